@@ -1,0 +1,341 @@
+#include "core/files/GerirFicheiros.h"
+
+#include "platform/VbError.h"
+#include "platform/fs/Paths.h"
+#include "platform/regional/Regional.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/zip/ComponenteZip.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <deque>
+
+namespace GerirFicheiros {
+
+namespace {
+
+bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+
+qsizetype lastSeparator(const QString& path)
+{
+    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+}
+
+void keepScreenAlive()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString ensureFolder(const QString& path, QFile::Permissions perms = {})
+{
+    QDir().mkpath(path);
+    if (perms)
+        QFile::setPermissions(path, perms);
+    return QDir(path).absolutePath() + u'/';
+}
+
+}  // namespace
+
+namespace detail {
+QString depthFirst(QString& folder, const QString& name, bool raise)
+{
+    ComBarraFinal(folder);
+    const QString dirPath = Paths::resolve(folder);
+    const QDir dir(dirPath);
+    if (raise && !dir.exists())
+        throw VbError(VbErrors::PathNotFound, QStringLiteral("Caminho não encontrado"));
+    for (const QString& e : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + e;
+    QStringList subfolders;
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& fi : entries) {
+        keepScreenAlive();
+        if (fi.isHidden() || !fi.isWritable() || fi.isSymLink())
+            continue;
+        subfolders << fi.fileName();
+    }
+    for (const QString& sub : subfolders) {
+        QString child = folder + sub;
+        const QString found = depthFirst(child, name, raise);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+}  // namespace detail
+
+bool FicheiroExiste(const QString& path)
+{
+    const QString trimmed = path.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const QString resolved = Paths::resolve(trimmed);
+    if (QFileInfo(resolved).isDir())
+        return false;
+    QFile f(resolved);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    f.close();
+    return true;
+}
+
+QString FicheiroTemporario()
+{
+    const QString folder = PastaTemporaria();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const quint32 r = QRandomGenerator::global()->bounded(999999u);
+        const QString name = folder + QStringLiteral("CRV%1.tmp").arg(r);
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+            f.close();
+            return name;
+        }
+    }
+    return {};
+}
+
+qint32 ProximoRegisto(qint64 fileLength, double recordLength)
+{
+    if (recordLength == 0 || fileLength < 0)
+        return 0;
+    return static_cast<qint32>(Regional::roundHalfEven(static_cast<double>(fileLength) / recordLength + 1));
+}
+
+QString PastaDoCaminho(const QString& path)
+{
+    const qsizetype i = lastSeparator(path);
+    return i < 0 ? QString() : path.left(i + 1);
+}
+
+QString NomeDoFicheiro(const QString& path)
+{
+    const qsizetype i = lastSeparator(path);
+    return (i < 0 ? path : path.mid(i + 1)).trimmed();
+}
+
+QString PastaWindows()
+{
+    static const QString folder = ensureFolder(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Ledora"));
+    return folder;
+}
+
+QString PastaSistema() { return ensureFolder(PastaWindows() + QStringLiteral("system")); }
+
+QString PastaTemporaria()
+{
+    return ensureFolder(PastaWindows() + QStringLiteral("temp"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString PastaEspecial(qint32 id)
+{
+    QStandardPaths::StandardLocation loc;
+    switch (id) {
+    case CSIDL_DESKTOP:
+    case CSIDL_DESKTOPDIRECTORY: loc = QStandardPaths::DesktopLocation; break;
+    case CSIDL_PERSONAL: loc = QStandardPaths::DocumentsLocation; break;
+    case CSIDL_APPDATA: loc = QStandardPaths::GenericDataLocation; break;
+    default: return {};
+    }
+    return QStandardPaths::writableLocation(loc);
+}
+
+bool EPasta(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(Paths::resolve(path)).isDir();
+}
+
+bool EPastaTexto(QString path) { return EPasta(path); }
+
+QString CaminhoRelativo(const QString& path, QString& base)
+{
+    ComBarraFinal(base);
+    const QString p = Paths::normalized(path), b = Paths::normalized(base);
+    const qsizetype at = p.indexOf(b, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return path;
+    if (at == 0)
+        return path.mid(base.size());
+    return {};
+}
+
+QString ProcurarFicheiroPastas(QString& folder, const QString& name)
+{
+    try {
+        return detail::depthFirst(folder, name, false);
+    } catch (...) {
+        return {};
+    }
+}
+
+QString ProcurarFicheiroDisco(const QString& ending, const QString& root)
+{
+    BusyPointer::set();
+    std::deque<QString> queue{Paths::normalized(root)};
+    QString found;
+    while (!queue.empty() && found.isEmpty()) {
+        const QString folder = queue.front();
+        queue.pop_front();
+        const QFileInfoList entries = QDir(Paths::resolve(folder))
+                                          .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                                         QDir::System, QDir::NoSort);
+        for (const QFileInfo& fi : entries) {
+            if (fi.fileName().compare(QStringLiteral("PAGEFILE.SYS"), Qt::CaseInsensitive) == 0)
+                continue;
+            QString path = folder + u'/' + fi.fileName();
+            if (fi.isDir() && !fi.isSymLink())
+                queue.push_back(path);
+            if (path.endsWith(Paths::normalized(ending), Qt::CaseInsensitive)) {
+                while (path.contains(QStringLiteral("//")))
+                    path.replace(QStringLiteral("//"), QStringLiteral("/"));
+                found = path;
+                break;
+            }
+        }
+        keepScreenAlive();
+    }
+    BusyPointer::clear();
+    return found;
+}
+
+QString ComBarraFinal(QString& path)
+{
+    if (path.isEmpty() || !isSeparator(path.back()))
+        path += u'/';
+    return path;
+}
+
+QString ComBarraFinal2(QString path) { return ComBarraFinal(path); }
+
+bool CriarFicheiroVazio(const QString& path)
+{
+    QFile f(Paths::resolve(path));
+    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.close();
+    return ok;
+}
+
+void Esperar(qint32 ms) { Clock::sleep(ms); }
+
+namespace {
+QStorageInfo driveStorage(const QString& driveLetter)
+{
+#ifdef Q_OS_WIN
+    return QStorageInfo(driveLetter.left(1) + QStringLiteral(":/"));
+#else
+    Q_UNUSED(driveLetter);
+    return QStorageInfo(QDir::currentPath());
+#endif
+}
+}  // namespace
+
+qint64 EspacoLivreBytes(const QString& driveLetter)
+{
+    const QStorageInfo s = driveStorage(driveLetter);
+    return s.isValid() ? s.bytesAvailable() : 0;
+}
+
+qint32 EspacoLivreMB(const QString& driveLetter)
+{
+    return static_cast<qint32>(Regional::roundHalfEven(EspacoLivreBytes(driveLetter) / 1048576.0));
+}
+
+QString NomeDoVolume(QString& drive)
+{
+    if (drive.size() == 1)
+        drive += QStringLiteral(":\\");
+    else if (drive.size() == 2 && drive.endsWith(u':'))
+        drive += u'\\';
+#ifdef Q_OS_WIN
+    const QStorageInfo s(Paths::normalized(drive));
+#else
+    const QStorageInfo s(drive.size() <= 3 && drive.contains(u':') ? QDir::currentPath() : Paths::normalized(drive));
+#endif
+    if (!s.isValid() || !s.isReady())
+        throw VbError(VbErrors::PathNotFound,
+                      QStringLiteral("A system call returned an error code of %1").arg(VbErrors::PathNotFound));
+    return s.name();
+}
+
+void CriarPastas(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QString target = Paths::normalized(path);
+    if (QFileInfo(target).isDir())
+        return;
+    if (!QDir().mkpath(target))
+        throw VbError(VbErrors::PathNotFound, QStringLiteral("Caminho não encontrado"));
+}
+
+QString NomeAbreviado(const QString& name)
+{
+    int spaces = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] != u' ')
+            continue;
+        ++spaces;
+        const QString prefix = name.left(i + 1);
+        const bool particle = prefix.contains(QStringLiteral(" de"), Qt::CaseInsensitive) ||
+                              prefix.contains(QStringLiteral(" da"), Qt::CaseInsensitive);
+        if ((spaces == 2 && !particle) || spaces == 3)
+            return prefix;
+    }
+    return name;
+}
+
+QString CopiaSegurancaZip(const QString& zipPath)
+{
+    const QString folder = PastaDoCaminho(Paths::normalized(zipPath));
+    if (!folder.isEmpty() && !EPasta(folder))
+        QDir().mkdir(folder);
+    QStringList files;
+    for (const QFileInfo& fi : QDir::current().entryInfoList(QDir::Files, QDir::Name)) {
+        const QString suffix = fi.fileName().section(u'.', -1).toLower();
+        if (fi.fileName().contains(u'.') && (suffix.startsWith(u'd') || suffix.startsWith(u'i')))
+            files << fi.filePath();
+    }
+    const auto r = ComponenteZip::CompactarZip(zipPath, files);
+    return r.ok ? QString() : r.erro;
+}
+
+}  // namespace GerirFicheiros
+
+namespace EspacoEmDisco {
+
+namespace {
+QStorageInfo volumeOf(const QString& path)
+{
+    const QStorageInfo s(QFileInfo(Paths::resolve(path)).absoluteFilePath());
+    if (!s.isValid() || !s.isReady())
+        throw VbError(VbErrors::PathNotFound, QStringLiteral("Caminho não encontrado"));
+    return s;
+}
+}  // namespace
+
+qint64 EspacoLivre(const QString& path) { return volumeOf(path).bytesAvailable(); }
+qint64 TamanhoDisco(const QString& path) { return volumeOf(path).bytesTotal(); }
+
+}  // namespace EspacoEmDisco
+
+namespace ProcurarFicheiro {
+
+QString ProcurarFicheiro(QString& folder, const QString& name)
+{
+    return GerirFicheiros::detail::depthFirst(folder, name, true);
+}
+
+QString ComBarraFinal(QString path) { return GerirFicheiros::ComBarraFinal2(path); }
+bool EPasta(const QString& path) { return GerirFicheiros::EPasta(path); }
+
+}  // namespace ProcurarFicheiro

@@ -1,0 +1,110 @@
+#pragma once
+// Reading and writing a record's fields in order. A record type lists its fields
+// once, in a template used by both directions:
+//
+//   struct ContaCorrente {
+//       static constexpr int length = 34;
+//       double CodInt = 0; ...
+//       template <class IO> void fields(IO& io) { io.f64(CodInt); io.text(Nome, 10); ... }
+//   };
+//
+// Integers and floats are little-endian; texts are Windows-1252, padded with
+// spaces and cut at their width. A text reads back without its trailing padding
+// (spaces or the NULs of a never-written record); leading spaces are kept.
+#include "platform/text/Cp1252.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtEndian>
+#include <cstring>
+
+class RecordReader {
+public:
+    explicit RecordReader(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    void i16(qint16& v) { v = qFromLittleEndian<qint16>(take(2)); }
+    void i32(qint32& v) { v = qFromLittleEndian<qint32>(take(4)); }
+    void u8(quint8& v) { v = static_cast<quint8>(*take(1)); }
+    void f32(float& v) { v = qFromLittleEndian<float>(take(4)); }
+    void f64(double& v) { v = qFromLittleEndian<double>(take(8)); }
+    void text(QString& v, int width) { v = decodeText(QByteArrayView(take(width), width)); }
+    void bytes(QByteArray& v, int n) { v = QByteArray(take(n), n); }
+    void skip(int n) { take(n); }
+
+    int position() const { return m_pos; }
+
+    static QString decodeText(QByteArrayView raw)
+    {
+        qsizetype end = raw.size();
+        while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\0'))
+            --end;
+        return Cp1252::decode(raw.first(end));
+    }
+
+private:
+    // Fields beyond the bytes read (a short record at the end of a file) read as zeros.
+    const char* take(int n)
+    {
+        const char* p;
+        if (m_pos + n <= m_bytes.size()) {
+            p = m_bytes.data() + m_pos;
+        } else {
+            m_scratch = QByteArray(n, '\0');
+            const qsizetype avail = std::max<qsizetype>(0, m_bytes.size() - m_pos);
+            if (avail > 0)
+                std::memcpy(m_scratch.data(), m_bytes.data() + m_pos, avail);
+            p = m_scratch.constData();
+        }
+        m_pos += n;
+        return p;
+    }
+
+    QByteArrayView m_bytes;
+    int m_pos = 0;
+    QByteArray m_scratch;
+};
+
+class RecordWriter {
+public:
+    void i16(const qint16& v) { put(qToLittleEndian(v)); }
+    void i32(const qint32& v) { put(qToLittleEndian(v)); }
+    void u8(const quint8& v) { m_bytes.append(static_cast<char>(v)); }
+    void f32(const float& v) { put(qToLittleEndian(v)); }
+    void f64(const double& v) { put(qToLittleEndian(v)); }
+    void text(const QString& v, int width) { m_bytes.append(encodeText(v, width)); }
+    void bytes(const QByteArray& v, int n) { m_bytes.append(v.left(n).leftJustified(n, '\0', true)); }
+    void skip(int n) { m_bytes.append(QByteArray(n, '\0')); }
+
+    int position() const { return static_cast<int>(m_bytes.size()); }
+    const QByteArray& data() const { return m_bytes; }
+
+    static QByteArray encodeText(const QString& v, int width)
+    {
+        QByteArray b = Cp1252::encode(v);
+        if (b.size() > width)
+            b.truncate(width);
+        else if (b.size() < width)
+            b.append(QByteArray(width - b.size(), ' '));
+        return b;
+    }
+
+private:
+    template <class T> void put(T v) { m_bytes.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    QByteArray m_bytes;
+};
+
+// The bytes of one record, and the record back from bytes.
+template <class R> QByteArray recordBytes(const R& record)
+{
+    RecordWriter w;
+    const_cast<R&>(record).fields(w);
+    return w.data();
+}
+
+template <class R> R recordFromBytes(QByteArrayView bytes)
+{
+    R r;
+    RecordReader rd(bytes);
+    r.fields(rd);
+    return r;
+}

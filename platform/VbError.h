@@ -1,0 +1,23 @@
+#pragma once
+// An error raised to the caller with the numbering users see in messages
+// (53 file not found, 13 type mismatch, 380 invalid property value, …);
+// ErrosNomes::NomeErro turns the number into its Portuguese text.
+#include <QString>
+#include <stdexcept>
+
+struct VbError : std::runtime_error {
+    VbError(int number, const QString& description = {})
+        : std::runtime_error(description.toStdString()), number(number), description(description) {}
+    int number;
+    QString description;
+};
+
+namespace VbErrors {
+constexpr int TypeMismatch = 13;
+constexpr int FileNotFound = 53;
+constexpr int DiskFull = 61;
+constexpr int BadRecordNumber = 63;
+constexpr int PermissionDenied = 70;
+constexpr int PathNotFound = 76;
+constexpr int InvalidPropertyValue = 380;
+}  // namespace VbErrors

@@ -1,0 +1,292 @@
+#include "platform/regional/Regional.h"
+
+#include "platform/time/Clock.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+
+struct Section {
+    QString prefix, suffix;
+    bool grouping = false;
+    bool hasPoint = false;
+    bool percent = false;
+    int minInt = 0;
+    int minFrac = 0;
+    int maxFrac = 0;
+};
+
+Section parseSection(QStringView pat)
+{
+    Section s;
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < pat.size(); ++i) {
+        const QChar c = pat[i];
+        if (c == u'#' || c == u'0' || c == u'.' || c == u',') {
+            if (first < 0)
+                first = i;
+            if (c != u',' && c != u'.')
+                last = i;
+            if (c == u'.')
+                last = std::max(last, i);
+        }
+    }
+    if (first < 0) {
+        s.prefix = pat.toString();
+        return s;
+    }
+    s.prefix = pat.left(first).toString();
+    s.suffix = pat.mid(last + 1).toString();
+    bool inFrac = false;
+    for (qsizetype i = first; i <= last; ++i) {
+        const QChar c = pat[i];
+        if (c == u'.') {
+            inFrac = true;
+            s.hasPoint = true;
+        } else if (c == u',') {
+            if (!inFrac)
+                s.grouping = true;
+        } else if (c == u'0') {
+            inFrac ? (++s.minFrac, ++s.maxFrac) : ++s.minInt;
+        } else if (c == u'#') {
+            if (inFrac)
+                ++s.maxFrac;
+        }
+    }
+    s.percent = s.prefix.contains(u'%') || s.suffix.contains(u'%');
+    return s;
+}
+
+// The value's decimal digits rounded half away from zero at `decimals`, read
+// from its 15-significant-digit form so that 0,125 and 2,675 round as typed.
+void roundedDigits(double value, int decimals, QString& intPart, QString& fracPart)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", std::fabs(value));
+    QString txt = QString::fromLatin1(buf);
+    if (txt.contains(u'e') || txt.contains(u'E')) {
+        std::snprintf(buf, sizeof buf, "%.*f", std::min(decimals + 2, 30), std::fabs(value));
+        txt = QString::fromLatin1(buf);
+    }
+    const qsizetype dot = txt.indexOf(u'.');
+    QString ip = dot < 0 ? txt : txt.left(dot);
+    QString fp = dot < 0 ? QString() : txt.mid(dot + 1);
+    bool up = fp.size() > decimals && fp[decimals] >= u'5';
+    fp = fp.left(decimals);
+    fp = fp.leftJustified(decimals, u'0');
+    QString digits = ip + fp;
+    if (up) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0; --i) {
+            if (digits[i] == u'9') {
+                digits[i] = u'0';
+            } else {
+                digits[i] = QChar(digits[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0)
+            digits.prepend(u'1');
+    }
+    intPart = digits.left(digits.size() - decimals);
+    fracPart = digits.right(decimals);
+    while (intPart.size() > 1 && intPart[0] == u'0')
+        intPart.remove(0, 1);
+}
+
+QStringList splitSections(QStringView pattern)
+{
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    for (QChar c : pattern) {
+        if (c == u'"')
+            quoted = !quoted;
+        if (c == u';' && !quoted) {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+QString literal(const QString& s)
+{
+    QString out = s;
+    out.remove(u'"');
+    return out;
+}
+
+}  // namespace
+
+namespace Regional {
+
+QChar decimalSeparator() { return u','; }
+QChar groupSeparator() { return u'.'; }
+
+QString formatNumber(double value, QStringView pattern)
+{
+    const QStringList sections = splitSections(pattern);
+    QString pat = sections.value(0);
+    bool showMinus = value < 0;
+    if (value < 0 && sections.size() > 1 && !sections[1].isEmpty()) {
+        pat = sections[1];
+        showMinus = false;
+    } else if (value == 0 && sections.size() > 2 && !sections[2].isEmpty()) {
+        pat = sections[2];
+    }
+    const Section s = parseSection(pat);
+    if (s.percent)
+        value *= 100;
+
+    QString ip, fp;
+    roundedDigits(value, s.maxFrac, ip, fp);
+    while (fp.size() > s.minFrac && fp.endsWith(u'0'))
+        fp.chop(1);
+    if (ip == u"0" && s.minInt == 0)
+        ip.clear();
+    if (ip.size() < s.minInt)
+        ip = ip.rightJustified(s.minInt, u'0');
+    if (s.grouping) {
+        for (qsizetype i = ip.size() - 3; i > 0; i -= 3)
+            ip.insert(i, groupSeparator());
+    }
+    const bool allZero = !QString(ip + fp).contains(QRegularExpression(QStringLiteral("[1-9]")));
+    QString out = literal(s.prefix) + ip;
+    if (s.hasPoint)
+        out += decimalSeparator() + fp;
+    out += literal(s.suffix);
+    if (showMinus && !allZero)
+        out.prepend(u'-');
+    return out;
+}
+
+std::optional<double> parseNumber(QStringView text)
+{
+    QString t = text.trimmed().toString();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negative = t.startsWith(u'-');
+        t = t.mid(1).trimmed();
+    } else if (t.endsWith(u'-')) {
+        negative = true;
+        t.chop(1);
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    QString plain;
+    bool seenDecimal = false;
+    int digits = 0;
+    for (QChar c : t) {
+        if (c.isDigit() && c.unicode() < 128) {
+            plain += c;
+            ++digits;
+        } else if (c == groupSeparator() && !seenDecimal) {
+            continue;
+        } else if (c == decimalSeparator() && !seenDecimal) {
+            seenDecimal = true;
+            plain += u'.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return negative ? -v : v;
+}
+
+double roundHalfEven(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    const double floorV = std::floor(scaled);
+    const double diff = scaled - floorV;
+    double r;
+    if (std::fabs(diff - 0.5) < 1e-9 * std::max(1.0, std::fabs(scaled)))
+        r = std::fmod(floorV, 2.0) == 0.0 ? floorV : floorV + 1.0;
+    else
+        r = std::round(scaled);
+    return r / scale;
+}
+
+std::optional<QDate> parseDate(QStringView text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,4})\\s*[-/. ]\\s*(\\d{1,2})\\s*(?:[-/. ]\\s*(\\d{1,4}))?\\s*$"));
+    const auto m = re.match(text.toString());
+    if (!m.hasMatch())
+        return std::nullopt;
+    int a = m.captured(1).toInt();
+    const int b = m.captured(2).toInt();
+    int day, month, year;
+    if (m.captured(1).size() == 4) {  // yyyy-mm-dd
+        if (m.captured(3).isEmpty() || m.captured(3).size() > 2)
+            return std::nullopt;
+        year = a;
+        month = b;
+        day = m.captured(3).toInt();
+    } else {
+        if (m.captured(1).size() > 2)
+            return std::nullopt;
+        day = a;
+        month = b;
+        const QString y = m.captured(3);
+        if (y.isEmpty()) {
+            year = Clock::today().year();
+        } else if (y.size() <= 2) {
+            const int yy = y.toInt();
+            year = yy < 30 ? 2000 + yy : 1900 + yy;
+        } else {
+            year = y.toInt();
+        }
+    }
+    if (year < 100 || year > 9999)
+        return std::nullopt;
+    const QDate d(year, month, day);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+std::optional<double> parseDateTime(QStringView text)
+{
+    static const QRegularExpression timeRe(
+        QStringLiteral("(?:^|\\s)(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*$"));
+    QString t = text.trimmed().toString();
+    double fraction = 0;
+    const auto m = timeRe.match(t);
+    if (m.hasMatch()) {
+        const int h = m.captured(1).toInt(), mi = m.captured(2).toInt(), s = m.captured(3).toInt();
+        if (h > 23 || mi > 59 || s > 59)
+            return std::nullopt;
+        fraction = (h * 3600 + mi * 60 + s) / 86400.0;
+        t = t.left(m.capturedStart(0)).trimmed();
+    }
+    if (t.isEmpty())
+        return m.hasMatch() ? std::optional<double>(fraction) : std::nullopt;
+    const auto d = parseDate(t);
+    if (!d)
+        return std::nullopt;
+    return dayNumber(*d) + fraction;
+}
+
+QString formatDate(const QDate& date) { return date.toString(QStringLiteral("dd-MM-yyyy")); }
+
+double dayNumber(const QDate& date) { return static_cast<double>(kEpoch.daysTo(date)); }
+
+QDate dateFromDayNumber(double n) { return kEpoch.addDays(static_cast<qint64>(std::floor(n))); }
+
+}  // namespace Regional

@@ -1,0 +1,17 @@
+#pragma once
+// Windows-1252: the code page of every text stored in the data folder.
+#include <QByteArray>
+#include <QString>
+
+namespace Cp1252 {
+
+// Characters outside the code page become '?'.
+QByteArray encode(QStringView text);
+// Every byte maps to one character (the five unassigned bytes map to their C1 controls).
+QString decode(QByteArrayView bytes);
+
+// The byte of one character, or '?' when it has none.
+char encodeChar(QChar c);
+QChar decodeChar(unsigned char b);
+
+}  // namespace Cp1252

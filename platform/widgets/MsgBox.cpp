@@ -1,0 +1,30 @@
+#include "platform/widgets/MsgBox.h"
+
+#include <QApplication>
+
+namespace MsgBox {
+
+namespace {
+QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                 QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+}  // namespace
+
+void info(QWidget* parent, const QString& text) { show(parent, QMessageBox::Information, text, QMessageBox::Ok); }
+void critical(QWidget* parent, const QString& text) { show(parent, QMessageBox::Critical, text, QMessageBox::Ok); }
+void exclamation(QWidget* parent, const QString& text) { show(parent, QMessageBox::Warning, text, QMessageBox::Ok); }
+
+bool yesNo(QWidget* parent, const QString& text, QMessageBox::Icon icon)
+{
+    return show(parent, icon, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QMessageBox::StandardButton abortRetryIgnore(QWidget* parent, const QString& text)
+{
+    return show(parent, QMessageBox::Critical, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+}
+
+}  // namespace MsgBox

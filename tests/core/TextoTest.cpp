@@ -1,0 +1,107 @@
+#include "core/text/ErrosNomes.h"
+#include "core/text/FontesCores.h"
+#include "core/text/PrimUltNome.h"
+#include "core/text/TextoUtil.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+TEST(ErrosNomes, TextsByNumber)
+{
+    EXPECT_EQ(ErrosNomes::NomeErro(53), QStringLiteral("Erro Nº 53 - O ficheiro não foi encontrado..."));
+    EXPECT_EQ(ErrosNomes::NomeErro(6), QStringLiteral("Erro Nº 6 - Overflow - Caracter não válido numa\r\n"
+                                                      "variável ou variável vazia,\r\nou sem valores..."));
+    EXPECT_EQ(ErrosNomes::NomeErro(339), QStringLiteral("Erro Nº 339\r\n\r\nUm componente ou uma das suas "
+                                                        "dependências não\r\nfoi devidamente registado, está em "
+                                                        "falta ou é inválido."));
+    EXPECT_EQ(ErrosNomes::NomeErro(30009), QStringLiteral("Erro Nº 30009 - Impossivel a ordenação e acesso ... "));
+    EXPECT_EQ(ErrosNomes::NomeErro(20, QStringLiteral("Resume without error")),
+              QStringLiteral("Erro Nº 20 Resume without error"));
+    EXPECT_EQ(ErrosNomes::NomeErro(1), QStringLiteral("Erro Nº 1 "));
+    EXPECT_EQ(ErrosNomes::NomeErro(-5), QStringLiteral("Erro Nº -5 "));
+}
+
+TEST(PrimUltNome, ShortNames)
+{
+    QString n = QStringLiteral("  Maria  ");
+    EXPECT_EQ(PrimUltNome::PrimeiroUltimoNome(n), QStringLiteral("Maria"));
+    EXPECT_EQ(n, QStringLiteral("Maria"));
+    n = QStringLiteral("José Manuel da Silva Santos");
+    EXPECT_EQ(PrimUltNome::PrimeiroUltimoNome(n), QStringLiteral("José Santos"));
+    n = QStringLiteral("Ana  Maria  Costa");
+    EXPECT_EQ(PrimUltNome::PrimeiroUltimoNome(n), QStringLiteral("Ana Costa"));
+    n.clear();
+    EXPECT_EQ(PrimUltNome::PrimeiroUltimoNome(n), QString());
+    EXPECT_EQ(PrimUltNome::PrimeiroNome(QStringLiteral("José Manuel")), QStringLiteral("José"));
+    EXPECT_EQ(PrimUltNome::PrimeiroNome(QStringLiteral("Maria")), QStringLiteral("Maria"));
+    EXPECT_EQ(PrimUltNome::PrimeiroNome(QStringLiteral(" Maria")), QStringLiteral(" Maria"));
+}
+
+TEST(FontesCores, HtmlColoursAndFonts)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, "#000000"}, {16777215, "#FFFFFF"}, {255, "#FF0000"}, {16711680, "#0000FF"},
+        {255 * 65536 + 10, "#0A00FF"}, {254.6, "#FF0000"}};
+    for (const auto& [v, html] : cases)
+        EXPECT_EQ(FontesCores::CorHtml(v), QString::fromLatin1(html)) << v;
+
+    QImage img(10, 10, QImage::Format_RGB32);
+    QPainter p(&img);
+    FontesCores::DefinirFonte(p, QStringLiteral("Liberation Sans"), 12, -1, 0, 255);
+    EXPECT_EQ(p.font().pointSize(), 12);
+    EXPECT_TRUE(p.font().bold());
+    EXPECT_FALSE(p.font().italic());
+    EXPECT_EQ(p.pen().color(), QColor(255, 0, 0));
+}
+
+TEST(Conv_Maiusculas, Modes)
+{
+    struct Case { const char* in; qint16 mode; const char* out; };
+    const Case cases[] = {
+        {"JOSÉ DA SILVA E SANTOS", 3, "José da Silva e Santos"},
+        {"RUA D'ALMEIDA (LISBOA)", 3, "Rua D'Almeida (Lisboa)"},
+        {"MARIA-JOANA-MANUELA", 3, "Maria-Joana-manuela"},
+        {"maria-joão", 3, "Maria-João"},
+        {"S.A.", 3, "S.A."},
+        {"construções lda.", 3, "Construções LDA."},
+        {"DE", 3, "de"},
+        {"DELTA", 3, "Delta"},
+        {"LUDWIG VAN BEETHOVEN", 3, "Ludwig van Beethoven"},
+        {"  ana  maria ", 1, "  ANA  MARIA "},
+        {"ANA  MARIA", 2, "ana  maria"},
+        {"Ana  Maria", 7, "Ana  Maria"},
+        {"", 3, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Conv_Maiusculas::ConverterMaiusculas(QString::fromUtf8(c.in), c.mode), QString::fromUtf8(c.out))
+            << c.in << " mode " << c.mode;
+}
+
+TEST(LocalidadeSemCodPostal, SplitsPostalCodeAndLocality)
+{
+    using namespace LocalidadeSemCodPostal;
+    EXPECT_EQ(LocalidadeSemCodigo(QStringLiteral("1000-001 LISBOA")), QStringLiteral("LISBOA"));
+    EXPECT_EQ(LocalidadeSemCodigo(QStringLiteral("LISBOA")), QStringLiteral("LISBOA"));
+    EXPECT_EQ(LocalidadeSemCodigo(QStringLiteral("1000-001")), QString());
+    EXPECT_EQ(LocalidadeSemCodigo(QStringLiteral("4700-001 Évora")), QStringLiteral("Évora"));
+    EXPECT_EQ(CodigoPostal(QStringLiteral("1000-001 LISBOA")), QStringLiteral("1000-001 "));
+    EXPECT_EQ(CodigoPostal(QStringLiteral("LISBOA")), QString());
+}
+
+TEST(NumeroTextoBox, KeyFilter)
+{
+    struct Case { qint16 key; QChar sep; qint16 out; };
+    const Case cases[] = {
+        {'7', u',', '7'}, {'.', u',', ','}, {',', u',', 0}, {'-', u',', '-'}, {'a', u',', 0},
+        {13, u',', 13},   {8, u',', 8},     {3, u',', 0},   {22, u',', 0},   {24, u',', 0},
+        {'.', u'.', '.'}, {',', u'.', 0},   {'.', u'\'', 0},
+    };
+    for (const auto& c : cases) {
+        qint16 key = c.key;
+        EXPECT_EQ(NumeroTextoBox::TeclaNumerica(key, c.sep), c.out) << c.key;
+        EXPECT_EQ(key, c.out);
+    }
+    qint16 dot = '.';
+    EXPECT_EQ(NumeroTextoBox::TeclaNumerica(dot), ',');  // the Portuguese profile
+}

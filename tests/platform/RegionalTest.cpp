@@ -1,0 +1,89 @@
+#include "platform/regional/Regional.h"
+#include "platform/time/Clock.h"
+
+#include <gtest/gtest.h>
+
+TEST(Regional, FormatsWithPatterns)
+{
+    struct Case { double v; const char* pattern; const char* expected; };
+    const Case cases[] = {
+        {1234.5, "###,##0.00", "1.234,50"},
+        {1234567.891, "#,##0.00", "1.234.567,89"},
+        {0, "###,##0.00", "0,00"},
+        {0.125, "0.00", "0,13"},       // halves away from zero
+        {2.675, "0.00", "2,68"},       // as typed, not as stored in binary
+        {-1234.5, "###,##0.00", "-1.234,50"},
+        {-0.001, "0.00", "0,00"},      // no "-0,00"
+        {7, "000", "007"},
+        {5, "00", "05"},
+        {44190, "######", "44190"},
+        {0, "######", ""},
+        {999.995, "#,##0.00", "1.000,00"},
+        {12.5, "0", "13"},
+        {3, "0.00 €", "3,00 €"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Regional::formatNumber(c.v, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
+            << c.v << " " << c.pattern;
+}
+
+TEST(Regional, ParsesTypedNumbers)
+{
+    struct Case { const char* text; std::optional<double> expected; };
+    const Case cases[] = {
+        {"1234,5", 1234.5}, {"1.234,50", 1234.5}, {" -3 ", -3.0}, {"0,01", 0.01}, {"12", 12.0},
+        {"", std::nullopt}, {"abc", std::nullopt}, {"1,2,3", std::nullopt}, {"-", std::nullopt},
+        {"12a", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Regional::parseNumber(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+TEST(Regional, RoundsHalfToEven)
+{
+    EXPECT_EQ(Regional::roundHalfEven(2.5), 2.0);
+    EXPECT_EQ(Regional::roundHalfEven(3.5), 4.0);
+    EXPECT_EQ(Regional::roundHalfEven(-2.5), -2.0);
+    EXPECT_EQ(Regional::roundHalfEven(2.7), 3.0);
+    EXPECT_DOUBLE_EQ(Regional::roundHalfEven(0.125, 2), 0.12);
+    EXPECT_DOUBLE_EQ(Regional::roundHalfEven(0.135, 2), 0.14);
+}
+
+TEST(Regional, ParsesDatesDayFirst)
+{
+    Clock::pin(QDateTime(QDate(2021, 6, 1), QTime(12, 0)));
+    struct Case { const char* text; QDate expected; };
+    const Case cases[] = {
+        {"25-12-2020", {2020, 12, 25}}, {"5-3-2021", {2021, 3, 5}}, {"25/12/20", {2020, 12, 25}},
+        {"01.01.99", {1999, 1, 1}},     {"2020-12-25", {2020, 12, 25}}, {"25-12", {2021, 12, 25}},
+        {"29-02-2024", {2024, 2, 29}},  {"29-02-2023", {}}, {"31-02-2020", {}}, {"00-00-0000", {}},
+        {"", {}}, {"   ", {}}, {"amanhã", {}}, {"32-01-2020", {}},
+    };
+    for (const auto& c : cases) {
+        const auto d = Regional::parseDate(QString::fromUtf8(c.text));
+        if (c.expected.isValid())
+            EXPECT_EQ(d, c.expected) << c.text;
+        else
+            EXPECT_FALSE(d.has_value()) << c.text;
+    }
+    Clock::unpin();
+}
+
+TEST(Regional, DayNumbersCountFrom30December1899)
+{
+    EXPECT_EQ(Regional::dayNumber(QDate(1900, 1, 1)), 2);
+    EXPECT_EQ(Regional::dayNumber(QDate(2020, 12, 25)), 44190);
+    EXPECT_EQ(Regional::dateFromDayNumber(44190), QDate(2020, 12, 25));
+    EXPECT_EQ(Regional::formatDate(QDate(2021, 3, 5)), QStringLiteral("05-03-2021"));
+    EXPECT_DOUBLE_EQ(*Regional::parseDateTime(u"25-12-2020 12:00"), 44190.5);
+    EXPECT_DOUBLE_EQ(*Regional::parseDateTime(u"06:00:00"), 0.25);
+}
+
+TEST(Clock, PinnedClockAdvancesOnSleep)
+{
+    Clock::pin(QDateTime(QDate(2020, 12, 25), QTime(23, 59, 59)));
+    Clock::sleep(2000);
+    EXPECT_EQ(Clock::today(), QDate(2020, 12, 26));
+    Clock::unpin();
+    EXPECT_FALSE(Clock::isPinned());
+}
