@@ -69,8 +69,9 @@ QString comDoisPontos(const QString& texto)
 
 TextMeasurer& printerMeasurer()
 {
-    static FontMetricsMeasurer builtIn;
-    return g_printer ? *g_printer : builtIn;
+    // Never destroyed: its font must not outlive the application's font database.
+    static FontMetricsMeasurer* const builtIn = new FontMetricsMeasurer;
+    return g_printer ? *g_printer : *builtIn;
 }
 
 void setPrinterMeasurer(TextMeasurer* measurer) { g_printer = measurer; }

@@ -11,8 +11,7 @@ QPrinter& currentPrinter()
     // Never destroyed: print jobs may still refer to it while the program ends.
     static QPrinter* const printer = [] {
         auto* p = new QPrinter(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        static FontMetricsMeasurer measurer(p);
-        Impressao::setPrinterMeasurer(&measurer);
+        Impressao::setPrinterMeasurer(new FontMetricsMeasurer(p));
         return p;
     }();
     return *printer;
