@@ -20,12 +20,21 @@ struct OpenSpool {
     // A spool whose composition failed: appends to it keep failing until the
     // spool is released or another one is begun.
     QString failedPath;
+    int failedError = 0;
 };
 
 OpenSpool& spool()
 {
     static OpenSpool s;
     return s;
+}
+
+[[noreturn]] void fail(const QString& path, int error)
+{
+    OpenSpool& s = spool();
+    s.failedPath = path;
+    s.failedError = error;
+    throw VbError(error, path);
 }
 
 // Closes and deletes a spool whose box could not be written: a document with a
@@ -37,8 +46,7 @@ OpenSpool& spool()
     s.file.reset();
     s.path.clear();
     QFile::remove(file);
-    s.failedPath = path;
-    throw VbError(VbErrors::DiskFull, path);
+    fail(path, VbErrors::DiskFull);
 }
 
 }  // namespace
@@ -48,7 +56,7 @@ void GravarCxTxt(const CxTxt& caixa)
     OpenSpool& s = spool();
     const QString& path = caixa.Ficheiro;
     if (!s.failedPath.isEmpty() && path == s.failedPath)
-        throw VbError(VbErrors::DiskFull, path);
+        throw VbError(s.failedError, path);
     // Reopen when another spool is begun, when the handle was closed under us,
     // or when the file was deleted (writes would go to a file nobody can read).
     if (!s.file || s.path != path || !s.file->isOpen() || !QFileInfo::exists(s.file->path())) {
@@ -64,9 +72,7 @@ void GravarCxTxt(const CxTxt& caixa)
         auto file = std::make_unique<RecordFile>(path, CxTxt::length);
         if (!file->isWritable()) {
             // A file that exists but cannot be written is not ours to delete.
-            s.failedPath = path;
-            throw VbError(QFileInfo::exists(file->path()) ? VbErrors::PermissionDenied : VbErrors::PathNotFound,
-                          path);
+            fail(path, QFileInfo::exists(file->path()) ? VbErrors::PermissionDenied : VbErrors::PathNotFound);
         }
         s.file = std::move(file);
         s.path = path;
