@@ -1,0 +1,59 @@
+#include "core/print/TextMeasurer.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QStringList>
+
+namespace {
+constexpr int PrinterDpi = 600;
+
+QStringList linhas(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    return t.split(u'\n');
+}
+}  // namespace
+
+FontMetricsMeasurer::FontMetricsMeasurer(const QPaintDevice* device, ScaleMode mode)
+    : m_device(device), m_font(QStringLiteral("Liberation Sans"), 10), m_mode(mode)
+{
+    if (!m_device) {
+        m_printerResolution = QImage(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = qRound(PrinterDpi / 0.0254);
+        m_printerResolution.setDotsPerMeterX(dotsPerMetre);
+        m_printerResolution.setDotsPerMeterY(dotsPerMetre);
+    }
+}
+
+const QPaintDevice* FontMetricsMeasurer::device() const { return m_device ? m_device : &m_printerResolution; }
+
+double FontMetricsMeasurer::fromPixels(double pixels, bool vertical) const
+{
+    const double dpi = vertical ? device()->logicalDpiY() : device()->logicalDpiX();
+    const double inches = dpi > 0 ? pixels / dpi : 0;
+    switch (m_mode) {
+    case ScaleMode::Twips: return inches * 1440;
+    case ScaleMode::Points: return inches * 72;
+    case ScaleMode::Pixels: return pixels;
+    case ScaleMode::Inches: return inches;
+    case ScaleMode::Millimetres: return inches * 25.4;
+    case ScaleMode::Centimetres: return inches * 2.54;
+    }
+    return pixels;
+}
+
+std::optional<double> FontMetricsMeasurer::textWidth(const QString& text) const
+{
+    const QFontMetricsF fm(m_font, device());
+    double widest = 0;
+    for (const QString& line : linhas(text))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return fromPixels(widest, false);
+}
+
+std::optional<double> FontMetricsMeasurer::textHeight(const QString& text) const
+{
+    const QFontMetricsF fm(m_font, device());
+    return fromPixels(fm.height() * linhas(text).size(), true);
+}
