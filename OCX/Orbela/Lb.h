@@ -15,7 +15,7 @@
 class ORBELA_EXPORT Lb : public DarkLabel {
     Q_OBJECT
     Q_PROPERTY(qint32 Alignment READ Alignment WRITE writeAlignment)
-    Q_PROPERTY(QPixmap MouseIcon READ mouseIcon WRITE writeMouseIcon)
+    Q_PROPERTY(QPixmap MouseIcon READ MouseIcon WRITE writeMouseIcon)
     Q_PROPERTY(quint32 ForeColor READ ForeColor WRITE writeForeColor)
     Q_PROPERTY(quint32 Backcolor READ Backcolor WRITE writeBackcolor)
     Q_PROPERTY(float Shape READ Shape WRITE writeShape)

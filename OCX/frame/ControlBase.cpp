@@ -19,17 +19,24 @@ QMetaProperty ControlBase::member(const QString& name) const
     return {};
 }
 
+namespace {
+QMetaProperty existing(const QMetaProperty& property)
+{
+    if (!property.isValid())
+        throw VbError(ControlErrors::NoSuchMember);
+    return property;
+}
+}  // namespace
+
 QVariant ControlBase::readMember(const QString& name) const
 {
-    const QMetaProperty p = member(name);
-    return p.isValid() ? p.read(this) : QVariant();
+    return existing(member(name)).read(this);
 }
 
 void ControlBase::writeMember(const QString& name, const QVariant& value)
 {
-    const QMetaProperty p = member(name);
-    if (!p.isValid() || !p.write(this, value))
-        throw VbError(ControlErrors::InvalidPropertyValue);
+    if (!existing(member(name)).write(this, value))
+        throw VbError(ControlErrors::TypeMismatch);
 }
 
 float ControlBase::W() const { return float(width() * Twips::PerPixel); }

@@ -27,7 +27,9 @@ public:
     virtual void writeBag(PropertyBag& bag) const = 0;
 
     // The control's own properties by name, case ignored (the host asks a text
-    // box for "TEXTO"); QWidget's properties are not among them.
+    // box for "TEXTO"); QWidget's properties are not among them. Reading or
+    // writing a member the control lacks raises error 438; a value the member
+    // cannot take, error 13.
     QMetaProperty member(const QString& name) const;
     QVariant readMember(const QString& name) const;
     void writeMember(const QString& name, const QVariant& value);
@@ -41,7 +43,7 @@ public:
     // bits overflows; another constant is an invalid property value.
     qint16 MousePointer() const { return mousePointer_; }
     void writeMousePointer(qint32 value);
-    QPixmap mouseIcon() const { return mouseIcon_; }
+    QPixmap MouseIcon() const { return mouseIcon_; }
 
 signals:
     void propertyChanged(const QString& key);

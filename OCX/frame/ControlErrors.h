@@ -7,7 +7,9 @@
 namespace ControlErrors {
 
 constexpr int Overflow = 6;
+constexpr int TypeMismatch = VbErrors::TypeMismatch;  // 13
 constexpr int InvalidPropertyValue = VbErrors::InvalidPropertyValue;  // 380
+constexpr int NoSuchMember = 438;
 
 [[noreturn]] inline void invalidPropertyValue() { throw VbError(InvalidPropertyValue); }
 

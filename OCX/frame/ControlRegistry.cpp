@@ -10,25 +10,11 @@ ControlRegistry& ControlRegistry::instance()
 
 void ControlRegistry::add(const QString& identifier, Factory factory)
 {
-    factories_.insert(identifier.toLower(), {identifier, std::move(factory)});
-}
-
-bool ControlRegistry::contains(const QString& identifier) const
-{
-    return factories_.contains(identifier.toLower());
-}
-
-QStringList ControlRegistry::identifiers() const
-{
-    QStringList names;
-    for (const auto& entry : factories_)
-        names.append(entry.first);
-    names.sort();
-    return names;
+    factories_.insert(identifier.toLower(), std::move(factory));
 }
 
 ControlBase* ControlRegistry::create(const QString& identifier, QWidget* parent)
 {
-    const auto found = instance().factories_.constFind(identifier.toLower());
-    return found == instance().factories_.constEnd() ? nullptr : found->second(parent);
+    const Factory factory = instance().factories_.value(identifier.toLower());
+    return factory ? factory(parent) : nullptr;
 }

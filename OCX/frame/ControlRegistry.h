@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 class ControlBase;
@@ -19,12 +18,10 @@ public:
     static ControlRegistry& instance();
 
     void add(const QString& identifier, Factory factory);
-    bool contains(const QString& identifier) const;
-    QStringList identifiers() const;
     // A new control of that identifier (nullptr when none is registered),
     // created without a bag: it shows the values of a new instance.
     static ControlBase* create(const QString& identifier, QWidget* parent = nullptr);
 
 private:
-    QHash<QString, std::pair<QString, Factory>> factories_;  // by lower-case identifier
+    QHash<QString, Factory> factories_;  // by lower-case identifier
 };

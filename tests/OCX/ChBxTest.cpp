@@ -33,8 +33,8 @@ TEST(ChBxLayout, PlacesOffAndOnByAlignment)
     EXPECT_EQ(ChBx::places(0, 1800, 515, caption, {}, false).caption.x(), 388);
 }
 
-struct Clicked : ::testing::Test {
-    Clicked()
+struct ChBxClicks : ::testing::Test {
+    ChBxClicks()
     {
         QObject::connect(&box, &CaptionControl::Click, &box, [this] { ++clicks; }, Qt::DirectConnection);
         shown(box);
@@ -43,7 +43,7 @@ struct Clicked : ::testing::Test {
     int clicks = 0;
 };
 
-TEST_F(Clicked, ClickTurnsOverSwapsColoursAndThenRaisesClick)
+TEST_F(ChBxClicks, ClickTurnsOverSwapsColoursAndThenRaisesClick)
 {
     const QPointF square = box.squarePos();
     const QPointF caption = box.captionPos();
@@ -73,7 +73,7 @@ TEST_F(Clicked, ClickTurnsOverSwapsColoursAndThenRaisesClick)
     EXPECT_EQ(box.LinSupEsqCor(), 0x808080u);
 }
 
-TEST_F(Clicked, HostWritesRaiseNoClickAndRepeatedWritesChangeNothing)
+TEST_F(ChBxClicks, HostWritesRaiseNoClickAndRepeatedWritesChangeNothing)
 {
     Notifications seen(box);
     box.writePressed(true);
@@ -90,7 +90,7 @@ TEST_F(Clicked, HostWritesRaiseNoClickAndRepeatedWritesChangeNothing)
     EXPECT_EQ(box.squarePos(), QPointF(300 - 90 - 20, 300 - 90 - 20));
 }
 
-TEST_F(Clicked, DisabledCaptionStillTurnsOverAndADoubleClickTurnsOverOnce)
+TEST_F(ChBxClicks, DisabledCaptionStillTurnsOverAndADoubleClickTurnsOverOnce)
 {
     box.writeEnabled(false);
     int doubleClicks = 0;

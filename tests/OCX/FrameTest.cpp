@@ -207,7 +207,7 @@ TEST(KeyCodes, KeysOfTheKeyboardAndTheKeypad)
     EXPECT_EQ(KeyCodes::shiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
 }
 
-class Registry : public ::testing::Test {
+class ControlRegistryTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -217,7 +217,7 @@ protected:
     }
 };
 
-TEST_F(Registry, CreatesEachControlByItsIdentifierInAnyCase)
+TEST_F(ControlRegistryTest, CreatesEachControlByItsIdentifierInAnyCase)
 {
     struct Case {
         const char* identifier;
@@ -234,13 +234,14 @@ TEST_F(Registry, CreatesEachControlByItsIdentifierInAnyCase)
     EXPECT_EQ(ControlRegistry::create("Dunmar.Nada"), nullptr);
 }
 
-TEST_F(Registry, MembersAreFoundByNameIgnoringCaseAndOnlyAmongTheControlsOwn)
+TEST_F(ControlRegistryTest, MembersAreFoundByNameIgnoringCaseAndOnlyAmongTheControlsOwn)
 {
     std::unique_ptr<ControlBase> check(ControlRegistry::create("Vindal.ChBx"));
     check->writeMember("PRESSED", true);
     EXPECT_EQ(check->readMember("pressed"), QVariant(true));
     EXPECT_EQ(check->readMember("caption"), QVariant(QStringLiteral("TEXTO")));
     EXPECT_FALSE(check->member("geometry").isValid());
+    EXPECT_THROW(check->writeMember("Texto", QStringLiteral("x")), VbError);
     std::unique_ptr<ControlBase> label(ControlRegistry::create("Dunmar.LabelEscuro"));
     QStringList names;
     for (int i = ControlBase::staticMetaObject.propertyCount(); i < label->metaObject()->propertyCount(); ++i)
