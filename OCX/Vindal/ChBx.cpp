@@ -48,7 +48,7 @@ void ChBx::writePressed(bool on)
     notify(QStringLiteral("Pressed"));
     if (on == was)
         return;
-    const float move = on ? -PressedMove : PressedMove;
+    const int move = on ? -PressedMove : PressedMove;
     square_ += QPointF(move, move);
     captionPos_ += QPointF(move, move);
     const quint32 upperLeft = LinSupEsqCor();

@@ -29,7 +29,7 @@ class VINDAL_EXPORT ChBx : public CaptionControl {
     Q_PROPERTY(QFont Font READ Font WRITE writeFont)
 public:
     static constexpr float SquareSide = 180;
-    static constexpr float PressedMove = 20;
+    static constexpr int PressedMove = 20;
     static constexpr quint32 OnFill = 0x0000FF;   // red
     static constexpr quint32 OffFill = 0x000080;  // dark red
 

@@ -37,11 +37,12 @@ double cornerRadius(int kind, const QRectF& bounds)
 void paint(QPainter& painter, int kind, const QRectF& box, const QColor& fill, const QColor& outline, int width)
 {
     const QRectF outer = bounds(kind, box);
-    // The pen straddles its path: inset it by half its width to keep it inside.
+    // The pen straddles its path: inset by half its width, it stays inside the
+    // shape and its straight edges fall on whole pixels.
     const double half = width / 2.0;
     const QRectF path = outer.adjusted(half, half, -half, -half);
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, kind != Rectangle && kind != Square);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(width > 0 ? QPen(outline, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin) : QPen(Qt::NoPen));
     painter.setBrush(fill);
     if (kind == Oval || kind == Circle) {
