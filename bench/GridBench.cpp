@@ -69,6 +69,25 @@ static void BM_SortGrid100k(benchmark::State& state)
 }
 BENCHMARK(BM_SortGrid100k)->Unit(benchmark::kMillisecond);
 
+static void BM_MergeGrid100k(benchmark::State& state)
+{
+    // Two rows per member: the number and name columns merge in pairs.
+    MSFlexGrid grid;
+    grid.setCols(4);
+    grid.setRows(kRows + 1);
+    for (int r = 1; r <= kRows; ++r) {
+        grid.setTextMatrix(r, 0, QString::number((r + 1) / 2));
+        grid.setTextMatrix(r, 1, QStringLiteral("Sócio %1").arg((r + 1) / 2));
+        grid.setTextMatrix(r, 2, QString::number(r));
+    }
+    grid.setMergeCells(4);
+    grid.setMergeCol(0, true);
+    grid.setMergeCol(1, true);
+    for (auto _ : state)
+        grid.updateMerges();
+}
+BENCHMARK(BM_MergeGrid100k)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -382,8 +382,7 @@ void MSFlexGrid::setMergeRow(int row, bool on)
 
 void MSFlexGrid::scheduleMerges()
 {
-    if (m_mergesPending || (m_mergeMode == 0 && !m_mergesPending && rowSpan(0, 0) == 1 && columnSpan(0, 0) == 1
-                            && m_mergeCols.isEmpty() && m_mergeRows.isEmpty()))
+    if (m_mergesPending || (m_mergeMode == 0 && !m_hasSpans))
         return;
     m_mergesPending = true;
     // Many cells change in a row while a window fills the grid: merge once after.
@@ -405,6 +404,7 @@ void MSFlexGrid::updateMerges()
     g.mergeCol = [this](int c) { return m_mergeCols.contains(c); };
     g.text = [this](int r, int c) { return TextMatrix(r, c); };
     const QList<QRect> spans = GridRules::mergeSpans(g);
+    m_hasSpans = !spans.isEmpty();
     for (QTableView* v : views()) {
         v->clearSpans();
         for (const QRect& s : spans)

@@ -142,4 +142,5 @@ private:
     QSet<int> m_mergeCols;
     QSet<int> m_mergeRows;
     bool m_mergesPending = false;
+    bool m_hasSpans = false;
 };

@@ -109,3 +109,34 @@ TEST(MSFlexGrid, FixedRowsStayOnTopWhileScrolling)
     EXPECT_EQ(g.TextMatrix(1, 1), "Sócio 2");
     EXPECT_EQ(g.Rows(), 499);
 }
+
+TEST(MSFlexGrid, MergedHeadingsAndMemberColumns)
+{
+    MSFlexGrid g;
+    g.resize(420, 160);
+    g.setCols(4);
+    g.setRows(2);
+    g.setFixedRows(2);
+    g.setFixedCols(0);
+    const QStringList top{"Sócio", "Sócio", "Movimentos", "Movimentos"}, second{"NºSócio", "Nome do Sócio", "Débitos", "Créditos"};
+    for (int c = 0; c < 4; ++c) {
+        g.setTextMatrix(0, c, top[c]);
+        g.setTextMatrix(1, c, second[c]);
+        g.setColWidth(c, 1500);
+    }
+    for (const char* row : {"1\tAna\t10,00\t0,00", "1\tAna\t5,00\t5,00", "2\tRui\t1,00\t0,00"})
+        g.AddItem(QString::fromUtf8(row));
+    g.setMergeCells(4);
+    g.setMergeRow(0, true);
+    g.setMergeCol(0, true);
+    g.setMergeCol(1, true);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QTRY_COMPARE(g.columnSpan(0, 0), 2);
+    EXPECT_EQ(g.columnSpan(0, 2), 2);
+    EXPECT_EQ(g.rowSpan(2, 0), 2);
+    EXPECT_EQ(g.rowSpan(2, 1), 2);
+    EXPECT_EQ(g.rowSpan(4, 1), 1);
+    EXPECT_EQ(g.rowSpan(0, 0), 1);  // headings never merge down into the data
+    g.grab().save(QStringLiteral(GRID_PNG_DIR "/grid-merged.png"));
+}
