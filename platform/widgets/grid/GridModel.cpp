@@ -91,13 +91,9 @@ void GridModel::setRows(int n)
     if (n < rows()) {
         flushChanges();
         beginRemoveRows({}, n, rows() - 1);
-        const int old = rows();
         m_cells.setRows(n);
-        for (int r = n; r < old; ++r)
-            for (int c = 0; c < cols(); ++c) {
-                m_cellAlign.remove(key(r, c));
-                m_pictures.remove(key(r, c));
-            }
+        m_cellAlign.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
+        m_pictures.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
         endRemoveRows();
     } else {
         flushChanges();

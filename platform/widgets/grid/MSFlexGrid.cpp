@@ -1,6 +1,7 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 
 #include "core/grid/GridRules.h"
+#include "platform/VbError.h"
 #include "platform/ui/Twips.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,16 @@
 #include <QTimer>
 
 namespace {
+
+// Growing the grid beyond the memory available is the grid's error 30006.
+template <class F> void growing(F&& f)
+{
+    try {
+        f();
+    } catch (const std::bad_alloc&) {
+        throw VbError(30006, QStringLiteral("Unable to Allocate Memory For FlexGrid"));
+    }
+}
 
 // Draws a cell the way the grid shows it: fill, picture from the top-left
 // corner, then the text, clipped to the cell; selection in the highlight colours.
@@ -66,6 +77,7 @@ MSFlexGrid::MSFlexGrid(QWidget* parent) : QTableView(parent), m_model(new GridMo
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
+    viewport()->setMouseTracking(true);
 
     m_frozenRows = makeFrozen();
     m_frozenCols = makeFrozen();
@@ -113,6 +125,7 @@ QTableView* MSFlexGrid::makeFrozen()
     v->setSelectionMode(QAbstractItemView::NoSelection);
     v->setWordWrap(false);
     v->viewport()->installEventFilter(this);
+    v->viewport()->setMouseTracking(true);
     v->hide();
     return v;
 }
@@ -165,7 +178,7 @@ void MSFlexGrid::applyRowHeights(int, int) { placeFrozen(); }
 
 void MSFlexGrid::setRows(int n)
 {
-    m_model->setRows(n);
+    growing([&] { m_model->setRows(n); });
     if (m_model->fixedRows() > n)
         m_model->setFixedRows(n);
     m_row = std::min(m_row, std::max(0, n - 1));
@@ -174,7 +187,7 @@ void MSFlexGrid::setRows(int n)
 
 void MSFlexGrid::setCols(int n)
 {
-    m_model->setCols(n);
+    growing([&] { m_model->setCols(n); });
     if (m_model->fixedCols() > n)
         m_model->setFixedCols(n);
     m_col = std::min(m_col, std::max(0, n - 1));
@@ -183,6 +196,11 @@ void MSFlexGrid::setCols(int n)
         if (m_colWidths.contains(c))
             setColWidth(c, m_colWidths.value(c));
     placeFrozen();
+}
+
+void MSFlexGrid::setTextMatrix(int row, int col, const QString& text)
+{
+    growing([&] { m_model->setText(row, col, text); });
 }
 
 void MSFlexGrid::setFixedRows(int n)
@@ -421,7 +439,7 @@ void MSFlexGrid::Clear() { m_model->clearCells(); }
 
 void MSFlexGrid::AddItem(const QString& item, int index)
 {
-    m_model->insertRowAt(index < 0 ? Rows() : index, item.split(QLatin1Char('\t')));
+    growing([&] { m_model->insertRowAt(index < 0 ? Rows() : index, item.split(QLatin1Char('\t'))); });
 }
 
 void MSFlexGrid::RemoveItem(int index) { m_model->removeRowAt(index); }
@@ -493,6 +511,10 @@ bool MSFlexGrid::handleMouse(QTableView* view, QEvent* event)
     case QEvent::MouseButtonDblClick:
         emit DblClick();
         return false;
+    case QEvent::MouseMove:
+        emit MouseMove(qint16((e->buttons() & Qt::LeftButton ? 1 : 0) | (e->buttons() & Qt::RightButton ? 2 : 0)),
+                       shiftOf(e), x, y);
+        return false;
     default:
         return false;
     }
@@ -516,10 +538,16 @@ void MSFlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
     handleMouse(this, e);
 }
 
+void MSFlexGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    QTableView::mouseMoveEvent(e);
+    handleMouse(this, e);
+}
+
 bool MSFlexGrid::eventFilter(QObject* watched, QEvent* event)
 {
     for (QTableView* v : {m_frozenRows, m_frozenCols, m_frozenCorner})
-        if (watched == v->viewport()) {
+        if (v && watched == v->viewport()) {
             switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
@@ -533,6 +561,9 @@ bool MSFlexGrid::eventFilter(QObject* watched, QEvent* event)
                 setFocus();
                 return true;
             }
+            case QEvent::MouseMove:
+                handleMouse(v, event);
+                return false;
             case QEvent::Wheel:
                 QCoreApplication::sendEvent(viewport(), event);
                 return true;

@@ -2,7 +2,8 @@
 // The grid control the windows use: rows and columns of texts with cell
 // colours, fixed (frozen) heading rows and columns, merged cells and the
 // generic sort. Sizes are in twips; row 0 is the heading row. The data lives in
-// a GridModel, so listings of 100,000 rows stay light.
+// a GridModel, so listings of 100,000 rows stay light. When memory runs out
+// while it grows, VbError 30006 is raised, as the windows expect.
 #include "platform/widgets/grid/GridModel.h"
 
 #include <QPointer>
@@ -25,7 +26,7 @@ public:
     void setFixedCols(int n);
 
     QString TextMatrix(int row, int col) const { return m_model->text(row, col); }
-    void setTextMatrix(int row, int col, const QString& text) { m_model->setText(row, col, text); }
+    void setTextMatrix(int row, int col, const QString& text);
     // The current cell's text.
     QString Text() const { return TextMatrix(m_row, m_col); }
     void setText(const QString& text) { setTextMatrix(m_row, m_col, text); }
@@ -104,12 +105,14 @@ signals:
     void KeyDown(qint16& KeyCode, qint16 Shift);
     void MouseDown(qint16 Button, qint16 Shift, float X, float Y);
     void MouseUp(qint16 Button, qint16 Shift, float X, float Y);
+    void MouseMove(qint16 Button, qint16 Shift, float X, float Y);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
