@@ -1,3 +1,4 @@
+#include "core/server/Serv.h"
 #include "core/server/Servidor.h"
 #include "platform/time/Clock.h"
 #include "tests/support/TempDataFolder.h"
@@ -120,4 +121,32 @@ TEST(Servidor, TwoProcessesNeverHoldTheLockTogether)
     EXPECT_GT(a.readAllStandardOutput().trimmed().toInt(), 0);
     EXPECT_GT(b.readAllStandardOutput().trimmed().toInt(), 0);
     EXPECT_EQ(data.bytes("server.inf"), Free);
+}
+
+TEST(Serv, NoticeCountsTheSecondsAndHidesAfterTheWait)
+{
+    TempDataFolder data;
+    PinnedClock clock;
+    data.writeBytes("server.inf", Taken);
+    Serv notice;
+    bool shownWhileWaiting = false;
+    struct Spy : Servidor::AvisoEspera {
+        Serv& real;
+        bool& shown;
+        Spy(Serv& r, bool& s) : real(r), shown(s) {}
+        void mostrar() override { real.mostrar(); }
+        void segundos(int n) override
+        {
+            real.segundos(n);
+            if (n == 3) {
+                shown = real.isVisible();
+                real.grab().save(QStringLiteral(SERVICES_PNG_DIR "/serv.png"));
+            }
+        }
+        void esconder() override { real.esconder(); }
+    } spy(notice, shownWhileWaiting);
+    EXPECT_FALSE(Servidor::ReservarServidor(&spy));
+    EXPECT_TRUE(shownWhileWaiting);
+    EXPECT_EQ(notice.contador(), "6");
+    EXPECT_FALSE(notice.isVisible());
 }
