@@ -1,0 +1,73 @@
+#pragma once
+// The rules behind the grids, free of widgets: the generic sort, type-ahead,
+// row banding and grouping, merged cells, the header scroll-back and picture
+// scaling. Cells are reached through an accessor text(row, column).
+#include <QList>
+#include <QRect>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace GridRules {
+
+using CellText = std::function<QString(int row, int col)>;
+
+// Sort methods of the grid: 1 generic ascending (two texts that both read as
+// numbers compare as numbers, otherwise as texts; numbers come before texts),
+// 7 case-sensitive text ascending.
+constexpr int SortGenericAscending = 1;
+constexpr int SortStringAscending = 7;
+
+int compareGeneric(QStringView a, QStringView b);
+
+// The order of rows first..last sorted on columns firstCol..lastCol in turn;
+// rows that compare equal keep their order. Returns the old row numbers in the
+// new order.
+std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol, int method, const CellText& text);
+
+// Type-ahead: the row that a key press selects, or nothing. Only codes 32 to
+// 122 act. With the same key as last time the search starts after the last row
+// reached, otherwise at row 1; no wrap-around.
+bool typeAheadKey(int keyAscii);
+std::optional<int> typeAheadRow(int keyAscii, bool sameKey, int lastRow, int rows, int col, const CellText& text);
+
+// Row colours for rows firstRow..rows-1 (index 0 = firstRow): the rows
+// alternate colour, white, colour, ... where a current colour that starts unset
+// (0) flips between white and the colour, so colour 0 starts with white.
+// `startWhite` starts with white instead. White is 16777215.
+constexpr double White = 16777215.0;
+std::vector<double> bandColours(int firstRow, int rows, double colour, bool startWhite = false);
+
+// Group colouring on a key column: rows 1..rows-1, nothing for a row left as
+// it was. Every other group of equal key texts is painted, its rows flipping
+// between the colour and white.
+std::vector<std::optional<double>> groupColours(int rows, int keyCol, double colour, const CellText& text);
+
+// After the header painting the first shown column becomes the leftmost visible
+// of columns 0 to 2 (the widths of hidden columns are 0); unchanged otherwise.
+int headerLeftCol(const QList<int>& colWidths, int currentLeftCol);
+
+// A picture shown at `widthCm` centimetres, height kept in proportion (twips).
+QSizeF scaledImageTwips(QSizeF source, double widthCm);
+
+// Merged cells. Modes: 0 never, 1 free, 2 restricted on rows, 3 restricted on
+// columns, 4 restricted on both. Equal neighbours merge across a row marked in
+// `mergeRow` and down a column marked in `mergeCol`; restricted on rows, two
+// cells of a row merge only when the cells above them are merged too;
+// restricted on columns, two cells of a column merge only when the cells to
+// their left are. Fixed rows never merge down into the data rows. Returns the
+// spans (x column, y row, width columns, height rows) of two cells or more.
+struct MergeGrid {
+    int mode = 0;
+    int rows = 0;
+    int cols = 0;
+    int fixedRows = 0;
+    std::function<bool(int)> mergeRow;
+    std::function<bool(int)> mergeCol;
+    CellText text;
+};
+QList<QRect> mergeSpans(const MergeGrid& grid);
+
+}  // namespace GridRules

@@ -1,0 +1,118 @@
+#include "core/windows/WindowBase.h"
+
+#include "platform/ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+WindowBase::WindowBase(const QString& name, const QString& caption, QSizeF designTwips, QWidget* parent)
+    : QWidget(parent), m_designTwips(designTwips)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    const QSize design(Twips::toPixels(designTwips.width()), Twips::toPixels(designTwips.height()));
+    m_layout.setDesignSize(design);
+    resize(design);
+}
+
+WindowBase::~WindowBase() { releaseOwner(); }
+
+HiddenLabel* WindowBase::addHiddenLabel(const QString& name, const QString& caption)
+{
+    auto* label = new HiddenLabel(name, this);
+    label->setCaption(caption);
+    return label;
+}
+
+HiddenLabel* WindowBase::hiddenLabel(const QString& name)
+{
+    for (HiddenLabel* l : hiddenLabels())
+        if (l->name().compare(name, Qt::CaseInsensitive) == 0)
+            return l;
+    return nullptr;
+}
+
+QList<HiddenLabel*> WindowBase::hiddenLabels() const { return findChildren<HiddenLabel*>(Qt::FindDirectChildrenOnly); }
+
+void WindowBase::openChild(WindowBase* child)
+{
+    if (!child || child == this)
+        return;
+    setEnabled(false);
+    child->m_disabledOwner = this;
+    child->show();
+    child->raise();
+    child->activateWindow();
+}
+
+void WindowBase::releaseOwner()
+{
+    if (QWidget* owner = m_disabledOwner) {
+        m_disabledOwner = nullptr;
+        owner->setEnabled(true);
+        owner->raise();
+        owner->activateWindow();
+    }
+}
+
+void WindowBase::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())  // minimising is not leaving
+        releaseOwner();
+}
+
+void WindowBase::closeEvent(QCloseEvent* event)
+{
+    if (m_busy > 0) {
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void WindowBase::unload()
+{
+    if (m_busy > 0) {
+        m_unloadPending = true;
+        return;
+    }
+    hide();
+    emit unloaded();
+    deleteLater();
+}
+
+void WindowBase::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_layout.apply(size());
+}
+
+WindowBase::LoopGuard::LoopGuard(WindowBase& window) : m_window(&window), m_entered(window.m_busy == 0)
+{
+    if (m_entered)
+        ++window.m_busy;
+}
+
+WindowBase::LoopGuard::~LoopGuard()
+{
+    if (!m_entered || !m_window)
+        return;
+    WindowBase* w = m_window;
+    if (--w->m_busy > 0)
+        return;
+    // What the user asked for during the loop happens now, from the event loop.
+    if (w->m_unloadPending) {
+        w->m_unloadPending = false;
+        QTimer::singleShot(0, w, &WindowBase::unload);
+    } else if (w->m_closePending) {
+        w->m_closePending = false;
+        QTimer::singleShot(0, w, &QWidget::close);
+    }
+}
+
+bool WindowBase::LoopGuard::stopRequested() const
+{
+    return m_window && (m_window->m_closePending || m_window->m_unloadPending);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// What every window of the system shares: its name, a design size in twips
+// with the resize rule (DesignLayout), hidden labels for handing work between
+// windows, the disable-self / enable-owner handshake that stands in for modal
+// windows, and a guard for handlers whose loops let events run.
+#include "core/windows/DesignLayout.h"
+#include "core/windows/HiddenLabel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class WindowBase : public QWidget {
+    Q_OBJECT
+public:
+    WindowBase(const QString& name, const QString& caption, QSizeF designTwips, QWidget* parent = nullptr);
+    ~WindowBase() override;
+
+    QString name() const { return objectName(); }
+    QSizeF designTwips() const { return m_designTwips; }
+    DesignLayout& designLayout() { return m_layout; }
+
+    HiddenLabel* addHiddenLabel(const QString& name, const QString& caption = {});
+    // The window's hidden label of that name (any letter case), or null.
+    virtual HiddenLabel* hiddenLabel(const QString& name);
+    QList<HiddenLabel*> hiddenLabels() const;
+
+    // Shows `child` while this window stays disabled; the child enables it
+    // again when it is hidden or closed.
+    void openChild(WindowBase* child);
+    QWidget* disabledOwner() const { return m_disabledOwner; }
+
+    // Hides and destroys the window, later when a guarded loop is running.
+    void unload();
+    bool isBusy() const { return m_busy > 0; }
+
+    // Held by a handler whose loop lets events run. `entered()` is false when
+    // the window is already busy (a second click): the handler returns at
+    // once. While held, closing or unloading the window is put off until the
+    // guard ends, and `stopRequested()` tells the loop the user wants out.
+    class LoopGuard {
+    public:
+        explicit LoopGuard(WindowBase& window);
+        ~LoopGuard();
+        LoopGuard(const LoopGuard&) = delete;
+        LoopGuard& operator=(const LoopGuard&) = delete;
+        bool entered() const { return m_entered; }
+        bool stopRequested() const;
+
+    private:
+        QPointer<WindowBase> m_window;
+        bool m_entered;
+    };
+
+signals:
+    void unloaded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void releaseOwner();
+
+    QSizeF m_designTwips;
+    DesignLayout m_layout;
+    QPointer<QWidget> m_disabledOwner;
+    int m_busy = 0;
+    bool m_closePending = false;
+    bool m_unloadPending = false;
+};

@@ -1,0 +1,300 @@
+#include "platform/widgets/grid/GridModel.h"
+
+#include "core/grid/GridRules.h"
+#include "platform/regional/Regional.h"
+
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    m_cells.setCols(2);
+    m_cells.setRows(2);
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows(); }
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols(); }
+
+QColor GridModel::toColor(quint32 ole)
+{
+    if (ole & 0x80000000u) {
+        const QPalette pal = QGuiApplication::palette();
+        switch (ole & 0xFF) {
+        case 0x05: return pal.color(QPalette::Base);
+        case 0x08: return pal.color(QPalette::Text);
+        case 0x0D: return pal.color(QPalette::Highlight);
+        case 0x0E: return pal.color(QPalette::HighlightedText);
+        case 0x10: return pal.color(QPalette::Dark);
+        case 0x12: return pal.color(QPalette::ButtonText);
+        default: return pal.color(QPalette::Button);
+        }
+    }
+    return QColor(ole & 0xFF, (ole >> 8) & 0xFF, (ole >> 16) & 0xFF);
+}
+
+int GridModel::cellAlignment(int row, int col) const
+{
+    return m_cellAlign.value(key(row, col), colAlignment(col));
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int r = index.row(), c = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return text(r, c);
+    case Qt::BackgroundRole: {
+        const quint32 colour = backColour(r, c);
+        if (colour != PackedRows::NoColour)
+            return QBrush(toColor(colour));
+        return isFixed(r, c) ? QVariant(QBrush(toColor(m_backFixed))) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const quint32 colour = foreColour(r, c);
+        return colour != PackedRows::NoColour ? QVariant(QBrush(toColor(colour))) : QVariant();
+    }
+    case Qt::TextAlignmentRole: {
+        int a = cellAlignment(r, c);
+        if (a == AlignGeneral)
+            a = Regional::parseNumber(text(r, c)) ? 7 : 1;
+        const Qt::Alignment h = a <= 2 ? Qt::AlignLeft : (a <= 5 ? Qt::AlignHCenter : Qt::AlignRight);
+        const Qt::Alignment v = a % 3 == 0 ? Qt::AlignTop : (a % 3 == 1 ? Qt::AlignVCenter : Qt::AlignBottom);
+        return int(h | v);
+    }
+    case PictureRole: {
+        const QPixmap p = cellPicture(r, c);
+        return p.isNull() ? QVariant() : QVariant(p);
+    }
+    case FixedRole:
+        return isFixed(r, c);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return isFixed(index.row(), index.column()) ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void GridModel::setRows(int n)
+{
+    n = std::max(0, n);
+    if (n == rows())
+        return;
+    if (n < rows()) {
+        flushChanges();
+        beginRemoveRows({}, n, rows() - 1);
+        m_cells.setRows(n);
+        m_cellAlign.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
+        m_pictures.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
+        endRemoveRows();
+    } else {
+        flushChanges();
+        beginInsertRows({}, rows(), n - 1);
+        m_cells.setRows(n);
+        endInsertRows();
+    }
+}
+
+void GridModel::setCols(int n)
+{
+    n = std::max(0, n);
+    if (n == cols())
+        return;
+    if (n < cols()) {
+        flushChanges();
+        beginRemoveColumns({}, n, cols() - 1);
+        m_cells.setCols(n);
+        endRemoveColumns();
+    } else {
+        flushChanges();
+        beginInsertColumns({}, cols(), n - 1);
+        m_cells.setCols(n);
+        endInsertColumns();
+    }
+}
+
+void GridModel::setFixedRows(int n)
+{
+    m_fixedRows = std::clamp(n, 0, std::max(0, rows()));
+    emitAllChanged();
+}
+
+void GridModel::setFixedCols(int n)
+{
+    m_fixedCols = std::clamp(n, 0, std::max(0, cols()));
+    emitAllChanged();
+}
+
+void GridModel::changed(int top, int left, int bottom, int right)
+{
+    m_dirty |= QRect(QPoint(left, top), QPoint(right, bottom));
+    if (!m_flushPosted) {
+        m_flushPosted = true;
+        QMetaObject::invokeMethod(this, &GridModel::flushChanges, Qt::QueuedConnection);
+    }
+}
+
+void GridModel::flushChanges()
+{
+    m_flushPosted = false;
+    const QRect r = m_dirty & QRect(0, 0, cols(), rows());
+    m_dirty = QRect();
+    if (!r.isEmpty())
+        emit dataChanged(index(r.top(), r.left()), index(r.bottom(), r.right()));
+}
+
+void GridModel::emitAllChanged()
+{
+    if (rows() > 0 && cols() > 0)
+        changed(0, 0, rows() - 1, cols() - 1);
+}
+
+void GridModel::setText(int row, int col, const QString& text)
+{
+    if (row < 0 || row >= rows() || col < 0 || col >= cols())
+        return;
+    m_cells.setText(row, col, text);
+    cellChanged(row, col);
+}
+
+void GridModel::setRowTexts(int row, const QStringList& texts)
+{
+    if (row < 0 || row >= rows() || cols() == 0)
+        return;
+    m_cells.setRowTexts(row, texts);
+    changed(row, 0, row, cols() - 1);
+}
+
+void GridModel::insertRowAt(int at, const QStringList& texts)
+{
+    at = std::clamp(at, 0, rows());
+    flushChanges();
+    beginInsertRows({}, at, at);
+    m_cells.insertRows(at, 1);
+    m_cells.setRowTexts(at, texts);
+    std::vector<int> newRowOf(rows() - 1);
+    for (int r = 0; r < rows() - 1; ++r)
+        newRowOf[r] = r < at ? r : r + 1;
+    remapRows(m_cellAlign, newRowOf);
+    remapRows(m_pictures, newRowOf);
+    endInsertRows();
+}
+
+void GridModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= rows())
+        return;
+    flushChanges();
+    beginRemoveRows({}, row, row);
+    std::vector<int> newRowOf(rows());
+    for (int r = 0; r < rows(); ++r)
+        newRowOf[r] = r < row ? r : (r == row ? -1 : r - 1);
+    m_cells.removeRows(row, 1);
+    remapRows(m_cellAlign, newRowOf);
+    remapRows(m_pictures, newRowOf);
+    endRemoveRows();
+}
+
+void GridModel::clearCells()
+{
+    m_cells.clearTexts();
+    m_cells.clearColours();
+    m_cellAlign.clear();
+    m_pictures.clear();
+    emitAllChanged();
+}
+
+void GridModel::setBackColour(int row, int col, quint32 colour)
+{
+    m_cells.setBackColour(row, col, colour);
+    cellChanged(row, col);
+}
+
+void GridModel::setForeColour(int row, int col, quint32 colour)
+{
+    m_cells.setForeColour(row, col, colour);
+    cellChanged(row, col);
+}
+
+void GridModel::setRowBackColour(int row, int firstCol, int lastCol, quint32 colour)
+{
+    firstCol = std::max(0, firstCol);
+    lastCol = std::min(cols() - 1, lastCol);
+    if (row < 0 || row >= rows() || firstCol > lastCol)
+        return;
+    for (int c = firstCol; c <= lastCol; ++c)
+        m_cells.setBackColour(row, c, colour);
+    changed(row, firstCol, row, lastCol);
+}
+
+void GridModel::setCellAlignment(int row, int col, int alignment)
+{
+    m_cellAlign.insert(key(row, col), alignment);
+    cellChanged(row, col);
+}
+
+void GridModel::setColAlignment(int col, int alignment)
+{
+    m_colAlign.insert(col, alignment);
+    if (rows() > 0 && col >= 0 && col < cols())
+        changed(0, col, rows() - 1, col);
+}
+
+void GridModel::setCellPicture(int row, int col, const QPixmap& picture)
+{
+    if (picture.isNull())
+        m_pictures.remove(key(row, col));
+    else
+        m_pictures.insert(key(row, col), picture);
+    cellChanged(row, col);
+}
+
+template <class T> void GridModel::remapRows(QHash<quint64, T>& h, const std::vector<int>& newRowOf)
+{
+    if (h.isEmpty())
+        return;
+    QHash<quint64, T> out;
+    for (auto it = h.cbegin(); it != h.cend(); ++it) {
+        const int r = int(it.key() >> 32), c = int(it.key() & 0xFFFFFFFFu);
+        const int to = r < int(newRowOf.size()) ? newRowOf[r] : r;
+        if (to >= 0)
+            out.insert(key(to, c), it.value());
+    }
+    h = std::move(out);
+}
+
+void GridModel::sortRows(int firstRow, int lastRow, int firstCol, int lastCol, int method)
+{
+    firstRow = std::max(0, firstRow);
+    lastRow = std::min(rows() - 1, lastRow);
+    if (lastRow <= firstRow || cols() == 0)
+        return;
+    firstCol = std::clamp(firstCol, 0, cols() - 1);
+    lastCol = std::clamp(lastCol, 0, cols() - 1);
+    flushChanges();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<int> order = GridRules::sortOrder(firstRow, lastRow, firstCol, lastCol, method,
+                                                        [this](int r, int c) { return text(r, c); });
+    std::vector<int> newRowOf(rows());
+    for (int r = 0; r < rows(); ++r)
+        newRowOf[r] = r;
+    for (size_t i = 0; i < order.size(); ++i)
+        newRowOf[order[i]] = firstRow + int(i);
+    m_cells.reorder(firstRow, order);
+    remapRows(m_cellAlign, newRowOf);
+    remapRows(m_pictures, newRowOf);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    for (const QModelIndex& i : from)
+        to << index(newRowOf[i.row()], i.column());
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

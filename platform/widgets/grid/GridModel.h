@@ -1,0 +1,89 @@
+#pragma once
+// The data of a grid: texts, cell colours (Windows colour numbers), alignments
+// and the few cell pictures of textured headers. Fixed rows and columns are part
+// of the model (row 0 is the heading row) and are drawn in the fixed colours.
+#include "platform/widgets/grid/PackedRows.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPixmap>
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role { PictureRole = Qt::UserRole + 1, FixedRole };
+    // Cell alignments: 0-2 left (top, centre, bottom), 3-5 centre, 6-8 right, 9 general
+    // (texts left, numbers right).
+    static constexpr int AlignGeneral = 9;
+
+    explicit GridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    int rows() const { return m_cells.rows(); }
+    int cols() const { return m_cells.cols(); }
+    void setRows(int n);
+    void setCols(int n);
+    int fixedRows() const { return m_fixedRows; }
+    int fixedCols() const { return m_fixedCols; }
+    void setFixedRows(int n);
+    void setFixedCols(int n);
+    bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
+
+    QString text(int row, int col) const { return m_cells.text(row, col); }
+    void setText(int row, int col, const QString& text);
+    void setRowTexts(int row, const QStringList& texts);
+    void insertRowAt(int at, const QStringList& texts);
+    void removeRowAt(int row);
+    void clearCells();
+
+    quint32 backColour(int row, int col) const { return m_cells.backColour(row, col); }
+    quint32 foreColour(int row, int col) const { return m_cells.foreColour(row, col); }
+    void setBackColour(int row, int col, quint32 colour);
+    void setForeColour(int row, int col, quint32 colour);
+    // Sets many colours without a change signal per cell; one signal at the end.
+    void setRowBackColour(int row, int firstCol, int lastCol, quint32 colour);
+
+    quint32 backColourFixed() const { return m_backFixed; }
+    void setBackColourFixed(quint32 c) { m_backFixed = c; emitAllChanged(); }
+
+    int cellAlignment(int row, int col) const;
+    void setCellAlignment(int row, int col, int alignment);
+    int colAlignment(int col) const { return m_colAlign.value(col, AlignGeneral); }
+    void setColAlignment(int col, int alignment);
+
+    QPixmap cellPicture(int row, int col) const { return m_pictures.value(key(row, col)); }
+    void setCellPicture(int row, int col, const QPixmap& picture);
+
+    // Sorts rows firstRow..lastRow on columns firstCol..lastCol; colours,
+    // alignments and pictures move with their rows.
+    void sortRows(int firstRow, int lastRow, int firstCol, int lastCol, int method);
+
+    qint64 bytesUsed() const { return m_cells.bytesUsed(); }
+
+    static QColor toColor(quint32 oleColour);
+
+private:
+    static quint64 key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
+    template <class T> void remapRows(QHash<quint64, T>& h, const std::vector<int>& newRowOf);
+    void emitAllChanged();
+    void cellChanged(int row, int col) { changed(row, col, row, col); }
+    // Changes are announced once control returns to the event loop (or before
+    // the next change of shape), as one range: filling a grid cell by cell does
+    // not signal every view a million times.
+    void changed(int top, int left, int bottom, int right);
+    void flushChanges();
+
+    PackedRows m_cells;
+    int m_fixedRows = 1;
+    int m_fixedCols = 1;
+    quint32 m_backFixed = 0x8000000F;  // button face
+    QHash<int, int> m_colAlign;
+    QHash<quint64, int> m_cellAlign;
+    QHash<quint64, QPixmap> m_pictures;
+    QRect m_dirty;  // x columns, y rows
+    bool m_flushPosted = false;
+};

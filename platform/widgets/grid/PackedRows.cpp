@@ -1,0 +1,275 @@
+#include "platform/widgets/grid/PackedRows.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// Cell lengths are written 7 bits a byte, low bits first, high bit = more.
+void putLength(QByteArray& out, quint32 n)
+{
+    do {
+        const char b = static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
+        out.append(b);
+        n >>= 7;
+    } while (n);
+}
+
+quint32 getLength(QByteArrayView in, qsizetype& i)
+{
+    quint32 n = 0;
+    for (int shift = 0; i < in.size(); shift += 7) {
+        const quint8 b = static_cast<quint8>(in[i++]);
+        n |= quint32(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            break;
+    }
+    return n;
+}
+
+// The cells of one row, split into views of their UTF-8 bytes.
+std::vector<QByteArrayView> cellsOf(QByteArrayView row)
+{
+    std::vector<QByteArrayView> cells;
+    for (qsizetype i = 0; i < row.size();) {
+        const quint32 len = getLength(row, i);
+        cells.push_back(row.sliced(i, std::min<qsizetype>(len, row.size() - i)));
+        i += len;
+    }
+    return cells;
+}
+
+int cellCount(QByteArrayView row)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < row.size(); ++n)
+        i += getLength(row, i);
+    return n;
+}
+
+// Trailing empty cells are not stored, so an empty row takes no bytes.
+QByteArray pack(std::vector<QByteArrayView> cells)
+{
+    while (!cells.empty() && cells.back().isEmpty())
+        cells.pop_back();
+    QByteArray out;
+    qsizetype total = 0;
+    for (const auto& c : cells)
+        total += c.size() + 3;
+    out.reserve(total);
+    for (const auto& c : cells) {
+        putLength(out, static_cast<quint32>(c.size()));
+        out.append(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+void PackedRows::setRows(int n)
+{
+    n = std::max(0, n);
+    if (n < rows())
+        removeRows(n, rows() - n);
+    else if (n > rows())
+        insertRows(rows(), n - rows());
+}
+
+void PackedRows::setCols(int n)
+{
+    n = std::max(0, n);
+    if (n < m_cols) {
+        for (Row& r : m_rows) {
+            auto cells = cellsOf(bytesOf(r));
+            if (static_cast<int>(cells.size()) > n) {
+                cells.resize(n);
+                store(r, pack(cells));
+            }
+        }
+    }
+    for (Row& r : m_rows)
+        if (r.style) {
+            std::unique_ptr<quint32[]> s(new quint32[2 * size_t(n)]);
+            for (int i = 0; i < 2 * n; ++i)
+                s[i] = i < 2 * m_cols ? r.style[i] : NoColour;
+            r.style = std::move(s);
+        }
+    m_cols = n;
+    compactIfWasteful();
+}
+
+void PackedRows::insertRows(int at, int n)
+{
+    if (n <= 0)
+        return;
+    at = std::clamp(at, 0, rows());
+    std::vector<Row> fresh(static_cast<size_t>(n));
+    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+}
+
+void PackedRows::removeRows(int at, int n)
+{
+    if (at < 0 || n <= 0 || at >= rows())
+        return;
+    n = std::min(n, rows() - at);
+    for (int i = at; i < at + n; ++i)
+        m_garbage += m_rows[i].size;
+    m_rows.erase(m_rows.begin() + at, m_rows.begin() + at + n);
+    if (m_rows.empty()) {
+        m_arena.clear();
+        m_garbage = 0;
+    }
+    compactIfWasteful();
+}
+
+QString PackedRows::text(int row, int col) const
+{
+    if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
+        return {};
+    const QByteArrayView bytes = bytesOf(m_rows[row]);
+    qsizetype i = 0;
+    for (int k = 0; i < bytes.size(); ++k) {
+        const quint32 len = getLength(bytes, i);
+        if (k == col)
+            return QString::fromUtf8(bytes.sliced(i, std::min<qsizetype>(len, bytes.size() - i)));
+        i += len;
+    }
+    return {};
+}
+
+void PackedRows::setText(int row, int col, QStringView text)
+{
+    if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
+        return;
+    Row& r = m_rows[row];
+    const QByteArray utf8 = text.toUtf8();
+    // Filling a row left to right appends to its bytes, in place when the row
+    // lies at the end of the buffer.
+    const int stored = cellCount(bytesOf(r));
+    if (col >= stored && !utf8.isEmpty() && (r.size == 0 || r.offset + r.size == quint32(m_arena.size()))) {
+        if (r.size == 0)
+            r.offset = static_cast<quint32>(m_arena.size());
+        const qsizetype before = m_arena.size();
+        for (int k = stored; k < col; ++k)
+            putLength(m_arena, 0);
+        putLength(m_arena, static_cast<quint32>(utf8.size()));
+        m_arena.append(utf8);
+        r.size += static_cast<quint32>(m_arena.size() - before);
+        return;
+    }
+    auto cells = cellsOf(bytesOf(r));
+    if (col >= static_cast<int>(cells.size())) {
+        if (utf8.isEmpty())
+            return;
+        cells.resize(col + 1);
+    }
+    // `cells` views the arena; pack() copies before the arena may move.
+    cells[col] = utf8;
+    store(r, pack(cells));
+}
+
+void PackedRows::setRowTexts(int row, const QStringList& texts)
+{
+    if (row < 0 || row >= rows())
+        return;
+    std::vector<QByteArray> utf8;
+    std::vector<QByteArrayView> cells;
+    for (int c = 0; c < std::min<int>(texts.size(), m_cols); ++c)
+        utf8.push_back(texts[c].toUtf8());
+    for (const auto& b : utf8)
+        cells.push_back(b);
+    store(m_rows[row], pack(cells));
+}
+
+void PackedRows::clearTexts()
+{
+    for (Row& r : m_rows)
+        r.offset = r.size = 0;
+    m_arena.clear();
+    m_garbage = 0;
+}
+
+void PackedRows::store(Row& r, const QByteArray& bytes)
+{
+    const quint32 n = static_cast<quint32>(bytes.size());
+    if (n <= r.size) {
+        if (n)
+            std::memcpy(m_arena.data() + r.offset, bytes.constData(), n);
+        m_garbage += r.size - n;
+        r.size = n;
+        if (!n)
+            r.offset = 0;
+    } else if (r.size > 0 && r.offset + r.size == quint32(m_arena.size())) {
+        m_arena.resize(r.offset);
+        m_arena.append(bytes);
+        r.size = n;
+    } else {
+        m_garbage += r.size;
+        r.offset = static_cast<quint32>(m_arena.size());
+        m_arena.append(bytes);
+        r.size = n;
+    }
+    compactIfWasteful();
+}
+
+void PackedRows::compactIfWasteful()
+{
+    if (m_garbage < (1 << 20) || m_garbage * 2 < m_arena.size())
+        return;
+    QByteArray fresh;
+    fresh.reserve(m_arena.size() - m_garbage);
+    for (Row& r : m_rows) {
+        const quint32 at = static_cast<quint32>(fresh.size());
+        fresh.append(bytesOf(r));
+        r.offset = r.size ? at : 0;
+    }
+    m_arena = std::move(fresh);
+    m_garbage = 0;
+}
+
+quint32 PackedRows::style(int row, int col, int which) const
+{
+    if (row < 0 || row >= rows() || col < 0 || col >= m_cols || !m_rows[row].style)
+        return NoColour;
+    return m_rows[row].style[2 * col + which];
+}
+
+void PackedRows::setStyle(int row, int col, int which, quint32 colour)
+{
+    if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
+        return;
+    Row& r = m_rows[row];
+    if (!r.style) {
+        if (colour == NoColour)
+            return;
+        r.style.reset(new quint32[2 * size_t(m_cols)]);
+        std::fill_n(r.style.get(), 2 * m_cols, NoColour);
+    }
+    r.style[2 * col + which] = colour;
+}
+
+void PackedRows::clearColours()
+{
+    for (Row& r : m_rows)
+        r.style.reset();
+}
+
+void PackedRows::reorder(int first, const std::vector<int>& order)
+{
+    std::vector<Row> moved;
+    moved.reserve(order.size());
+    for (int old : order)
+        moved.push_back(std::move(m_rows[old]));
+    for (size_t i = 0; i < moved.size(); ++i)
+        m_rows[first + i] = std::move(moved[i]);
+}
+
+qint64 PackedRows::bytesUsed() const
+{
+    qint64 n = m_arena.capacity() + qint64(m_rows.capacity()) * sizeof(Row);
+    for (const Row& r : m_rows)
+        if (r.style)
+            n += 2 * qint64(m_cols) * sizeof(quint32);
+    return n;
+}

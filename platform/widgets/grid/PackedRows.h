@@ -1,0 +1,59 @@
+#pragma once
+// The cells of a grid, kept compactly: each row's texts are one run of UTF-8
+// bytes (every cell prefixed with its length) in one shared buffer, and a row
+// that carries colours has one small array of them. 100,000 rows of ten short
+// cells take about ten megabytes; sorting moves 16-byte row entries only.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class PackedRows {
+public:
+    // A colour that was never set.
+    static constexpr quint32 NoColour = 0xFFFFFFFFu;
+
+    int rows() const { return static_cast<int>(m_rows.size()); }
+    int cols() const { return m_cols; }
+    void setRows(int n);
+    // Fewer columns drop the cells beyond them.
+    void setCols(int n);
+    void insertRows(int at, int n);
+    void removeRows(int at, int n);
+
+    QString text(int row, int col) const;
+    void setText(int row, int col, QStringView text);
+    void setRowTexts(int row, const QStringList& texts);
+    void clearTexts();
+
+    quint32 backColour(int row, int col) const { return style(row, col, 0); }
+    quint32 foreColour(int row, int col) const { return style(row, col, 1); }
+    void setBackColour(int row, int col, quint32 colour) { setStyle(row, col, 0, colour); }
+    void setForeColour(int row, int col, quint32 colour) { setStyle(row, col, 1, colour); }
+    void clearColours();
+
+    // Rows first.. take the rows listed in `order` (old row numbers), in turn.
+    void reorder(int first, const std::vector<int>& order);
+
+    // Bytes held (texts, row entries, colours), for the benchmark.
+    qint64 bytesUsed() const;
+
+private:
+    struct Row {
+        quint32 offset = 0;
+        quint32 size = 0;
+        std::unique_ptr<quint32[]> style;  // back, fore for each column
+    };
+
+    QByteArrayView bytesOf(const Row& r) const { return QByteArrayView(m_arena.constData() + r.offset, r.size); }
+    void store(Row& r, const QByteArray& bytes);
+    void compactIfWasteful();
+    quint32 style(int row, int col, int which) const;
+    void setStyle(int row, int col, int which, quint32 colour);
+
+    std::vector<Row> m_rows;
+    QByteArray m_arena;
+    qint64 m_garbage = 0;
+    int m_cols = 0;
+};

@@ -1,0 +1,74 @@
+#include "platform/widgets/grid/GridModel.h"
+#include "platform/widgets/grid/PackedRows.h"
+
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+TEST(PackedRows, MatchesAPlainTableThroughEditsResizesAndCompaction)
+{
+    PackedRows packed;
+    std::vector<std::vector<QString>> plain;
+    auto setSize = [&](int rows, int cols) {
+        packed.setCols(cols);
+        packed.setRows(rows);
+        plain.resize(rows);
+        for (auto& r : plain)
+            r.resize(cols);
+    };
+    setSize(200, 6);
+    QRandomGenerator rng(7);
+    const QString samples[] = {"", "Maria", "€ 1.234,56", QString(200, QChar('x')), QString(20000, QChar(0x00E9)),
+                               "São João", QString(3, QChar(0x4E2D))};
+    for (int i = 0; i < 20000; ++i) {
+        const int r = rng.bounded(int(plain.size())), c = rng.bounded(6);
+        const QString& t = samples[rng.bounded(7)];
+        packed.setText(r, c, t);
+        plain[r][c] = t;
+        if (i == 10000) {
+            setSize(150, 4);  // dropped rows and columns are gone for good
+            setSize(200, 6);
+        }
+    }
+    for (int r = 0; r < int(plain.size()); ++r)
+        for (int c = 0; c < 6; ++c)
+            ASSERT_EQ(packed.text(r, c), plain[r][c]) << r << "," << c;
+    // Many rewrites leave little waste behind.
+    qint64 live = 0;
+    for (const auto& r : plain)
+        for (const QString& t : r)
+            live += t.toUtf8().size() + 3;
+    EXPECT_LT(packed.bytesUsed(), 4 * live + (1 << 20));
+}
+
+TEST(GridModel, PassesTheModelTesterThroughTypicalUse)
+{
+    GridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setCols(3);
+    model.setRows(6);
+    const QStringList numbers{"100", "9", "10", "9", "abc"};
+    for (int r = 1; r <= 5; ++r) {
+        model.setText(r, 0, numbers[r - 1]);
+        model.setText(r, 1, QString::number(r));
+    }
+    model.setBackColour(2, 0, 255);  // the "9" of row 2 is red
+    model.setCellAlignment(2, 1, 4);
+    model.insertRowAt(3, {"50", "x"});
+    model.removeRowAt(4);
+    model.sortRows(1, model.rows() - 1, 0, 1, 1);
+    QStringList col0, col1;
+    for (int r = 1; r < model.rows(); ++r) {
+        col0 << model.text(r, 0);
+        col1 << model.text(r, 1);
+    }
+    EXPECT_EQ(col0, (QStringList{"9", "9", "50", "100", "abc"}));
+    EXPECT_EQ(col1, (QStringList{"2", "4", "x", "1", "5"}));
+    // Colour and alignment moved with their row.
+    EXPECT_EQ(model.backColour(1, 0), 255u);
+    EXPECT_EQ(model.cellAlignment(1, 1), 4);
+    EXPECT_EQ(model.backColour(2, 0), PackedRows::NoColour);
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    model.setCols(1);
+    model.setRows(1);
+}

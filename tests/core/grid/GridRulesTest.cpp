@@ -1,0 +1,114 @@
+#include "core/grid/GridRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace GridRules;
+
+namespace {
+// A column of texts as grid rows 1.. (row 0 is the heading).
+CellText column(const QStringList& rows)
+{
+    return [rows](int r, int) { return r >= 1 && r <= rows.size() ? rows[r - 1] : QString(); };
+}
+}  // namespace
+
+TEST(GridRules, GenericSortComparesNumbersAsNumbers)
+{
+    const QStringList cells{"100", "abc", "9", "Abd", "10", "1.234,5", "-3", "", "ABC"};
+    const auto order = sortOrder(1, cells.size(), 0, 0, SortGenericAscending, column(cells));
+    QStringList sorted;
+    for (int r : order)
+        sorted << cells[r - 1];
+    EXPECT_EQ(sorted, (QStringList{"-3", "9", "10", "100", "1.234,5", "", "ABC", "abc", "Abd"}));
+
+    const auto text = sortOrder(1, 3, 0, 0, SortStringAscending, column({"9", "10", "100"}));
+    EXPECT_EQ(text, (std::vector<int>{2, 3, 1}));  // "10" < "100" < "9"
+}
+
+TEST(GridRules, SortBreaksTiesOnTheFollowingColumnsAndKeepsEqualRowsInOrder)
+{
+    const QList<QStringList> rows{{"2", "b"}, {"1", "z"}, {"2", "a"}, {"1", "z"}};
+    const CellText cell = [&](int r, int c) { return rows[r - 1][c]; };
+    EXPECT_EQ(sortOrder(1, 4, 0, 1, SortGenericAscending, cell), (std::vector<int>{2, 4, 3, 1}));
+    EXPECT_EQ(sortOrder(1, 4, 1, 1, SortGenericAscending, cell), (std::vector<int>{3, 1, 2, 4}));
+}
+
+TEST(GridRules, TypeAheadWalksDownTheMatchesWithoutWrapping)
+{
+    const CellText names = column({"Maria", "Manuel", "Rui", "Mário", "ana", "Alberto"});
+    const int rows = 7;
+    // Each press: key, expected row (0 = nothing moves). The window keeps the
+    // last key and the row reached.
+    const struct {
+        char key;
+        int row;
+    } presses[] = {{'m', 1}, {'m', 2}, {'m', 4}, {'m', 0}, {'A', 5}, {'A', 6}, {'A', 0}, {'r', 3}, {'a', 5}};
+    int lastKey = 0, lastRow = 0;
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.key);
+        const auto row = typeAheadRow(p.key, p.key == lastKey, lastRow, rows, 0, names);
+        EXPECT_EQ(row.value_or(0), p.row);
+        if (row)
+            lastRow = *row;
+        lastKey = p.key;
+    }
+    for (int key : {0xE9 /* é */, int('{'), 13})
+        EXPECT_FALSE(typeAheadRow(key, false, 0, rows, 0, names));
+}
+
+TEST(GridRules, BandingTables)
+{
+    const double c = 14545136;
+    EXPECT_EQ(bandColours(1, 5, c), (std::vector<double>{c, White, c, White}));
+    EXPECT_EQ(bandColours(1, 4, 0), (std::vector<double>{White, 0, White}));
+    EXPECT_EQ(bandColours(1, 4, c, true), (std::vector<double>{White, c, White}));
+    EXPECT_EQ(bandColours(3, 5, c), (std::vector<double>{c, White}));
+}
+
+TEST(GridRules, GroupColouringPaintsEveryOtherGroup)
+{
+    using Row = std::optional<double>;
+    const double c = 14545136;
+    EXPECT_EQ(groupColours(6, 0, c, column({"A", "A", "B", "C", "C"})),
+              (std::vector<Row>{c, White, std::nullopt, c, White}));
+    // An empty first key leaves row 1 alone; painting starts at the first key text.
+    EXPECT_EQ(groupColours(5, 0, c, column({"", "A", "A", "B"})),
+              (std::vector<Row>{std::nullopt, c, White, std::nullopt}));
+    // Painted groups continue the alternation across the skipped ones.
+    EXPECT_EQ(groupColours(5, 0, c, column({"A", "B", "C", "C"})), (std::vector<Row>{c, std::nullopt, White, c}));
+}
+
+TEST(GridRules, HeaderScrollBackAndPictureScaling)
+{
+    EXPECT_EQ(headerLeftCol({0, 0, 900, 900}, 5), 2);
+    EXPECT_EQ(headerLeftCol({0, 500, 900}, 5), 1);
+    EXPECT_EQ(headerLeftCol({400, 500, 900}, 5), 0);
+    EXPECT_EQ(headerLeftCol({0, 0, 0, 900}, 5), 5);
+    const QSizeF s = scaledImageTwips(QSizeF(200, 100), 2.7);
+    EXPECT_NEAR(s.width(), 1530.9, 1e-9);
+    EXPECT_NEAR(s.height(), 765.45, 1e-9);
+}
+
+TEST(GridRules, MergedCells)
+{
+    // Heading row 0 merges across; columns 0 and 1 merge down.
+    const QList<QStringList> cells{
+        {"Sócio", "Sócio", "Ano", "Ano"},
+        {"1", "Ana", "x", "x"},
+        {"1", "Ana", "y", "y"},
+        {"2", "Ana", "y", "z"},
+    };
+    MergeGrid g;
+    g.rows = 4;
+    g.cols = 4;
+    g.fixedRows = 1;
+    g.mergeRow = [](int r) { return r == 0; };
+    g.mergeCol = [](int c) { return c <= 1; };
+    g.text = [&](int r, int c) { return cells[r][c]; };
+    g.mode = 1;  // free: "Ana" merges over rows 1 to 3 although the member changes
+    EXPECT_EQ(mergeSpans(g), (QList<QRect>{QRect(0, 0, 2, 1), QRect(2, 0, 2, 1), QRect(0, 1, 1, 2), QRect(1, 1, 1, 3)}));
+    g.mode = 4;  // restricted: "Ana" merges only while the member number does
+    EXPECT_EQ(mergeSpans(g), (QList<QRect>{QRect(0, 0, 2, 1), QRect(2, 0, 2, 1), QRect(0, 1, 1, 2), QRect(1, 1, 1, 2)}));
+    g.mode = 0;
+    EXPECT_TRUE(mergeSpans(g).isEmpty());
+}

@@ -1,0 +1,158 @@
+#include "core/windows/PlaceholderWindow.h"
+#include "core/windows/WindowRegistry.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(HiddenLabel, FiresOnceForAChangeAndNotForTheSameText)
+{
+    HiddenLabel label(QStringLiteral("Apresenta"));
+    QStringList seen;
+    QObject::connect(&label, &HiddenLabel::changed, [&](const QString& t) { seen << t; });
+    label.setCaption(QStringLiteral("137"));
+    EXPECT_EQ(seen, QStringList{"137"});  // synchronously, before setCaption returned
+    label.setCaption(QStringLiteral("137"));
+    label.setCaption(QStringLiteral("138"));
+    label.setCaption(QString());
+    label.setCaption(QString());
+    EXPECT_EQ(seen, (QStringList{"137", "138", ""}));
+}
+
+TEST(DesignLayout, ResizingBackToTheDesignSizePutsEveryControlBack)
+{
+    WindowBase w(QStringLiteral("Soc12"), QStringLiteral("Teste"), QSizeF(12000, 9000));
+    auto* title = new QLabel(&w);
+    title->setGeometry(0, 0, 780, 40);
+    auto* panel = new QWidget(&w);
+    panel->setGeometry(20, 60, 760, 480);
+    auto* button = new QWidget(panel);  // inside the panel: moves with its right edge
+    button->setGeometry(600, 430, 120, 30);
+    auto* bar = new QWidget(&w);
+    bar->setGeometry(20, 560, 760, 30);
+    auto* fixed = new QWidget(&w);
+    fixed->setGeometry(5, 5, 10, 10);
+    DesignLayout& l = w.designLayout();
+    l.setFirstPanel(title);
+    l.add(title, DesignLayout::Width);
+    l.add(panel, DesignLayout::Width | DesignLayout::Height);
+    l.add(button, DesignLayout::Left | DesignLayout::Top);
+    l.add(bar, DesignLayout::Top | DesignLayout::Width);
+    int lastDx = 0;
+    l.addStep([&](int dx, int) { lastDx = dx; });
+    const QList<QWidget*> controls{title, panel, button, bar, fixed};
+    QList<QRect> design;
+    for (QWidget* c : controls)
+        design << c->geometry();
+
+    const QSize designSize = w.size();
+    EXPECT_EQ(designSize, QSize(800, 600));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.resize(1300, 950);  // maximised
+    EXPECT_EQ(title->width(), 780 + 500);
+    EXPECT_EQ(panel->geometry(), QRect(20, 60, 1260, 830));
+    EXPECT_EQ(button->pos(), QPoint(1100, 780));
+    EXPECT_EQ(bar->geometry(), QRect(20, 910, 1260, 30));
+    EXPECT_EQ(lastDx, 500);
+    w.resize(1000, 700);
+    w.resize(designSize);  // restored
+    for (int i = 0; i < controls.size(); ++i)
+        EXPECT_EQ(controls[i]->geometry(), design[i]) << i;
+    EXPECT_EQ(lastDx, 0);
+
+    // A first panel that would not fit leaves everything where it is.
+    l.setFirstPanel(panel);
+    panel->resize(900, 480);
+    l.setFirstPanel(panel);
+    w.resize(810, 600);
+    EXPECT_EQ(title->width(), 780);
+}
+
+TEST(WindowBase, ChildEnablesItsOwnerWhenItCloses)
+{
+    WindowBase owner(QStringLiteral("soc"), QStringLiteral("Principal"), QSizeF(6000, 4000));
+    auto* child = new WindowBase(QStringLiteral("Pesq"), QStringLiteral("Pesquisa"), QSizeF(3000, 2000));
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    owner.show();
+    owner.openChild(child);
+    EXPECT_FALSE(owner.isEnabled());
+    EXPECT_TRUE(child->isVisible());
+    child->close();
+    EXPECT_TRUE(owner.isEnabled());
+}
+
+TEST(WindowBase, GuardedLoopCannotBeReenteredNorClosedUnderIt)
+{
+    WindowRegistry registry;
+    registry.add(QStringLiteral("Soc30"), [] { return new WindowBase(QStringLiteral("Soc30"), QStringLiteral("Lista"), QSizeF(3000, 2000)); });
+    QPointer<WindowBase> w = registry.show(QStringLiteral("Soc30"));
+    ASSERT_TRUE(w);
+    int runs = 0, refused = 0, steps = 0;
+    bool stoppedEarly = false;
+    std::function<void()> click = [&] {
+        WindowBase::LoopGuard guard(*w);
+        if (!guard.entered()) {
+            ++refused;
+            return;
+        }
+        ++runs;
+        for (int i = 0; i < 50; ++i) {
+            if (i == 5)
+                QTimer::singleShot(0, [&] { click(); });  // a second click on the same button
+            if (i == 10) {
+                QTimer::singleShot(0, [&] { w->close(); });
+                QTimer::singleShot(0, [&] { registry.unload(QStringLiteral("Soc30")); });
+            }
+            QCoreApplication::processEvents();
+            ++steps;
+            if (guard.stopRequested()) {
+                stoppedEarly = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(w);  // still alive inside its own loop
+        EXPECT_TRUE(w->isVisible());
+    };
+    click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(stoppedEarly);
+    EXPECT_LT(steps, 50);
+    // Once the loop is over, the unload asked for happens.
+    QTRY_VERIFY(w.isNull());
+    EXPECT_TRUE(registry.loaded().isEmpty());
+}
+
+TEST(WindowRegistry, OneInstancePerNameAndPlaceholdersShowTheirLabels)
+{
+    WindowRegistry registry;
+    int made = 0;
+    registry.add(QStringLiteral("SocEmail"), [&] {
+        ++made;
+        return new PlaceholderWindow(QStringLiteral("SocEmail"), QStringLiteral("E-mail aos Sócios"));
+    });
+    registry.add(QStringLiteral("Pesq"), [] { return new PlaceholderWindow(QStringLiteral("Pesq"), QStringLiteral("Pesquisa")); });
+    EXPECT_EQ(registry.load(QStringLiteral("nada")), nullptr);
+    WindowBase* a = registry.load(QStringLiteral("SocEmail"));
+    EXPECT_EQ(registry.show(QStringLiteral("socemail")), a);
+    EXPECT_EQ(made, 1);
+    registry.load(QStringLiteral("Pesq"));
+    EXPECT_EQ(registry.loaded(), (QStringList{"SocEmail", "Pesq"}));
+
+    a->hiddenLabel(QStringLiteral("PLiq"))->setCaption(QStringLiteral("1"));
+    a->hiddenLabel(QStringLiteral("CDInt"))->setCaption(QStringLiteral("137"));
+    EXPECT_EQ(static_cast<PlaceholderWindow*>(a)->shownText(), "E-mail aos Sócios\nPLiq: 1\nCDInt: 137");
+
+    registry.unload(QStringLiteral("SocEmail"));
+    EXPECT_EQ(registry.find(QStringLiteral("SocEmail")), nullptr);
+    EXPECT_EQ(registry.loaded(), QStringList{"Pesq"});
+    WindowBase* b = registry.load(QStringLiteral("SocEmail"));
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(b->hiddenLabel(QStringLiteral("PLiq"))->caption(), QString());  // a fresh instance
+    registry.unloadAll();
+    QTRY_VERIFY(registry.loaded().isEmpty());
+}
