@@ -21,7 +21,8 @@ QString NumeroRecibo(const NumeracaoRecibos& numeracao, int ano)
     QString serie = numeracao.Serie;
     while (serie.endsWith(u' '))
         serie.chop(1);
-    QString numero = Regional::formatNumber(numeracao.UltimoNum + 1, u"000") + serie;
+    // At least three digits, as the pattern "000" writes a whole number.
+    QString numero = QString::number(std::llround(numeracao.UltimoNum + 1)).rightJustified(3, u'0') + serie;
     if (numeracao.JuntarAno == -1)
         numero += QString::number(ano).rightJustified(4, u'0');
     return numero;
