@@ -1,7 +1,7 @@
 #include "accounts/model/Cobrador.h"
 
 #include "core/files/RecordFile.h"
-#include "platform/regional/Regional.h"
+#include "core/records/EntradasCodigo.h"
 
 namespace Cobradores {
 
@@ -10,7 +10,7 @@ QString EntradaCobrador(double codCobrador)
     if (codCobrador <= 0)
         return Secretaria;
     const Cobrador c = RecordFile(Cobrador::fileName, Cobrador::length).read<Cobrador>(qint64(codCobrador));
-    return Regional::formatNumber(c.CodCobrador, u"00") + QStringLiteral(" - ") + c.Nome.trimmed();
+    return EntradasCodigo::Entrada(int(c.CodCobrador), c.Nome.trimmed());
 }
 
 }  // namespace Cobradores

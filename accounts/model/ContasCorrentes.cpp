@@ -28,6 +28,17 @@ QString NumeroRecibo(const NumeracaoRecibos& numeracao, int ano)
     return numero;
 }
 
+std::optional<QString> EmitirNumeroRecibo(int ano)
+{
+    RecordFile f(NumeracaoRecibos::fileName, NumeracaoRecibos::length);
+    NumeracaoRecibos n = f.read<NumeracaoRecibos>(1);
+    const QString numero = NumeroRecibo(n, ano);
+    n.UltimoNum += 1;
+    if (!f.write(1, n) || !f.flush())
+        return std::nullopt;
+    return numero;
+}
+
 bool TemSaldo(const ContaCorrente& conta)
 {
     return Regional::roundHalfEven(conta.saldo(), 4) != 0;

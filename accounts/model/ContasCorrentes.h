@@ -17,6 +17,11 @@ std::optional<double> TomarNumero(const QString& counterFile);
 // JuntarAno is -1 ("042/A2026").
 QString NumeroRecibo(const NumeracaoRecibos& numeracao, int ano);
 
+// Issues the next receipt number: record 1 of "SocNotaNr.dbf" (created empty
+// when missing, so the first number is 001) gets its UltimoNum advanced and is
+// written back with its other fields as read. None when it could not be written.
+std::optional<QString> EmitirNumeroRecibo(int ano);
+
 // A member has a balance when TotalDebitos - TotalCreditos, taken to four
 // decimal places, is not zero.
 bool TemSaldo(const ContaCorrente& conta);

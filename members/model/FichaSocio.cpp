@@ -2,6 +2,8 @@
 
 #include "platform/regional/Regional.h"
 
+#include <cmath>
+
 namespace ContadorCodInt {
 
 double UltimoNum()
@@ -28,7 +30,31 @@ bool GravarUltimoNum(double value)
 
 }  // namespace ContadorCodInt
 
+int CampoSubFicha::larguraTwips() const
+{
+    int units = Largura;
+    if (units <= 0)
+        units = 10;
+    else if (units > 1000)
+        units = int(std::lround(units / 46.0));
+    return units * 46;
+}
+
+QString CampoSubFicha::tituloOuCampoLivre(int n) const
+{
+    QString t = Titulo;
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t > QStringLiteral(" ") ? t : QStringLiteral("Campo Livre %1").arg(n);
+}
+
 namespace FichasSocios {
+
+QString DataMostrada(const QString& text)
+{
+    const auto date = Regional::parseDate(text);
+    return date ? Regional::formatDate(*date) : text;
+}
 
 std::optional<double> ValorNumSocio(const QString& numSocio)
 {

@@ -150,6 +150,11 @@ struct CampoSubFicha {
         io.i16(TipoCampo);
         io.skip(length - 50);
     }
+    // The width of the field's box in the member file viewer, in twips:
+    // Largura x 46; 0 or less counts as 10, above 1000 is first divided by 46.
+    int larguraTwips() const;
+    // The caption, or "Campo Livre n" for an unnamed field n (the layout designer's name).
+    QString tituloOuCampoLivre(int n) const;
     bool operator==(const CampoSubFicha&) const = default;
 };
 
@@ -183,6 +188,9 @@ namespace FichasSocios {
 // The numeric value of a member number (blanks around it ignored); none when
 // the text is not a number.
 std::optional<double> ValorNumSocio(const QString& numSocio);
+// A date field as shown: a text that reads as a date becomes "dd-mm-yyyy",
+// any other text stays as it is.
+QString DataMostrada(const QString& text);
 // The collector code of a member: 0 when the member has none, lies beyond the
 // end of "SocLcCbr.db_" or was never written.
 double CodCobradorDoSocio(double codInt);

@@ -143,3 +143,16 @@ TEST(Ledger, BalanceToFourDecimals)
     EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, 10.0001, 10, 0, 0}));
     EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, 0, 5, 0, 0}));
 }
+
+TEST(Ledger, IssuingReceiptNumbersKeepsTheOtherFields)
+{
+    TempDataFolder folder;
+    EXPECT_EQ(ContasCorrentes::EmitirNumeroRecibo(2026), QStringLiteral("001"));
+    EXPECT_EQ(RecordFile(NumeracaoRecibos::fileName, NumeracaoRecibos::length).read<NumeracaoRecibos>(1),
+              (NumeracaoRecibos{QString(), 1, QString(), 0}));
+
+    RecordFile f(NumeracaoRecibos::fileName, NumeracaoRecibos::length);
+    ASSERT_TRUE(f.write(1, NumeracaoRecibos{QStringLiteral("Recibo de Quotas"), 41, QStringLiteral("/A"), -1}));
+    EXPECT_EQ(ContasCorrentes::EmitirNumeroRecibo(2026), QStringLiteral("042/A2026"));
+    EXPECT_EQ(f.read<NumeracaoRecibos>(1), (NumeracaoRecibos{QStringLiteral("Recibo de Quotas"), 42, QStringLiteral("/A"), -1}));
+}

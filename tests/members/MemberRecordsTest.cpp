@@ -172,3 +172,26 @@ TEST(MemberRecords, NumSocioValue)
     EXPECT_FALSE(FichasSocios::ValorNumSocio(QStringLiteral("abc")));
     EXPECT_FALSE(FichasSocios::ValorNumSocio(QString()));
 }
+
+TEST(MemberRecords, ExtraFieldWidthAndCaption)
+{
+    const std::pair<qint16, int> widths[] = {{0, 460}, {-3, 460}, {12, 552}, {1000, 46000}, {1150, 1150}, {1012, 1012}};
+    for (const auto& [largura, twips] : widths) {
+        CampoSubFicha c;
+        c.Largura = largura;
+        EXPECT_EQ(c.larguraTwips(), twips) << largura;
+    }
+    CampoSubFicha c;
+    EXPECT_EQ(c.tituloOuCampoLivre(7), QStringLiteral("Campo Livre 7"));
+    c.Titulo = QStringLiteral("   ");
+    EXPECT_EQ(c.tituloOuCampoLivre(7), QStringLiteral("Campo Livre 7"));
+    c.Titulo = QStringLiteral("Clube");
+    EXPECT_EQ(c.tituloOuCampoLivre(7), QStringLiteral("Clube"));
+}
+
+TEST(MemberRecords, DatesAreShownReformatted)
+{
+    EXPECT_EQ(FichasSocios::DataMostrada(QStringLiteral("1-2-1990")), QStringLiteral("01-02-1990"));
+    EXPECT_EQ(FichasSocios::DataMostrada(QStringLiteral("29-02-2023")), QStringLiteral("29-02-2023"));
+    EXPECT_EQ(FichasSocios::DataMostrada(QString()), QString());
+}

@@ -1,6 +1,7 @@
 #include "core/records/CategoriaSocio.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/EncriptarTxt.h"
+#include "core/records/EntradasCodigo.h"
 #include "core/records/FichaOperador.h"
 #include "core/records/SociosTipos.h"
 #include "core/records/Ultimosocio.h"
@@ -80,4 +81,13 @@ TEST(SociosTipos, NamesAndNumbers)
     EXPECT_EQ(SociosTipos::NumeroCategoria(QStringLiteral("Juvenil ")), 3);
     EXPECT_EQ(SociosTipos::NumeroCategoria(QStringLiteral("juvenil")), 1);  // no match
     EXPECT_EQ(SociosTipos::NumeroCategoria(QStringLiteral("Fora")), 1);
+}
+
+TEST(EntradasCodigo, TwoDigitCodesInLists)
+{
+    EXPECT_EQ(EntradasCodigo::Entrada(5, QStringLiteral("Quota")), QStringLiteral("05 - Quota"));
+    EXPECT_EQ(EntradasCodigo::Entrada(31, QStringLiteral("Numerário"), u"-"), QStringLiteral("31-Numerário"));
+    EXPECT_EQ(EntradasCodigo::Codigo(QStringLiteral("05 - Quota")), 5);
+    EXPECT_EQ(EntradasCodigo::Codigo(QStringLiteral("123 - Longo")), 12);  // codes above 99 cannot be told apart
+    EXPECT_EQ(EntradasCodigo::Codigo(QStringLiteral("ab")), 0);
 }
