@@ -23,3 +23,14 @@ struct ObservacoesSocio {
     }
     bool operator==(const ObservacoesSocio&) const = default;
 };
+
+namespace ObservacoesSocios {
+
+enum class Criacao { JaExistia, Criado, SemSocios, Falhou };
+
+// Creates "socobs.db_" when it is missing: records 1 to the internal-code
+// counter, each with its CodInt and texts of zero bytes (which read as empty).
+// Nothing is made when the counter is not above 0.
+Criacao CriarFicheiroSeFaltar();
+
+}  // namespace ObservacoesSocios

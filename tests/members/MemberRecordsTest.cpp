@@ -6,6 +6,7 @@
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace layout;
@@ -194,4 +195,22 @@ TEST(MemberRecords, DatesAreShownReformatted)
     EXPECT_EQ(FichasSocios::DataMostrada(QStringLiteral("1-2-1990")), QStringLiteral("01-02-1990"));
     EXPECT_EQ(FichasSocios::DataMostrada(QStringLiteral("29-02-2023")), QStringLiteral("29-02-2023"));
     EXPECT_EQ(FichasSocios::DataMostrada(QString()), QString());
+}
+
+TEST(MemberRecords, ObservationsFileIsCreatedOnceFromTheCounter)
+{
+    TempDataFolder folder;
+    EXPECT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::SemSocios);
+    EXPECT_FALSE(QFile::exists(folder.file(ObservacoesSocio::fileName)));
+
+    ASSERT_TRUE(ContadorCodInt::GravarUltimoNum(300));
+    EXPECT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::Criado);
+    const QByteArray bytes = folder.bytes(ObservacoesSocio::fileName);
+    ASSERT_EQ(bytes.size(), 300 * ObservacoesSocio::length);
+    const QByteArrayView last = QByteArrayView(bytes).sliced(299 * ObservacoesSocio::length);
+    EXPECT_EQ(last.first(8), f64(300));
+    EXPECT_EQ(last.sliced(8), zeros(4000));
+    EXPECT_EQ(recordFromBytes<ObservacoesSocio>(last), (ObservacoesSocio{300, {}, {}, {}, {}}));
+
+    EXPECT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::JaExistia);
 }

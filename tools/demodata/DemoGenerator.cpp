@@ -238,8 +238,10 @@ private:
                 s.Naturalidade = QString::fromUtf8(localities[localityIndex()].place);
                 s.Nacionalidade = m_rng.chance(0.95) ? QStringLiteral("Portuguesa") : QString::fromUtf8(m_rng.pick(nationalities));
                 s.EstadoCivil = QString::fromUtf8(maritalStatus[age < 20 ? 0 : m_rng.between(0, age > 70 ? 3 : 2)][female]);
-                s.Profissao = QString::fromUtf8(age < 22 ? professions[2][female] : age >= 66 ? professions[3][female]
-                                                                                : m_rng.pick(professions)[female]);
+                // Entries 2 and 3 are the student and the retired, given by age alone.
+                const int working = m_rng.between(0, int(std::size(professions)) - 3);
+                const int job = age < 22 ? 2 : age >= 66 ? 3 : working < 2 ? working : working + 2;
+                s.Profissao = QString::fromUtf8(professions[job][female]);
                 s.NumBI = QString::number(m_rng.between(5000000, 39999999));
                 const qint32 issued = today - m_rng.between(30, 3600);
                 s.DataEmissaoBI = date(issued);
