@@ -5,6 +5,7 @@
 #include "tools/demodata/DemoGenerator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <set>
@@ -66,4 +67,15 @@ TEST(DemoData, SameSeedSameFolder)
     EXPECT_GE(files.size(), 18);
     for (const QString& f : files)
         EXPECT_TRUE(a.bytes(f) == b.bytes(f)) << f.toStdString();
+}
+
+TEST(DemoData, AFullDiskIsReported)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    TempDataFolder folder;
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), folder.file(QStringLiteral("sochis.db_"))));
+    QString error;
+    EXPECT_FALSE(DemoData::generate(options(), nullptr, &error));
+    EXPECT_EQ(error, QStringLiteral("could not write the account files"));
 }

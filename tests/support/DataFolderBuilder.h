@@ -22,7 +22,7 @@
 class DataFolderBuilder {
 public:
     // Starts from the ordinary descriptions (1 "Quota", 2 "Jóia de Inscrição",
-    // 3 "Seguro Desportivo", 4 "Actividades", 21 "Nota de Crédito", 22 "Desconto",
+    // 3 "Seguro Desportivo", 4 "Actividades", 21 "Nota de Crédito", 22 "Crédito Extra",
     // 31 "Numerário", 32 "Cheque", 33 "Multibanco", 34 "Transferência Bancária",
     // 35 "Débito Directo") and the receipt title "Recibo".
     DataFolderBuilder();

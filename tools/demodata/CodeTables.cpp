@@ -9,7 +9,7 @@ CodeTables CodeTables::basic()
     CodeTables t;
     const std::pair<int, const char*> descricoes[] = {
         {1, "Quota"}, {2, "Jóia de Inscrição"}, {3, "Seguro Desportivo"}, {4, "Actividades"},
-        {21, "Nota de Crédito"}, {22, "Desconto"},
+        {21, "Nota de Crédito"}, {22, "Crédito Extra"},
         {31, "Numerário"}, {32, "Cheque"}, {33, "Multibanco"}, {34, "Transferência Bancária"}, {35, "Débito Directo"},
     };
     for (const auto& [code, text] : descricoes)

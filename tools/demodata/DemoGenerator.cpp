@@ -346,7 +346,7 @@ private:
             }
             if (m_rng.chance(0.02) && !due.empty()) {
                 const qint32 day = due[size_t(m_rng.between(0, int(due.size()) - 1))].first;
-                addDoc(day, 22, 5.0, QStringLiteral("Desc. ") + date(day));
+                addDoc(day, 21, 5.0, QStringLiteral("Desc. ") + date(day));
             }
             std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
