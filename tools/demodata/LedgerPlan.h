@@ -20,7 +20,7 @@ struct PlannedMovement {
     qint16 operador = 1;
     double amount = 0;    // the debit of a debit, the credit of a credit; payments add up their documents
     qint32 numDoc = -1;   // text index; a payment without one carries its receipt number
-    qint32 firstDoc = 0;  // payments: their documents, a run of PlannedLedger::settled
+    qint32 firstDoc = 0;  // payments: their documents, a run of LedgerPlan::settled()
     qint32 docCount = 0;
     bool annulled = false;
 };
