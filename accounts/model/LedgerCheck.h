@@ -1,0 +1,13 @@
+#pragma once
+// Checks the rules that every writer of the current accounts keeps between the
+// ledger, the settlement lines, the account totals and the receipts. Meant for
+// tests and diagnostics: it reads every account file of the data folder.
+#include <QStringList>
+
+namespace LedgerCheck {
+
+// The violations found in the data folder `folder` (the current folder when
+// empty), one readable line each; empty when every rule holds.
+QStringList violations(const QString& folder = {});
+
+}  // namespace LedgerCheck

@@ -1,0 +1,197 @@
+#pragma once
+// The member master records. A member's internal code CodInt is its record
+// number in "socsave.dbf" and in every per-member file; renumbering changes
+// NumSocio, never CodInt.
+#include "core/files/RecordFile.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+struct FichaSocio {
+    static constexpr int length = 722;
+    static inline const QString fileName = QStringLiteral("socsave.dbf");
+    static constexpr qint16 EstadoActivo = 0;
+    static constexpr qint16 EstadoAnulado = 2;
+
+    double CodInt = 0;
+    QString NumSocio;
+    QString Nome;
+    QString Morada;
+    QString Localidade;  // "dddd-ddd Place"
+    QString DataAdmissao;
+    qint16 Categoria = 0;
+    QString Profissao;
+    QString EstadoCivil;
+    QString NumBI;
+    QString NIF;
+    QString Telefone;
+    QString TelefoneTrabalho;
+    QString DataValidadeBI;
+    QString Telemovel;
+    QString Nacionalidade;
+    QString DataNascimento;
+    QString Naturalidade;
+    QString Sexo;
+    QString EmissorBI;
+    QString DataEmissaoBI;
+    qint16 Estado = EstadoActivo;
+
+    template <class IO> void fields(IO& io)
+    {
+        io.f64(CodInt);
+        io.text(NumSocio, 10);
+        io.text(Nome, 100);
+        io.text(Morada, 100);
+        io.text(Localidade, 100);
+        io.text(DataAdmissao, 10);
+        io.i16(Categoria);
+        io.text(Profissao, 50);
+        io.text(EstadoCivil, 30);
+        io.text(NumBI, 15);
+        io.text(NIF, 15);
+        io.text(Telefone, 20);
+        io.text(TelefoneTrabalho, 20);
+        io.text(DataValidadeBI, 10);
+        io.text(Telemovel, 20);
+        io.text(Nacionalidade, 50);
+        io.text(DataNascimento, 10);
+        io.text(Naturalidade, 50);
+        io.text(Sexo, 40);
+        io.text(EmissorBI, 50);
+        io.text(DataEmissaoBI, 10);
+        io.i16(Estado);
+    }
+
+    // A CodInt of 0 or less is an empty slot.
+    bool emUso() const { return CodInt > 0; }
+    // What the member lists show: in use and not cancelled.
+    bool activo() const { return CodInt > 0 && Estado == EstadoActivo; }
+    bool anulado() const { return CodInt > 0 && Estado == EstadoAnulado; }
+
+    bool operator==(const FichaSocio&) const = default;
+};
+
+// The member's second record: e-mail and quota periodicity.
+struct FichaSocio2 {
+    static constexpr int length = 112;
+    static inline const QString fileName = QStringLiteral("socsave2.dbf");
+    enum : int { Anual = 1, Semestral = 2, Trimestral = 3, Mensal = 4 };
+
+    QString Email;
+    float Periodicidade = 0;  // 0 for a member beyond the end of the file: none of the four
+    double Reservado = 0;
+
+    template <class IO> void fields(IO& io)
+    {
+        io.text(Email, 100);
+        io.f32(Periodicidade);
+        io.f64(Reservado);
+    }
+    bool operator==(const FichaSocio2&) const = default;
+};
+
+// The values of the 15 extra member fields, as their editor left them.
+struct SubFichaSocio {
+    static constexpr int length = 1502;
+    static inline const QString fileName = QStringLiteral("SOCSUB.DBF");
+    static constexpr int Campos = 15;
+
+    qint16 Reservado = 0;
+    std::array<QString, Campos> Campo;  // Campo[0] is Campo1
+
+    template <class IO> void fields(IO& io)
+    {
+        io.i16(Reservado);
+        for (QString& c : Campo)
+            io.text(c, 100);
+    }
+    bool operator==(const SubFichaSocio&) const = default;
+};
+
+// A member's photo: readers go by record number and ignore CodInt.
+struct FotoSocio {
+    static constexpr int length = 70;
+    static inline const QString fileName = QStringLiteral("SocFotos.DB_");
+
+    double CodInt = 0;
+    QString CaminhoFoto;  // blank: no photo
+    qint16 Reservado = 0;
+
+    template <class IO> void fields(IO& io)
+    {
+        io.f64(CodInt);
+        io.text(CaminhoFoto, 60);
+        io.i16(Reservado);
+    }
+    bool operator==(const FotoSocio&) const = default;
+};
+
+// The definition of extra field n, record n of "subficha.par" (128-byte slots).
+struct CampoSubFicha {
+    static constexpr int length = RecordFile::DefaultLength;
+    static inline const QString fileName = QStringLiteral("subficha.par");
+    enum : qint16 { Texto = 0, Data = 1, Hora = 2, Numero = 3, Moeda = 4 };
+
+    qint16 Reservado1 = 0;
+    QString Titulo;
+    qint16 Largura = 0;
+    qint16 Visivel = 0;  // 1 shown, 0 hidden, other values leave each window's default
+    qint16 Reservado2 = 0;
+    qint16 TipoCampo = Texto;
+
+    template <class IO> void fields(IO& io)
+    {
+        io.i16(Reservado1);
+        io.text(Titulo, 40);
+        io.i16(Largura);
+        io.i16(Visivel);
+        io.i16(Reservado2);
+        io.i16(TipoCampo);
+        io.skip(length - 50);
+    }
+    // The width of the field's box in the member file viewer, in twips:
+    // Largura x 46; 0 or less counts as 10, above 1000 is first divided by 46.
+    int larguraTwips() const;
+    // The caption, or "Campo Livre n" for an unnamed field n (the layout designer's name).
+    QString tituloOuCampoLivre(int n) const;
+    bool operator==(const CampoSubFicha&) const = default;
+};
+
+// The collector assigned to a member; readers use CodCobrador alone.
+struct CobradorSocio {
+    static constexpr int length = 20;
+    static inline const QString fileName = QStringLiteral("SocLcCbr.db_");
+
+    double CodInt = 0;
+    double CodCobrador = 0;  // 0: the association's office
+    float Estado = 1;
+
+    template <class IO> void fields(IO& io)
+    {
+        io.f64(CodInt);
+        io.f64(CodCobrador);
+        io.f32(Estado);
+    }
+    bool operator==(const CobradorSocio&) const = default;
+};
+
+// The highest internal code in use: a tagged value in record 1 of "soccod.dbf".
+namespace ContadorCodInt {
+inline const QString fileName = QStringLiteral("soccod.dbf");
+// The counter's numeric value; 0 for an empty or missing file.
+double UltimoNum();
+[[nodiscard]] bool GravarUltimoNum(double value);
+}  // namespace ContadorCodInt
+
+namespace FichasSocios {
+// The numeric value of a member number (blanks around it ignored); none when
+// the text is not a number.
+std::optional<double> ValorNumSocio(const QString& numSocio);
+// A date field as shown: a text that reads as a date becomes "dd-mm-yyyy",
+// any other text stays as it is.
+QString DataMostrada(const QString& text);
+// The collector code of a member: 0 when the member has none, lies beyond the
+// end of "SocLcCbr.db_" or was never written.
+double CodCobradorDoSocio(double codInt);
+}  // namespace FichasSocios

@@ -1,0 +1,158 @@
+#include "accounts/model/Cobrador.h"
+#include "accounts/model/ContasCorrentes.h"
+#include "accounts/model/DadosColectividade.h"
+#include "accounts/model/LedgerRecords.h"
+#include "tests/support/RecordLayout.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace layout;
+
+TEST(LedgerRecordLayout, MovimentoConta)
+{
+    MovimentoConta m;
+    m.NumReg = 812;
+    m.Data = QStringLiteral("01-03-2026");
+    m.CodInt = 44;
+    m.NumSocio = QStringLiteral("1044");
+    m.CodDescricao = 33;
+    m.NumDoc = QStringLiteral("Cheque nº 12345678");
+    m.Debito = 0;
+    m.Credito = 37.5;
+    m.RegPagamento = 0;
+    m.PrimLinhaLiq = 96;
+    m.Pago = 0;
+    m.CodOperador = 3;
+    m.DataOp = QStringLiteral("02-03-2026");
+    m.HoraOp = QStringLiteral("10:15:00");
+    m.Estado = MovimentoConta::EstadoAnulado;
+    expectLayout(m, {{0, f64(812)}, {8, text("01-03-2026", 10)}, {18, f64(44)}, {26, text("1044", 10)}, {36, f32(33)},
+                     {40, text("Cheque n\xba 12345678", 18)}, {58, f64(0)}, {66, f64(37.5)}, {74, f64(0)}, {82, f64(96)},
+                     {90, f32(0)}, {94, i16(3)}, {96, text("02-03-2026", 10)}, {106, text("10:15:00", 8)}, {114, f32(2)}});
+}
+
+TEST(LedgerRecordLayout, TotalsCountersAndSettlementLines)
+{
+    expectLayout(ContaCorrente{0, 120.5, 60.25, 3, 4000}, {{0, i16(0)}, {2, f64(120.5)}, {10, f64(60.25)}, {18, f64(3)}, {26, f64(4000)}});
+    expectLayout(ContadorRegistos{41}, {{0, f64(41)}});
+    expectLayout(LinhaLiquidacao{7, QStringLiteral("01-01-2026"), 44, QStringLiteral("1044"), 1, QStringLiteral("Quota 2026/01"), 5, 0, 801, 812, 1},
+                 {{0, f64(7)}, {8, text("01-01-2026", 10)}, {18, f64(44)}, {26, text("1044", 10)}, {36, f32(1)},
+                  {40, text("Quota 2026/01", 18)}, {58, f64(5)}, {66, f64(0)}, {74, f64(801)}, {82, f64(812)}, {90, f32(1)}});
+    expectLayout(DescricaoMovimento{0, QStringLiteral("Jóia de Inscrição")},
+                 {{0, i16(0)}, {2, text("J\xf3ia de Inscri\xe7\xe3o", 50)}, {52, zeros(76)}});
+}
+
+TEST(LedgerRecordLayout, Receipts)
+{
+    expectLayout(NumeracaoRecibos{QStringLiteral("Recibo"), 41, QStringLiteral("/A"), -1},
+                 {{0, text("Recibo", 100)}, {100, f64(41)}, {108, text("/A", 10)}, {118, i16(-1)}});
+    expectLayout(CabecalhoRecibo{5, 44, QStringLiteral("02-03-2026"), QStringLiteral("042/A2026"), 37.5, QStringLiteral("Multibanco"), 9, 11, 1},
+                 {{0, f64(5)}, {8, f64(44)}, {16, text("02-03-2026", 10)}, {26, text("042/A2026", 10)}, {36, f64(37.5)},
+                  {44, text("Multibanco", 20)}, {64, f64(9)}, {72, f64(11)}, {80, f32(1)}});
+    expectLayout(DocPagamentoRecibo{QStringLiteral("12345678")}, {{0, text("12345678", 10)}});
+    expectLayout(LinhaRecibo{9, QStringLiteral("01-01-2026"), QStringLiteral("Quota"), QStringLiteral("Quota 2026/01"), 12.5, 1},
+                 {{0, f64(9)}, {8, text("01-01-2026", 10)}, {18, text("Quota", 100)}, {118, text("Quota 2026/01", 50)},
+                  {168, f64(12.5)}, {176, f32(1)}});
+}
+
+TEST(LedgerRecordLayout, CollectorAndAssociation)
+{
+    Cobrador c;
+    c.CodCobrador = 12;
+    c.Nome = QStringLiteral("Café Central");
+    c.Morada = QStringLiteral("Praça da República, 3");
+    c.Morada2 = QStringLiteral("Loja B");
+    c.Localidade = QStringLiteral("4700-221 Braga");
+    c.Telefone = QStringLiteral("253217845");
+    c.Fax = QStringLiteral("253217846");
+    c.Telemovel = QStringLiteral("912000000");
+    c.Email = QStringLiteral("cafe@exemplo.pt");
+    c.Estado = Cobrador::EstadoApagado;
+    expectLayout(c, {{0, f64(12)}, {8, text("Caf\xe9 Central", 70)}, {78, text("Pra\xe7" "a da Rep\xfa" "blica, 3", 50)},
+                     {128, text("Loja B", 50)}, {178, text("4700-221 Braga", 50)}, {228, text("253217845", 15)},
+                     {243, text("253217846", 15)}, {258, text("912000000", 15)}, {273, text("cafe@exemplo.pt", 50)},
+                     {323, f64(0)}, {331, f64(0)}, {339, f32(2)}});
+
+    DadosColectividade d;
+    d.Nome = QStringLiteral("Associação");
+    d.Morada = QStringLiteral("Rua Dom Pedro V, 125");
+    d.Localidade = QStringLiteral("4710-374 Braga");
+    d.NIF = QStringLiteral("501234560");
+    d.Telefone = QStringLiteral("253215640");
+    d.Email = QStringLiteral("geral@exemplo.pt");
+    expectLayout(d, {{0, text("Associa\xe7\xe3o", 100)}, {100, text("Rua Dom Pedro V, 125", 100)}, {200, text("4710-374 Braga", 100)},
+                     {300, text("501234560", 12)}, {312, text("", 12)}, {324, text("253215640", 20)}, {344, text("", 20)},
+                     {364, text("", 20)}, {384, text("", 12)}, {396, text("geral@exemplo.pt", 50)}, {446, text("", 50)},
+                     {496, text("", 50)}});
+}
+
+TEST(Ledger, EmptySlotsAndCollectorEntries)
+{
+    TempDataFolder folder;
+    const MovimentoConta none = RecordFile(MovimentoConta::fileName, MovimentoConta::length).read<MovimentoConta>(3);
+    EXPECT_EQ(none.NumReg, 0);
+    EXPECT_FALSE(none.valido());
+    EXPECT_TRUE(none.NumDoc.isEmpty());
+
+    Cobrador c;
+    c.CodCobrador = 5;
+    c.Nome = QStringLiteral("  Café Central ");
+    RecordFile f(QStringLiteral("SOCCOBRA.DB_"), Cobrador::length);
+    ASSERT_TRUE(f.write(5, c));
+    EXPECT_FALSE(f.read<Cobrador>(2).listado());
+    EXPECT_EQ(Cobradores::EntradaCobrador(5), QStringLiteral("05 - Café Central"));
+    EXPECT_EQ(Cobradores::EntradaCobrador(0), QStringLiteral("00 - Secretaria"));
+    EXPECT_EQ(Cobradores::EntradaCobrador(2), QStringLiteral("00 - "));  // a code never written
+}
+
+TEST(Ledger, CountersStartAtOne)
+{
+    TempDataFolder folder;
+    EXPECT_EQ(ContasCorrentes::TomarNumero(ContadorRegistos::ficheiroMovimentos), 1);
+    EXPECT_EQ(ContasCorrentes::TomarNumero(ContadorRegistos::ficheiroMovimentos), 2);
+    EXPECT_EQ(ContasCorrentes::TomarNumero(ContadorRegistos::ficheiroLinhas), 1);
+    EXPECT_EQ(folder.bytes(ContadorRegistos::ficheiroMovimentos).size(), ContadorRegistos::length);
+}
+
+TEST(Ledger, ReceiptNumbers)
+{
+    struct Case {
+        double last;
+        const char* serie;
+        qint16 juntarAno;
+        const char* expected;
+    } cases[] = {
+        {41, "/A", -1, "042/A2026"}, {999, "", 0, "1000"}, {0, "", 0, "001"}, {6, "B   ", 1, "007B"}, {6, "", -1, "0072026"},
+    };
+    for (const Case& c : cases) {
+        NumeracaoRecibos n;
+        n.UltimoNum = c.last;
+        n.Serie = QString::fromUtf8(c.serie);
+        n.JuntarAno = c.juntarAno;
+        EXPECT_EQ(ContasCorrentes::NumeroRecibo(n, 2026), QString::fromUtf8(c.expected));
+    }
+    // A long number is cut to 10 characters in the receipt.
+    const CabecalhoRecibo h{1, 1, {}, QStringLiteral("0042/SERIE2026"), 1, {}, 1, 1, 1};
+    EXPECT_EQ(recordFromBytes<CabecalhoRecibo>(recordBytes(h)).NumRecibo, QStringLiteral("0042/SERIE"));
+}
+
+TEST(Ledger, BalanceToFourDecimals)
+{
+    EXPECT_FALSE(ContasCorrentes::TemSaldo(ContaCorrente{0, 10.00004, 10, 0, 0}));
+    EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, 10.0001, 10, 0, 0}));
+    EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, 0, 5, 0, 0}));
+}
+
+TEST(Ledger, IssuingReceiptNumbersKeepsTheOtherFields)
+{
+    TempDataFolder folder;
+    EXPECT_EQ(ContasCorrentes::EmitirNumeroRecibo(2026), QStringLiteral("001"));
+    EXPECT_EQ(RecordFile(NumeracaoRecibos::fileName, NumeracaoRecibos::length).read<NumeracaoRecibos>(1),
+              (NumeracaoRecibos{QString(), 1, QString(), 0}));
+
+    RecordFile f(NumeracaoRecibos::fileName, NumeracaoRecibos::length);
+    ASSERT_TRUE(f.write(1, NumeracaoRecibos{QStringLiteral("Recibo de Quotas"), 41, QStringLiteral("/A"), -1}));
+    EXPECT_EQ(ContasCorrentes::EmitirNumeroRecibo(2026), QStringLiteral("042/A2026"));
+    EXPECT_EQ(f.read<NumeracaoRecibos>(1), (NumeracaoRecibos{QStringLiteral("Recibo de Quotas"), 42, QStringLiteral("/A"), -1}));
+}

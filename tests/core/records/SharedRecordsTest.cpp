@@ -1,0 +1,93 @@
+#include "core/records/CategoriaSocio.h"
+#include "core/records/CoresListagem.h"
+#include "core/records/EncriptarTxt.h"
+#include "core/records/EntradasCodigo.h"
+#include "core/records/FichaOperador.h"
+#include "core/records/SociosTipos.h"
+#include "core/records/Ultimosocio.h"
+#include "members/model/FichaSocio.h"
+#include "platform/ui/BusyPointer.h"
+#include "tests/support/RecordLayout.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace layout;
+
+TEST(SharedRecordLayout, CategoryOperatorAndListingColours)
+{
+    expectLayout(CategoriaSocio{0, QStringLiteral("Sénior"), 30.5}, {{0, i16(0)}, {2, text("S\xe9nior", 35)}, {37, f64(30.5)}, {45, zeros(83)}});
+    expectLayout(FichaOperador{3, QStringLiteral("Zh"), {}, 0, 1},
+                 {{0, i16(3)}, {2, text("Zh", 50)}, {52, text("", 30)}, {82, i16(0)}, {84, f32(1)}});
+    expectLayout(CoresListagem{1, 2, 3, 4, 5, 6, 0x800000, QStringLiteral("BarrasLst.jpg")},
+                 {{0, f64(1)}, {8, f64(2)}, {16, f64(3)}, {24, f64(4)}, {32, f64(5)}, {40, f64(6)}, {48, f64(0x800000)},
+                  {56, text("BarrasLst.jpg", 300)}});
+}
+
+TEST(EncriptarTxt, ShiftsWindows1252Codes)
+{
+    qint16 shift = 3;
+    EXPECT_EQ(EncriptarTxt::Baralhar(QStringLiteral("Aé"), shift), QStringLiteral("Dì"));
+    for (const QString& t : {QStringLiteral("Administrador"), QStringLiteral("José Conceição"), QString()})
+        EXPECT_EQ(EncriptarTxt::Desbaralhar(EncriptarTxt::Baralhar(t, shift), shift), t);
+    EXPECT_EQ(EncriptarTxt::NomeOperador(EncriptarTxt::NomeOperadorGuardado(QStringLiteral("Tesouraria"))), QStringLiteral("Tesouraria"));
+
+    // Scrambling past 255 is an error for the caller; unscrambling drops what it cannot shift.
+    EXPECT_THROW(EncriptarTxt::Baralhar(QStringLiteral("ÿ"), shift), VbError);
+    EXPECT_EQ(EncriptarTxt::Desbaralhar(QStringLiteral("\x01" "D"), shift), QStringLiteral("A"));
+}
+
+TEST(Ultimosocio, HighestNumberOfTheValidMembers)
+{
+    TempDataFolder folder;
+    EXPECT_EQ(Ultimosocio::UltimoSocio(), QStringLiteral("0"));  // missing file
+
+    RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    const std::pair<const char*, qint16> members[] = {{"12", 0}, {"0012", 0}, {"   7", 0}, {"abc", 0}, {"99", 2}};
+    qint64 n = 0;
+    for (const auto& [numero, estado] : members) {
+        FichaSocio s;
+        s.CodInt = double(++n);
+        s.NumSocio = QString::fromLatin1(numero);
+        s.Estado = estado;
+        ASSERT_TRUE(f.write(n, s));
+    }
+    FichaSocio emptySlot;
+    emptySlot.NumSocio = QStringLiteral("500");
+    ASSERT_TRUE(f.write(++n, emptySlot));
+    EXPECT_EQ(Ultimosocio::UltimoSocio(), QStringLiteral("12"));
+    EXPECT_FALSE(BusyPointer::isSet());
+
+    EXPECT_TRUE(Ultimosocio::NumeroSocioExiste(QStringLiteral("12"), 3));
+    EXPECT_FALSE(Ultimosocio::NumeroSocioExiste(QStringLiteral("12"), 1));   // itself
+    EXPECT_FALSE(Ultimosocio::NumeroSocioExiste(QStringLiteral("99"), 1));   // cancelled
+    EXPECT_TRUE(Ultimosocio::NumeroSocioExiste(QStringLiteral("7"), 1));     // blanks around the stored number
+    EXPECT_FALSE(Ultimosocio::NumeroSocioExiste(QStringLiteral("ABC"), 1));  // case counts
+}
+
+TEST(SociosTipos, NamesAndNumbers)
+{
+    TempDataFolder folder;
+    RecordFile f(CategoriaSocio::fileName);
+    ASSERT_TRUE(f.write(1, CategoriaSocio{0, QStringLiteral(" Efectivo "), 60}));
+    ASSERT_TRUE(f.write(3, CategoriaSocio{0, QStringLiteral("Juvenil"), 24}));
+    ASSERT_TRUE(f.write(31, CategoriaSocio{0, QStringLiteral("Fora"), 1}));
+
+    for (const auto& [numero, nome] : std::initializer_list<std::pair<qint16, const char*>>{
+             {1, "Efectivo"}, {3, "Juvenil"}, {2, ""}, {0, ""}, {31, ""}, {-4, ""}}) {
+        qint16 n = numero;
+        EXPECT_EQ(SociosTipos::NomeCategoria(n), QString::fromUtf8(nome)) << numero;
+    }
+    EXPECT_EQ(SociosTipos::NumeroCategoria(QStringLiteral("Juvenil ")), 3);
+    EXPECT_EQ(SociosTipos::NumeroCategoria(QStringLiteral("juvenil")), 1);  // no match
+    EXPECT_EQ(SociosTipos::NumeroCategoria(QStringLiteral("Fora")), 1);
+}
+
+TEST(EntradasCodigo, TwoDigitCodesInLists)
+{
+    EXPECT_EQ(EntradasCodigo::Entrada(5, QStringLiteral("Quota")), QStringLiteral("05 - Quota"));
+    EXPECT_EQ(EntradasCodigo::Entrada(31, QStringLiteral("Numerário"), u"-"), QStringLiteral("31-Numerário"));
+    EXPECT_EQ(EntradasCodigo::Codigo(QStringLiteral("05 - Quota")), 5);
+    EXPECT_EQ(EntradasCodigo::Codigo(QStringLiteral("123 - Longo")), 12);  // codes above 99 cannot be told apart
+    EXPECT_EQ(EntradasCodigo::Codigo(QStringLiteral("ab")), 0);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Builds a data folder for a test in the current folder (a TempDataFolder):
+// members, categories, descriptions, collectors, movements with their
+// settlement lines, receipts and account totals, written by the real record
+// writers and always keeping the rules between the account files.
+//
+//   TempDataFolder folder;
+//   DataFolderBuilder b;
+//   b.category(1, "Efectivo", 60.0);
+//   const int ana = b.member("Ana Silva");
+//   const int q1 = b.debit(ana, "01-01-2026", 5.0);
+//   const int q2 = b.debit(ana, "01-02-2026", 5.0);
+//   b.payment(ana, "10-02-2026", {q1, q2});  // Numerário, receipt 001
+//   b.write();
+#include "members/model/FichaSocio.h"
+#include "tools/demodata/CodeTables.h"
+#include "tools/demodata/LedgerPlan.h"
+
+#include <QString>
+#include <vector>
+
+class DataFolderBuilder {
+public:
+    // Starts from the ordinary descriptions (1 "Quota", 2 "Jóia de Inscrição",
+    // 3 "Seguro Desportivo", 4 "Actividades", 21 "Nota de Crédito", 22 "Crédito Extra",
+    // 31 "Numerário", 32 "Cheque", 33 "Multibanco", 34 "Transferência Bancária",
+    // 35 "Débito Directo") and the receipt title "Recibo".
+    DataFolderBuilder();
+
+    DataFolderBuilder& category(int number, const QString& name, double annualQuota);
+    DataFolderBuilder& description(int code, const QString& text);
+    DataFolderBuilder& collector(int code, const QString& name);
+    DataFolderBuilder& association(const QString& name, const QString& locality = {});
+    DataFolderBuilder& receiptNumbering(double lastNumber, const QString& series = {}, bool withYear = false);
+
+    // A new member at the next CodInt (returned), numbered CodInt as text unless
+    // `numSocio` is given, category 1, active.
+    int member(const QString& name, const QString& numSocio = {});
+    // The member's record, to set any field before write().
+    FichaSocio& ficha(int codInt) { return m_members.at(size_t(codInt) - 1); }
+    DataFolderBuilder& cancel(int codInt);
+    DataFolderBuilder& assignCollector(int codInt, int collector);
+    DataFolderBuilder& email(int codInt, const QString& address, int periodicidade = FichaSocio2::Anual);
+
+    // Documents and payments, in posting order; each returns the movement's NumReg.
+    int debit(int codInt, const QString& date, double amount, int code = 1, const QString& numDoc = {});
+    int credit(int codInt, const QString& date, double amount, int code = 21, const QString& numDoc = {});
+    // Settles the documents; the amount is their open amounts' sum. A payment of
+    // value 0 is a "Acerto c/c" without receipt; any other gets the next receipt.
+    int payment(int codInt, const QString& date, const std::vector<int>& documents, int mode = 31, const QString& numDoc = {});
+    DataFolderBuilder& annul(int numReg);
+
+    // Writes every file into the current folder (again, from scratch, when called twice).
+    void write();
+
+private:
+    qint32 day(const QString& date) const;
+
+    DemoData::CodeTables m_tables;
+    std::vector<FichaSocio> m_members;
+    std::vector<FichaSocio2> m_members2;
+    std::vector<double> m_collectors;
+    DemoData::LedgerPlan m_plan;
+};

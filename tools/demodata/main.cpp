@@ -1,0 +1,64 @@
+// ledora-demo-data --members N --years Y [--seed S] [--until dd-mm-yyyy] DIR
+// Writes a demo association into DIR (created when missing). An existing data
+// folder is never overwritten.
+#include "platform/fs/Paths.h"
+#include "platform/regional/Regional.h"
+#include "tools/demodata/DemoGenerator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Writes a demo association data folder."));
+    parser.addHelpOption();
+    const QCommandLineOption members(QStringLiteral("members"), QStringLiteral("Number of members."), QStringLiteral("N"), QStringLiteral("300"));
+    const QCommandLineOption years(QStringLiteral("years"), QStringLiteral("Years of movements."), QStringLiteral("Y"), QStringLiteral("3"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("S"), QStringLiteral("20261214"));
+    const QCommandLineOption until(QStringLiteral("until"), QStringLiteral("Last day of the ledger (dd-mm-yyyy); today by default."), QStringLiteral("DATE"));
+    parser.addOptions({members, years, seed, until});
+    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("The data folder to write."));
+    parser.process(app);
+
+    auto die = [](const QString& message) {
+        std::fprintf(stderr, "ledora-demo-data: %s\n", qPrintable(message));
+        return 1;
+    };
+    if (parser.positionalArguments().size() != 1)
+        return die(QStringLiteral("give one data folder"));
+    DemoData::Options options;
+    bool okMembers = false, okYears = false, okSeed = false;
+    options.members = parser.value(members).toInt(&okMembers);
+    options.years = parser.value(years).toInt(&okYears);
+    options.seed = parser.value(seed).toULongLong(&okSeed);
+    if (!okMembers || !okYears || !okSeed || options.members < 1 || options.years < 1 || options.years > 100)
+        return die(QStringLiteral("--members and --years take positive whole numbers, --seed a whole number"));
+    if (parser.isSet(until)) {
+        const auto date = Regional::parseDate(parser.value(until));
+        if (!date)
+            return die(QStringLiteral("--until takes a date dd-mm-yyyy"));
+        options.until = *date;
+    }
+
+    const QString dir = parser.positionalArguments().first();
+    if (!QDir().mkpath(dir) || !QDir::setCurrent(dir))
+        return die(QStringLiteral("cannot use the folder %1").arg(dir));
+    if (QFileInfo::exists(Paths::resolve(QStringLiteral("socsave.dbf"))))
+        return die(QStringLiteral("%1 already holds a member file; choose an empty folder").arg(dir));
+
+    QElapsedTimer timer;
+    timer.start();
+    DemoData::Summary summary;
+    QString error;
+    if (!DemoData::generate(options, &summary, &error))
+        return die(error);
+    std::printf("%lld members, %lld movements, %lld settlement lines, %lld receipts in %.1f s\n",
+                summary.members, summary.movements, summary.settlementLines, summary.receipts, timer.elapsed() / 1000.0);
+    return 0;
+}
