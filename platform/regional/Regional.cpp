@@ -3,6 +3,7 @@
 #include "platform/time/Clock.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -158,7 +159,8 @@ QString formatNumber(double value, QStringView pattern)
         for (qsizetype i = ip.size() - 3; i > 0; i -= 3)
             ip.insert(i, groupSeparator());
     }
-    const bool allZero = !QString(ip + fp).contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const auto nonZero = [](QChar c) { return c >= u'1' && c <= u'9'; };
+    const bool allZero = std::none_of(ip.cbegin(), ip.cend(), nonZero) && std::none_of(fp.cbegin(), fp.cend(), nonZero);
     QString out = literal(s.prefix) + ip;
     if (s.hasPoint)
         out += decimalSeparator() + fp;

@@ -44,10 +44,10 @@ QByteArray encode(QStringView text)
 
 QString decode(QByteArrayView bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* p = out.data();
     for (char b : bytes)
-        out.append(decodeChar(static_cast<unsigned char>(b)));
+        *p++ = decodeChar(static_cast<unsigned char>(b));
     return out;
 }
 

@@ -139,7 +139,9 @@ TEST(GerirFicheiros, FoldersAndSpace)
     EXPECT_TRUE(CriarFicheiroVazio(QStringLiteral("f.txt")));
     EXPECT_EQ(QFileInfo(data.file("f.txt")).size(), 0);
     // Free space is a 64-bit count: no overflow past 2 GiB.
-    EXPECT_EQ(EspacoLivreBytes(QStringLiteral("C")), EspacoEmDisco::EspacoLivre(QStringLiteral(".")));
+    // Other work on the machine moves the figure between two readings.
+    EXPECT_NEAR(double(EspacoLivreBytes(QStringLiteral("C"))), double(EspacoEmDisco::EspacoLivre(QStringLiteral("."))),
+                256.0 * 1024 * 1024);
     EXPECT_GT(EspacoEmDisco::TamanhoDisco(QStringLiteral(".")), 0);
     QString drive = QStringLiteral("C");
     NomeDoVolume(drive);
