@@ -22,6 +22,7 @@ public:
     explicit TextBoxEdit(TextBox* owner) : QLineEdit(owner), owner_(owner)
     {
         setFrame(false);
+        setMouseTracking(true);
         setAttribute(Qt::WA_MacShowFocusRect, false);
     }
     void typeKey(QKeyEvent* event) { QLineEdit::keyPressEvent(event); }
@@ -76,17 +77,14 @@ namespace {
 // Masks a password box with a character of the control's choosing.
 class MaskStyle : public QProxyStyle {
 public:
-    explicit MaskStyle(QChar mask) : mask_(mask) {}
+    QChar mask;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override
     {
         if (hint == SH_LineEdit_PasswordCharacter)
-            return mask_.unicode();
+            return mask.unicode();
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
-
-private:
-    QChar mask_;
 };
 
 int px(double twips) { return int(std::lround(twips / Twips::PerPixel)); }
@@ -249,12 +247,16 @@ void TextBox::writeTexto(const QString& text)
 void TextBox::writePassChar(const QString& mask)
 {
     passChar_ = mask;
-    if (mask.isEmpty()) {
-        edit_->setEchoMode(QLineEdit::Normal);
-    } else {
-        auto* style = new MaskStyle(mask.at(0));
+    edit_->setEchoMode(QLineEdit::Normal);
+    if (!mask.isEmpty()) {
+        // The box reads its mask from its style when the style is set.
+        auto* style = new MaskStyle;
+        style->mask = mask.at(0);
         style->setParent(edit_);
+        QStyle* previous = edit_->style();
         edit_->setStyle(style);
+        if (dynamic_cast<MaskStyle*>(previous))
+            delete previous;
         edit_->setEchoMode(QLineEdit::Password);
     }
     notify(QStringLiteral("PassChar"));

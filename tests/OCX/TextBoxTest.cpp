@@ -307,7 +307,11 @@ TEST(Txt, BagKeysDefaultsAndPatternsOfANewInstance)
     stored.readBag({{"texto", QStringLiteral("abc")}, {"passchar", QStringLiteral("*")}, {"alinhamento", qint16(1)}});
     EXPECT_EQ(stored.FormatarNum(), "###,##0.00");
     EXPECT_EQ(stored.Backcolor(), 0x80000012u);
-    EXPECT_EQ(stored.box()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(stored.box()->displayText(), "***");
+    stored.writePassChar("#x");  // the first character masks
+    EXPECT_EQ(stored.box()->displayText(), "###");
+    stored.writePassChar(QString());
+    EXPECT_EQ(stored.box()->displayText(), "abc");
     EXPECT_EQ(stored.box()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(stored.readMember("TEXTO"), QVariant(QStringLiteral("abc")));
     EXPECT_THROW(stored.writeAlinhamento(3), VbError);
