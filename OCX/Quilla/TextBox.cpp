@@ -246,21 +246,26 @@ void TextBox::writeTexto(const QString& text)
 
 void TextBox::writePassChar(const QString& mask)
 {
-    passChar_ = mask;
-    edit_->setEchoMode(QLineEdit::Normal);
-    if (!mask.isEmpty()) {
-        // The box reads its mask from its style when the style is set.
-        auto* style = new MaskStyle;
-        style->mask = mask.at(0);
-        style->setParent(edit_);
-        QStyle* previous = edit_->style();
-        edit_->setStyle(style);
-        if (dynamic_cast<MaskStyle*>(previous))
-            delete previous;
-        edit_->setEchoMode(QLineEdit::Password);
-    }
+    applyMask(mask);
     notify(QStringLiteral("PassChar"));
     layoutControl();
+}
+
+void TextBox::applyMask(const QString& mask)
+{
+    passChar_ = mask;
+    edit_->setEchoMode(QLineEdit::Normal);
+    if (mask.isEmpty())
+        return;
+    // The box reads its mask from its style when the style is set.
+    auto* style = new MaskStyle;
+    style->mask = mask.at(0);
+    style->setParent(edit_);
+    QStyle* previous = edit_->style();
+    edit_->setStyle(style);
+    if (dynamic_cast<MaskStyle*>(previous))
+        delete previous;
+    edit_->setEchoMode(QLineEdit::Password);
 }
 
 QFont TextBox::Font() const { return edit_->font(); }
@@ -296,9 +301,7 @@ void TextBox::readBehaviourKeys(const BagReader& in)
     numberPattern_ = in.text(QStringLiteral("FormatarNum"));
     writeFont(in.font(QStringLiteral("Font")));
     setBoxText(in.text(QStringLiteral("Texto")));
-    passChar_ = in.text(QStringLiteral("PassChar"));
-    if (!passChar_.isEmpty())
-        writePassChar(passChar_);
+    applyMask(in.text(QStringLiteral("PassChar")));
 }
 
 void TextBox::writeSharedKeys(BagWriter& out) const

@@ -129,6 +129,7 @@ private:
     void keyPressed(QKeyEvent* event);
     void keyReleased(QKeyEvent* event);
     void alignAs(qint16 alignment);
+    void applyMask(const QString& mask);
     void paintText(quint32 colour);
     void paintBackground(quint32 colour);
     void setBoxText(const QString& text);
