@@ -38,6 +38,11 @@ TEST(BtImgLayout, PublicVariablesHoldTheCaptionBoxInWholeTwips)
     EXPECT_EQ(button.AlturaI, height);
     EXPECT_EQ(button.Topo, qint16(std::nearbyint(322.5 - height / 2)));
     EXPECT_EQ(button.pictureBox(), QRectF(0, 0, 1455, 645));
+    // The host may write them; the next layout overwrites them.
+    button.writeMember("esq", 7);
+    EXPECT_EQ(button.readMember("ESQ").toInt(), 7);
+    button.writeCaption("Sair");
+    EXPECT_EQ(button.Esq, 60);
 }
 
 void doubleClick(QWidget& w)
