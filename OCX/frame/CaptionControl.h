@@ -28,9 +28,9 @@ public:
     QFont Font() const { return font_; }
     void writeFont(const QFont& font);
 
-    // The caption's place and size in twips.
+    // The caption's place and size in twips (by default one line of its text).
     QPointF captionPos() const { return captionPos_; }
-    QSizeF captionSize() const;
+    virtual QSizeF captionSize() const;
 
 signals:
     void Click();

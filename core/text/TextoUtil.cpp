@@ -1,5 +1,6 @@
 #include "core/text/TextoUtil.h"
 
+#include "platform/regional/KeyFilter.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 
@@ -111,14 +112,7 @@ namespace NumeroTextoBox {
 
 qint16 TeclaNumerica(qint16& key, QChar decimalSeparator)
 {
-    if (key == 13 || key == 8 || key == 45)
-        return key;
-    if (decimalSeparator == u',' && key == 46)
-        key = 44;
-    else if (decimalSeparator == u'.' && key == 46)
-        ;
-    else if (key < 48 || key > 57)
-        key = 0;
+    key = KeyFilter::numericKey(key, decimalSeparator);
     return key;
 }
 

@@ -1,0 +1,451 @@
+#include "OCX/Quilla/TextBox.h"
+
+#include "OCX/Quilla/TextCheck.h"
+#include "OCX/frame/ControlErrors.h"
+#include "OCX/frame/ControlKeys.h"
+#include "platform/color/OleColor.h"
+#include "platform/regional/KeyFilter.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <cmath>
+#include <utility>
+
+// The box itself: a frameless line edit that hands its focus, key and mouse
+// events to the control around it.
+class TextBoxEdit : public QLineEdit {
+public:
+    explicit TextBoxEdit(TextBox* owner) : QLineEdit(owner), owner_(owner)
+    {
+        setFrame(false);
+        setMouseTracking(true);
+        setAttribute(Qt::WA_MacShowFocusRect, false);
+    }
+    void typeKey(QKeyEvent* event) { QLineEdit::keyPressEvent(event); }
+
+protected:
+    void focusInEvent(QFocusEvent*) override
+    {
+        owner_->enterFocus();
+        // The control decides about selecting the text on entry, not the box.
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        // Switching to another application, or a popup menu, leaves the focus where it is.
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+            owner_->leaveFocus();
+    }
+    void keyPressEvent(QKeyEvent* event) override { owner_->keyPressed(event); }
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        owner_->keyReleased(event);
+        QLineEdit::keyReleaseEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        owner_->mouse(TextBox::Mouse::Press, event, rect());
+        QLineEdit::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        owner_->mouse(TextBox::Mouse::Move, event, rect());
+        QLineEdit::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLineEdit::mouseReleaseEvent(event);
+        owner_->mouse(TextBox::Mouse::Release, event, rect());
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        QLineEdit::mouseDoubleClickEvent(event);
+        owner_->mouse(TextBox::Mouse::DoubleClick, event, rect());
+    }
+
+private:
+    TextBox* owner_;
+};
+
+namespace {
+// Masks a password box with a character of the control's choosing.
+class MaskStyle : public QProxyStyle {
+public:
+    QChar mask;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return mask.unicode();
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+int px(double twips) { return int(std::lround(twips / Twips::PerPixel)); }
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : FramedControl(parent), edit_(new TextBoxEdit(this))
+{
+    face_ = 0xFFFFFF;
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(edit_);
+    connect(edit_, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    edit_->setText(QStringLiteral("Text1"));
+    paintBackground(face_);
+    paintText(fore_);
+}
+
+std::function<void(QWidget*)>& TextBox::sizeWarning()
+{
+    static std::function<void(QWidget*)> warn = [](QWidget* control) {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
+                        QStringLiteral("O objecto, não suporta estas dimensões"), QMessageBox::Ok, control);
+        box.exec();
+    };
+    return warn;
+}
+
+QLineEdit* TextBox::box() const { return edit_; }
+
+void TextBox::writeAlinhamento(qint32 value)
+{
+    const qint16 alignment = ControlErrors::narrow16(value);
+    if (alignment < 0 || alignment > 2)
+        ControlErrors::invalidPropertyValue();
+    alignAs(alignment);
+    notify(QStringLiteral("Alinhamento"));
+}
+
+void TextBox::alignAs(qint16 alignment)
+{
+    static const Qt::Alignment flags[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    alignment_ = alignment;
+    edit_->setAlignment(flags[alignment] | Qt::AlignVCenter);
+}
+
+QString TextBox::SelText() const { return edit_->selectedText(); }
+
+void TextBox::writeSelText(const QString& text)
+{
+    edit_->insert(text);
+    notify(QStringLiteral("SelText"));
+}
+
+qint16 TextBox::SelStart() const
+{
+    return qint16(edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition());
+}
+
+void TextBox::writeSelStart(qint32 value)
+{
+    if (value < 0)
+        ControlErrors::invalidPropertyValue();
+    edit_->setCursorPosition(int(std::min<qsizetype>(value, edit_->text().size())));
+    notify(QStringLiteral("SelStart"));
+}
+
+qint16 TextBox::SelLength() const { return qint16(edit_->selectedText().size()); }
+
+void TextBox::writeSelLength(qint32 value)
+{
+    if (value < 0)
+        ControlErrors::invalidPropertyValue();
+    const int start = SelStart();
+    edit_->setSelection(start, int(std::min<qsizetype>(value, edit_->text().size() - start)));
+    notify(QStringLiteral("SelLength"));
+}
+
+void TextBox::writeForeColor(quint32 colour)
+{
+    fore_ = colour;
+    paintText(colour);
+    notify(QStringLiteral("ForeColor"));
+}
+
+void TextBox::writeForeColorFoco(quint32 colour)
+{
+    foreFocus_ = colour;
+    notify(QStringLiteral("ForeColorFoco"));
+}
+
+void TextBox::writeCorFoco(quint32 colour)
+{
+    focusColour_ = colour;
+    notify(QStringLiteral("CorFoco"));
+}
+
+void TextBox::writeCorEnabled(quint32 colour)
+{
+    disabledColour_ = colour;
+    notify(QStringLiteral("CorEnabled"));
+}
+
+void TextBox::writeBackcolor(quint32 colour)
+{
+    paintBackground(colour);
+    notify(QStringLiteral("BackColor"));
+}
+
+void TextBox::writeSoNumero(bool on)
+{
+    numbersOnly_ = on;
+    notify(QStringLiteral("SoNumero"));
+}
+
+void TextBox::writeEnabled(bool on)
+{
+    setEnabled(on);
+    notify(QStringLiteral("Enabled"));
+    paintText(on ? fore_ : disabledColour_);
+}
+
+void TextBox::writeAplicarFoco(bool on)
+{
+    selectOnEntry_ = on;
+    notify(QStringLiteral("AplicarFoco"));
+}
+
+void TextBox::writeValData(bool on)
+{
+    checkDate_ = on;
+    notify(QStringLiteral("ValData"));
+}
+
+void TextBox::writeValNum(bool on)
+{
+    checkNumber_ = on;
+    notify(QStringLiteral("ValNum"));
+}
+
+void TextBox::writeFormatarNum(const QString& pattern)
+{
+    numberPattern_ = pattern;
+    notify(QStringLiteral("FormatarNum"));
+}
+
+void TextBox::writeFormatarData(const QString& pattern)
+{
+    datePattern_ = pattern;
+    notify(QStringLiteral("FormatarData"));
+}
+
+QString TextBox::Texto() const { return edit_->text(); }
+
+void TextBox::writeTexto(const QString& text)
+{
+    setBoxText(text);
+    notify(QStringLiteral("Texto"));
+    layoutControl();
+}
+
+void TextBox::writePassChar(const QString& mask)
+{
+    applyMask(mask);
+    notify(QStringLiteral("PassChar"));
+    layoutControl();
+}
+
+void TextBox::applyMask(const QString& mask)
+{
+    passChar_ = mask;
+    edit_->setEchoMode(QLineEdit::Normal);
+    if (mask.isEmpty())
+        return;
+    // The box reads its mask from its style when the style is set.
+    auto* style = new MaskStyle;
+    style->mask = mask.at(0);
+    style->setParent(edit_);
+    QStyle* previous = edit_->style();
+    edit_->setStyle(style);
+    if (dynamic_cast<MaskStyle*>(previous))
+        delete previous;
+    edit_->setEchoMode(QLineEdit::Password);
+}
+
+QFont TextBox::Font() const { return edit_->font(); }
+
+void TextBox::writeFont(const QFont& font)
+{
+    edit_->setFont(font);
+    notify(QStringLiteral("Font"));
+    layoutControl();
+}
+
+void TextBox::readColourKeys(const BagReader& in)
+{
+    focusColour_ = in.colour(QStringLiteral("CorFoco"));
+    disabledColour_ = in.colour(QStringLiteral("CorEnabled"));
+    const qint16 alignment = in.int16(QStringLiteral("Alinhamento"));
+    if (alignment >= 0 && alignment <= 2)  // a stored value the box cannot take leaves it as it is
+        alignAs(alignment);
+    paintBackground(in.colour(QStringLiteral("BackColor")));
+    foreFocus_ = in.colour(QStringLiteral("ForeColorFoco"));
+    fore_ = in.colour(QStringLiteral("ForeColor"));
+    paintText(fore_);
+    setEnabled(in.boolean(QStringLiteral("Enabled")));
+}
+
+void TextBox::readBehaviourKeys(const BagReader& in)
+{
+    selectOnEntry_ = in.boolean(QStringLiteral("AplicarFoco"));
+    checkDate_ = in.boolean(QStringLiteral("ValData"));
+    checkNumber_ = in.boolean(QStringLiteral("ValNum"));
+    numbersOnly_ = in.boolean(QStringLiteral("SoNumero"));
+    datePattern_ = in.text(QStringLiteral("FormatarData"));
+    numberPattern_ = in.text(QStringLiteral("FormatarNum"));
+    writeFont(in.font(QStringLiteral("Font")));
+    setBoxText(in.text(QStringLiteral("Texto")));
+    applyMask(in.text(QStringLiteral("PassChar")));
+}
+
+void TextBox::writeSharedKeys(BagWriter& out) const
+{
+    out.colour(QStringLiteral("CorFoco"), focusColour_);
+    out.colour(QStringLiteral("CorEnabled"), disabledColour_);
+    out.int16(QStringLiteral("Alinhamento"), alignment_);
+    out.colour(QStringLiteral("ForeColorFoco"), foreFocus_);
+    out.colour(QStringLiteral("ForeColor"), fore_);
+    out.boolean(QStringLiteral("Enabled"), isEnabled());
+    out.boolean(QStringLiteral("AplicarFoco"), selectOnEntry_);
+    out.boolean(QStringLiteral("ValData"), checkDate_);
+    out.boolean(QStringLiteral("ValNum"), checkNumber_);
+    out.boolean(QStringLiteral("SoNumero"), numbersOnly_);
+    out.text(QStringLiteral("FormatarData"), datePattern_);
+    out.text(QStringLiteral("FormatarNum"), numberPattern_);
+    out.font(QStringLiteral("Font"), edit_->font());
+    out.text(QStringLiteral("Texto"), edit_->text());
+    out.text(QStringLiteral("PassChar"), passChar_);
+}
+
+bool TextBox::fits(double extent)
+{
+    if (extent >= 0)
+        return true;
+    sizeWarning()(this);
+    return false;
+}
+
+void TextBox::setBox(const QRectF& twips)
+{
+    box_ = twips;
+    edit_->setGeometry(px(twips.left()), px(twips.top()), px(twips.right()) - px(twips.left()),
+                       px(twips.bottom()) - px(twips.top()));
+}
+
+void TextBox::paintText(quint32 colour)
+{
+    textColour_ = colour;
+    QPalette palette = edit_->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Text, OleColor::toQColor(colour));
+    edit_->setPalette(palette);
+}
+
+void TextBox::paintBackground(quint32 colour)
+{
+    face_ = colour;
+    boxColour_ = colour;
+    QPalette palette = edit_->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, OleColor::toQColor(colour));
+    edit_->setPalette(palette);
+    update();
+}
+
+void TextBox::setBoxText(const QString& text)
+{
+    if (text != edit_->text())
+        edit_->setText(text);
+}
+
+void TextBox::enterFocus()
+{
+    if (std::exchange(focused_, true))
+        return;
+    if (checkDate_ || checkNumber_)
+        entryText_ = edit_->text();
+    if (selectOnEntry_)
+        edit_->setSelection(0, int(edit_->text().size()));
+    savedBackground_ = face_;
+    paintBackground(focusColour_);
+    paintText(foreFocus_);
+}
+
+void TextBox::leaveFocus()
+{
+    if (!std::exchange(focused_, false))
+        return;
+    paintText(fore_);
+    paintBackground(savedBackground_);
+    if (checkDate_)
+        setBoxText(TextCheck::checkedDate(edit_->text(), entryText_, datePattern_));
+    if (checkNumber_)
+        setBoxText(TextCheck::checkedNumber(edit_->text(), entryText_, numberPattern_));
+}
+
+void TextBox::keyPressed(QKeyEvent* event)
+{
+    qint16 code = KeyCodes::fromQtKey(event->key(), event->modifiers());
+    qint16 shift = KeyCodes::shiftState(event->modifiers());
+    emit KeyDown(code, shift);
+    const qint16 typed = ControlKeys::typedCode(*event);
+    if (typed == 0) {
+        edit_->typeKey(event);
+        return;
+    }
+    qint16 key = typed;
+    emit KeyPress(key);
+    if (numbersOnly_)
+        key = KeyFilter::numericKey(key);
+    if (key == 0) {
+        event->accept();
+    } else if (key == typed) {
+        edit_->typeKey(event);
+    } else {
+        QKeyEvent replaced = ControlKeys::typingEvent(key);
+        edit_->typeKey(&replaced);
+    }
+}
+
+void TextBox::keyReleased(QKeyEvent* event)
+{
+    qint16 code = KeyCodes::fromQtKey(event->key(), event->modifiers());
+    qint16 shift = KeyCodes::shiftState(event->modifiers());
+    emit KeyUP(code, shift);
+}
+
+void TextBox::mouse(Mouse kind, QMouseEvent* event, const QRect& area)
+{
+    if (kind == Mouse::DoubleClick) {
+        if (event->button() == Qt::LeftButton) {
+            releaseEndsDoubleClick_ = true;
+            emit dblClick();
+            return;
+        }
+        kind = Mouse::Press;
+    }
+    static const MouseSignal raise[] = {&TextBox::MouseDown, &TextBox::MouseMove, &TextBox::MouseUp};
+    qint16 button = KeyCodes::mouseButtons(kind == Mouse::Move ? event->buttons() : event->button());
+    qint16 shift = KeyCodes::shiftState(event->modifiers());
+    const QPointF at = event->position() * Twips::PerPixel;  // from the corner of the part under the pointer
+    float x = float(at.x()), y = float(at.y());
+    (this->*raise[int(kind)])(button, shift, x, y);
+    if (kind != Mouse::Release || event->button() != Qt::LeftButton)
+        return;
+    const bool endsDoubleClick = std::exchange(releaseEndsDoubleClick_, false);
+    if (!endsDoubleClick && area.contains(event->position().toPoint())) {
+        edit_->setFocus(Qt::MouseFocusReason);
+        emit Click();
+    }
+}
+
+void TextBox::mousePressEvent(QMouseEvent* event) { mouse(Mouse::Press, event, rect()); }
+void TextBox::mouseMoveEvent(QMouseEvent* event) { mouse(Mouse::Move, event, rect()); }
+void TextBox::mouseReleaseEvent(QMouseEvent* event) { mouse(Mouse::Release, event, rect()); }
+void TextBox::mouseDoubleClickEvent(QMouseEvent* event) { mouse(Mouse::DoubleClick, event, rect()); }
