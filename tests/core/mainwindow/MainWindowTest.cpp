@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -72,6 +73,7 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAlertsAndBlinkingNoteLight)
         EXPECT_TRUE(w->comandoActivo(top)) << top.toStdString();
 
     // The note light blinks on every tick until it is clicked.
+    w->Timer1()->stop();  // the test ticks
     ControlBase* light = w->LB1(5);
     EXPECT_EQ(backcolor(light), 0xFFFFFFu);
     QList<quint32> seen;
@@ -89,6 +91,18 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAlertsAndBlinkingNoteLight)
     w->tick();
     EXPECT_EQ(backcolor(light), 0xFFFFFFu);
     EXPECT_FALSE(w->Shape5()->isVisible());
+}
+
+TEST_F(MainWindowTest, ClockAndDateLineFollowMidnight)
+{
+    Clock::pin(QDateTime(QDate(2020, 12, 25), QTime(23, 59, 59)));
+    soc* w = start();
+    w->Timer1()->stop();
+    EXPECT_EQ(w->Data()->text(), "Sexta-Feira, 25 de Dezembro de 2020");
+    EXPECT_EQ(Clock::now(), QDateTime(QDate(2020, 12, 26), QTime(0, 0, 0)));  // the start waited one second
+    w->tick();
+    EXPECT_EQ(w->Hora()->text(), "00:00:00");
+    EXPECT_EQ(w->Data()->text(), "Sábado, 26 de Dezembro de 2020");
 }
 
 TEST_F(MainWindowTest, FirstStartWithoutArchiveAndTheDesktopShortcut)
