@@ -91,6 +91,15 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAlertsAndBlinkingNoteLight)
     w->tick();
     EXPECT_EQ(backcolor(light), 0xFFFFFFu);
     EXPECT_FALSE(w->Shape5()->isVisible());
+
+    // The birthday buttons blink with the birthday alert, each until it is clicked.
+    EXPECT_NE(backcolor(w->LB1(3)), 0xFFFFFFu);
+    w->clicarBarra(3);
+    EXPECT_TRUE(loaded("SocSmsAniv"));
+    w->tick();
+    w->tick();
+    EXPECT_EQ(backcolor(w->LB1(3)), 0xFFFFFFu);
+    EXPECT_NE(backcolor(w->LB1(4)), backcolor(w->LB1(3)));
 }
 
 TEST_F(MainWindowTest, ClockAndDateLineFollowMidnight)
