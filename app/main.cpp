@@ -1,14 +1,33 @@
+// Ledora: registers the custom controls and every window, then loads the main
+// window, whose start-up does the rest. The data folder is the current folder.
+#include "OCX/Dunmar/DarkLabel.h"
+#include "OCX/Orbela/Lb.h"
+#include "OCX/Vindal/ChBx.h"
+#include "OCX/frame/ControlRegistry.h"
+#include "core/windows/Registration.h"
+#include "core/windows/WindowRegistry.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledora"));
+    // Qt's own dialogs and buttons in European Portuguese, when the catalogue is installed.
+    QTranslator qtPortugues;
+    if (qtPortugues.load(QStringLiteral("qt_pt_PT"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtPortugues);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ledora 2022"));
-    window.resize(1024, 700);
-    window.show();
+    Dunmar_Register(ControlRegistry::instance());
+    Orbela_Register(ControlRegistry::instance());
+    Vindal_Register(ControlRegistry::instance());
+    WindowRegistry& windows = WindowRegistry::instance();
+    Registration::RegistarJanelas(windows);
+    if (!windows.load(QStringLiteral("soc")))
+        return 1;
+    // Closing the main window ends the program even while other windows are shown.
+    QApplication::setQuitOnLastWindowClosed(false);
     return app.exec();
 }

@@ -42,6 +42,25 @@ DataFolderBuilder& DataFolderBuilder::receiptNumbering(double lastNumber, const 
     return *this;
 }
 
+DataFolderBuilder& DataFolderBuilder::extraField(int n, const QString& titulo, qint16 visivel)
+{
+    CampoSubFicha& c = m_tables.camposExtra.at(size_t(n) - 1);
+    c.Titulo = titulo;
+    c.Visivel = visivel;
+    return *this;
+}
+
+DataFolderBuilder& DataFolderBuilder::note(int codInt, const QString& date, qint16 estado)
+{
+    NotaSocio n;
+    n.NumReg = double(m_notes.size() + 1);
+    n.CodInt = codInt;
+    n.DataNota = date;
+    n.Estado = estado;
+    m_notes.push_back(n);
+    return *this;
+}
+
 int DataFolderBuilder::member(const QString& name, const QString& numSocio)
 {
     FichaSocio s;
@@ -121,6 +140,12 @@ void DataFolderBuilder::write()
             collectors.append(CobradorSocio{double(i + 1), m_collectors[i], 1});
         }
         ok = socios.finish() && socios2.finish() && collectors.finish() && ok;
+    }
+    if (!m_notes.empty()) {
+        BlockWriter notes(NotaSocio::fileName, NotaSocio::length);
+        for (const NotaSocio& n : m_notes)
+            notes.append(n);
+        ok = notes.finish() && ok;
     }
     ok = ContadorCodInt::GravarUltimoNum(double(m_members.size())) && ok;
 

@@ -13,6 +13,7 @@
 //   b.payment(ana, "10-02-2026", {q1, q2});  // Numerário, receipt 001
 //   b.write();
 #include "members/model/FichaSocio.h"
+#include "members/model/NotaSocio.h"
 #include "tools/demodata/CodeTables.h"
 #include "tools/demodata/LedgerPlan.h"
 
@@ -32,6 +33,10 @@ public:
     DataFolderBuilder& collector(int code, const QString& name);
     DataFolderBuilder& association(const QString& name, const QString& locality = {});
     DataFolderBuilder& receiptNumbering(double lastNumber, const QString& series = {}, bool withYear = false);
+    // Extra field n (1 to 15) of "subficha.par"; Visivel 1 in use, 0 not.
+    DataFolderBuilder& extraField(int n, const QString& titulo, qint16 visivel = 1);
+    // A note about the member for the day, appended to "SocNotas.db_".
+    DataFolderBuilder& note(int codInt, const QString& date, qint16 estado = NotaSocio::EstadoViva);
 
     // A new member at the next CodInt (returned), numbered CodInt as text unless
     // `numSocio` is given, category 1, active.
@@ -60,5 +65,6 @@ private:
     std::vector<FichaSocio> m_members;
     std::vector<FichaSocio2> m_members2;
     std::vector<double> m_collectors;
+    std::vector<NotaSocio> m_notes;
     DemoData::LedgerPlan m_plan;
 };

@@ -1,0 +1,214 @@
+#include "core/startup/Arranque.h"
+
+#include "core/dates/DataDiasFunc.h"
+#include "core/dates/ValorDatas.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
+#include "members/model/FichaSocio.h"
+#include "members/model/NotaSocio.h"
+#include "platform/fs/Paths.h"
+#include "platform/regional/Regional.h"
+#include "platform/zip/ComponenteZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Arranque {
+
+Instalacao InstalarPrimeiraExecucao()
+{
+    Instalacao r;
+    if (GerirFicheiros::FicheiroExiste(FichaSocio::fileName) || GerirFicheiros::FicheiroExiste(QStringLiteral("sochis.db_")))
+        return r;
+    if (!GerirFicheiros::FicheiroExiste(ArquivoConfiguracao)) {
+        r.resultado = Instalacao::SemArquivo;
+        r.mensagem = QStringLiteral("Não foi encontrado o ficheiro de configuração.");
+        return r;
+    }
+    const QString arquivo = Paths::resolve(ArquivoConfiguracao);
+    const ComponenteZip::Resultado unpacked = ComponenteZip::DescompactarZip(arquivo, QDir::currentPath());
+    if (!unpacked.ok) {
+        // The archive stays, so the installation can be tried again.
+        r.resultado = Instalacao::Falhou;
+        r.mensagem = QStringLiteral("Não foi possível instalar os ficheiros de configuração.\n\n%1").arg(unpacked.erro);
+        return r;
+    }
+    r.resultado = Instalacao::Instalada;
+    r.mensagem = QStringLiteral("Foram instalados ficheiros de configuração.");
+    QFile::remove(arquivo);
+    return r;
+}
+
+QString MaiusculaInicial(const QString& text)
+{
+    QString out = text;
+    bool inicio = true;
+    for (QChar& c : out) {
+        if (c.isSpace()) {
+            inicio = true;
+            continue;
+        }
+        c = inicio ? c.toUpper() : c.toLower();
+        inicio = false;
+    }
+    return out;
+}
+
+std::array<ComandoExtra, 15> ComandosExtra()
+{
+    std::array<ComandoExtra, 15> out;
+    const RecordFile f(CampoSubFicha::fileName, CampoSubFicha::length);
+    for (int i = 0; i < 15; ++i) {
+        const CampoSubFicha campo = f.read<CampoSubFicha>(i + 1);
+        if (campo.Visivel == 0) {
+            out[size_t(i)].estado = ComandoExtra::Oculto;
+        } else if (campo.Visivel == 1) {
+            out[size_t(i)].estado = ComandoExtra::Visivel;
+            QString titulo = campo.Titulo;
+            while (titulo.endsWith(u' '))
+                titulo.chop(1);
+            out[size_t(i)].legenda = MaiusculaInicial(titulo);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Only the fields the alerts read, so a start over a large member file or long
+// notes decodes no names, addresses or note texts.
+struct AniversarioSocio {
+    static constexpr int length = FichaSocio::length;
+    double CodInt = 0;
+    QString DataNascimento;
+    qint16 Estado = 0;
+    template <class IO> void fields(IO& io)
+    {
+        io.f64(CodInt);
+        io.skip(552);
+        io.text(DataNascimento, 10);
+        io.skip(150);
+        io.i16(Estado);
+    }
+};
+
+struct DataDaNota {
+    static constexpr int length = NotaSocio::length;
+    double NumReg = 0;
+    double CodInt = 0;
+    QString DataNota;
+    qint16 Estado = 0;
+    template <class IO> void fields(IO& io)
+    {
+        io.f64(NumReg);
+        io.f64(CodInt);
+        io.text(DataNota, 10);
+        io.skip(10000);
+        io.i16(Estado);
+    }
+};
+
+}  // namespace
+
+bool HaAniversarios(const QDate& hoje)
+{
+    const QString diaMes = Regional::formatDate(hoje).left(5);
+    bool found = false;
+    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    f.scanRecords<AniversarioSocio>([&](qint64, const AniversarioSocio& s) {
+        found = s.Estado == FichaSocio::EstadoActivo && s.CodInt > 0 && s.DataNascimento.left(5) == diaMes;
+        return !found;
+    });
+    return found;
+}
+
+bool HaNotas(const QDate& hoje)
+{
+    const double dia = Regional::dayNumber(hoje);
+    bool found = false;
+    const RecordFile f(NotaSocio::fileName, NotaSocio::length);
+    f.scanRecords<DataDaNota>([&](qint64, const DataDaNota& n) {
+        found = n.Estado == NotaSocio::EstadoViva && n.NumReg > 0 && n.CodInt > 0 &&
+                ValorDatas::ValorData(n.DataNota) == dia;
+        return !found;
+    });
+    return found;
+}
+
+QString LinhaData(const QDate& dia)
+{
+    // The status bar spells every part of a compound weekday with a capital.
+    static const char16_t* const dias[] = {u"Domingo",      u"Segunda-Feira", u"Terça-Feira", u"Quarta-Feira",
+                                           u"Quinta-Feira", u"Sexta-Feira",   u"Sábado"};
+    return QString::fromUtf16(dias[dia.dayOfWeek() % 7]) + QStringLiteral(", ") +
+           DataDiasFunc::DataExtenso(Regional::formatDate(dia));
+}
+
+QString LinhaHora(const QTime& hora) { return hora.toString(QStringLiteral("HH:mm:ss")); }
+
+QString FicheiroPrograma()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Ledora.exe");
+#else
+    return QStringLiteral("Ledora");
+#endif
+}
+
+namespace {
+
+// A command-line word of a desktop entry's Exec key: quoted, with the
+// characters the format reserves escaped.
+QString palavraExec(const QString& word)
+{
+    QString quoted;
+    for (QChar c : word) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    quoted = u'"' + quoted + u'"';
+    // The key's value is itself an escaped string, and '%' starts a field code.
+    return quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("%%"));
+}
+
+QString valorLinha(QString value) { return value.replace(u'\n', u' ').replace(u'\r', u' '); }
+
+}  // namespace
+
+bool CriarAtalho(const QString& alvo, const QString& pasta, const QString& nome, const QString& argumentos,
+                 const QString& pastaTrabalho, qint16 estiloJanela, qint16 indiceIcone)
+{
+    Q_UNUSED(estiloJanela);
+    if (pasta.isEmpty() || nome.isEmpty() || !QDir(pasta).exists())
+        return false;
+#ifdef Q_OS_WIN
+    Q_UNUSED(argumentos);
+    Q_UNUSED(pastaTrabalho);
+    Q_UNUSED(indiceIcone);
+    const QString link = QDir(pasta).filePath(nome + QStringLiteral(".lnk"));
+    if (QFile::exists(link))
+        return false;
+    return QFile::link(alvo, link);
+#else
+    Q_UNUSED(indiceIcone);
+    const QString entry = QDir(pasta).filePath(nome + QStringLiteral(".desktop"));
+    if (QFileInfo::exists(entry))
+        return false;
+    QString exec = palavraExec(alvo);
+    if (!argumentos.trimmed().isEmpty())
+        exec += u' ' + QString(argumentos).replace(u'%', QStringLiteral("%%"));
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nPath=%3\nTerminal=false\n")
+                             .arg(valorLinha(nome), valorLinha(exec), valorLinha(pastaTrabalho));
+    QSaveFile f(entry);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
+        return false;
+    // Desktops start only entries that may be executed.
+    QFile::setPermissions(entry, QFile::permissions(entry) | QFile::ExeOwner | QFile::ExeUser);
+    return true;
+#endif
+}
+
+}  // namespace Arranque

@@ -1,0 +1,64 @@
+#pragma once
+// What the program works out when it starts, before and beside the main
+// window: the first-run installation of the configuration files, the captions
+// of the fifteen extra-field listing commands, the birthday-today and
+// note-today alerts, the main window's long date line and the desktop shortcut.
+// The data folder is the current folder.
+#include <QDate>
+#include <QTime>
+#include <QString>
+#include <array>
+
+namespace Arranque {
+
+inline const QString ArquivoConfiguracao = QStringLiteral("dados_dos_socios.zip");
+
+struct Instalacao {
+    enum Resultado {
+        NaoEPrimeira,  // the data folder already holds data: nothing was done
+        Instalada,     // every entry of the archive was unpacked; the archive is gone
+        SemArquivo,    // first run without an archive
+        Falhou,        // the archive could not be unpacked whole; it is kept
+    };
+    Resultado resultado = NaoEPrimeira;
+    QString mensagem;  // what to tell the user; empty for NaoEPrimeira
+};
+
+// First run: neither "socsave.dbf" nor "sochis.db_" exists. The archive is
+// unpacked into the data folder only when every entry stays inside it, and is
+// deleted only when every entry was unpacked.
+Instalacao InstalarPrimeiraExecucao();
+
+// One extra-field listing command (index 0 to 14).
+struct ComandoExtra {
+    enum Estado { ComoDesenhado, Visivel, Oculto };
+    Estado estado = ComoDesenhado;
+    QString legenda;  // for Visivel: the field's title, trimmed, in proper case
+};
+// From records 1 to 15 of "subficha.par"; a missing file hides all fifteen.
+std::array<ComandoExtra, 15> ComandosExtra();
+
+// Every word's first letter capital, the others small; blanks kept.
+QString MaiusculaInicial(const QString& text);
+
+// Some valid member ("socsave.dbf") has the day and month of `hoje` as birthday.
+bool HaAniversarios(const QDate& hoje);
+// Some valid note ("SocNotas.db_") is dated `hoje`.
+bool HaNotas(const QDate& hoje);
+
+// "Sexta-Feira, 25 de Dezembro de 2020": the status bar's long date.
+QString LinhaData(const QDate& dia);
+// "HH:MM:SS" on a 24-hour clock.
+QString LinhaHora(const QTime& hora);
+
+// The program file the desktop shortcut starts ("Ledora.exe" on Windows,
+// "Ledora" elsewhere).
+QString FicheiroPrograma();
+
+// Creates the shortcut `nome` to `alvo` in `pasta` (on Linux a desktop entry
+// "<nome>.desktop"), unless that file already exists. True only when a new
+// shortcut was written; every failure gives false.
+bool CriarAtalho(const QString& alvo, const QString& pasta, const QString& nome, const QString& argumentos,
+                 const QString& pastaTrabalho, qint16 estiloJanela, qint16 indiceIcone);
+
+}  // namespace Arranque

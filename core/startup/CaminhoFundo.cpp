@@ -1,0 +1,44 @@
+#include "core/startup/CaminhoFundo.h"
+
+#include "core/files/GerirFicheiros.h"
+#include "platform/fs/Paths.h"
+#include "platform/text/Cp1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace CaminhoFundo {
+
+QString Ficheiro() { return Paths::resolve(GerirFicheiros::PastaSistema() + QStringLiteral("SocFundo.IMG")); }
+
+QString Ler()
+{
+    QFile f(Ficheiro());
+    if (!f.open(QIODevice::ReadWrite))  // made empty when missing
+        return {};
+    const QByteArray bytes = f.read(2 + MaximoCaracteres);
+    if (bytes.size() < 2)
+        return {};
+    const int count = qFromLittleEndian<quint16>(bytes.constData());
+    return Cp1252::decode(bytes.mid(2, count));
+}
+
+bool Cabe(const QString& caminho)
+{
+    return caminho.size() <= MaximoCaracteres && Cp1252::decode(Cp1252::encode(caminho)) == caminho;
+}
+
+bool Gravar(const QString& caminho)
+{
+    if (!Cabe(caminho))
+        return false;
+    const QByteArray text = Cp1252::encode(caminho);
+    QByteArray bytes(2, '\0');
+    qToLittleEndian<quint16>(quint16(text.size()), bytes.data());
+    bytes += text;
+    QSaveFile f(Ficheiro());
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+}  // namespace CaminhoFundo

@@ -1,0 +1,120 @@
+#include "core/windows/Registration.h"
+
+#include "core/windows/PlaceholderWindow.h"
+#include "core/windows/Soc298.h"
+#include "core/windows/WindowRegistry.h"
+#include "core/windows/soc.h"
+
+namespace Registration {
+
+const QList<Janela>& Janelas()
+{
+    static const QList<Janela> janelas = {
+        // Member records
+        {"SOC12", "Visualizar uma Ficha de Sócio", {"Label17", "Transfer"}},
+        {"SocNt1", "Bloco de Notas - De um Sócio", {"CodInt"}},
+        {"SocNota1", "Bloco de Notas - De todos os Sócios em Geral", {}},
+        {"FrFoto", "Fotografia - Album", {}},
+        {"FrFoto2", "Fotografia - Listagem", {}},
+        {"SocFt", "Fotografia do Sócio", {"Socint"}},
+        {"soc57a", "Sócios com Agregados", {}},
+        {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
+        {"SocPort", "Mapas de Localização", {}},
+        {"soc84", "Renumerar Nº(s) de Sócio - Manualmente", {}},
+        {"Soc841", "Renumerar Nº(s) de Sócio - Automaticamente", {}},
+        {"Soc85", "Alterar Letras no Ficheiro de Sócios", {}},
+        // Current accounts, payments and receipts
+        {"Soc231B", "Efectuar Recebimento de Quotas", {"Apresenta"}},
+        {"soc32", "Extracto de Conta de um Sócio", {"Apresenta"}},
+        {"SOC37", "Documentos Recebidos", {}},
+        {"SocNtRec", "Recibos Emitidos", {}},
+        {"SocCob1", "Cobradores ou Locais de Cobrança", {}},
+        // Debts and collection
+        {"soc331", "Documentos por Receber - De um Sócio", {"Apresenta"}},
+        {"soc332", "Documentos por Receber - De todos os Sócios", {}},
+        {"Soc35", "Balancete de Sócios", {}},
+        {"Soc5903b", "Pedidos de Liquidação", {"CodInt"}},
+        {"Soc040811", "Mapa de Cobrança - Geral p/ Saldos c/corrente", {}},
+        {"soc040812", "Mapa de Cobrança - Discriminado doc. a doc.", {}},
+        {"soc341", "Histórico de Movimentos", {}},
+        // Member listings by attribute
+        {"soc311", "Relação de Sócios por Ordem Numérica", {}},
+        {"soc312", "Relação de Sócios por Ordem Alfabética", {}},
+        {"soc313", "Relação de Sócios por Data de Admissão", {}},
+        {"soc314", "Relação de Sócios por Categoria de Sócio", {}},
+        {"soc315", "Relação de Sócios por Morada e Localidade", {}},
+        {"soc316", "Relação de Sócios por Localidade", {}},
+        {"soc317", "Relação de Sócios por Nacionalidade", {}},
+        {"soc3191", "Relação de Sócios por Estado Cívil", {}},
+        {"soc3192", "Relação de Sócios por Idades", {}},
+        {"soc3192BI", "Relação de Sócios por Bilhete de Identidade", {}},
+        {"soc314Prof", "Relação de Sócios por Profissão", {}},
+        {"Soc314MFs", "Relação de Sócios por Sexo", {}},
+        {"soc40115", "Telefones de Contacto", {}},
+        // Special member listings
+        {"SocAniv", "Aniversariantes", {}},
+        {"Soc92", "Relação de Sócios Anulados", {}},
+        {"SocCrit", "Definir Critérios de Anulação de Sócios", {}},
+        {"soc512bka", "Sócios com dados Bancários", {}},
+        {"soc312bk", "Sócios de um determinado Banco", {}},
+        {"soc312bw", "Sócios por situação de movimento", {}},
+        {"Soc40117", "Observações - Louvores", {}},
+        {"Soc40118", "Observações - Cargos", {}},
+        {"Soc40119", "Observações - Castigos", {}},
+        {"Soc40120", "Observações - Outras Observações", {}},
+        // Layout designer and mass printing
+        {"SocList",
+         "Impressão de Cartões de Sócio",
+         {"BtImg10", "LB1", "Botao3", "Lab2", "FileInf", "OpName", "verso", "Apresenta"},
+         Janela::AoCarregar},
+        {"SOC591", "Impressão de Propostas de Sócio", {}},
+        {"SocAk2", "Impressão de Impressos para Transferência Bancária", {}},
+        {"CartoesDef", "Desenho de Modelos", {}},
+        // Bank direct debits
+        {"Soc814", "Exportação de Ficheiro Tipo [PS2] Quotas/Banco", {}},
+        {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
+        {"Soc39", "Definições de Situação de Movimentos", {}},
+        // Member communication and events
+        {"SocCirc", "Impressão de Uma Circular aos Sócios", {"Apresenta"}},
+        {"socMail", "Enviar E-mail aos Sócios", {"PLiq", "Topo", "CDInt"}, Janela::PeloModo},
+        {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
+        {"SocSmsAniv", "Enviar SMS Feliz aniversário aos Sócios", {}},
+        {"SocEventos", "Relação de Sócios presentes num evento", {"Apresenta"}},
+        // Statistics and charts
+        {"soc392", "Evolução do Nº Sócios ao Longo dos Ultimos Anos", {}},
+        {"soc367", "Estatística de movimentos p/ descrição", {}},
+        {"soc367a", "Estatística de débitos cobrados e por cobrar", {}},
+        {"soc367B", "Estatística de Créditos descontados e p/desc.", {}},
+        {"soc396", "Tabela e Gráfico de movimento Anual", {}},
+        {"soc369", "Tabela e Gráfico de Mov. dos ult.10 anos", {}},
+        // Core windows opened from the main window
+        {"Cores2010", "Definir Cores das Listagens", {}},
+        {"Web", "Espaço Internet", {"Label4"}},
+        {"HelpFrm", "Ajuda do Ledora", {}},
+    };
+    return janelas;
+}
+
+void RegistarJanelas(WindowRegistry& registry)
+{
+    for (const Janela& j : Janelas()) {
+        registry.add(j.nome, [j] {
+            auto* w = new PlaceholderWindow(j.nome, j.legenda);
+            for (const QString& e : j.etiquetas)
+                w->hiddenLabel(e);
+            if (j.mostra == Janela::AoCarregar)
+                w->show();
+            if (j.mostra == Janela::PeloModo)
+                QObject::connect(w->hiddenLabel(QStringLiteral("PLiq")), &HiddenLabel::changed, w,
+                                 [w](const QString& modo) {
+                                     if (modo == u"2")
+                                         w->show();
+                                 });
+            return w;
+        });
+    }
+    registry.add(QStringLiteral("soc"), [] { return new soc; });
+    registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
+}
+
+}  // namespace Registration

@@ -1,0 +1,30 @@
+#pragma once
+// Every window of the program by name, in one table: the windows built so far
+// with their own classes, every other one as a placeholder that shows its
+// caption and the labels handed to it, so each menu command opens something.
+// A subsystem that builds its window replaces the placeholder's factory here.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class WindowRegistry;
+
+namespace Registration {
+
+struct Janela {
+    QString nome;
+    QString legenda;
+    QStringList etiquetas;  // the hidden labels others write to
+    // How the window shows itself: its load handler shows it, or writing "2"
+    // into its mode label `PLiq` does.
+    enum Mostra { PorQuemAbre, AoCarregar, PeloModo };
+    Mostra mostra = PorQuemAbre;
+};
+
+// The placeholder windows.
+const QList<Janela>& Janelas();
+
+// Registers every window: the placeholders, then the built windows.
+void RegistarJanelas(WindowRegistry& registry);
+
+}  // namespace Registration

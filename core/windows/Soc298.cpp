@@ -1,0 +1,246 @@
+#include "core/windows/Soc298.h"
+
+#include "core/grid/TeclarMsFlexGrid.h"
+#include "core/startup/CaminhoFundo.h"
+#include "core/text/ErrosNomes.h"
+#include "core/windows/soc.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+QRect place(double left, double top, double width, double height)
+{
+    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
+}
+
+const QStringList& padroes()
+{
+    static const QStringList p = {"*.jpg", "*.gif", "*.wmf", "*.bmp", "*.emf"};
+    return p;
+}
+
+// The drive (on Linux the root) a path lies on.
+QString unidadeDe(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    for (const QFileInfo& d : QDir::drives())
+        if (clean.startsWith(d.absoluteFilePath(), Qt::CaseInsensitive))
+            return d.absoluteFilePath();
+    return QDir::rootPath();
+}
+
+}  // namespace
+
+Soc298::Soc298(QWidget* parent)
+    : WindowBase(QStringLiteral("Soc298"), QStringLiteral("Definir a Imagem de Fundo do Sistema"), QSizeF(9600, 7200),
+                 parent)
+{
+    auto* titulo = new QLabel(QStringLiteral("Definir a Imagem de Fundo do Sistema"), this);
+    titulo->setObjectName(QStringLiteral("Titulo"));
+    titulo->setAlignment(Qt::AlignCenter);
+    titulo->setStyleSheet(QStringLiteral("background: #2E6B8A; color: white; font-weight: bold;"));
+    titulo->setGeometry(place(0, 0, 9600, 540));
+
+    auto* painelPrevisao = new QFrame(this);
+    painelPrevisao->setFrameShape(QFrame::StyledPanel);
+    painelPrevisao->setGeometry(place(120, 660, 5700, 5700));
+    m_preview = new QLabel(painelPrevisao);
+    m_preview->setObjectName(QStringLiteral("Image1"));
+    m_preview->setScaledContents(true);
+    m_preview->setGeometry(place(60, 60, 5580, 5580));
+
+    auto* painelListas = new QFrame(this);
+    painelListas->setFrameShape(QFrame::StyledPanel);
+    painelListas->setGeometry(place(5940, 660, 3540, 5700));
+    m_drive = new QComboBox(painelListas);
+    m_drive->setObjectName(QStringLiteral("Drive1"));
+    m_drive->setGeometry(place(60, 60, 3420, 330));
+    for (const QFileInfo& d : QDir::drives())
+        m_drive->addItem(d.absoluteFilePath());
+    m_dir = new QListWidget(painelListas);
+    m_dir->setObjectName(QStringLiteral("Dir1"));
+    m_dir->setGeometry(place(60, 450, 3420, 2550));
+    m_file = new QListWidget(painelListas);
+    m_file->setObjectName(QStringLiteral("File1"));
+    m_file->setGeometry(place(60, 3060, 3420, 2580));
+
+    auto button = [this](const QString& caption, double left) {
+        auto* b = new QPushButton(caption, this);
+        b->setGeometry(place(left, 6510, 1500, 480));
+        return b;
+    };
+    m_voltar = button(QStringLiteral("Voltar"), 120);
+    m_gravar = button(QStringLiteral("Gravar"), 1740);
+    m_eliminar = button(QStringLiteral("Eliminar"), 3360);
+
+    DesignLayout& l = designLayout();
+    l.setFirstPanel(titulo);
+    l.add(titulo, DesignLayout::Width);
+    l.add(painelPrevisao, DesignLayout::Width | DesignLayout::Height);
+    l.add(m_preview, DesignLayout::Width | DesignLayout::Height);
+    l.add(painelListas, DesignLayout::Left | DesignLayout::Height);
+    for (QWidget* b : {m_voltar, m_gravar, m_eliminar})
+        l.add(b, DesignLayout::Top);
+    const QRect dir = m_dir->geometry(), file = m_file->geometry();
+    l.addStep([this, dir, file](int, int dy) {
+        m_dir->resize(dir.width(), std::max(0, dir.height() + dy / 2));
+        m_file->setGeometry(file.left(), file.top() + dy / 2, file.width(), std::max(0, file.height() + dy / 2));
+    });
+
+    connect(m_drive, &QComboBox::textActivated, this, &Soc298::mudarUnidade);
+    connect(m_dir, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { mudarPasta(item->data(Qt::UserRole).toString()); });
+    connect(m_file, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { escolherFicheiro(item->text()); });
+    connect(m_gravar, &QPushButton::clicked, this, &Soc298::Gravar);
+    connect(m_eliminar, &QPushButton::clicked, this, &Soc298::Eliminar);
+    connect(m_voltar, &QPushButton::clicked, this, &Soc298::Voltar);
+
+    // Opening: the stored picture, its drive and folder.
+    TeclarMsFlexGrid::CursorEspera();
+    m_onde = QDir::currentPath();
+    m_ficheiro = CaminhoFundo::Ler();
+    const QString guardado = m_ficheiro.isEmpty() ? QString() : Paths::resolve(m_ficheiro);
+    const QFileInfo info(guardado);
+    const QString inicio = !guardado.isEmpty() && info.dir().exists() ? info.absolutePath() : m_onde;
+    m_drive->setCurrentText(unidadeDe(inicio));
+    mudarPasta(inicio);
+    if (!guardado.isEmpty())
+        mostrarPrevisao(QImage(guardado));
+    TeclarMsFlexGrid::CursorNormal();
+}
+
+QPushButton* Soc298::botao(const QString& legenda) const
+{
+    for (QPushButton* b : {m_voltar, m_gravar, m_eliminar})
+        if (b->text() == legenda)
+            return b;
+    return nullptr;
+}
+
+void Soc298::mudarUnidade(const QString& unidade)
+{
+    for (;;) {
+        const QDir root(unidade);
+        if (root.exists() && root.isReadable()) {
+            mudarPasta(root.absolutePath());
+            return;
+        }
+        const auto choice = soc::mensagem(this, QMessageBox::Critical, ErrosNomes::NomeErro(68),
+                                          QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+        if (choice != QMessageBox::Retry) {
+            m_drive->setCurrentText(unidadeDe(m_pasta));
+            return;
+        }
+    }
+}
+
+void Soc298::mudarPasta(const QString& pasta)
+{
+    const QDir dir(pasta);
+    if (!dir.exists())
+        return;
+    m_pasta = QDir::cleanPath(dir.absolutePath());
+    m_dir->clear();
+    // The folder's ancestors from the root, the folder itself, then its subfolders.
+    QStringList chain;
+    for (QDir up(m_pasta);; ) {
+        chain.prepend(up.absolutePath());
+        if (!up.cdUp())
+            break;
+    }
+    int depth = 0;
+    for (const QString& p : chain) {
+        const QString name = QDir(p).isRoot() ? p : QFileInfo(p).fileName();
+        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + name, m_dir);
+        item->setData(Qt::UserRole, p);
+        if (p == m_pasta)
+            m_dir->setCurrentItem(item);
+        ++depth;
+    }
+    for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + sub.fileName(), m_dir);
+        item->setData(Qt::UserRole, sub.absoluteFilePath());
+    }
+    m_file->clear();
+    for (const QFileInfo& f : dir.entryInfoList(padroes(), QDir::Files, QDir::Name | QDir::IgnoreCase))
+        m_file->addItem(f.fileName());
+}
+
+void Soc298::escolherFicheiro(const QString& nome)
+{
+    TeclarMsFlexGrid::CursorEspera();
+    QString caminho = m_pasta;
+    if (!caminho.endsWith(u'/') && !caminho.endsWith(u'\\'))
+        caminho += QDir::separator();
+    caminho += nome;
+    m_ficheiro = caminho;
+    QImageReader reader(caminho);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        TeclarMsFlexGrid::CursorNormal();
+        soc::mensagem(this, QMessageBox::Critical, reader.errorString());
+    } else {
+        mostrarPrevisao(image);
+    }
+    TeclarMsFlexGrid::CursorNormal();
+}
+
+void Soc298::mostrarPrevisao(const QImage& image)
+{
+    m_previsao = image;
+    m_preview->setPixmap(QPixmap::fromImage(image));
+}
+
+void Soc298::Gravar()
+{
+    QDir::setCurrent(m_onde);
+    if (!CaminhoFundo::Cabe(m_ficheiro)) {
+        // The record holds 126 characters of the code page; a path that does
+        // not fit would come back as another path.
+        soc::mensagem(this, QMessageBox::Warning,
+                      QStringLiteral("O caminho da imagem não pode ser guardado: tem mais de %1 caracteres ou "
+                                     "caracteres não suportados.\nA imagem de fundo não foi alterada.")
+                          .arg(CaminhoFundo::MaximoCaracteres));
+        return;
+    }
+    if (!CaminhoFundo::Gravar(m_ficheiro)) {
+        soc::mensagem(this, QMessageBox::Critical,
+                      QStringLiteral("Não foi possível gravar o ficheiro \"%1\".\nA imagem de fundo não foi alterada.")
+                          .arg(CaminhoFundo::Ficheiro()));
+        return;
+    }
+    if (soc* principal = soc::instance())
+        principal->setImage1(m_previsao);
+    m_gravar->setText(QStringLiteral("Gravado"));
+    m_gravar->setEnabled(false);
+}
+
+void Soc298::Eliminar()
+{
+    if (!CaminhoFundo::Gravar(QString())) {
+        soc::mensagem(this, QMessageBox::Critical,
+                      QStringLiteral("Não foi possível gravar o ficheiro \"%1\".").arg(CaminhoFundo::Ficheiro()));
+        return;
+    }
+    if (soc* principal = soc::instance())
+        principal->setImage1(QImage());
+    mostrarPrevisao(QImage());
+    soc::mensagem(this, QMessageBox::Information,
+                  QStringLiteral("Fundo eliminado do sistema. Deverá sair e reentrar no sistema..."));
+}
+
+void Soc298::Voltar()
+{
+    QDir::setCurrent(m_onde);
+    unload();
+}

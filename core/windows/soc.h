@@ -1,0 +1,132 @@
+#pragma once
+// The main window: the start of the program (first-run installation, access
+// level, extra-field commands, birthday and note alerts, desktop shortcut), the
+// menu bar that opens every feature window, the panel of shortcut images, the
+// shortcut bar, the status bar with clock and long date, and the background
+// picture. Other windows read and write its public state.
+#include "core/windows/WindowBase.h"
+
+#include <QImage>
+#include <QMap>
+#include <QMessageBox>
+#include <functional>
+
+#include "OCX/frame/ControlBase.h"
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTimer;
+
+class soc : public WindowBase {
+    Q_OBJECT
+public:
+    // Builds the window and runs the start-up.
+    explicit soc(QWidget* parent = nullptr);
+    ~soc() override;
+
+    // The main window while it is loaded, else null.
+    static soc* instance();
+
+    // Where the main window's messages go: message boxes, unless a test
+    // installs its own sink (null restores the boxes). Also used by the windows
+    // the main window owns.
+    using MessageSink =
+        std::function<QMessageBox::StandardButton(QMessageBox::Icon, const QString&, QMessageBox::StandardButtons)>;
+    static void setMessageSink(MessageSink sink);
+    static QMessageBox::StandardButton mensagem(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+    // Public state.
+    HiddenLabel* Nivel() const { return m_nivel; }
+    HiddenLabel* Operador() const { return m_operador; }
+    bool FazAnos = false;
+    bool TemNota = false;
+    bool TemCopia = false;
+
+    QMenuBar* menuBar() const { return m_menuBar; }
+    // A command or menu of the menu bar by name (and index, for MNUEXTRA).
+    QAction* comando(const QString& nome, int indice = -1) const;
+    // Visible and enabled: the access right of the command.
+    bool comandoActivo(const QString& nome) const;
+
+    ControlBase* FRAM1() const { return m_fram1; }
+    QWidget* Frame1() const { return m_frame1; }
+    QWidget* Aguarde() const { return m_aguarde; }
+    QWidget* Shape2() const { return m_shape2; }
+    QWidget* Shape5() const { return m_shape5; }
+    QWidget* Bot(int i) const { return m_bot.value(i); }
+    ControlBase* LB1(int i) const { return m_lb1.value(i); }
+    ControlBase* Chbx2() const { return m_chbx2; }
+    QLabel* Label4s() const { return m_label4s; }
+    QLabel* Hora() const { return m_hora; }
+    QLabel* Data() const { return m_data; }
+    QWidget* Imagem() const { return m_imagem; }
+    QTimer* Timer1() const { return m_timer; }
+    QWidget* client() const { return m_client; }
+
+    // The shared pictures.
+    QImage Image3() const { return m_image3; }
+    QImage Image4() const { return m_image4; }
+    // The background picture; a null picture leaves the background empty.
+    QImage Image1() const { return m_image1Picture; }
+    void setImage1(const QImage& picture);
+
+    // Handlers.
+    void executarComando(const QString& nome, int indice = -1);
+    void clicarAtalho(int i);
+    void clicarBarra(int i);
+    void tick();
+    void Sair();
+
+    // Creates the desktop shortcut once and tells the user; failures stay silent.
+    void CriarAtalho(const QString& alvo, const QString& pastaEspecial, const QString& nome,
+                     const QString& argumentos, const QString& pastaTrabalho, qint16 estilo, qint16 indiceIcone);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void construirMenu();
+    void construirControlos();
+    void Form_Load();
+    void relogio();
+    void abrir(const QString& janela, const QList<std::pair<QString, QString>>& etiquetas, bool mostrar);
+    void abrirFichaSocio();
+    void abrirEmail(const QString& modo, const QString& titulo);
+    void relatarErro(int numero, const QString& descricao);
+    void piscar(ControlBase* button);
+    void mostrarAjuda();
+
+    HiddenLabel* m_nivel;
+    HiddenLabel* m_operador;
+    QMenuBar* m_menuBar = nullptr;
+    QMap<QString, QAction*> m_comandos;  // by lower-case name, "mnuextra(i)" for the extra-field commands
+    QWidget* m_client = nullptr;
+    DesignLayout m_clientLayout;
+    QLabel* m_image1 = nullptr;
+    QImage m_image1Picture;
+    QImage m_image3, m_image4;
+    QLabel* m_image4Band = nullptr;
+    QLabel* m_image5 = nullptr;
+    QLabel* m_image6 = nullptr;
+    QWidget* m_linha = nullptr;
+    ControlBase* m_fram1 = nullptr;
+    QMap<int, QWidget*> m_bot;
+    QWidget* m_shape2 = nullptr;
+    QWidget* m_shape5 = nullptr;
+    QMap<int, ControlBase*> m_lb1;
+    QWidget* m_frame1 = nullptr;
+    ControlBase* m_chbx2 = nullptr;
+    QLabel* m_label4s = nullptr;
+    QLabel* m_hora = nullptr;
+    QLabel* m_data = nullptr;
+    QWidget* m_aguarde = nullptr;
+    QWidget* m_imagem = nullptr;
+    QTimer* m_timer = nullptr;
+    // The birthday buttons blink until clicked.
+    bool m_smsAniversario = false;
+    bool m_emailAniversario = false;
+    bool m_saindo = false;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// The main window on a test data folder: controls and windows registered, the
+// clock pinned, messages collected instead of shown.
+#include "OCX/Dunmar/DarkLabel.h"
+#include "OCX/Orbela/Lb.h"
+#include "OCX/Vindal/ChBx.h"
+#include "OCX/frame/ControlRegistry.h"
+#include "core/windows/Registration.h"
+#include "core/windows/WindowRegistry.h"
+#include "core/windows/soc.h"
+#include "platform/time/Clock.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <gtest/gtest.h>
+
+struct Message {
+    QMessageBox::Icon icon;
+    QString text;
+    bool operator==(const Message&) const = default;
+};
+
+inline void PrintTo(const Message& m, std::ostream* os) { *os << int(m.icon) << " " << m.text.toStdString(); }
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Dunmar_Register(ControlRegistry::instance());
+        Orbela_Register(ControlRegistry::instance());
+        Vindal_Register(ControlRegistry::instance());
+    }
+
+    void SetUp() override
+    {
+        Registration::RegistarJanelas(WindowRegistry::instance());
+        folder.writeBytes(QStringLiteral("socsave.dbf"), {});  // not a first run
+        Clock::pin(QDateTime(QDate(2021, 3, 5), QTime(10, 0, 0)));
+        soc::setMessageSink([this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons) {
+            messages.push_back({icon, text});
+            return answer;
+        });
+    }
+
+    void TearDown() override
+    {
+        unloadAllBut({});
+        soc::setMessageSink(nullptr);
+        Clock::unpin();
+    }
+
+    soc* start()
+    {
+        auto* w = static_cast<soc*>(WindowRegistry::instance().load(QStringLiteral("soc")));
+        return w;
+    }
+
+    // Unloads every window except `keep` and lets the deletions happen.
+    static void unloadAllBut(const QString& keep)
+    {
+        for (const QString& name : WindowRegistry::instance().loaded())
+            if (name != keep)
+                WindowRegistry::instance().unload(name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TempDataFolder folder;
+    QList<Message> messages;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+};

@@ -1,0 +1,298 @@
+#include "MainWindowSupport.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/menu/MenuPrincipal.h"
+#include "core/text/ErrosNomes.h"
+#include "core/windows/PlaceholderWindow.h"
+#include "platform/VbError.h"
+#include "tests/support/DataFolderBuilder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Entry {
+    QString pai, nome, legenda;
+    bool operator==(const Entry&) const = default;
+};
+void PrintTo(const Entry& e, std::ostream* os) { *os << e.pai.toStdString() << "/" << e.nome.toStdString() << " " << e.legenda.toStdString(); }
+
+void walk(const QList<QAction*>& actions, const QString& pai, QList<Entry>& out)
+{
+    for (QAction* a : actions) {
+        if (a->isSeparator())
+            continue;
+        out.push_back({pai, a->objectName(), a->text()});
+        if (a->menu())
+            walk(a->menu()->actions(), a->objectName(), out);
+    }
+}
+
+quint32 backcolor(ControlBase* c) { return c->readMember("Backcolor").toUInt(); }
+
+WindowBase* loaded(const QString& name) { return WindowRegistry::instance().find(name); }
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartsWithCaptionMenusAlertsAndBlinkingNoteLight)
+{
+    DataFolderBuilder b;
+    const int ana = b.member("Ana");
+    b.ficha(ana).DataNascimento = "05-03-1970";
+    b.note(ana, "05-03-2021");
+    b.extraField(1, "DATA DE ENTRADA  ").extraField(2, "quota", 0);
+    b.write();
+
+    soc* w = start();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(w->windowTitle(), "Ledora 2022");
+    EXPECT_EQ(w->Nivel()->caption(), "9");
+    EXPECT_EQ(w->Operador()->caption(), "0");
+    EXPECT_TRUE(w->FazAnos);
+    EXPECT_TRUE(w->TemNota);
+    EXPECT_TRUE(w->TemCopia);
+    EXPECT_EQ(w->Data()->text(), "Sexta-Feira, 5 de Março de 2021");
+    EXPECT_EQ(w->Hora()->text(), "10:00:00");
+
+    // The menu bar in table order, with the extra-field captions from the folder.
+    QList<Entry> expected, shown;
+    for (const MenuPrincipal::Comando& c : MenuPrincipal::Comandos())
+        expected.push_back({c.pai, c.nome, c.indice == 0 ? QStringLiteral("Data De Entrada") : c.legenda});
+    walk(w->menuBar()->actions(), {}, shown);
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(w->comando("MNUEXTRA", 0)->isVisible());
+    for (int i = 1; i < 15; ++i)
+        EXPECT_FALSE(w->comando("MNUEXTRA", i)->isVisible()) << i;
+    for (const QString& top : MenuPrincipal::MenusPrincipais())
+        EXPECT_TRUE(w->comandoActivo(top)) << top.toStdString();
+
+    // The note light blinks on every tick until it is clicked.
+    w->Timer1()->stop();  // the test ticks
+    ControlBase* light = w->LB1(5);
+    EXPECT_EQ(backcolor(light), 0xFFFFFFu);
+    QList<quint32> seen;
+    for (int i = 0; i < 3; ++i) {
+        w->tick();
+        seen << backcolor(light);
+    }
+    EXPECT_EQ(seen, (QList<quint32>{0x49F3BC, 0xFFFFFF, 0x49F3BC}));
+    QTest::mouseClick(light, Qt::LeftButton, {}, light->rect().center());
+    EXPECT_EQ(backcolor(light), 0xFFFFFFu);
+    EXPECT_FALSE(w->TemNota);
+    ASSERT_TRUE(loaded("SocNota1"));
+    EXPECT_TRUE(loaded("SocNota1")->isVisible());
+    w->tick();
+    w->tick();
+    EXPECT_EQ(backcolor(light), 0xFFFFFFu);
+    EXPECT_FALSE(w->Shape5()->isVisible());
+
+    // The birthday buttons blink with the birthday alert, each until it is clicked.
+    EXPECT_NE(backcolor(w->LB1(3)), 0xFFFFFFu);
+    w->clicarBarra(3);
+    EXPECT_TRUE(loaded("SocSmsAniv"));
+    w->tick();
+    w->tick();
+    EXPECT_EQ(backcolor(w->LB1(3)), 0xFFFFFFu);
+    EXPECT_NE(backcolor(w->LB1(4)), backcolor(w->LB1(3)));
+}
+
+TEST_F(MainWindowTest, ClockAndDateLineFollowMidnight)
+{
+    Clock::pin(QDateTime(QDate(2020, 12, 25), QTime(23, 59, 59)));
+    soc* w = start();
+    w->Timer1()->stop();
+    EXPECT_EQ(w->Data()->text(), "Sexta-Feira, 25 de Dezembro de 2020");
+    EXPECT_EQ(Clock::now(), QDateTime(QDate(2020, 12, 26), QTime(0, 0, 0)));  // the start waited one second
+    w->tick();
+    EXPECT_EQ(w->Hora()->text(), "00:00:00");
+    EXPECT_EQ(w->Data()->text(), "Sábado, 26 de Dezembro de 2020");
+}
+
+TEST_F(MainWindowTest, FirstStartWithoutArchiveAndTheDesktopShortcut)
+{
+    QFile::remove(folder.file("socsave.dbf"));
+    folder.writeBytes("Ledora", "#!/bin/sh\n");
+    const QString desktop = GerirFicheiros::PastaEspecial(GerirFicheiros::CSIDL_DESKTOP);
+    QDir().mkpath(desktop);
+    QFile::remove(QDir(desktop).filePath("Ledora.desktop"));
+
+    start();
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, "Não foi encontrado o ficheiro de configuração."},
+                                        {QMessageBox::NoIcon, "Foi criado um icone no ambiante de trabalho."}}));
+    EXPECT_TRUE(QFile::exists(QDir(desktop).filePath("Ledora.desktop")));
+
+    // The next start finds the shortcut, and the member file the first one created.
+    unloadAllBut({});
+    messages.clear();
+    start();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, EveryMenuCommandOpensItsWindowWithItsMode)
+{
+    DataFolderBuilder().write();
+    soc* w = start();
+    int opened = 0;
+    for (const MenuPrincipal::Comando& c : MenuPrincipal::Comandos()) {
+        SCOPED_TRACE(c.nome.toStdString() + " " + std::to_string(c.indice));
+        if (c.accao == MenuPrincipal::Accao::Submenu || c.accao == MenuPrincipal::Accao::Sair)
+            continue;
+        messages.clear();
+        QAction* action = w->comando(c.nome, c.indice);
+        ASSERT_TRUE(action);
+        action->trigger();
+        const QStringList others = [] {
+            QStringList l = WindowRegistry::instance().loaded();
+            l.removeAll("soc");
+            return l;
+        }();
+        if (c.accao == MenuPrincipal::Accao::NaoDisponivel) {
+            EXPECT_EQ(messages, (QList<Message>{{QMessageBox::Information, "Opção não disponível nesta versão."}}));
+            EXPECT_TRUE(others.isEmpty());
+        } else if (c.accao == MenuPrincipal::Accao::Nenhuma) {
+            EXPECT_TRUE(messages.isEmpty());
+            EXPECT_TRUE(others.isEmpty());
+        } else {
+            EXPECT_TRUE(messages.isEmpty());
+            EXPECT_EQ(others, QStringList{c.janela});
+            WindowBase* opened_ = loaded(c.janela);
+            ASSERT_TRUE(opened_);
+            EXPECT_TRUE(opened_->isVisible());
+            for (const MenuPrincipal::Etiqueta& e : c.etiquetas)
+                EXPECT_EQ(opened_->hiddenLabel(e.nome)->caption(), e.valor) << e.nome.toStdString();
+            ++opened;
+        }
+        unloadAllBut("soc");
+    }
+    EXPECT_EQ(opened, 88);
+
+    // A few modes written, spelled out.
+    w->executarComando("mnu04112");
+    auto* list = static_cast<PlaceholderWindow*>(loaded("SocList"));
+    EXPECT_EQ(list->shownText(),
+              "Impressão de Cartões de Sócio\nBtImg10: Imprimir Frente do Cartão\nLB1: Imprimir Verso do Cartão de Sócio\n"
+              "Botao3: Definir Verso\nLab2: Imprimir Verso do Cartão\nFileInf: SocCardVerso\nOpName: Verso do Cartão\n"
+              "verso: 1\nApresenta: ");
+    w->executarComando("MNUEXTRA", 14);
+    EXPECT_EQ(loaded("SocExtra")->hiddenLabel("Marca")->caption(), "15");
+}
+
+TEST_F(MainWindowTest, ShortcutImagesActOnlyWhileTheirCommandIsVisibleAndEnabled)
+{
+    soc* w = start();
+    w->comando("mnu0407")->setEnabled(false);
+    w->clicarAtalho(3);
+    EXPECT_FALSE(loaded("Soc35"));
+    w->comando("mnu040101")->setVisible(false);
+    w->clicarAtalho(13);
+    EXPECT_FALSE(loaded("soc311"));
+    w->comando("mnu01")->setVisible(false);  // the top menu of the member file
+    w->clicarAtalho(0);
+    EXPECT_FALSE(loaded("SOC12"));
+
+    w->comando("mnu0407")->setEnabled(true);
+    QTest::mouseClick(w->Bot(3), Qt::LeftButton, {}, w->Bot(3)->rect().center());
+    EXPECT_TRUE(loaded("Soc35"));
+
+    // The location maps act whatever the menu state.
+    for (const QString& top : MenuPrincipal::MenusPrincipais())
+        w->comando(top)->setVisible(false);
+    w->clicarAtalho(15);
+    EXPECT_TRUE(loaded("SocPort"));
+
+    // An image that runs its command writes the command's mode.
+    for (const QString& top : MenuPrincipal::MenusPrincipais())
+        w->comando(top)->setVisible(true);
+    w->clicarAtalho(4);
+    ASSERT_TRUE(loaded("SocList"));
+    EXPECT_EQ(loaded("SocList")->hiddenLabel("FileInf")->caption(), "SocCrd");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, MemberFileFromTheMenuHidesButtonsOfHiddenCommands)
+{
+    const QStringList buttons{"Botao12", "Botao11", "Botao3", "Botao9", "Botao10", "BtImg1", "Botao4"};
+    WindowRegistry::instance().add("SOC12", [buttons] {
+        auto* w = new WindowBase("SOC12", "Ficha", QSizeF(3000, 2000));
+        for (const QString& b : buttons)
+            (new QWidget(w))->setObjectName(b);
+        return w;
+    });
+    soc* w = start();
+    auto hidden = [] {
+        QStringList out;
+        for (QWidget* b : loaded("SOC12")->findChildren<QWidget*>())
+            if (b->isHidden())
+                out << b->objectName();
+        return out;
+    };
+    w->comando("mnu012")->setVisible(false);
+    w->comando("mnu03")->setVisible(false);
+    w->clicarAtalho(0);  // the image shows every button
+    EXPECT_TRUE(hidden().isEmpty());
+    unloadAllBut("soc");
+
+    w->executarComando("mnu011");
+    EXPECT_EQ(hidden(), (QStringList{"Botao12", "Botao11", "Botao9", "Botao10"}));
+}
+
+TEST_F(MainWindowTest, EmailComponentErrorIsReportedWithItsTextOnly)
+{
+    WindowRegistry::instance().add("socMail", []() -> WindowBase* { throw VbError(339, "Componente em falta"); });
+    soc* w = start();
+    const Message expected{QMessageBox::Critical,
+                           ErrosNomes::NomeErro(339, "Componente em falta") + "\n\nDescrição: Componente em falta"};
+    w->executarComando("mnu04101");
+    EXPECT_EQ(messages, QList<Message>{expected});
+    messages.clear();
+    w->clicarBarra(4);  // the birthday e-mail
+    EXPECT_EQ(messages, QList<Message>{expected});
+    EXPECT_EQ(WindowRegistry::instance().loaded(), QStringList{"soc"});
+
+    WindowRegistry::instance().add("socMail", []() -> WindowBase* { throw VbError(7, "Sem memória"); });
+    messages.clear();
+    w->clicarBarra(4);  // other failures of the birthday e-mail pass quietly
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, LayoutFollowsTheWindowAndHelpHidesThePanel)
+{
+    soc* w = start();
+    QWidget* client = w->client();
+    const QRect frame = w->Frame1()->geometry(), bar6 = w->LB1(6)->geometry();
+    const int bottomGap = client->height() - frame.bottom();
+    w->resize(w->width() + 300, w->height() + 200);
+    EXPECT_EQ(client->height() - w->Frame1()->geometry().bottom(), bottomGap);
+    EXPECT_EQ(w->Frame1()->width(), frame.width() + 300);
+    EXPECT_EQ(w->LB1(6)->x(), bar6.x() + 300);
+    const QRect panel = w->FRAM1()->geometry();
+    EXPECT_LE(std::abs(panel.center().x() - client->rect().center().x()), 1);
+    EXPECT_LE(std::abs(panel.center().y() - client->rect().center().y()), 1);
+    w->resize(w->width() - 300, w->height() - 200);
+    EXPECT_EQ(w->Frame1()->geometry(), frame);
+
+    w->clicarBarra(6);
+    EXPECT_FALSE(w->FRAM1()->isVisible());
+    ASSERT_TRUE(loaded("HelpFrm"));
+    loaded("HelpFrm")->close();
+    EXPECT_TRUE(w->FRAM1()->isVisible());
+
+    QTest::mouseClick(w->Chbx2(), Qt::LeftButton, {}, w->Chbx2()->rect().center());
+    EXPECT_FALSE(w->FRAM1()->isVisible());
+}
+
+TEST_F(MainWindowTest, ExitUnloadsEveryWindow)
+{
+    soc* w = start();
+    w->executarComando("mnu0402");
+    w->executarComando("mnu0404");
+    EXPECT_EQ(WindowRegistry::instance().loaded(), (QStringList{"soc", "soc32", "SOC37"}));
+    w->comando("NMUSAIR")->trigger();
+    EXPECT_TRUE(WindowRegistry::instance().loaded().isEmpty());
+}
