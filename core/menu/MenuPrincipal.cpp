@@ -262,7 +262,7 @@ const QList<Atalho>& Atalhos()
 
 QString PaginaInicial()
 {
-    return QSettings().value(QStringLiteral("Web/PaginaInicial"), QStringLiteral("https://www.ledora.pt/")).toString();
+    return QSettings().value(QStringLiteral("Web/PaginaInicial")).toString();
 }
 
 const QStringList& LegendasBarra()

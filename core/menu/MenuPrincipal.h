@@ -65,7 +65,8 @@ struct Atalho {
 };
 const QList<Atalho>& Atalhos();
 
-// The publisher's home page, opened by the shortcut bar: the setting "Web/PaginaInicial".
+// The publisher's home page, opened by the shortcut bar: the setting "Web/PaginaInicial"
+// (no address is built in; an association sets its own).
 QString PaginaInicial();
 
 // The shortcut bar's captions, index 0 to 6, spaces as stored.
