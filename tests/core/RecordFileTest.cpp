@@ -1,4 +1,5 @@
 #include "core/files/RecordFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -148,4 +149,18 @@ TEST(RecordFile, ReadOnlyFileReadsButRefusesWrites)
         GTEST_SKIP() << "running as a user who can write anything";
     EXPECT_EQ(f.readRecord(1), QByteArray("abc"));
     EXPECT_FALSE(f.writeBytes(1, "xyz"));
+}
+
+TEST(RecordFile, AWriteCutShortByAFullDiskIsReported)
+{
+    TempDataFolder data;
+    RecordFile f(QStringLiteral("cheio.db_"), 100);
+    ASSERT_TRUE(f.writeBytes(1, QByteArray(100, 'a')));
+    {
+        FileSizeLimit full(150);
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(f.writeBytes(2, QByteArray(100, 'b')));
+        EXPECT_FALSE(f.writeTagged(3, 1.5));
+    }
+    EXPECT_EQ(f.readRecord(1), QByteArray(100, 'a'));  // what was there stays whole
 }

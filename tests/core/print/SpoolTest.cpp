@@ -2,14 +2,13 @@
 #include "core/print/ImpreCxTxt.h"
 #include "tests/core/print/QStringPrinter.h"
 #include "platform/VbError.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -135,22 +134,18 @@ TEST_F(Spool, AFailedAppendDeletesThePartialSpoolAndTheRestOfTheDocumentFails)
 
     const QString path = GerirFicheiros::FicheiroTemporario();
     gravar(caixa(path, "", 1));
-    // A full disk: the file may not grow past one box and a half.
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 474 + 200;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool failed = false;
-    try {
-        gravar(caixa(path, "", 1));
-    } catch (const VbError& e) {
-        failed = true;
-        EXPECT_EQ(e.number, VbErrors::DiskFull);
+    {
+        // A full disk: the file may not grow past one box and a half.
+        FileSizeLimit full(474 + 200);
+        ASSERT_TRUE(full.active());
+        try {
+            gravar(caixa(path, "", 1));
+        } catch (const VbError& e) {
+            failed = true;
+            EXPECT_EQ(e.number, VbErrors::DiskFull);
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(failed);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_THROW(gravar(caixa(path, "", 2)), VbError);  // no half document is made again
