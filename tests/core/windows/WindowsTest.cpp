@@ -133,9 +133,9 @@ TEST(WindowRegistry, OneInstancePerNameAndPlaceholdersShowTheirLabels)
     int made = 0;
     registry.add(QStringLiteral("SocEmail"), [&] {
         ++made;
-        return new PlaceholderWindow(QStringLiteral("SocEmail"), QStringLiteral("E-mail aos Sócios"));
+        return new PlaceholderWindow(QStringLiteral("SocEmail"), QStringLiteral("E-mail aos Sócios"), {"PLiq", "CDInt"});
     });
-    registry.add(QStringLiteral("Pesq"), [] { return new PlaceholderWindow(QStringLiteral("Pesq"), QStringLiteral("Pesquisa")); });
+    registry.add(QStringLiteral("Pesq"), [] { return new PlaceholderWindow(QStringLiteral("Pesq"), QStringLiteral("Pesquisa"), {}); });
     EXPECT_EQ(registry.load(QStringLiteral("nada")), nullptr);
     WindowBase* a = registry.load(QStringLiteral("SocEmail"));
     EXPECT_EQ(registry.show(QStringLiteral("socemail")), a);
@@ -146,6 +146,8 @@ TEST(WindowRegistry, OneInstancePerNameAndPlaceholdersShowTheirLabels)
     a->hiddenLabel(QStringLiteral("PLiq"))->setCaption(QStringLiteral("1"));
     a->hiddenLabel(QStringLiteral("CDInt"))->setCaption(QStringLiteral("137"));
     EXPECT_EQ(static_cast<PlaceholderWindow*>(a)->shownText(), "E-mail aos Sócios\nPLiq: 1\nCDInt: 137");
+    EXPECT_EQ(a->hiddenLabel(QStringLiteral("pliq"))->caption(), "1");
+    EXPECT_EQ(a->hiddenLabel(QStringLiteral("Apresenta")), nullptr);  // a name the window does not have
 
     registry.unload(QStringLiteral("SocEmail"));
     EXPECT_EQ(registry.find(QStringLiteral("SocEmail")), nullptr);
