@@ -3,7 +3,8 @@
 //                              holding it, it claims a marker file that must not
 //                              exist. Exit code 2 means two holders overlapped.
 //   hold <folder>              takes the lock, says "held" and keeps it until
-//                              it is killed.
+//                              it is killed (or two minutes have passed, so
+//                              that no test leaves it behind).
 #include "core/server/Servidor.h"
 #include "platform/time/Clock.h"
 
@@ -40,8 +41,8 @@ int hold()
         return 3;
     std::printf("held\n");
     std::fflush(stdout);
-    for (;;)
-        QThread::sleep(60);
+    QThread::sleep(120);
+    return 0;
 }
 
 }  // namespace
