@@ -6,19 +6,15 @@
 #include "OCX/frame/ControlRegistry.h"
 #include "core/windows/Registration.h"
 #include "core/windows/WindowRegistry.h"
+#include "platform/widgets/QtPortuguese.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledora"));
-    // Qt's own dialogs and buttons in European Portuguese, when the catalogue is installed.
-    QTranslator qtPortugues;
-    if (qtPortugues.load(QStringLiteral("qt_pt_PT"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtPortugues);
+    QtPortuguese::install();  // Qt's own buttons and dialogs too
 
     Dunmar_Register(ControlRegistry::instance());
     Orbela_Register(ControlRegistry::instance());

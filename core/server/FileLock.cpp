@@ -7,47 +7,81 @@
 #include <windows.h>
 
 namespace {
+
 HANDLE osHandle(QFile& f) { return reinterpret_cast<HANDLE>(_get_osfhandle(f.handle())); }
-}
 
-FileLock::FileLock(QFile& file) : m_file(file)
+OVERLAPPED at(qint64 start)
 {
-    OVERLAPPED at {};
-    m_locked = LockFileEx(osHandle(file), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &at) != 0;
+    OVERLAPPED o {};
+    o.Offset = DWORD(quint64(start) & 0xFFFFFFFFu);
+    o.OffsetHigh = DWORD(quint64(start) >> 32);
+    return o;
 }
 
-FileLock::~FileLock()
+}  // namespace
+
+bool FileLock::tryLock()
+{
+    if (m_locked)
+        return true;
+    if (m_file.handle() < 0)
+        return false;
+    OVERLAPPED o = at(m_start);
+    m_locked = LockFileEx(osHandle(m_file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                          DWORD(quint64(m_length) & 0xFFFFFFFFu), DWORD(quint64(m_length) >> 32), &o) != 0;
+    return m_locked;
+}
+
+void FileLock::unlock()
 {
     if (!m_locked)
         return;
-    OVERLAPPED at {};
-    UnlockFileEx(osHandle(m_file), 0, MAXDWORD, MAXDWORD, &at);
+    OVERLAPPED o = at(m_start);
+    UnlockFileEx(osHandle(m_file), 0, DWORD(quint64(m_length) & 0xFFFFFFFFu), DWORD(quint64(m_length) >> 32), &o);
+    m_locked = false;
 }
 #else
 #include <cerrno>
 #include <fcntl.h>
 
+#ifndef F_OFD_SETLK
+#error "FileLock needs open-file-description locks (F_OFD_SETLK): per-process locks would be dropped by any close"
+#endif
+
 namespace {
-bool setLock(int fd, short type)
+
+bool setLock(int fd, short type, qint64 start, qint64 length)
 {
     struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0;  // the whole file, however long it grows
+    fl.l_start = start;
+    fl.l_len = length;
+    fl.l_pid = 0;  // required for open-file-description locks
     int rc;
     do {
-        rc = ::fcntl(fd, type == F_UNLCK ? F_SETLK : F_SETLKW, &fl);
+        rc = ::fcntl(fd, F_OFD_SETLK, &fl);
     } while (rc == -1 && errno == EINTR);
     return rc == 0;
 }
+
 }  // namespace
 
-FileLock::FileLock(QFile& file) : m_file(file) { m_locked = file.handle() >= 0 && setLock(file.handle(), F_WRLCK); }
+bool FileLock::tryLock()
+{
+    if (!m_locked)
+        m_locked = m_file.handle() >= 0 && setLock(m_file.handle(), F_WRLCK, m_start, m_length);
+    return m_locked;
+}
 
-FileLock::~FileLock()
+void FileLock::unlock()
 {
     if (m_locked)
-        setLock(m_file.handle(), F_UNLCK);
+        setLock(m_file.handle(), F_UNLCK, m_start, m_length);
+    m_locked = false;
 }
 #endif
+
+FileLock::FileLock(QFile& file, qint64 start, qint64 length) : m_file(file), m_start(start), m_length(length) {}
+
+FileLock::~FileLock() { unlock(); }

@@ -9,39 +9,85 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QSysInfo>
+#include <QThread>
+#include <memory>
 #include <optional>
+
+Q_LOGGING_CATEGORY(lcServidor, "ledora.servidor")
 
 namespace {
 
-// Runs `step` on the flag while holding the OS lock on "server.inf". `step`
-// gets the flag (nullopt when the file holds no flag yet) and returns the value
-// to write, if any.
-template <class F> bool withFlag(F&& step)
+// A peer holds the guard for the microseconds of a test-and-set. One that keeps
+// it longer is stuck, and this try counts the lock as busy.
+constexpr int TentativasGuarda = 50;
+constexpr int PausaGuardaMs = 2;
+
+// This workstation's hold on the lock: a descriptor of "server.inf" of its own
+// with the OS lock on BytePosse, kept from taking the lock to freeing it.
+struct Posse {
+    explicit Posse(const QString& path) : file(path), lock(file, BloqueioServidor::BytePosse, 1) {}
+    bool tomar() { return file.open(QIODevice::ReadWrite) && lock.tryLock(); }
+    QFile file;
+    FileLock lock;
+};
+std::unique_ptr<Posse> g_posse;
+
+// Who holds the lock, as written behind the flag: host and process.
+QByteArray esteDono()
 {
-    QFile file(Paths::resolve(Servidor::FicheiroBloqueio));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        throw VbError(VbErrors::PermissionDenied, file.errorString());
-    FileLock lock(file);
-    if (!lock.locked())
-        throw VbError(VbErrors::PermissionDenied, file.errorString());
-    const QByteArray raw = file.read(BloqueioServidor::length);
-    std::optional<qint16> flag;
-    if (raw.size() == BloqueioServidor::length)
-        flag = recordFromBytes<BloqueioServidor>(raw).Livre;
-    const std::optional<qint16> write = step(flag);
-    if (!write)
-        return false;
-    BloqueioServidor r;
-    r.Livre = *write;
-    const QByteArray bytes = recordBytes(r);
-    if (!file.seek(0) || file.write(bytes) != bytes.size() || !file.flush())
-        throw VbError(VbErrors::DiskFull, file.errorString());
-    return true;
+    return (QSysInfo::machineHostName() + u' ' + QString::number(QCoreApplication::applicationPid())).toUtf8();
 }
 
-void writeFlag(qint16 value)
+// "server.inf" open for one test-and-set, or for freeing the lock, under the guard.
+class Ficheiro {
+public:
+    Ficheiro() : m_file(Paths::resolve(Servidor::FicheiroBloqueio)), m_guarda(m_file, BloqueioServidor::ByteGuarda, 1)
+    {
+        if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+            throw VbError(VbErrors::PermissionDenied, m_file.errorString());
+        for (int i = 0; !m_guarda.tryLock() && i < TentativasGuarda; ++i)
+            QThread::msleep(PausaGuardaMs);
+    }
+
+    bool guardado() const { return m_guarda.locked(); }
+    QString caminho() const { return m_file.fileName(); }
+
+    // The flag (none while the file holds none) and the holder named behind it.
+    std::optional<qint16> bandeira;
+    QByteArray dono;
+    void ler()
+    {
+        const QByteArray raw = m_file.read(BloqueioServidor::length + BloqueioServidor::DonoMaximo);
+        if (raw.size() >= BloqueioServidor::length)
+            bandeira = recordFromBytes<BloqueioServidor>(raw.left(BloqueioServidor::length)).Livre;
+        dono = raw.mid(BloqueioServidor::length);
+    }
+
+    // The flag followed by the holder's name (none when freeing); nothing else
+    // stays in the file.
+    void escrever(qint16 valor, const QByteArray& nome)
+    {
+        BloqueioServidor r;
+        r.Livre = valor;
+        const QByteArray bytes = recordBytes(r) + nome;
+        if (!m_file.seek(0) || m_file.write(bytes) != bytes.size() || !m_file.resize(bytes.size()) || !m_file.flush())
+            throw VbError(VbErrors::DiskFull, m_file.errorString());
+    }
+
+private:
+    QFile m_file;
+    FileLock m_guarda;
+};
+
+// Marks the lock taken by this workstation in `f` and keeps `posse`, the OS
+// lock that tells every taker this holder is alive.
+void ocupar(Ficheiro& f, std::unique_ptr<Posse> posse)
 {
-    withFlag([&](std::optional<qint16>) { return std::optional<qint16>(value); });
+    f.escrever(BloqueioServidor::Ocupado, esteDono());
+    if (posse->lock.locked())
+        g_posse = std::move(posse);
 }
 
 void processEvents()
@@ -54,20 +100,36 @@ void processEvents()
 
 namespace Servidor {
 
-bool TentarReservar(bool primeiroTeste)
+bool TentarReservar(Teste teste)
 {
-    return withFlag([&](std::optional<qint16> flag) -> std::optional<qint16> {
-        const qint16 v = flag.value_or(BloqueioServidor::Livre_);
-        const bool livre = primeiroTeste ? v != BloqueioServidor::Ocupado : v == BloqueioServidor::Livre_;
-        if (!livre)
-            return std::nullopt;
-        return BloqueioServidor::Ocupado;
-    });
+    Ficheiro f;
+    if (!f.guardado())
+        return false;
+    f.ler();
+    auto posse = std::make_unique<Posse>(f.caminho());
+    if (!posse->tomar())
+        return false;  // a live holder, whatever the flag says
+    const qint16 v = f.bandeira.value_or(BloqueioServidor::Livre_);
+    const bool livre = teste == Teste::Primeiro ? v != BloqueioServidor::Ocupado : v == BloqueioServidor::Livre_;
+    if (!livre) {
+        if (!f.dono.isEmpty())
+            qCWarning(lcServidor).noquote() << "server.inf: o bloqueio de" << QString::fromUtf8(f.dono)
+                                            << "ficou ocupado depois de esse posto terminar; tomado por"
+                                            << QString::fromUtf8(esteDono());
+        else if (teste == Teste::FimDaEspera)
+            qCWarning(lcServidor).noquote() << "server.inf: o bloqueio continua ocupado sem posto que o detenha"
+                                               " depois da espera; tomado por"
+                                            << QString::fromUtf8(esteDono());
+        else
+            return false;
+    }
+    ocupar(f, std::move(posse));
+    return true;
 }
 
 bool ReservarServidor(AvisoEspera* aviso)
 {
-    if (TentarReservar(true))
+    if (TentarReservar(Teste::Primeiro))
         return true;
     qint64 marca = Clock::elapsedMs();
     if (aviso) {
@@ -86,14 +148,26 @@ bool ReservarServidor(AvisoEspera* aviso)
         if (aviso)
             aviso->segundos(passo);
         processEvents();
-        reservado = TentarReservar(false);
+        reservado = TentarReservar(passo == PassosEspera ? Teste::FimDaEspera : Teste::Espera);
     }
     if (aviso)
         aviso->esconder();
     return reservado;
 }
 
-void LibertarServidor() { writeFlag(BloqueioServidor::Livre_); }
-void OcuparServidor() { writeFlag(BloqueioServidor::Ocupado); }
+void LibertarServidor()
+{
+    Ficheiro f;  // a peer stuck in its test-and-set does not keep the lock from being freed
+    f.escrever(BloqueioServidor::Livre_, {});
+    g_posse.reset();
+}
+
+void OcuparServidor()
+{
+    Ficheiro f;
+    auto posse = std::make_unique<Posse>(f.caminho());
+    posse->tomar();
+    ocupar(f, std::move(posse));
+}
 
 }  // namespace Servidor

@@ -2,7 +2,9 @@
 // The shared-workstation lock: work that rewrites shared files as a whole runs
 // between ReservarServidor and LibertarServidor. The flag lives in "server.inf"
 // (BloqueioServidor); every test-and-set of it happens under an operating-system
-// lock on that file, so two workstations never both see it free.
+// lock on that file, so two workstations never both see it free, and the holder
+// keeps a second OS lock for as long as it holds the flag, so a taker can tell a
+// live holder (waited for, then refused) from one that died (taken over).
 #include <QString>
 
 namespace Servidor {
@@ -20,17 +22,25 @@ inline const QString FicheiroBloqueio = QStringLiteral("server.inf");
 inline const QString TextoOcupado = QStringLiteral("O servidor está ocupado. Tente mais tarde.");
 constexpr int PassosEspera = 6;  // one-second steps before giving up
 
-// Takes the lock when it is free. On the first test any flag but 0 counts as
-// free (a foreign tool may have written 1); while waiting, only -1 does. A
-// missing or never-written file counts as free.
-bool TentarReservar(bool primeiroTeste);
+// When a try counts the flag as free: at the first test any flag but 0 does (a
+// foreign tool may have written 1); while waiting only -1 does. A flag left
+// taken with no live holder is taken over at once when a workstation of ours
+// left it (its name is behind the flag), and at the end of the wait when only
+// the flag is there (left by a workstation that knows only the flag). A live
+// holder is never overtaken.
+enum class Teste { Primeiro, Espera, FimDaEspera };
+
+// One test-and-set: takes the lock when it counts as free. A missing or
+// never-written file counts as free.
+bool TentarReservar(Teste teste);
 
 // Takes the lock, waiting about six seconds (one-second steps, the notice
 // counting them) while another workstation holds it. Returns false when it is
 // still held after the wait: the caller must then skip its work.
 bool ReservarServidor(AvisoEspera* aviso = nullptr);
 
-// Writes -1 (free) or 0 (taken) into the flag. Errors opening or writing
+// Writes -1 (free) and lets go of this workstation's hold; writes 0 (taken)
+// and holds the lock for this workstation. Errors opening or writing
 // "server.inf" are raised as VbError.
 void LibertarServidor();
 void OcuparServidor();

@@ -3,24 +3,18 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-PlaceholderWindow::PlaceholderWindow(const QString& name, const QString& caption, QWidget* parent)
+PlaceholderWindow::PlaceholderWindow(const QString& name, const QString& caption, const QStringList& labels,
+                                     QWidget* parent)
     : WindowBase(name, caption, QSizeF(6000, 3000), parent), m_text(new QLabel(this))
 {
+    for (const QString& l : labels)
+        connect(addHiddenLabel(l), &HiddenLabel::changed, this, &PlaceholderWindow::refresh);
     auto* layout = new QVBoxLayout(this);
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     layout->addWidget(m_text);
     refresh();
-}
-
-HiddenLabel* PlaceholderWindow::hiddenLabel(const QString& name)
-{
-    if (HiddenLabel* l = WindowBase::hiddenLabel(name))
-        return l;
-    HiddenLabel* l = addHiddenLabel(name);
-    connect(l, &HiddenLabel::changed, this, &PlaceholderWindow::refresh);
-    return l;
 }
 
 QString PlaceholderWindow::shownText() const { return m_text->text(); }

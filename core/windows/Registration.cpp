@@ -99,9 +99,7 @@ void RegistarJanelas(WindowRegistry& registry)
 {
     for (const Janela& j : Janelas()) {
         registry.add(j.nome, [j] {
-            auto* w = new PlaceholderWindow(j.nome, j.legenda);
-            for (const QString& e : j.etiquetas)
-                w->hiddenLabel(e);
+            auto* w = new PlaceholderWindow(j.nome, j.legenda, j.etiquetas);
             if (j.mostra == Janela::AoCarregar)
                 w->show();
             if (j.mostra == Janela::PeloModo)

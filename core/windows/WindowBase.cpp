@@ -70,6 +70,11 @@ void WindowBase::closeEvent(QCloseEvent* event)
         return;
     }
     QWidget::closeEvent(event);
+    // Closing a window unloads it: the command that opens it next loads it
+    // afresh, and a window that shows itself when loaded or given its mode
+    // shows itself again.
+    if (event->isAccepted())
+        unload();
 }
 
 void WindowBase::unload()

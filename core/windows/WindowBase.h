@@ -30,6 +30,7 @@ public:
     QWidget* disabledOwner() const { return m_disabledOwner; }
 
     // Hides and destroys the window, later when a guarded loop is running.
+    // Closing the window (its close button) unloads it too.
     void unload();
     bool isBusy() const { return m_busy > 0; }
 

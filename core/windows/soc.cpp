@@ -412,7 +412,10 @@ void soc::Form_Load()
 
     TemCopia = true;
     const QDate hoje = Clock::today();
-    FazAnos = Arranque::HaAniversarios(hoje);
+    // After a failed installation the folder stays a first run, so that the kept
+    // archive is tried again at the next start: reading the member file here
+    // would create it.
+    FazAnos = instalacao.resultado != Arranque::Instalacao::Falhou && Arranque::HaAniversarios(hoje);
     TemNota = Arranque::HaNotas(hoje);
     m_smsAniversario = m_emailAniversario = FazAnos;
 
@@ -424,12 +427,12 @@ void soc::Form_Load()
             setImage1(escolhida);
     }
 
-    const QString programa = Arranque::FicheiroPrograma();
-    if (GerirFicheiros::FicheiroExiste(programa)) {
-        const QString pasta = QDir::currentPath();
-        CriarAtalho(QDir(pasta).filePath(programa), GerirFicheiros::PastaEspecial(GerirFicheiros::CSIDL_DESKTOP),
-                    QStringLiteral("Ledora"), QString(), pasta, 1, 0);
-    }
+    // The shortcut starts the program that is running, never a file of that
+    // name that anyone with access to the shared folder could have put there.
+    if (GerirFicheiros::FicheiroExiste(Arranque::FicheiroPrograma()))
+        CriarAtalho(QCoreApplication::applicationFilePath(),
+                    GerirFicheiros::PastaEspecial(GerirFicheiros::CSIDL_DESKTOP), QStringLiteral("Ledora"), QString(),
+                    QDir::currentPath(), 1, 0);
 
     relogio();
     show();

@@ -1,6 +1,7 @@
 #include "platform/codes/CodeSymbol.h"
 
 #include <QFont>
+#include <QLoggingCategory>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
@@ -8,6 +9,8 @@
 #include <zint.h>
 
 #include <memory>
+
+Q_LOGGING_CATEGORY(lcCodes, "ledora.codes")
 
 namespace {
 
@@ -43,7 +46,7 @@ QPainterPath textPath(const zint_vector_string& s)
 
 }  // namespace
 
-CodeSymbol CodeSymbol::encode(int symbology, const QByteArray& data, int option1)
+CodeSymbol CodeSymbol::encode(int symbology, const QByteArray& data, int option1, int eci)
 {
     std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> sym(ZBarcode_Create(), ZBarcode_Delete);
     CodeSymbol out;
@@ -51,14 +54,21 @@ CodeSymbol CodeSymbol::encode(int symbology, const QByteArray& data, int option1
         return out;
     sym->symbology = symbology;
     sym->input_mode = UNICODE_MODE;
+    sym->eci = eci;
     sym->output_options = BARCODE_QUIET_ZONES;
     sym->scale = ModuleScale;
+    // A warning means the symbol is not quite what was asked for (another
+    // character set, a changed option): no code at all beats one that scans
+    // to something else.
+    sym->warn_level = WARN_FAIL_ALL;
     if (option1)
         sym->option_1 = option1;
     const int rc = ZBarcode_Encode_and_Buffer_Vector(
         sym.get(), reinterpret_cast<const unsigned char*>(data.constData()), static_cast<int>(data.size()), 0);
-    if (rc >= ZINT_ERROR || !sym->vector)
+    if (rc != 0 || !sym->vector) {
+        qCWarning(lcCodes).noquote() << "zint:" << QString::fromLatin1(sym->errtxt);
         return out;
+    }
     for (const zint_vector_rect* r = sym->vector->rectangles; r; r = r->next)
         if (r->colour <= 0 || r->colour == 7)  // foreground or black
             out.m_bars.append(QRectF(r->x, r->y, r->width, r->height));
@@ -73,13 +83,16 @@ CodeSymbol CodeSymbol::ean(const QString& digits)
     if ((digits.size() != 13 && digits.size() != 8) || !allDigits(digits))
         return {};
     // The _CHK variant takes the check digit as given and rejects a wrong one.
-    return encode(BARCODE_EANX_CHK, digits.toLatin1(), 0);
+    return encode(BARCODE_EANX_CHK, digits.toLatin1(), 0, 0);
 }
 
 CodeSymbol CodeSymbol::qrCode(const QString& text)
 {
     constexpr int EccLevelM = 2;  // survives a smudged print
-    return encode(BARCODE_QRCODE, text.toUtf8(), EccLevelM);
+    // UTF-8, announced by its ECI, so that every character survives ("€" and
+    // "—" too) and phone readers need not guess the character set.
+    constexpr int EciUtf8 = 26;
+    return encode(BARCODE_QRCODE, text.toUtf8(), EccLevelM, EciUtf8);
 }
 
 void CodeSymbol::paint(QPainter& painter, const QRectF& box, bool whiteGround) const

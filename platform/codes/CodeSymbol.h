@@ -18,7 +18,8 @@ public:
     // EAN-13 for 13 digits, EAN-8 for 8, the last digit being the check digit;
     // any other code gives a null symbol.
     static CodeSymbol ean(const QString& digits);
-    // The QR code of a text; a null symbol for an empty text or one too long.
+    // The QR code of a text in UTF-8 (with its ECI); a null symbol for an empty
+    // text or one too long.
     static CodeSymbol qrCode(const QString& text);
 
     bool isNull() const { return m_size.isEmpty(); }
@@ -36,7 +37,8 @@ public:
     QImage toImage(int pixelsPerModule = 4) const;
 
 private:
-    static CodeSymbol encode(int symbology, const QByteArray& data, int option1);
+    // Any warning or error of the encoder gives a null symbol (and a log line).
+    static CodeSymbol encode(int symbology, const QByteArray& data, int option1, int eci);
 
     QList<QRectF> m_bars;  // in modules
     QPainterPath m_digits;

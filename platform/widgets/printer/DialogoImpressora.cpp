@@ -1,9 +1,17 @@
 #include "platform/widgets/printer/DialogoImpressora.h"
 
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/printer/PapelImpressora.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QPageSize>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QSpinBox>
 #include <utility>
 
 namespace {
@@ -73,18 +81,95 @@ void DialogoImpressora::applyTo(QPrinter& printer) const
         printer.setResolution(QualityDpi[-PrintQuality - 1]);
 }
 
-bool DialogoImpressora::ShowPrinter(QWidget* owner)
+namespace {
+
+QComboBox* escolha(QDialog* dialog, QFormLayout* form, const QString& nome, const QString& rotulo,
+                   const QList<std::pair<QString, int>>& opcoes, int actual)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!PrinterName.isEmpty())
-        printer.setPrinterName(PrinterName);
-    applyTo(printer);
-    QPrintDialog dialog(&printer, owner);
-    dialog.setWindowTitle(QStringLiteral("Configurar impressora"));
-    // A setup, not a print: no page range, selection or printing to a file.
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+    auto* combo = new QComboBox(dialog);
+    combo->setObjectName(nome);
+    for (const auto& [texto, valor] : opcoes)
+        combo->addItem(texto, valor);
+    combo->setCurrentIndex(combo->findData(actual));
+    form->addRow(rotulo, combo);
+    return combo;
+}
+
+// Takes the chosen value, or leaves `value` as it is when nothing is chosen.
+template <class T> void ler(const QComboBox* combo, T& value)
+{
+    if (combo->currentIndex() >= 0)
+        value = static_cast<T>(combo->currentData().toInt());
+}
+
+}  // namespace
+
+bool DialogoImpressora::ShowPrinter(QWidget* owner, const QStringList& impressoras)
+{
+    if (impressoras.isEmpty()) {
+        MsgBox::info(owner, SemImpressora);
+        return false;
+    }
+    QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("DialogoImpressora"));
+    dialog.setWindowTitle(QStringLiteral("Configurar Impressora"));
+    auto* form = new QFormLayout(&dialog);
+
+    auto* impressora = new QComboBox(&dialog);
+    impressora->setObjectName(QStringLiteral("Impressora"));
+    impressora->addItems(impressoras);
+    for (int i = 0; i < impressoras.size(); ++i)
+        if (impressoras[i].compare(PrinterName, Qt::CaseInsensitive) == 0)
+            impressora->setCurrentIndex(i);
+    form->addRow(QStringLiteral("Impressora:"), impressora);
+
+    QList<std::pair<QString, int>> papeis;
+    for (qint16 codigo = 1; codigo <= 41; ++codigo)
+        if (QPageSize::id(codigo) != QPageSize::Custom)
+            papeis.push_back({PapelImpressora::NomePapel(codigo), codigo});
+    QComboBox* papel = escolha(&dialog, form, QStringLiteral("Papel"), QStringLiteral("Papel:"), papeis, PaperSize);
+    QComboBox* orientacao = escolha(&dialog, form, QStringLiteral("Orientacao"), QStringLiteral("Orientação:"),
+                                    {{QStringLiteral("Vertical"), 1}, {QStringLiteral("Horizontal"), 2}}, Orientation);
+    auto* copias = new QSpinBox(&dialog);
+    copias->setObjectName(QStringLiteral("Copias"));
+    copias->setRange(1, 999);
+    copias->setValue(Copies);
+    form->addRow(QStringLiteral("Cópias:"), copias);
+    QComboBox* cor = escolha(&dialog, form, QStringLiteral("Cor"), QStringLiteral("Cor:"),
+                             {{QStringLiteral("Preto e branco"), 1}, {QStringLiteral("A cores"), 2}}, ColorMode);
+    QComboBox* duplex = escolha(&dialog, form, QStringLiteral("FrenteVerso"), QStringLiteral("Frente e verso:"),
+                                {{QStringLiteral("Não"), 1},
+                                 {QStringLiteral("Virar pela margem comprida"), 2},
+                                 {QStringLiteral("Virar pela margem curta"), 3}},
+                                Duplex);
+    int qualidadeActual = PrintQuality;
+    for (int q = 0; q < 4 && PrintQuality > 0; ++q)
+        if (PrintQuality >= QualityDpi[q])
+            qualidadeActual = -(q + 1);
+    QComboBox* qualidade = escolha(&dialog, form, QStringLiteral("Qualidade"), QStringLiteral("Qualidade:"),
+                                   {{QStringLiteral("Rascunho"), -1},
+                                    {QStringLiteral("Baixa"), -2},
+                                    {QStringLiteral("Média"), -3},
+                                    {QStringLiteral("Alta"), -4}},
+                                   qualidadeActual);
+
+    // A setup, not a print: it confirms the choices or leaves them.
+    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(botoes);
+
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    readFrom(printer);
+    PrinterName = impressora->currentText();
+    DriverName = QPrinterInfo::printerInfo(PrinterName).makeAndModel();
+    Copies = static_cast<qint16>(copias->value());
+    ler(papel, PaperSize);
+    ler(orientacao, Orientation);
+    ler(cor, ColorMode);
+    ler(duplex, Duplex);
+    ler(qualidade, PrintQuality);
     return true;
 }

@@ -6,12 +6,15 @@
 // side, 3 short side; paper bins 1 upper … 15 form source; print quality in dpi
 // or -1 draft … -4 high).
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class QWidget;
 
 class DialogoImpressora {
 public:
+    static inline const QString SemImpressora = QStringLiteral("Não está instalada nenhuma impressora.");
+
     QString PrinterName;
     QString DriverName;
     QString Port;
@@ -25,9 +28,11 @@ public:
     qint16 Copies = 1;
     qint16 PrintQuality = 0;
 
-    // Shows the dialog for `owner`; true when the user confirmed, and then the
-    // members hold the choices. A cancelled dialog changes nothing.
-    bool ShowPrinter(QWidget* owner);
+    // Shows the setup for `owner`, offering the installed printers; true when
+    // the user confirmed, and then the members hold the choices. A cancelled
+    // dialog changes nothing. With no printer installed the user is told so,
+    // and nothing changes.
+    bool ShowPrinter(QWidget* owner, const QStringList& impressoras);
 
     // The settings of a printer, and the settings given to one. A setting the
     // printer cannot take (0, an unknown code) is left as the printer has it.

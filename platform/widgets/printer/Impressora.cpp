@@ -38,7 +38,7 @@ void ConfigurarImpressora(QWidget* owner)
     DialogoImpressora dialogo;
     dialogo.readFrom(printer);
     dialogo.Flags = 592;
-    if (!dialogo.ShowPrinter(owner))
+    if (!dialogo.ShowPrinter(owner, installedPrinters()))
         return;
     const QString chosen = dialogo.PrinterName.toUpper();
     if (chosen != printer.printerName()) {

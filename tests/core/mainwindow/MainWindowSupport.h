@@ -15,6 +15,8 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 
+inline WindowBase* loaded(const QString& name) { return WindowRegistry::instance().find(name); }
+
 struct Message {
     QMessageBox::Icon icon;
     QString text;

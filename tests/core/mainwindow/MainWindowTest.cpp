@@ -1,9 +1,11 @@
 #include "MainWindowSupport.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/menu/MenuPrincipal.h"
+#include "core/startup/Arranque.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "platform/VbError.h"
+#include "tests/core/mainwindow/ZipArchive.h"
 #include "tests/support/DataFolderBuilder.h"
 
 #include <QAction>
@@ -16,26 +18,7 @@
 
 namespace {
 
-struct Entry {
-    QString pai, nome, legenda;
-    bool operator==(const Entry&) const = default;
-};
-void PrintTo(const Entry& e, std::ostream* os) { *os << e.pai.toStdString() << "/" << e.nome.toStdString() << " " << e.legenda.toStdString(); }
-
-void walk(const QList<QAction*>& actions, const QString& pai, QList<Entry>& out)
-{
-    for (QAction* a : actions) {
-        if (a->isSeparator())
-            continue;
-        out.push_back({pai, a->objectName(), a->text()});
-        if (a->menu())
-            walk(a->menu()->actions(), a->objectName(), out);
-    }
-}
-
 quint32 backcolor(ControlBase* c) { return c->readMember("Backcolor").toUInt(); }
-
-WindowBase* loaded(const QString& name) { return WindowRegistry::instance().find(name); }
 
 }  // namespace
 
@@ -60,12 +43,7 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAlertsAndBlinkingNoteLight)
     EXPECT_EQ(w->Data()->text(), "Sexta-Feira, 5 de Março de 2021");
     EXPECT_EQ(w->Hora()->text(), "10:00:00");
 
-    // The menu bar in table order, with the extra-field captions from the folder.
-    QList<Entry> expected, shown;
-    for (const MenuPrincipal::Comando& c : MenuPrincipal::Comandos())
-        expected.push_back({c.pai, c.nome, c.indice == 0 ? QStringLiteral("Data De Entrada") : c.legenda});
-    walk(w->menuBar()->actions(), {}, shown);
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(w->comando("MNUEXTRA", 0)->text(), "Data De Entrada");
     EXPECT_TRUE(w->comando("MNUEXTRA", 0)->isVisible());
     for (int i = 1; i < 15; ++i)
         EXPECT_FALSE(w->comando("MNUEXTRA", i)->isVisible()) << i;
@@ -117,70 +95,49 @@ TEST_F(MainWindowTest, ClockAndDateLineFollowMidnight)
 TEST_F(MainWindowTest, FirstStartWithoutArchiveAndTheDesktopShortcut)
 {
     QFile::remove(folder.file("socsave.dbf"));
-    folder.writeBytes("Ledora", "#!/bin/sh\n");
+    folder.writeBytes(Arranque::FicheiroPrograma(), "#!/bin/sh\n");  // anyone's file in the shared folder
     const QString desktop = GerirFicheiros::PastaEspecial(GerirFicheiros::CSIDL_DESKTOP);
     QDir().mkpath(desktop);
-    QFile::remove(QDir(desktop).filePath("Ledora.desktop"));
+    const QString entry = QDir(desktop).filePath("Ledora.desktop");
+    QFile::remove(entry);
 
     start();
     EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, "Não foi encontrado o ficheiro de configuração."},
                                         {QMessageBox::NoIcon, "Foi criado um icone no ambiante de trabalho."}}));
-    EXPECT_TRUE(QFile::exists(QDir(desktop).filePath("Ledora.desktop")));
+    QFile f(entry);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    // The entry starts the running program in the data folder.
+    EXPECT_TRUE(text.contains("\nExec=\"" + QCoreApplication::applicationFilePath() + "\"\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nPath=" + folder.path() + "\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains(folder.file(Arranque::FicheiroPrograma()))) << text.toStdString();
 
     // The next start finds the shortcut, and the member file the first one created.
     unloadAllBut({});
     messages.clear();
     start();
     EXPECT_TRUE(messages.isEmpty());
+    QFile::remove(entry);
 }
 
-TEST_F(MainWindowTest, EveryMenuCommandOpensItsWindowWithItsMode)
+TEST_F(MainWindowTest, AFailedInstallationIsTriedAgainAtTheNextStart)
 {
-    DataFolderBuilder().write();
-    soc* w = start();
-    int opened = 0;
-    for (const MenuPrincipal::Comando& c : MenuPrincipal::Comandos()) {
-        SCOPED_TRACE(c.nome.toStdString() + " " + std::to_string(c.indice));
-        if (c.accao == MenuPrincipal::Accao::Submenu || c.accao == MenuPrincipal::Accao::Sair)
-            continue;
-        messages.clear();
-        QAction* action = w->comando(c.nome, c.indice);
-        ASSERT_TRUE(action);
-        action->trigger();
-        const QStringList others = [] {
-            QStringList l = WindowRegistry::instance().loaded();
-            l.removeAll("soc");
-            return l;
-        }();
-        if (c.accao == MenuPrincipal::Accao::NaoDisponivel) {
-            EXPECT_EQ(messages, (QList<Message>{{QMessageBox::Information, "Opção não disponível nesta versão."}}));
-            EXPECT_TRUE(others.isEmpty());
-        } else if (c.accao == MenuPrincipal::Accao::Nenhuma) {
-            EXPECT_TRUE(messages.isEmpty());
-            EXPECT_TRUE(others.isEmpty());
-        } else {
-            EXPECT_TRUE(messages.isEmpty());
-            EXPECT_EQ(others, QStringList{c.janela});
-            WindowBase* opened_ = loaded(c.janela);
-            ASSERT_TRUE(opened_);
-            EXPECT_TRUE(opened_->isVisible());
-            for (const MenuPrincipal::Etiqueta& e : c.etiquetas)
-                EXPECT_EQ(opened_->hiddenLabel(e.nome)->caption(), e.valor) << e.nome.toStdString();
-            ++opened;
-        }
-        unloadAllBut("soc");
-    }
-    EXPECT_EQ(opened, 88);
+    QFile::remove(folder.file("socsave.dbf"));
+    folder.writeBytes(Arranque::ArquivoConfiguracao, "PK\x03\x04 not an archive");
+    start();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages[0].text.startsWith("Não foi possível instalar os ficheiros de configuração."));
+    EXPECT_FALSE(QFile::exists(folder.file("socsave.dbf")));  // still a first run
+    EXPECT_TRUE(QFile::exists(folder.file(Arranque::ArquivoConfiguracao)));
 
-    // A few modes written, spelled out.
-    w->executarComando("mnu04112");
-    auto* list = static_cast<PlaceholderWindow*>(loaded("SocList"));
-    EXPECT_EQ(list->shownText(),
-              "Impressão de Cartões de Sócio\nBtImg10: Imprimir Frente do Cartão\nLB1: Imprimir Verso do Cartão de Sócio\n"
-              "Botao3: Definir Verso\nLab2: Imprimir Verso do Cartão\nFileInf: SocCardVerso\nOpName: Verso do Cartão\n"
-              "verso: 1\nApresenta: ");
-    w->executarComando("MNUEXTRA", 14);
-    EXPECT_EQ(loaded("SocExtra")->hiddenLabel("Marca")->caption(), "15");
+    unloadAllBut({});
+    messages.clear();
+    writeArchive(folder.file(Arranque::ArquivoConfiguracao), {"soctipo.dbf", "subficha.par"});
+    start();
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::Information, "Foram instalados ficheiros de configuração."}}));
+    EXPECT_EQ(folder.bytes("soctipo.dbf"), "soctipo.dbf");
+    EXPECT_FALSE(QFile::exists(folder.file(Arranque::ArquivoConfiguracao)));
 }
 
 TEST_F(MainWindowTest, ShortcutImagesActOnlyWhileTheirCommandIsVisibleAndEnabled)

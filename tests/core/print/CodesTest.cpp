@@ -30,6 +30,9 @@ TEST(Codes, DrawnCodesScanToTheirText)
         {CodeSymbol::ean("0000012345670"), "EAN-13:0000012345670"},
         {CodeSymbol::ean("12345670"), "EAN-8:12345670"},
         {CodeSymbol::qrCode("Sócio nº 137 - Associação"), "QR-Code:Sócio nº 137 - Associação"},
+        // Characters outside Latin-1: the euro sign and the dash
+        {CodeSymbol::qrCode("Sócio nº 137 — Quota 2024: 12,50 €"), "QR-Code:Sócio nº 137 — Quota 2024: 12,50 €"},
+        {CodeSymbol::qrCode("Member 137"), "QR-Code:Member 137"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scanned);

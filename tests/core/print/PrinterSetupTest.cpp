@@ -1,12 +1,19 @@
+#include "platform/widgets/QtPortuguese.h"
 #include "platform/widgets/printer/DialogoImpressora.h"
 #include "platform/widgets/printer/Impressora.h"
 #include "platform/widgets/printer/PapelImpressora.h"
 #include "tests/core/print/QStringPrinter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,6 +33,16 @@ void whenDialogShows(std::function<void(QDialog*)> answer)
         }
     });
     timer->start();
+}
+
+// The texts of the visible buttons of a dialog, without their mnemonic marks.
+QStringList buttonTexts(const QWidget* dialog)
+{
+    QStringList out;
+    for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->isVisible())
+            out << b->text().remove(u'&');
+    return out;
 }
 
 }  // namespace
@@ -81,24 +98,69 @@ TEST(PrinterSetup, SettingsGoToThePrinterAndComeBack)
     EXPECT_EQ(back.Orientation, 2);
 }
 
-TEST(PrinterSetup, ConfirmingAppliesTheChoicesAndCancellingChangesNothing)
+TEST(PrinterSetup, ASetupDialogOverTheInstalledPrinters)
 {
-    QPrinter& printer = currentPrinter();
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setCopyCount(1);
-
-    whenDialogShows([](QDialog* dialog) { dialog->reject(); });
-    ImpreCxTxt::ConfigurarImpressora(nullptr);
-    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(printer.copyCount(), 1);
+    DialogoImpressora settings;
+    settings.PrinterName = "SALA";  // the current printer, in other letter case
+    settings.Copies = 1;
+    settings.Orientation = 1;
+    settings.PaperSize = 9;
+    settings.PrintQuality = 600;
+    whenDialogShows([](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Configurar Impressora");
+        EXPECT_EQ(buttonTexts(dialog), (QStringList{"OK", "Cancelar"}));  // a setup: nothing to print
+        QStringList labels;
+        for (const QLabel* l : dialog->findChildren<QLabel*>())
+            labels << l->text();
+        EXPECT_EQ(labels, (QStringList{"Impressora:", "Papel:", "Orientação:", "Cópias:", "Cor:", "Frente e verso:",
+                                       "Qualidade:"}));
+        auto* printer = dialog->findChild<QComboBox*>("Impressora");
+        auto* paper = dialog->findChild<QComboBox*>("Papel");
+        auto* orientation = dialog->findChild<QComboBox*>("Orientacao");
+        auto* quality = dialog->findChild<QComboBox*>("Qualidade");
+        auto* copies = dialog->findChild<QSpinBox*>("Copias");
+        ASSERT_TRUE(printer && paper && orientation && quality && copies);
+        EXPECT_EQ(printer->currentText(), "Sala");
+        EXPECT_EQ(paper->currentText(), "Papel A4(210x297mm)");
+        EXPECT_EQ(orientation->currentText(), "Vertical");
+        EXPECT_EQ(quality->currentText(), "Média");
+        printer->setCurrentText("Secretaria");
+        paper->setCurrentText("Papel A5(148x210mm)");
+        orientation->setCurrentText("Horizontal");
+        copies->setValue(2);
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    ASSERT_TRUE(settings.ShowPrinter(nullptr, {"Secretaria", "Sala"}));
+    EXPECT_EQ(settings.PrinterName, "Secretaria");
+    EXPECT_EQ(settings.PaperSize, 11);
+    EXPECT_EQ(settings.Orientation, 2);
+    EXPECT_EQ(settings.Copies, 2);
+    EXPECT_EQ(settings.PrintQuality, -3);
 
     whenDialogShows([](QDialog* dialog) {
-        EXPECT_EQ(dialog->windowTitle(), "Configurar impressora");
-        if (auto* copies = dialog->findChild<QSpinBox*>("copies"))
-            copies->setValue(2);
+        dialog->findChild<QSpinBox*>("Copias")->setValue(5);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    EXPECT_FALSE(settings.ShowPrinter(nullptr, {"Secretaria", "Sala"}));
+    EXPECT_EQ(settings.Copies, 2);
+}
+
+TEST(PrinterSetup, WithNoPrinterInstalledTheUserIsToldSo)
+{
+    QtPortuguese::install();
+    DialogoImpressora settings;
+    settings.Copies = 3;
+    QString told;
+    QStringList buttons;
+    whenDialogShows([&](QDialog* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            told = box->text();
+        buttons = buttonTexts(dialog);
         dialog->accept();
     });
-    ImpreCxTxt::ConfigurarImpressora(nullptr);
-    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(printer.copyCount(), 2);
+    EXPECT_FALSE(settings.ShowPrinter(nullptr, {}));
+    EXPECT_EQ(told, "Não está instalada nenhuma impressora.");
+    EXPECT_EQ(buttons, QStringList{"OK"});
+    EXPECT_EQ(settings.Copies, 3);
 }

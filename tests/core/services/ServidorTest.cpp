@@ -1,10 +1,15 @@
+#include "core/server/BloqueioServidor.h"
+#include "core/server/FileLock.h"
 #include "core/server/Serv.h"
 #include "core/server/Servidor.h"
 #include "platform/time/Clock.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QFile>
 #include <QProcess>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +19,24 @@ const QByteArray Taken("\x00\x00", 2);
 struct PinnedClock {
     PinnedClock() { Clock::pin(QDateTime(QDate(2026, 3, 1), QTime(23, 59, 58))); }
     ~PinnedClock() { Clock::unpin(); }
+};
+
+// The lock's log lines while it lives.
+struct LogCapture {
+    static inline QStringList* sink = nullptr;
+    QStringList lines;
+    QtMessageHandler previous;
+    LogCapture() : previous(qInstallMessageHandler(&LogCapture::handle)) { sink = &lines; }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(previous);
+        sink = nullptr;
+    }
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        if (sink && QByteArray(context.category) == "ledora.servidor")
+            *sink << text;
+    }
 };
 
 // Records what the notice showed; `onStep` lets a test act during the wait.
@@ -42,7 +65,7 @@ TEST(Servidor, FreshFolderTakesTheLockAtOnceAndLeavesItFree)
     ASSERT_TRUE(Servidor::ReservarServidor(&notice));
     EXPECT_EQ(notice.shown, 0);
     EXPECT_EQ(Clock::elapsedMs(), start);
-    EXPECT_EQ(data.bytes("server.inf"), Taken);
+    EXPECT_EQ(data.bytes("server.inf").left(2), Taken);  // the holder's name follows
     Servidor::LibertarServidor();
     EXPECT_EQ(data.bytes("server.inf"), Free);
 }
@@ -51,7 +74,7 @@ TEST(Servidor, FirstTestCountsAnyFlagButZeroAsFree)
 {
     const struct {
         const char* name;
-        QByteArray flag;  // empty: no file
+        QByteArray flag;  // null: no file
         bool free;
     } cases[] = {
         {"missing file", {}, true},
@@ -65,30 +88,40 @@ TEST(Servidor, FirstTestCountsAnyFlagButZeroAsFree)
         TempDataFolder data;
         if (!c.flag.isNull())
             data.writeBytes("server.inf", c.flag);
-        EXPECT_EQ(Servidor::TentarReservar(true), c.free);
-        EXPECT_EQ(data.bytes("server.inf"), Taken);
+        EXPECT_EQ(Servidor::TentarReservar(Servidor::Teste::Primeiro), c.free);
+        EXPECT_EQ(data.bytes("server.inf").left(2), Taken);
+        if (c.free)
+            Servidor::LibertarServidor();
+        else
+            EXPECT_EQ(data.bytes("server.inf"), Taken);
     }
 }
 
-TEST(Servidor, HeldLockIsNotTakenOverAfterTheWait)
+TEST(Servidor, FlagLeftTakenWithNoHolderIsTakenOverAfterTheWait)
 {
     TempDataFolder data;
     PinnedClock clock;
-    data.writeBytes("server.inf", Taken);
+    LogCapture log;
+    data.writeBytes("server.inf", Taken);  // by a workstation that only knows the flag
     FakeNotice notice;
     // While waiting, a flag of 1 is not free.
     notice.onStep = [&](int n) {
         if (n == 3)
             data.writeBytes("server.inf", QByteArray("\x01\x00", 2));
+        if (n == 5)
+            EXPECT_TRUE(log.lines.isEmpty());
     };
     const qint64 start = Clock::elapsedMs();
-    EXPECT_FALSE(Servidor::ReservarServidor(&notice));
+    EXPECT_TRUE(Servidor::ReservarServidor(&notice));
     EXPECT_EQ(notice.shown, 1);
     EXPECT_EQ(notice.steps, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(notice.hidden);
     EXPECT_GT(Clock::elapsedMs() - start, 6000);
     EXPECT_LT(Clock::elapsedMs() - start, 6500);
-    EXPECT_EQ(data.bytes("server.inf"), QByteArray("\x01\x00", 2));
+    EXPECT_EQ(data.bytes("server.inf").left(2), Taken);
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].contains("tomado por")) << log.lines[0].toStdString();
+    Servidor::LibertarServidor();
 }
 
 TEST(Servidor, FlagFreedDuringTheWaitEndsItAtTheNextStep)
@@ -104,22 +137,78 @@ TEST(Servidor, FlagFreedDuringTheWaitEndsItAtTheNextStep)
     EXPECT_TRUE(Servidor::ReservarServidor(&notice));
     EXPECT_EQ(notice.steps, (QList<int>{0, 1, 2}));
     EXPECT_TRUE(notice.hidden);
-    EXPECT_EQ(data.bytes("server.inf"), Taken);
+    EXPECT_EQ(data.bytes("server.inf").left(2), Taken);
+    Servidor::LibertarServidor();
 }
 
-TEST(Servidor, TwoProcessesNeverHoldTheLockTogether)
+TEST(Servidor, ALiveHolderIsWaitedForAndRefusedAndAKilledOneTakenOverAtOnce)
 {
     TempDataFolder data;
-    QProcess a, b;
-    const QStringList args{data.path(), QStringLiteral("300")};
-    a.start(QStringLiteral(SERVER_CONTENDER), args);
-    b.start(QStringLiteral(SERVER_CONTENDER), args);
-    ASSERT_TRUE(a.waitForFinished(60000));
-    ASSERT_TRUE(b.waitForFinished(60000));
-    EXPECT_EQ(a.exitCode(), 0) << "the two holders overlapped";
-    EXPECT_EQ(b.exitCode(), 0) << "the two holders overlapped";
-    EXPECT_GT(a.readAllStandardOutput().trimmed().toInt(), 0);
-    EXPECT_GT(b.readAllStandardOutput().trimmed().toInt(), 0);
+    PinnedClock clock;
+    LogCapture log;
+    QProcess holder;
+    holder.start(QStringLiteral(SERVER_CONTENDER), {"hold", data.path()});
+    ASSERT_TRUE(holder.waitForReadyRead(20000));
+    ASSERT_EQ(holder.readLine().trimmed(), "held");
+
+    FakeNotice waited;
+    EXPECT_FALSE(Servidor::ReservarServidor(&waited));
+    EXPECT_EQ(waited.steps, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(waited.hidden);
+    EXPECT_TRUE(log.lines.isEmpty());
+
+    const QString holderPid = QString::number(holder.processId());
+    holder.kill();  // SIGKILL: no chance to free the flag
+    ASSERT_TRUE(holder.waitForFinished(20000));
+    EXPECT_EQ(data.bytes("server.inf").left(2), Taken);
+    FakeNotice atOnce;
+    const qint64 start = Clock::elapsedMs();
+    EXPECT_TRUE(Servidor::ReservarServidor(&atOnce));
+    EXPECT_EQ(atOnce.shown, 0);
+    EXPECT_EQ(Clock::elapsedMs(), start);
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].contains(" " + holderPid + " ")) << log.lines[0].toStdString();  // who left it
+    Servidor::LibertarServidor();
+    EXPECT_EQ(data.bytes("server.inf"), Free);
+}
+
+TEST(Servidor, APeerStuckInItsTestAndSetCostsOneWaitThenARefusal)
+{
+    TempDataFolder data;
+    PinnedClock clock;
+    data.writeBytes("server.inf", Free);
+    QFile peer(data.file("server.inf"));
+    ASSERT_TRUE(peer.open(QIODevice::ReadWrite));
+    FileLock stuck(peer, BloqueioServidor::ByteGuarda, 1);
+    ASSERT_TRUE(stuck.tryLock());
+
+    FakeNotice notice;
+    EXPECT_FALSE(Servidor::ReservarServidor(&notice));
+    EXPECT_EQ(notice.steps, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(notice.hidden);
+    EXPECT_EQ(data.bytes("server.inf"), Free);
+
+    stuck.unlock();
+    EXPECT_TRUE(Servidor::ReservarServidor(&notice));
+    Servidor::LibertarServidor();
+}
+
+TEST(Servidor, EightProcessesNeverHoldTheLockTogether)
+{
+    TempDataFolder data;
+    std::vector<std::unique_ptr<QProcess>> contenders;
+    for (int i = 0; i < 8; ++i) {
+        contenders.push_back(std::make_unique<QProcess>());
+        contenders.back()->start(QStringLiteral(SERVER_CONTENDER), {"contend", data.path(), "150"});
+    }
+    int held = 0;
+    for (auto& p : contenders) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << "two holders overlapped";
+        held += p->readAllStandardOutput().trimmed().toInt();  // the lock is not fair: one may get none
+    }
+    EXPECT_GE(held, 150);
     EXPECT_EQ(data.bytes("server.inf"), Free);
 }
 
@@ -145,8 +234,9 @@ TEST(Serv, NoticeCountsTheSecondsAndHidesAfterTheWait)
         }
         void esconder() override { real.esconder(); }
     } spy(notice, shownWhileWaiting);
-    EXPECT_FALSE(Servidor::ReservarServidor(&spy));
+    EXPECT_TRUE(Servidor::ReservarServidor(&spy));  // taken over after the wait
     EXPECT_TRUE(shownWhileWaiting);
     EXPECT_EQ(notice.contador(), "6");
     EXPECT_FALSE(notice.isVisible());
+    Servidor::LibertarServidor();
 }

@@ -1,8 +1,14 @@
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/WindowRegistry.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/QtPortuguese.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -133,9 +139,9 @@ TEST(WindowRegistry, OneInstancePerNameAndPlaceholdersShowTheirLabels)
     int made = 0;
     registry.add(QStringLiteral("SocEmail"), [&] {
         ++made;
-        return new PlaceholderWindow(QStringLiteral("SocEmail"), QStringLiteral("E-mail aos Sócios"));
+        return new PlaceholderWindow(QStringLiteral("SocEmail"), QStringLiteral("E-mail aos Sócios"), {"PLiq", "CDInt"});
     });
-    registry.add(QStringLiteral("Pesq"), [] { return new PlaceholderWindow(QStringLiteral("Pesq"), QStringLiteral("Pesquisa")); });
+    registry.add(QStringLiteral("Pesq"), [] { return new PlaceholderWindow(QStringLiteral("Pesq"), QStringLiteral("Pesquisa"), {}); });
     EXPECT_EQ(registry.load(QStringLiteral("nada")), nullptr);
     WindowBase* a = registry.load(QStringLiteral("SocEmail"));
     EXPECT_EQ(registry.show(QStringLiteral("socemail")), a);
@@ -146,6 +152,8 @@ TEST(WindowRegistry, OneInstancePerNameAndPlaceholdersShowTheirLabels)
     a->hiddenLabel(QStringLiteral("PLiq"))->setCaption(QStringLiteral("1"));
     a->hiddenLabel(QStringLiteral("CDInt"))->setCaption(QStringLiteral("137"));
     EXPECT_EQ(static_cast<PlaceholderWindow*>(a)->shownText(), "E-mail aos Sócios\nPLiq: 1\nCDInt: 137");
+    EXPECT_EQ(a->hiddenLabel(QStringLiteral("pliq"))->caption(), "1");
+    EXPECT_EQ(a->hiddenLabel(QStringLiteral("Apresenta")), nullptr);  // a name the window does not have
 
     registry.unload(QStringLiteral("SocEmail"));
     EXPECT_EQ(registry.find(QStringLiteral("SocEmail")), nullptr);
@@ -155,4 +163,47 @@ TEST(WindowRegistry, OneInstancePerNameAndPlaceholdersShowTheirLabels)
     EXPECT_EQ(b->hiddenLabel(QStringLiteral("PLiq"))->caption(), QString());  // a fresh instance
     registry.unloadAll();
     QTRY_VERIFY(registry.loaded().isEmpty());
+}
+
+TEST(QtPortuguese, StandardButtonsAndQtTextsInEuropeanPortuguese)
+{
+    QtPortuguese::install();
+    const struct {
+        QMessageBox::StandardButton button;
+        const char* text;
+    } buttons[] = {
+        {QMessageBox::Ok, "OK"},         {QMessageBox::Yes, "Sim"},        {QMessageBox::No, "Não"},
+        {QMessageBox::Cancel, "Cancelar"}, {QMessageBox::Abort, "Abortar"}, {QMessageBox::Retry, "Repetir"},
+        {QMessageBox::Ignore, "Ignorar"}, {QMessageBox::Close, "Fechar"},   {QMessageBox::Save, "Gravar"},
+    };
+    for (const auto& b : buttons) {
+        QMessageBox box(QMessageBox::Question, "Ledora", "?", b.button);
+        EXPECT_EQ(box.button(b.button)->text().remove(u'&'), QString::fromUtf8(b.text)) << b.text;
+    }
+
+    // The user's answer comes back through the button he reads.
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        QStringList shown;
+        for (QAbstractButton* b : box->buttons())
+            shown << b->text().remove(u'&');
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{"Abortar", "Ignorar", "Repetir"}));
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "Repetir")
+                QTest::mouseClick(b, Qt::LeftButton);
+    });
+    EXPECT_EQ(MsgBox::abortRetryIgnore(nullptr, "Erro"), QMessageBox::Retry);
+
+    // Qt's own texts beyond the buttons: a text box's context menu, the colour dialog.
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList items;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator())
+            items << a->text().remove(u'&').section(u'\t', 0, 0);
+    EXPECT_EQ(items, (QStringList{"Desfazer", "Refazer", "Cortar", "Copiar", "Colar", "Apagar", "Seleccionar Tudo"}));
+    QColorDialog colours;
+    EXPECT_EQ(colours.windowTitle(), "Seleccionar Cor");
 }
