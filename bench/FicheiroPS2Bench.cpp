@@ -3,11 +3,13 @@
 // the same folder. Target: at most 2x the plain write.
 #include "bank/model/FicheiroPS2.h"
 #include "bank/model/LinhaDebito.h"
+#include "bank/model/WholeFileSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kDebits = 30000;
@@ -61,6 +63,15 @@ static void BM_ConstruirOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ConstruirOnly)->Unit(benchmark::kMillisecond);
 
+static void BM_SaveOnly(benchmark::State& state)
+{
+    Fixture& fx = fixture();
+    const QString path = fx.dir.filePath(QStringLiteral("save.ps2"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BankWholeFile::save(path, fx.bytes));
+}
+BENCHMARK(BM_SaveOnly)->Unit(benchmark::kMillisecond);
+
 static void BM_PlainWriteOfTheSameBytes(benchmark::State& state)
 {
     Fixture& fx = fixture();
@@ -74,7 +85,24 @@ static void BM_PlainWriteOfTheSameBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * fx.bytes.size());
 }
 
+// The same plain write made durable as the export's save makes it (fsync before
+// the file counts as written): what the save costs beyond the bytes themselves.
+static void BM_PlainWriteAndSyncOfTheSameBytes(benchmark::State& state)
+{
+    Fixture& fx = fixture();
+    const QString path = fx.dir.filePath(QStringLiteral("synced.ps2"));
+    for (auto _ : state) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(fx.bytes) != fx.bytes.size() || !f.flush()
+            || ::fsync(f.handle()) != 0)
+            state.SkipWithError("write failed");
+        f.close();
+    }
+    state.SetBytesProcessed(state.iterations() * fx.bytes.size());
+}
+
 BENCHMARK(BM_ExportarPS2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWriteAndSyncOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -27,7 +27,7 @@ public:
     {
         t = t.first(std::min<qsizetype>(t.size(), largura));
         for (QChar c : t)
-            *m_p++ = Cp1252::encodeChar(c);
+            *m_p++ = c.unicode() < 0x80 ? char(c.unicode()) : Cp1252::encodeChar(c);
         m_p = std::fill_n(m_p, largura - t.size(), ' ');
         return *this;
     }
