@@ -157,6 +157,7 @@ void DataFolderBuilder::write()
     context.numeracao = m_tables.numeracao;
     context.members = qint32(m_members.size());
     ok = DemoData::writeLedger(m_plan, context) && ok;
+    ok = writeBank() && ok;
     if (!ok)
         throw std::runtime_error("the test data folder could not be written");
 }

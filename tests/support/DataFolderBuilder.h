@@ -12,12 +12,17 @@
 //   const int q2 = b.debit(ana, "01-02-2026", 5.0);
 //   b.payment(ana, "10-02-2026", {q1, q2});  // Numerário, receipt 001
 //   b.write();
+#include "bank/model/BalcaoBanco.h"
+#include "bank/model/DefinicoesPS2.h"
+#include "bank/model/FichaBancaria.h"
 #include "members/model/FichaSocio.h"
 #include "members/model/NotaSocio.h"
 #include "tools/demodata/CodeTables.h"
 #include "tools/demodata/LedgerPlan.h"
 
 #include <QString>
+#include <map>
+#include <optional>
 #include <vector>
 
 class DataFolderBuilder {
@@ -55,6 +60,19 @@ public:
     int payment(int codInt, const QString& date, const std::vector<int>& documents, int mode = 31, const QString& numDoc = {});
     DataFolderBuilder& annul(int numReg);
 
+    // Bank side, each file written only when something was given for it.
+    // The member's bank record: the bank name, the NIB split 4/4/11/2 as far as
+    // the text reaches (so a short or odd NIB is kept as given), the member's
+    // name as holder.
+    DataFolderBuilder& bankData(int codInt, const QString& bankName, const QString& nib);
+    FichaBancaria& bankRecord(int codInt) { return m_bankRecords.at(codInt); }
+    // One record of the branch table "Bnk_Nomes.db_", in the order given.
+    DataFolderBuilder& bankBranch(qint16 bankCode, const QString& bankName, qint16 branchCode,
+                                  const QString& branchName, const QString& address = {}, const QString& locality = {});
+    // The text of a return situation code, record code + 1 of "SocBnkDef.db_".
+    DataFolderBuilder& situationText(int code, const QString& text);
+    DataFolderBuilder& ps2Settings(const DefinicoesPS2& settings);
+
     // Writes every file into the current folder (again, from scratch, when called twice).
     void write();
 
@@ -67,4 +85,10 @@ private:
     std::vector<double> m_collectors;
     std::vector<NotaSocio> m_notes;
     DemoData::LedgerPlan m_plan;
+
+    bool writeBank() const;
+    std::map<int, FichaBancaria> m_bankRecords;
+    std::vector<BalcaoBanco> m_bankBranches;
+    std::vector<QString> m_situationTexts;
+    std::optional<DefinicoesPS2> m_ps2Settings;
 };

@@ -1,0 +1,59 @@
+#include "bank/model/FichaBancaria.h"
+
+#include "bank/model/WholeFileSave.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
+#include "platform/fs/Paths.h"
+
+#include <QFile>
+#include <limits>
+
+QString FichaBancaria::NIB() const { return CodBanco + CodBalcao + NumConta + DigitosControlo; }
+
+namespace FichasBancarias {
+
+FichaBancaria Ler(double codInt)
+{
+    if (codInt < 1)
+        return {};
+    const RecordFile f(FichaBancaria::fileName, FichaBancaria::length);
+    return f.read<FichaBancaria>(qint64(codInt));
+}
+
+bool Gravar(double codInt, FichaBancaria ficha)
+{
+    if (codInt < 1)
+        return false;
+    ficha.CodInt = codInt <= std::numeric_limits<qint16>::max() ? qint16(codInt) : 0;
+    RecordFile f(FichaBancaria::fileName, FichaBancaria::length);
+    return f.write(qint64(codInt), ficha) && f.flush();
+}
+
+QString ConverterLayoutAntigo()
+{
+    QByteArray antigo;
+    QFile in(Paths::resolve(FichaBancaria::fileName));
+    if (in.exists()) {
+        if (!in.open(QIODevice::ReadOnly))
+            return QStringLiteral("Não foi possível ler o ficheiro %1.").arg(FichaBancaria::fileName);
+        antigo = in.readAll();
+    }
+    // A short last record counts when it holds at least half a record, as the
+    // record count always was; it reads padded with zeros.
+    const qint64 registos = std::max(0, GerirFicheiros::ProximoRegisto(antigo.size(), FichaBancariaAntiga::length) - 1);
+    antigo.append(QByteArray(std::max<qint64>(0, registos * FichaBancariaAntiga::length - antigo.size()), '\0'));
+
+    QByteArray novo;
+    novo.reserve(registos * FichaBancaria::length);
+    for (qint64 n = 0; n < registos; ++n) {
+        const QByteArrayView registo = QByteArrayView(antigo).sliced(n * FichaBancariaAntiga::length, FichaBancariaAntiga::length);
+        FichaBancaria ficha = recordFromBytes<FichaBancariaAntiga>(registo).ficha;
+        ficha.SituacaoUltMov = 0;
+        novo += recordBytes(ficha);
+    }
+    if (!BankWholeFile::save(Paths::resolve(ficheiroNovo), novo))
+        return QStringLiteral("Não foi possível gravar o ficheiro %1. Nada foi alterado.").arg(ficheiroNovo);
+    return Finalizado;
+}
+
+}  // namespace FichasBancarias
