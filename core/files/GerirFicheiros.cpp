@@ -299,12 +299,17 @@ QString CopiaSegurancaZip(const QString& zipPath)
     const QString folder = PastaDoCaminho(Paths::normalized(zipPath));
     if (!folder.isEmpty() && !EPasta(folder))
         QDir().mkdir(folder);
+    // Links are left out: one planted in the shared folder must not carry a
+    // private file from elsewhere into the copy.
     QStringList files;
-    for (const QFileInfo& fi : QDir::current().entryInfoList(QDir::Files, QDir::Name)) {
+    for (const QFileInfo& fi : QDir::current().entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         const QString suffix = fi.fileName().section(u'.', -1).toLower();
         if (fi.fileName().contains(u'.') && (suffix.startsWith(u'd') || suffix.startsWith(u'i')))
             files << fi.filePath();
     }
+    if (files.isEmpty())
+        return QStringLiteral("Não há ficheiros de dados para copiar na pasta \"%1\".")
+            .arg(QDir::toNativeSeparators(QDir::currentPath()));
     const auto r = ComponenteZip::CompactarZip(zipPath, files);
     return r.ok ? QString() : r.erro;
 }

@@ -66,8 +66,10 @@ void CriarPastas(const QString& path);
 
 QString NomeAbreviado(const QString& name);
 
-// Packs the data files ("*.d*", "*.i*" of the current folder) into the archive.
-// Returns the error text to show, or an empty text.
+// Packs the data files ("*.d*", "*.i*" of the current folder, links left out)
+// into the archive, which replaces any previous one only when it is whole.
+// Returns the error text to show (also when there is nothing to pack), or an
+// empty text.
 QString CopiaSegurancaZip(const QString& zipPath);
 
 }  // namespace GerirFicheiros
