@@ -41,8 +41,9 @@ bool EPastaTexto(QString path);
 // `base` gets its final separator in the caller's variable.
 QString CaminhoRelativo(const QString& path, QString& base);
 
-// Depth-first search for `name` below `folder`; hidden and read-only folders are
-// not entered; the caller's folder gets its final separator. Errors are ignored.
+// Depth-first search for `name` below `folder`; hidden folders (on Windows also
+// those with the read-only attribute) and links are not entered; the caller's
+// folder gets its final separator; the path found uses "/". Errors are ignored.
 QString ProcurarFicheiroPastas(QString& folder, const QString& name);
 // Breadth-first search for the first path ending in `ending` (any case) below
 // `root`, hidden folders included.
@@ -58,7 +59,7 @@ void Esperar(qint32 ms);
 qint64 EspacoLivreBytes(const QString& driveLetter);
 qint32 EspacoLivreMB(const QString& driveLetter);
 // Label of the volume; the caller's drive text is completed to a root. Raises
-// VbError on failure.
+// VbError with the system's error code on failure.
 QString NomeDoVolume(QString& drive);
 
 // Creates every missing folder of the path; raises VbError on failure.

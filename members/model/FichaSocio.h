@@ -127,7 +127,8 @@ struct FotoSocio {
     bool operator==(const FotoSocio&) const = default;
 };
 
-// The definition of extra field n, record n of "subficha.par" (128-byte slots).
+// The definition of extra field n, record n of "subficha.par" (128-byte slots of
+// which a definition owns the first 50 bytes; a write leaves the rest as it was).
 struct CampoSubFicha {
     static constexpr int length = RecordFile::DefaultLength;
     static inline const QString fileName = QStringLiteral("subficha.par");
@@ -148,7 +149,6 @@ struct CampoSubFicha {
         io.i16(Visivel);
         io.i16(Reservado2);
         io.i16(TipoCampo);
-        io.skip(length - 50);
     }
     // The width of the field's box in the member file viewer, in twips:
     // Largura x 46; 0 or less counts as 10, above 1000 is first divided by 46.

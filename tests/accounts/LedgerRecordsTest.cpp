@@ -40,7 +40,7 @@ TEST(LedgerRecordLayout, TotalsCountersAndSettlementLines)
                  {{0, f64(7)}, {8, text("01-01-2026", 10)}, {18, f64(44)}, {26, text("1044", 10)}, {36, f32(1)},
                   {40, text("Quota 2026/01", 18)}, {58, f64(5)}, {66, f64(0)}, {74, f64(801)}, {82, f64(812)}, {90, f32(1)}});
     expectLayout(DescricaoMovimento{0, QStringLiteral("Jóia de Inscrição")},
-                 {{0, i16(0)}, {2, text("J\xf3ia de Inscri\xe7\xe3o", 50)}, {52, zeros(76)}});
+                 {{0, i16(0)}, {2, text("J\xf3ia de Inscri\xe7\xe3o", 50)}}, 52);
 }
 
 TEST(LedgerRecordLayout, Receipts)

@@ -130,6 +130,41 @@ TEST(GerirFicheiros, Searches)
     EXPECT_THROW(ProcurarFicheiro::ProcurarFicheiro(missing, QStringLiteral("x")), VbError);
 }
 
+TEST(GerirFicheiros, DepthFirstSearchEntersFoldersTheUserCannotWrite)
+{
+    if (!UnprivilegedUser::runHere())
+        return;
+    TempDataFolder data;
+    QDir().mkpath(QStringLiteral("raiz/a_fechada"));
+    QDir().mkpath(QStringLiteral("raiz/b_instalado/bin"));
+    data.writeBytes(QStringLiteral("raiz/b_instalado/bin/crv_led2020.exe"), "x");
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    QFile::setPermissions(data.file("raiz/b_instalado/bin"), readOnly);
+    QFile::setPermissions(data.file("raiz/b_instalado"), readOnly);
+    QFile::setPermissions(data.file("raiz/a_fechada"), {});
+
+    QString folder = QStringLiteral("raiz\\");
+    const QString found = ProcurarFicheiroPastas(folder, QStringLiteral("CRV_LED2020.EXE"));
+    QString strict = QStringLiteral("raiz");
+    EXPECT_THROW(ProcurarFicheiro::ProcurarFicheiro(strict, QStringLiteral("crv_led2020.exe")), VbError);  // "a_fechada"
+
+    for (const char* f : {"raiz/a_fechada", "raiz/b_instalado", "raiz/b_instalado/bin"})
+        QFile::setPermissions(data.file(f), readOnly | QFile::WriteOwner);
+    EXPECT_EQ(found, QStringLiteral("raiz/b_instalado/bin/crv_led2020.exe"));
+}
+
+TEST(GerirFicheiros, NomeDoVolumePassesTheSystemErrorOn)
+{
+    QString missing = QStringLiteral("/nao/existe/");
+    try {
+        NomeDoVolume(missing);
+        ADD_FAILURE() << "no error";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number, ENOENT);
+        EXPECT_EQ(e.description, QStringLiteral("A system call returned an error code of %1").arg(ENOENT));
+    }
+}
+
 TEST(GerirFicheiros, FoldersAndSpace)
 {
     TempDataFolder data;

@@ -61,7 +61,7 @@ TEST(MemberRecordLayout, SecondRecordExtraFieldsPhotoAndCollector)
     expectLayout(FotoSocio{7, QStringLiteral("fotos\\7.jpg"), 0}, {{0, f64(7)}, {8, text("fotos\\7.jpg", 60)}, {68, i16(0)}});
 
     expectLayout(CampoSubFicha{0, QStringLiteral("Grupo Sanguíneo"), 6, 1, 0, CampoSubFicha::Data},
-                 {{0, i16(0)}, {2, text("Grupo Sangu\xedneo", 40)}, {42, i16(6)}, {44, i16(1)}, {46, i16(0)}, {48, i16(1)}, {50, zeros(78)}});
+                 {{0, i16(0)}, {2, text("Grupo Sangu\xedneo", 40)}, {42, i16(6)}, {44, i16(1)}, {46, i16(0)}, {48, i16(1)}}, 50);
 
     expectLayout(CobradorSocio{12, 3, 1}, {{0, f64(12)}, {8, f64(3)}, {16, f32(1)}});
 }
