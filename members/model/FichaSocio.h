@@ -3,6 +3,7 @@
 // number in "socsave.dbf" and in every per-member file; renumbering changes
 // NumSocio, never CodInt.
 #include "core/files/RecordFile.h"
+#include "platform/Failure.h"
 
 #include <QString>
 #include <array>
@@ -179,8 +180,12 @@ struct CobradorSocio {
 // The highest internal code in use: a tagged value in record 1 of "soccod.dbf".
 namespace ContadorCodInt {
 inline const QString fileName = QStringLiteral("soccod.dbf");
-// The counter's numeric value; 0 for an empty or missing file.
-double UltimoNum();
+// The counter's value; 0 for an empty or missing file. None, with the reason in
+// `motivo`, when it is damaged: not a whole number from 0 to 2^31 - 1 (a text
+// that is no number included), or behind the member file (a member in use
+// beyond it). Readers size and create per-member files from it, so a damaged
+// counter must stop them.
+std::optional<qint32> UltimoNum(Failure* motivo = nullptr);
 [[nodiscard]] bool GravarUltimoNum(double value);
 }  // namespace ContadorCodInt
 

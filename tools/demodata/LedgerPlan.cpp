@@ -153,7 +153,10 @@ bool writeLedger(const LedgerPlan& plan, const LedgerContext& context, LedgerSum
             r.PrimLinhaLiq = double(lines.next());
             QString receipt;
             if (sum != 0) {
-                receipt = ContasCorrentes::NumeroRecibo(numeracao, Regional::dateFromDayNumber(m.day).year());
+                const auto numero = ContasCorrentes::NumeroRecibo(numeracao, Regional::dateFromDayNumber(m.day).year());
+                if (!numero)
+                    return false;
+                receipt = *numero;
                 numeracao.UltimoNum += 1;
             }
             r.NumDoc = m.numDoc >= 0 ? plan.text(m.numDoc) : sum != 0 ? receipt : MovimentoConta::AcertoCC;
