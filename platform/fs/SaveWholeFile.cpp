@@ -53,6 +53,13 @@ Failure fromSystemError(int error, const QString& shown, bool reading)
     return {number, what.arg(shown, reason)};
 }
 
+Failure linkRefused(const QString& shown)
+{
+    return {VbErrors::PermissionDenied,
+            QStringLiteral("O ficheiro \"%1\" é uma ligação para outro local; por segurança não foi substituído.")
+                .arg(shown)};
+}
+
 bool isLink(const QString& path)
 {
     const QFileInfo fi(path);
@@ -77,9 +84,7 @@ bool syncToDisk(QFile& file)
 Failure renameOver(const QString& from, const QString& to, const QString& shown)
 {
     if (isLink(to))
-        return {VbErrors::PermissionDenied,
-                QStringLiteral("O ficheiro \"%1\" é uma ligação para outro local; por segurança não foi substituído.")
-                    .arg(shown)};
+        return linkRefused(shown);
 #ifdef Q_OS_WIN
     const std::wstring a = QDir::toNativeSeparators(from).toStdWString();
     const std::wstring b = QDir::toNativeSeparators(to).toStdWString();
@@ -116,9 +121,7 @@ QString targetOf(const QString& path)
 WholeFileWriter::WholeFileWriter(const QString& path) : m_shown(path), m_target(targetOf(path.trimmed()))
 {
     if (WholeFiles::isLink(m_target)) {
-        fail({VbErrors::PermissionDenied,
-              QStringLiteral("O ficheiro \"%1\" é uma ligação para outro local; por segurança não foi substituído.")
-                  .arg(m_shown)});
+        fail(WholeFiles::linkRefused(m_shown));
         return;
     }
     const QFileInfo target(m_target);
@@ -188,17 +191,17 @@ Failure WholeFileWriter::commit()
     if (m_done)
         return m_failure;
     m_done = true;
-    if (!m_failure && m_temp.error() != QFileDevice::NoError)
-        fail(WholeFiles::fromSystemError(EIO, m_shown));
     if (!m_failure) {
         errno = 0;
         if (!WholeFiles::syncToDisk(m_temp))
             fail(WholeFiles::fromSystemError(errno ? errno : EIO, m_shown));
     }
     if (m_temp.isOpen()) {
+        // A network file system may report a lost write only when the file is closed.
+        const bool earlier = m_temp.error() != QFileDevice::NoError;
         errno = 0;
         m_temp.close();
-        if (!m_failure && m_temp.error() != QFileDevice::NoError)
+        if (!earlier && m_temp.error() != QFileDevice::NoError)
             fail(WholeFiles::fromSystemError(errno ? errno : EIO, m_shown));
     }
     if (!m_failure) {

@@ -61,6 +61,8 @@ Failure fromSystemError(int error, const QString& shown, bool reading = false);
 
 // True when `path` itself is a symbolic link or a junction (not followed).
 bool isLink(const QString& path);
+// Why a file that is a link was not replaced.
+Failure linkRefused(const QString& shown);
 
 // Flushes what the system holds of an open file to the disk.
 bool syncToDisk(QFile& file);

@@ -352,8 +352,7 @@ Resultado CompactarZip(const QString& zipPath, const QStringList& files)
     }
     const QString target = Paths::resolve(zipPath);
     if (WholeFiles::isLink(target)) {
-        r.erro = QStringLiteral("O ficheiro \"%1\" é uma ligação para outro local; por segurança não foi substituído.")
-                     .arg(zipPath);
+        r.erro = WholeFiles::linkRefused(zipPath).text;
         return r;
     }
     removeLeftovers(target);
