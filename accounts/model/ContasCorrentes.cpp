@@ -1,41 +1,89 @@
 #include "accounts/model/ContasCorrentes.h"
 
+#include "core/records/Contadores.h"
 #include "platform/regional/Regional.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ContasCorrentes {
 
-std::optional<double> TomarNumero(const QString& counterFile)
+namespace {
+
+// The file each counter numbers, so a counter behind its file is noticed.
+struct Numerado {
+    QString nome;
+    int comprimento = 0;
+};
+std::optional<Numerado> numeradoPor(const QString& counterFile)
 {
-    RecordFile f(counterFile, ContadorRegistos::length);
-    ContadorRegistos c = f.read<ContadorRegistos>(1);
-    c.UltimoNum += 1;
-    if (!f.write(1, c) || !f.flush())
-        return std::nullopt;
+    if (counterFile.compare(ContadorRegistos::ficheiroMovimentos, Qt::CaseInsensitive) == 0)
+        return Numerado{MovimentoConta::fileName, MovimentoConta::length};
+    if (counterFile.compare(ContadorRegistos::ficheiroLinhas, Qt::CaseInsensitive) == 0)
+        return Numerado{LinhaLiquidacao::fileName, LinhaLiquidacao::length};
+    return std::nullopt;
+}
+
+template <class T> std::optional<T> falhou(Failure* motivo, const Failure& f)
+{
+    if (motivo)
+        *motivo = f;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> TomarNumero(const QString& counterFile, Failure* motivo)
+{
+    Contadores::ContadorBloqueado contador(counterFile);
+    if (contador.falha())
+        return falhou<double>(motivo, contador.falha());
+    ContadorRegistos c = recordFromBytes<ContadorRegistos>(contador.ler(ContadorRegistos::length));
+    const std::optional<qint32> ultimo = Contadores::ValorValido(c.UltimoNum);
+    if (!ultimo)
+        return falhou<double>(motivo, Contadores::Danificado(counterFile, c.UltimoNum));
+    if (const auto numerado = numeradoPor(counterFile)) {
+        // A counter restored from a copy, or left behind by a crash, would
+        // hand out numbers whose records exist: their movements would be overwritten.
+        const qint64 registos = RecordFile(numerado->nome, numerado->comprimento).recordCount();
+        if (*ultimo < registos)
+            return falhou<double>(motivo, Contadores::Atrasado(counterFile, *ultimo, numerado->nome, registos));
+    }
+    if (*ultimo == std::numeric_limits<qint32>::max())
+        return falhou<double>(motivo, Contadores::Esgotado(counterFile));
+    c.UltimoNum = double(*ultimo) + 1;
+    if (const Failure f = contador.gravar(recordBytes(c)); f)
+        return falhou<double>(motivo, f);
     return c.UltimoNum;
 }
 
-QString NumeroRecibo(const NumeracaoRecibos& numeracao, int ano)
+std::optional<QString> NumeroRecibo(const NumeracaoRecibos& numeracao, int ano)
 {
+    const std::optional<qint32> ultimo = Contadores::ValorValido(numeracao.UltimoNum);
+    if (!ultimo || *ultimo == std::numeric_limits<qint32>::max())
+        return std::nullopt;
     QString serie = numeracao.Serie;
     while (serie.endsWith(u' '))
         serie.chop(1);
     // At least three digits, as the pattern "000" writes a whole number.
-    QString numero = QString::number(std::llround(numeracao.UltimoNum + 1)).rightJustified(3, u'0') + serie;
+    QString numero = QString::number(qint64(*ultimo) + 1).rightJustified(3, u'0') + serie;
     if (numeracao.JuntarAno == -1)
         numero += QString::number(ano).rightJustified(4, u'0');
     return numero;
 }
 
-std::optional<QString> EmitirNumeroRecibo(int ano)
+std::optional<QString> EmitirNumeroRecibo(int ano, Failure* motivo)
 {
-    RecordFile f(NumeracaoRecibos::fileName, NumeracaoRecibos::length);
-    NumeracaoRecibos n = f.read<NumeracaoRecibos>(1);
-    const QString numero = NumeroRecibo(n, ano);
-    n.UltimoNum += 1;
-    if (!f.write(1, n) || !f.flush())
-        return std::nullopt;
+    Contadores::ContadorBloqueado contador(NumeracaoRecibos::fileName);
+    if (contador.falha())
+        return falhou<QString>(motivo, contador.falha());
+    NumeracaoRecibos n = recordFromBytes<NumeracaoRecibos>(contador.ler(NumeracaoRecibos::length));
+    const std::optional<QString> numero = NumeroRecibo(n, ano);
+    if (!numero)
+        return falhou<QString>(motivo, Contadores::Danificado(NumeracaoRecibos::fileName, n.UltimoNum));
+    n.UltimoNum = std::floor(n.UltimoNum) + 1;
+    if (const Failure f = contador.gravar(recordBytes(n)); f)
+        return falhou<QString>(motivo, f);
     return numero;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The rules every reader and writer of the current accounts shares.
 #include "accounts/model/LedgerRecords.h"
+#include "platform/Failure.h"
 
 #include <optional>
 #include <vector>
@@ -8,19 +9,25 @@
 namespace ContasCorrentes {
 
 // Takes the next number of a counter file ("sochisreg.db_", "socrecreg.db_"):
-// the last number plus 1, written back at once; 1 for a missing or empty file.
-// None when the counter could not be written.
-std::optional<double> TomarNumero(const QString& counterFile);
+// the last number plus 1, written back at once under an OS lock on the counter
+// file, so two workstations never get the same number; 1 for a missing or
+// empty file. None, with the reason in `motivo`, when the stored number is
+// damaged (not finite, not whole, negative, 2^31 or more), is behind the file
+// it numbers (the number would already have a record) or could not be
+// written; nothing is changed then.
+std::optional<double> TomarNumero(const QString& counterFile, Failure* motivo = nullptr);
 
 // The receipt number that follows `numeracao`: the next number with at least
 // three digits, the series without its trailing blanks, and the year when
-// JuntarAno is -1 ("042/A2026").
-QString NumeroRecibo(const NumeracaoRecibos& numeracao, int ano);
+// JuntarAno is -1 ("042/A2026"). None when UltimoNum is damaged.
+std::optional<QString> NumeroRecibo(const NumeracaoRecibos& numeracao, int ano);
 
 // Issues the next receipt number: record 1 of "SocNotaNr.dbf" (created empty
 // when missing, so the first number is 001) gets its UltimoNum advanced and is
-// written back with its other fields as read. None when it could not be written.
-std::optional<QString> EmitirNumeroRecibo(int ano);
+// written back with its other fields as read, under an OS lock on the file.
+// None, with the reason, when the stored number is damaged or could not be
+// written; nothing is changed then.
+std::optional<QString> EmitirNumeroRecibo(int ano, Failure* motivo = nullptr);
 
 // A member has a balance when TotalDebitos - TotalCreditos, taken to four
 // decimal places, is not zero.

@@ -76,6 +76,8 @@ private:
         for (const LinhaLiquidacao& l : lines)
             settled.insert(pair(l.RegDocumento, l.RegPagamento));
         for (const MovimentoConta& m : movs) {
+            if (m.documento() && m.Pago == 0 && m.RegPagamento != 0)
+                checkReopened(m);
             if (!m.documento() || m.Pago != 1)
                 continue;
             const MovimentoConta* p = mov(m.RegPagamento);
@@ -86,6 +88,19 @@ private:
                 fail(MovimentoConta::fileName, qint64(m.NumReg),
                      QStringLiteral("settled document without a settlement line for payment %1").arg(num(m.RegPagamento)));
         }
+    }
+
+    // An open document that names a payment was re-opened by that payment's
+    // annulment: the payment is annulled and still has the document's line.
+    void checkReopened(const MovimentoConta& m)
+    {
+        const MovimentoConta* p = mov(m.RegPagamento);
+        if (!p || !p->pagamento() || p->CodInt != m.CodInt || p->valido())
+            fail(MovimentoConta::fileName, qint64(m.NumReg),
+                 QStringLiteral("open document whose RegPagamento %1 is no annulled payment of member %2").arg(num(m.RegPagamento), num(m.CodInt)));
+        else if (!settled.count(pair(m.NumReg, m.RegPagamento)))
+            fail(MovimentoConta::fileName, qint64(m.NumReg),
+                 QStringLiteral("re-opened document without a settlement line for payment %1").arg(num(m.RegPagamento)));
     }
 
     void checkPayments()

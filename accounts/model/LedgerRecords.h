@@ -15,7 +15,8 @@ inline bool Documento(double c) { return c >= 1 && c <= 30; }
 inline bool Pagamento(double c) { return c >= 31 && c <= 40; }
 }  // namespace CodigosDescricao
 
-// The text of description code n, record n of "socdscr.dbf" (128-byte slots).
+// The text of description code n, record n of "socdscr.dbf" (128-byte slots of
+// which a description owns the first 52 bytes; a write leaves the rest as it was).
 struct DescricaoMovimento {
     static constexpr int length = RecordFile::DefaultLength;
     static inline const QString fileName = QStringLiteral("socdscr.dbf");
@@ -27,7 +28,6 @@ struct DescricaoMovimento {
     {
         io.i16(Reservado);
         io.text(Descricao, 50);
-        io.skip(length - 52);
     }
     bool operator==(const DescricaoMovimento&) const = default;
 };

@@ -15,7 +15,15 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <cerrno>
 #include <deque>
+
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <sys/statvfs.h>
+#endif
 
 namespace GerirFicheiros {
 
@@ -52,15 +60,27 @@ QString depthFirst(QString& folder, const QString& name, bool raise)
     const QDir dir(dirPath);
     if (raise && !dir.exists())
         throw VbError(VbErrors::PathNotFound, QStringLiteral("Caminho não encontrado"));
+    // A folder whose entries cannot be listed: an error for the caller who asked for them.
+    const QFileInfo self(dirPath);
+    if (raise && (!self.isReadable() || !self.isExecutable()))
+        throw VbError(VbErrors::PermissionDenied, QStringLiteral("Permissão de acesso negada"));
+    // Found paths use "/" whatever separators the caller's folder had.
     for (const QString& e : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + e;
+            return Paths::normalized(folder) + e;
+    // Only plain folders are entered: hidden ones (and, on Windows, those with
+    // the read-only attribute) and links are not. A folder the user may not
+    // write is still searched: programs are installed in such folders.
     QStringList subfolders;
     const QFileInfoList entries = dir.entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo& fi : entries) {
         keepScreenAlive();
-        if (fi.isHidden() || !fi.isWritable() || fi.isSymLink())
+        if (fi.isHidden() || fi.isSymLink())
             continue;
+#ifdef Q_OS_WIN
+        if (!fi.isWritable())
+            continue;
+#endif
         subfolders << fi.fileName();
     }
     for (const QString& sub : subfolders) {
@@ -256,15 +276,23 @@ QString NomeDoVolume(QString& drive)
         drive += QStringLiteral(":\\");
     else if (drive.size() == 2 && drive.endsWith(u':'))
         drive += u'\\';
+    // The system's own error code reaches the caller.
+    auto failed = [](int code) {
+        return VbError(code, QStringLiteral("A system call returned an error code of %1").arg(code));
+    };
 #ifdef Q_OS_WIN
-    const QStorageInfo s(Paths::normalized(drive));
+    wchar_t label[256] = {};
+    const std::wstring root = QDir::toNativeSeparators(drive).toStdWString();
+    if (!GetVolumeInformationW(root.c_str(), label, 255, nullptr, nullptr, nullptr, nullptr, 0))
+        throw failed(int(GetLastError()));
+    return QString::fromWCharArray(label);
 #else
-    const QStorageInfo s(drive.size() <= 3 && drive.contains(u':') ? QDir::currentPath() : Paths::normalized(drive));
+    const QString path = drive.size() <= 3 && drive.contains(u':') ? QDir::currentPath() : Paths::normalized(drive);
+    struct statvfs st;
+    if (::statvfs(QFile::encodeName(path).constData(), &st) != 0)
+        throw failed(errno);
+    return QStorageInfo(path).name();
 #endif
-    if (!s.isValid() || !s.isReady())
-        throw VbError(VbErrors::PathNotFound,
-                      QStringLiteral("A system call returned an error code of %1").arg(VbErrors::PathNotFound));
-    return s.name();
 }
 
 void CriarPastas(const QString& path)
@@ -299,12 +327,17 @@ QString CopiaSegurancaZip(const QString& zipPath)
     const QString folder = PastaDoCaminho(Paths::normalized(zipPath));
     if (!folder.isEmpty() && !EPasta(folder))
         QDir().mkdir(folder);
+    // Links are left out: one planted in the shared folder must not carry a
+    // private file from elsewhere into the copy.
     QStringList files;
-    for (const QFileInfo& fi : QDir::current().entryInfoList(QDir::Files, QDir::Name)) {
+    for (const QFileInfo& fi : QDir::current().entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         const QString suffix = fi.fileName().section(u'.', -1).toLower();
         if (fi.fileName().contains(u'.') && (suffix.startsWith(u'd') || suffix.startsWith(u'i')))
             files << fi.filePath();
     }
+    if (files.isEmpty())
+        return QStringLiteral("Não há ficheiros de dados para copiar na pasta \"%1\".")
+            .arg(QDir::toNativeSeparators(QDir::currentPath()));
     const auto r = ComponenteZip::CompactarZip(zipPath, files);
     return r.ok ? QString() : r.erro;
 }

@@ -41,8 +41,9 @@ bool EPastaTexto(QString path);
 // `base` gets its final separator in the caller's variable.
 QString CaminhoRelativo(const QString& path, QString& base);
 
-// Depth-first search for `name` below `folder`; hidden and read-only folders are
-// not entered; the caller's folder gets its final separator. Errors are ignored.
+// Depth-first search for `name` below `folder`; hidden folders (on Windows also
+// those with the read-only attribute) and links are not entered; the caller's
+// folder gets its final separator; the path found uses "/". Errors are ignored.
 QString ProcurarFicheiroPastas(QString& folder, const QString& name);
 // Breadth-first search for the first path ending in `ending` (any case) below
 // `root`, hidden folders included.
@@ -58,7 +59,7 @@ void Esperar(qint32 ms);
 qint64 EspacoLivreBytes(const QString& driveLetter);
 qint32 EspacoLivreMB(const QString& driveLetter);
 // Label of the volume; the caller's drive text is completed to a root. Raises
-// VbError on failure.
+// VbError with the system's error code on failure.
 QString NomeDoVolume(QString& drive);
 
 // Creates every missing folder of the path; raises VbError on failure.
@@ -66,8 +67,10 @@ void CriarPastas(const QString& path);
 
 QString NomeAbreviado(const QString& name);
 
-// Packs the data files ("*.d*", "*.i*" of the current folder) into the archive.
-// Returns the error text to show, or an empty text.
+// Packs the data files ("*.d*", "*.i*" of the current folder, links left out)
+// into the archive, which replaces any previous one only when it is whole.
+// Returns the error text to show (also when there is nothing to pack), or an
+// empty text.
 QString CopiaSegurancaZip(const QString& zipPath);
 
 }  // namespace GerirFicheiros

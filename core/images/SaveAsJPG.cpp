@@ -1,10 +1,10 @@
 #include "core/images/SaveAsJPG.h"
 
 #include "platform/VbError.h"
-#include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace {
 [[noreturn]] void fail(int status)
@@ -19,16 +19,15 @@ void GravarJPG(const QImage& picture, const QString& fileName, qint32 quality)
 {
     if (picture.isNull() || quality < 0 || quality > 100)
         fail(StatusInvalidParameter);
-    QSaveFile file(Paths::resolve(fileName));
-    if (!file.open(QIODevice::WriteOnly))
-        fail(StatusWin32Error);
-    QImageWriter writer(&file, "jpeg");
+    // Encoded whole first, so the file is replaced only by a complete picture.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(quality);
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        fail(writer.error() == QImageWriter::DeviceError ? StatusWin32Error : StatusGenericError);
-    }
-    if (!file.commit())
+    if (!writer.write(picture))
+        fail(StatusGenericError);
+    if (saveWholeFile(fileName, encoded))
         fail(StatusWin32Error);
 }
 

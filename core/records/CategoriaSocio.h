@@ -1,5 +1,6 @@
 #pragma once
-// A member category, record 1 to 30 of "soctipo.dbf" (128-byte slots).
+// A member category, record 1 to 30 of "soctipo.dbf" (128-byte slots of which
+// a category owns the first 45 bytes; a write leaves the rest as it was).
 #include "core/files/RecordFile.h"
 
 #include <QString>
@@ -18,7 +19,6 @@ struct CategoriaSocio {
         io.i16(Reservado);
         io.text(Designacao, 35);
         io.f64(QuotaAnual);
-        io.skip(length - 45);
     }
     bool operator==(const CategoriaSocio&) const = default;
 };

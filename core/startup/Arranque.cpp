@@ -7,13 +7,13 @@
 #include "members/model/FichaSocio.h"
 #include "members/model/NotaSocio.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
 #include "platform/zip/ComponenteZip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Arranque {
 
@@ -202,8 +202,7 @@ bool CriarAtalho(const QString& alvo, const QString& pasta, const QString& nome,
         exec += u' ' + QString(argumentos).replace(u'%', QStringLiteral("%%"));
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nPath=%3\nTerminal=false\n")
                              .arg(valorLinha(nome), valorLinha(exec), valorLinha(pastaTrabalho));
-    QSaveFile f(entry);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
+    if (saveWholeFile(entry, text.toUtf8()))
         return false;
     // Desktops start only entries that may be executed.
     QFile::setPermissions(entry, QFile::permissions(entry) | QFile::ExeOwner | QFile::ExeUser);

@@ -2,10 +2,10 @@
 
 #include "core/files/GerirFicheiros.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/text/Cp1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace CaminhoFundo {
@@ -29,16 +29,22 @@ bool Cabe(const QString& caminho)
     return caminho.size() <= MaximoCaracteres && Cp1252::decode(Cp1252::encode(caminho)) == caminho;
 }
 
-bool Gravar(const QString& caminho)
+bool Gravar(const QString& caminho, Failure* motivo)
 {
-    if (!Cabe(caminho))
+    if (!Cabe(caminho)) {
+        if (motivo)
+            *motivo = {0, QStringLiteral("O caminho da imagem tem mais de %1 caracteres ou caracteres não suportados.")
+                              .arg(MaximoCaracteres)};
         return false;
+    }
     const QByteArray text = Cp1252::encode(caminho);
     QByteArray bytes(2, '\0');
     qToLittleEndian<quint16>(quint16(text.size()), bytes.data());
     bytes += text;
-    QSaveFile f(Ficheiro());
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    const Failure f = saveWholeFile(Ficheiro(), bytes);
+    if (f && motivo)
+        *motivo = f;
+    return !f;
 }
 
 }  // namespace CaminhoFundo

@@ -3,6 +3,8 @@
 // program's system folder, a 16-bit character count followed by that many
 // Windows-1252 characters. The record is 128 bytes, so a path holds at most
 // 126 characters.
+#include "platform/Failure.h"
+
 #include <QString>
 
 namespace CaminhoFundo {
@@ -21,7 +23,8 @@ QString Ler();
 bool Cabe(const QString& caminho);
 
 // Replaces the file with the path (an empty path leaves a 2-byte file). A path
-// that does not fit, or a failed write, stores nothing and gives false.
-[[nodiscard]] bool Gravar(const QString& caminho);
+// that does not fit, or a failed write, stores nothing, gives false and leaves
+// the reason in `motivo`; the old file stays as it was.
+[[nodiscard]] bool Gravar(const QString& caminho, Failure* motivo = nullptr);
 
 }  // namespace CaminhoFundo

@@ -23,7 +23,7 @@ QString upper(const QString& w)
 {
     QString out = w;
     for (QChar& c : out)
-        c = c.toUpper();
+        c = Cp1252::toUpper(c);
     return out;
 }
 
@@ -31,7 +31,7 @@ QString lower(const QString& w)
 {
     QString out = w;
     for (QChar& c : out)
-        c = c.toLower();
+        c = Cp1252::toLower(c);
     return out;
 }
 
@@ -39,7 +39,7 @@ QString proper(const QString& w)
 {
     QString out = lower(w);
     if (!out.isEmpty())
-        out[0] = out[0].toUpper();
+        out[0] = Cp1252::toUpper(out[0]);
     return out;
 }
 

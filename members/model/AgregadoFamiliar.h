@@ -2,6 +2,7 @@
 // Up to ten family members of a member, at the member's record number, and the
 // older, shorter layout that a family file may still be in.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 
@@ -53,14 +54,31 @@ namespace AgregadosFamiliares {
 
 inline const QString ficheiroNovo = QStringLiteral("socfam_new.dbf");
 
-enum class Conversao { Convertido, NadaAConverter, Falhou };
+enum class Conversao {
+    Convertido,           // "socfam.dbf" is now in the current layout
+    NadaAConverter,       // no family file, or one already in the current layout
+    FormatoDesconhecido,  // the layout cannot be told: nothing was converted
+    Falhou,               // a read or write failed: "socfam.dbf" is as it was
+};
+struct Resultado {
+    Conversao estado;
+    QString mensagem;  // what to tell the user ("Finalizado" after a conversion)
+};
 
-// Converts a "socfam.dbf" still in the 650-byte layout: every record is copied
-// into "socfam_new.dbf" (made afresh) in the 2600-byte layout, texts padded with
-// spaces, and that file then replaces "socfam.dbf" in one rename, so a failure
-// leaves the old file whole. A file that is not plainly in the old layout (its
-// length is no whole number of old records, or it reads as well in the new
-// layout) is left alone, so a converted file is never converted twice.
-Conversao ConverterLayoutAntigo();
+enum class Layout { Antigo, Actual, Indeterminado };
+
+// Which layout a family file's bytes are in, told by what only one layout can
+// hold: zero bytes (a never-written record is all zeros; the current layout's
+// unused last 1000 bytes are zeros or spaces and nothing else, while the old
+// layout has no unused bytes) and birth dates where the other layout keeps a
+// name, a relationship or its unused area.
+Layout LayoutDoFicheiro(QByteArrayView file);
+
+// Converts a "socfam.dbf" in the 650-byte layout: every record is copied into
+// "socfam_new.dbf" (made afresh) in the 2600-byte layout, texts padded with
+// spaces, and the same bytes then replace "socfam.dbf" whole. A file in the
+// current layout, or one whose layout cannot be told, is left alone, so a
+// converted file is never converted twice.
+Resultado ConverterLayoutAntigo();
 
 }  // namespace AgregadosFamiliares

@@ -1,25 +1,55 @@
 #include "members/model/FichaSocio.h"
 
+#include "core/records/Contadores.h"
 #include "platform/regional/Regional.h"
 
 #include <cmath>
 
 namespace ContadorCodInt {
 
-double UltimoNum()
+std::optional<qint32> UltimoNum(Failure* motivo)
 {
-    RecordFile f(fileName);
-    return std::visit(
-        [](const auto& v) -> double {
+    auto falhou = [&](const Failure& f) -> std::optional<qint32> {
+        if (motivo)
+            *motivo = f;
+        return std::nullopt;
+    };
+    const TaggedValue stored = RecordFile(fileName).readTagged(1);
+    std::optional<qint32> valor;
+    QString shown;
+    std::visit(
+        [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>)
-                return 0;
-            else if constexpr (std::is_same_v<T, QString>)
-                return Regional::parseNumber(v.trimmed()).value_or(0);
-            else
-                return static_cast<double>(v);
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                valor = 0;
+            } else if constexpr (std::is_same_v<T, QString>) {
+                shown = u'"' + v + u'"';
+                if (const auto n = Regional::parseNumber(v.trimmed()))
+                    valor = Contadores::ValorValido(*n);
+            } else {
+                shown = QString::number(double(v), 'g', 17);
+                valor = Contadores::ValorValido(double(v));
+            }
         },
-        f.readTagged(1));
+        stored);
+    if (!valor)
+        return falhou(Contadores::Danificado(fileName, shown));
+    // Members in use beyond the counter: it is behind the member file.
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const qint64 registos = socios.recordCount();
+    if (registos > *valor) {
+        qint64 emUso = 0;
+        socios.scan([&](qint64 n, QByteArrayView bytes) {
+            double codInt = 0;
+            RecordReader(bytes).f64(codInt);
+            if (n > *valor && codInt > 0)
+                emUso = n;
+            return true;
+        });
+        if (emUso > 0)
+            return falhou(Contadores::Atrasado(fileName, *valor, FichaSocio::fileName, emUso));
+    }
+    return valor;
 }
 
 bool GravarUltimoNum(double value)

@@ -3,6 +3,7 @@
 // number in "socsave.dbf" and in every per-member file; renumbering changes
 // NumSocio, never CodInt.
 #include "core/files/RecordFile.h"
+#include "platform/Failure.h"
 
 #include <QString>
 #include <array>
@@ -127,7 +128,8 @@ struct FotoSocio {
     bool operator==(const FotoSocio&) const = default;
 };
 
-// The definition of extra field n, record n of "subficha.par" (128-byte slots).
+// The definition of extra field n, record n of "subficha.par" (128-byte slots of
+// which a definition owns the first 50 bytes; a write leaves the rest as it was).
 struct CampoSubFicha {
     static constexpr int length = RecordFile::DefaultLength;
     static inline const QString fileName = QStringLiteral("subficha.par");
@@ -148,7 +150,6 @@ struct CampoSubFicha {
         io.i16(Visivel);
         io.i16(Reservado2);
         io.i16(TipoCampo);
-        io.skip(length - 50);
     }
     // The width of the field's box in the member file viewer, in twips:
     // Largura x 46; 0 or less counts as 10, above 1000 is first divided by 46.
@@ -179,8 +180,12 @@ struct CobradorSocio {
 // The highest internal code in use: a tagged value in record 1 of "soccod.dbf".
 namespace ContadorCodInt {
 inline const QString fileName = QStringLiteral("soccod.dbf");
-// The counter's numeric value; 0 for an empty or missing file.
-double UltimoNum();
+// The counter's value; 0 for an empty or missing file. None, with the reason in
+// `motivo`, when it is damaged: not a whole number from 0 to 2^31 - 1 (a text
+// that is no number included), or behind the member file (a member in use
+// beyond it). Readers size and create per-member files from it, so a damaged
+// counter must stop them.
+std::optional<qint32> UltimoNum(Failure* motivo = nullptr);
 [[nodiscard]] bool GravarUltimoNum(double value);
 }  // namespace ContadorCodInt
 

@@ -1,5 +1,7 @@
 #pragma once
 // The four observation texts of a member, at the member's record number.
+#include "platform/Failure.h"
+
 #include <QString>
 
 struct ObservacoesSocio {
@@ -29,8 +31,10 @@ namespace ObservacoesSocios {
 enum class Criacao { JaExistia, Criado, SemSocios, Falhou };
 
 // Creates "socobs.db_" when it is missing: records 1 to the internal-code
-// counter, each with its CodInt and texts of zero bytes (which read as empty).
-// Nothing is made when the counter is not above 0.
-Criacao CriarFicheiroSeFaltar();
+// counter, but no more than the member file holds, each with its CodInt and
+// texts of zero bytes (which read as empty). Nothing is made when there is no
+// member; a damaged counter or a failed write makes nothing and gives the
+// reason in `motivo`.
+Criacao CriarFicheiroSeFaltar(Failure* motivo = nullptr);
 
 }  // namespace ObservacoesSocios

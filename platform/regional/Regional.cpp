@@ -4,8 +4,11 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -212,16 +215,49 @@ std::optional<double> parseNumber(QStringView text)
 
 double roundHalfEven(double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = value * scale;
-    const double floorV = std::floor(scaled);
-    const double diff = scaled - floorV;
-    double r;
-    if (std::fabs(diff - 0.5) < 1e-9 * std::max(1.0, std::fabs(scaled)))
-        r = std::fmod(floorV, 2.0) == 0.0 ? floorV : floorV + 1.0;
-    else
-        r = std::round(scaled);
-    return r / scale;
+    if (!std::isfinite(value))
+        return value;
+    if (decimals < 0) {
+        const double scale = std::pow(10.0, -decimals);
+        return roundHalfEven(value / scale, 0) * scale;
+    }
+    // The halves are decided on the number as it is written: the shortest
+    // decimal text that reads back as `value` ("100000.12505", never the
+    // binary neighbour 100000.125049999...). Scaling by a power of ten
+    // instead would round twice and lose the digits of large amounts.
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    std::string_view number(text, size_t(written.ptr - text));
+    const bool negative = !number.empty() && number.front() == '-';
+    if (negative)
+        number.remove_prefix(1);
+    const size_t point = std::min(number.find('.'), number.size());
+    std::string digits(number.substr(0, point));
+    if (point < number.size())
+        digits.append(number.substr(point + 1));
+    const size_t keep = point + size_t(decimals);
+    if (keep >= digits.size())
+        return value;  // no more decimals than asked for
+    const std::string rest = digits.substr(keep);
+    digits.resize(keep);
+    const bool beyondHalf = rest.find_first_not_of('0', 1) != std::string::npos;
+    const bool lastOdd = !digits.empty() && (digits.back() - '0') % 2 == 1;
+    if (rest.front() > '5' || (rest.front() == '5' && (beyondHalf || lastOdd))) {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    const size_t whole = digits.size() - size_t(decimals);
+    std::string out = std::string(negative ? "-" : "") + digits.substr(0, whole);
+    if (decimals > 0)
+        out += '.' + digits.substr(whole);
+    double r = 0;
+    std::from_chars(out.data(), out.data() + out.size(), r);
+    return r;
 }
 
 std::optional<QDate> parseDate(QStringView text)

@@ -33,6 +33,22 @@ char encodeChar(QChar c)
     return '?';
 }
 
+namespace {
+bool inPage(QChar c) { return c == u'?' || encodeChar(c) != '?'; }
+}  // namespace
+
+QChar toUpper(QChar c)
+{
+    const QChar u = c.toUpper();
+    return inPage(u) ? u : c;
+}
+
+QChar toLower(QChar c)
+{
+    const QChar l = c.toLower();
+    return inPage(l) ? l : c;
+}
+
 QByteArray encode(QStringView text)
 {
     QByteArray out;

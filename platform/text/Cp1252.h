@@ -14,4 +14,10 @@ QString decode(QByteArrayView bytes);
 char encodeChar(QChar c);
 QChar decodeChar(unsigned char b);
 
+// Case mapping that stays in the code page: a character whose capital (or
+// small) letter the page lacks ("µ", "ƒ") is kept as it is, so a stored text
+// never turns into "?".
+QChar toUpper(QChar c);
+QChar toLower(QChar c);
+
 }  // namespace Cp1252

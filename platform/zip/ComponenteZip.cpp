@@ -1,19 +1,46 @@
 #include "platform/zip/ComponenteZip.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
 #include <zip.h>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace ComponenteZip {
 
 namespace {
 
-QString zipError(zip_t* z)
+// The component's own error, in Portuguese: the system's reason when it has
+// one, otherwise what the component was doing.
+QString zipError(zip_error_t* e, const QString& shown)
 {
-    return QString::fromLocal8Bit(zip_strerror(z));
+    if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) != 0)
+        return WholeFiles::fromSystemError(zip_error_code_system(e), shown).text;
+    QString reason;
+    switch (zip_error_code_zip(e)) {
+    case ZIP_ER_MEMORY: reason = QStringLiteral("memória insuficiente"); break;
+    case ZIP_ER_NOENT: reason = QStringLiteral("o ficheiro não foi encontrado"); break;
+    case ZIP_ER_OPEN: reason = QStringLiteral("o ficheiro não pode ser aberto"); break;
+    case ZIP_ER_READ: reason = QStringLiteral("erro de leitura"); break;
+    case ZIP_ER_WRITE: reason = QStringLiteral("erro de escrita"); break;
+    case ZIP_ER_TMPOPEN: reason = QStringLiteral("não foi possível criar o ficheiro temporário"); break;
+    case ZIP_ER_RENAME: reason = QStringLiteral("não foi possível mudar o nome do ficheiro temporário"); break;
+    case ZIP_ER_CHANGED: reason = QStringLiteral("um ficheiro mudou enquanto era compactado"); break;
+    case ZIP_ER_NOZIP:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC: reason = QStringLiteral("o ficheiro compactado está danificado"); break;
+    default: reason = QStringLiteral("erro %1 do componente de compactação").arg(zip_error_code_zip(e)); break;
+    }
+    return QStringLiteral("Não foi possível compactar \"%1\": %2.").arg(shown, reason);
 }
 
 bool isSymlinkEntry(zip_t* z, zip_uint64_t i)
@@ -28,6 +55,277 @@ bool isSymlinkEntry(zip_t* z, zip_uint64_t i)
     return mode == 0120000;
 }
 
+// Opens a file for reading without following a link at its name.
+FILE* openNoFollow(const QString& path)
+{
+#ifdef Q_OS_WIN
+    if (WholeFiles::isLink(path))
+        return nullptr;
+    return _wfopen(reinterpret_cast<const wchar_t*>(path.utf16()), L"rb");
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f)
+        ::close(fd);
+    return f;
+#endif
+}
+
+// Removes what an earlier packing into `target` left when it was cut short:
+// its temporary archive, the component's own temporary files beside it, and
+// the copy of the previous archive that older versions kept.
+void removeLeftovers(const QString& target)
+{
+    const QFileInfo t(target);
+    const QString part = t.fileName() + QStringLiteral(".part");
+    for (const QString& name : t.dir().entryList({part, part + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(t.dir().filePath(name));
+    QFile::remove(target + QStringLiteral(".old"));
+}
+
+QString megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+
+struct Entrada {
+    zip_uint64_t index = 0;
+    QString name;        // as in the archive
+    QStringList parts;   // its path below the target folder
+    bool folder = false;
+    qint64 size = 0;
+};
+
+// The existing path below `folder` that `parts` names, each part matched
+// without regard to letter case (the exact name first); parts that do not
+// exist keep their own spelling. `link` is set when an existing part is a link.
+QString matchBelow(const QString& folder, const QStringList& parts, bool* link)
+{
+    QString current = folder;
+    bool exists = true;
+    for (const QString& part : parts) {
+        QString next = part;
+        if (exists) {
+            const QDir dir(current);
+            if (!QFileInfo::exists(dir.filePath(part)) && !QFileInfo(dir.filePath(part)).isSymbolicLink()) {
+                exists = false;
+                for (const QString& e : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                    if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                        next = e;
+                        exists = true;
+                        break;
+                    }
+            }
+        }
+        current = QDir(current).filePath(next);
+        if (exists && WholeFiles::isLink(current))
+            *link = true;
+    }
+    return current;
+}
+
+// Creates every missing folder of `path` (below an existing folder).
+bool makeFolders(const QString& path) { return QFileInfo(path).isDir() || QDir().mkpath(path); }
+
+class Unpacker {
+public:
+    Unpacker(const QString& zipPath, const QString& folder, const Limites& limites)
+        : m_shown(zipPath), m_archive(Paths::resolve(zipPath)), m_folder(QDir(Paths::resolve(folder)).absolutePath()),
+          m_limites(limites)
+    {
+    }
+    ~Unpacker()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+
+    Resultado run()
+    {
+        int err = 0;
+        m_zip = zip_open(QFile::encodeName(m_archive).constData(), ZIP_RDONLY, &err);
+        if (!m_zip)
+            return failed(QStringLiteral("O ficheiro \"%1\" não é um ficheiro compactado válido.").arg(m_shown));
+        if (!QFileInfo(m_folder).isDir())
+            return failed(QStringLiteral("A pasta \"%1\" não existe.").arg(folderShown()));
+        if (QString e = readEntries(); !e.isEmpty())
+            return failed(e);
+        QTemporaryDir staging(m_folder + QStringLiteral("/.ledora-descompactar-XXXXXX"));
+        if (!staging.isValid())
+            return failed(WholeFiles::fromSystemError(EACCES, folderShown()).text + nothingUnpacked());
+        if (QString e = unpackInto(staging.path()); !e.isEmpty())
+            return failed(e);
+        if (QString e = moveIn(staging.path()); !e.isEmpty())
+            return failed(e);
+        Resultado r;
+        r.ok = true;
+        for (const Entrada& e : m_entries)
+            if (!e.folder)
+                r.ficheiros << e.parts.join(u'/');
+        return r;
+    }
+
+private:
+    static QString nothingUnpacked() { return QStringLiteral(" Nada foi descompactado."); }
+    QString folderShown() const { return QDir::toNativeSeparators(m_folder); }
+
+    static Resultado failed(const QString& text)
+    {
+        Resultado r;
+        r.erro = text;
+        return r;
+    }
+
+    QString readEntries()
+    {
+        const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+        qint64 total = 0;
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const char* raw = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+            Entrada e;
+            e.index = zip_uint64_t(i);
+            e.name = raw ? QString::fromUtf8(raw) : QString();
+            if (!NomeSeguro(e.name) || isSymlinkEntry(m_zip, e.index))
+                return QStringLiteral("O ficheiro compactado contém um nome inválido (\"%1\").").arg(e.name) +
+                       nothingUnpacked();
+            e.parts = Paths::split(e.name);
+            e.folder = e.name.endsWith(u'/') || e.name.endsWith(u'\\');
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (!e.folder && zip_stat_index(m_zip, e.index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+                e.size = qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(m_limites.maximo) + 1));
+            total += e.size;
+            m_entries.push_back(e);
+        }
+        m_allowed = std::clamp(m_limites.razao * QFileInfo(m_archive).size(), m_limites.minimo, m_limites.maximo);
+        if (total > m_allowed)
+            return tooBig(total);
+        return {};
+    }
+
+    QString tooBig(qint64 total) const
+    {
+        return QStringLiteral("O ficheiro compactado \"%1\" descompactaria mais de %2 MB, mais do que o permitido (%3 MB).")
+                   .arg(m_shown, megabytes(total), megabytes(m_allowed)) +
+               nothingUnpacked();
+    }
+
+    // Each file entry goes whole into the staging folder, under its index.
+    QString unpackInto(const QString& staging)
+    {
+        qint64 total = 0;
+        QByteArray buffer(1 << 16, Qt::Uninitialized);
+        for (const Entrada& e : m_entries) {
+            if (e.folder)
+                continue;
+            zip_file_t* zf = zip_fopen_index(m_zip, e.index, 0);
+            if (!zf)
+                return damaged(e);
+            WholeFileWriter out(staged(staging, e));
+            bool ok = true;
+            for (;;) {
+                const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
+                if (n < 0)
+                    ok = false;
+                if (n <= 0)
+                    break;
+                total += n;
+                if (total > m_allowed) {
+                    zip_fclose(zf);
+                    return tooBig(total);
+                }
+                if (!out.write(QByteArrayView(buffer.constData(), n)))
+                    break;
+            }
+            zip_fclose(zf);
+            if (!ok)
+                return damaged(e);
+            if (const Failure f = out.commit(); f)
+                return f.text + nothingUnpacked();
+        }
+        return {};
+    }
+
+    static QString staged(const QString& staging, const Entrada& e)
+    {
+        return staging + QStringLiteral("/%1").arg(e.index);
+    }
+
+    QString damaged(const Entrada& e) const
+    {
+        return QStringLiteral("O ficheiro compactado \"%1\" está danificado: não foi possível ler \"%2\".")
+                   .arg(m_shown, e.name) +
+               nothingUnpacked();
+    }
+
+    // Moves every staged file over its target; on a failure every target
+    // replaced so far gets its old file back and new ones are removed.
+    QString moveIn(const QString& staging)
+    {
+        struct Done {
+            QString target, kept;  // `kept`: the old file, put aside in the staging folder
+        };
+        std::vector<Done> done;
+        auto undo = [&] {
+            for (auto it = done.rbegin(); it != done.rend(); ++it)
+                if (it->kept.isEmpty())
+                    QFile::remove(it->target);
+                else
+                    (void)WholeFiles::renameOver(it->kept, it->target, it->target);
+        };
+        // Every target is checked for links before anything moves.
+        std::vector<QString> targets;
+        for (const Entrada& e : m_entries) {
+            bool link = false;
+            targets.push_back(matchBelow(m_folder, e.parts, &link));
+            if (link)
+                return QStringLiteral("\"%1\" é uma ligação para outro local; por segurança nada foi descompactado.")
+                    .arg(QDir::toNativeSeparators(targets.back()));
+        }
+        for (size_t k = 0; k < m_entries.size(); ++k) {
+            const Entrada& e = m_entries[k];
+            const QString& target = targets[k];
+            if (e.folder) {
+                if (!makeFolders(target)) {
+                    undo();
+                    return WholeFiles::fromSystemError(EACCES, e.name).text + nothingUnpacked();
+                }
+                continue;
+            }
+            // A folder made by an earlier entry may have changed the match.
+            bool link = false;
+            const QString again = matchBelow(m_folder, e.parts, &link);
+            const QString from = staged(staging, e);
+            Done d{again, {}};
+            if (link || QFileInfo(again).isDir() || !makeFolders(QFileInfo(again).path())) {
+                undo();
+                return QStringLiteral("Não foi possível descompactar \"%1\".").arg(e.name) + nothingUnpacked();
+            }
+            if (QFileInfo::exists(again)) {
+                QFile::setPermissions(from, QFile::permissions(again));
+                d.kept = from + QStringLiteral(".antes");
+                if (const Failure f = WholeFiles::renameOver(again, d.kept, e.name); f) {
+                    undo();
+                    return f.text + nothingUnpacked();
+                }
+            }
+            if (const Failure f = WholeFiles::renameOver(from, again, e.name); f) {
+                if (!d.kept.isEmpty())
+                    (void)WholeFiles::renameOver(d.kept, again, e.name);
+                undo();
+                return f.text + nothingUnpacked();
+            }
+            done.push_back(d);
+        }
+        return {};
+    }
+
+    QString m_shown, m_archive, m_folder;
+    Limites m_limites;
+    qint64 m_allowed = 0;
+    zip_t* m_zip = nullptr;
+    std::vector<Entrada> m_entries;
+};
+
 }  // namespace
 
 bool NomeSeguro(const QString& name)
@@ -36,8 +334,11 @@ bool NomeSeguro(const QString& name)
         return false;
     if (name.size() >= 2 && name[1] == u':')
         return false;
-    for (const QString& part : Paths::split(name))
-        if (part == u".." || part.contains(u':'))
+    const QStringList parts = Paths::split(name);
+    if (parts.isEmpty())
+        return false;
+    for (const QString& part : parts)
+        if (part == u".." || part == u"." || part.contains(u':'))
             return false;
     return true;
 }
@@ -45,9 +346,17 @@ bool NomeSeguro(const QString& name)
 Resultado CompactarZip(const QString& zipPath, const QStringList& files)
 {
     Resultado r;
-    const QString target = Paths::normalized(zipPath);
+    if (files.isEmpty()) {
+        r.erro = QStringLiteral("Não há ficheiros para compactar em \"%1\".").arg(zipPath);
+        return r;
+    }
+    const QString target = Paths::resolve(zipPath);
+    if (WholeFiles::isLink(target)) {
+        r.erro = WholeFiles::linkRefused(zipPath).text;
+        return r;
+    }
+    removeLeftovers(target);
     const QString temp = target + QStringLiteral(".part");
-    QFile::remove(temp);
     int err = 0;
     zip_t* z = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z) {
@@ -56,101 +365,54 @@ Resultado CompactarZip(const QString& zipPath, const QStringList& files)
     }
     for (const QString& f : files) {
         const QFileInfo fi(Paths::resolve(f));
-        zip_source_t* src = zip_source_file(z, QFile::encodeName(fi.filePath()).constData(), 0, -1);
+        FILE* in = openNoFollow(fi.filePath());
+        zip_source_t* src = in ? zip_source_filep(z, in, 0, -1) : nullptr;
         if (!src || zip_file_add(z, fi.fileName().toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
             if (src)
                 zip_source_free(src);
-            r.erro = QStringLiteral("Não foi possível compactar \"%1\": %2").arg(fi.fileName(), zipError(z));
+            else if (in)
+                std::fclose(in);
+            r.erro = WholeFiles::isLink(fi.filePath())
+                         ? QStringLiteral("\"%1\" é uma ligação para outro local; não foi compactado.").arg(fi.fileName())
+                         : WholeFiles::fromSystemError(errno, fi.fileName(), true).text;
             zip_discard(z);
-            QFile::remove(temp);
+            removeLeftovers(target);
             return r;
         }
         r.ficheiros << fi.fileName();
     }
     if (zip_close(z) != 0) {
-        r.erro = QStringLiteral("Não foi possível gravar o ficheiro compactado: %1").arg(zipError(z));
+        r.erro = zipError(zip_get_error(z), zipPath);
         zip_discard(z);
-        QFile::remove(temp);
+        removeLeftovers(target);
         r.ficheiros.clear();
         return r;
     }
-    if (files.isEmpty()) {
-        // libzip writes no file for an empty archive.
-        r.ok = true;
+    // On the disk before it takes the name: a crash right after the rename
+    // must not leave an empty archive in place of the previous one.
+    QFile written(temp);
+    errno = 0;
+    if (!written.open(QIODevice::ReadWrite) || !WholeFiles::syncToDisk(written)) {
+        r.erro = WholeFiles::fromSystemError(errno ? errno : EIO, zipPath).text;
+        written.close();
+        removeLeftovers(target);
+        r.ficheiros.clear();
         return r;
     }
-    QFile::remove(target + QStringLiteral(".old"));
-    const bool hadOld = QFile::exists(target);
-    if (hadOld && !QFile::rename(target, target + QStringLiteral(".old"))) {
-        r.erro = QStringLiteral("Não foi possível substituir \"%1\".").arg(zipPath);
-        QFile::remove(temp);
+    written.close();
+    if (const Failure f = WholeFiles::renameOver(temp, target, zipPath); f) {
+        r.erro = f.text;
+        removeLeftovers(target);
+        r.ficheiros.clear();
         return r;
     }
-    if (!QFile::rename(temp, target)) {
-        if (hadOld)
-            QFile::rename(target + QStringLiteral(".old"), target);
-        r.erro = QStringLiteral("Não foi possível substituir \"%1\".").arg(zipPath);
-        return r;
-    }
-    QFile::remove(target + QStringLiteral(".old"));
     r.ok = true;
     return r;
 }
 
-Resultado DescompactarZip(const QString& zipPath, const QString& folder)
+Resultado DescompactarZip(const QString& zipPath, const QString& folder, const Limites& limites)
 {
-    Resultado r;
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(Paths::resolve(zipPath)).constData(), ZIP_RDONLY, &err);
-    if (!z) {
-        r.erro = QStringLiteral("O ficheiro \"%1\" não é um ficheiro compactado válido.").arg(zipPath);
-        return r;
-    }
-    const zip_int64_t count = zip_get_num_entries(z, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* raw = zip_get_name(z, i, ZIP_FL_ENC_GUESS);
-        const QString name = raw ? QString::fromUtf8(raw) : QString();
-        if (!NomeSeguro(name) || isSymlinkEntry(z, i)) {
-            r.erro = QStringLiteral("O ficheiro compactado contém um nome inválido (\"%1\"). Nada foi descompactado.")
-                         .arg(name);
-            zip_discard(z);
-            return r;
-        }
-    }
-    const QDir dest(folder);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(zip_get_name(z, i, ZIP_FL_ENC_GUESS));
-        const QString rel = Paths::split(name).join(u'/');
-        if (name.endsWith(u'/') || name.endsWith(u'\\')) {
-            dest.mkpath(rel);
-            continue;
-        }
-        const QString out = dest.filePath(rel);
-        QDir().mkpath(QFileInfo(out).path());
-        zip_file_t* zf = zip_fopen_index(z, i, 0);
-        QSaveFile file(out);
-        bool ok = zf && file.open(QIODevice::WriteOnly);
-        char buf[65536];
-        while (ok) {
-            const zip_int64_t n = zip_fread(zf, buf, sizeof buf);
-            if (n < 0)
-                ok = false;
-            if (n <= 0)
-                break;
-            ok = file.write(buf, n) == n;
-        }
-        if (zf)
-            zip_fclose(zf);
-        if (!ok || !file.commit()) {
-            r.erro = QStringLiteral("Não foi possível descompactar \"%1\".").arg(name);
-            zip_discard(z);
-            return r;
-        }
-        r.ficheiros << rel;
-    }
-    zip_discard(z);
-    r.ok = true;
-    return r;
+    return Unpacker(zipPath, folder, limites).run();
 }
 
 }  // namespace ComponenteZip

@@ -1,7 +1,8 @@
 #pragma once
 // Zip archives: packing data files for a backup and unpacking archives that
 // arrive from outside (first-run configuration, updates, help). An archive is
-// outside input: no entry may leave the target folder.
+// outside input: no entry may leave the target folder, and what it unpacks to
+// is bounded. Every text for the user is Portuguese.
 #include <QString>
 #include <QStringList>
 
@@ -13,14 +14,29 @@ struct Resultado {
     QStringList ficheiros;   // what was packed or unpacked
 };
 
-// Writes the archive to a temporary name beside it and renames it into place,
-// so an existing archive is only replaced by a complete one.
+// Writes the archive to a temporary name beside it, flushes it to the disk and
+// renames it over any previous archive in one step, so there is always a whole
+// archive under the name. Leftovers of an earlier run that was cut short are
+// removed first. A file that is a link is never followed; an empty list packs
+// nothing and says so.
 Resultado CompactarZip(const QString& zipPath, const QStringList& files);
 
-// Unpacks every entry into `folder`. Every entry name is checked first (no
-// absolute path, drive letter, ".." or link); an archive with any unsafe entry
-// unpacks nothing. Files are written whole through a temporary name.
-Resultado DescompactarZip(const QString& zipPath, const QString& folder);
+// How much an archive may unpack to: `razao` times its own size, but never
+// less than `minimo` nor more than `maximo` bytes in all.
+struct Limites {
+    qint64 minimo = qint64(64) << 20;
+    qint64 maximo = qint64(4) << 30;
+    qint64 razao = 100;
+};
+
+// Unpacks every entry into `folder`, all or nothing. Every entry name is
+// checked first (no absolute path, drive letter, ".." or link entry) and the
+// total size against the limits. The entries are unpacked into a staging
+// folder inside `folder` and moved in only when all of them were unpacked
+// whole; a failed move puts back what was there. Entry names match existing
+// files and folders without regard to letter case, and nothing is ever written
+// through a link that exists in `folder`.
+Resultado DescompactarZip(const QString& zipPath, const QString& folder, const Limites& limites = {});
 
 // True when `name` stays inside the folder it is unpacked into.
 bool NomeSeguro(const QString& name);

@@ -1,6 +1,11 @@
 #include "accounts/model/LedgerCheck.h"
 #include "accounts/model/LedgerRecords.h"
+#include "core/dates/ValorDatas.h"
+#include "core/startup/Arranque.h"
 #include "members/model/FichaSocio.h"
+#include "members/model/NotaSocio.h"
+#include "platform/regional/Regional.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
 #include "tools/demodata/DemoGenerator.h"
 
@@ -8,6 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace {
@@ -32,29 +38,84 @@ TEST(DemoData, GeneratesAConsistentRealisticAssociation)
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
     EXPECT_EQ(ContadorCodInt::UltimoNum(), 300);
 
-    int cancelled = 0;
+    const QDate until = options().until;
+    int cancelled = 0, renumbered = 0, minors = 0;
+    double lastAdmission = 0;
     std::set<int> birthMonths, categories;
+    std::set<QString> activeNumbers;
     RecordFile(FichaSocio::fileName, FichaSocio::length).scanRecords<FichaSocio>([&](qint64 n, const FichaSocio& s) {
         EXPECT_EQ(s.CodInt, n);
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{3} \\S")).match(s.Localidade).hasMatch()) << s.Localidade.toStdString();
         cancelled += s.anulado();
-        if (!s.DataNascimento.isEmpty())
-            birthMonths.insert(s.DataNascimento.mid(3, 2).toInt());
+        renumbered += s.NumSocio != QString::number(n);
+        if (s.activo()) {
+            EXPECT_TRUE(activeNumbers.insert(s.NumSocio).second) << "number " << s.NumSocio.toStdString() << " given twice";
+        }
+        // Codes follow admission.
+        const double admission = ValorDatas::ValorData(s.DataAdmissao);
+        EXPECT_GE(admission, lastAdmission) << n;
+        lastAdmission = admission;
+        if (const auto birth = Regional::parseDate(s.DataNascimento)) {
+            birthMonths.insert(birth->month());
+            const int age = until.year() - birth->year() - (until.month() * 100 + until.day() < birth->month() * 100 + birth->day());
+            EXPECT_EQ(s.Categoria == 2, age < 18) << s.Nome.toStdString() << " aged " << age;
+            minors += age < 18;
+        }
         categories.insert(s.Categoria);
         return true;
     });
     EXPECT_GT(cancelled, 0);
     EXPECT_LT(cancelled, 30);
+    EXPECT_GT(renumbered, 10);
+    EXPECT_GT(minors, 10);
     EXPECT_EQ(birthMonths.size(), 12u);
     EXPECT_GE(categories.size(), 3u);
 
-    std::set<int> modes;
+    std::set<int> modes, monthDays, paymentWeekdays;
+    int annulledPayments = 0;
+    std::map<double, MovimentoConta> reopened;
     RecordFile(MovimentoConta::fileName, MovimentoConta::length).scanRecords<MovimentoConta>([&](qint64, const MovimentoConta& m) {
-        if (m.pagamento())
+        const QDate day = *Regional::parseDate(m.Data);
+        monthDays.insert(day.day());
+        if (m.pagamento()) {
             modes.insert(int(m.CodDescricao));
+            paymentWeekdays.insert(day.dayOfWeek());
+            annulledPayments += !m.valido();
+        } else if (m.Pago == 0 && m.RegPagamento != 0) {
+            reopened[m.NumReg] = m;
+        }
         return true;
     });
     EXPECT_GE(modes.size(), 4u);
+    EXPECT_GE(monthDays.size(), 28u);
+    EXPECT_EQ(paymentWeekdays, (std::set<int>{1, 2, 3, 4, 5, 6}));  // never on Sunday
+    EXPECT_GT(annulledPayments, 3);
+    EXPECT_GT(reopened.size(), 0u);
+
+    // A few notes, one of them today's: the main window's note light is on.
+    EXPECT_GE(RecordFile(NotaSocio::fileName, NotaSocio::length).recordCount(), 4);
+    EXPECT_TRUE(Arranque::HaNotas(until));
+}
+
+TEST(DemoData, AFolderIsNeverLeftHalfMade)
+{
+    TempDataFolder parent;
+    QString error;
+    {
+        FileSizeLimit full(256 * 1024);
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(DemoData::generateFolder(options(), QStringLiteral("demo"), nullptr, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    // A rerun makes it whole; a folder that holds anything is never written into.
+    ASSERT_TRUE(DemoData::generateFolder(options(), QStringLiteral("demo"), nullptr, &error)) << error.toStdString();
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"demo"});
+    EXPECT_EQ(LedgerCheck::violations(parent.file("demo")), QStringList());
+    EXPECT_EQ(QDir::currentPath(), QDir(parent.path()).canonicalPath());
+    EXPECT_FALSE(DemoData::generateFolder(options(), QStringLiteral("demo"), nullptr, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("not an empty folder")));
 }
 
 TEST(DemoData, SameSeedSameFolder)

@@ -128,3 +128,47 @@ TEST(DataFolderBuilder, RefusesPaymentsThatWouldBreakTheLedger)
     EXPECT_THROW(b.annul(q), std::invalid_argument);
     EXPECT_THROW(b.debit(ana, QStringLiteral("01-01-2026"), 5.0, 31), std::invalid_argument);
 }
+
+TEST(DataFolderBuilder, AnnulledPaymentsReopenTheirDocuments)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    b.category(1, QStringLiteral("Efectivo"), 60.0);
+    const int ana = b.member(QStringLiteral("Ana Silva"));
+    const int q1 = b.debit(ana, QStringLiteral("01-01-2026"), 5.0);
+    const int q2 = b.debit(ana, QStringLiteral("01-02-2026"), 7.5);
+    const int p1 = b.payment(ana, QStringLiteral("10-02-2026"), {q1, q2}, 32, QStringLiteral("55501"));
+    b.annulPayment(p1);
+    EXPECT_THROW(b.annulPayment(p1), std::invalid_argument);
+    EXPECT_THROW(b.annulPayment(q1), std::invalid_argument);
+    const int p2 = b.payment(ana, QStringLiteral("20-02-2026"), {q1});
+    EXPECT_THROW(b.payment(ana, QStringLiteral("21-02-2026"), {q1}), std::invalid_argument);
+    b.write();
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+
+    auto mov = [](qint64 n) { return RecordFile(MovimentoConta::fileName, MovimentoConta::length).read<MovimentoConta>(n); };
+    EXPECT_EQ(mov(p1).Estado, MovimentoConta::EstadoAnulado);
+    EXPECT_EQ(mov(q1).Pago, 1);
+    EXPECT_EQ(mov(q1).RegPagamento, p2);
+    EXPECT_EQ(mov(q2).Pago, 0);             // open again ...
+    EXPECT_EQ(mov(q2).RegPagamento, p1);    // ... still naming the annulled payment
+    const ContaCorrente conta = RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(ana);
+    EXPECT_EQ(conta.TotalDebitos, 12.5);
+    EXPECT_EQ(conta.TotalCreditos, 5.0);    // the annulled payment does not count
+    const auto pending = ContasCorrentes::MovimentosDoSocio(ana, ContasCorrentes::Filtro::Pendentes);
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].NumReg, q2);
+    // The annulled payment's receipt stays issued.
+    const CabecalhoRecibo first = RecordFile(CabecalhoRecibo::fileName, CabecalhoRecibo::length).read<CabecalhoRecibo>(1);
+    EXPECT_EQ(first.Valor, 12.5);
+    EXPECT_EQ(first.Estado, CabecalhoRecibo::EstadoEmitido);
+
+    // A re-opened document that names a valid payment, or no payment at all, is caught.
+    const QByteArray ledger = folder.bytes(MovimentoConta::fileName);
+    for (int wrong : {p2, q1}) {
+        QByteArray bytes = ledger;
+        bytes.replace((q2 - 1) * 118 + 74, 8, layout::f64(wrong));
+        folder.writeBytes(MovimentoConta::fileName, bytes);
+        EXPECT_EQ(LedgerCheck::violations().filter(QStringLiteral("open document whose RegPagamento")).size(), 1) << wrong;
+    }
+}

@@ -5,7 +5,10 @@
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QProcess>
+#include <QSet>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace layout;
 
@@ -40,7 +43,7 @@ TEST(LedgerRecordLayout, TotalsCountersAndSettlementLines)
                  {{0, f64(7)}, {8, text("01-01-2026", 10)}, {18, f64(44)}, {26, text("1044", 10)}, {36, f32(1)},
                   {40, text("Quota 2026/01", 18)}, {58, f64(5)}, {66, f64(0)}, {74, f64(801)}, {82, f64(812)}, {90, f32(1)}});
     expectLayout(DescricaoMovimento{0, QStringLiteral("Jóia de Inscrição")},
-                 {{0, i16(0)}, {2, text("J\xf3ia de Inscri\xe7\xe3o", 50)}, {52, zeros(76)}});
+                 {{0, i16(0)}, {2, text("J\xf3ia de Inscri\xe7\xe3o", 50)}}, 52);
 }
 
 TEST(LedgerRecordLayout, Receipts)
@@ -113,6 +116,79 @@ TEST(Ledger, CountersStartAtOne)
     EXPECT_EQ(ContasCorrentes::TomarNumero(ContadorRegistos::ficheiroMovimentos), 2);
     EXPECT_EQ(ContasCorrentes::TomarNumero(ContadorRegistos::ficheiroLinhas), 1);
     EXPECT_EQ(folder.bytes(ContadorRegistos::ficheiroMovimentos).size(), ContadorRegistos::length);
+}
+
+TEST(Ledger, DamagedCountersHandOutNothingAndChangeNothing)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        QString counter;
+        double stored;
+        int recordsInFile;  // records already in the file the counter numbers
+        const char* expected;
+    } cases[] = {
+        {ContadorRegistos::ficheiroMovimentos, nan, 0, "danificado"},
+        {ContadorRegistos::ficheiroMovimentos, inf, 0, "danificado"},
+        {ContadorRegistos::ficheiroMovimentos, -1, 0, "danificado"},
+        {ContadorRegistos::ficheiroMovimentos, 2.5, 0, "danificado"},
+        {ContadorRegistos::ficheiroMovimentos, 2147483648.0, 0, "danificado"},
+        {ContadorRegistos::ficheiroMovimentos, -9.3e18, 0, "danificado"},
+        {ContadorRegistos::ficheiroMovimentos, 2147483647.0, 0, "último número"},
+        // Restored from an older copy: the next number already has a movement.
+        {ContadorRegistos::ficheiroMovimentos, 2, 3, "atrás do ficheiro \"sochis.db_\", que já tem 3 registos"},
+        {ContadorRegistos::ficheiroLinhas, 0, 1, "atrás do ficheiro \"socrec.db_\""},
+        {NumeracaoRecibos::fileName, nan, 0, "danificado"},
+        {NumeracaoRecibos::fileName, -1, 0, "danificado"},
+        {NumeracaoRecibos::fileName, 1e300, 0, "danificado"},
+    };
+    for (const Case& c : cases) {
+        TempDataFolder folder;
+        const bool receipts = c.counter == NumeracaoRecibos::fileName;
+        const QByteArray stored = receipts ? recordBytes(NumeracaoRecibos{QStringLiteral("Recibo"), c.stored, {}, 0})
+                                           : recordBytes(ContadorRegistos{c.stored});
+        folder.writeBytes(c.counter, stored);
+        const QString numbered = c.counter == ContadorRegistos::ficheiroMovimentos ? MovimentoConta::fileName : LinhaLiquidacao::fileName;
+        const int length = c.counter == ContadorRegistos::ficheiroMovimentos ? MovimentoConta::length : LinhaLiquidacao::length;
+        folder.writeBytes(numbered, QByteArray(c.recordsInFile * length, '\1'));
+        Failure why;
+        const bool taken = receipts ? ContasCorrentes::EmitirNumeroRecibo(2026, &why).has_value()
+                                    : ContasCorrentes::TomarNumero(c.counter, &why).has_value();
+        EXPECT_FALSE(taken) << c.counter.toStdString() << " " << c.stored;
+        EXPECT_TRUE(why.text.contains(QString::fromUtf8(c.expected)) && why.text.endsWith(QStringLiteral("Nada foi alterado.")))
+            << why.text.toStdString();
+        EXPECT_EQ(folder.bytes(c.counter), stored);
+        if (receipts) {
+            NumeracaoRecibos n;
+            n.UltimoNum = c.stored;
+            EXPECT_FALSE(ContasCorrentes::NumeroRecibo(n, 2026)) << c.stored;
+        }
+    }
+    // A counter level with its file is fine.
+    TempDataFolder folder;
+    folder.writeBytes(ContadorRegistos::ficheiroMovimentos, recordBytes(ContadorRegistos{3}));
+    folder.writeBytes(MovimentoConta::fileName, QByteArray(3 * MovimentoConta::length, '\1'));
+    EXPECT_EQ(ContasCorrentes::TomarNumero(ContadorRegistos::ficheiroMovimentos), 4);
+}
+
+TEST(Ledger, TwoProcessesNeverTakeTheSameNumber)
+{
+    TempDataFolder data;
+    for (const char* counter : {"sochisreg.db_", "recibos"}) {
+        QProcess a, b;
+        const QStringList args{data.path(), QStringLiteral("1500"), QString::fromLatin1(counter)};
+        a.start(QStringLiteral(COUNTER_CONTENDER), args);
+        b.start(QStringLiteral(COUNTER_CONTENDER), args);
+        ASSERT_TRUE(a.waitForFinished(120000));
+        ASSERT_TRUE(b.waitForFinished(120000));
+        EXPECT_EQ(a.exitCode(), 0) << counter;
+        EXPECT_EQ(b.exitCode(), 0) << counter;
+        const QStringList numbers = QString::fromLatin1(a.readAllStandardOutput() + b.readAllStandardOutput())
+                                        .split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(numbers.size(), 3000) << counter;
+        EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), 3000) << counter << ": numbers issued twice";
+    }
+    EXPECT_EQ(RecordFile(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length).read<ContadorRegistos>(1).UltimoNum, 3000);
+    EXPECT_EQ(RecordFile(NumeracaoRecibos::fileName, NumeracaoRecibos::length).read<NumeracaoRecibos>(1).UltimoNum, 3000);
 }
 
 TEST(Ledger, ReceiptNumbers)

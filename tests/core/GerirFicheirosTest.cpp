@@ -1,9 +1,12 @@
 #include "core/files/GerirFicheiros.h"
 #include "platform/VbError.h"
 #include "platform/zip/ComponenteZip.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -127,6 +130,41 @@ TEST(GerirFicheiros, Searches)
     EXPECT_THROW(ProcurarFicheiro::ProcurarFicheiro(missing, QStringLiteral("x")), VbError);
 }
 
+TEST(GerirFicheiros, DepthFirstSearchEntersFoldersTheUserCannotWrite)
+{
+    if (!UnprivilegedUser::runHere())
+        return;
+    TempDataFolder data;
+    QDir().mkpath(QStringLiteral("raiz/a_fechada"));
+    QDir().mkpath(QStringLiteral("raiz/b_instalado/bin"));
+    data.writeBytes(QStringLiteral("raiz/b_instalado/bin/crv_led2020.exe"), "x");
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    QFile::setPermissions(data.file("raiz/b_instalado/bin"), readOnly);
+    QFile::setPermissions(data.file("raiz/b_instalado"), readOnly);
+    QFile::setPermissions(data.file("raiz/a_fechada"), {});
+
+    QString folder = QStringLiteral("raiz\\");
+    const QString found = ProcurarFicheiroPastas(folder, QStringLiteral("CRV_LED2020.EXE"));
+    QString strict = QStringLiteral("raiz");
+    EXPECT_THROW(ProcurarFicheiro::ProcurarFicheiro(strict, QStringLiteral("crv_led2020.exe")), VbError);  // "a_fechada"
+
+    for (const char* f : {"raiz/a_fechada", "raiz/b_instalado", "raiz/b_instalado/bin"})
+        QFile::setPermissions(data.file(f), readOnly | QFile::WriteOwner);
+    EXPECT_EQ(found, QStringLiteral("raiz/b_instalado/bin/crv_led2020.exe"));
+}
+
+TEST(GerirFicheiros, NomeDoVolumePassesTheSystemErrorOn)
+{
+    QString missing = QStringLiteral("/nao/existe/");
+    try {
+        NomeDoVolume(missing);
+        ADD_FAILURE() << "no error";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number, ENOENT);
+        EXPECT_EQ(e.description, QStringLiteral("A system call returned an error code of %1").arg(ENOENT));
+    }
+}
+
 TEST(GerirFicheiros, FoldersAndSpace)
 {
     TempDataFolder data;
@@ -163,4 +201,48 @@ TEST(GerirFicheiros, CopiaSegurancaZipPacksTheDataFiles)
     QStringList got = r.ficheiros;
     got.sort();
     EXPECT_EQ(got, (QStringList{"server.inf", "sochis.db_", "socsave.dbf"}));
+}
+
+TEST(GerirFicheiros, CopiaSegurancaZipLeavesLinksOutAndReplacesTheCopyOnlyWhenWhole)
+{
+    TempDataFolder outside;
+    outside.writeBytes(QStringLiteral("privado.dat"), "private");
+    TempDataFolder data;
+    data.writeBytes(QStringLiteral("socsave.dbf"), "m");
+    data.writeBytes(QStringLiteral("sochis.db_"), "h");
+    ASSERT_TRUE(QFile::link(outside.file("privado.dat"), data.file("segredo.dat")));
+    QDir().mkdir(QStringLiteral("copias"));
+    // What a backup cut short by a crash left behind.
+    data.writeBytes(QStringLiteral("copias/dados.zip.part"), "half");
+    data.writeBytes(QStringLiteral("copias/dados.zip.part.Xy12Zw"), "half");
+
+    ASSERT_EQ(CopiaSegurancaZip(QStringLiteral("copias/dados.zip")), QString());
+    EXPECT_EQ(QDir(data.file("copias")).entryList(QDir::Files), QStringList{"dados.zip"});
+    QDir().mkdir(QStringLiteral("check"));
+    const auto r = ComponenteZip::DescompactarZip(QStringLiteral("copias/dados.zip"), QStringLiteral("check"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(QDir(data.file("check")).entryList(QDir::Files), (QStringList{"sochis.db_", "socsave.dbf"}));
+
+    const QByteArray copy = data.bytes("copias/dados.zip");
+    QByteArray incompressible(8192, Qt::Uninitialized);
+    QRandomGenerator(42).fillRange(reinterpret_cast<quint32*>(incompressible.data()), incompressible.size() / 4);
+    data.writeBytes(QStringLiteral("socsave.dbf"), incompressible);
+    QString erro;
+    {
+        FileSizeLimit full(2048);
+        ASSERT_TRUE(full.active());
+        erro = CopiaSegurancaZip(QStringLiteral("copias/dados.zip"));
+    }
+    EXPECT_TRUE(erro.contains(QStringLiteral("o disco está cheio"))) << erro.toStdString();
+    EXPECT_FALSE(erro.contains(QStringLiteral("File too large")) || erro.contains(QStringLiteral("rror"))) << erro.toStdString();
+    EXPECT_EQ(data.bytes("copias/dados.zip"), copy);
+    EXPECT_EQ(QDir(data.file("copias")).entryList(QDir::Files), QStringList{"dados.zip"});
+
+    // A folder with nothing to pack says so and keeps the copy it has.
+    TempDataFolder empty;
+    empty.writeBytes(QStringLiteral("notas.txt"), "t");
+    QDir().mkdir(QStringLiteral("copias"));
+    empty.writeBytes(QStringLiteral("copias/dados.zip"), copy);
+    EXPECT_TRUE(CopiaSegurancaZip(QStringLiteral("copias/dados.zip")).contains(QStringLiteral("Não há ficheiros de dados")));
+    EXPECT_EQ(empty.bytes("copias/dados.zip"), copy);
 }

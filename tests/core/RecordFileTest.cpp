@@ -1,6 +1,7 @@
 #include "core/files/RecordFile.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 
@@ -141,12 +142,13 @@ TEST(RecordFile, ProximoRegistoRoundsHalvesToEven)
 
 TEST(RecordFile, ReadOnlyFileReadsButRefusesWrites)
 {
+    if (!UnprivilegedUser::runHere())
+        return;
     TempDataFolder data;
     data.writeBytes(QStringLiteral("ro.db_"), "abc");
     QFile::setPermissions(data.file("ro.db_"), QFile::ReadOwner);
     RecordFile f(QStringLiteral("ro.db_"), 3);
-    if (f.isWritable())
-        GTEST_SKIP() << "running as a user who can write anything";
+    EXPECT_FALSE(f.isWritable());
     EXPECT_EQ(f.readRecord(1), QByteArray("abc"));
     EXPECT_FALSE(f.writeBytes(1, "xyz"));
 }

@@ -1,72 +1,146 @@
 #include "core/files/RecordFile.h"
 #include "members/model/AgregadoFamiliar.h"
 #include "members/model/MapaLocalizacao.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-AgregadoFamiliarAntigo oldFamily(int r)
-{
-    AgregadoFamiliarAntigo a;
-    for (int i = 0; i < AgregadoFamiliar::Familiares; ++i) {
-        a.NomeFamiliar[i] = QStringLiteral("Familiar %1.%2 João").arg(r).arg(i);
-        a.DataNascFamiliar[i] = QStringLiteral("%1-03-2001").arg(i + 10);
-        a.Parentesco[i] = QStringLiteral("Irmão");
-    }
-    return a;
-}
+struct Familiar {
+    const char* nome;
+    const char* data;
+    const char* parentesco;
+};
 
-void writeOldFile(const TempDataFolder& folder, int records)
+// A record as a family window writes it: the given family members first, every
+// other row blank with the day's date (`blankDates` false: blank dates too).
+// Texts are padded with spaces; an old record has no unused bytes, a current
+// one ends in 1000 zero bytes.
+template <class R> QByteArray familyRecord(std::initializer_list<Familiar> people, bool blankDates = true)
 {
-    QByteArray bytes;
-    for (int r = 1; r <= records; ++r)
-        bytes += recordBytes(oldFamily(r));
-    folder.writeBytes(QStringLiteral("socfam.dbf"), bytes);
+    R r;
+    int i = 0;
+    for (const Familiar& f : people) {
+        r.NomeFamiliar[i] = QString::fromUtf8(f.nome);
+        r.DataNascFamiliar[i] = QString::fromUtf8(f.data);
+        r.Parentesco[i] = QString::fromUtf8(f.parentesco);
+        ++i;
+    }
+    for (; i < AgregadoFamiliar::Familiares; ++i)
+        r.DataNascFamiliar[i] = blankDates ? QStringLiteral("14-03-2009") : QString();
+    return recordBytes(r);
 }
+QByteArray oldRec(std::initializer_list<Familiar> people, bool blankDates = true)
+{
+    return familyRecord<AgregadoFamiliarAntigo>(people, blankDates);
+}
+QByteArray newRec(std::initializer_list<Familiar> people) { return familyRecord<AgregadoFamiliar>(people); }
+QByteArray hole(int length) { return QByteArray(length, '\0'); }
+
+const Familiar maria{"Maria Fernanda Sousa", "12-05-1998", "Filha"};
+const Familiar joao{"João Sousa", "03-11-1971", "Cônjuge"};
+const Familiar avo{"Albertina Rosa da Conceição Gonçalves", "30-01-1931", "Sogra"};
 
 }  // namespace
 
-TEST(FamilyConversion, OldRecordsBecomeNewRecordsPaddedWithSpaces)
+TEST(FamilyConversion, OldFilesAreConvertedWhateverTheirRecordCount)
 {
-    // 3 records (1950 bytes) and 4 records, whose 2600 bytes are also one new record.
-    for (int records : {3, 4}) {
+    const QByteArray allBlank = oldRec({}, false);
+    const QByteArray files[] = {
+        oldRec({maria, joao}) + hole(650) + oldRec({avo}),                                         // 3 records
+        hole(650) + oldRec({joao}) + hole(650) + oldRec({maria, joao, avo}),                       // 4
+        oldRec({maria}) + oldRec({joao, avo}) + oldRec({}) + oldRec({avo}, false),                 // 4, no holes
+        oldRec({maria}) + hole(1950) + oldRec({}) + hole(1300) + oldRec({joao}),                   // 8
+        allBlank + oldRec({maria}) + hole(650) + allBlank + oldRec({}) + allBlank + allBlank + oldRec({avo}),  // 8
+    };
+    int n = 0;
+    for (const QByteArray& old : files) {
+        SCOPED_TRACE(n++);
         TempDataFolder folder;
-        writeOldFile(folder, records);
-        ASSERT_EQ(AgregadosFamiliares::ConverterLayoutAntigo(), AgregadosFamiliares::Conversao::Convertido) << records;
+        folder.writeBytes(QStringLiteral("socfam.dbf"), old);
+        const auto r = AgregadosFamiliares::ConverterLayoutAntigo();
+        ASSERT_EQ(r.estado, AgregadosFamiliares::Conversao::Convertido) << r.mensagem.toStdString();
+        EXPECT_EQ(r.mensagem, QStringLiteral("Finalizado"));
         const QByteArray converted = folder.bytes(QStringLiteral("socfam.dbf"));
-        ASSERT_EQ(converted.size(), records * AgregadoFamiliar::length);
+        const int records = int(old.size()) / 650;
+        ASSERT_EQ(converted.size(), records * 2600);
         EXPECT_EQ(folder.bytes(QStringLiteral("socfam_new.dbf")), converted);
-        for (int r = 1; r <= records; ++r) {
-            const QByteArrayView rec = QByteArrayView(converted).sliced((r - 1) * AgregadoFamiliar::length, AgregadoFamiliar::length);
-            const auto family = recordFromBytes<AgregadoFamiliar>(rec);
-            const auto old = oldFamily(r);
-            EXPECT_EQ(family.NomeFamiliar, old.NomeFamiliar);
-            EXPECT_EQ(family.DataNascFamiliar, old.DataNascFamiliar);
-            EXPECT_EQ(family.Parentesco, old.Parentesco);
-            EXPECT_EQ(rec.sliced(1600, 1000), QByteArray(1000, ' '));
+        for (int k = 0; k < records; ++k) {
+            const QByteArrayView rec = QByteArrayView(converted).sliced(k * 2600, 2600);
+            const auto was = recordFromBytes<AgregadoFamiliarAntigo>(QByteArrayView(old).sliced(k * 650, 650));
+            const auto now = recordFromBytes<AgregadoFamiliar>(rec);
+            EXPECT_EQ(now.NomeFamiliar, was.NomeFamiliar);
+            EXPECT_EQ(now.DataNascFamiliar, was.DataNascFamiliar);
+            EXPECT_EQ(now.Parentesco, was.Parentesco);
+            EXPECT_EQ(rec.sliced(1600), QByteArray(1000, ' '));
             EXPECT_EQ(rec[99], ' ');  // names padded with spaces to 100
         }
         // Converted once only.
-        EXPECT_EQ(AgregadosFamiliares::ConverterLayoutAntigo(), AgregadosFamiliares::Conversao::NadaAConverter);
+        EXPECT_EQ(AgregadosFamiliares::ConverterLayoutAntigo().estado, AgregadosFamiliares::Conversao::NadaAConverter);
         EXPECT_EQ(folder.bytes(QStringLiteral("socfam.dbf")), converted);
     }
 }
 
-TEST(FamilyConversion, LeavesFilesNotInTheOldLayoutAlone)
+TEST(FamilyConversion, CurrentFilesAndFilesOfUnknownLayoutAreLeftAlone)
 {
+    QByteArray notADate = newRec({{"Rui", "desconhecida", ""}, {"Ana", "nascida 1990", ""}});
+    using C = AgregadosFamiliares::Conversao;
+    struct Case {
+        QByteArray file;
+        C expected;
+    } cases[] = {
+        {notADate, C::NadaAConverter},                                             // 2600 = 4 old records
+        {notADate + hole(2600) + newRec({}) + newRec({{"Rui", "x", ""}}), C::NadaAConverter},
+        {newRec({joao, avo}) + newRec({}), C::NadaAConverter},
+        {QByteArray(2600, ' '), C::FormatoDesconhecido},                           // nothing tells
+        {newRec({maria, joao}).left(1950), C::FormatoDesconhecido},                // a current file cut short
+        {QByteArray(), C::NadaAConverter},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n++);
+        TempDataFolder folder;
+        folder.writeBytes(QStringLiteral("SOCFAM.DBF"), c.file);
+        const auto r = AgregadosFamiliares::ConverterLayoutAntigo();
+        EXPECT_EQ(r.estado, c.expected) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Nada foi convertido")) || c.file.isEmpty()) << r.mensagem.toStdString();
+        EXPECT_EQ(folder.bytes(QStringLiteral("SOCFAM.DBF")), c.file);
+        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("socfam_new.dbf"))));
+    }
+    // A converted file, whose unused bytes are spaces, is not converted again.
     TempDataFolder folder;
-    EXPECT_EQ(AgregadosFamiliares::ConverterLayoutAntigo(), AgregadosFamiliares::Conversao::NadaAConverter);
+    folder.writeBytes(QStringLiteral("socfam.dbf"), oldRec({maria}) + oldRec({joao, avo}));
+    ASSERT_EQ(AgregadosFamiliares::ConverterLayoutAntigo().estado, C::Convertido);
+    EXPECT_EQ(AgregadosFamiliares::ConverterLayoutAntigo().estado, C::NadaAConverter);
+}
 
-    AgregadoFamiliar f;
-    for (int i = 0; i < AgregadoFamiliar::Familiares; ++i)
-        f.DataNascFamiliar[i] = QStringLiteral("14-12-2026");
-    f.NomeFamiliar[0] = QStringLiteral("Rui");
-    const QByteArray current = recordBytes(f);
-    folder.writeBytes(QStringLiteral("SOCFAM.DBF"), current);
-    EXPECT_EQ(AgregadosFamiliares::ConverterLayoutAntigo(), AgregadosFamiliares::Conversao::NadaAConverter);
-    EXPECT_EQ(folder.bytes(QStringLiteral("SOCFAM.DBF")), current);
+TEST(FamilyConversion, AFailedWriteLeavesTheOldFile)
+{
+    TempDataFolder outside;
+    outside.writeBytes(QStringLiteral("privado.dbf"), "private");
+    TempDataFolder folder;
+    const QByteArray old = oldRec({maria, joao}) + hole(650) + oldRec({avo});
+    folder.writeBytes(QStringLiteral("socfam.dbf"), old);
+    AgregadosFamiliares::Resultado r;
+    {
+        FileSizeLimit full(4000);
+        ASSERT_TRUE(full.active());
+        r = AgregadosFamiliares::ConverterLayoutAntigo();
+    }
+    EXPECT_EQ(r.estado, AgregadosFamiliares::Conversao::Falhou);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("o disco está cheio"))) << r.mensagem.toStdString();
+    EXPECT_EQ(folder.bytes(QStringLiteral("socfam.dbf")), old);
+
+    // A link planted at the new file's name is not written through.
+    QFile::remove(folder.file(QStringLiteral("socfam_new.dbf")));
+    ASSERT_TRUE(QFile::link(outside.file("privado.dbf"), folder.file(QStringLiteral("socfam_new.dbf"))));
+    EXPECT_EQ(AgregadosFamiliares::ConverterLayoutAntigo().estado, AgregadosFamiliares::Conversao::Falhou);
+    EXPECT_EQ(outside.bytes(QStringLiteral("privado.dbf")), "private");
+    EXPECT_EQ(folder.bytes(QStringLiteral("socfam.dbf")), old);
 }
 
 TEST(LocationMaps, LocalityLines)

@@ -3,11 +3,16 @@
 #include "members/model/MapaLocalizacao.h"
 #include "members/model/NotaSocio.h"
 #include "members/model/ObservacoesSocio.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 
 using namespace layout;
 
@@ -61,7 +66,7 @@ TEST(MemberRecordLayout, SecondRecordExtraFieldsPhotoAndCollector)
     expectLayout(FotoSocio{7, QStringLiteral("fotos\\7.jpg"), 0}, {{0, f64(7)}, {8, text("fotos\\7.jpg", 60)}, {68, i16(0)}});
 
     expectLayout(CampoSubFicha{0, QStringLiteral("Grupo Sanguíneo"), 6, 1, 0, CampoSubFicha::Data},
-                 {{0, i16(0)}, {2, text("Grupo Sangu\xedneo", 40)}, {42, i16(6)}, {44, i16(1)}, {46, i16(0)}, {48, i16(1)}, {50, zeros(78)}});
+                 {{0, i16(0)}, {2, text("Grupo Sangu\xedneo", 40)}, {42, i16(6)}, {44, i16(1)}, {46, i16(0)}, {48, i16(1)}}, 50);
 
     expectLayout(CobradorSocio{12, 3, 1}, {{0, f64(12)}, {8, f64(3)}, {16, f32(1)}});
 }
@@ -151,16 +156,43 @@ TEST(MemberRecords, CollectorOfAMember)
     EXPECT_EQ(FichasSocios::CodCobradorDoSocio(50), 0);  // beyond the end
 }
 
-TEST(MemberRecords, InternalCodeCounterReadsAnyTaggedNumber)
+namespace {
+// A member file of `inUse` members followed by `empty` never-used slots.
+void memberFile(const TempDataFolder& folder, int inUse, int empty = 0)
+{
+    QByteArray bytes;
+    for (int n = 1; n <= inUse; ++n) {
+        FichaSocio s;
+        s.CodInt = n;
+        bytes += recordBytes(s);
+    }
+    bytes += QByteArray(empty * FichaSocio::length, '\0');
+    folder.writeBytes(FichaSocio::fileName, bytes);
+}
+}  // namespace
+
+TEST(MemberRecords, InternalCodeCounterIsCheckedBeforeUse)
 {
     TempDataFolder folder;
     EXPECT_EQ(ContadorCodInt::UltimoNum(), 0);
-    const TaggedValue values[] = {qint16(12), qint32(70000), 250.0f, 1234.0, QStringLiteral("  88")};
-    const double expected[] = {12, 70000, 250, 1234, 88};
-    for (size_t i = 0; i < std::size(values); ++i) {
+    memberFile(folder, 12, 3);
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        TaggedValue stored;
+        std::optional<qint32> expected;
+    } cases[] = {
+        {qint16(12), 12}, {qint32(70000), 70000}, {250.0f, 250}, {1234.0, 1234}, {QStringLiteral("  88"), 88},
+        {2147483647.0, 2147483647},
+        {nan, {}}, {inf, {}}, {-inf, {}}, {-1.0, {}}, {12.5, {}}, {2147483648.0, {}}, {1e300, {}}, {qint16(-3), {}},
+        {float(nan), {}}, {QStringLiteral("doze"), {}}, {QStringLiteral("-5"), {}},
+        {11.0, {}}, {qint16(0), {}}, {std::monostate{}, {}},  // behind the member file: member 12 is in use
+    };
+    for (const Case& c : cases) {
         RecordFile f(ContadorCodInt::fileName);
-        ASSERT_TRUE(f.writeTagged(1, values[i]));
-        EXPECT_EQ(ContadorCodInt::UltimoNum(), expected[i]) << i;
+        ASSERT_TRUE(f.writeTagged(1, c.stored));
+        Failure why;
+        EXPECT_EQ(ContadorCodInt::UltimoNum(&why), c.expected) << c.stored.index() << " " << why.text.toStdString();
+        EXPECT_EQ(why.text.contains(QStringLiteral("Nada foi alterado")), !c.expected) << why.text.toStdString();
     }
     ASSERT_TRUE(ContadorCodInt::GravarUltimoNum(300));
     EXPECT_EQ(ContadorCodInt::UltimoNum(), 300);
@@ -203,6 +235,7 @@ TEST(MemberRecords, ObservationsFileIsCreatedOnceFromTheCounter)
     EXPECT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::SemSocios);
     EXPECT_FALSE(QFile::exists(folder.file(ObservacoesSocio::fileName)));
 
+    memberFile(folder, 300);
     ASSERT_TRUE(ContadorCodInt::GravarUltimoNum(300));
     EXPECT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::Criado);
     const QByteArray bytes = folder.bytes(ObservacoesSocio::fileName);
@@ -213,4 +246,36 @@ TEST(MemberRecords, ObservationsFileIsCreatedOnceFromTheCounter)
     EXPECT_EQ(recordFromBytes<ObservacoesSocio>(last), (ObservacoesSocio{300, {}, {}, {}, {}}));
 
     EXPECT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::JaExistia);
+}
+
+TEST(MemberRecords, ObservationsFileIsBoundedByTheMemberFileAndNeverHalfMade)
+{
+    TempDataFolder folder;
+    memberFile(folder, 20);
+    struct Case {
+        double counter;
+        ObservacoesSocios::Criacao expected;
+        qint64 size;        // of the file made; -1: none
+        rlim_t diskLimit;   // 0: no limit
+    } cases[] = {
+        {1e7, ObservacoesSocios::Criacao::Criado, 20 * ObservacoesSocio::length, 0},
+        {std::numeric_limits<double>::quiet_NaN(), ObservacoesSocios::Criacao::Falhou, -1, 0},
+        {20, ObservacoesSocios::Criacao::Falhou, -1, 10000},  // full disk
+    };
+    for (const Case& c : cases) {
+        QFile::remove(folder.file(ObservacoesSocio::fileName));
+        ASSERT_TRUE(RecordFile(ContadorCodInt::fileName).writeTagged(1, c.counter));
+        Failure why;
+        ObservacoesSocios::Criacao r;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.diskLimit)
+                full.emplace(c.diskLimit);
+            r = ObservacoesSocios::CriarFicheiroSeFaltar(&why);
+        }
+        EXPECT_EQ(r, c.expected) << c.counter;
+        EXPECT_EQ(QFileInfo(folder.file(ObservacoesSocio::fileName)).exists() ? QFileInfo(folder.file(ObservacoesSocio::fileName)).size() : -1, c.size) << c.counter;
+        EXPECT_EQ(why.text.isEmpty(), c.expected != ObservacoesSocios::Criacao::Falhou) << why.text.toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).filter(QStringLiteral(".tmp")), QStringList()) << c.counter;
+    }
 }

@@ -1,3 +1,4 @@
+#include "core/text/TextoUtil.h"
 #include "platform/text/Cp1252.h"
 
 #include <gtest/gtest.h>
@@ -21,4 +22,17 @@ TEST(Cp1252, EveryByteDecodesAndEncodesBack)
 TEST(Cp1252, CharactersOutsideThePageBecomeQuestionMarks)
 {
     EXPECT_EQ(Cp1252::encode(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
+}
+
+TEST(Cp1252, CaseMappingStaysInThePage)
+{
+    QString page;
+    for (int b = 1; b < 256; ++b)
+        page += Cp1252::decodeChar(static_cast<unsigned char>(b));
+    for (qint16 mode : {1, 2, 3}) {
+        const QByteArray stored = Cp1252::encode(Conv_Maiusculas::ConverterMaiusculas(page, mode));
+        EXPECT_EQ(stored.count('?'), 1) << "mode " << mode;  // only the "?" itself
+    }
+    EXPECT_EQ(Conv_Maiusculas::ConverterMaiusculas(QStringLiteral("µm ƒ ção ÿ"), 1), QStringLiteral("µM ƒ ÇÃO Ÿ"));
+    EXPECT_EQ(Conv_Maiusculas::ConverterMaiusculas(QStringLiteral("ŸVONNE ŠKODA"), 2), QStringLiteral("ÿvonne škoda"));
 }

@@ -2,6 +2,7 @@
 #include "platform/time/Clock.h"
 
 #include <gtest/gtest.h>
+#include <iomanip>
 
 TEST(Regional, FormatsWithPatterns)
 {
@@ -39,14 +40,25 @@ TEST(Regional, ParsesTypedNumbers)
         EXPECT_EQ(Regional::parseNumber(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
-TEST(Regional, RoundsHalfToEven)
+TEST(Regional, RoundsHalfToEvenOnTheDecimalForm)
 {
-    EXPECT_EQ(Regional::roundHalfEven(2.5), 2.0);
-    EXPECT_EQ(Regional::roundHalfEven(3.5), 4.0);
-    EXPECT_EQ(Regional::roundHalfEven(-2.5), -2.0);
-    EXPECT_EQ(Regional::roundHalfEven(2.7), 3.0);
-    EXPECT_DOUBLE_EQ(Regional::roundHalfEven(0.125, 2), 0.12);
-    EXPECT_DOUBLE_EQ(Regional::roundHalfEven(0.135, 2), 0.14);
+    struct Case {
+        double value;
+        int decimals;
+        double expected;
+    } cases[] = {
+        {2.5, 0, 2}, {3.5, 0, 4}, {-2.5, 0, -2}, {2.7, 0, 3}, {0.5, 0, 0}, {-0.4, 0, 0},
+        {0.125, 2, 0.12}, {0.135, 2, 0.14}, {1.005, 2, 1.00}, {1.015, 2, 1.02}, {2.675, 2, 2.68},
+        {12.344999, 2, 12.34}, {0.1 + 0.2, 2, 0.30}, {-7.125, 2, -7.12}, {-7.135, 2, -7.14}, {99.995, 2, 100.00},
+        // Large amounts: a half is a half, and a digit beyond it is more than a half.
+        {100000.12505, 2, 100000.13}, {100000.125, 2, 100000.12}, {100000.135, 2, 100000.14},
+        {600000000.9, 0, 600000001}, {600000000.5, 0, 600000000}, {600000001.5, 0, 600000002},
+        {123456789012.345, 2, 123456789012.34}, {123456789012.355, 2, 123456789012.36},
+        {4503599627370495.5, 0, 4503599627370496}, {1e20, 2, 1e20}, {-1234567.8951, 2, -1234567.90},
+        {10.00004, 4, 10}, {10.00015, 4, 10.0002}, {1234.5, -1, 1230}, {1235, -1, 1240},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Regional::roundHalfEven(c.value, c.decimals), c.expected) << std::setprecision(17) << c.value << " to " << c.decimals;
 }
 
 TEST(Regional, ParsesDatesDayFirst)

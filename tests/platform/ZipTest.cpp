@@ -1,8 +1,10 @@
 #include "platform/zip/ComponenteZip.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -56,4 +58,77 @@ TEST(ComponenteZip, HostileArchiveUnpacksNothing)
     }
     data.writeBytes(QStringLiteral("notzip.zip"), "garbage");
     EXPECT_FALSE(ComponenteZip::DescompactarZip(QStringLiteral("notzip.zip"), QStringLiteral("in")).ok);
+}
+
+namespace {
+constexpr QFile::Permissions userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+}  // namespace
+
+TEST(ComponenteZip, AFailedUnpackChangesNothingInTheFolder)
+{
+    TempDataFolder data;
+    QDir().mkpath(QStringLiteral("fora/pasta"));
+    data.writeBytes(QStringLiteral("fora/privado.txt"), "private");
+    makeZip(data.file("full.zip"), {{"sochis.db_", QByteArray(300, 'h')}, {"socsave.dbf", QByteArray(1024, 'n')}});
+    makeZip(data.file("links.zip"), {{"socsave.dbf", "new"}});
+    makeZip(data.file("dirlink.zip"), {{"socsave.dbf", "new"}, {"ajuda/indice.htm", "help"}});
+    {
+        // 80 MiB of zeros in an archive of about 80 KiB.
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(data.file("bomb.zip")).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        static const QByteArray zeros(80 << 20, '\0');
+        zip_file_add(z, "socobs.db_", zip_source_buffer(z, zeros.constData(), zeros.size(), 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    struct Case {
+        const char* archive;
+        const char* expected;
+        std::function<void()> plant;
+    } cases[] = {
+        {"full.zip", "o disco está cheio", [] {}},
+        {"links.zip", "ligação para outro local",
+         [&] { QFile::remove("in/socsave.dbf"); QFile::link(data.file("fora/privado.txt"), data.file("in/socsave.dbf")); }},
+        {"dirlink.zip", "ligação para outro local",
+         [&] { QFile::link(data.file("fora/pasta"), data.file("in/Ajuda")); }},
+        {"bomb.zip", "mais do que o permitido (64 MB)", [] {}},
+    };
+    for (const Case& c : cases) {
+        QDir(data.file("in")).removeRecursively();
+        QDir().mkdir(QStringLiteral("in"));
+        data.writeBytes(QStringLiteral("in/socsave.dbf"), "9 bytes!!");
+        c.plant();
+        const QStringList before = entriesOf(data.file("in"));
+        const QByteArray old = data.bytes("in/socsave.dbf");
+        ComponenteZip::Resultado r;
+        {
+            FileSizeLimit full(512);
+            r = ComponenteZip::DescompactarZip(QString::fromUtf8(c.archive), QStringLiteral("in"));
+        }
+        EXPECT_FALSE(r.ok) << c.archive;
+        EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.expected))) << c.archive << ": " << r.erro.toStdString();
+        EXPECT_EQ(entriesOf(data.file("in")), before) << c.archive;
+        EXPECT_EQ(data.bytes("in/socsave.dbf"), old) << c.archive;
+    }
+    EXPECT_EQ(data.bytes("fora/privado.txt"), "private");
+    EXPECT_TRUE(entriesOf(data.file("fora/pasta")).isEmpty());
+}
+
+TEST(ComponenteZip, EntriesReplaceExistingFilesOfAnyCase)
+{
+    TempDataFolder data;
+    QDir().mkpath(QStringLiteral("in/Ajuda"));
+    data.writeBytes(QStringLiteral("in/SocSave.DBF"), "old");
+    QFile::setPermissions(data.file("in/SocSave.DBF"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    makeZip(data.file("a.zip"), {{"socsave.dbf", "new"}, {"AJUDA/", ""}, {"ajuda/indice.htm", "help"}});
+    const auto r = ComponenteZip::DescompactarZip(QStringLiteral("a.zip"), QStringLiteral("IN"));
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(entriesOf(data.file("in")), (QStringList{"Ajuda", "SocSave.DBF"}));
+    EXPECT_EQ(data.bytes("in/SocSave.DBF"), "new");
+    EXPECT_EQ(QFile::permissions(data.file("in/SocSave.DBF")) & ~userBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(data.bytes("in/Ajuda/indice.htm"), "help");
+    EXPECT_EQ(r.ficheiros, (QStringList{"socsave.dbf", "ajuda/indice.htm"}));
 }

@@ -127,6 +127,12 @@ DataFolderBuilder& DataFolderBuilder::annul(int numReg)
     return *this;
 }
 
+DataFolderBuilder& DataFolderBuilder::annulPayment(int numReg)
+{
+    m_plan.annulPayment(numReg);
+    return *this;
+}
+
 void DataFolderBuilder::write()
 {
     bool ok = DemoData::writeCodeTables(m_tables);

@@ -59,6 +59,9 @@ public:
     // value 0 is a "Acerto c/c" without receipt; any other gets the next receipt.
     int payment(int codInt, const QString& date, const std::vector<int>& documents, int mode = 31, const QString& numDoc = {});
     DataFolderBuilder& annul(int numReg);
+    // Annuls a payment: its documents are open again (and may be paid anew by
+    // a later payment); its settlement lines and receipt stay as they were.
+    DataFolderBuilder& annulPayment(int numReg);
 
     // Bank side, each file written only when something was given for it.
     // The member's bank record: the bank name, the NIB split 4/4/11/2 as far as

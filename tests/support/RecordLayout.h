@@ -37,11 +37,13 @@ inline QByteArray compose(int length, std::initializer_list<At> fields)
     return out.left(length);
 }
 
-template <class R> void expectLayout(const R& record, std::initializer_list<At> fields)
+// `used`: the bytes the record's fields take, for a record that owns only the
+// start of its slot (a 128-byte slot of which it writes its own bytes alone).
+template <class R> void expectLayout(const R& record, std::initializer_list<At> fields, int used = R::length)
 {
-    const QByteArray handMade = compose(R::length, fields);
+    const QByteArray handMade = compose(used, fields);
     const QByteArray written = recordBytes(record);
-    ASSERT_EQ(written.size(), R::length);
+    ASSERT_EQ(written.size(), used);
     for (const At& f : fields)
         EXPECT_EQ(written.mid(f.offset, f.bytes.size()).toHex(' '), f.bytes.toHex(' ')) << "field at offset " << f.offset;
     EXPECT_TRUE(recordFromBytes<R>(handMade) == record) << "the hand-made record reads back differently";

@@ -1,11 +1,15 @@
 #include "tools/demodata/DemoGenerator.h"
 
+#include "members/model/NotaSocio.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "tools/demodata/CodeTables.h"
 #include "tools/demodata/LedgerPlan.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -130,6 +134,7 @@ struct MemberTimeline {
     int periods = 1;       // quotas a year
     qint32 admission = 0;  // day numbers
     qint32 cancelled = 0;  // 0: active
+    qint32 gone = 0, back = 0;  // a member who left and came back: away from `gone` to `back`
     Payer payer = Good;
     bool insured = false;
 };
@@ -152,6 +157,8 @@ public:
             return fail(error, QStringLiteral("the code tables"));
         if (!writeMembers())
             return fail(error, QStringLiteral("the member files"));
+        if (!writeNotes())
+            return fail(error, NotaSocio::fileName);
         if (!ContadorCodInt::GravarUltimoNum(m_options.members))
             return fail(error, ContadorCodInt::fileName);
 
@@ -197,106 +204,203 @@ private:
         return rest.left(3) + u' ' + rest.mid(3, 3) + u' ' + rest.mid(6);
     }
 
+    // Age in whole years on `on`: a birthday on that day counts as reached.
+    static int ageOn(const QDate& birth, const QDate& on)
+    {
+        return on.year() - birth.year() - (on.month() * 100 + on.day() < birth.month() * 100 + birth.day() ? 1 : 0);
+    }
+
+    // A day moved off Sunday, when the association's office is closed.
+    static qint32 openDay(qint32 day) { return Regional::dateFromDayNumber(day).dayOfWeek() == 7 ? day + 1 : day; }
+    // The first day from `d` on that is Monday to Friday: quotas are issued then.
+    static qint32 firstWorkday(QDate d)
+    {
+        while (d.dayOfWeek() > 5)
+            d = d.addDays(1);
+        return qint32(Regional::dayNumber(d));
+    }
+
+    struct Candidate {
+        FichaSocio s;
+        FichaSocio2 s2;
+        SubFichaSocio extra;
+        double cobrador = 0;
+        MemberTimeline t;
+        qint32 readmitted = 0;  // the day a cancelled member came back (0: never)
+    };
+
+    Candidate candidate()
+    {
+        const qint32 today = m_endDay;
+        Candidate c;
+        FichaSocio& s = c.s;
+        const bool company = m_rng.chance(0.015);
+        const bool female = !company && m_rng.chance(0.5);
+        const int roughAge = company ? 30 : m_rng.between(4, 92);
+        const QDate birth = QDate(m_until.year() - roughAge - 1, 1, 1).addDays(m_rng.between(0, 364));
+        const int age = ageOn(birth, m_until);
+        const int yearsMember = std::min(age - 1, m_rng.weighted({30, 25, 20, 15, 10}) * 8 + m_rng.between(0, 7));
+        qint32 admission = today - qint32(yearsMember * 365.25) - m_rng.between(0, 364);
+        admission = std::max(admission, qint32(Regional::dayNumber(birth)) + 30);
+        admission = openDay(std::min(admission, today - 1));
+        const Locality& loc = localities[localityIndex()];
+
+        if (company) {
+            s.Nome = QString::fromUtf8(m_rng.pick(companies)) + u' ' + QString::fromUtf8(m_rng.pick(surnames))
+                     + QStringLiteral(" & Filhos, Lda.");
+            s.Sexo = QStringLiteral("Empresa");
+        } else {
+            const char* first = female ? m_rng.pick(femaleNames) : m_rng.pick(maleNames);
+            s.Nome = QString::fromUtf8(first);
+            if (m_rng.chance(0.4))
+                s.Nome += u' ' + QString::fromUtf8(female ? m_rng.pick(femaleNames) : m_rng.pick(maleNames));
+            if (m_rng.chance(0.6))
+                s.Nome += u' ' + QString::fromUtf8(m_rng.pick(surnames));
+            s.Nome += u' ' + QString::fromUtf8(m_rng.pick(surnames));
+            s.Sexo = female ? QStringLiteral("Feminino") : QStringLiteral("Masculino");
+            s.DataNascimento = date(qint32(Regional::dayNumber(birth)));
+            s.Naturalidade = QString::fromUtf8(localities[localityIndex()].place);
+            s.Nacionalidade = m_rng.chance(0.95) ? QStringLiteral("Portuguesa") : QString::fromUtf8(m_rng.pick(nationalities));
+            s.EstadoCivil = QString::fromUtf8(maritalStatus[age < 20 ? 0 : m_rng.between(0, age > 70 ? 3 : 2)][female]);
+            // Entries 2 and 3 are the student and the retired, given by age alone.
+            const int working = m_rng.between(0, int(std::size(professions)) - 3);
+            const int job = age < 22 ? 2 : age >= 66 ? 3 : working < 2 ? working : working + 2;
+            s.Profissao = QString::fromUtf8(professions[job][female]);
+            s.NumBI = QString::number(m_rng.between(5000000, 39999999));
+            const qint32 issued = today - m_rng.between(30, 3600);
+            s.DataEmissaoBI = date(issued);
+            s.DataValidadeBI = date(issued + 3652);
+            s.EmissorBI = m_rng.chance(0.7) ? QStringLiteral("República Portuguesa") : QStringLiteral("Arquivo de Identificação de Lisboa");
+        }
+        s.Morada = QString::fromUtf8(m_rng.pick(streets)) + QStringLiteral(", ") + QString::number(m_rng.between(1, 480))
+                   + QString::fromUtf8(m_rng.pick(floors));
+        s.Localidade = QString::fromLatin1(loc.zone) + u'-' + m_rng.digits(3) + u' ' + QString::fromUtf8(loc.place);
+        s.DataAdmissao = date(admission);
+        s.NIF = nif(m_rng, company ? '5' : (m_rng.chance(0.8) ? '2' : '1'));
+        if (m_rng.chance(0.6))
+            s.Telefone = phone(loc.phone);
+        if (m_rng.chance(0.85))
+            s.Telemovel = phone(m_rng.pick(mobilePrefixes));
+        if (m_rng.chance(0.15))
+            s.TelefoneTrabalho = phone(loc.phone);
+
+        MemberTimeline& t = c.t;
+        // Juvenil is for members under 18 on the ledger's last day, and for them alone.
+        t.categoria = company ? 6 : age < 18 ? 2 : age >= 65 && m_rng.chance(0.7) ? 5 : m_rng.weighted({0, 80, 0, 3, 14, 0, 3});
+        s.Categoria = qint16(t.categoria);
+        t.periods = std::array{1, 2, 4, 12}[size_t(m_rng.weighted({68, 10, 8, 14}))];
+        t.admission = admission;
+        if (m_rng.chance(0.05) && admission < today - 400) {
+            const qint32 cancelled = m_rng.between(admission + 30, today - 1);
+            // About a third of those who left came back later, under a new number.
+            if (m_rng.chance(0.35) && cancelled < today - 90) {
+                c.readmitted = openDay(m_rng.between(cancelled + 60, today - 1));
+                t.gone = cancelled;
+                t.back = c.readmitted;
+            } else {
+                t.cancelled = cancelled;
+            }
+        }
+        s.Estado = t.cancelled ? FichaSocio::EstadoAnulado : FichaSocio::EstadoActivo;
+        t.payer = Payer(m_rng.weighted({85, 12, 3}));
+        t.insured = m_rng.chance(0.1);
+
+        c.s2.Periodicidade = float(t.periods == 1 ? FichaSocio2::Anual : t.periods == 2 ? FichaSocio2::Semestral
+                                   : t.periods == 4 ? FichaSocio2::Trimestral : FichaSocio2::Mensal);
+        c.s2.Email = m_rng.chance(0.6) ? QStringLiteral("@") : QString(100, u' ');  // the address follows the code
+        if (!company && m_rng.chance(0.3)) {
+            c.extra.Campo[0] = QString::fromLatin1(m_rng.pick(bloodGroups));
+            c.extra.Campo[1] = date(today - m_rng.between(0, 900));
+        }
+        c.cobrador = m_rng.chance(0.25) ? m_rng.between(1, int(m_tables.cobradores.size())) : 0;
+        return c;
+    }
+
+    // Member numbers as an association's history leaves them: numbers follow
+    // admission until a renumbering some years ago closed the gaps of those who
+    // had left; later members continue from there, and a member who came back
+    // got the next number then. Cancelled members keep the number they had.
+    void number(std::vector<Candidate>& members)
+    {
+        const qint32 renumbering = m_endDay - 6 * 365;
+        std::vector<std::pair<qint32, size_t>> later;  // (day, member) numbered after the renumbering
+        int next = 0;
+        for (size_t i = 0; i < members.size(); ++i) {
+            Candidate& c = members[i];
+            c.s.NumSocio = QString::number(i + 1);
+            const bool goneAtRenumbering = (c.t.cancelled && c.t.cancelled < renumbering) ||
+                                           (c.t.gone && c.t.gone < renumbering && c.t.back > renumbering);
+            if (c.t.admission < renumbering && !goneAtRenumbering)
+                c.s.NumSocio = QString::number(++next);
+            else if (c.t.admission >= renumbering)
+                later.push_back({c.t.admission, i});
+            if (c.readmitted > renumbering)
+                later.push_back({c.readmitted, i});
+        }
+        std::stable_sort(later.begin(), later.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [day, i] : later)
+            members[i].s.NumSocio = QString::number(++next);
+    }
+
     bool writeMembers()
     {
+        std::vector<Candidate> members;
+        members.reserve(size_t(m_options.members));
+        for (int i = 0; i < m_options.members; ++i)
+            members.push_back(candidate());
+        // Internal codes are given in order of admission.
+        std::stable_sort(members.begin(), members.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.t.admission < b.t.admission; });
+        number(members);
+
         BlockWriter socios(FichaSocio::fileName, FichaSocio::length);
         BlockWriter socios2(FichaSocio2::fileName, FichaSocio2::length);
         BlockWriter extras(SubFichaSocio::fileName, SubFichaSocio::length);
         BlockWriter collectors(CobradorSocio::fileName, CobradorSocio::length);
-        const qint32 today = m_endDay;
-        m_numSocio.assign(size_t(m_options.members) + 1, QString());
-        m_timelines.reserve(size_t(m_options.members));
-        for (qint32 codInt = 1; codInt <= m_options.members; ++codInt) {
-            const bool company = m_rng.chance(0.015);
-            const bool female = !company && m_rng.chance(0.5);
-            const int age = company ? 30 : m_rng.between(4, 92);
-            const QDate until = m_until;
-            const QDate birth = QDate(until.year() - age - 1, 1, 1).addDays(m_rng.between(0, 364));
-            const int yearsMember = std::min(age - 1, m_rng.weighted({30, 25, 20, 15, 10}) * 8 + m_rng.between(0, 7));
-            qint32 admission = today - qint32(yearsMember * 365.25) - m_rng.between(0, 364);
-            admission = std::max(admission, qint32(Regional::dayNumber(birth)) + 30);
-            admission = std::min(admission, today);
-            const Locality& loc = localities[localityIndex()];
-
-            FichaSocio s;
-            s.CodInt = codInt;
-            s.NumSocio = m_numSocio[size_t(codInt)] = QString::number(codInt);
-            if (company) {
-                s.Nome = QString::fromUtf8(m_rng.pick(companies)) + u' ' + QString::fromUtf8(m_rng.pick(surnames))
-                         + QStringLiteral(" & Filhos, Lda.");
-                s.Sexo = QStringLiteral("Empresa");
-            } else {
-                const char* first = female ? m_rng.pick(femaleNames) : m_rng.pick(maleNames);
-                s.Nome = QString::fromUtf8(first);
-                if (m_rng.chance(0.4))
-                    s.Nome += u' ' + QString::fromUtf8(female ? m_rng.pick(femaleNames) : m_rng.pick(maleNames));
-                if (m_rng.chance(0.6))
-                    s.Nome += u' ' + QString::fromUtf8(m_rng.pick(surnames));
-                s.Nome += u' ' + QString::fromUtf8(m_rng.pick(surnames));
-                s.Sexo = female ? QStringLiteral("Feminino") : QStringLiteral("Masculino");
-                s.DataNascimento = date(qint32(Regional::dayNumber(birth)));
-                s.Naturalidade = QString::fromUtf8(localities[localityIndex()].place);
-                s.Nacionalidade = m_rng.chance(0.95) ? QStringLiteral("Portuguesa") : QString::fromUtf8(m_rng.pick(nationalities));
-                s.EstadoCivil = QString::fromUtf8(maritalStatus[age < 20 ? 0 : m_rng.between(0, age > 70 ? 3 : 2)][female]);
-                // Entries 2 and 3 are the student and the retired, given by age alone.
-                const int working = m_rng.between(0, int(std::size(professions)) - 3);
-                const int job = age < 22 ? 2 : age >= 66 ? 3 : working < 2 ? working : working + 2;
-                s.Profissao = QString::fromUtf8(professions[job][female]);
-                s.NumBI = QString::number(m_rng.between(5000000, 39999999));
-                const qint32 issued = today - m_rng.between(30, 3600);
-                s.DataEmissaoBI = date(issued);
-                s.DataValidadeBI = date(issued + 3652);
-                s.EmissorBI = m_rng.chance(0.7) ? QStringLiteral("República Portuguesa") : QStringLiteral("Arquivo de Identificação de Lisboa");
-            }
-            s.Morada = QString::fromUtf8(m_rng.pick(streets)) + QStringLiteral(", ") + QString::number(m_rng.between(1, 480))
-                       + QString::fromUtf8(m_rng.pick(floors));
-            s.Localidade = QString::fromLatin1(loc.zone) + u'-' + m_rng.digits(3) + u' ' + QString::fromUtf8(loc.place);
-            s.DataAdmissao = date(admission);
-            s.NIF = nif(m_rng, company ? '5' : (m_rng.chance(0.8) ? '2' : '1'));
-            if (m_rng.chance(0.6))
-                s.Telefone = phone(loc.phone);
-            if (m_rng.chance(0.85))
-                s.Telemovel = phone(m_rng.pick(mobilePrefixes));
-            if (m_rng.chance(0.15))
-                s.TelefoneTrabalho = phone(loc.phone);
-
-            MemberTimeline t;
-            t.codInt = codInt;
-            t.categoria = company ? 6 : age < 18 ? 2 : age >= 65 && m_rng.chance(0.7) ? 5 : m_rng.weighted({0, 80, 0, 3, 14, 0, 3});
-            s.Categoria = qint16(t.categoria);
-            t.periods = std::array{1, 2, 4, 12}[size_t(m_rng.weighted({68, 10, 8, 14}))];
-            t.admission = admission;
-            if (m_rng.chance(0.03) && admission < today - 60)
-                t.cancelled = m_rng.between(admission + 30, today);
-            s.Estado = t.cancelled ? FichaSocio::EstadoAnulado : FichaSocio::EstadoActivo;
-            t.payer = Payer(m_rng.weighted({85, 12, 3}));
-            t.insured = m_rng.chance(0.1);
-            m_timelines.push_back(t);
-            socios.append(s);
-
-            FichaSocio2 s2;
-            if (m_rng.chance(0.6))
-                s2.Email = ascii(s.Nome.section(u' ', 0, 0) + u'.' + s.Nome.section(u' ', -1)) + QString::number(codInt)
-                           + QStringLiteral("@exemplo.pt");
-            else
-                s2.Email = QString(100, u' ');
-            s2.Periodicidade = float(t.periods == 1 ? FichaSocio2::Anual : t.periods == 2 ? FichaSocio2::Semestral
-                                     : t.periods == 4 ? FichaSocio2::Trimestral : FichaSocio2::Mensal);
-            socios2.append(s2);
-
-            SubFichaSocio extra;
-            if (!company && m_rng.chance(0.3)) {
-                extra.Campo[0] = QString::fromLatin1(m_rng.pick(bloodGroups));
-                extra.Campo[1] = date(today - m_rng.between(0, 900));
-            }
-            extras.append(extra);
-
-            CobradorSocio c;
-            c.CodInt = codInt;
-            c.CodCobrador = m_rng.chance(0.25) ? m_rng.between(1, int(m_tables.cobradores.size())) : 0;
-            collectors.append(c);
+        m_numSocio.assign(members.size() + 1, QString());
+        m_timelines.reserve(members.size());
+        for (size_t i = 0; i < members.size(); ++i) {
+            Candidate& c = members[i];
+            const qint32 codInt = qint32(i + 1);
+            c.s.CodInt = codInt;
+            c.t.codInt = codInt;
+            m_numSocio[size_t(codInt)] = c.s.NumSocio;
+            if (c.s2.Email == u"@")
+                c.s2.Email = ascii(c.s.Nome.section(u' ', 0, 0) + u'.' + c.s.Nome.section(u' ', -1)) + QString::number(codInt)
+                             + QStringLiteral("@exemplo.pt");
+            m_timelines.push_back(c.t);
+            socios.append(c.s);
+            socios2.append(c.s2);
+            extras.append(c.extra);
+            collectors.append(CobradorSocio{double(codInt), c.cobrador, 1});
         }
         return socios.finish() && socios2.finish() && extras.finish() && collectors.finish();
+    }
+
+    // A few notes about members: one for today (the main window's note alert
+    // lights up), some past, some to come, one annulled.
+    bool writeNotes()
+    {
+        const char* texts[] = {
+            "Telefonou a pedir a segunda via do cartão de sócio.",
+            "Entregou a declaração do IRS para o desconto na quota.\r\nVerificar na próxima Assembleia.",
+            "Pretende passar a pagar por débito directo a partir do próximo semestre.",
+            "Ofereceu-se para colaborar na organização da festa de São Vicente.",
+            "Mudou de morada; falta confirmar o código postal.",
+            "Lembrar o pagamento das quotas em atraso na próxima visita do cobrador.",
+        };
+        const int count = std::max(4, m_options.members / 40);
+        BlockWriter notes(NotaSocio::fileName, NotaSocio::length);
+        for (int n = 1; n <= count; ++n) {
+            NotaSocio note;
+            note.NumReg = n;
+            note.CodInt = m_rng.between(1, m_options.members);
+            note.DataNota = date(n == 1 ? m_endDay : m_endDay + m_rng.between(-300, 60));
+            note.TextoNota = QString::fromUtf8(texts[size_t(n) % std::size(texts)]);
+            note.Estado = n == 3 ? NotaSocio::EstadoAnulada : NotaSocio::EstadoViva;
+            notes.append(note);
+        }
+        return notes.finish();
     }
 
     qint32 textIndex(LedgerPlan& plan, const QString& text)
@@ -322,7 +426,7 @@ private:
             const double quota = m_tables.categorias[t.categoria].QuotaAnual;
             const qint32 last = t.cancelled ? t.cancelled : m_endDay;
             auto addDoc = [&](qint32 day, int code, double amount, const QString& numDoc) {
-                if (day < m_startDay || day < t.admission || day > last)
+                if (day < m_startDay || day < t.admission || day > last || (t.gone && day >= t.gone && day < t.back))
                     return;
                 PlannedMovement m;
                 m.codInt = t.codInt;
@@ -338,11 +442,11 @@ private:
             for (int year = m_firstYear; year <= m_until.year(); ++year) {
                 for (int k = 0; k < t.periods && quota > 0; ++k) {
                     const int month = 1 + k * 12 / t.periods;
-                    addDoc(qint32(Regional::dayNumber(QDate(year, month, 1))), 1, cents(quota / t.periods),
+                    addDoc(firstWorkday(QDate(year, month, 1)), 1, cents(quota / t.periods),
                            QStringLiteral("Quota %1/%2").arg(year).arg(month, 2, 10, QLatin1Char('0')));
                 }
                 if (t.insured)
-                    addDoc(qint32(Regional::dayNumber(QDate(year, 3, 1))), 3, 8.5, QStringLiteral("Seguro %1").arg(year));
+                    addDoc(firstWorkday(QDate(year, 3, 1)), 3, 8.5, QStringLiteral("Seguro %1").arg(year));
             }
             if (m_rng.chance(0.02) && !due.empty()) {
                 const qint32 day = due[size_t(m_rng.between(0, int(due.size()) - 1))].first;
@@ -352,6 +456,7 @@ private:
 
             open.clear();
             double owed = 0;
+            qint32 notBefore = 0;  // after a payment that was annulled, its documents are paid again later
             const int group = t.periods == 12 ? 3 : t.periods == 4 ? m_rng.between(1, 2) : 1;
             const qint32 stopPaying = t.payer == Defaulter ? m_endDay - 730 : m_endDay;
             for (size_t i = 0; i < due.size(); ++i) {
@@ -366,8 +471,9 @@ private:
                 const bool time = t.payer == Late ? lastOfYear : int(open.size()) >= group;
                 if (!time || owed < -0.004 || (owed < 0.005 && open.size() < 2))
                     continue;
-                const qint32 payDay = t.payer == Late ? qint32(Regional::dayNumber(QDate(Regional::dateFromDayNumber(d.day).year(), 11, 15))) + m_rng.between(0, 40)
-                                                      : d.day + m_rng.between(0, 45);
+                const qint32 payDay = openDay(std::max(notBefore,
+                    t.payer == Late ? qint32(Regional::dayNumber(QDate(Regional::dateFromDayNumber(d.day).year(), 11, 15))) + m_rng.between(0, 40)
+                                    : d.day + m_rng.between(0, 45)));
                 if (payDay < d.day || payDay > stopPaying || (t.cancelled && payDay > t.cancelled + 60))
                     continue;
                 PlannedMovement p;
@@ -380,7 +486,14 @@ private:
                 p.firstDoc = qint32(runs.size());
                 p.docCount = qint32(open.size());
                 runs.insert(runs.end(), open.begin(), open.end());
+                // Now and then a payment is annulled (a cheque that bounced, a
+                // mistaken posting): its documents stay open for the next one.
+                p.annulled = m_rng.chance(0.015);
                 events.push_back(p);
+                if (p.annulled) {
+                    notBefore = p.day + 1;
+                    continue;
+                }
                 open.clear();
                 owed = 0;
             }
@@ -433,6 +546,37 @@ private:
 bool generate(const Options& options, Summary* summary, QString* error)
 {
     return Generator(options).run(summary, error);
+}
+
+bool generateFolder(const Options& options, const QString& dir, Summary* summary, QString* error)
+{
+    auto failed = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QFileInfo target(QDir::cleanPath(QDir::current().absoluteFilePath(dir)));
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    if (target.exists() && !(target.isDir() && QDir(target.filePath()).isEmpty(everything)))
+        return failed(QStringLiteral("%1 already exists and is not an empty folder").arg(dir));
+    if (!QDir().mkpath(target.path()))
+        return failed(QStringLiteral("cannot make the folder %1").arg(target.path()));
+    QTemporaryDir building(target.filePath() + QStringLiteral(".incompleta-XXXXXX"));
+    if (!building.isValid())
+        return failed(QStringLiteral("cannot make a folder beside %1").arg(dir));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(building.path());
+    const bool ok = generate(options, summary, error);
+    QDir::setCurrent(previous);
+    if (!ok)
+        return false;
+    QFile::setPermissions(building.path(), QFile::permissions(target.path()));
+    if (target.exists())
+        QDir().rmdir(target.filePath());
+    if (!QDir().rename(building.path(), target.filePath()))
+        return failed(QStringLiteral("cannot rename the finished folder to %1").arg(dir));
+    building.setAutoRemove(false);
+    return true;
 }
 
 }  // namespace DemoData

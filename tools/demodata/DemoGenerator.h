@@ -20,7 +20,14 @@ struct Summary {
     qint64 members = 0, movements = 0, settlementLines = 0, receipts = 0;
 };
 
-// False, with the reason in `error`, when a file could not be written.
+// Writes the folder's files into the current folder. False, with the reason
+// in `error`, when a file could not be written.
 bool generate(const Options& options, Summary* summary = nullptr, QString* error = nullptr);
+
+// Writes the association as the folder `dir`, which must not exist or be
+// empty. The files are written in a temporary folder beside it, which takes
+// the name `dir` only when every file is complete: a failed run leaves no
+// half-made data folder behind. The current folder is kept.
+bool generateFolder(const Options& options, const QString& dir, Summary* summary = nullptr, QString* error = nullptr);
 
 }  // namespace DemoData

@@ -42,12 +42,30 @@ qint32 LedgerPlan::document(qint32 codInt, qint32 day, int code, double amount, 
     return qint32(m_movements.size());
 }
 
+bool LedgerPlan::settled(qint32 index) const
+{
+    for (const PlannedMovement& p : m_movements)
+        if (p.docCount > 0 && !p.annulled)
+            for (qint32 k = 0; k < p.docCount; ++k)
+                if (m_settled[size_t(p.firstDoc + k)] == index)
+                    return true;
+    return false;
+}
+
 void LedgerPlan::annul(qint32 numReg)
 {
     const qint32 index = numReg - 1;
     PlannedMovement& m = m_movements.at(size_t(index));
-    if (!CodigosDescricao::Documento(m.code) || std::find(m_settled.begin(), m_settled.end(), index) != m_settled.end())
+    if (!CodigosDescricao::Documento(m.code) || settled(index))
         throw std::invalid_argument("only an open document can be annulled");
+    m.annulled = true;
+}
+
+void LedgerPlan::annulPayment(qint32 numReg)
+{
+    PlannedMovement& m = m_movements.at(size_t(numReg) - 1);
+    if (!CodigosDescricao::Pagamento(m.code) || m.annulled)
+        throw std::invalid_argument("only a valid payment can be annulled");
     m.annulled = true;
 }
 
@@ -64,8 +82,8 @@ qint32 LedgerPlan::payment(qint32 codInt, qint32 day, int code, const std::vecto
         const PlannedMovement& d = m_movements[size_t(index)];
         if (!CodigosDescricao::Documento(d.code) || d.codInt != codInt || d.annulled)
             throw std::invalid_argument("a payment settles valid documents of its own member");
-        if (std::find(m_settled.begin(), m_settled.end(), index) != m_settled.end())
-            throw std::invalid_argument("a document is settled once");
+        if (settled(index))
+            throw std::invalid_argument("a document is settled by one valid payment at a time");
     }
     PlannedMovement m;
     m.codInt = codInt;
@@ -140,8 +158,10 @@ bool writeLedger(const LedgerPlan& plan, const LedgerContext& context, LedgerSum
         if (CodigosDescricao::Documento(m.code)) {
             (CodigosDescricao::Credito(m.code) ? r.Credito : r.Debito) = m.amount;
             r.NumDoc = docNumber(m);
+            // The last payment that settled it; an annulled one left it open
+            // again, still naming that payment.
             if (settledBy[i] >= 0) {
-                r.Pago = 1;
+                r.Pago = movements[size_t(settledBy[i])].annulled ? 0 : 1;
                 r.RegPagamento = settledBy[i] + 1;
             }
         } else {
@@ -153,7 +173,10 @@ bool writeLedger(const LedgerPlan& plan, const LedgerContext& context, LedgerSum
             r.PrimLinhaLiq = double(lines.next());
             QString receipt;
             if (sum != 0) {
-                receipt = ContasCorrentes::NumeroRecibo(numeracao, Regional::dateFromDayNumber(m.day).year());
+                const auto numero = ContasCorrentes::NumeroRecibo(numeracao, Regional::dateFromDayNumber(m.day).year());
+                if (!numero)
+                    return false;
+                receipt = *numero;
                 numeracao.UltimoNum += 1;
             }
             r.NumDoc = m.numDoc >= 0 ? plan.text(m.numDoc) : sum != 0 ? receipt : MovimentoConta::AcertoCC;

@@ -22,7 +22,7 @@ struct PlannedMovement {
     qint32 numDoc = -1;   // text index; a payment without one carries its receipt number
     qint32 firstDoc = 0;  // payments: their documents, a run of LedgerPlan::settled()
     qint32 docCount = 0;
-    bool annulled = false;
+    bool annulled = false;  // a document or a payment with Estado 2
 };
 
 class LedgerPlan {
@@ -34,6 +34,10 @@ public:
     qint32 payment(qint32 codInt, qint32 day, int code, const std::vector<qint32>& documents, const QString& numDoc = {});
     // Marks a document annulled (Estado 2); a settled one cannot be.
     void annul(qint32 numReg);
+    // Annuls a payment (Estado 2): its documents are open again (Pago 0, their
+    // RegPagamento still naming it) and a later payment may settle them; its
+    // settlement lines and its receipt stay as they were.
+    void annulPayment(qint32 numReg);
 
     const std::vector<PlannedMovement>& movements() const { return m_movements; }
     const std::vector<qint32>& settled() const { return m_settled; }
@@ -46,6 +50,9 @@ public:
     qint32 addText(const QString& text);
 
 private:
+    // A document settled by a payment that is still valid.
+    bool settled(qint32 index) const;
+
     std::vector<PlannedMovement> m_movements;
     std::vector<qint32> m_settled;  // 0-based movement indices
     std::vector<QString> m_texts;

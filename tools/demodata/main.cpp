@@ -1,15 +1,12 @@
 // ledora-demo-data --members N --years Y [--seed S] [--until dd-mm-yyyy] DIR
-// Writes a demo association into DIR (created when missing). An existing data
-// folder is never overwritten.
-#include "platform/fs/Paths.h"
+// Writes a demo association as DIR, which must not exist or be empty. The folder
+// appears only when complete; an existing data folder is never overwritten.
 #include "platform/regional/Regional.h"
 #include "tools/demodata/DemoGenerator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -47,16 +44,11 @@ int main(int argc, char** argv)
     }
 
     const QString dir = parser.positionalArguments().first();
-    if (!QDir().mkpath(dir) || !QDir::setCurrent(dir))
-        return die(QStringLiteral("cannot use the folder %1").arg(dir));
-    if (QFileInfo::exists(Paths::resolve(QStringLiteral("socsave.dbf"))))
-        return die(QStringLiteral("%1 already holds a member file; choose an empty folder").arg(dir));
-
     QElapsedTimer timer;
     timer.start();
     DemoData::Summary summary;
     QString error;
-    if (!DemoData::generate(options, &summary, &error))
+    if (!DemoData::generateFolder(options, dir, &summary, &error))
         return die(error);
     std::printf("%lld members, %lld movements, %lld settlement lines, %lld receipts in %.1f s\n",
                 summary.members, summary.movements, summary.settlementLines, summary.receipts, timer.elapsed() / 1000.0);

@@ -5,23 +5,51 @@
 #include "core/records/FichaOperador.h"
 #include "core/records/SociosTipos.h"
 #include "core/records/Ultimosocio.h"
+#include "accounts/model/LedgerRecords.h"
 #include "members/model/FichaSocio.h"
 #include "platform/ui/BusyPointer.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace layout;
 
 TEST(SharedRecordLayout, CategoryOperatorAndListingColours)
 {
-    expectLayout(CategoriaSocio{0, QStringLiteral("Sénior"), 30.5}, {{0, i16(0)}, {2, text("S\xe9nior", 35)}, {37, f64(30.5)}, {45, zeros(83)}});
+    expectLayout(CategoriaSocio{0, QStringLiteral("Sénior"), 30.5}, {{0, i16(0)}, {2, text("S\xe9nior", 35)}, {37, f64(30.5)}}, 45);
     expectLayout(FichaOperador{3, QStringLiteral("Zh"), {}, 0, 1},
                  {{0, i16(3)}, {2, text("Zh", 50)}, {52, text("", 30)}, {82, i16(0)}, {84, f32(1)}});
     expectLayout(CoresListagem{1, 2, 3, 4, 5, 6, 0x800000, QStringLiteral("BarrasLst.jpg")},
                  {{0, f64(1)}, {8, f64(2)}, {16, f64(3)}, {24, f64(4)}, {32, f64(5)}, {40, f64(6)}, {48, f64(0x800000)},
                   {56, text("BarrasLst.jpg", 300)}});
+}
+
+TEST(SharedRecordLayout, SlotRecordsWriteOnlyTheirOwnBytes)
+{
+    // Slots whose unused bytes hold something another program keeps there.
+    TempDataFolder data;
+    const QByteArray filled(3 * 128, '\x7f');
+    struct Case {
+        QString file;
+        int used;
+        std::function<bool(RecordFile&)> write;
+    } cases[] = {
+        {CategoriaSocio::fileName, 45, [](RecordFile& f) { return f.write(2, CategoriaSocio{0, QStringLiteral("Juvenil"), 24}); }},
+        {CampoSubFicha::fileName, 50, [](RecordFile& f) { return f.write(2, CampoSubFicha{0, QStringLiteral("Grupo"), 6, 1, 0, 0}); }},
+        {DescricaoMovimento::fileName, 52, [](RecordFile& f) { return f.write(2, DescricaoMovimento{0, QStringLiteral("Quota")}); }},
+    };
+    for (const Case& c : cases) {
+        data.writeBytes(c.file, filled);
+        RecordFile f(c.file);
+        ASSERT_TRUE(c.write(f));
+        const QByteArray after = data.bytes(c.file);
+        EXPECT_EQ(after.size(), filled.size()) << c.file.toStdString();
+        EXPECT_EQ(after.left(128 + c.used).right(c.used).contains('\x7f'), false) << c.file.toStdString();
+        EXPECT_EQ(after.mid(128 + c.used), filled.mid(128 + c.used)) << c.file.toStdString();
+        EXPECT_EQ(after.left(128), filled.left(128)) << c.file.toStdString();
+    }
 }
 
 TEST(EncriptarTxt, ShiftsWindows1252Codes)
@@ -30,7 +58,16 @@ TEST(EncriptarTxt, ShiftsWindows1252Codes)
     EXPECT_EQ(EncriptarTxt::Baralhar(QStringLiteral("Aé"), shift), QStringLiteral("Dì"));
     for (const QString& t : {QStringLiteral("Administrador"), QStringLiteral("José Conceição"), QString()})
         EXPECT_EQ(EncriptarTxt::Desbaralhar(EncriptarTxt::Baralhar(t, shift), shift), t);
-    EXPECT_EQ(EncriptarTxt::NomeOperador(EncriptarTxt::NomeOperadorGuardado(QStringLiteral("Tesouraria"))), QStringLiteral("Tesouraria"));
+    // Every name the code page can write is storable, and comes back from the file.
+    TempDataFolder data;
+    RecordFile f(FichaOperador::fileName, FichaOperador::length);
+    const char* names[] = {"Tesouraria", "Lúcia Araújo", "Júlio", "Raúl Müller", "Ÿvonne d'Ávila-Øster"};
+    for (const char* name : names) {
+        const QString n = QString::fromUtf8(name);
+        ASSERT_NO_THROW(EncriptarTxt::NomeOperadorGuardado(n)) << name;
+        ASSERT_TRUE(f.write(1, FichaOperador{1, EncriptarTxt::NomeOperadorGuardado(n), {}, 0, 1}));
+        EXPECT_EQ(EncriptarTxt::NomeOperador(f.read<FichaOperador>(1).NomeOperador), n) << name;
+    }
 
     // Scrambling past 255 is an error for the caller; unscrambling drops what it cannot shift.
     EXPECT_THROW(EncriptarTxt::Baralhar(QStringLiteral("ÿ"), shift), VbError);

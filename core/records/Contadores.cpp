@@ -1,0 +1,90 @@
+#include "core/records/Contadores.h"
+
+#include "platform/VbError.h"
+#include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+
+namespace Contadores {
+
+std::optional<qint32> ValorValido(double guardado)
+{
+    if (!std::isfinite(guardado) || guardado < 0 || guardado != std::floor(guardado) ||
+        guardado > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint32(guardado);
+}
+
+Failure Danificado(const QString& ficheiro, const QString& guardado)
+{
+    return {VbErrors::TypeMismatch,
+            QStringLiteral("O contador do ficheiro \"%1\" está danificado (valor guardado: %2). Nada foi alterado.")
+                .arg(ficheiro, guardado)};
+}
+
+Failure Danificado(const QString& ficheiro, double guardado)
+{
+    return Danificado(ficheiro, QString::number(guardado, 'g', 17));
+}
+
+Failure Atrasado(const QString& ficheiro, qint64 valor, const QString& numerado, qint64 registos)
+{
+    return {VbErrors::BadRecordNumber,
+            QStringLiteral("O contador do ficheiro \"%1\" (%2) está atrás do ficheiro \"%3\", que já tem %4 registos. "
+                           "Nada foi alterado.")
+                .arg(ficheiro)
+                .arg(valor)
+                .arg(numerado)
+                .arg(registos)};
+}
+
+Failure Esgotado(const QString& ficheiro)
+{
+    return {VbErrors::BadRecordNumber,
+            QStringLiteral("O contador do ficheiro \"%1\" chegou ao último número possível. Nada foi alterado.")
+                .arg(ficheiro)};
+}
+
+ContadorBloqueado::ContadorBloqueado(const QString& ficheiro)
+    : m_nome(ficheiro), m_file(Paths::resolve(ficheiro))
+{
+    errno = 0;
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        m_falha = WholeFiles::fromSystemError(errno ? errno : EACCES, m_nome);
+        return;
+    }
+    m_lock.emplace(m_file);
+    if (!m_lock->locked())
+        m_falha = {VbErrors::PermissionDenied,
+                   QStringLiteral("Não foi possível reservar o contador do ficheiro \"%1\".").arg(m_nome)};
+}
+
+QByteArray ContadorBloqueado::ler(int bytes)
+{
+    QByteArray out(bytes, '\0');
+    if (m_falha || !m_file.seek(0))
+        return out;
+    qint64 done = 0;
+    while (done < bytes) {
+        const qint64 got = m_file.read(out.data() + done, bytes - done);
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return out;
+}
+
+Failure ContadorBloqueado::gravar(QByteArrayView bytes)
+{
+    if (m_falha)
+        return m_falha;
+    errno = 0;
+    if (!m_file.seek(0) || m_file.write(bytes.data(), bytes.size()) != bytes.size() || !m_file.flush())
+        return WholeFiles::fromSystemError(errno ? errno : EIO, m_nome);
+    return {};
+}
+
+}  // namespace Contadores

@@ -1,0 +1,222 @@
+#include "platform/fs/SaveWholeFile.h"
+
+#include "platform/VbError.h"
+#include "platform/fs/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <cstdio>
+#include <unistd.h>
+#endif
+
+namespace WholeFiles {
+
+namespace {
+constexpr int IoError = 57;
+}
+
+Failure fromSystemError(int error, const QString& shown, bool reading)
+{
+    int number = IoError;
+    QString reason = QStringLiteral("erro de leitura ou escrita no disco");
+    switch (error) {
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case ENOSPC:
+    case EFBIG:
+        number = VbErrors::DiskFull;
+        reason = QStringLiteral("o disco está cheio");
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        number = VbErrors::PermissionDenied;
+        reason = QStringLiteral("permissão de acesso negada");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        number = VbErrors::PathNotFound;
+        reason = QStringLiteral("a pasta não existe");
+        break;
+    default: break;
+    }
+    const QString what = reading ? QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2.")
+                                 : QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2.");
+    return {number, what.arg(shown, reason)};
+}
+
+Failure linkRefused(const QString& shown)
+{
+    return {VbErrors::PermissionDenied,
+            QStringLiteral("O ficheiro \"%1\" é uma ligação para outro local; por segurança não foi substituído.")
+                .arg(shown)};
+}
+
+bool isLink(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.isSymbolicLink() || fi.isJunction();
+}
+
+bool syncToDisk(QFile& file)
+{
+    if (!file.isOpen() || !file.flush())
+        return false;
+#ifdef Q_OS_WIN
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != 0;
+#else
+    int rc;
+    do {
+        rc = ::fsync(file.handle());
+    } while (rc == -1 && errno == EINTR);
+    return rc == 0;
+#endif
+}
+
+Failure renameOver(const QString& from, const QString& to, const QString& shown)
+{
+    if (isLink(to))
+        return linkRefused(shown);
+#ifdef Q_OS_WIN
+    const std::wstring a = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring b = QDir::toNativeSeparators(to).toStdWString();
+    if (!MoveFileExW(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD e = GetLastError();
+        return fromSystemError(e == ERROR_DISK_FULL ? ENOSPC : e == ERROR_ACCESS_DENIED ? EACCES
+                               : e == ERROR_PATH_NOT_FOUND ? ENOENT : EIO, shown);
+    }
+#else
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return fromSystemError(errno, shown);
+#endif
+    return {};
+}
+
+}  // namespace WholeFiles
+
+namespace {
+// An existing file of any letter case keeps its name; a new one gets the name
+// as the caller spelled it, in the existing folder of any case.
+QString targetOf(const QString& path)
+{
+    const QString resolved = Paths::resolve(path);
+    if (QFileInfo::exists(resolved) || QFileInfo(resolved).isSymbolicLink())
+        return resolved;
+    const QString normal = Paths::normalized(path);
+    const qsizetype slash = normal.lastIndexOf(u'/');
+    if (slash < 0)
+        return normal;
+    return Paths::resolve(normal.left(slash)) + normal.mid(slash);
+}
+}  // namespace
+
+WholeFileWriter::WholeFileWriter(const QString& path) : m_shown(path), m_target(targetOf(path.trimmed()))
+{
+    if (WholeFiles::isLink(m_target)) {
+        fail(WholeFiles::linkRefused(m_shown));
+        return;
+    }
+    const QFileInfo target(m_target);
+    if (target.isDir()) {
+        fail({VbErrors::PermissionDenied, QStringLiteral("\"%1\" é uma pasta, não um ficheiro.").arg(m_shown)});
+        return;
+    }
+    // The new file gets the old one's permissions (others on the shared folder
+    // keep reading it), or the ordinary ones for a new file.
+    const QFile::Permissions perms = target.exists() ? QFile::permissions(m_target)
+                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                           QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    // Created new and exclusively: a name that exists, a planted link
+    // included, is never opened; another name is drawn.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral("%1.%2.tmp")
+                                 .arg(m_target)
+                                 .arg(QRandomGenerator::global()->bounded(1u << 30), 0, 36);
+        m_temp.setFileName(name);
+        errno = 0;
+        if (m_temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, perms)) {
+            m_created = true;
+            return;
+        }
+        const int error = errno;
+        if (error != EEXIST && !QFileInfo(name).isSymbolicLink() && !QFileInfo::exists(name)) {
+            fail(WholeFiles::fromSystemError(error ? error : EIO, m_shown));
+            return;
+        }
+    }
+    fail(WholeFiles::fromSystemError(EEXIST, m_shown));
+}
+
+WholeFileWriter::~WholeFileWriter()
+{
+    if (m_created && !m_done) {
+        m_temp.close();
+        QFile::remove(m_temp.fileName());
+    }
+}
+
+void WholeFileWriter::fail(const Failure& f)
+{
+    if (!m_failure)
+        m_failure = f;
+}
+
+bool WholeFileWriter::write(QByteArrayView bytes)
+{
+    if (m_failure)
+        return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const qint64 put = m_temp.write(bytes.data() + done, bytes.size() - done);
+        if (put <= 0) {
+            fail(WholeFiles::fromSystemError(errno ? errno : EIO, m_shown));
+            return false;
+        }
+        done += put;
+    }
+    return true;
+}
+
+Failure WholeFileWriter::commit()
+{
+    if (m_done)
+        return m_failure;
+    m_done = true;
+    if (!m_failure) {
+        errno = 0;
+        if (!WholeFiles::syncToDisk(m_temp))
+            fail(WholeFiles::fromSystemError(errno ? errno : EIO, m_shown));
+    }
+    if (m_temp.isOpen()) {
+        // A network file system may report a lost write only when the file is closed.
+        const bool earlier = m_temp.error() != QFileDevice::NoError;
+        errno = 0;
+        m_temp.close();
+        if (!earlier && m_temp.error() != QFileDevice::NoError)
+            fail(WholeFiles::fromSystemError(errno ? errno : EIO, m_shown));
+    }
+    if (!m_failure) {
+        if (QFileInfo::exists(m_target))
+            QFile::setPermissions(m_temp.fileName(), QFile::permissions(m_target));
+        fail(WholeFiles::renameOver(m_temp.fileName(), m_target, m_shown));
+    }
+    if (m_failure && m_created)
+        QFile::remove(m_temp.fileName());
+    return m_failure;
+}
+
+Failure saveWholeFile(const QString& path, QByteArrayView bytes)
+{
+    WholeFileWriter out(path);
+    out.write(bytes);
+    return out.commit();
+}

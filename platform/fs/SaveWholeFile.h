@@ -1,0 +1,74 @@
+#pragma once
+// Replacing a whole file so that the old one is never lost: the new bytes go to
+// a new file beside the target, are flushed and synced to the disk with every
+// error checked, and only then take the target's name in one rename. On any
+// failure the old file stays byte-identical and the reason comes back in
+// Portuguese. QSaveFile is not used: Qt 6.4's commit() can report success
+// after a failed flush.
+//
+// Neither the target nor the temporary name is ever written through a link: a
+// target that is a link is refused, and the temporary file is created new and
+// exclusively (a link planted at its name makes it pick another name).
+#include "platform/Failure.h"
+
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+// Writes `bytes` as the whole content of `path` (either separator; an existing
+// file of any letter case is replaced under its own name, a new file gets the
+// name as given).
+[[nodiscard]] Failure saveWholeFile(const QString& path, QByteArrayView bytes);
+
+// The same, for content written in pieces (a large file):
+//
+//   WholeFileWriter out(path);
+//   while (...) out.write(piece);
+//   if (Failure f = out.commit(); f) ...
+//
+// Until commit() succeeds the target is untouched; a writer destroyed without
+// a commit removes its temporary file.
+class WholeFileWriter {
+public:
+    explicit WholeFileWriter(const QString& path);
+    ~WholeFileWriter();
+    WholeFileWriter(const WholeFileWriter&) = delete;
+    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+    // False once any write failed (the reason is kept for commit()).
+    bool write(QByteArrayView bytes);
+    [[nodiscard]] Failure commit();
+
+    QString target() const { return m_target; }
+
+private:
+    void fail(const Failure& f);
+
+    QString m_shown;   // the name the caller gave, for messages
+    QString m_target;  // resolved path
+    QFile m_temp;
+    Failure m_failure;
+    bool m_created = false;  // the temporary file is ours to remove
+    bool m_done = false;
+};
+
+namespace WholeFiles {
+
+// The Portuguese reason for a failed write, read or rename of `shown` from the
+// system's error number (errno): full disk, no permission, missing folder, or
+// a plain input/output error.
+Failure fromSystemError(int error, const QString& shown, bool reading = false);
+
+// True when `path` itself is a symbolic link or a junction (not followed).
+bool isLink(const QString& path);
+// Why a file that is a link was not replaced.
+Failure linkRefused(const QString& shown);
+
+// Flushes what the system holds of an open file to the disk.
+bool syncToDisk(QFile& file);
+
+// Renames `from` over `to` in one step (an existing `to` is replaced, never
+// deleted first). Refuses a `to` that is a link.
+[[nodiscard]] Failure renameOver(const QString& from, const QString& to, const QString& shown);
+
+}  // namespace WholeFiles

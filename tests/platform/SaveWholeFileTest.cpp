@@ -1,0 +1,77 @@
+#include "platform/fs/SaveWholeFile.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+// Qt adds the current user's bits to the owner's; only the stored bits count.
+constexpr QFile::Permissions userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden); }
+}  // namespace
+
+TEST(SaveWholeFile, ReplacesTheWholeFileKeepingItsNameAndPermissions)
+{
+    TempDataFolder data;
+    data.writeBytes(QStringLiteral("SocFam.DBF"), "old");
+    QFile::setPermissions(data.file("SocFam.DBF"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    ASSERT_FALSE(saveWholeFile(QStringLiteral("socfam.dbf"), QByteArray(5000, 'n')));
+    EXPECT_EQ(data.bytes("SocFam.DBF"), QByteArray(5000, 'n'));
+    EXPECT_EQ(filesIn(data.path()), QStringList{"SocFam.DBF"});  // the existing name, no leftovers
+    EXPECT_EQ(QFile::permissions(data.file("SocFam.DBF")) & ~userBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+    // A new file gets the name as given.
+    ASSERT_FALSE(saveWholeFile(data.file("Ledora.desktop"), "x"));
+    EXPECT_EQ(filesIn(data.path()), (QStringList{"Ledora.desktop", "SocFam.DBF"}));
+}
+
+TEST(SaveWholeFile, AnyFailureLeavesTheOldFileAndSaysWhy)
+{
+    TempDataFolder data;
+    QDir().mkdir(QStringLiteral("fora"));
+    data.writeBytes(QStringLiteral("fora/privado.txt"), "private");
+    const QByteArray old = "9 bytes!!";
+    struct Case {
+        const char* what;
+        const char* name;
+        int number;
+        const char* text;
+    } cases[] = {
+        {"full disk", "socfam.dbf", 61, "Não foi possível gravar o ficheiro \"socfam.dbf\": o disco está cheio."},
+        {"link to a file elsewhere", "ligacao.dbf", 70, "é uma ligação para outro local"},
+        {"missing folder", "nao/existe.dbf", 76, "a pasta não existe"},
+    };
+    data.writeBytes(QStringLiteral("socfam.dbf"), old);
+    ASSERT_TRUE(QFile::link(data.file("fora/privado.txt"), data.file("ligacao.dbf")));
+    for (const Case& c : cases) {
+        Failure f;
+        {
+            FileSizeLimit full(512);
+            ASSERT_TRUE(full.active());
+            f = saveWholeFile(QString::fromUtf8(c.name), QByteArray(1024, 'z'));
+        }
+        EXPECT_EQ(f.number, c.number) << c.what;
+        EXPECT_TRUE(f.text.contains(QString::fromUtf8(c.text))) << c.what << ": " << f.text.toStdString();
+    }
+    EXPECT_EQ(data.bytes("socfam.dbf"), old);
+    EXPECT_EQ(data.bytes("fora/privado.txt"), "private");
+    EXPECT_TRUE(QFileInfo(data.file("ligacao.dbf")).isSymbolicLink());
+    EXPECT_EQ(filesIn(data.path()), (QStringList{"ligacao.dbf", "socfam.dbf"}));
+}
+
+TEST(SaveWholeFile, AFolderTheUserCannotWriteIsReported)
+{
+    if (!UnprivilegedUser::runHere())
+        return;
+    TempDataFolder data;
+    data.writeBytes(QStringLiteral("socfam.dbf"), "old");
+    QFile::setPermissions(data.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const Failure f = saveWholeFile(QStringLiteral("socfam.dbf"), "new");
+    QFile::setPermissions(data.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(f.number, 70);
+    EXPECT_EQ(data.bytes("socfam.dbf"), "old");
+}
