@@ -4,6 +4,8 @@
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
+#include <QThread>
+
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -48,6 +50,11 @@ Failure Esgotado(const QString& ficheiro)
                 .arg(ficheiro)};
 }
 
+namespace {
+constexpr qint64 ByteBloqueio = qint64(1) << 30;
+constexpr int TentativasBloqueio = 5000;
+}  // namespace
+
 ContadorBloqueado::ContadorBloqueado(const QString& ficheiro)
     : m_nome(ficheiro), m_file(Paths::resolve(ficheiro))
 {
@@ -56,7 +63,13 @@ ContadorBloqueado::ContadorBloqueado(const QString& ficheiro)
         m_falha = WholeFiles::fromSystemError(errno ? errno : EACCES, m_nome);
         return;
     }
-    m_lock.emplace(m_file);
+    // A byte far past any record: on Windows a locked range also blocks plain
+    // reads, and other workstations must still read the counter. The hold is
+    // a read, a check and a write, so a short bounded wait is enough; a peer
+    // stuck longer is reported rather than waited for without end.
+    m_lock.emplace(m_file, ByteBloqueio, 1);
+    for (int i = 0; !m_lock->tryLock() && i < TentativasBloqueio; ++i)
+        QThread::msleep(1);
     if (!m_lock->locked())
         m_falha = {VbErrors::PermissionDenied,
                    QStringLiteral("Não foi possível reservar o contador do ficheiro \"%1\".").arg(m_nome)};
