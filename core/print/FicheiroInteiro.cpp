@@ -2,6 +2,7 @@
 
 #include "platform/fs/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -10,7 +11,10 @@
 
 bool gravarFicheiroInteiro(const QString& path, QByteArrayView bytes)
 {
-    const QString alvo = QFileInfo(Paths::resolve(path)).absoluteFilePath();
+    // A bare name is a file of the data folder, found in any letter case; a
+    // full path (chosen in a file dialog) is taken as it is.
+    const QString alvo = QDir::isAbsolutePath(path) ? QDir::cleanPath(Paths::normalized(path))
+                                                    : QFileInfo(Paths::resolve(path)).absoluteFilePath();
     // A new file beside the target, with the permissions any new file of the user gets.
     QFile temporario;
     for (int tentativa = 0; tentativa < 10 && !temporario.isOpen(); ++tentativa) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <memory>
 #include <optional>
@@ -88,6 +89,10 @@ ImpreCxTxt::ResultadoImpressao desenharSpool(QPaintDevice* alvo, QPainter* paint
                     if (!superficie) {
                         // The job begins with the first box drawn.
                         if (!proprio.begin(alvo)) {
+                            // A printer whose job could not start stays marked busy and then refuses
+                            // every setting; ending its engine makes it idle again.
+                            if (QPaintEngine* motor = alvo->paintEngine(); motor && motor->type() == QPaintEngine::Pdf)
+                                motor->end();
                             resultado.semImpressora = !modo.naImagem;
                             if (resultado.semImpressora)
                                 printHost().semImpressao(SemImpressora);
