@@ -68,7 +68,9 @@ void cabecalho()
         i.top = t.topo;
         i.Height = 0.6;
         i.ToolTipText = "Nome da colectividade";
-        w.atribuir(i, &ItemCabecalho::Tipo, &ItemCabecalho::Texto, &ItemCabecalho::Alinhamento,
+        i.Backcolor = 0xFFFFFF;
+        i.BorderStyle = 0;
+        w.atribuir(i, &ItemCabecalho::Backcolor, &ItemCabecalho::BorderStyle, &ItemCabecalho::Tipo, &ItemCabecalho::Texto, &ItemCabecalho::Alinhamento,
                    &ItemCabecalho::BackStile, &ItemCabecalho::FontName, &ItemCabecalho::FontSize,
                    &ItemCabecalho::FontBold, &ItemCabecalho::ForeColor, &ItemCabecalho::Left, &ItemCabecalho::Width,
                    &ItemCabecalho::top, &ItemCabecalho::Height, &ItemCabecalho::ToolTipText);

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <memory>
 #include <optional>
@@ -88,14 +87,11 @@ ImpreCxTxt::ResultadoImpressao desenharSpool(QPaintDevice* alvo, QPainter* paint
                 if (pagina >= primeira && pagina <= ultima) {
                     if (!superficie) {
                         // The job begins with the first box drawn.
-                        if (!proprio.begin(alvo)) {
-                            // A printer whose job could not start stays marked busy and then refuses
-                            // every setting; ending its engine makes it idle again.
-                            if (QPaintEngine* motor = alvo->paintEngine(); motor && motor->type() == QPaintEngine::Pdf)
-                                motor->end();
+                        // A printer that cannot print is not asked to begin: a refused job
+                        // leaves it marked busy, and then it takes no setting any more.
+                        const bool recusada = paginado && !printHost().impressoraDisponivel(*alvo);
+                        if (recusada || !proprio.begin(alvo)) {
                             resultado.semImpressora = !modo.naImagem;
-                            if (resultado.semImpressora)
-                                printHost().semImpressao(SemImpressora);
                             return false;
                         }
                         superficie = std::make_unique<Superficie>(proprio);
@@ -123,6 +119,9 @@ ImpreCxTxt::ResultadoImpressao desenharSpool(QPaintDevice* alvo, QPainter* paint
         else if (proprio.isActive())
             proprio.end();  // on the printer this ends the document and releases the job
     }
+    // Told once the notice has gone.
+    if (resultado.semImpressora)
+        printHost().semImpressao(SemImpressora);
     const bool apagar = regras.apagaSempre || (!modo.naImagem && !printHost().previsaoVisivel());
     if (apagar && !spool.isEmpty())
         QFile::remove(Paths::resolve(spool));

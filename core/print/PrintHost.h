@@ -6,6 +6,8 @@
 // renderers draw silently (tests, tools).
 #include <QString>
 
+class QPaintDevice;
+
 class PrintHost {
 public:
     virtual ~PrintHost() = default;
@@ -15,6 +17,12 @@ public:
     virtual void barraAviso(int segmentos) { (void)segmentos; }
     virtual void fecharAviso() {}
     virtual bool previsaoVisivel() const { return false; }
+    // Whether the printer `impressora` can take a job (false: none installed, no file to print to).
+    virtual bool impressoraDisponivel(const QPaintDevice& impressora) const
+    {
+        (void)impressora;
+        return true;
+    }
     // Nothing could be printed (no printer); the text is ready to show.
     virtual void semImpressao(const QString& texto) { (void)texto; }
 };

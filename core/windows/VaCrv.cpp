@@ -178,6 +178,13 @@ public:
         const WindowBase* previsao = WindowRegistry::instance().find(QStringLiteral("VaCrv"));
         return previsao && previsao->isVisible();
     }
+    bool impressoraDisponivel(const QPaintDevice& dispositivo) const override
+    {
+        // Without an installed printer Qt prints to a PDF file; with no file named there is nowhere to print.
+        const auto* impressora = dynamic_cast<const QPrinter*>(&dispositivo);
+        return !impressora || impressora->outputFormat() != QPrinter::PdfFormat ||
+               !impressora->outputFileName().isEmpty();
+    }
     void semImpressao(const QString& texto) override { soc::mensagem(nullptr, QMessageBox::Critical, texto); }
 
 private:
@@ -383,12 +390,13 @@ void VaCrv::Voltar()
 
 void VaCrv::Impressora()
 {
-    const bool cinzento = monocromatica();
     ImpreCxTxt::ConfigurarImpressora(this);
-    dimensionarPagina();
+    // The page shown follows the (possibly new) paper at the zoom the list shows, drawn afresh:
+    // a picture stretched from another zoom would be a blurred page under the wrong figure.
+    m_lugar.setSize(paginaImpressoraTwips() * zoom() / 100.0);
+    moverPagina(m_lugar.topLeft());
     calcularLimites();
-    if (monocromatica() != cinzento)
-        Render();
+    Render();
 }
 
 void VaCrv::CentrarPagina() { moverPagina({(tw(width()) - m_lugar.width()) / 2, 500}); }

@@ -189,6 +189,9 @@ TEST_F(Previsao, PrintingThePageShownKeepsTheSpool)
     EXPECT_TRUE(QFile::exists(spool));
     clicar(w, "Botao1");
     EXPECT_EQ(w->Combo1()->currentText(), "3");
+    currentPrinter().setOutputFileName(pdf);
+    clicar(w, "Botao4");
+    EXPECT_EQ(PdfReader::words(pdf, 1), QStringList{"pagina3"}) << "the printer takes a job again";
 }
 
 TEST_F(Previsao, ThePageIsExportedAsAPicture)

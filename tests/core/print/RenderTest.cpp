@@ -201,8 +201,6 @@ TEST_F(Render, WithoutAPrinterTheUserIsToldAndNothingCountsAsPrinted)
         EXPECT_TRUE(host.mensagens[0].contains(u"impressora")) << host.mensagens[0].toStdString();
         EXPECT_EQ(host.fechos, 1) << "the notice still closes";
         EXPECT_EQ(QFile::exists(spool), previsao) << "kept only while the preview shows it";
-        semImpressora.setOutputFileName(pdf);
-        EXPECT_EQ(semImpressora.outputFileName(), pdf) << "the printer takes settings again";
     }
 }
 
