@@ -153,6 +153,11 @@ TEST_F(Render, ASpoolWithNothingToDrawStartsNoJob)
         EXPECT_FALSE(r.imprimiu());
         EXPECT_FALSE(QFile::exists(spool));
     }
+    QImage pagina(50, 50, QImage::Format_RGB32);
+    pagina.fill(Qt::white);
+    ImpreCxTxt::ImprimirCxTxtZoom(pagina, 1, 1, data.file("nenhum.tmp"), -1, 100);
+    EXPECT_EQ(pagina.pixel(25, 25), qRgb(255, 255, 255)) << "a spool that is not there draws an empty page";
+    EXPECT_FALSE(QFile::exists(data.file("nenhum.tmp")));
 }
 
 TEST_F(Render, TheSpoolStaysOnAPictureAndWhileThePreviewShowsIt)
