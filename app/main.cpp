@@ -1,6 +1,7 @@
 // Ledora: registers the custom controls and every window, then loads the main
 // window, whose start-up does the rest. The data folder is the current folder.
 #include "OCX/Dunmar/DarkLabel.h"
+#include "OCX/Kestrin/BtImg.h"
 #include "OCX/Orbela/Lb.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlRegistry.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     QtPortuguese::install();  // Qt's own buttons and dialogs too
 
     Dunmar_Register(ControlRegistry::instance());
+    Kestrin_Register(ControlRegistry::instance());
     Orbela_Register(ControlRegistry::instance());
     Vindal_Register(ControlRegistry::instance());
     WindowRegistry& windows = WindowRegistry::instance();

@@ -2,6 +2,7 @@
 
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/Soc298.h"
+#include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 
@@ -113,6 +114,7 @@ void RegistarJanelas(WindowRegistry& registry)
     }
     registry.add(QStringLiteral("soc"), [] { return new soc; });
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
+    VaCrv::Registar(registry);
 }
 
 }  // namespace Registration

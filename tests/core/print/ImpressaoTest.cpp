@@ -1,4 +1,5 @@
 #include "core/print/Impressao.h"
+#include "tests/core/print/FakeMeasurer.h"
 #include "tests/core/print/QStringPrinter.h"
 
 #include <QImage>
@@ -7,33 +8,6 @@
 using namespace Impressao;
 
 namespace {
-
-// Every character 0.2 units wide at 10 points (in proportion to the size), lines 0.5 high.
-class FakeMeasurer : public TextMeasurer {
-public:
-    FakeMeasurer() { m_font.setPointSizeF(10); }
-    QFont font() const override { return m_font; }
-    void setFont(const QFont& f) override { m_font = f; }
-    ScaleMode scaleMode() const override { return m_mode; }
-    void setScaleMode(ScaleMode m) override { m_mode = m; }
-    std::optional<double> textWidth(const QString& t) const override
-    {
-        if (broken)
-            return std::nullopt;
-        return t.size() * 0.2 * m_font.pointSizeF() / 10;
-    }
-    std::optional<double> textHeight(const QString& t) const override
-    {
-        if (broken)
-            return std::nullopt;
-        return 0.5 * (t.count(u'\n') + 1);
-    }
-    bool broken = false;
-
-private:
-    QFont m_font;
-    ScaleMode m_mode = ScaleMode::Twips;
-};
 
 struct Placement : ::testing::Test {
     Placement() { setPrinterMeasurer(&printer); }

@@ -1,0 +1,113 @@
+#include "core/headers/Cabecos_Func.h"
+
+#include "core/files/RecordFile.h"
+#include "core/headers/ItemCabecalho.h"
+#include "core/print/ImpreCxTxt.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Cabecos_Func {
+
+namespace {
+
+constexpr double Branco = 0xFFFFFF;
+
+// A box of the header in the append's argument order; fonts "Arial" 10 unless a text item says otherwise.
+CxTxt caixa(const ItemCabecalho& i, double dy, double dx, qint16 pagina, const QString& spool)
+{
+    CxTxt c;
+    c.Alinhamento = 2;
+    c.Esquerda = i.Left + dx;
+    c.Direita = i.Left + i.Width + dx;
+    c.Baixo = i.top + i.Height + dy;
+    c.Topo = i.top + dy;
+    c.ForeColor = c.BackColor = c.BorderColor = Branco;
+    c.FontName = QStringLiteral("Arial");
+    c.FontSize = 10;
+    c.Pagina = pagina;
+    c.Ficheiro = spool;
+    return c;
+}
+
+qint16 flag(double valor) { return relidoComPonto(valor) != 0 ? -1 : 0; }
+
+void imprimir(const QString& design, const QString& spool, qint16 pagina, double dy, double dx)
+{
+    const RecordFile ficheiro(design, ItemCabecalho::length);
+    // Only whole records: the cut end of a damaged design is not an item.
+    const qint64 registos = ficheiro.size() / ItemCabecalho::length;
+    QList<CxTxt> caixas;
+    ficheiro.scanRecords<ItemCabecalho>([&](qint64 n, const ItemCabecalho& i) {
+        if (n > registos)
+            return false;
+        if (i.Tipo == u"MED") {
+            if (!i.ToolTipText.isEmpty()) {
+                CxTxt fundo = caixa(i, dy, dx, pagina, spool);
+                fundo.Tipo = i.ToolTipText;
+                caixas << fundo;
+            }
+            if (i.BorderStyle == -1) {
+                CxTxt moldura = caixa(i, dy, dx, pagina, spool);
+                moldura.BorderColor = i.BorderColor;
+                moldura.Transparente = moldura.Borda = -1;
+                caixas << moldura;
+            }
+        } else if (i.Tipo == u"FOTO") {
+            if (i.Tag == u"F1") {
+                CxTxt foto = caixa(i, dy, dx, pagina, spool);
+                foto.Transparente = -1;
+                foto.Tipo = i.ToolTipText;
+                caixas << foto;
+            }
+        } else if (i.Tipo == u"TEXTO") {
+            // The size in whole points, halves to even; a size no 16-bit number holds is a damaged item.
+            const double tamanho = std::nearbyint(relidoComPonto(i.FontSize));
+            if (!(std::abs(tamanho) <= std::numeric_limits<qint16>::max()))
+                return true;
+            CxTxt texto = caixa(i, dy, dx, pagina, spool);
+            texto.Texto = i.Texto;
+            texto.Alinhamento = i.Alinhamento;
+            texto.ForeColor = i.ForeColor;
+            texto.BackColor = i.Backcolor;
+            texto.BorderColor = i.BorderColor;
+            texto.FontName = i.FontName;
+            texto.FontSize = static_cast<qint16>(tamanho);
+            texto.FontBold = i.FontBold;
+            texto.FontItalic = i.FontItalic;
+            texto.FontUnderline = i.FontUnderline;
+            texto.Transparente = flag(i.BackStile);
+            texto.Borda = flag(i.BorderStyle);
+            texto.Tipo = i.ToolTipText;
+            caixas << texto;
+        }
+        return true;
+    });
+    for (const CxTxt& c : caixas)
+        ImpreCxTxt::GravarCxTxt(c);
+}
+
+}  // namespace
+
+void ImprimirCabecalho(const QString& design, const QString& spool, qint16 pagina)
+{
+    imprimir(design, spool, pagina, 0, 0);
+}
+
+void ImprimirCabecalhoDesloc(const QString& design, const QString& spool, qint16 pagina, double desloc)
+{
+    imprimir(design, spool, pagina, desloc, 0);
+}
+
+void ImprimirCabecalhoDeslocX(const QString& design, const QString& spool, qint16 pagina, double deslocX)
+{
+    imprimir(design, spool, pagina, 0, deslocX);
+}
+
+void ImprimirCabecalhoDeslocXY(const QString& design, const QString& spool, qint16 pagina, double deslocY,
+                               double deslocX)
+{
+    imprimir(design, spool, pagina, deslocY, deslocX);
+}
+
+}  // namespace Cabecos_Func

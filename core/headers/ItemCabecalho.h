@@ -1,0 +1,80 @@
+#pragma once
+// One item of a design file: record 1 ("MED") is the document box, every later
+// record a picture ("FOTO") or a text ("TEXTO"). The page-header designs hold
+// 472-byte records (ItemCabecalho, texts of 100 characters); the layout designs
+// of cards and labels hold the same fields with texts of 200 (572 bytes), so the
+// field list is written once for both widths.
+//
+// A writer fills one record buffer for a whole file, so a field the record's
+// kind does not use holds the value of the record before it; readers take from
+// each record only the fields of its kind (see EscritorDesenho).
+#include <QString>
+
+template <int TextoWidth> struct ItemDesenho {
+    static constexpr int length = 372 + TextoWidth;
+
+    double Nreg = 0;  // the item's index among the designer's pictures or texts
+    QString Tipo;     // "MED", "FOTO" or "TEXTO"
+    float Alinhamento = 0;
+    double Backcolor = 0;
+    float BackStile = 0;    // -1 transparent, 0 opaque
+    float BorderStyle = 0;  // record 1: -1 framed; a text: any value but 0 framed
+    double BorderColor = 0;
+    QString Texto;
+    QString FontName;
+    double FontSize = 0;
+    qint16 FontBold = 0;
+    qint16 FontItalic = 0;
+    qint16 FontUnderline = 0;
+    double ForeColor = 0;
+    double Height = 0;  // centimetres, as the four places below
+    double Width = 0;
+    double Left = 0;
+    double DistVert = 0;
+    double DistHor = 0;
+    qint16 NcardH = 0;
+    qint16 NcardV = 0;
+    QString Tag;  // "F1" for a printed picture
+    double top = 0;
+    qint16 Visible = 0;
+    QString ToolTipText;  // record 1 and pictures: a picture path; texts: passed on as the box kind
+
+    template <class IO> void fields(IO& io)
+    {
+        io.f64(Nreg);
+        io.text(Tipo, 10);
+        io.f32(Alinhamento);
+        io.f64(Backcolor);
+        io.f32(BackStile);
+        io.f32(BorderStyle);
+        io.f64(BorderColor);
+        io.text(Texto, TextoWidth);
+        io.text(FontName, 50);
+        io.f64(FontSize);
+        io.i16(FontBold);
+        io.i16(FontItalic);
+        io.i16(FontUnderline);
+        io.f64(ForeColor);
+        io.f64(Height);
+        io.f64(Width);
+        io.f64(Left);
+        io.f64(DistVert);
+        io.f64(DistHor);
+        io.i16(NcardH);
+        io.i16(NcardV);
+        io.text(Tag, 100);
+        io.f64(top);
+        io.i16(Visible);
+        io.text(ToolTipText, 100);
+    }
+
+    bool operator==(const ItemDesenho&) const = default;
+};
+
+using ItemCabecalho = ItemDesenho<100>;
+
+// A number as the printing of designs reads it back: written as text under the
+// Portuguese profile (decimal comma) and read again taking only a full stop as
+// decimal separator, so only its whole part survives (9.75 reads 9, -1 stays -1,
+// 0.5 reads 0). Used for FontSize, BackStile and BorderStyle.
+double relidoComPonto(double valor);

@@ -1,0 +1,27 @@
+#include "core/print/PaginaJPG.h"
+
+#include "core/print/FicheiroInteiro.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+QString NomeComJpg(const QString& nome)
+{
+    if (nome.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+        nome.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive))
+        return nome;
+    return nome + QStringLiteral(".jpg");
+}
+
+bool GravarPaginaJPG(const QImage& pagina, const QString& ficheiro, int qualidade)
+{
+    if (pagina.isNull())
+        return false;
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QImageWriter escritor(&bytes, "jpeg");
+    escritor.setQuality(qualidade);
+    if (!escritor.write(pagina))
+        return false;
+    return gravarFicheiroInteiro(ficheiro, bytes.data());
+}

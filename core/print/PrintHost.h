@@ -1,0 +1,32 @@
+#pragma once
+// What the spool renderers need of the windows: the wait notice with its
+// progress bar, whether the preview window is shown (a spool it shows must
+// survive a print), and a way to tell the user that nothing could be printed.
+// The windows install their host when the program starts; without one the
+// renderers draw silently (tests, tools).
+#include <QString>
+
+class QPaintDevice;
+
+class PrintHost {
+public:
+    virtual ~PrintHost() = default;
+    // The notice "A preparar impressão em segundo plano", shown in front of every window.
+    virtual void abrirAviso() {}
+    // Brings the notice's progress bar to `segmentos` (at most 21) and repaints it.
+    virtual void barraAviso(int segmentos) { (void)segmentos; }
+    virtual void fecharAviso() {}
+    virtual bool previsaoVisivel() const { return false; }
+    // Whether the printer `impressora` can take a job (false: none installed, no file to print to).
+    virtual bool impressoraDisponivel(const QPaintDevice& impressora) const
+    {
+        (void)impressora;
+        return true;
+    }
+    // Nothing could be printed (no printer); the text is ready to show.
+    virtual void semImpressao(const QString& texto) { (void)texto; }
+};
+
+PrintHost& printHost();
+// nullptr restores the silent host. The host must outlive its use.
+void setPrintHost(PrintHost* host);

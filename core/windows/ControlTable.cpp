@@ -1,0 +1,105 @@
+#include "core/windows/ControlTable.h"
+
+#include "OCX/frame/ControlBase.h"
+#include "OCX/frame/ControlRegistry.h"
+#include "core/windows/WindowBase.h"
+#include "platform/ui/Twips.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QScrollBar>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+using Fabrica = std::function<QWidget*(QWidget* pai, const PropertyBag& bag)>;
+
+QVariant valor(const PropertyBag& bag, const char* chave, const QVariant& omissao = {})
+{
+    const QVariant v = bag.value(QLatin1String(chave));
+    return v.isValid() ? v : omissao;
+}
+
+QScrollBar* barra(Qt::Orientation o, QWidget* pai, const PropertyBag& bag)
+{
+    auto* b = new QScrollBar(o, pai);
+    b->setSingleStep(valor(bag, "SmallChange", 1).toInt());
+    b->setPageStep(valor(bag, "LargeChange", 1).toInt());
+    return b;
+}
+
+// The host's own controls, with the few bag keys they take.
+const QHash<QString, Fabrica>& controlosDoHospedeiro()
+{
+    static const QHash<QString, Fabrica> tabela = {
+        {QStringLiteral("vb.label"),
+         [](QWidget* pai, const PropertyBag& bag) {
+             auto* l = new QLabel(valor(bag, "Caption").toString(), pai);
+             if (bag.contains(QStringLiteral("Font")))
+                 l->setFont(bag.value(QStringLiteral("Font")).value<QFont>());
+             l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+             return l;
+         }},
+        {QStringLiteral("vb.image"),
+         [](QWidget* pai, const PropertyBag& bag) {
+             auto* l = new QLabel(pai);
+             l->setScaledContents(valor(bag, "Stretch", false).toBool());
+             if (bag.contains(QStringLiteral("Picture")))
+                 l->setPixmap(bag.value(QStringLiteral("Picture")).value<QPixmap>());
+             return l;
+         }},
+        {QStringLiteral("vb.combobox"), [](QWidget* pai, const PropertyBag&) { return new QComboBox(pai); }},
+        {QStringLiteral("vb.hscrollbar"),
+         [](QWidget* pai, const PropertyBag& bag) { return barra(Qt::Horizontal, pai, bag); }},
+        {QStringLiteral("vb.vscrollbar"),
+         [](QWidget* pai, const PropertyBag& bag) { return barra(Qt::Vertical, pai, bag); }},
+    };
+    return tabela;
+}
+
+QRect pixeis(const QRectF& twips)
+{
+    return QRect(Twips::toPixels(twips.left()), Twips::toPixels(twips.top()), Twips::toPixels(twips.width()),
+                 Twips::toPixels(twips.height()));
+}
+
+}  // namespace
+
+void ConstruirControlos(WindowBase& janela, const QList<ControlDesenho>& tabela)
+{
+    for (const ControlDesenho& d : tabela) {
+        QWidget* pai = d.contentor.isEmpty() ? &janela : Controlo(janela, d.contentor);
+        if (!pai)
+            throw std::logic_error(("container not built yet: " + d.contentor).toStdString());
+        QWidget* c = nullptr;
+        const Fabrica fabrica = controlosDoHospedeiro().value(d.identificador.toLower());
+        if (fabrica) {
+            c = fabrica(pai, d.bag);
+        } else if (ControlBase* custom = ControlRegistry::create(d.identificador, pai)) {
+            custom->readBag(d.bag);
+            c = custom;
+        } else {
+            throw std::logic_error(("control not registered: " + d.identificador).toStdString());
+        }
+        c->setObjectName(d.nome);
+        if (d.indice >= 0)
+            c->setProperty("Index", d.indice);
+        c->setGeometry(pixeis(d.lugar));
+        if (!valor(d.bag, "Visible", true).toBool())
+            c->hide();
+        if (d.redimensionar)
+            janela.designLayout().add(c, d.redimensionar);
+    }
+}
+
+QWidget* Controlo(const QWidget& janela, const QString& nome, int indice)
+{
+    for (QWidget* w : janela.findChildren<QWidget*>(nome)) {
+        const QVariant i = w->property("Index");
+        if ((indice < 0 && !i.isValid()) || (i.isValid() && i.toInt() == indice))
+            return w;
+    }
+    return nullptr;
+}

@@ -1,0 +1,281 @@
+// The preview window as a user meets it: a caller hands it a spool, the user
+// turns pages by buttons and arrows, zooms, scrolls and drags, prints the page
+// shown, exports it as a picture and leaves.
+#include "OCX/Dunmar/DarkLabel.h"
+#include "OCX/Kestrin/BtImg.h"
+#include "OCX/frame/ControlRegistry.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/VaCrv.h"
+#include "core/windows/WindowRegistry.h"
+#include "core/windows/soc.h"
+#include "platform/widgets/printer/Impressora.h"
+#include "tests/core/print/PdfReader.h"
+#include "tests/core/print/QStringPrinter.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double Vermelho = 0x0000FF;
+
+struct Previsao : ::testing::Test {
+    Previsao()
+    {
+        Dunmar_Register(ControlRegistry::instance());
+        Kestrin_Register(ControlRegistry::instance());
+        VaCrv::Registar(WindowRegistry::instance());
+        VaCrv::setDialogos({[this](QWidget*, const QString& titulo, const QString&) {
+                                titulos << titulo;
+                                return respostas.isEmpty() ? QString() : respostas.takeFirst();
+                            },
+                            [this](const QString& titulo, const QString& texto) { mensagens << titulo + "|" + texto; }});
+        soc::setMessageSink([this](QMessageBox::Icon, const QString& texto, QMessageBox::StandardButtons) {
+            mensagens << "|" + texto;
+            return QMessageBox::Ok;
+        });
+        QPrinter& p = currentPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        p.setPageSize(QPageSize(QPageSize::A4));
+        p.setPageOrientation(QPageLayout::Portrait);
+        p.setColorMode(QPrinter::Color);
+    }
+    ~Previsao() override
+    {
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        VaCrv::setDialogos({});
+        soc::setMessageSink({});
+        currentPrinter().setOutputFileName(QString());
+        ImpreCxTxt::closeSpool();
+    }
+
+    // A document of `n` pages: page p says "pagina<p>", page 2 also has a red box at 2-4 cm across, 5-6 down.
+    QString compor(int n)
+    {
+        const QString spool = GerirFicheiros::FicheiroTemporario();
+        for (qint16 p = 1; p <= n; ++p) {
+            ImpreCxTxt::GravarCxTxt(QStringLiteral("pagina%1").arg(p), 0, 1, 10, 2, 1, 0, 0xFFFFFF, 0,
+                                    "Liberation Sans", 12, 0, 0, 0, -1, 0, p, spool, "");
+            if (p == 2)
+                ImpreCxTxt::GravarCxTxt("", 0, 2, 4, 6, 5, 0, Vermelho, 0, "Liberation Sans", 12, 0, 0, 0, 0, 0, p,
+                                        spool, "");
+        }
+        ImpreCxTxt::closeSpool();
+        return spool;
+    }
+    // What a printing window does to show its document.
+    VaCrv* mostrar(const QString& spool, int paginas, const QString& titulo = "Listagem de Sócios")
+    {
+        auto* w = static_cast<VaCrv*>(WindowRegistry::instance().load("VaCrv"));
+        w->Directorio()->setCaption(spool);
+        w->Info()->writeMember("Caption", titulo);
+        for (int p = 1; p <= paginas; ++p)
+            w->Combo1()->addItem(QString::number(p));
+        w->Combo1()->setCurrentText("1");
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+    static void clicar(VaCrv* w, const char* botao)
+    {
+        QWidget* b = Controlo(*w, botao);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    }
+
+    TempDataFolder data;
+    const QString pdf = data.file("pagina.pdf");
+    QStringList titulos, respostas, mensagens;
+};
+
+}  // namespace
+
+TEST_F(Previsao, PagesTurnByButtonsAndArrowsWithoutWrapping)
+{
+    VaCrv* w = mostrar(compor(3), 3);
+    const struct {
+        const char* accao;
+        std::function<void()> fazer;
+        QString pagina;
+    } passos[] = {
+        {"previous on page 1", [&] { clicar(w, "Botao2"); }, "1"},
+        {"Right arrow", [&] { QTest::keyClick(w->Combo1(), Qt::Key_Right); }, "2"},
+        {"next", [&] { clicar(w, "Botao1"); }, "3"},
+        {"next on page 3", [&] { clicar(w, "Botao1"); }, "3"},
+        {"Right arrow on page 3", [&] { QTest::keyClick(w, Qt::Key_Right); }, "3"},
+        {"Left arrow", [&] { QTest::keyClick(w->Combo2(), Qt::Key_Left); }, "2"},
+    };
+    for (const auto& p : passos)
+        EXPECT_EQ(w->Combo1()->currentText(), (p.fazer(), p.pagina)) << p.accao;
+    EXPECT_EQ(w->Combo2()->currentText(), "100") << "the arrows turn pages, not the zoom";
+
+    // On a button the arrows also move the focus round the ring.
+    const struct {
+        const char* desde;
+        Qt::Key tecla;
+        const char* para;
+    } anel[] = {{"Botao2", Qt::Key_Right, "Botao1"}, {"Botao5", Qt::Key_Right, "Botao2"},
+                {"Botao2", Qt::Key_Left, "Botao5"},  {"Botao3", Qt::Key_Left, "Botao4"}};
+    for (const auto& a : anel) {
+        Controlo(*w, a.desde)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), a.tecla);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), a.para) << a.desde;
+    }
+}
+
+TEST_F(Previsao, ThePageShownIsDrawnAtTheZoomAndKeepsItsCentre)
+{
+    VaCrv* w = mostrar(compor(2), 2);
+    w->Combo1()->setCurrentText("2");
+    // The red box of page 2 at 3 cm across (0.3 further right on the picture) and 5.5 down, at 37.8 pixels a cm.
+    EXPECT_EQ(w->P1().pixel(QPoint(3.3 * 37.8, 5.5 * 37.8)), qRgb(255, 0, 0));
+    EXPECT_EQ(w->lugarP1s().size(), QSizeF(11906, 16838));
+
+    const QRectF antes = w->lugarP1s();
+    w->Combo2()->setCurrentText("50");
+    const QRectF depois = w->lugarP1s();
+    EXPECT_EQ(depois.size(), QSizeF(5953, 8419));
+    EXPECT_DOUBLE_EQ(depois.left() - antes.left(), 2976.5);
+    EXPECT_DOUBLE_EQ(depois.top() - antes.top(), 4209.5);
+    EXPECT_EQ(w->P1().pixel(QPoint((1.5 + 0.3) * 37.8, 2.75 * 37.8)), qRgb(255, 0, 0)) << "drawn at half size";
+
+    // At 30 % the page is smaller than the frame: the computed maximum lies below the minimum.
+    w->Combo2()->setCurrentText("30");
+    EXPECT_LT(w->limitesVS1().maximo, w->limitesVS1().minimo);
+    w->Combo2()->setCurrentText("200");
+    const VaCrv::Limites v = w->limitesVS1();
+    EXPECT_EQ(v.maximo, 33676 - std::round(Controlo(*w, "FR1")->height() * 15.0));
+    EXPECT_EQ(v.minimo, std::nearbyint(-v.maximo / 3));
+    w->VS1()->setValue(5000);
+    EXPECT_EQ(w->lugarP1s().top(), -5000) << "the bar places the page";
+
+    // Dragging moves the page under the pointer and leaves the bars alone.
+    const QPointF lugar = w->lugarP1s().topLeft();
+    QMouseEvent passar(QEvent::MouseMove, QPointF(100, 100), w->P1s()->mapToGlobal(QPointF(100, 100)), Qt::NoButton,
+                       Qt::NoButton, {});
+    QApplication::sendEvent(w->P1s(), &passar);
+    QMouseEvent arrastar(QEvent::MouseMove, QPointF(130, 90), w->P1s()->mapToGlobal(QPointF(130, 90)),
+                         Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w->P1s(), &arrastar);
+    EXPECT_EQ(w->lugarP1s().topLeft() - lugar, QPointF(30 * 15, -10 * 15));
+    EXPECT_EQ(w->VS1()->value(), 5000);
+}
+
+TEST_F(Previsao, PrintingThePageShownKeepsTheSpool)
+{
+    const QString spool = compor(3);
+    VaCrv* w = mostrar(spool, 3);
+    QTest::keyClick(w, Qt::Key_Right);
+    clicar(w, "Botao4");
+    EXPECT_EQ(PdfReader::pages(pdf), 1);
+    EXPECT_EQ(PdfReader::words(pdf, 1), QStringList{"pagina2"});
+    EXPECT_TRUE(QFile::exists(spool));
+
+    // With no printer the user is told, and the window stays usable.
+    currentPrinter().setOutputFileName(QString());
+    clicar(w, "Botao4");
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains("impressora"));
+    EXPECT_TRUE(QFile::exists(spool));
+    clicar(w, "Botao1");
+    EXPECT_EQ(w->Combo1()->currentText(), "3");
+    currentPrinter().setOutputFileName(pdf);
+    clicar(w, "Botao4");
+    EXPECT_EQ(PdfReader::words(pdf, 1), QStringList{"pagina3"}) << "the printer takes a job again";
+}
+
+TEST_F(Previsao, ThePageIsExportedAsAPicture)
+{
+    VaCrv* w = mostrar(compor(2), 2, "Quotas");
+    w->Combo1()->setCurrentText("2");
+    const QString pasta = data.path();
+    const struct {
+        QString resposta, ficheiro;
+    } casos[] = {{pasta + "/Quotas - Pagina nº 2", "Quotas - Pagina nº 2.jpg"},
+                 {pasta + "/carta.JPG", "carta.JPG"},
+                 {pasta + "/carta.jpeg", "carta.jpeg"}};
+    for (const auto& c : casos) {
+        respostas = {c.resposta};
+        clicar(w, "BtImg1");
+        EXPECT_TRUE(QFile::exists(pasta + "/" + c.ficheiro)) << c.ficheiro.toStdString();
+    }
+    EXPECT_EQ(titulos.value(0), "Guardar a imagem com o nome de ...");
+    EXPECT_TRUE(mensagens.isEmpty()) << "the button says nothing";
+    const QImage colorida(pasta + "/carta.JPG");
+    EXPECT_GT(qRed(colorida.pixel(QPoint(3.3 * 37.8, 5.5 * 37.8))), 200);
+    EXPECT_LT(qGreen(colorida.pixel(QPoint(3.3 * 37.8, 5.5 * 37.8))), 50);
+
+    // A monochrome printer shows the page in grey, and exports it so.
+    currentPrinter().setColorMode(QPrinter::GrayScale);
+    w->pronto()->setCaption("1");
+    respostas = {pasta + "/cinzento"};
+    clicar(w, "BtImg1");
+    const QRgb cinzento = QImage(pasta + "/cinzento.jpg").pixel(QPoint(3.3 * 37.8, 5.5 * 37.8));
+    EXPECT_NEAR(qRed(cinzento), 85, 6);
+    EXPECT_NEAR(qGreen(cinzento), 85, 6);
+    EXPECT_NEAR(qBlue(cinzento), 85, 6);
+
+    // The right button proposes no name and says where the picture went.
+    respostas = {pasta + "/direito"};
+    QTest::mouseClick(w->P1s(), Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_EQ(mensagens, QStringList{"Imagem Gravada em:|" + pasta + "/direito.jpg"});
+
+    // Cancelled, or on a full disk: "Operação cancelada..." and no partial file.
+    mensagens.clear();
+    respostas = {QString()};
+    clicar(w, "BtImg1");
+    {
+        FileSizeLimit cheio(1000);
+        ASSERT_TRUE(cheio.active());
+        respostas = {pasta + "/cheio"};
+        clicar(w, "BtImg1");
+    }
+    EXPECT_EQ(mensagens, QStringList(2, "|Operação cancelada..."));
+    EXPECT_TRUE(QDir(pasta).entryList({"cheio*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(Previsao, LeavingDeletesTheSpoolAndANewDocumentReplacesTheOld)
+{
+    const QString primeiro = compor(3);
+    VaCrv* w = mostrar(primeiro, 3);
+    const QString segundo = compor(2);
+    mostrar(segundo, 2, "Outra");
+    EXPECT_FALSE(QFile::exists(primeiro)) << "the document shown before is gone";
+    EXPECT_EQ(w->Combo1()->count(), 2);
+    mostrar(segundo, 2);
+    EXPECT_TRUE(QFile::exists(segundo)) << "the same spool again stays";
+
+    QPointer<VaCrv> janela(w);
+    clicar(w, "Botao3");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QFile::exists(segundo));
+    EXPECT_TRUE(janela.isNull()) << "unloaded";
+}
+
+TEST_F(Previsao, MaximisingAndRestoringPutsEveryControlBack)
+{
+    VaCrv* w = mostrar(compor(1), 1);
+    const QStringList nomes = {"Info", "LB2", "FR1", "VS1", "HS1", "Botao1", "BtImg1", "Combo1"};
+    QList<QRect> desenho;
+    for (const QString& n : nomes)
+        desenho << Controlo(*w, n)->geometry();
+    w->resize(w->width() + 300, w->height() + 200);
+    EXPECT_EQ(Controlo(*w, "Botao1")->x(), desenho[5].x() + 300) << "the buttons keep to the right";
+    EXPECT_EQ(Controlo(*w, "FR1")->size(), desenho[2].size() + QSize(300, 200));
+    EXPECT_EQ(Controlo(*w, "VS1")->geometry(), desenho[3].adjusted(300, 0, 300, 200));
+    EXPECT_EQ(Controlo(*w, "Combo1")->geometry(), desenho[7]);
+    EXPECT_NEAR(w->P1s()->geometry().center().x(), w->width() / 2, 1) << "the page in the middle";
+    w->resize(800, 600);
+    for (int i = 0; i < nomes.size(); ++i)
+        EXPECT_EQ(Controlo(*w, nomes[i])->geometry(), desenho[i]) << nomes[i].toStdString();
+}
