@@ -15,6 +15,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,7 +35,6 @@
 namespace {
 
 soc* g_instance = nullptr;
-soc::MessageSink g_sink;
 
 constexpr quint32 Branco = 0xFFFFFF;
 constexpr quint32 LuzNota = 0x49F3BC;
@@ -187,15 +187,10 @@ soc::~soc()
 
 soc* soc::instance() { return g_instance; }
 
-void soc::setMessageSink(MessageSink sink) { g_sink = std::move(sink); }
-
 QMessageBox::StandardButton soc::mensagem(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                           QMessageBox::StandardButtons buttons)
 {
-    if (g_sink)
-        return g_sink(icon, text, buttons);
-    QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return MsgBox::show(parent, icon, text, buttons);
 }
 
 void soc::construirMenu()
