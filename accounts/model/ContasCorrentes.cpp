@@ -48,25 +48,22 @@ std::vector<MovimentoConta> MovimentosDoSocio(double codInt, Filtro filtro)
 {
     std::vector<MovimentoConta> out;
     const ContaCorrente conta = RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(qint64(codInt));
-    RecordFile ledger(MovimentoConta::fileName, MovimentoConta::length);
+    if (conta.UltReg < 1)
+        return out;
+    const RecordFile ledger(MovimentoConta::fileName, MovimentoConta::length);
+    const Projection<MovimentoConta> owner{&MovimentoConta::CodInt};
     const qint64 first = std::max<qint64>(1, qint64(conta.PrimReg));
-    const qint64 last = std::min<qint64>(qint64(conta.UltReg), ledger.recordCount());
-    constexpr qint64 perBlock = (4 << 20) / MovimentoConta::length;
-    for (qint64 n = first; n <= last; n += perBlock) {
-        const qint64 count = std::min(perBlock, last - n + 1);
-        const QByteArray block = ledger.readBytes(n, 0, int(count * MovimentoConta::length));
-        for (qint64 i = 0; i < count; ++i) {
-            const QByteArrayView bytes = QByteArrayView(block).sliced(i * MovimentoConta::length, MovimentoConta::length);
-            double owner = 0;
-            RecordReader(bytes.sliced(18, 8)).f64(owner);
-            if (owner != codInt)
-                continue;
-            MovimentoConta m = recordFromBytes<MovimentoConta>(bytes);
-            if ((filtro == Filtro::Validos && !m.valido()) || (filtro == Filtro::Pendentes && !m.pendente()))
-                continue;
-            out.push_back(std::move(m));
-        }
-    }
+    MovimentoConta who;
+    ledger.scanRange(first, qint64(conta.UltReg), [&](qint64, QByteArrayView bytes) {
+        owner.apply(bytes, who);
+        if (who.CodInt != codInt)
+            return true;
+        MovimentoConta m = recordFromBytes<MovimentoConta>(bytes);
+        if ((filtro == Filtro::Validos && !m.valido()) || (filtro == Filtro::Pendentes && !m.pendente()))
+            return true;
+        out.push_back(std::move(m));
+        return true;
+    });
     return out;
 }
 

@@ -35,13 +35,34 @@ public:
 
     static QString decodeText(QByteArrayView raw)
     {
-        qsizetype end = raw.size();
-        while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\0'))
-            --end;
-        return Cp1252::decode(raw.first(end));
+        return Cp1252::decode(raw.first(paddedEnd(raw)));
+    }
+
+    // The same text into `out`, reusing its buffer when it holds one of its own
+    // (a scan that decodes a field of every record allocates once).
+    static void decodeTextInto(QString& out, QByteArrayView raw)
+    {
+        const qsizetype n = paddedEnd(raw);
+        out.resize(n);
+        if (n == 0)
+            return;
+        QChar* p = out.data();
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(raw[i]);
+            p[i] = b < 0x80 || b >= 0xA0 ? QChar(b) : Cp1252::decodeChar(b);
+        }
     }
 
 private:
+    // Where the text ends without its trailing padding (spaces, or NULs never written).
+    static qsizetype paddedEnd(QByteArrayView raw)
+    {
+        qsizetype end = raw.size();
+        while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\0'))
+            --end;
+        return end;
+    }
+
     // Fields beyond the bytes read (a short record at the end of a file) read as zeros.
     const char* take(int n)
     {

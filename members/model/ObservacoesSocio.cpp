@@ -24,7 +24,7 @@ Criacao CriarFicheiroSeFaltar()
             w.f64(double(first + i));
             block.replace(i * ObservacoesSocio::length, 8, w.data());
         }
-        if (!f.writeBytes(first, block))
+        if (!f.writeRecords(first, block))
             return Criacao::Falhou;
     }
     return f.flush() ? Criacao::Criado : Criacao::Falhou;

@@ -34,7 +34,9 @@ TEST(DemoData, GeneratesAConsistentRealisticAssociation)
 
     int cancelled = 0;
     std::set<int> birthMonths, categories;
-    RecordFile(FichaSocio::fileName, FichaSocio::length).scanRecords<FichaSocio>([&](qint64 n, const FichaSocio& s) {
+    const Projection<FichaSocio> checked{&FichaSocio::CodInt, &FichaSocio::Localidade, &FichaSocio::Estado,
+                                         &FichaSocio::DataNascimento, &FichaSocio::Categoria};
+    RecordFile(FichaSocio::fileName, FichaSocio::length).scanFields(checked, [&](qint64 n, const FichaSocio& s) {
         EXPECT_EQ(s.CodInt, n);
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{3} \\S")).match(s.Localidade).hasMatch()) << s.Localidade.toStdString();
         cancelled += s.anulado();
@@ -49,7 +51,8 @@ TEST(DemoData, GeneratesAConsistentRealisticAssociation)
     EXPECT_GE(categories.size(), 3u);
 
     std::set<int> modes;
-    RecordFile(MovimentoConta::fileName, MovimentoConta::length).scanRecords<MovimentoConta>([&](qint64, const MovimentoConta& m) {
+    const Projection<MovimentoConta> code{&MovimentoConta::CodDescricao};
+    RecordFile(MovimentoConta::fileName, MovimentoConta::length).scanFields(code, [&](qint64, const MovimentoConta& m) {
         if (m.pagamento())
             modes.insert(int(m.CodDescricao));
         return true;
