@@ -12,6 +12,10 @@
 // reach its own caller calls check(), which raises that failure as a VbError.
 // A scan returns false when it could not read to the end.
 //
+// Record types spell their file names as this class makes them on disk, in
+// lower case, so an open finds the file at the first try; a name spelled
+// otherwise is found through Paths' cache of the folder's names.
+//
 // To read a few fields of many records, name them: see RecordFields.h.
 #include "core/files/RecordFields.h"
 #include "core/files/RecordIO.h"
