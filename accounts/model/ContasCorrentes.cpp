@@ -51,11 +51,12 @@ std::vector<MovimentoConta> MovimentosDoSocio(double codInt, Filtro filtro)
     if (conta.UltReg < 1)
         return out;
     const RecordFile ledger(MovimentoConta::fileName, MovimentoConta::length);
-    const Projection<MovimentoConta> owner{&MovimentoConta::CodInt};
+    using Dono = Fields<&MovimentoConta::CodInt>;
+    const Dono::Places& at = Dono::places();
     const qint64 first = std::max<qint64>(1, qint64(conta.PrimReg));
     MovimentoConta who;
     ledger.scanRange(first, qint64(conta.UltReg), [&](qint64, QByteArrayView bytes) {
-        owner.apply(bytes, who);
+        Dono::apply(at, bytes.data(), 0, who);
         if (who.CodInt != codInt)
             return true;
         MovimentoConta m = recordFromBytes<MovimentoConta>(bytes);

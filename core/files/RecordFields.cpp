@@ -2,25 +2,46 @@
 
 namespace RecordFieldsDetail {
 
-// Out of line: the places come from the record type's own field list, so each
-// write goes to a member of the type it names.
-void apply(const std::vector<FieldPlace>& places, const char* bytes, int from, void* object)
+Plan::Plan(const std::vector<FieldPlace>& places)
+{
+    for (const FieldPlace& p : places) {
+        const Copy c{p.offset, p.member};
+        switch (p.kind) {
+        case FieldPlace::F64: f64.push_back(c); break;
+        case FieldPlace::F32: f32.push_back(c); break;
+        case FieldPlace::I32: i32.push_back(c); break;
+        case FieldPlace::I16: i16.push_back(c); break;
+        case FieldPlace::U8: u8.push_back(c); break;
+        case FieldPlace::Text:
+        case FieldPlace::Bytes: others.push_back(p); break;
+        }
+    }
+}
+
+namespace {
+// Typed stores: the places come from the record type's own field list, so each
+// goes to a member of the type it names.
+template <class T> void copy(const std::vector<Plan::Copy>& copies, const char* bytes, int from, char* base)
+{
+    for (const Plan::Copy& c : copies)
+        load(*reinterpret_cast<T*>(base + c.member), bytes + (c.offset - from), 0);
+}
+}  // namespace
+
+void Plan::apply(const char* bytes, int from, void* object) const
 {
     char* base = static_cast<char*>(object);
-    for (const FieldPlace& p : places) {
+    copy<double>(f64, bytes, from, base);
+    copy<float>(f32, bytes, from, base);
+    copy<qint32>(i32, bytes, from, base);
+    copy<qint16>(i16, bytes, from, base);
+    copy<quint8>(u8, bytes, from, base);
+    for (const FieldPlace& p : others) {
         const char* src = bytes + (p.offset - from);
-        char* dst = base + p.member;
-        switch (p.kind) {
-        case FieldPlace::I16: *reinterpret_cast<qint16*>(dst) = qFromLittleEndian<qint16>(src); break;
-        case FieldPlace::I32: *reinterpret_cast<qint32*>(dst) = qFromLittleEndian<qint32>(src); break;
-        case FieldPlace::U8: *reinterpret_cast<quint8*>(dst) = quint8(*src); break;
-        case FieldPlace::F32: *reinterpret_cast<float*>(dst) = qFromLittleEndian<float>(src); break;
-        case FieldPlace::F64: *reinterpret_cast<double*>(dst) = qFromLittleEndian<double>(src); break;
-        case FieldPlace::Text:
-            RecordReader::decodeTextInto(*reinterpret_cast<QString*>(dst), QByteArrayView(src, p.width));
-            break;
-        case FieldPlace::Bytes: *reinterpret_cast<QByteArray*>(dst) = QByteArray(src, p.width); break;
-        }
+        if (p.kind == FieldPlace::Text)
+            load(*reinterpret_cast<QString*>(base + p.member), src, p.width);
+        else
+            load(*reinterpret_cast<QByteArray*>(base + p.member), src, p.width);
     }
 }
 

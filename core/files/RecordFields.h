@@ -6,18 +6,21 @@
 // (RecordFile::read<R>, RecordFile::scanRecords<R>) is for callers that need
 // every field of a record, such as one that rewrites it.
 //
-//   const Projection<FichaSocio> aniversario{&FichaSocio::CodInt, &FichaSocio::Estado,
-//                                            &FichaSocio::DataNascimento};
 //   const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-//   f.scanFields(aniversario, [&](qint64 n, const FichaSocio& s) { ...; return true; });
-//   const FichaSocio um = f.readFields(codInt, aniversario);  // one positioned read
+//   f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::DataNascimento>(
+//       [&](qint64 n, const FichaSocio& s) { ...; return true; });
+//   const ContaCorrente c = contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(codInt);
 //
 // The visitor gets a record whose named members hold the file's values and
-// whose other members keep their defaults. Where each member lies is learnt
-// once per record type by running the type's own field list (fields(IO&)) over
-// a probe that notes places, so every layout is still written in one place and
-// a projection cannot drift from it. Naming an std::array member names all its
-// elements.
+// whose other members keep their defaults; a record read alone costs one
+// positioned read of the bytes its named fields span. Fields named in the code
+// (Fields<...>, as above) are read by code made for them; fields chosen while
+// the program runs (a listing's columns) go through a Projection<R>, slower
+// but as exact.
+//
+// Where each member lies is learnt once per record type by running the type's
+// own field list (fields(IO&)) over a probe that notes places, so every layout
+// is still written in one place and a projection cannot drift from it.
 #include "core/files/RecordIO.h"
 
 #include <QByteArray>
@@ -26,6 +29,8 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 // Where one field lies: in the record type's object and in the record's bytes.
@@ -78,15 +83,62 @@ template <class R> const std::vector<FieldPlace>& fieldPlaces()
 }
 
 namespace RecordFieldsDetail {
+
 template <class T> struct ArrayOf : std::false_type {};
 template <class E, size_t N> struct ArrayOf<std::array<E, N>> : std::true_type {
     static constexpr size_t size = N;
 };
-// Sets the members at `places` of the object at `object` from `bytes`, the
-// record's bytes from offset `from` on.
-void apply(const std::vector<FieldPlace>& places, const char* bytes, int from, void* object);
+
+template <class M> struct MemberOf;
+template <class R, class T> struct MemberOf<T R::*> {
+    using Record = R;
+    using Type = T;
+};
+
+// Where `member` lies inside an object of R.
+template <class R, class T> int memberOffset(T R::*member)
+{
+    static const R probe{};
+    return int(reinterpret_cast<const char*>(&(probe.*member)) - reinterpret_cast<const char*>(&probe));
+}
+
+// The field of R held by the member at `member`.
+template <class R> const FieldPlace& placeOf(int member)
+{
+    const std::vector<FieldPlace>& all = fieldPlaces<R>();
+    const auto it = std::find_if(all.begin(), all.end(), [&](const FieldPlace& p) { return p.member == member; });
+    if (it == all.end())
+        throw std::logic_error("a projection names a member that is not among the record's fields");
+    return *it;
+}
+
+inline void load(double& v, const char* p, int) { v = qFromLittleEndian<double>(p); }
+inline void load(float& v, const char* p, int) { v = qFromLittleEndian<float>(p); }
+inline void load(qint32& v, const char* p, int) { v = qFromLittleEndian<qint32>(p); }
+inline void load(qint16& v, const char* p, int) { v = qFromLittleEndian<qint16>(p); }
+inline void load(quint8& v, const char* p, int) { v = quint8(*p); }
+inline void load(QString& v, const char* p, int width) { RecordReader::decodeTextInto(v, QByteArrayView(p, width)); }
+inline void load(QByteArray& v, const char* p, int width) { v = QByteArray(p, width); }
+
+// The fields of a projection sorted for copying: numbers by type, then the
+// texts and raw bytes, which need more than a copy.
+struct Plan {
+    struct Copy {
+        int offset;  // in the record
+        int member;  // in the object
+    };
+    std::vector<Copy> f64, f32, i32, i16, u8;
+    std::vector<FieldPlace> others;
+    explicit Plan(const std::vector<FieldPlace>& places = {});
+    // Sets the planned members of the object at `object` from `bytes`, the
+    // record's bytes from offset `from` on.
+    void apply(const char* bytes, int from, void* object) const;
+};
+
 }  // namespace RecordFieldsDetail
 
+// Fields chosen while the program runs (a listing's columns, a layout's field
+// codes). Naming an std::array member names all its elements.
 template <class R> class Projection {
 public:
     // The named members of R, in any order.
@@ -119,34 +171,19 @@ public:
     // offset `from` on (0: the whole record), which must reach end().
     void apply(QByteArrayView bytes, R& into, int from = 0) const
     {
-        RecordFieldsDetail::apply(m_places, bytes.data(), from, &into);
+        m_plan.apply(bytes.data(), from, &into);
     }
 
 private:
-    template <class T> static int memberOffset(T R::*member)
-    {
-        static const R probe{};
-        return int(reinterpret_cast<const char*>(&(probe.*member)) - reinterpret_cast<const char*>(&probe));
-    }
-
     template <class T> void add(T R::*member)
     {
-        const int at = memberOffset(member);
+        const int at = RecordFieldsDetail::memberOffset(member);
         if constexpr (RecordFieldsDetail::ArrayOf<T>::value) {
             for (size_t i = 0; i < RecordFieldsDetail::ArrayOf<T>::size; ++i)
-                addAt(at + int(i * sizeof(typename T::value_type)));
+                m_places.push_back(RecordFieldsDetail::placeOf<R>(at + int(i * sizeof(typename T::value_type))));
         } else {
-            addAt(at);
+            m_places.push_back(RecordFieldsDetail::placeOf<R>(at));
         }
-    }
-
-    void addAt(int member)
-    {
-        const std::vector<FieldPlace>& all = fieldPlaces<R>();
-        const auto it = std::find_if(all.begin(), all.end(), [&](const FieldPlace& p) { return p.member == member; });
-        if (it == all.end())
-            throw std::logic_error("a projection names a member that is not among the record's fields");
-        m_places.push_back(*it);
     }
 
     void sortPlaces()
@@ -155,6 +192,7 @@ private:
         m_places.erase(std::unique(m_places.begin(), m_places.end(),
                                    [](const FieldPlace& a, const FieldPlace& b) { return a.offset == b.offset; }),
                        m_places.end());
+        m_plan = RecordFieldsDetail::Plan(m_places);
         m_first = m_places.empty() ? 0 : m_places.front().offset;
         m_end = m_first;
         for (const FieldPlace& p : m_places)
@@ -162,6 +200,53 @@ private:
     }
 
     std::vector<FieldPlace> m_places;
+    RecordFieldsDetail::Plan m_plan;
     int m_first = 0;
     int m_end = 0;
+};
+
+// Fields named in the code: Fields<&FichaSocio::CodInt, &FichaSocio::Nome>.
+// Each is read by a load made for its type, at a place learnt once.
+template <auto... Members> class Fields {
+public:
+    static_assert(sizeof...(Members) > 0, "name at least one field");
+    using Record = typename RecordFieldsDetail::MemberOf<std::tuple_element_t<0, std::tuple<decltype(Members)...>>>::Record;
+    static_assert((std::is_same_v<typename RecordFieldsDetail::MemberOf<decltype(Members)>::Record, Record> && ...),
+                  "the fields of one record type");
+    static_assert((!RecordFieldsDetail::ArrayOf<typename RecordFieldsDetail::MemberOf<decltype(Members)>::Type>::value && ...),
+                  "an array member is named through a Projection");
+    using Places = std::array<FieldPlace, sizeof...(Members)>;
+
+    static const Places& places()
+    {
+        static const Places p = {RecordFieldsDetail::placeOf<Record>(RecordFieldsDetail::memberOffset(Members))...};
+        return p;
+    }
+    static int first()
+    {
+        int f = places().front().offset;
+        for (const FieldPlace& p : places())
+            f = std::min(f, p.offset);
+        return f;
+    }
+    static int end()
+    {
+        int e = 0;
+        for (const FieldPlace& p : places())
+            e = std::max(e, p.offset + p.width);
+        return e;
+    }
+    // Sets the named members of `into` from `bytes`, the record's bytes from
+    // offset `from` on, which must reach end().
+    static void apply(const Places& at, const char* bytes, int from, Record& into)
+    {
+        applyEach(at, bytes, from, into, std::make_index_sequence<sizeof...(Members)>{});
+    }
+
+private:
+    template <size_t... I>
+    static void applyEach(const Places& at, const char* bytes, int from, Record& into, std::index_sequence<I...>)
+    {
+        (RecordFieldsDetail::load(into.*Members, bytes + (at[I].offset - from), at[I].width), ...);
+    }
 };

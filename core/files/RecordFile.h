@@ -73,13 +73,20 @@ public:
 
     // The named fields of record n (see RecordFields.h), in one positioned read
     // of the bytes they span.
-    template <class R> void readFields(qint64 n, const Projection<R>& fields, R& into) const;
+    template <auto First, auto... Rest> typename Fields<First, Rest...>::Record readFields(qint64 n) const
+    {
+        typename Fields<First, Rest...>::Record r;
+        readFields<First, Rest...>(n, r);
+        return r;
+    }
+    template <auto First, auto... Rest> void readFields(qint64 n, typename Fields<First, Rest...>::Record& into) const;
     template <class R> R readFields(qint64 n, const Projection<R>& fields) const
     {
         R r;
         readFields(n, fields, r);
         return r;
     }
+    template <class R> void readFields(qint64 n, const Projection<R>& fields, R& into) const;
 
     TaggedValue readTagged(qint64 n) const;
     [[nodiscard]] bool writeTagged(qint64 n, const TaggedValue& value);
@@ -96,6 +103,18 @@ public:
         return scanRange(1, 0, std::forward<F>(visit), blockBytes);
     }
     // The way to scan: only the named fields of every record (RecordFields.h).
+    template <auto First, auto... Rest, class F> bool scanFields(F&& visit, qint64 blockBytes = DefaultBlock) const
+    {
+        using Named = Fields<First, Rest...>;
+        const typename Named::Places& at = Named::places();
+        typename Named::Record r;
+        return scan(
+            [&](qint64 n, QByteArrayView bytes) {
+                Named::apply(at, bytes.data(), 0, r);
+                return visit(n, std::as_const(r));
+            },
+            blockBytes);
+    }
     template <class R, class F> bool scanFields(const Projection<R>& fields, F&& visit, qint64 blockBytes = DefaultBlock) const
     {
         R r;
@@ -141,6 +160,15 @@ private:
     mutable int m_error = 0;
     mutable QString m_errorDescription;
 };
+
+template <auto First, auto... Rest>
+void RecordFile::readFields(qint64 n, typename Fields<First, Rest...>::Record& into) const
+{
+    using Named = Fields<First, Rest...>;
+    QVarLengthArray<char, 256> buffer(Named::end() - Named::first());
+    readSpan(n, Named::first(), buffer.data(), int(buffer.size()));
+    Named::apply(Named::places(), buffer.data(), Named::first(), into);
+}
 
 template <class R> void RecordFile::readFields(qint64 n, const Projection<R>& fields, R& into) const
 {

@@ -35,7 +35,9 @@ public:
 
     static QString decodeText(QByteArrayView raw)
     {
-        return Cp1252::decode(raw.first(paddedEnd(raw)));
+        QString out;
+        decodeTextInto(out, raw);
+        return out;
     }
 
     // The same text into `out`, reusing its buffer when it holds one of its own
@@ -46,18 +48,35 @@ public:
         out.resize(n);
         if (n == 0)
             return;
-        QChar* p = out.data();
+        // Most bytes mean the same in Latin-1: widen them all, then mend the
+        // few of 0x80..0x9F that the code page gives other characters.
+        char16_t* p = reinterpret_cast<char16_t*>(out.data());
+        const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
+        unsigned mend = 0;
         for (qsizetype i = 0; i < n; ++i) {
-            const auto b = static_cast<unsigned char>(raw[i]);
-            p[i] = b < 0x80 || b >= 0xA0 ? QChar(b) : Cp1252::decodeChar(b);
+            p[i] = b[i];
+            mend |= unsigned(b[i] - 0x80u < 0x20u);
         }
+        if (mend)
+            for (qsizetype i = 0; i < n; ++i)
+                if (b[i] - 0x80u < 0x20u)
+                    p[i] = Cp1252::decodeChar(b[i]).unicode();
     }
 
 private:
-    // Where the text ends without its trailing padding (spaces, or NULs never written).
+    // Where the text ends without its trailing padding (spaces, or NULs never
+    // written), looking at eight bytes at a time while they are all padding.
     static qsizetype paddedEnd(QByteArrayView raw)
     {
         qsizetype end = raw.size();
+        constexpr quint64 spaces = 0x2020202020202020ull;
+        while (end >= 8) {
+            quint64 word;
+            std::memcpy(&word, raw.data() + end - 8, 8);
+            if (word != spaces && word != 0)
+                break;
+            end -= 8;
+        }
         while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\0'))
             --end;
         return end;

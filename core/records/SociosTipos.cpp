@@ -4,16 +4,12 @@
 
 namespace SociosTipos {
 
-namespace {
-const Projection<CategoriaSocio> designacao{&CategoriaSocio::Designacao};
-}  // namespace
-
 QString NomeCategoria(qint16& numero)
 {
     if (numero < 1 || numero > CategoriaSocio::Maximo)
         return {};
     const RecordFile f(CategoriaSocio::fileName, CategoriaSocio::length);
-    return f.readFields(numero, designacao).Designacao.trimmed();
+    return f.readFields<&CategoriaSocio::Designacao>(numero).Designacao.trimmed();
 }
 
 qint16 NumeroCategoria(const QString& nome)
@@ -21,7 +17,7 @@ qint16 NumeroCategoria(const QString& nome)
     const QString wanted = nome.trimmed();
     const RecordFile f(CategoriaSocio::fileName, CategoriaSocio::length);
     for (qint16 n = 1; n <= CategoriaSocio::Maximo; ++n) {
-        const QString candidate = f.readFields(n, designacao).Designacao.trimmed();
+        const QString candidate = f.readFields<&CategoriaSocio::Designacao>(n).Designacao.trimmed();
         // An unreadable table must not make every name category 1.
         f.check();
         if (candidate == wanted)

@@ -10,8 +10,6 @@ namespace Ultimosocio {
 
 namespace {
 
-const Projection<FichaSocio> numeros{&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio};
-
 // The hourglass while the member file is read, gone again however the reading ends.
 struct Espera {
     Espera() { BusyPointer::set(); }
@@ -25,7 +23,7 @@ QString UltimoSocio()
     Espera espera;
     double highest = 0;
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    f.scanFields(numeros, [&](qint64, const FichaSocio& s) {
+    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio>([&](qint64, const FichaSocio& s) {
         if (s.activo())
             if (const auto v = FichasSocios::ValorNumSocio(s.NumSocio); v && *v > highest)
                 highest = *v;
@@ -41,7 +39,7 @@ bool NumeroSocioExiste(const QString& numSocio, double codInt)
     Espera espera;
     bool found = false;
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    f.scanFields(numeros, [&](qint64, const FichaSocio& s) {
+    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio>([&](qint64, const FichaSocio& s) {
         found = s.Estado == FichaSocio::EstadoActivo && s.NumSocio.trimmed() == numSocio && s.CodInt != codInt;
         return !found;
     });

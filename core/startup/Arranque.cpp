@@ -77,11 +77,10 @@ std::array<ComandoExtra, 15> ComandosExtra()
 
 bool HaAniversarios(const QDate& hoje)
 {
-    const Projection<FichaSocio> campos{&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::DataNascimento};
     const QString diaMes = Regional::formatDate(hoje).left(5);
     bool found = false;
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    f.scanFields(campos, [&](qint64, const FichaSocio& s) {
+    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::DataNascimento>([&](qint64, const FichaSocio& s) {
         found = s.activo() && QStringView(s.DataNascimento).left(5) == diaMes;
         return !found;
     });
@@ -90,14 +89,14 @@ bool HaAniversarios(const QDate& hoje)
 
 bool HaNotas(const QDate& hoje)
 {
-    const Projection<NotaSocio> campos{&NotaSocio::NumReg, &NotaSocio::CodInt, &NotaSocio::DataNota, &NotaSocio::Estado};
     const double dia = Regional::dayNumber(hoje);
     bool found = false;
     const RecordFile f(NotaSocio::fileName, NotaSocio::length);
-    f.scanFields(campos, [&](qint64, const NotaSocio& n) {
-        found = n.viva() && ValorDatas::ValorData(n.DataNota) == dia;
-        return !found;
-    });
+    f.scanFields<&NotaSocio::NumReg, &NotaSocio::CodInt, &NotaSocio::DataNota, &NotaSocio::Estado>(
+        [&](qint64, const NotaSocio& n) {
+            found = n.viva() && ValorDatas::ValorData(n.DataNota) == dia;
+            return !found;
+        });
     return found;
 }
 

@@ -34,9 +34,9 @@ TEST(DemoData, GeneratesAConsistentRealisticAssociation)
 
     int cancelled = 0;
     std::set<int> birthMonths, categories;
-    const Projection<FichaSocio> checked{&FichaSocio::CodInt, &FichaSocio::Localidade, &FichaSocio::Estado,
-                                         &FichaSocio::DataNascimento, &FichaSocio::Categoria};
-    RecordFile(FichaSocio::fileName, FichaSocio::length).scanFields(checked, [&](qint64 n, const FichaSocio& s) {
+    const RecordFile members(FichaSocio::fileName, FichaSocio::length);
+    members.scanFields<&FichaSocio::CodInt, &FichaSocio::Localidade, &FichaSocio::Estado, &FichaSocio::DataNascimento,
+                       &FichaSocio::Categoria>([&](qint64 n, const FichaSocio& s) {
         EXPECT_EQ(s.CodInt, n);
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{3} \\S")).match(s.Localidade).hasMatch()) << s.Localidade.toStdString();
         cancelled += s.anulado();
@@ -51,8 +51,7 @@ TEST(DemoData, GeneratesAConsistentRealisticAssociation)
     EXPECT_GE(categories.size(), 3u);
 
     std::set<int> modes;
-    const Projection<MovimentoConta> code{&MovimentoConta::CodDescricao};
-    RecordFile(MovimentoConta::fileName, MovimentoConta::length).scanFields(code, [&](qint64, const MovimentoConta& m) {
+    RecordFile(MovimentoConta::fileName, MovimentoConta::length).scanFields<&MovimentoConta::CodDescricao>([&](qint64, const MovimentoConta& m) {
         if (m.pagamento())
             modes.insert(int(m.CodDescricao));
         return true;

@@ -134,6 +134,26 @@ template <class R> void expectBothScansAgree()
     EXPECT_EQ(f.error(), 0);
 }
 
+// The fields named in the code read what the full decode reads.
+template <auto... Members> void expectNamedFieldsAgree()
+{
+    using R = typename Fields<Members...>::Record;
+    const RecordFile f(fileOf<R>(), R::length);
+    SCOPED_TRACE(f.path().toStdString());
+    std::vector<R> full;
+    f.template scanRecords<R>([&](qint64, const R& r) { full.push_back(r); return true; });
+    size_t seen = 0;
+    const auto agrees = [&](const R& r, size_t i) {
+        for (const FieldPlace& p : Fields<Members...>::places())
+            EXPECT_TRUE(sameField(r, full[i], p)) << "record " << i + 1 << ", field at " << p.offset;
+    };
+    ASSERT_TRUE(f.template scanFields<Members...>([&](qint64 n, const R& r) { agrees(r, size_t(n) - 1); ++seen; return true; },
+                                                 2 * R::length));
+    EXPECT_EQ(seen, full.size());
+    for (size_t i = 0; i < full.size(); ++i)
+        agrees(f.template readFields<Members...>(qint64(i) + 1), i);
+}
+
 template <class... R> void expectForEveryType()
 {
     (expectBothScansAgree<R>(), ...);
@@ -164,6 +184,10 @@ TEST(RecordFields, BothScansGiveTheSameValuesForEveryFieldOfEveryRecordType)
                        DescricaoMovimento, MovimentoConta, ContaCorrente, ContadorRegistos, LinhaLiquidacao,
                        NumeracaoRecibos, CabecalhoRecibo, DocPagamentoRecibo, LinhaRecibo, DadosColectividade,
                        Cobrador, BloqueioServidor, CategoriaSocio, FichaOperador, CoresListagem, CxTxt>();
+    // Every kind of field, named in the code.
+    expectNamedFieldsAgree<&FichaSocio::Estado, &FichaSocio::CodInt, &FichaSocio::Nome, &FichaSocio::Categoria>();
+    expectNamedFieldsAgree<&MovimentoConta::CodDescricao, &MovimentoConta::HoraOp, &MovimentoConta::Credito>();
+    expectNamedFieldsAgree<&AgregadoFamiliar::Reservado>();
 }
 
 namespace {
