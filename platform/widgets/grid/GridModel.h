@@ -63,8 +63,6 @@ public:
     // VbError 380); colours, alignments and pictures move with their rows.
     void sortRows(int firstRow, int lastRow, int firstCol, int lastCol, int method);
 
-    qint64 bytesUsed() const { return m_cells.bytesUsed(); }
-
     static QColor toColor(quint32 oleColour);
 
 private:

@@ -36,7 +36,7 @@ public:
     // Rows first.. take the rows listed in `order` (old row numbers), in turn.
     void reorder(int first, const std::vector<int>& order);
 
-    // Bytes held (texts, row entries, colours), for the benchmark.
+    // Bytes held (texts, row entries, colours), to check that rewrites leave little waste.
     qint64 bytesUsed() const;
 
 private:
