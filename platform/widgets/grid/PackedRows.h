@@ -48,6 +48,7 @@ private:
 
     QByteArrayView bytesOf(const Row& r) const { return QByteArrayView(m_arena.constData() + r.offset, r.size); }
     void store(Row& r, const QByteArray& bytes);
+    void makeRoom(qsizetype bytes);
     void compactIfWasteful();
     quint32 style(int row, int col, int which) const;
     void setStyle(int row, int col, int which, quint32 colour);
