@@ -58,6 +58,17 @@ bool dentro(const I& r, std::optional<double> altura, std::optional<double> larg
            c(r.Left + r.Width) <= c(*largura) + folga;
 }
 
+// A loaded item's place; a negative size, which no control takes, leaves the one it had.
+void lerLugar(LugarCm& l, const I& r)
+{
+    l.Left = r.Left;
+    l.Top = r.top;
+    if (r.Width >= 0)
+        l.Width = r.Width;
+    if (r.Height >= 0)
+        l.Height = r.Height;
+}
+
 QImage imagemDe(const QString& caminho)
 {
     return caminho.isEmpty() ? QImage() : QImage(Paths::resolve(caminho));
@@ -155,15 +166,10 @@ void CabDesignerModelo::carregarRegisto(const ItemCabecalho& r, int& sequencia)
         if (n > 0)
             criarFoto(n);
         ItemFoto& f = m_fotos[n];
-        if (r.Height >= 0)
-            f.lugar.Height = r.Height;
-        f.lugar.Left = r.Left;
+        lerLugar(f.lugar, r);
         f.Tag = r.Tag;
         f.caminho = r.ToolTipText;
-        f.lugar.Top = r.top;
         f.Visible = r.Visible != 0;
-        if (r.Width >= 0)
-            f.lugar.Width = r.Width;
         f.imagem = imagemDe(f.caminho);
         trazerFrente({ObjectoCanvas::Foto, n});
         m_lista.append({sequencia, n, u'F'});
@@ -194,15 +200,10 @@ void CabDesignerModelo::carregarRegisto(const ItemCabecalho& r, int& sequencia)
         t.FontUnderline = r.FontUnderline != 0;
         if (const auto cor = corLida(r.ForeColor))
             t.ForeColor = *cor;
-        if (r.Height >= 0)
-            t.lugar.Height = r.Height;
-        t.lugar.Left = r.Left;
+        lerLugar(t.lugar, r);
         t.Tag = r.Tag;
         t.ToolTipText = r.ToolTipText;
-        t.lugar.Top = r.top;
         t.Visible = r.Visible != 0;
-        if (r.Width >= 0)
-            t.lugar.Width = r.Width;
         trazerFrente({ObjectoCanvas::Rotulo, n});
         if (r.BorderStyle == 1) {
             t.moldura = t.lugar;

@@ -52,6 +52,12 @@ CabDesignerModelo::CabDesignerModelo(const QString& pastaDados) : m_pastaDados(p
 
 QImage CabDesignerModelo::ImagemNova()
 {
+    static const QImage imagem = desenharImagemNova();
+    return imagem;
+}
+
+QImage CabDesignerModelo::desenharImagemNova()
+{
     // A framed landscape with a sun: "a picture goes here".
     QImage imagem(410, 498, QImage::Format_RGB32);
     QPainter p(&imagem);
@@ -326,6 +332,7 @@ bool CabDesignerModelo::duploClique(RefItem r)
     if (numero(tag.left(fim)).value_or(0) != 0)
         return false;
     m_editor.visivel = true;
+    ++m_editor.aberturas;
     m_editor.n = r.n;
     m_editor.aspecto = t;
     m_editor.texto = t.Caption;
@@ -545,6 +552,9 @@ void CabDesignerModelo::aplicarCaixa(Caixa c, double v)
     Seleccionar(r);
 }
 
+// The text item the item panel acts on: the one numbered in NCampo, while the kind is "Texto Fixo".
+ItemTexto* CabDesignerModelo::textoDoPainel() { return m_combo1 == 0 ? texto(m_nCampo) : nullptr; }
+
 void CabDesignerModelo::ajustarMoldura(int n)
 {
     if (ItemTexto* t = texto(n))
@@ -554,28 +564,28 @@ void CabDesignerModelo::ajustarMoldura(int n)
 void CabDesignerModelo::escolherLetra(quint32 cor)
 {
     m_letra = cor;
-    if (ItemTexto* t = m_combo1 == 0 ? texto(m_nCampo) : nullptr)
+    if (ItemTexto* t = textoDoPainel())
         t->ForeColor = cor;
 }
 
 void CabDesignerModelo::escolherBorda(quint32 cor)
 {
     m_borda = cor;
-    if (ItemTexto* t = m_combo1 == 0 ? texto(m_nCampo) : nullptr)
+    if (ItemTexto* t = textoDoPainel())
         t->molduraCor = cor;
 }
 
 void CabDesignerModelo::escolherFundo(quint32 cor)
 {
     m_fundo = cor;
-    if (ItemTexto* t = m_combo1 == 0 ? texto(m_nCampo) : nullptr)
+    if (ItemTexto* t = textoDoPainel())
         t->BackColor = cor;
 }
 
 void CabDesignerModelo::clicarChBx9(bool marcada)
 {
     m_chbx9 = marcada;
-    if (ItemTexto* t = m_combo1 == 0 ? texto(m_nCampo) : nullptr)
+    if (ItemTexto* t = textoDoPainel())
         t->transparente = marcada;
 }
 
@@ -588,7 +598,7 @@ void CabDesignerModelo::clicarChBx10(bool marcada)
 // The frame rule of ChBx10, for the text item numbered in NCampo while the kind is "Texto Fixo".
 void CabDesignerModelo::regraMoldura()
 {
-    ItemTexto* t = m_combo1 == 0 ? texto(m_nCampo) : nullptr;
+    ItemTexto* t = textoDoPainel();
     if (!t)
         return;
     if (m_chbx10) {

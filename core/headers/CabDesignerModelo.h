@@ -222,6 +222,7 @@ public:
     // --- The in-place editor Txt3.
     struct Editor {
         bool visivel = false;
+        int aberturas = 0; // how many times it was opened (a new opening moves it)
         int n = 0;         // the item it writes to
         ItemTexto aspecto; // place, font, colours and alignment taken from the item
         QString texto;
@@ -255,8 +256,10 @@ public:
     static std::optional<double> numero(const QString& texto);
 
 private:
+    static QImage desenharImagemNova();
     ItemTexto* texto(int n);
     ItemFoto* foto(int n);
+    ItemTexto* textoDoPainel();
     void criarTexto(int n);
     void criarFoto(int n);
     void definirLegenda(ItemTexto& t, const QString& legenda);

@@ -67,7 +67,7 @@ PropertyBag painel(quint32 face, const QString& legenda = {}, quint32 texto = 0)
             {"Caption", legenda}, {"BorderSize", qint16(2)}, {"Alignment", 2}};
 }
 
-PropertyBag amostra(quint32 cor) { return {{"BackColor", cor}, {"BorderSize", qint16(1)}}; }
+PropertyBag amostra(quint32 cor) { return {{"BackColor", cor}, {"Caption", QString()}, {"BorderSize", qint16(1)}}; }
 
 PropertyBag caixaNumerica(const QString& formato)
 {
@@ -76,7 +76,10 @@ PropertyBag caixaNumerica(const QString& formato)
 
 PropertyBag caixaTexto() { return {{"BackColor", Branco}}; }
 
-PropertyBag marca(const QString& legenda) { return {{"BackColor", Face}, {"Caption", legenda}}; }
+PropertyBag marca(const QString& legenda)
+{
+    return {{"BackColor", Face}, {"Caption", legenda}, {"Font", fonte(QStringLiteral("Liberation Sans"), 7.5)}};
+}
 
 PropertyBag rotulo(const QString& legenda) { return {{"Caption", legenda}}; }
 
@@ -347,6 +350,10 @@ void CabDesigner::ligar()
     connect(controlo<QComboBox>(*this, "Combo1"), &QComboBox::activated, this,
             depois([this] { m_modelo.escolherCombo1(controlo<QComboBox>(*this, "Combo1")->currentIndex()); }));
     clique("Botao2", [this] {
+        // Adding lets pending events run once: the window must outlive them.
+        const LoopGuard guarda(*this);
+        if (!guarda.entered())
+            return;
         Ampulheta ampulheta;
         m_modelo.Adicionar();
     });
@@ -475,14 +482,14 @@ void CabDesigner::mostrarEditor()
     auto* txt3 = controlo<Txt>(*this, "Txt3");
     const Modelo::Editor& e = m_modelo.editor();
     if (!e.visivel) {
-        m_editorAberto = false;
+        m_editorAberto = 0;
         txt3->hide();
         return;
     }
-    if (m_editorAberto)
+    if (m_editorAberto == e.aberturas)
         return;
     // Opening: the editor takes the item's place, font, colours, caption and alignment.
-    m_editorAberto = true;
+    m_editorAberto = e.aberturas;
     const ItemTexto& a = e.aspecto;
     txt3->setGeometry(m_canvas->rectangulo(a.lugar).toRect());
     QFont f(a.FontName);
@@ -492,12 +499,14 @@ void CabDesigner::mostrarEditor()
     f.setUnderline(a.FontUnderline);
     txt3->writeFont(f);
     txt3->writeForeColor(a.ForeColor);
+    txt3->writeForeColorFoco(a.ForeColor);
     txt3->writeBackcolor(a.BackColor);
+    txt3->writeCorFoco(a.BackColor);
     escrever(txt3, e.texto);
     txt3->writeAlinhamento(a.Alignment);
     txt3->show();
     txt3->raise();
-    txt3->box()->setFocus(Qt::MouseFocusReason);
+    txt3->box()->setFocus();
 }
 
 void CabDesigner::mostrarListaCampos()
@@ -512,6 +521,7 @@ void CabDesigner::mostrarListaCampos()
     m_gridF->setCols(int(Modelo::ColunasCampos.size()));
     m_gridF->setRows(1);
     m_gridF->setFixedRows(1);
+    m_gridF->setFixedCols(0);
     for (int c = 0; c < Modelo::ColunasCampos.size(); ++c)
         m_gridF->setTextMatrix(0, c, Modelo::ColunasCampos[c]);
     const QList<QStringList>& linhas = m_modelo.listaCampos();

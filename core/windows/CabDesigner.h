@@ -75,5 +75,5 @@ private:
     HiddenLabel* m_opFile;
     HiddenLabel* m_ripa;
     HiddenLabel* m_lastFile;
-    bool m_editorAberto = false;
+    int m_editorAberto = 0;  // the editor opening shown
 };

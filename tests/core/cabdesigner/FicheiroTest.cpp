@@ -6,6 +6,7 @@
 #include "core/headers/CabDesignerModelo.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
+#include "tests/core/cabdesigner/Desenhos.h"
 #include "tests/core/print/FakeMeasurer.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordLayout.h"
@@ -17,52 +18,11 @@
 #include <gtest/gtest.h>
 
 using namespace layout;
+using namespace desenhos;
 
 namespace {
 
 constexpr int Esquerdo = 1;
-
-ItemCabecalho med(double altura, double largura)
-{
-    ItemCabecalho i;
-    i.Tipo = "MED";
-    i.Height = altura;
-    i.Width = largura;
-    return i;
-}
-
-ItemCabecalho texto(double esquerda, double topo, double largura, double altura, const QString& legenda = "Texto")
-{
-    ItemCabecalho i;
-    i.Tipo = "TEXTO";
-    i.Left = esquerda;
-    i.top = topo;
-    i.Width = largura;
-    i.Height = altura;
-    i.Texto = legenda;
-    i.FontName = "Arial";
-    i.FontSize = 10;
-    i.Tag = "0";
-    i.Visible = -1;
-    return i;
-}
-
-ItemCabecalho foto(double esquerda, double topo, double largura, double altura)
-{
-    ItemCabecalho i = texto(esquerda, topo, largura, altura, "");
-    i.Tipo = "FOTO";
-    i.Tag = "F1";
-    return i;
-}
-
-// A design file made by hand, every field written.
-QByteArray desenho(const QList<ItemCabecalho>& itens)
-{
-    QByteArray b;
-    for (const ItemCabecalho& i : itens)
-        b += recordBytes(i);
-    return b;
-}
 
 struct Ficheiro : ::testing::Test {
     Ficheiro() { m.setMedidor(&medidor); }

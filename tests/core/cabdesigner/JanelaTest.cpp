@@ -3,12 +3,12 @@
 // saved, previewed, and the field list shown with F12.
 #include "OCX/Kestrin/BtImg.h"
 #include "OCX/Quilla/Txt.h"
-#include "core/headers/ItemCabecalho.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
+#include "tests/core/cabdesigner/Desenhos.h"
 #include "tests/core/mainwindow/MainWindowSupport.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordLayout.h"
@@ -23,20 +23,7 @@
 namespace {
 
 using namespace layout;
-
-ItemCabecalho registo(const QString& tipo, double altura, double largura, const QString& texto = {})
-{
-    ItemCabecalho i;
-    i.Tipo = tipo;
-    i.Height = altura;
-    i.Width = largura;
-    i.Texto = texto;
-    i.FontName = "Arial";
-    i.FontSize = 10;
-    i.Tag = "0";
-    i.Visible = -1;
-    return i;
-}
+using namespace desenhos;
 
 class Janela : public MainWindowTest {
 protected:
@@ -95,7 +82,7 @@ protected:
         QWidget* alvo = QApplication::focusWidget();
         QTest::keyClick(alvo && w->isAncestorOf(alvo) ? alvo : w, k);
     }
-    static QString texto(CabDesigner* w, const char* caixa) { return static_cast<Txt*>(c(w, caixa))->Texto(); }
+    static QString mostra(CabDesigner* w, const char* caixa) { return static_cast<Txt*>(c(w, caixa))->Texto(); }
     static void teclar(CabDesigner* w, const char* caixa, const QString& novo)
     {
         QLineEdit* e = static_cast<Txt*>(c(w, caixa))->box();
@@ -118,7 +105,7 @@ protected:
 
 TEST_F(Janela, BothMenuCommandsOpenTheDesignerOnTheirFiles)
 {
-    folder.writeBytes("soccab.inf", recordBytes(registo("MED", 3, 19)) + recordBytes(registo("TEXTO", 1, 4, "Clube")));
+    folder.writeBytes("soccab.inf", desenho({med(3, 19), texto(0, 0, 4, 1, "Clube")}));
     soc* principal = start();
     QAction* recibos = principal->comando("mnu0242");
     ASSERT_TRUE(recibos && recibos->isEnabled());
@@ -129,7 +116,7 @@ TEST_F(Janela, BothMenuCommandsOpenTheDesignerOnTheirFiles)
     EXPECT_EQ(static_cast<ControlBase*>(c(w, "Lb6"))->readMember("Caption"), "Definir Cabeçalho dos Recibos");
     EXPECT_EQ(w->hiddenLabel("OpFile")->caption(), "soccab2.inf");
     EXPECT_EQ(folder.bytes("soccab2.inf"), folder.bytes("soccab.inf")) << "a missing receipts header starts as a copy";
-    EXPECT_EQ(texto(w, "Txt2"), "19");
+    EXPECT_EQ(mostra(w, "Txt2"), "19");
     EXPECT_TRUE(principal->isEnabled()) << "the opener stays usable";
 
     principal->comando("mnu029")->trigger();
@@ -145,18 +132,18 @@ TEST_F(Janela, ATextAndAPictureAreAddedSavedAndPreviewed)
     azul.fill(Qt::blue);
     ASSERT_TRUE(azul.save(folder.file("emblema.bmp")));
     CabDesigner* w = abrir();
-    EXPECT_EQ(texto(w, "Txt1"), "5,4");
+    EXPECT_EQ(mostra(w, "Txt1"), "5,4");
     EXPECT_EQ(static_cast<QComboBox*>(c(w, "Combo2"))->currentText(), "10");
 
     clicar(w, "Botao2");
     QWidget* tela = canvas(w);
     QTest::mouseClick(tela, Qt::LeftButton, {}, {20, 8});
-    EXPECT_EQ(texto(w, "Comp"), "1,72");
+    EXPECT_EQ(mostra(w, "Comp"), "1,72");
     EXPECT_TRUE(c(w, "FRA2")->isVisible());
     EXPECT_FALSE(c(w, "FRA1")->isVisible());
     teclar(w, "Topo", "1.25");  // the full stop types the decimal comma
     QTest::keyClick(static_cast<Txt*>(c(w, "Topo"))->box(), Qt::Key_A);
-    EXPECT_EQ(texto(w, "Topo"), "1,25") << "a letter is refused";
+    EXPECT_EQ(mostra(w, "Topo"), "1,25") << "a letter is refused";
 
     auto* tipo = static_cast<QComboBox*>(c(w, "Combo1"));
     tipo->setFocus();
@@ -195,18 +182,18 @@ TEST_F(Janela, TheMouseMovesAndSizesItemsOnTheCanvas)
     clicar(w, "Botao2");
     QWidget* tela = canvas(w);
     QTest::mouseClick(tela, Qt::LeftButton, {}, {20, 8});
-    ASSERT_EQ(texto(w, "Esq"), "0,00");
+    ASSERT_EQ(mostra(w, "Esq"), "0,00");
 
     // Pressed in the middle and dragged 38 pixels (570 twips) right: moved, the boxes not yet.
     arrastar(tela, {20, 8}, {58, 8});
-    EXPECT_EQ(texto(w, "Esq"), "0,00");
+    EXPECT_EQ(mostra(w, "Esq"), "0,00");
     QTest::mouseRelease(tela, Qt::LeftButton, {}, {58, 8});
-    EXPECT_EQ(texto(w, "Esq"), "1,01");
+    EXPECT_EQ(mostra(w, "Esq"), "1,01");
 
     // Pressed within 0.2 cm of the right edge (at 1.01 + 1.72 cm) and dragged: the width follows, rounded.
     const int direita = int((1.01 + 1.72) * 37.8) - 3;
     arrastar(tela, {direita, 8}, {direita + 40, 8});
-    EXPECT_EQ(texto(w, "Comp"), "2,69");
+    EXPECT_EQ(mostra(w, "Comp"), "2,69");
     QTest::mouseRelease(tela, Qt::LeftButton, {}, {direita + 40, 8});
     QMouseEvent passar(QEvent::MouseMove, QPointF(direita + 38, 8), tela->mapToGlobal(QPointF(direita + 38, 8)),
                        Qt::NoButton, Qt::NoButton, {});
@@ -281,14 +268,14 @@ TEST_F(Janela, PanelsEditTheSelectedItem)
 
 TEST_F(Janela, F12ShowsTheSavedFileAndAnOpenerAfterAbrirSavesItsOwnFile)
 {
-    folder.writeBytes("soccab.inf", recordBytes(registo("MED", 3, 19)) + recordBytes(registo("TEXTO", 1, 4, "Clube")));
-    folder.writeBytes("soccab4.inf", recordBytes(registo("MED", 2, 10)));
+    folder.writeBytes("soccab.inf", desenho({med(3, 19), texto(0, 0, 4, 1, "Clube")}));
+    folder.writeBytes("soccab4.inf", desenho({med(2, 10)}));
     const QByteArray extracto = folder.bytes("soccab4.inf"), listagens = folder.bytes("soccab.inf");
     CabDesigner* w = abrir("soccab4.inf");
     ficheiros << folder.file("soccab.inf");
     clicar(w, "Abrir");
     EXPECT_EQ(nomesPropostos.value(0), "soccab4.inf");
-    EXPECT_EQ(texto(w, "Txt2"), "19");
+    EXPECT_EQ(mostra(w, "Txt2"), "19");
 
     tecla(w, Qt::Key_F12);
     auto* campos = w->findChild<MSFlexGrid*>("GridF");
@@ -309,7 +296,7 @@ TEST_F(Janela, F12ShowsTheSavedFileAndAnOpenerAfterAbrirSavesItsOwnFile)
 
 TEST_F(Janela, ASaveThatFailsSaysWhyAndKeepsTheOldDesign)
 {
-    folder.writeBytes("soccab2.inf", recordBytes(registo("MED", 3, 19)));
+    folder.writeBytes("soccab2.inf", desenho({med(3, 19)}));
     const QByteArray antigo = folder.bytes("soccab2.inf");
     CabDesigner* w = abrir();
     clicar(w, "Botao2");
@@ -321,4 +308,25 @@ TEST_F(Janela, ASaveThatFailsSaysWhyAndKeepsTheOldDesign)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(messages[0].text.startsWith("Erro Nº 61")) << messages[0].text.toStdString();
+}
+
+TEST_F(Janela, ResizingMovesTheBarsAndWidensTheCanvasFrameFromTheirDesignPlaces)
+{
+    CabDesigner* w = abrir();
+    const QSize design = w->size();
+    const char* nomes[] = {"LB2", "HS1", "VS1", "Botao1", "Botao3", "LB1", "fr1"};
+    QList<QRect> antes;
+    for (const char* n : nomes)
+        antes << c(w, n)->geometry();
+    w->resize(design + QSize(100, 50));
+    const QRect esperado[] = {antes[0].adjusted(0, 0, 100, 50), antes[1].translated(0, 50).adjusted(0, 0, 100, 0),
+                              antes[2].translated(100, 0).adjusted(0, 0, 0, 50), antes[3].translated(100, 0),
+                              antes[4].translated(0, 50), antes[5].translated(0, 50).adjusted(0, 0, 100, 0),
+                              antes[6].adjusted(0, 0, 0, 50)};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(c(w, nomes[i])->geometry(), esperado[i]) << nomes[i];
+    w->resize(design + QSize(300, 200));
+    w->resize(design);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(c(w, nomes[i])->geometry(), antes[i]) << nomes[i] << " back in its place";
 }
