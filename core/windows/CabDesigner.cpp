@@ -129,7 +129,8 @@ QList<ControlDesenho> tabela()
                   rotulo(QString::fromUtf8(posicoes[i][1])), -1, "fr1"});
         t.append({txt, posicoes[i][0], {1200, topo, 600, 255}, caixaNumerica("0.00"), -1, "fr1"});
     }
-    const char* cores[][2] = {{"Fundo", "Cor de Fundo..:"}, {"Borda", "Cor de Borda..:"}, {"Letra", "Cor da Letra...:"}};
+    const char* cores[][2] = {
+        {"Fundo", "Cor de Fundo..:"}, {"Borda", "Cor de Borda..:"}, {"Letra", "Cor da Letra...:"}};
     const quint32 iniciais[] = {Branco, Branco, 0x800000};
     for (int i = 0; i < 3; ++i) {
         const double topo = 2640 + 300 * i;
@@ -249,7 +250,12 @@ CabDesigner::CabDesigner(QWidget* parent)
     show();
 }
 
-CabDesigner::~CabDesigner() = default;
+CabDesigner::~CabDesigner()
+{
+    // The editor's focus may leave it while the window's children go: no event reaches a window half gone.
+    if (auto* txt3 = controlo<Txt>(*this, "Txt3"))
+        txt3->box()->removeEventFilter(this);
+}
 
 void CabDesigner::Registar(WindowRegistry& registry)
 {
@@ -441,7 +447,10 @@ void CabDesigner::mostrar()
     for (int c = 0; c < 4; ++c)
         escrever(controlo<Txt>(*this, caixas[c]), m_modelo.caixa(Modelo::Caixa(c)));
     const std::pair<const char*, quint32> amostras[] = {
-        {"Fundo", m_modelo.Fundo()}, {"Borda", m_modelo.Borda()}, {"Letra", m_modelo.Letra()}, {"Txt4", m_modelo.Txt4()}};
+        {"Fundo", m_modelo.Fundo()},
+        {"Borda", m_modelo.Borda()},
+        {"Letra", m_modelo.Letra()},
+        {"Txt4", m_modelo.Txt4()}};
     for (const auto& [nome, cor] : amostras)
         controlo<CaptionControl>(*this, nome)->writeBackcolor(cor);
     marcar(controlo<QWidget>(*this, "ChBx9"), m_modelo.ChBx9());
@@ -624,7 +633,8 @@ void CabDesigner::gravar()
     if (falha)
         MsgBox::critical(this, ErrosNomes::NomeErro(qint16(falha.number), falha.text));
     else
-        MsgBox::info(this, QStringLiteral("O ficheiro ") + m_modelo.OpFile() + QStringLiteral(" foi gravado com sucesso."));
+        MsgBox::info(this,
+                     QStringLiteral("O ficheiro ") + m_modelo.OpFile() + QStringLiteral(" foi gravado com sucesso."));
 }
 
 void CabDesigner::abrirOutro()

@@ -121,7 +121,8 @@ TEST_F(Janela, BothMenuCommandsOpenTheDesignerOnTheirFiles)
 
     principal->comando("mnu029")->trigger();
     EXPECT_EQ(loaded("CabDesigner"), w) << "one designer, given the new file and title";
-    EXPECT_EQ(static_cast<ControlBase*>(c(w, "Lb6"))->readMember("Caption"), "Definições do Cabeçalho nas Listagens");
+    EXPECT_EQ(static_cast<ControlBase*>(c(w, "Lb6"))->readMember("Caption"),
+              "Definições do Cabeçalho nas Listagens");
     EXPECT_EQ(w->hiddenLabel("OpFile")->caption(), "soccab.inf");
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -227,7 +228,8 @@ TEST_F(Janela, PanelsEditTheSelectedItem)
     QTest::mouseClick(tela, Qt::LeftButton, {}, {20, 8});
 
     clicar(w, "ChBx5");
-    EXPECT_EQ(std::tuple(marcada(w, "ChBx4"), marcada(w, "ChBx5"), marcada(w, "ChBx6")), std::tuple(false, true, false));
+    EXPECT_EQ(std::tuple(marcada(w, "ChBx4"), marcada(w, "ChBx5"), marcada(w, "ChBx6")),
+              std::tuple(false, true, false));
     clicar(w, "ChBx5");  // unticking changes nothing
     clicar(w, "ChBx10");
     cores << 0x0000FF;
