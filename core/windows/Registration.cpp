@@ -1,5 +1,6 @@
 #include "core/windows/Registration.h"
 
+#include "core/windows/CabDesigner.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/Soc298.h"
 #include "core/windows/VaCrv.h"
@@ -115,6 +116,7 @@ void RegistarJanelas(WindowRegistry& registry)
     registry.add(QStringLiteral("soc"), [] { return new soc; });
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
     VaCrv::Registar(registry);
+    CabDesigner::Registar(registry);
 }
 
 }  // namespace Registration

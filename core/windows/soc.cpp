@@ -9,6 +9,7 @@
 #include "core/startup/Arranque.h"
 #include "core/startup/CaminhoFundo.h"
 #include "core/text/ErrosNomes.h"
+#include "core/windows/CabDesigner.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "platform/VbError.h"
@@ -506,6 +507,7 @@ void soc::executarComando(const QString& nome, int indice)
         case Accao::Sair: Sair(); break;
         case Accao::FichaSocio: abrirFichaSocio(); break;
         case Accao::Email: abrirEmail(QStringLiteral("2"), QString()); break;
+        case Accao::Cabecalho: CabDesigner::Abrir(c->etiquetas.value(0).valor, c->etiquetas.value(1).valor); break;
         case Accao::Abrir: {
             QList<std::pair<QString, QString>> etiquetas;
             for (const MenuPrincipal::Etiqueta& e : c->etiquetas)
