@@ -1,5 +1,6 @@
 #include "core/windows/Registration.h"
 
+#include "accounts/windows/Soc231B.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/Soc298.h"
@@ -26,7 +27,6 @@ const QList<Janela>& Janelas()
         {"Soc841", "Renumerar Nº(s) de Sócio - Automaticamente", {}},
         {"Soc85", "Alterar Letras no Ficheiro de Sócios", {}},
         // Current accounts, payments and receipts
-        {"Soc231B", "Efectuar Recebimento de Quotas", {"Apresenta"}},
         {"soc32", "Extracto de Conta de um Sócio", {"Apresenta"}},
         {"SOC37", "Documentos Recebidos", {}},
         {"SocNtRec", "Recibos Emitidos", {}},
@@ -117,6 +117,7 @@ void RegistarJanelas(WindowRegistry& registry)
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
     VaCrv::Registar(registry);
     CabDesigner::Registar(registry);
+    Soc231B::Registar(registry);
 }
 
 }  // namespace Registration
