@@ -410,10 +410,8 @@ Soc231B::Soc231B(QWidget* parent)
     connect(
         m_grid2, &MSFlexGrid::KeyPress, this,
         [this](qint16& tecla) {
-            if (tecla == TeclaEnter) {
+            if (tecla == TeclaEnter)
                 escolherSocio();
-                return;
-            }
             TeclarMsFlexGrid::ProcurarLetraGrelha(*m_grid2, tecla, m_ultimaTecla, m_ultimaLinha);
             m_ultimaLinha = m_grid2->Row();
             m_ultimaTecla = tecla;
