@@ -73,14 +73,17 @@ QPixmap gradiente(const QColor& cor)
     return imagem;
 }
 
-// The tick box of the "Pagar" column: ticked or empty.
-QPixmap caixaMarcacao(bool marcada)
+// The tick box of the "Pagar" column, ticked or empty, in the middle of a
+// picture of the cell's size (the grid draws a cell's picture at its corner).
+QPixmap caixaMarcacao(bool marcada, QSize celula)
 {
-    QPixmap imagem(16, 16);
-    imagem.fill(Qt::white);
+    QPixmap imagem(celula.expandedTo(QSize(16, 16)));
+    imagem.fill(Qt::transparent);
     QPainter p(&imagem);
     p.setRenderHint(QPainter::Antialiasing);
+    p.translate((imagem.width() - 16) / 2, (imagem.height() - 16) / 2);
     p.setPen(QPen(QColor(0x1B, 0x3A, 0x5C), 1));
+    p.setBrush(Qt::white);
     p.drawRect(QRectF(1.5, 1.5, 12, 12));
     if (marcada) {
         p.setPen(QPen(QColor(0x00, 0x80, 0x00), 2.2));
@@ -146,7 +149,7 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Nsocio", {1440, 510, 1500, 360}, valor(), -1, "LabelEscuro2"},
         {"VB.Label", "Label1", {120, 990, 1320, 300}, legenda("Nome..........:"), 1, "LabelEscuro2"},
         {"Dunmar.LabelEscuro", "NomeSocio", {1440, 960, 2760, 360}, valor(), -1, "LabelEscuro2"},
-        {"Dunmar.LabelEscuro", "LabelEscuro3", {4560, 690, 4320, 1860}, painel(Face, {}, 0, 0), -1, {}},
+        {"Dunmar.LabelEscuro", "LabelEscuro3", {4560, 690, 4320, 1950}, painel(Face, {}, 0, 0), -1, {}},
         {"Dunmar.LabelEscuro", "Label5", {60, 60, 4200, 330}, painel(Escuro, "Elementos do Recebimento", Branco), -1,
          "LabelEscuro3"},
         {"VB.Label", "Label1", {120, 480, 1440, 300}, legenda("Data do Rec.....:"), 2, "LabelEscuro3"},
@@ -157,11 +160,11 @@ QList<ControlDesenho> tabela()
         {"Quilla.Txt", "NdocPag", {1560, 1170, 2040, 330}, caixa(), -1, "LabelEscuro3"},
         {"VB.Label", "Label1", {120, 1560, 1440, 300}, legenda("Valor Recebido.:"), 5, "LabelEscuro3"},
         {"Quilla.Txt", "ValorPag", {1560, 1530, 1440, 330}, caixa(false, 1), -1, "LabelEscuro3"},
-        {"Dunmar.LabelEscuro", "Shape2", {9000, 690, 2880, 1860}, painel(Face), -1, {}, L::Left},
+        {"Dunmar.LabelEscuro", "Shape2", {9000, 690, 2880, 1950}, painel(Face), -1, {}, L::Left},
         {"Kestrin.BtImg", "Outro", {120, 150, 2640, 450}, botao("Novo Recebimento"), -1, "Shape2"},
         {"Kestrin.BtImg", "Gravar", {120, 690, 2640, 450}, botao("Gravar Recebimento"), -1, "Shape2"},
         {"Kestrin.BtImg", "Voltar", {120, 1230, 2640, 450}, botao("Voltar"), -1, "Shape2"},
-        {"VB.Image", "Image4", {0, 2640, 12000, 60}, decoracao, 2, {}, L::Width},
+        {"VB.Image", "Image4", {0, 2685, 12000, 45}, decoracao, 2, {}, L::Width},
         // The documents of the payment.
         {"Dunmar.LabelEscuro", "Fmg2", {120, 2760, 11760, 330},
          painel(Escuro, "Doc. Seleccionados Para Recebimento", Branco), -1, {}, L::Width},
@@ -282,9 +285,7 @@ Soc231B::Soc231B(QWidget* parent)
       m_codInt(addHiddenLabel(QStringLiteral("CodInt"), QStringLiteral("0"))),
       m_ndocPag2(addHiddenLabel(QStringLiteral("NdocPag2"))),
       m_label8(addHiddenLabel(QStringLiteral("Label8"))),
-      m_label9(addHiddenLabel(QStringLiteral("Label9"))),
-      m_marcado(caixaMarcacao(true)),
-      m_vazio(caixaMarcacao(false))
+      m_label9(addHiddenLabel(QStringLiteral("Label9")))
 {
     setFont(QFont(Fonte, 8));
     ConstruirControlos(*this, tabela());
@@ -305,6 +306,9 @@ Soc231B::Soc231B(QWidget* parent)
                         LargurasDocumentos, ColunasDocumento);
     m_gridDoc1->setRowHeightMin(350);
     m_gridDoc1->setFocusRect(0);
+    const QSize celula(m_gridDoc1->columnWidth(DocPagar), Twips::toPixels(350) - 1);
+    m_marcado = caixaMarcacao(true, celula);
+    m_vazio = caixaMarcacao(false, celula);
     m_grid1 = grelha(*this, "Grid1", "Label10", {60, 60, 11640, 2070}, FormatoSeleccionados, LargurasDocumentos, 10);
     m_gridPago = grelha(*this, "GridPago", "FMrg3", {60, 390, 11640, 3030}, FormatoPagos, LargurasPagos, 8,
                         L::Width | L::Height);
@@ -448,11 +452,8 @@ void Soc231B::escrever(const char* nome, const QString& texto)
         mudarTotal(texto);
 }
 
-void Soc231B::ligar(CaptionControl* b, bool ligado)
-{
-    b->setEnabled(ligado);
-    b->writeEnabled(ligado);
-}
+// The button's own Enabled: it takes no clicks and shows its disabled picture.
+void Soc231B::ligar(CaptionControl* b, bool ligado) { b->writeMember(QStringLiteral("Enabled"), ligado); }
 
 void Soc231B::mostrar(QWidget& painel)
 {
