@@ -172,8 +172,10 @@ void BM_BulkRead_MembersAndAccounts(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_Posting_1kMovements)->UseManualTime()->Iterations(1)->Repetitions(Measures)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Posting_500kMovements)->UseManualTime()->Iterations(1)->Repetitions(Measures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Posting_1kMovements)
+    ->UseManualTime()->Iterations(1)->Repetitions(Measures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Posting_500kMovements)
+    ->UseManualTime()->Iterations(1)->Repetitions(Measures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BulkRead_MembersAndAccounts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grid2_100kMembers)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

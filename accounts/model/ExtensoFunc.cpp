@@ -19,6 +19,12 @@ const char* const OnzeADezanove[] = {"ONZE", "DOZE", "TREZE", "CATORZE", "QUINZE
 const char* const Centenas[] = {"", "CENTO", "DUZENTOS", "TREZENTOS", "QUATROCENTOS", "QUINHENTOS", "SEISCENTOS",
                                 "SETECENTOS", "OITOCENTOS", "NOVECENTOS"};
 
+// The cents of an amount and the three groups of its nine lowest whole digits.
+struct Partes {
+    int milhoes = 0, milhares = 0, unidades = 0, centimos = 0;
+    qint64 inteiro() const { return qint64(milhoes) * 1000000 + milhares * 1000 + unidades; }
+};
+
 class Palavras {
 public:
     Palavras& operator<<(const char* palavra)
@@ -86,17 +92,24 @@ public:
         }
     }
 
+    // The hundredths, after E when there are whole units, then their word:
+    // `singular` for one, with an S for more.
+    void centesimas(const Partes& p, const char* singular)
+    {
+        if (!p.centimos)
+            return;
+        if (p.inteiro())
+            *this << "E";
+        dezenas(p.centimos);
+        m_lista << QString::fromUtf8(singular) + (p.centimos == 1 ? QString() : QStringLiteral("S"));
+    }
+
 private:
     QStringList m_lista;
 };
 
 // The number rounded to cents as "000000000.00" writes it (half a cent away
-// from zero, from the decimal form): the cents and the three groups of the
-// nine lowest integer digits. None for a negative or unreadable number.
-struct Partes {
-    int milhoes = 0, milhares = 0, unidades = 0, centimos = 0;
-    qint64 inteiro() const { return qint64(milhoes) * 1000000 + milhares * 1000 + unidades; }
-};
+// from zero, from the decimal form). None for a negative or unreadable number.
 std::optional<Partes> partes(double valor)
 {
     if (!std::isfinite(valor) || valor < 0)
@@ -125,16 +138,8 @@ QString ValorPorExtenso(double valor)
     w.inteiro(p->milhoes, p->milhares, p->unidades, true);
     if (p->inteiro())
         w << (p->inteiro() == 1 ? "EURO" : "EUROS");
-    if (p->centimos) {
-        if (p->inteiro())
-            w << "E";
-        w.dezenas(p->centimos);
-        const bool euro = Clock::today().year() >= 2002;
-        if (p->centimos == 1)
-            w << (euro ? "CÊNTIMO" : "CENTAVO");
-        else
-            w << (euro ? "CÊNTIMOS" : "CENTAVOS");
-    }
+    const bool euro = Clock::today().year() >= 2002;
+    w.centesimas(*p, euro ? "CÊNTIMO" : "CENTAVO");
     const QString texto = w.texto().toLower();
     return texto.isEmpty() ? texto : texto.front().toUpper() + texto.mid(1);
 }
@@ -146,12 +151,7 @@ QString NumeroPorExtenso(double numero)
         return {};
     Palavras w;
     w.inteiro(p->milhoes, p->milhares, p->unidades, false);
-    if (p->centimos) {
-        if (p->inteiro())
-            w << "E";
-        w.dezenas(p->centimos);
-        w << (p->centimos == 1 ? "CENTÉSIMO" : "CENTÉSIMOS");
-    }
+    w.centesimas(*p, "CENTÉSIMO");
     return w.texto().toLower();
 }
 

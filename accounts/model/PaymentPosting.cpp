@@ -139,7 +139,8 @@ Failure PaymentPosting::validar() const
         if (!(d.NumReg >= 1) || d.NumReg != std::floor(d.NumReg) || d.NumReg > std::numeric_limits<qint32>::max())
             return recusa(QStringLiteral("O documento %1 não tem um número de registo válido.").arg(nomeDocumento(d)));
         if (vistos.contains(qint64(d.NumReg)))
-            return recusa(QStringLiteral("O documento %1 está seleccionado mais do que uma vez.").arg(nomeDocumento(d)));
+            return recusa(
+                QStringLiteral("O documento %1 está seleccionado mais do que uma vez.").arg(nomeDocumento(d)));
         vistos.insert(qint64(d.NumReg));
         soma += d.Valor;
     }
@@ -165,8 +166,9 @@ Failure PaymentPosting::run(Servidor::AvisoEspera* aviso)
     if (const Failure f = reserva.falha(); f)
         return f;
     if (const Failure f = PostingJournal::recover(); f)
-        return {f.number, QStringLiteral("Um recebimento anterior ficou por concluir e não foi possível completá-lo: ") +
-                              f.text + NadaGravado};
+        return {f.number,
+                QStringLiteral("Um recebimento anterior ficou por concluir e não foi possível completá-lo: ") + f.text +
+                    NadaGravado};
     PostingJournal diario;
     if (const Failure f = planear(diario); f)
         return f;
@@ -205,7 +207,8 @@ Failure PaymentPosting::planear(PostingJournal& diario)
         if (m.CodInt != p.CodInt)
             return recusa(QStringLiteral("O documento %1 não é deste sócio.").arg(nomeDocumento(d)) + NadaGravado);
         if (!m.documento() || !m.pendente())
-            return recusa(QStringLiteral("O documento %1 já não está por liquidar.").arg(nomeDocumento(d)) + NadaGravado);
+            return recusa(QStringLiteral("O documento %1 já não está por liquidar.").arg(nomeDocumento(d)) +
+                          NadaGravado);
         if (!(std::abs(Recebimentos::ValorListado(m.valorEmAberto()) - d.Valor) < MeioCentimo))
             return recusa(QStringLiteral("O documento %1 foi alterado depois de listado.").arg(nomeDocumento(d)) +
                           NadaGravado);
@@ -252,7 +255,8 @@ Failure PaymentPosting::planear(PostingJournal& diario)
     // which lie at the same places in both records.
     const int copiaDe = Fields<&LinhaLiquidacao::Data>::first();
     const int copiaAte = Fields<&LinhaLiquidacao::RegDocumento>::first();
-    Q_ASSERT(copiaDe == Fields<&MovimentoConta::Data>::first() && copiaAte == Fields<&MovimentoConta::RegPagamento>::first());
+    Q_ASSERT(copiaDe == Fields<&MovimentoConta::Data>::first() &&
+             copiaAte == Fields<&MovimentoConta::RegPagamento>::first());
     for (size_t i = 0; i < registos.size(); ++i) {
         LinhaLiquidacao linha;
         linha.NumLinha = L + double(i);
@@ -334,6 +338,7 @@ Failure PaymentPosting::RecuperarNoArranque(Servidor::AvisoEspera* aviso)
     if (reserva.falha())
         return {};  // the next posting completes it, under the lock
     if (const Failure f = PostingJournal::recover(); f)
-        return {f.number, QStringLiteral("Um recebimento ficou por concluir e não foi possível completá-lo: ") + f.text};
+        return {f.number,
+                QStringLiteral("Um recebimento ficou por concluir e não foi possível completá-lo: ") + f.text};
     return {};
 }

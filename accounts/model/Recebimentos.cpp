@@ -80,7 +80,8 @@ QList<QStringList> DocumentosEmAberto(double codInt)
     QList<QStringList> linhas;
     for (const auto& [dia, m] : porData) {
         const int codigo = int(m->CodDescricao);
-        const QString descricao = codigo >= 1 && codigo <= CodigosDescricao::Maximo ? textos[size_t(codigo)] : QString();
+        const bool conhecido = codigo >= 1 && codigo <= CodigosDescricao::Maximo;
+        const QString descricao = conhecido ? textos[size_t(codigo)] : QString();
         linhas.append({numero(m->NumReg), numero(m->CodInt), m->Data, descricao, m->NumDoc.trimmed(),
                        TextoValor(m->valorEmAberto()), QString(), QString::number(m->CodDescricao), numero(m->NumReg),
                        numero(dia), QString(), QStringLiteral("0")});

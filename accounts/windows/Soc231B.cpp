@@ -171,8 +171,8 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Label10", {120, 3090, 11760, 2190}, painel(Face), -1, {}, L::Width},
         // The payments of this session.
         {"Dunmar.LabelEscuro", "FMrg3", {120, 5400, 11760, 3480}, painel(Face), -1, {}, L::Width | L::Height},
-        {"Dunmar.LabelEscuro", "Mg3", {60, 60, 11640, 330}, painel(Escuro, "Recebimentos Registados Nesta Sessão", Branco),
-         -1, "FMrg3", L::Width},
+        {"Dunmar.LabelEscuro", "Mg3", {60, 60, 11640, 330},
+         painel(Escuro, "Recebimentos Registados Nesta Sessão", Branco), -1, "FMrg3", L::Width},
         {"VB.Image", "Image4", {0, 8910, 12000, 90}, decoracao, 3, {}, L::Top | L::Width},
         {"VB.Image", "Image4", {11520, 690, 60, 60}, oculto(decoracao), 4, {}},
         {"VB.Image", "SB1", {0, 0, 100, 100}, {{"Visible", false}}, -1, {}},
@@ -672,6 +672,10 @@ void Soc231B::anterior()
 
 void Soc231B::gravar()
 {
+    // Waiting for the lock lets events run: the window stays until the save ends.
+    const LoopGuard guarda(*this);
+    if (!guarda.entered())
+        return;
     PedidoPagamento pedido;
     pedido.CodInt = m_codInt->caption().toDouble();
     pedido.NumSocio = legenda("Nsocio");

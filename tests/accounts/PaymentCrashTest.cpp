@@ -7,6 +7,7 @@
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/Recebimentos.h"
 #include "platform/time/Clock.h"
+#include "tests/accounts/PaymentRequest.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -19,12 +20,6 @@
 #include <map>
 
 namespace {
-
-const QStringList AccountFiles = {MovimentoConta::fileName,      ContaCorrente::fileName,
-                                  ContadorRegistos::ficheiroMovimentos, ContadorRegistos::ficheiroLinhas,
-                                  LinhaLiquidacao::fileName,     NumeracaoRecibos::fileName,
-                                  CabecalhoRecibo::fileName,     DocPagamentoRecibo::fileName,
-                                  LinhaRecibo::fileName};
 
 std::map<QString, QByteArray> accountFiles(const QString& dir)
 {

@@ -16,13 +16,6 @@
 
 namespace {
 
-// Every file a posting may write.
-const QStringList AccountFiles = {MovimentoConta::fileName,      ContaCorrente::fileName,
-                                  ContadorRegistos::ficheiroMovimentos, ContadorRegistos::ficheiroLinhas,
-                                  LinhaLiquidacao::fileName,     NumeracaoRecibos::fileName,
-                                  CabecalhoRecibo::fileName,     DocPagamentoRecibo::fileName,
-                                  LinhaRecibo::fileName};
-
 using Snapshot = std::map<QString, QByteArray>;
 
 // Ana owes two quotas, has a credit and an insurance; one older quota is paid.
@@ -64,7 +57,10 @@ struct PostingFixture : ::testing::Test {
     }
     template <class R> R read(qint64 n) const { return RecordFile(R::fileName, R::length).template read<R>(n); }
     qint64 count(const QString& file, int length) const { return RecordFile(file, length).recordCount(); }
-    QByteArray record(const QString& file, int length, qint64 n) const { return folder.bytes(file).mid((n - 1) * length, length); }
+    QByteArray record(const QString& file, int length, qint64 n) const
+    {
+        return folder.bytes(file).mid((n - 1) * length, length);
+    }
     // Pokes bytes into a file at a byte position.
     void poke(const QString& file, qint64 at, const QByteArray& bytes) const
     {
@@ -320,7 +316,9 @@ TEST_F(PostingFixture, RefusedBeforeAnyWrite)
              p.Documentos[0].NumReg = double(movements + 1);
              return p;
          },
-         [&] { folder.writeBytes(MovimentoConta::fileName, clean.at(MovimentoConta::fileName) + QByteArray(118, '\0')); },
+         [&] {
+             folder.writeBytes(MovimentoConta::fileName, clean.at(MovimentoConta::fileName) + QByteArray(118, '\0'));
+         },
          "não existe"},
         {"settled already",
          [&] {
@@ -361,7 +359,8 @@ TEST_F(PostingFixture, FullDiskAtEachWriteLeavesThePaymentAbsent)
     b.write();
     const Snapshot before = snapshot();
     auto expectAbsent = [&](const QString& why, const Failure& f) {
-        EXPECT_TRUE(f.text.contains(QStringLiteral("disco está cheio"))) << why.toStdString() << ": " << f.text.toStdString();
+        EXPECT_TRUE(f.text.contains(QStringLiteral("disco está cheio")))
+            << why.toStdString() << ": " << f.text.toStdString();
         EXPECT_TRUE(f.text.contains(QStringLiteral("não foi gravado"))) << why.toStdString();
         EXPECT_EQ(snapshot(), before) << why.toStdString();
         EXPECT_FALSE(journalLeft()) << why.toStdString();

@@ -1,13 +1,25 @@
 #pragma once
-// A payment asked for as the payment window asks for it: the member's open
-// documents as listed, those chosen by NumReg, their shown amounts added up,
-// and the receipt number proposed (or "Acerto c/c" for a total of 0).
+// What the payment tests share: the files a posting writes, and a payment
+// asked for as the payment window asks for it (the member's open documents as
+// listed, those chosen by NumReg, their shown amounts added up, and the
+// receipt number proposed, or "Acerto c/c" for a total of 0).
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/Recebimentos.h"
 #include "platform/regional/Regional.h"
 
 #include <vector>
+
+// Every file a posting may write.
+inline const QStringList AccountFiles = {MovimentoConta::fileName,
+                                         ContaCorrente::fileName,
+                                         ContadorRegistos::ficheiroMovimentos,
+                                         ContadorRegistos::ficheiroLinhas,
+                                         LinhaLiquidacao::fileName,
+                                         NumeracaoRecibos::fileName,
+                                         CabecalhoRecibo::fileName,
+                                         DocPagamentoRecibo::fileName,
+                                         LinhaRecibo::fileName};
 
 // From documents listed earlier (`linhas`, as DocumentosEmAberto gives them).
 inline PedidoPagamento pedidoDe(double codInt, const QList<QStringList>& linhas, const std::vector<int>& numRegs,

@@ -34,8 +34,9 @@ public:
             connect(hiddenLabel(QString::fromLatin1(n)), &HiddenLabel::changed, this, [this, n](const QString& q) {
                 if (q.isEmpty())
                     return;
-                queries << QStringLiteral("%1=%2 for %3").arg(QString::fromLatin1(n), q, hiddenLabel("Objecto")->caption());
-                if (WindowBase* caller = WindowRegistry::instance().find(hiddenLabel("Objecto")->caption()))
+                const QString objecto = hiddenLabel(QStringLiteral("Objecto"))->caption();
+                queries << QStringLiteral("%1=%2 for %3").arg(QString::fromLatin1(n), q, objecto);
+                if (WindowBase* caller = WindowRegistry::instance().find(objecto))
                     caller->hiddenLabel(QStringLiteral("Apresenta"))->setCaption(QString::number(chosen));
                 hiddenLabel(QString::fromLatin1(n))->setCaption({});
             });
