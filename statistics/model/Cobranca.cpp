@@ -28,13 +28,13 @@ struct LinhaConsiderada {
     double valor;
 };
 
-std::vector<LinhaConsiderada> linhasConsideradas(Tipo tipo, const Intervalos& iv, DiasDatas& dias)
+std::vector<LinhaConsiderada> linhasConsideradas(Tipo tipo, const Intervalos& iv)
 {
     std::vector<LinhaConsiderada> linhas;
-    PercorrerLinhas([&](qint64 n, const LinhaLiquidacao& l) {
+    PercorrerLinhas([&](qint64 n, const Linha& l) {
         if (l.Pago != 1)
             return;
-        const double dia = dias.Dia(l.Data);
+        const double dia = DiaDe(l.Data);
         if (dia < iv.documentosDesde || dia > iv.documentosAte)
             return;
         linhas.push_back({n, l.RegPagamento, IndiceCodigo(l.CodDescricao, maximo(tipo)).value_or(-1),
@@ -51,26 +51,25 @@ Figuras Calcular(Tipo tipo, const Intervalos& iv, bool anulados, const Progresso
 {
     const size_t n = size_t(maximo(tipo)) + 1;
     Figuras f{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
-    DiasDatas dias;
-    const std::vector<LinhaConsiderada> linhas = linhasConsideradas(tipo, iv, dias);
+    const std::vector<LinhaConsiderada> linhas = linhasConsideradas(tipo, iv);
     const qint64 totalLinhas = RecordFile(LinhaLiquidacao::fileName, LinhaLiquidacao::length).recordCount();
     const EstadosSocios socios = anulados ? EstadosSocios() : EstadosSocios::Ler();
     PercorrerMovimentos(
-        [&](const MovimentoConta& m) {
+        [&](const Movimento& m) {
             const auto registo = RegistoDe(m.CodInt);
             if (!registo || m.Estado != MovimentoConta::EstadoValido)
                 return;
             if (!anulados && socios.Estado(*registo) != 0)
                 return;
             if (documento(tipo, m.CodDescricao)) {
-                const double dia = dias.Dia(m.Data);
+                const double dia = DiaDe(m.Data);
                 const auto c = IndiceCodigo(m.CodDescricao, maximo(tipo));
                 if (c && iv.documentosDesde <= dia && dia <= iv.documentosAte) {
                     f.valorDocumentos[size_t(*c)] += tipo == Tipo::Debitos ? m.Debito : m.Credito;
                     f.registosDocumentos[size_t(*c)] += 1;
                 }
             } else if (m.CodDescricao >= 31) {
-                const double dia = dias.Dia(m.Data);
+                const double dia = DiaDe(m.Data);
                 if (dia < iv.recebimentosDesde || dia > iv.recebimentosAte)
                     return;
                 const auto primeira = RegistoDe(m.PrimLinhaLiq);

@@ -17,9 +17,9 @@ namespace {
 constexpr double Branco = 16777215;
 constexpr int Anos = UltimoAno - PrimeiroAno + 1;
 
-std::optional<int> anoDe(const QString& data)
+std::optional<int> anoDe(QByteArrayView data)
 {
-    const auto d = Regional::parseDate(data);
+    const auto d = DataDe(data);
     return d ? std::optional<int>(d->year()) : std::nullopt;
 }
 
@@ -30,28 +30,22 @@ bool noIntervalo(int ano) { return ano >= PrimeiroAno && ano <= UltimoAno; }
 std::vector<Linha> Contar()
 {
     std::vector<double> novos(Anos), anulados(Anos);
-    std::vector<QString> datasAnulacao;
-    RecordFile(AnulacaoSocio::fileName, AnulacaoSocio::length)
-        .scanRecords<AnulacaoSocio>([&](qint64, const AnulacaoSocio& a) {
-            datasAnulacao.push_back(a.DataAnulacao);
-            return true;
-        });
-    RecordFile(FichaSocio::fileName, FichaSocio::length).scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+    std::vector<int> anosAnulacao;  // 0: no date
+    PercorrerAnulacoes([&](QByteArrayView data) { anosAnulacao.push_back(anoDe(data).value_or(0)); });
+    PercorrerSocios([&](const Socio& s) {
         const auto admissao = anoDe(s.DataAdmissao);
         if (!admissao || *admissao <= 0)
-            return true;
+            return;
         if (noIntervalo(*admissao))
             novos[size_t(*admissao - PrimeiroAno)] += 1;
         if (s.Estado >= 1) {
             const auto registo = RegistoDe(s.CodInt);
-            const QString data = registo && *registo <= qint64(datasAnulacao.size())
-                                     ? datasAnulacao[size_t(*registo - 1)]
-                                     : QString();
-            const int ano = anoDe(data).value_or(*admissao);
+            const int anulacao =
+                registo && *registo <= qint64(anosAnulacao.size()) ? anosAnulacao[size_t(*registo - 1)] : 0;
+            const int ano = anulacao ? anulacao : *admissao;
             if (noIntervalo(ano))
                 anulados[size_t(ano - PrimeiroAno)] += 1;
         }
-        return true;
     });
     std::vector<Linha> linhas;
     double total = 0;

@@ -1,12 +1,75 @@
 #include "statistics/model/Leituras.h"
 
-#include "core/dates/ValorDatas.h"
 #include "members/model/FichaSocio.h"
 #include "platform/regional/Regional.h"
+#include "statistics/model/AnulacaoSocio.h"
 
+#include <QtEndian>
 #include <cmath>
+#include <map>
 
 namespace Estatisticas {
+
+namespace {
+
+// Where the members of record type R lie in its record: the type's own field
+// list is run once over a probe that notes each member's place.
+template <class R> class Lugares {
+public:
+    template <class T> static int de(T R::*membro)
+    {
+        static const R objecto{};
+        const int noObjecto =
+            int(reinterpret_cast<const char*>(&(objecto.*membro)) - reinterpret_cast<const char*>(&objecto));
+        return mapa().at(noObjecto);
+    }
+
+private:
+    struct Sonda {
+        explicit Sonda(const char* b) : base(b) {}
+        const char* base;
+        int pos = 0;
+        std::map<int, int> lugares;  // place in the object -> place in the record
+        void nota(const void* v, int largura)
+        {
+            lugares[int(static_cast<const char*>(v) - base)] = pos;
+            pos += largura;
+        }
+        void i16(qint16& v) { nota(&v, 2); }
+        void i32(qint32& v) { nota(&v, 4); }
+        void u8(quint8& v) { nota(&v, 1); }
+        void f32(float& v) { nota(&v, 4); }
+        void f64(double& v) { nota(&v, 8); }
+        void text(QString& v, int largura) { nota(&v, largura); }
+        void bytes(QByteArray& v, int n) { nota(&v, n); }
+        void skip(int n) { pos += n; }
+    };
+    static const std::map<int, int>& mapa()
+    {
+        static const std::map<int, int> m = [] {
+            R r{};
+            Sonda s(reinterpret_cast<const char*>(&r));
+            r.fields(s);
+            return s.lugares;
+        }();
+        return m;
+    }
+};
+
+template <class T> T numero(QByteArrayView registo, int lugar) { return qFromLittleEndian<T>(registo.data() + lugar); }
+
+int digitos(const char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+}  // namespace
 
 std::optional<qint64> RegistoDe(double codInt)
 {
@@ -24,33 +87,57 @@ std::optional<int> IndiceCodigo(double codigo, int maximo)
     return i >= 0 && i <= maximo ? std::optional<int>(i) : std::nullopt;
 }
 
+std::optional<QDate> DataDe(QByteArrayView g)
+{
+    // The form the program writes, read at once; any other through the regional reading.
+    if (g.size() == 10 && g[2] == '-' && g[5] == '-') {
+        const int d = digitos(g.data(), 2), m = digitos(g.data() + 3, 2), a = digitos(g.data() + 6, 4);
+        if (d >= 0 && m >= 0 && a >= 100) {
+            const QDate data(a, m, d);
+            return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
+        }
+    }
+    return Regional::parseDate(RecordReader::decodeText(g));
+}
+
+double DiaDe(QByteArrayView g)
+{
+    const auto d = DataDe(g);
+    return d ? Regional::dayNumber(*d) : 0.0;
+}
+
 EstadosSocios EstadosSocios::Ler()
 {
     EstadosSocios e;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const int estado = Lugares<FichaSocio>::de(&FichaSocio::Estado);
     e.m_estados.reserve(size_t(socios.recordCount()));
-    socios.scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
-        e.m_estados.push_back(s.Estado);
+    socios.scan([&](qint64, QByteArrayView r) {
+        e.m_estados.push_back(numero<qint16>(r, estado));
         return true;
     });
     return e;
 }
 
-double DiasDatas::Dia(const QString& data)
+void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso)
 {
-    const auto it = m_dias.constFind(data);
-    if (it != m_dias.cend())
-        return *it;
-    const double dia = ValorDatas::ValorData(data);
-    m_dias.insert(data, dia);
-    return dia;
-}
-
-void PercorrerMovimentos(const std::function<void(const MovimentoConta&)>& visitar, const Progresso& progresso)
-{
-    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    using M = MovimentoConta;
+    using L = Lugares<M>;
+    static const int numReg = L::de(&M::NumReg), codInt = L::de(&M::CodInt), codigo = L::de(&M::CodDescricao),
+                     debito = L::de(&M::Debito), credito = L::de(&M::Credito), linha = L::de(&M::PrimLinhaLiq),
+                     estado = L::de(&M::Estado), data = L::de(&M::Data);
+    const RecordFile razao(M::fileName, M::length);
     const qint64 total = razao.recordCount();
-    razao.scanRecords<MovimentoConta>([&](qint64 n, const MovimentoConta& m) {
+    razao.scan([&](qint64 n, QByteArrayView r) {
+        Movimento m;
+        m.NumReg = numero<double>(r, numReg);
+        m.CodInt = numero<double>(r, codInt);
+        m.CodDescricao = numero<float>(r, codigo);
+        m.Debito = numero<double>(r, debito);
+        m.Credito = numero<double>(r, credito);
+        m.PrimLinhaLiq = numero<double>(r, linha);
+        m.Estado = numero<float>(r, estado);
+        m.Data = r.sliced(data, 10);
         visitar(m);
         if (progresso && (n % PassoProgresso == 0 || n == total))
             progresso(n, total);
@@ -58,11 +145,42 @@ void PercorrerMovimentos(const std::function<void(const MovimentoConta&)>& visit
     });
 }
 
-void PercorrerLinhas(const std::function<void(qint64 numero, const LinhaLiquidacao&)>& visitar)
+void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& visitar)
 {
-    const RecordFile linhas(LinhaLiquidacao::fileName, LinhaLiquidacao::length);
-    linhas.scanRecords<LinhaLiquidacao>([&](qint64 n, const LinhaLiquidacao& l) {
+    using LL = LinhaLiquidacao;
+    using L = Lugares<LL>;
+    static const int codigo = L::de(&LL::CodDescricao), pago = L::de(&LL::Pago), debito = L::de(&LL::Debito),
+                     credito = L::de(&LL::Credito), pagamento = L::de(&LL::RegPagamento), data = L::de(&LL::Data);
+    const RecordFile linhas(LL::fileName, LL::length);
+    linhas.scan([&](qint64 n, QByteArrayView r) {
+        Linha l;
+        l.CodDescricao = numero<float>(r, codigo);
+        l.Pago = numero<float>(r, pago);
+        l.Debito = numero<double>(r, debito);
+        l.Credito = numero<double>(r, credito);
+        l.RegPagamento = numero<double>(r, pagamento);
+        l.Data = r.sliced(data, 10);
         visitar(n, l);
+        return true;
+    });
+}
+
+void PercorrerSocios(const std::function<void(const Socio&)>& visitar)
+{
+    using L = Lugares<FichaSocio>;
+    static const int codInt = L::de(&FichaSocio::CodInt), estado = L::de(&FichaSocio::Estado),
+                     admissao = L::de(&FichaSocio::DataAdmissao);
+    RecordFile(FichaSocio::fileName, FichaSocio::length).scan([&](qint64, QByteArrayView r) {
+        visitar(Socio{numero<double>(r, codInt), numero<qint16>(r, estado), r.sliced(admissao, 10)});
+        return true;
+    });
+}
+
+void PercorrerAnulacoes(const std::function<void(QByteArrayView data)>& visitar)
+{
+    static const int data = Lugares<AnulacaoSocio>::de(&AnulacaoSocio::DataAnulacao);
+    RecordFile(AnulacaoSocio::fileName, AnulacaoSocio::length).scan([&](qint64, QByteArrayView r) {
+        visitar(r.sliced(data, 10));
         return true;
     });
 }

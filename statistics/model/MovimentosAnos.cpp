@@ -26,13 +26,9 @@ qint64 somar(qint64 centimos, double valor)
 }
 
 // The year of a movement's date; none when the text is no date.
-std::optional<int> anoDe(const QString& data, QHash<QString, int>& anos)
+std::optional<int> anoDe(QByteArrayView data)
 {
-    const auto it = anos.constFind(data);
-    if (it != anos.cend())
-        return *it ? std::optional<int>(*it) : std::nullopt;
-    const auto d = Regional::parseDate(data);
-    anos.insert(data, d ? d->year() : 0);
+    const auto d = DataDe(data);
     return d ? std::optional<int>(d->year()) : std::nullopt;
 }
 
@@ -52,22 +48,21 @@ Soma Calcular(const AoErro& aoErro, const Progresso& progresso)
     Soma s;
     s.ano = Clock::today().year();
     const EstadosSocios socios = EstadosSocios::Ler();
-    QHash<QString, int> anos;
     PercorrerMovimentos(
-        [&](const MovimentoConta& m) {
+        [&](const Movimento& m) {
             if (s.interrompida)
                 return;
             const auto registo = RegistoDe(m.CodInt);
             if (!registo || m.Estado != MovimentoConta::EstadoValido || socios.Estado(*registo) != 0)
                 return;
-            std::optional<int> ano = anoDe(m.Data, anos);
+            std::optional<int> ano = anoDe(m.Data);
             while (!ano) {
                 const Escolha e = aoErro ? aoErro(VbErrors::TypeMismatch) : Escolha::Ignorar;
                 if (e == Escolha::Abortar)
                     s.interrompida = true;
                 if (e != Escolha::Repetir)
                     return;
-                ano = anoDe(m.Data, anos);
+                ano = anoDe(m.Data);
             }
             if (*ano > s.ano)
                 return;  // after this year: no slot

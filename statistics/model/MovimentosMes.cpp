@@ -26,20 +26,15 @@ Soma Calcular(const QString& ano, const Progresso& progresso)
     Soma s;
     const double alvo = LerNumeroOuZero(ano);
     const EstadosSocios socios = EstadosSocios::Ler();
-    QHash<QString, int> meses;  // date text -> year * 100 + month, 0 when no date
     PercorrerMovimentos(
-        [&](const MovimentoConta& m) {
+        [&](const Movimento& m) {
             const auto registo = RegistoDe(m.CodInt);
             if (!registo || m.Estado != MovimentoConta::EstadoValido || socios.Estado(*registo) != 0)
                 return;
-            auto it = meses.constFind(m.Data);
-            if (it == meses.cend()) {
-                const auto d = Regional::parseDate(m.Data);
-                it = meses.insert(m.Data, d ? d->year() * 100 + d->month() : 0);
-            }
-            if (*it == 0 || *it / 100 != alvo)
+            const auto data = DataDe(m.Data);
+            if (!data || data->year() != alvo)
                 return;
-            const size_t mes = size_t(*it % 100 - 1);
+            const size_t mes = size_t(data->month() - 1);
             const double c = m.CodDescricao;
             if (c >= 1 && c <= 20 && m.Debito != 0) {
                 s.debitos[mes] += m.Debito - m.Credito;

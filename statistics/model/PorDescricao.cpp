@@ -16,16 +16,15 @@ Figuras Calcular(double desde, double ate, const Progresso& progresso)
 {
     Figuras f;
     const EstadosSocios socios = EstadosSocios::Ler();
-    DiasDatas dias;
     PercorrerMovimentos(
-        [&](const MovimentoConta& m) {
+        [&](const Movimento& m) {
             const auto registo = RegistoDe(m.CodInt);
             if (!registo || m.Estado != MovimentoConta::EstadoValido || socios.Estado(*registo) != 0)
                 return;
             const auto codigo = IndiceCodigo(m.CodDescricao, CodigosDescricao::Maximo);
             if (!codigo)
                 return;
-            const double dia = dias.Dia(m.Data);
+            const double dia = DiaDe(m.Data);
             if (desde <= dia && dia <= ate) {
                 f.valor[size_t(*codigo)] += m.Debito - m.Credito;
                 f.registos[size_t(*codigo)] += 1;

@@ -7,6 +7,7 @@
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/ControlTable.h"
@@ -16,10 +17,12 @@
 #include "statistics/windows/Registo.h"
 #include "tests/statistics/StatisticsSupport.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -313,4 +316,21 @@ TEST_F(Janelas, Soc392TableChartAndPrintPanel)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(QFile::exists(spool));
     EXPECT_TRUE(mensagens.shown.isEmpty());
+}
+
+TEST_F(Janelas, ASpoolThatCannotBeWrittenIsToldAndNotPreviewed)
+{
+    WindowBase* w = abrir("soc367");
+    clicar(w, "Botao5");
+    {
+        FileSizeLimit discoCheio(2000);  // a few boxes at most
+        ASSERT_TRUE(discoCheio.active());
+        clicar(w, "Botao3");
+    }
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(mensagens.shown[0].text.startsWith("Não foi possível compor a impressão: Erro Nº "))
+        << mensagens.shown[0].text.toStdString();
+    EXPECT_TRUE(previsao().isEmpty());
+    EXPECT_TRUE(QDir(GerirFicheiros::PastaTemporaria()).entryList({"CRV*"}, QDir::Files).isEmpty());
 }
