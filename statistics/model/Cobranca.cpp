@@ -53,6 +53,12 @@ Figuras Calcular(Tipo tipo, const Intervalos& iv, bool anulados, const Progresso
     Figuras f{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
     const std::vector<LinhaConsiderada> linhas = linhasConsideradas(tipo, iv);
     const qint64 totalLinhas = RecordFile(LinhaLiquidacao::fileName, LinhaLiquidacao::length).recordCount();
+    // seguinte[j]: where in `linhas` the first line numbered j or more lies.
+    std::vector<qint32> seguinte(size_t(totalLinhas) + 2, qint32(linhas.size()));
+    for (size_t k = linhas.size(); k-- > 0;)
+        seguinte[size_t(linhas[k].numero)] = qint32(k);
+    for (qint64 j = totalLinhas; j >= 1; --j)
+        seguinte[size_t(j)] = std::min(seguinte[size_t(j)], seguinte[size_t(j + 1)]);
     const EstadosSocios socios = anulados ? EstadosSocios() : EstadosSocios::Ler();
     PercorrerMovimentos(
         [&](const Movimento& m) {
@@ -75,9 +81,8 @@ Figuras Calcular(Tipo tipo, const Intervalos& iv, bool anulados, const Progresso
                 const auto primeira = RegistoDe(m.PrimLinhaLiq);
                 if (!primeira || *primeira > totalLinhas)
                     return;  // adds nothing
-                auto l = std::lower_bound(linhas.begin(), linhas.end(), *primeira,
-                                          [](const LinhaConsiderada& a, qint64 b) { return a.numero < b; });
-                for (; l != linhas.end() && l->regPagamento == m.NumReg; ++l)
+                for (auto l = linhas.begin() + seguinte[size_t(*primeira)];
+                     l != linhas.end() && l->regPagamento == m.NumReg; ++l)
                     if (l->codigo >= 0) {
                         f.valorCobrado[size_t(l->codigo)] += l->valor;
                         f.registosCobrado[size_t(l->codigo)] += 1;

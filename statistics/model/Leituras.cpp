@@ -75,7 +75,7 @@ std::optional<qint64> RegistoDe(double codInt)
 {
     if (!std::isfinite(codInt) || codInt <= 0 || codInt > 2147483647.0)
         return std::nullopt;
-    const qint64 n = qint64(Regional::roundHalfEven(codInt));
+    const qint64 n = codInt == std::floor(codInt) ? qint64(codInt) : qint64(Regional::roundHalfEven(codInt));
     return n >= 1 ? std::optional<qint64>(n) : std::nullopt;
 }
 
@@ -83,7 +83,7 @@ std::optional<int> IndiceCodigo(double codigo, int maximo)
 {
     if (!std::isfinite(codigo) || codigo < -0.5 || codigo > maximo + 0.5)
         return std::nullopt;
-    const int i = int(Regional::roundHalfEven(codigo));
+    const int i = codigo == std::floor(codigo) ? int(codigo) : int(Regional::roundHalfEven(codigo));
     return i >= 0 && i <= maximo ? std::optional<int>(i) : std::nullopt;
 }
 

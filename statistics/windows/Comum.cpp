@@ -3,6 +3,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
+#include "OCX/frame/ControlBase.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
@@ -65,15 +66,28 @@ PropertyBag Rotulo(const QString& legenda, int tamanho, bool negrito)
     return {{"Caption", legenda}, {"Font", fonte(tamanho, negrito)}};
 }
 
+namespace {
+// A white entry box, light yellow with the focus, sunk into its panel.
+PropertyBag caixaTexto(PropertyBag bag)
+{
+    const PropertyBag cores{{"LinInfDirCor", 0xFFFFFFu}, {"LinSupEsqCor", 0x808080u}, {"BackColor", 0xFFFFFFu},
+                            {"CorFoco", 0xC0FFFFu},      {"CorEnabled", 0xE0E0E0u},   {"ForeColor", 0x000000u},
+                            {"ForeColorFoco", 0x000000u}};
+    for (const PropertyBag::Entry& e : cores.entries())
+        bag.add(e.key, e.value);
+    return bag;
+}
+}  // namespace
+
 PropertyBag CaixaData()
 {
-    return {{"ValData", true}, {"SoNumero", true}, {"Alinhamento", 2}, {"AplicarFoco", true},
-            {"FormatarData", "dd-mm-yyyy"}, {"Texto", "00-00-0000"}, {"Font", fonte(9, false)}};
+    return caixaTexto({{"ValData", true}, {"SoNumero", true}, {"Alinhamento", 2}, {"AplicarFoco", true},
+                       {"FormatarData", "dd-mm-yyyy"}, {"Texto", "00-00-0000"}, {"Font", fonte(9, false)}});
 }
 
 PropertyBag CaixaAno()
 {
-    return {{"SoNumero", true}, {"Alinhamento", 2}, {"AplicarFoco", true}, {"Font", fonte(11, true)}};
+    return caixaTexto({{"SoNumero", true}, {"Alinhamento", 2}, {"AplicarFoco", true}, {"Font", fonte(11, true)}});
 }
 
 PropertyBag Faixa()
@@ -200,6 +214,13 @@ void SaidaDocumento(QWidget* janela, const Estatisticas::Documento& documento, b
         ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, documento.paginas(), spool, 0);
     else
         Previsao(spool, documento.paginas(), titulo);
+}
+
+void Activar(QWidget* botao, bool activo)
+{
+    botao->setEnabled(activo);
+    if (auto* c = qobject_cast<ControlBase*>(botao))
+        c->writeMember(QStringLiteral("Enabled"), activo);
 }
 
 void ActivarPrincipal(bool activa)

@@ -51,6 +51,9 @@ QString SaidaGrafico(QWidget* janela, const Graficos::Parametros& parametros, co
 void SaidaDocumento(QWidget* janela, const Estatisticas::Documento& documento, bool imprimir,
                     const QString& titulo = {});
 
+// A button that takes no clicks while disabled and shows its caption greyed.
+void Activar(QWidget* botao, bool activo);
+
 // The main window's enabled state, cleared while a window that needs it so is
 // open and set again however it closes.
 void ActivarPrincipal(bool activa);

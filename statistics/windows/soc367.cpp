@@ -34,10 +34,10 @@ QList<ControlDesenho> tabela()
         {"VB.Image", "SB1", {2580, 1980, 4560, 2700}, {}, -1, {}},
         {"Dunmar.LabelEscuro", "FR1", {2520, 1920, 4560, 2700}, Painel(FundoPainel), -1, {}},
         {"Dunmar.LabelEscuro", "Label3", {120, 120, 4320, 360}, Painel(0x5C3A1B, "Consultar Movimentos", 0xFFFFFF), -1, "FR1"},
-        {"VB.Label", "Label1", {360, 720, 840, 300}, Rotulo("Desde.:", 9, true), -1, "FR1"},
-        {"Quilla.Txt", "Txt1", {1200, 660, 1500, 390}, CaixaData(), -1, "FR1"},
-        {"VB.Label", "Label2", {2820, 720, 420, 300}, Rotulo("até", 9, true), -1, "FR1"},
-        {"Quilla.Txt", "Txt2", {1200, 1170, 1500, 390}, CaixaData(), -1, "FR1"},
+        {"VB.Label", "Label1", {240, 720, 780, 300}, Rotulo("Desde.:", 9, true), -1, "FR1"},
+        {"Quilla.Txt", "Txt1", {1020, 660, 1380, 390}, CaixaData(), -1, "FR1"},
+        {"VB.Label", "Label2", {2520, 720, 420, 300}, Rotulo("até", 9, true), -1, "FR1"},
+        {"Quilla.Txt", "Txt2", {3000, 660, 1380, 390}, CaixaData(), -1, "FR1"},
         {"Marvo.Botao", "Botao4", {840, 1980, 1380, 450}, Botao("Consultar"), -1, "FR1"},
         {"Marvo.Botao", "Botao5", {2340, 1980, 1380, 450}, Botao("Cancelar"), -1, "FR1"},
     };
@@ -132,7 +132,7 @@ void soc367::Consultar()
         return;
     TeclarMsFlexGrid::CursorEspera();
     CaptionControl* consultar = botao(*this, "Botao4");
-    consultar->setEnabled(false);
+    Janelas::Activar(consultar, false);
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
     barra->show();
     barra->Cls();
@@ -150,7 +150,7 @@ void soc367::Consultar()
     Controlo(*this, "FR1")->hide();
     barra->hide();
     barra->Cls();
-    consultar->setEnabled(true);
+    Janelas::Activar(consultar, true);
     TeclarMsFlexGrid::CursorNormal();
 }
 

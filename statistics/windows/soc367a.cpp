@@ -166,7 +166,7 @@ void soc367a::Consultar()
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
     barra->Cls();
     Controlo(*this, "MFram")->show();
-    consultar->setEnabled(false);
+    Janelas::Activar(consultar, false);
     QCoreApplication::processEvents();
     layoutGrelha();
     const Cobranca::Intervalos iv{ValorDatas::ValorData(texto(*this, "Txt1")), ValorDatas::ValorData(texto(*this, "Txt2")),
@@ -183,7 +183,7 @@ void soc367a::Consultar()
     m_grelha->gridModel()->setRowBackColour(m_grelha->Rows() - 1, 2, 7, Azul);
     for (const char* nome : {"SB1", "FR1", "MFram"})
         Controlo(*this, nome)->hide();
-    consultar->setEnabled(true);
+    Janelas::Activar(consultar, true);
     TeclarMsFlexGrid::CursorNormal();
 }
 

@@ -135,7 +135,7 @@ void soc369::Calcular()
     aguarde->show();
     aguarde->raise();
     CaptionControl* voltar = botao(*this, "Voltar");
-    voltar->setEnabled(false);
+    Janelas::Activar(voltar, false);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const MovimentosAnos::Soma soma = MovimentosAnos::Calcular([this](int numero) {
         TeclarMsFlexGrid::CursorNormal();
@@ -146,7 +146,7 @@ void soc369::Calcular()
                                          : MovimentosAnos::Escolha::Ignorar;
     });
     mostrar(MovimentosAnos::Legendas(&soma));
-    voltar->setEnabled(true);
+    Janelas::Activar(voltar, true);
     aguarde->hide();
     Sombras::JanelaArredondada(*this);
     TeclarMsFlexGrid::CursorNormal();

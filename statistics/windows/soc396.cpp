@@ -32,7 +32,7 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Label23", {120, 150, 11760, 420},
          Painel(0x5C3A1B, "Tabela de Movimentos do Ano ", 0xFFFFFF, 11), -1, {}},
         {"Dunmar.LabelEscuro", "lb1", {120, 660, 11760, 7500}, Painel(Fundo), -1, {}},
-        {"Dunmar.LabelEscuro", "lb2", {1320, 360, 9120, 6480}, Painel(0xFFFFFF), -1, "lb1"},
+        {"Dunmar.LabelEscuro", "lb2", {1200, 360, 9360, 6480}, Painel(0xFFFFFF), -1, "lb1"},
         {"Dunmar.LabelEscuro", "LB5", {120, 660, 11760, 7500}, Painel(Fundo), -1, {}},
         {"Orbela.Lb", "Lb4", {120, 8280, 11760, 600}, {{"Shape", 4.0f}, {"BackColor", Fundo}}, -1, {}},
         {"Marvo.Botao", "Botao2", {2940, 75, 1680, 450}, Botao("Nova Consulta"), -1, "Lb4"},
@@ -53,7 +53,7 @@ QList<ControlDesenho> tabela()
         t << ControlDesenho{"VB.Image", "Image5", {240 + 300.0 * s, 75, 240, 450}, Textura(s + 1), s, "Lb4"};
     const char* titulos[] = {"Mês do Ano", "Débitos", "Créditos", "Recebimentos", "Acumulado"};
     const double larguras[] = {1920, 1800, 1800, 1800, 1800};
-    double x = 0;
+    double x = 60;
     for (int c = 0; c < 5; ++c) {
         t << ControlDesenho{"Dunmar.LabelEscuro", QStringLiteral("Titulo%1").arg(c), {x, 120, larguras[c], Linha},
                             Painel(0x5C3A1B, QString::fromUtf8(titulos[c]), 0xFFFFFF, 8), -1, "lb2"};
@@ -103,7 +103,7 @@ soc396::soc396(QWidget* parent)
     ano->writeMember("Texto", QString::number(Clock::today().year()));
     if (auto* caixaAno = ano->findChild<QLineEdit*>())
         caixaAno->installEventFilter(this);
-    botao(*this, "Botao6")->setEnabled(false);
+    Janelas::Activar(botao(*this, "Botao6"), false);
     connect(botao(*this, "Ok"), &CaptionControl::Click, this, &soc396::Consultar, Qt::DirectConnection);
     connect(botao(*this, "Botao3"), &CaptionControl::Click, this, &soc396::Cancelar, Qt::DirectConnection);
     connect(botao(*this, "Botao2"), &CaptionControl::Click, this, &soc396::NovaConsulta, Qt::DirectConnection);
@@ -170,7 +170,7 @@ void soc396::Consultar()
         return;
     TeclarMsFlexGrid::CursorEspera();
     CaptionControl* consultar = botao(*this, "Ok");
-    consultar->setEnabled(false);
+    Janelas::Activar(consultar, false);
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
     barra->show();
     barra->Cls();
@@ -189,7 +189,7 @@ void soc396::Consultar()
     TeclarMsFlexGrid::CursorNormal();
     for (const char* nome : {"Frame1", "SB1", "Picture1"})
         Controlo(*this, nome)->hide();
-    consultar->setEnabled(true);
+    Janelas::Activar(consultar, true);
 }
 
 void soc396::Cancelar()
@@ -214,7 +214,7 @@ void soc396::VerGrafico()
         b->writeCaption(QStringLiteral("Ocultar Gráfico"));
         hiddenLabel("Label18")->setCaption(QStringLiteral("2"));
         Label18_Click();
-        botao(*this, "Botao6")->setEnabled(true);
+        Janelas::Activar(botao(*this, "Botao6"), true);
     } else {
         titulo->writeMember("Caption", QStringLiteral("Tabela de Movimentos do Ano ") + ano());
         Controlo(*this, "LB5")->hide();
