@@ -115,6 +115,21 @@ Estatisticas::Documento Compor(const Parametros& p, const CoresListagem& cores)
     return d;
 }
 
+Parametros Movimentos(double X, const std::vector<ColunaMovimentos>& colunas)
+{
+    Parametros p;
+    p.titulo = QStringLiteral("Gráfico de Movimentos nas C/c Sócios");
+    p.X = X;
+    for (const ColunaMovimentos& c : colunas) {
+        p.rotulos << c.rotulo;
+        p.valores.push_back({c.debitos, c.recebimentos, c.saldo});
+        for (const QString* t : {&c.debitos, &c.creditos, &c.recebimentos, &c.saldo})
+            p.valoresEscala.push_back(Estatisticas::LerNumeroOuZero(*t));
+    }
+    p.titulosLinhas = {QStringLiteral("Débitos"), QStringLiteral("Recebimentos"), QStringLiteral("Saldos")};
+    return p;
+}
+
 QString NomeTextura(int serie)
 {
     static const QString nomes[3] = {QStringLiteral("verde.jpg"), QStringLiteral("vermelho.jpg"),

@@ -30,6 +30,14 @@ struct Parametros {
     std::array<QString, 3> titulosLinhas;
 };
 
+// The movements chart of the ten-year (X = 1.5) and monthly (X = -0.5)
+// windows: per column its label and the captions of Débitos, Créditos,
+// Recebimentos and the balance; the credits set the scale but get no bar.
+struct ColunaMovimentos {
+    QString rotulo, debitos, creditos, recebimentos, saldo;
+};
+Parametros Movimentos(double X, const std::vector<ColunaMovimentos>& colunas);
+
 // The value at the top of the scale: the largest value (0 at least); the
 // members' chart then rounds it up to 25, 50, or the first whole number whose
 // text ends in "100", "250" or "500".

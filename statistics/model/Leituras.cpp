@@ -106,6 +106,12 @@ double DiaDe(QByteArrayView g)
     return d ? Regional::dayNumber(*d) : 0.0;
 }
 
+bool DeSocioActivo(const Movimento& m, const EstadosSocios& socios)
+{
+    const auto registo = RegistoDe(m.CodInt);
+    return registo && m.Estado == MovimentoConta::EstadoValido && socios.Estado(*registo) == 0;
+}
+
 EstadosSocios EstadosSocios::Ler()
 {
     EstadosSocios e;

@@ -73,6 +73,10 @@ struct Socio {
     QByteArrayView DataAdmissao;
 };
 
+// A valid movement of an active member (CodInt a positive record number,
+// Estado 1, the member's state 0): what the ledger statistics count.
+bool DeSocioActivo(const Movimento& m, const EstadosSocios& socios);
+
 // Every movement of "sochis.db_" in record order.
 void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso);
 // Every settlement line of "socrec.db_" in record order, with its number.

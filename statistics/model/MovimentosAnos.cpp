@@ -52,8 +52,7 @@ Soma Calcular(const AoErro& aoErro, const Progresso& progresso)
         [&](const Movimento& m) {
             if (s.interrompida)
                 return;
-            const auto registo = RegistoDe(m.CodInt);
-            if (!registo || m.Estado != MovimentoConta::EstadoValido || socios.Estado(*registo) != 0)
+            if (!DeSocioActivo(m, socios))
                 return;
             std::optional<int> ano = anoDe(m.Data);
             while (!ano) {
@@ -147,21 +146,10 @@ Documento Tabela(const Quadro& q, const CoresListagem& cores)
 
 Graficos::Parametros Grafico(const Quadro& q)
 {
-    Graficos::Parametros p;
-    p.estilo = Graficos::Estilo::Movimentos;
-    p.titulo = QStringLiteral("Gráfico de Movimentos nas C/c Sócios");
-    p.T = 2;
-    p.B = 8;
-    p.H = 10;
-    p.X = 1.5;
-    for (const Linha& l : q.linhas) {
-        p.rotulos << l.ano;
-        p.valores.push_back({l.vd, l.sd, l.ac});
-        for (const QString* t : {&l.vd, &l.vc, &l.sd, &l.ac})
-            p.valoresEscala.push_back(LerNumeroOuZero(*t));
-    }
-    p.titulosLinhas = {QStringLiteral("Débitos"), QStringLiteral("Recebimentos"), QStringLiteral("Saldos")};
-    return p;
+    std::vector<Graficos::ColunaMovimentos> colunas;
+    for (const Linha& l : q.linhas)
+        colunas.push_back({l.ano, l.vd, l.vc, l.sd, l.ac});
+    return Graficos::Movimentos(1.5, colunas);
 }
 
 }  // namespace MovimentosAnos

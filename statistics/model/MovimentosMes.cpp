@@ -28,8 +28,7 @@ Soma Calcular(const QString& ano, const Progresso& progresso)
     const EstadosSocios socios = EstadosSocios::Ler();
     PercorrerMovimentos(
         [&](const Movimento& m) {
-            const auto registo = RegistoDe(m.CodInt);
-            if (!registo || m.Estado != MovimentoConta::EstadoValido || socios.Estado(*registo) != 0)
+            if (!DeSocioActivo(m, socios))
                 return;
             const auto data = DataDe(m.Data);
             if (!data || data->year() != alvo)
@@ -120,21 +119,10 @@ Documento Tabela(const Quadro& q, const QString& titulo, const CoresListagem& co
 
 Graficos::Parametros Grafico(const Quadro& q)
 {
-    Graficos::Parametros p;
-    p.estilo = Graficos::Estilo::Movimentos;
-    p.titulo = QStringLiteral("Gráfico de Movimentos nas C/c Sócios");
-    p.T = 2;
-    p.B = 8;
-    p.H = 10;
-    p.X = -0.5;
-    for (size_t m = 0; m < Meses; ++m) {
-        p.rotulos << NomesMeses()[m];
-        p.valores.push_back({q.vd[m], q.sd[m], q.ac[m]});
-        for (const QString* t : {&q.vd[m], &q.vc[m], &q.sd[m], &q.ac[m]})
-            p.valoresEscala.push_back(LerNumeroOuZero(*t));
-    }
-    p.titulosLinhas = {QStringLiteral("Débitos"), QStringLiteral("Recebimentos"), QStringLiteral("Saldos")};
-    return p;
+    std::vector<Graficos::ColunaMovimentos> colunas;
+    for (size_t m = 0; m < Meses; ++m)
+        colunas.push_back({NomesMeses()[m], q.vd[m], q.vc[m], q.sd[m], q.ac[m]});
+    return Graficos::Movimentos(-0.5, colunas);
 }
 
 }  // namespace MovimentosMes

@@ -18,8 +18,7 @@ Figuras Calcular(double desde, double ate, const Progresso& progresso)
     const EstadosSocios socios = EstadosSocios::Ler();
     PercorrerMovimentos(
         [&](const Movimento& m) {
-            const auto registo = RegistoDe(m.CodInt);
-            if (!registo || m.Estado != MovimentoConta::EstadoValido || socios.Estado(*registo) != 0)
+            if (!DeSocioActivo(m, socios))
                 return;
             const auto codigo = IndiceCodigo(m.CodDescricao, CodigosDescricao::Maximo);
             if (!codigo)

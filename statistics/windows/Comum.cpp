@@ -1,6 +1,8 @@
 #include "statistics/windows/Comum.h"
 
+#include "core/effects/Sombras.h"
 #include "core/files/GerirFicheiros.h"
+#include "core/progress/BarraProgresso.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "OCX/frame/ControlBase.h"
@@ -19,6 +21,7 @@
 #include <QPrinter>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
@@ -214,6 +217,34 @@ void SaidaDocumento(QWidget* janela, const Estatisticas::Documento& documento, b
         ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, documento.paginas(), spool, 0);
     else
         Previsao(spool, documento.paginas(), titulo);
+}
+
+void MostrarPainel(WindowBase& janela, const char* sombra, const char* painel, QWidget* foco)
+{
+    auto* caixa = Controlo<QLabel>(janela, QString::fromLatin1(sombra));
+    QWidget* p = Controlo(janela, QString::fromLatin1(painel));
+    Sombras::SombraPainel(*caixa, *p, janela);
+    caixa->show();
+    p->show();
+    p->raise();
+    if (foco)
+        foco->setFocus();
+}
+
+void EsconderPainel(WindowBase& janela, const char* sombra, const char* painel)
+{
+    Controlo(janela, QString::fromLatin1(painel))->hide();
+    Controlo(janela, QString::fromLatin1(sombra))->hide();
+}
+
+Estatisticas::Progresso Barra(ProgressPicture* caixa, int segmentos, int topo, int esquerda)
+{
+    return [caixa, segmentos, topo, esquerda, fatia = FatiaTempo()](qint64 feitos, qint64 total) mutable {
+        BarraProgresso::DesenharBarra(caixa->image(), qint16(segmentos * feitos / std::max<qint64>(total, 1)),
+                                      qint16(topo), qint16(esquerda), 172, 0, 0);
+        caixa->update();
+        fatia.talvez();
+    };
 }
 
 void Activar(QWidget* botao, bool activo)

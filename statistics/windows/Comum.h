@@ -7,6 +7,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowBase.h"
 #include "statistics/model/Graficos.h"
+#include "statistics/model/Leituras.h"
 
 #include <QObject>
 #include <QPoint>
@@ -50,6 +51,15 @@ QString SaidaGrafico(QWidget* janela, const Graficos::Parametros& parametros, co
 // a failure is told to the user.
 void SaidaDocumento(QWidget* janela, const Estatisticas::Documento& documento, bool imprimir,
                     const QString& titulo = {});
+
+// A query or print panel shown in front with its drop shadow, the focus on
+// `foco`; and hidden again with its shadow.
+void MostrarPainel(WindowBase& janela, const char* sombra, const char* painel, QWidget* foco);
+void EsconderPainel(WindowBase& janela, const char* sombra, const char* painel);
+
+// A pass's progress drawn as a bar of up to `segmentos` in the picture box,
+// with pending events let run on a time slice.
+Estatisticas::Progresso Barra(ProgressPicture* caixa, int segmentos, int topo, int esquerda);
 
 // A button that takes no clicks while disabled and shows its caption greyed.
 void Activar(QWidget* botao, bool activo);

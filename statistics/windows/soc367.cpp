@@ -114,16 +114,7 @@ soc367::soc367(QWidget* parent)
     TeclarMsFlexGrid::CursorNormal();
 }
 
-void soc367::mostrarPainel()
-{
-    auto* sb1 = Controlo<QLabel>(*this, "SB1");
-    QWidget* fr1 = Controlo(*this, "FR1");
-    Sombras::SombraPainel(*sb1, *fr1, *this);
-    sb1->show();
-    fr1->show();
-    fr1->raise();
-    botao(*this, "Botao4")->setFocus();
-}
+void soc367::mostrarPainel() { Janelas::MostrarPainel(*this, "SB1", "FR1", botao(*this, "Botao4")); }
 
 void soc367::Consultar()
 {
@@ -138,16 +129,9 @@ void soc367::Consultar()
     barra->Cls();
     const double desde = ValorDatas::ValorData(Controlo<ControlBase>(*this, "Txt1")->readMember("Texto").toString());
     const double ate = ValorDatas::ValorData(Controlo<ControlBase>(*this, "Txt2")->readMember("Texto").toString());
-    Janelas::FatiaTempo fatia;
-    const PorDescricao::Figuras figuras = PorDescricao::Calcular(desde, ate, [&](qint64 feitos, qint64 total) {
-        BarraProgresso::DesenharBarra(barra->image(), qint16(22 * feitos / std::max<qint64>(total, 1)), 3, 5, 172, 0,
-                                      0);
-        barra->update();
-        fatia.talvez();
-    });
+    const PorDescricao::Figuras figuras = PorDescricao::Calcular(desde, ate, Janelas::Barra(barra, 22, 3, 5));
     Janelas::Preencher(*m_grelha, PorDescricao::Grelha(Estatisticas::LerDescricoes(), &figuras));
-    Controlo(*this, "SB1")->hide();
-    Controlo(*this, "FR1")->hide();
+    Janelas::EsconderPainel(*this, "SB1", "FR1");
     barra->hide();
     barra->Cls();
     Janelas::Activar(consultar, true);
@@ -156,8 +140,7 @@ void soc367::Consultar()
 
 void soc367::Cancelar()
 {
-    Controlo(*this, "FR1")->hide();
-    Controlo(*this, "SB1")->hide();
+    Janelas::EsconderPainel(*this, "SB1", "FR1");
     botao(*this, "Botao2")->setFocus();
 }
 

@@ -145,16 +145,7 @@ void soc367a::layoutGrelha()
     m_grelha->gridModel()->setRowBackColour(m_grelha->Rows() - 1, 2, 7, Azul);
 }
 
-void soc367a::mostrarPainel()
-{
-    auto* sb1 = Controlo<QLabel>(*this, "SB1");
-    QWidget* fr1 = Controlo(*this, "FR1");
-    Sombras::SombraPainel(*sb1, *fr1, *this);
-    sb1->show();
-    fr1->show();
-    fr1->raise();
-    botao(*this, "Botao4")->setFocus();
-}
+void soc367a::mostrarPainel() { Janelas::MostrarPainel(*this, "SB1", "FR1", botao(*this, "Botao4")); }
 
 void soc367a::Consultar()
 {
@@ -172,13 +163,7 @@ void soc367a::Consultar()
     const Cobranca::Intervalos iv{ValorDatas::ValorData(texto(*this, "Txt1")), ValorDatas::ValorData(texto(*this, "Txt2")),
                                   ValorDatas::ValorData(texto(*this, "Txt3")), ValorDatas::ValorData(texto(*this, "Txt4"))};
     const bool anulados = Controlo<ControlBase>(*this, "Check1")->readMember("Pressed").toBool();
-    Janelas::FatiaTempo fatia;
-    const auto figuras = Cobranca::Calcular(m_tipo, iv, anulados, [&](qint64 feitos, qint64 total) {
-        BarraProgresso::DesenharBarra(barra->image(), qint16(20 * feitos / std::max<qint64>(total, 1)), 2, 5, 172, 0,
-                                      0);
-        barra->update();
-        fatia.talvez();
-    });
+    const auto figuras = Cobranca::Calcular(m_tipo, iv, anulados, Janelas::Barra(barra, 20, 2, 5));
     Janelas::Preencher(*m_grelha, Cobranca::Grelha(m_tipo, Estatisticas::LerDescricoes(), figuras));
     m_grelha->gridModel()->setRowBackColour(m_grelha->Rows() - 1, 2, 7, Azul);
     for (const char* nome : {"SB1", "FR1", "MFram"})
@@ -189,8 +174,7 @@ void soc367a::Consultar()
 
 void soc367a::Cancelar()
 {
-    Controlo(*this, "FR1")->hide();
-    Controlo(*this, "SB1")->hide();
+    Janelas::EsconderPainel(*this, "SB1", "FR1");
     botao(*this, "Botao2")->setFocus();
 }
 

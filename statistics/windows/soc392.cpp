@@ -123,14 +123,8 @@ void soc392::Label2_Click()
 
 void soc392::PainelImprimir(bool grafico)
 {
-    auto* sb1 = Controlo<QLabel>(*this, "SB1");
-    QWidget* painel = Controlo(*this, "FRAMEPRINT");
     botao(*this, "Botao6")->writeCaption(grafico ? TituloGrafico : TituloTabela);
-    Sombras::SombraPainel(*sb1, *painel, *this);
-    sb1->show();
-    painel->show();
-    painel->raise();
-    botao(*this, "Botao8")->setFocus();
+    Janelas::MostrarPainel(*this, "SB1", "FRAMEPRINT", botao(*this, "Botao8"));
 }
 
 void soc392::Imprimir(bool previsao)
@@ -147,11 +141,7 @@ void soc392::Imprimir(bool previsao)
         CancelarImpressao();
 }
 
-void soc392::CancelarImpressao()
-{
-    Controlo(*this, "FRAMEPRINT")->hide();
-    Controlo(*this, "SB1")->hide();
-}
+void soc392::CancelarImpressao() { Janelas::EsconderPainel(*this, "SB1", "FRAMEPRINT"); }
 
 void soc392::Visualizar(bool grafico)
 {

@@ -135,14 +135,7 @@ void soc396::mostrar(const MovimentosMes::Quadro& q)
 
 void soc396::mostrarPainel()
 {
-    auto* sb1 = Controlo<QLabel>(*this, "SB1");
-    QWidget* painel = Controlo(*this, "Frame1");
-    Sombras::SombraPainel(*sb1, *painel, *this);
-    sb1->show();
-    painel->show();
-    painel->raise();
-    if (auto* caixaAno = Controlo(*this, "Ano")->findChild<QLineEdit*>())
-        caixaAno->setFocus();
+    Janelas::MostrarPainel(*this, "SB1", "Frame1", Controlo(*this, "Ano")->findChild<QLineEdit*>());
 }
 
 bool soc396::eventFilter(QObject* objecto, QEvent* evento)
@@ -178,13 +171,7 @@ void soc396::Consultar()
     const QString texto = ano();
     Controlo<ControlBase>(*this, "Label23")->writeMember("Caption", QStringLiteral("Tabela de Movimentos do Ano ") + texto);
     QCoreApplication::processEvents();
-    Janelas::FatiaTempo fatia;
-    const MovimentosMes::Soma soma = MovimentosMes::Calcular(texto, [&](qint64 feitos, qint64 total) {
-        BarraProgresso::DesenharBarra(barra->image(), qint16(25 * feitos / std::max<qint64>(total, 1)), 3, 8, 172, 0,
-                                      0);
-        barra->update();
-        fatia.talvez();
-    });
+    const MovimentosMes::Soma soma = MovimentosMes::Calcular(texto, Janelas::Barra(barra, 25, 3, 8));
     mostrar(MovimentosMes::Legendas(&soma));
     TeclarMsFlexGrid::CursorNormal();
     for (const char* nome : {"Frame1", "SB1", "Picture1"})
@@ -192,11 +179,7 @@ void soc396::Consultar()
     Janelas::Activar(consultar, true);
 }
 
-void soc396::Cancelar()
-{
-    Controlo(*this, "SB1")->hide();
-    Controlo(*this, "Frame1")->hide();
-}
+void soc396::Cancelar() { Janelas::EsconderPainel(*this, "SB1", "Frame1"); }
 
 void soc396::NovaConsulta() { mostrarPainel(); }
 
