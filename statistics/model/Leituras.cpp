@@ -6,6 +6,7 @@
 
 #include <QtEndian>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace Estatisticas {
@@ -89,15 +90,27 @@ std::optional<int> IndiceCodigo(double codigo, int maximo)
 
 std::optional<QDate> DataDe(QByteArrayView g)
 {
+    // Movements posted together share their date: the last one read is kept.
+    thread_local char ultima[10] = {};
+    thread_local std::optional<QDate> lida;
+    if (g.size() == 10 && std::memcmp(g.data(), ultima, 10) == 0)
+        return lida;
+    std::optional<QDate> data;
     // The form the program writes, read at once; any other through the regional reading.
-    if (g.size() == 10 && g[2] == '-' && g[5] == '-') {
-        const int d = digitos(g.data(), 2), m = digitos(g.data() + 3, 2), a = digitos(g.data() + 6, 4);
-        if (d >= 0 && m >= 0 && a >= 100) {
-            const QDate data(a, m, d);
-            return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
-        }
+    const int d = g.size() == 10 && g[2] == '-' && g[5] == '-' ? digitos(g.data(), 2) : -1;
+    const int m = d >= 0 ? digitos(g.data() + 3, 2) : -1, a = m >= 0 ? digitos(g.data() + 6, 4) : -1;
+    if (a >= 100) {
+        const QDate dma(a, m, d);
+        if (dma.isValid())
+            data = dma;
+    } else {
+        data = Regional::parseDate(RecordReader::decodeText(g));
     }
-    return Regional::parseDate(RecordReader::decodeText(g));
+    if (g.size() == 10) {
+        std::memcpy(ultima, g.data(), 10);
+        lida = data;
+    }
+    return data;
 }
 
 double DiaDe(QByteArrayView g)
