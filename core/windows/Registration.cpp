@@ -6,6 +6,7 @@
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "statistics/windows/Registo.h"
 
 namespace Registration {
 
@@ -82,13 +83,6 @@ const QList<Janela>& Janelas()
         {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
         {"SocSmsAniv", "Enviar SMS Feliz aniversário aos Sócios", {}},
         {"SocEventos", "Relação de Sócios presentes num evento", {"Apresenta"}},
-        // Statistics and charts
-        {"soc392", "Evolução do Nº Sócios ao Longo dos Ultimos Anos", {}},
-        {"soc367", "Estatística de movimentos p/ descrição", {}},
-        {"soc367a", "Estatística de débitos cobrados e por cobrar", {}},
-        {"soc367B", "Estatística de Créditos descontados e p/desc.", {}},
-        {"soc396", "Tabela e Gráfico de movimento Anual", {}},
-        {"soc369", "Tabela e Gráfico de Mov. dos ult.10 anos", {}},
         // Core windows opened from the main window
         {"Cores2010", "Definir Cores das Listagens", {}},
         {"Web", "Espaço Internet", {"Label4"}},
@@ -117,6 +111,7 @@ void RegistarJanelas(WindowRegistry& registry)
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
     VaCrv::Registar(registry);
     CabDesigner::Registar(registry);
+    Estatisticas::RegistarJanelas(registry);
 }
 
 }  // namespace Registration
