@@ -51,12 +51,7 @@ CxTxt Caixa(const QString& texto, float alinhamento, double esquerda, double dir
     return c;
 }
 
-CoresListagem LerCores()
-{
-    CoresListagem c = RecordFile(CoresListagem::fileName, CoresListagem::length).read<CoresListagem>(1);
-    c.ImagemFundoFixo = c.ImagemFundoFixo.trimmed();
-    return c;
-}
+CoresListagem LerCores() { return CoresListagem::Ler(); }
 
 Failure Gravar(const Documento& documento, QString& spool)
 {

@@ -28,6 +28,24 @@ TEST(SharedRecordLayout, CategoryOperatorAndListingColours)
                   {56, text("BarrasLst.jpg", 300)}});
 }
 
+TEST(ListingColours, AFolderWithoutSavedColoursPrintsInTheBuiltInOnes)
+{
+    TempDataFolder data;
+    const CoresListagem padrao = CoresListagem::Padrao();
+    EXPECT_EQ(padrao.CorTitulo, 67 + 256 * 152 + 65536 * 222);
+    EXPECT_EQ(padrao.CorFundoDados, 0xFFFFFF);
+    EXPECT_EQ(CoresListagem::Ler(), padrao);
+    EXPECT_FALSE(QFile::exists(data.file(CoresListagem::fileName))) << "reading must not create the file";
+
+    data.writeBytes(CoresListagem::fileName, QByteArray(CoresListagem::length, '\0'));
+    EXPECT_EQ(CoresListagem::Ler(), padrao) << "a record never written";
+
+    CoresListagem black{};  // saved on purpose: black texts, one picture
+    black.ImagemFundoFixo = QStringLiteral("BarrasLst.jpg");
+    data.writeBytes(CoresListagem::fileName, recordBytes(black));
+    EXPECT_EQ(CoresListagem::Ler(), black);
+}
+
 TEST(SharedRecordLayout, SlotRecordsWriteOnlyTheirOwnBytes)
 {
     // Slots whose unused bytes hold something another program keeps there.
