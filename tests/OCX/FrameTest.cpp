@@ -1,3 +1,4 @@
+#include "OCX/ControlLibraries.h"
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Orbela/Lb.h"
 #include "OCX/Vindal/ChBx.h"
@@ -207,17 +208,13 @@ TEST(KeyCodes, KeysOfTheKeyboardAndTheKeypad)
     EXPECT_EQ(KeyCodes::shiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
 }
 
+// The registry as the program fills it at start.
 class ControlRegistryTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        Dunmar_Register(ControlRegistry::instance());
-        Orbela_Register(ControlRegistry::instance());
-        Vindal_Register(ControlRegistry::instance());
-    }
+    static void SetUpTestSuite() { ControlLibraries::registerAll(ControlRegistry::instance()); }
 };
 
-TEST_F(ControlRegistryTest, CreatesEachControlByItsIdentifierInAnyCase)
+TEST_F(ControlRegistryTest, TheProgramsRegistrationCreatesEveryIdentifierInAnyCase)
 {
     struct Case {
         const char* identifier;
