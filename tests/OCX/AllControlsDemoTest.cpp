@@ -131,8 +131,8 @@ TEST(AllControls, DemoWindowRendersAndTakesKeysAndClicks)
     EXPECT_EQ(QApplication::focusWidget(), rounded->box());
 
     int saves = 0, backs = 0;
-    QObject::connect(save, &CaptionControl::Click, save, [&] { ++saves; }, Qt::DirectConnection);
-    QObject::connect(back, &CaptionControl::Click, back, [&] { ++backs; }, Qt::DirectConnection);
+    QObject::connect(save, &PushButton::Click, save, [&] { ++saves; }, Qt::DirectConnection);
+    QObject::connect(back, &PushButton::Click, back, [&] { ++backs; }, Qt::DirectConnection);
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(100, 5));
     EXPECT_TRUE(check->Pressed());
     QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(60, 20));

@@ -231,6 +231,32 @@ TEST_F(ControlRegistryTest, TheProgramsRegistrationCreatesEveryIdentifierInAnyCa
     EXPECT_EQ(ControlRegistry::create("Dunmar.Nada"), nullptr);
 }
 
+// The host binds events by number: each control declares exactly its own events,
+// in their order, and nothing more.
+TEST_F(ControlRegistryTest, EachControlDeclaresItsEventsInOrder)
+{
+    const QStringList click{"Click()"};
+    const QStringList keys{"KeyPress(qint16&)", "KeyUP(qint16&,qint16&)", "KeyDown(qint16&,qint16&)"};
+    const QStringList mouse{"MouseDown(qint16&,qint16&,float&,float&)", "MouseMove(qint16&,qint16&,float&,float&)",
+                            "MouseUp(qint16&,qint16&,float&,float&)"};
+    const QStringList textBox = QStringList{"Click()", "dblClick()", "Change()"} + keys + mouse;
+    const QStringList label = QStringList{"Click()", "DblClick()"} + mouse;
+    const std::pair<const char*, QStringList> cases[] = {
+        {"Quilla.Txt", textBox},         {"Tresko.TxtR", textBox},  {"Marvo.Botao", click + keys + mouse},
+        {"Kestrin.BtImg", click + keys}, {"Dunmar.LabelEscuro", label}, {"Orbela.Lb", label},
+        {"Vindal.ChBx", label},
+    };
+    for (const auto& [identifier, events] : cases) {
+        std::unique_ptr<ControlBase> control(ControlRegistry::create(identifier));
+        const QMetaObject* meta = control->metaObject();
+        QStringList declared;
+        for (int i = ControlBase::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
+            if (meta->method(i).methodType() == QMetaMethod::Signal)
+                declared.append(QString::fromLatin1(meta->method(i).methodSignature()));
+        EXPECT_EQ(declared, events) << identifier;
+    }
+}
+
 TEST_F(ControlRegistryTest, MembersAreFoundByNameIgnoringCaseAndOnlyAmongTheControlsOwn)
 {
     std::unique_ptr<ControlBase> check(ControlRegistry::create("Vindal.ChBx"));
