@@ -205,6 +205,17 @@ TEST(KeyCodes, KeysOfTheKeyboardAndTheKeypad)
     EXPECT_EQ(KeyCodes::fromQtKey(Qt::Key_Period, Qt::KeypadModifier), KeyCodes::Decimal);
     EXPECT_EQ(KeyCodes::fromQtKey(Qt::Key_Enter, Qt::KeypadModifier), KeyCodes::Return);
     EXPECT_EQ(KeyCodes::fromQtKey(Qt::Key_F4), 115);
+    // The punctuation of the main keyboard: ";" is the shifted comma key of the
+    // Portuguese keyboard and a key of its own elsewhere.
+    const std::tuple<Qt::Key, Qt::KeyboardModifiers, int> punctuation[] = {
+        {Qt::Key_Period, {}, 190},   {Qt::Key_Comma, {}, 188},
+        {Qt::Key_Minus, {}, 189},    {Qt::Key_Plus, {}, 187},
+        {Qt::Key_Semicolon, {}, 186}, {Qt::Key_Semicolon, Qt::ShiftModifier, 188},
+        {Qt::Key_Minus, Qt::KeypadModifier, 109}, {Qt::Key_Plus, Qt::KeypadModifier, 107},
+        {Qt::Key_Comma, Qt::KeypadModifier, 110},
+    };
+    for (auto [key, modifiers, code] : punctuation)
+        EXPECT_EQ(KeyCodes::fromQtKey(key, modifiers), code) << key;
     EXPECT_EQ(KeyCodes::shiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
 }
 
@@ -220,9 +231,11 @@ TEST_F(ControlRegistryTest, TheProgramsRegistrationCreatesEveryIdentifierInAnyCa
         const char* identifier;
         const char* className;
     };
-    const Case cases[] = {{"Dunmar.LabelEscuro", "LabelEscuro"}, {"dunmar.labelescuro", "LabelEscuro"},
-                          {"Orbela.Lb", "Lb"},                   {"ORBELA.LB", "Lb"},
-                          {"Vindal.ChBx", "ChBx"},               {"vindal.chbx", "ChBx"}};
+    const Case cases[] = {
+        {"Quilla.Txt", "Txt"},   {"tresko.txtr", "TxtR"},           {"MARVO.BOTAO", "Botao"},
+        {"Kestrin.BtImg", "BtImg"}, {"Dunmar.LabelEscuro", "LabelEscuro"}, {"dunmar.labelescuro", "LabelEscuro"},
+        {"Orbela.Lb", "Lb"},     {"Vindal.ChBx", "ChBx"},
+    };
     for (const Case& c : cases) {
         std::unique_ptr<ControlBase> control(ControlRegistry::create(c.identifier));
         ASSERT_TRUE(control) << c.identifier;

@@ -157,6 +157,20 @@ TEST_F(TwoBoxes, KeyPressHandlerCancelsOrReplacesTheKey)
     EXPECT_EQ(first.Texto(), "5Q");
 }
 
+TEST_F(TwoBoxes, PunctuationKeysCarryTheirKeyCodes)
+{
+    QList<qint16> downs, ups;
+    QObject::connect(&first, &TextBox::KeyDown, &first, [&](qint16& k, qint16&) { downs.append(k); },
+                     Qt::DirectConnection);
+    QObject::connect(&first, &TextBox::KeyUP, &first, [&](qint16& k, qint16&) { ups.append(k); },
+                     Qt::DirectConnection);
+    enterFirst();
+    for (Qt::Key key : {Qt::Key_Period, Qt::Key_Comma, Qt::Key_Minus, Qt::Key_Plus, Qt::Key_Semicolon})
+        QTest::keyClick(first.box(), key);
+    EXPECT_EQ(downs, (QList<qint16>{190, 188, 189, 187, 186}));
+    EXPECT_EQ(ups, downs);
+}
+
 TEST_F(TwoBoxes, FocusColoursEnteringAndLeaving)
 {
     first.writeBackcolor(0xEEEEEE);
