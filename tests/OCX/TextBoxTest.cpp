@@ -30,6 +30,11 @@ TEST(TextCheck, NumbersGoBackToTheEntryTextAndTakeThePattern)
         {"-3", "", "0", "-3"},
         {"abc", "9", "", "9"},                // an empty pattern keeps the text as it stands
         {"12,345", "", "", "12,345"},
+        // "." only groups thousands: a decimal point typed by habit is no number.
+        {"12.50", "7", "###,##0.00", "7,00"},
+        {"12.5", "7", "###,##0.00", "7,00"},
+        {"1.2.3", "", "###,##0.00", ""},
+        {"1.234.567,8", "", "###,##0.00", "1.234.567,80"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextCheck::checkedNumber(c.text, c.entry, c.pattern), c.expected) << c.text << " / " << c.entry;
