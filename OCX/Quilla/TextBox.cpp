@@ -553,12 +553,15 @@ void TextBox::mouse(Mouse kind, QMouseEvent* event, const QRect& area)
         }
         kind = Mouse::Press;
     }
-    static const MouseSignal raise[] = {&TextBox::MouseDown, &TextBox::MouseMove, &TextBox::MouseUp};
     qint16 button = KeyCodes::mouseButtons(kind == Mouse::Move ? event->buttons() : event->button());
     qint16 shift = KeyCodes::shiftState(event->modifiers());
     const QPointF at = event->position() * Twips::PerPixel;  // from the corner of the part under the pointer
     float x = float(at.x()), y = float(at.y());
-    (this->*raise[int(kind)])(button, shift, x, y);
+    switch (kind) {
+    case Mouse::Press: emit MouseDown(button, shift, x, y); break;
+    case Mouse::Move: emit MouseMove(button, shift, x, y); break;
+    default: emit MouseUp(button, shift, x, y); break;
+    }
     if (kind != Mouse::Release || event->button() != Qt::LeftButton)
         return;
     const bool endsDoubleClick = std::exchange(releaseEndsDoubleClick_, false);

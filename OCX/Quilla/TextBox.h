@@ -129,7 +129,6 @@ protected:
 
 private:
     friend class TextBoxEdit;
-    using MouseSignal = void (TextBox::*)(qint16&, qint16&, float&, float&);
     enum class Mouse { Press, Move, Release, DoubleClick };
     // Raises the mouse event of the part under the pointer (`area`, its own
     // rectangle); a left release inside it moves the focus into the box and
