@@ -3,6 +3,7 @@
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Kestrin/BtImg.h"
 #include "OCX/Orbela/Lb.h"
+#include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "core/windows/Registration.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     Dunmar_Register(ControlRegistry::instance());
     Kestrin_Register(ControlRegistry::instance());
     Orbela_Register(ControlRegistry::instance());
+    Quilla_Register(ControlRegistry::instance());
     Vindal_Register(ControlRegistry::instance());
     WindowRegistry& windows = WindowRegistry::instance();
     Registration::RegistarJanelas(windows);
