@@ -1,5 +1,6 @@
 #include "accounts/model/DocumentosRecebidos.h"
 
+#include "accounts/model/FormatosRapidos.h"
 #include "accounts/model/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
@@ -142,7 +143,7 @@ void ExigirFicheiro(const QString& nome)
 
 QStringList TextosLinha(const Linha& linha)
 {
-    static const QString Duas = QStringLiteral("0.00"), Milhares = QStringLiteral("###,##0.00");
+    using FormatosRapidos::Valor;
     QStringList t;
     t.resize(Colunas);
     if (const auto& p = linha.pagamento) {
@@ -151,22 +152,22 @@ QStringList TextosLinha(const Linha& linha)
         t[2] = p->nome;
         t[3] = p->modo;
         t[4] = p->numDoc;
-        t[5] = Regional::formatNumber(p->valor, Duas);
-        t[6] = Regional::formatNumber(p->somaRecebida, Duas);
+        t[5] = Valor(p->valor, false);
+        t[6] = Valor(p->somaRecebida, false);
         t[14] = QString::number(p->codigo);
     }
     if (const auto& d = linha.documento) {
         t[7] = d->data;
         t[8] = d->descricao;
         t[9] = d->numDoc;
-        t[10] = Regional::formatNumber(d->valor, Milhares);
+        t[10] = Valor(d->valor, true);
         if (d->diasAtraso)
             t[11] = QString::number(*d->diasAtraso);
-        t[12] = Regional::formatNumber(d->somaDocumentos, Milhares);
+        t[12] = Valor(d->somaDocumentos, true);
         t[15] = QString::number(d->codigo);
     }
     if (linha.acumulado)
-        t[13] = Regional::formatNumber(*linha.acumulado, Milhares);
+        t[13] = Valor(*linha.acumulado, true);
     return t;
 }
 
@@ -225,9 +226,11 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         const Membro& s = comFicha ? membros[size_t(m.CodInt)] : semFicha;
         const double cobrador =
             m.CodInt >= 1 && m.CodInt < double(cobradores.size()) ? cobradores[size_t(m.CodInt)] : 0;
-        const double dia = ValorDatas::ValorData(m.Data);
         if (!entre(s.categoria, l.k1, l.k2) || !entre(s.numero, l.s1, l.s2) || !entre(cobrador, l.r1, l.r2) ||
-            !entre(m.CodDescricao, l.m1, l.m2) || !entre(dia, l.d1, l.d2))
+            !entre(m.CodDescricao, l.m1, l.m2))
+            return true;
+        const double dia = FormatosRapidos::Dia(m.Data);
+        if (!entre(dia, l.d1, l.d2))
             return true;
 
         ++t.cobrancas;
@@ -246,7 +249,7 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
                 const LinhaLiquidacao d = linhas.ler(j);
                 if (d.RegPagamento != m.NumReg)
                     break;
-                const double diaDocumento = ValorDatas::ValorData(d.Data);
+                const double diaDocumento = FormatosRapidos::Dia(d.Data);
                 if (!entre(d.CodDescricao, l.c1, l.c2) || !entre(diaDocumento, l.e1, l.e2))
                     continue;
                 const double v = d.Debito - d.Credito;

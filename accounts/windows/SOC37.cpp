@@ -102,7 +102,7 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Lab2", {120, 120, 11760, 375},
          Painel(Escuro, "Relação de Documentos Recebidos", Branco), -1, {}, L::Width},
         {"Dunmar.LabelEscuro", "FR2", {120, 600, 11760, 6900}, Painel(Face), -1, {}, L::Width | L::Height},
-        {"Dunmar.LabelEscuro", "Fr5", {120, 7740, 5960, 900}, Painel(Face), -1, {}, L::Top},
+        {"Dunmar.LabelEscuro", "Fr5", {120, 7740, 6060, 900}, Painel(Face), -1, {}, L::Top},
         {"Dunmar.LabelEscuro", "Lab1", {6240, 7740, 5640, 735}, Painel(Face), -1, {}},
     };
     const struct {
@@ -111,9 +111,9 @@ QList<ControlDesenho> tabela()
     } totais[] = {{"Cobranças", "T1"}, {"Valor Recebido", "T2"}, {"NºDocs.", "T3"}, {"Valor Abatido", "T4"},
                   {"Méd/Cobrança", "T5"}};
     for (int i = 0; i < 5; ++i) {
-        const double x = 60 + i * 1180;
-        t.append({"VB.Label", "LbTotal", {x, 90, 1120, 285}, Legenda(QString::fromUtf8(totais[i].legenda)), i, "Fr5"});
-        t.append({"Dunmar.LabelEscuro", totais[i].nome, {x, 420, 1120, 390}, Painel(Branco, "0", 0, 1), -1, "Fr5"});
+        const double x = 60 + i * 1200;
+        t.append({"VB.Label", "LbTotal", {x, 90, 1160, 285}, Legenda(QString::fromUtf8(totais[i].legenda), 8), i, "Fr5"});
+        t.append({"Dunmar.LabelEscuro", totais[i].nome, {x, 420, 1160, 390}, Painel(Branco, "0", 0, 1), -1, "Fr5"});
     }
     const struct {
         const char* nome;
@@ -149,12 +149,12 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Frame2", {120, 120, 8700, 7740}, escondido(Painel(Face)), -1, {}},
         {"Dunmar.LabelEscuro", "Frame2Titulo", {60, 60, 8580, 390},
          Painel(Escuro, "Resumo de Recebimentos Por Descrição", Branco), -1, "Frame2"},
-        {"VB.Label", "Label18", {120, 6570, 1500, 300}, Legenda("Total dos Débitos"), 0, "Frame2"},
-        {"Dunmar.LabelEscuro", "Label19", {1620, 6540, 1200, 360}, Painel(Branco, "0.00", 0, 1), -1, "Frame2"},
-        {"VB.Label", "Label18", {2940, 6570, 1560, 300}, Legenda("Total dos Créditos"), 1, "Frame2"},
-        {"Dunmar.LabelEscuro", "Label20", {4500, 6540, 1200, 360}, Painel(Branco, "0.00", 0, 1), -1, "Frame2"},
-        {"VB.Label", "Label18", {5820, 6570, 1560, 300}, Legenda("Total dos Recebimentos"), 2, "Frame2"},
-        {"Dunmar.LabelEscuro", "Label21", {7380, 6540, 1200, 360}, Painel(Branco, "0.00", 0, 1), -1, "Frame2"},
+        {"VB.Label", "Label18", {120, 6570, 1440, 300}, Legenda("Total dos Débitos"), 0, "Frame2"},
+        {"Dunmar.LabelEscuro", "Label19", {1560, 6540, 1200, 360}, Painel(Branco, "0.00", 0, 1), -1, "Frame2"},
+        {"VB.Label", "Label18", {2880, 6570, 1500, 300}, Legenda("Total dos Créditos"), 1, "Frame2"},
+        {"Dunmar.LabelEscuro", "Label20", {4380, 6540, 1200, 360}, Painel(Branco, "0.00", 0, 1), -1, "Frame2"},
+        {"VB.Label", "Label18", {5700, 6570, 1800, 300}, Legenda("Total dos Recebimentos"), 2, "Frame2"},
+        {"Dunmar.LabelEscuro", "Label21", {7500, 6540, 1080, 360}, Painel(Branco, "0.00", 0, 1), -1, "Frame2"},
         {"Kestrin.BtImg", "Volta", {120, 7140, 2000, 495}, Botao("Voltar"), -1, "Frame2"},
         {"Kestrin.BtImg", "Imprime", {6580, 7140, 2000, 495}, Botao("Imprimir ou Visualizar"), -1, "Frame2"},
     };
@@ -286,6 +286,7 @@ void SOC37::carregar()
             formatarGrelha(*m_grid2, Cabecalho2, Larguras2, 4);
             m_grid2->setRows(21);
             formatarGrelha(*m_grid1, Cabecalho1, Larguras1, Colunas);
+            m_grid1->setRows(1);
         },
         [&] {
             caixa("Socio1")->writeTexto(QStringLiteral("1"));

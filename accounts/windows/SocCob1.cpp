@@ -134,6 +134,7 @@ SocCob1::SocCob1(QWidget* parent)
 
     // Load.
     const Ampulheta ampulheta;
+    m_grid1->setFixedCols(0);
     m_grid1->setFormatString(Cabecalho);
     for (int c = 0; c < 8; ++c)
         m_grid1->setColWidth(c, Larguras[c]);

@@ -91,7 +91,10 @@ PropertyBag Caixa(bool soNumero, int alinhamento)
             {"Font", QFont(Fonte, 9)}};
 }
 
-PropertyBag Legenda(const QString& texto) { return {{"Caption", texto}, {"Font", QFont(Fonte, 9)}}; }
+PropertyBag Legenda(const QString& texto, int tamanho)
+{
+    return {{"Caption", texto}, {"Font", QFont(Fonte, tamanho)}};
+}
 
 PropertyBag Marca(const QString& legenda, bool ligada)
 {

@@ -25,7 +25,7 @@ constexpr quint32 Branco = 0xFFFFFF;
 PropertyBag Painel(quint32 face, const QString& legenda = {}, quint32 texto = 0, int alinhamento = 2);
 PropertyBag Botao(const QString& legenda);
 PropertyBag Caixa(bool soNumero = false, int alinhamento = 0);
-PropertyBag Legenda(const QString& texto);
+PropertyBag Legenda(const QString& texto, int tamanho = 9);
 PropertyBag Marca(const QString& legenda, bool ligada);
 PropertyBag Oculta();  // a shadow picture, hidden until a panel shows
 

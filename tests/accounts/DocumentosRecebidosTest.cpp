@@ -2,8 +2,11 @@
 // which payments it reports under each bound, the rows of a payment and its
 // documents, the days late, the totals and the summary by description.
 #include "accounts/model/DocumentosRecebidos.h"
+#include "accounts/model/FormatosRapidos.h"
 #include "accounts/model/LedgerRecords.h"
+#include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
+#include "platform/regional/Regional.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -234,4 +237,25 @@ TEST(DocumentosRecebidos, SummaryTotalsAddTheDescriptionsThatHoldNumbers)
     EXPECT_DOUBLE_EQ(r.debitos, 1200.75);
     EXPECT_DOUBLE_EQ(r.creditos, -10);
     EXPECT_DOUBLE_EQ(r.recebimentos, 1190.75);
+}
+
+TEST(DocumentosRecebidos, ReportTextsMatchTheGeneralConversions)
+{
+    std::vector<double> valores{0,      -0.0,    0.004, -0.004, 0.005, -0.005, 1.005,  2.675,  1.0 / 3,
+                                -2.0 / 3, 999.995, 1000,  -1234.5, 1e7 + 0.01, 123456789.12, 1e16, -7.125};
+    quint32 semente = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        semente = semente * 1103515245u + 12345u;
+        const qint64 centimos = qint64(semente % 20000001) - 10000000;
+        valores.push_back(double(centimos) / 100);
+        valores.push_back(double(centimos) / 100 + 60.0 / 12 - 5);  // computed, not typed
+    }
+    for (double v : valores)
+        for (bool milhares : {false, true})
+            EXPECT_EQ(FormatosRapidos::Valor(v, milhares),
+                      Regional::formatNumber(v, milhares ? u"###,##0.00" : u"0.00"))
+                << v;
+    for (const char* data : {"01-01-2026", "29-02-2024", "29-02-2026", "31-12-1899", "00-01-2026", "1-2-2026",
+                             "01-01-26", "01/01/2026", "", "ab-cd-efgh", "31-04-2026", "15-13-2026"})
+        EXPECT_EQ(FormatosRapidos::Dia(data), ValorDatas::ValorData(data)) << data;
 }
