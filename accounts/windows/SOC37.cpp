@@ -102,8 +102,8 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Lab2", {120, 120, 11760, 375},
          Painel(Escuro, "Relação de Documentos Recebidos", Branco), -1, {}, L::Width},
         {"Dunmar.LabelEscuro", "FR2", {120, 600, 11760, 6900}, Painel(Face), -1, {}, L::Width | L::Height},
-        {"Dunmar.LabelEscuro", "Fr5", {120, 7740, 6060, 900}, Painel(Face), -1, {}, L::Top},
-        {"Dunmar.LabelEscuro", "Lab1", {6240, 7740, 5640, 735}, Painel(Face), -1, {}},
+        {"Dunmar.LabelEscuro", "Fr5", {120, 7740, 5810, 900}, Painel(Face), -1, {}, L::Top},
+        {"Dunmar.LabelEscuro", "Lab1", {6000, 7740, 5640, 735}, Painel(Face), -1, {}},
     };
     const struct {
         const char* legenda;
@@ -111,9 +111,9 @@ QList<ControlDesenho> tabela()
     } totais[] = {{"Cobranças", "T1"}, {"Valor Recebido", "T2"}, {"NºDocs.", "T3"}, {"Valor Abatido", "T4"},
                   {"Méd/Cobrança", "T5"}};
     for (int i = 0; i < 5; ++i) {
-        const double x = 60 + i * 1200;
-        t.append({"VB.Label", "LbTotal", {x, 90, 1160, 285}, Legenda(QString::fromUtf8(totais[i].legenda), 8), i, "Fr5"});
-        t.append({"Dunmar.LabelEscuro", totais[i].nome, {x, 420, 1160, 390}, Painel(Branco, "0", 0, 1), -1, "Fr5"});
+        const double x = 60 + i * 1150;
+        t.append({"VB.Label", "LbTotal", {x, 90, 1110, 285}, Legenda(QString::fromUtf8(totais[i].legenda), 8), i, "Fr5"});
+        t.append({"Dunmar.LabelEscuro", totais[i].nome, {x, 420, 1110, 390}, Painel(Branco, "0", 0, 1), -1, "Fr5"});
     }
     const struct {
         const char* nome;
@@ -191,12 +191,12 @@ SOC37::SOC37(QWidget* parent)
     m_picture2 = ImagemProgresso(*this, QStringLiteral("Picture2"), {240, 600, 6420, 420}, QStringLiteral("Frame3"));
     m_frImp1 = new FrImp1(*this, *m_grid1, *m_sb1, [this] { return m_limites; });
 
-    // The button bar stays centred on the window, never left of its design place.
+    // The button bar stays centred on the window, never left of 6000 twips.
     QWidget* lab1 = Controlo(*this, QStringLiteral("Lab1"));
     const QRect barra = lab1->geometry();
     designLayout().addStep([this, lab1, barra](int, int dy) {
         const int meio = (frameGeometry().width() - barra.width()) / 2;
-        lab1->move(std::max(barra.left(), meio), barra.top() + dy);
+        lab1->move(std::max(Twips::toPixels(6000), meio), barra.top() + dy);
     });
     for (QWidget* painel : {m_frame1, m_frame3, m_frImp1->painel(), m_frame2})
         Centrar(*this, *painel);

@@ -139,13 +139,7 @@ SocCob1::SocCob1(QWidget* parent)
     for (int c = 0; c < 8; ++c)
         m_grid1->setColWidth(c, Larguras[c]);
     TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid1);
-    botao("Botao4")->writeCaption(QStringLiteral("Ocultar Tabela"));
-    m_fr1->show();
-    EncherGrid();
-    botao("Botao6")->show();
-    prompt(QStringLiteral("Faça duplo clique para alterar ou eliminar cobrador"));
-    botao("Botao2")->hide();
-    botao("Botao5")->hide();
+    mostrarTabela();
     botao("Botao3")->setFocus();
 }
 
@@ -214,14 +208,19 @@ void SocCob1::alternarTabela()
         botao("Botao2")->setEnabled(false);
         botao("Botao5")->setEnabled(false);
     } else {
-        alternar->writeCaption(QStringLiteral("Ocultar Tabela"));
-        m_fr1->show();
-        EncherGrid();
-        botao("Botao6")->show();
-        prompt(QStringLiteral("Faça duplo clique para alterar ou eliminar cobrador"));
-        botao("Botao2")->hide();
-        botao("Botao5")->hide();
+        mostrarTabela();
     }
+}
+
+void SocCob1::mostrarTabela()
+{
+    botao("Botao4")->writeCaption(QStringLiteral("Ocultar Tabela"));
+    m_fr1->show();
+    EncherGrid();
+    botao("Botao6")->show();
+    prompt(QStringLiteral("Faça duplo clique para alterar ou eliminar cobrador"));
+    botao("Botao2")->hide();
+    botao("Botao5")->hide();
 }
 
 void SocCob1::inserir()

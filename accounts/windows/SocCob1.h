@@ -27,6 +27,7 @@ public:
 private:
     void seleccionar();
     void alternarTabela();
+    void mostrarTabela();
     void inserir();
     void gravar();
     void eliminar();
