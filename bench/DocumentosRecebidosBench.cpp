@@ -9,6 +9,7 @@
 #include "accounts/model/FicheiroCobradores.h"
 #include "accounts/model/ImpressaoRecebimentos.h"
 #include "accounts/model/LedgerRecords.h"
+#include "accounts/windows/EnchimentoGrelha.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/Ultimosocio.h"
@@ -72,35 +73,23 @@ Folder& folder()
 
 // The window's way: the rows of each payment as texts, handed to the grid in
 // batches each time progress is drawn.
-struct Enchimento {
-    MSFlexGrid& grid;
-    std::vector<QStringList> pendentes;
-    void despejar()
-    {
-        const int primeira = grid.Rows();
-        grid.setRows(primeira + int(pendentes.size()));
-        for (size_t i = 0; i < pendentes.size(); ++i)
-            grid.gridModel()->setRowTexts(primeira + int(i), pendentes[i]);
-        pendentes.clear();
-    }
-};
-
 Totais consultar(const Pedido& p, MSFlexGrid& grid)
 {
     grid.setCols(Colunas);
     grid.setRows(1);
-    Enchimento e{grid, {}};
+    EnchimentoGrelha enchimento(grid);
     const Totais t = Consultar(
-        LimitesDe(p), [&](const std::vector<Linha>& linhas) {
+        LimitesDe(p),
+        [&](const std::vector<Linha>& linhas) {
             for (const Linha& l : linhas)
-                e.pendentes.push_back(TextosLinha(l));
+                enchimento.acrescentar(TextosLinha(l));
         },
         [&](qint64, qint64) {
-            e.despejar();
+            enchimento.despejar();
             QCoreApplication::processEvents();
             return true;
         });
-    e.despejar();
+    enchimento.terminar();
     return t;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace DocumentosRecebidos {
@@ -33,6 +34,33 @@ double somar(double total, double valor) { return std::round((total + valor) * 1
 
 int codigoValido(double codigo) { return codigo >= 1 && codigo <= 40 ? int(codigo) : 0; }
 
+// Reads a record's numbers and only the texts asked for; the others stay
+// empty. Decoding every text of two million records costs more than the
+// rest of the query, and most records are not payments.
+class LeitorParcial : public RecordReader {
+public:
+    LeitorParcial(QByteArrayView bytes, std::initializer_list<const QString*> textos)
+        : RecordReader(bytes), m_textos(textos)
+    {
+    }
+    void text(QString& v, int largura)
+    {
+        if (std::find(m_textos.begin(), m_textos.end(), &v) != m_textos.end())
+            RecordReader::text(v, largura);
+        else
+            skip(largura);
+    }
+
+private:
+    std::initializer_list<const QString*> m_textos;
+};
+
+template <class R> void lerParcial(QByteArrayView bytes, R& r, std::initializer_list<const QString*> textos)
+{
+    LeitorParcial leitor(bytes, textos);
+    r.fields(leitor);
+}
+
 // What the query needs of a member, read once for the whole file.
 struct Membro {
     qint16 categoria = 0;
@@ -46,7 +74,9 @@ std::vector<Membro> lerMembros()
     const RecordFile ficheiro(FichaSocio::fileName, FichaSocio::length);
     membros.reserve(size_t(ficheiro.recordCount()) + 1);
     membros.emplace_back();  // record 0 does not exist
-    ficheiro.scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+    ficheiro.scan([&](qint64, QByteArrayView bytes) {
+        FichaSocio s;
+        lerParcial(bytes, s, {&s.NumSocio, &s.Nome});
         const QString numSocio = semEspacosDireita(s.NumSocio);
         membros.push_back({s.Categoria, numero(numSocio.trimmed()), numSocio, semEspacosDireita(s.Nome)});
         return true;
@@ -81,7 +111,9 @@ public:
             m_bloco = m_ficheiro.readBytes(n, 0, int(m_quantas * LinhaLiquidacao::length));
         }
         const qint64 i = (n - m_primeira) * LinhaLiquidacao::length;
-        return recordFromBytes<LinhaLiquidacao>(QByteArrayView(m_bloco).sliced(i, LinhaLiquidacao::length));
+        LinhaLiquidacao l;
+        lerParcial(QByteArrayView(m_bloco).sliced(i, LinhaLiquidacao::length), l, {&l.Data, &l.NumDoc});
+        return l;
     }
 
 private:
@@ -143,6 +175,14 @@ void ExigirFicheiro(const QString& nome)
 
 QStringList TextosLinha(const Linha& linha)
 {
+    // The description codes, written once.
+    static const auto codigos = [] {
+        std::array<QString, CodigosDescricao::Maximo + 1> c;
+        for (int i = 0; i <= CodigosDescricao::Maximo; ++i)
+            c[size_t(i)] = QString::number(i);
+        return c;
+    }();
+    const auto codigo = [&](int c) { return c >= 0 && c <= CodigosDescricao::Maximo ? codigos[size_t(c)] : QString::number(c); };
     using FormatosRapidos::Valor;
     QStringList t;
     t.resize(Colunas);
@@ -154,7 +194,7 @@ QStringList TextosLinha(const Linha& linha)
         t[4] = p->numDoc;
         t[5] = Valor(p->valor, false);
         t[6] = Valor(p->somaRecebida, false);
-        t[14] = QString::number(p->codigo);
+        t[14] = codigo(p->codigo);
     }
     if (const auto& d = linha.documento) {
         t[7] = d->data;
@@ -164,7 +204,7 @@ QStringList TextosLinha(const Linha& linha)
         if (d->diasAtraso)
             t[11] = QString::number(*d->diasAtraso);
         t[12] = Valor(d->somaDocumentos, true);
-        t[15] = QString::number(d->codigo);
+        t[15] = codigo(d->codigo);
     }
     if (linha.acumulado)
         t[13] = Valor(*linha.acumulado, true);
@@ -217,11 +257,14 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
     std::vector<Linha> doPagamento;
     bool continuar = true;
     const Membro semFicha;
-    razao.scanRecords<MovimentoConta>([&](qint64 i, const MovimentoConta& m) {
+    razao.scan([&](qint64 i, QByteArrayView bytes) {
         if (progresso && i % PassoProgresso == 0 && !progresso(i, total))
             return continuar = false;
+        MovimentoConta m;
+        lerParcial(bytes, m, {});
         if (m.Estado != MovimentoConta::EstadoValido || m.CodDescricao < 31)
             return true;
+        m = recordFromBytes<MovimentoConta>(bytes);
         const bool comFicha = m.CodInt >= 1 && m.CodInt < double(membros.size());
         const Membro& s = comFicha ? membros[size_t(m.CodInt)] : semFicha;
         const double cobrador =

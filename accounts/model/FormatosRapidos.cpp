@@ -15,20 +15,23 @@ QString Valor(double valor, bool milhares)
     const double centimos = valor * 100;
     if (!(std::fabs(centimos) < 1e15) || std::fabs(centimos - std::nearbyint(centimos)) > 1e-6)
         return Regional::formatNumber(valor, milhares ? u"###,##0.00" : u"0.00");
-    const qint64 k = std::llabs(qint64(std::nearbyint(centimos)));
-    QString inteiros = QString::number(k / 100);
-    if (milhares)
-        for (qsizetype i = inteiros.size() - 3; i > 0; i -= 3)
-            inteiros.insert(i, Regional::groupSeparator());
-    QString texto;
-    texto.reserve(inteiros.size() + 4);
-    if (valor < 0 && k != 0)
-        texto += u'-';
-    texto += inteiros;
-    texto += Regional::decimalSeparator();
-    texto += QChar(u'0' + int(k % 100 / 10));
-    texto += QChar(u'0' + int(k % 10));
-    return texto;
+    qint64 k = std::llabs(qint64(std::nearbyint(centimos)));
+    // Written from the last digit backwards into one buffer.
+    char16_t texto[32];
+    int i = 32;
+    texto[--i] = char16_t(u'0' + k % 10);
+    texto[--i] = char16_t(u'0' + k / 10 % 10);
+    texto[--i] = Regional::decimalSeparator().unicode();
+    const bool negativo = valor < 0 && k != 0;
+    k /= 100;
+    for (int digitos = 0; digitos == 0 || k > 0; ++digitos, k /= 10) {
+        if (milhares && digitos > 0 && digitos % 3 == 0)
+            texto[--i] = Regional::groupSeparator().unicode();
+        texto[--i] = char16_t(u'0' + k % 10);
+    }
+    if (negativo)
+        texto[--i] = u'-';
+    return QString(reinterpret_cast<const QChar*>(texto + i), 32 - i);
 }
 
 double Dia(const QString& texto)

@@ -4,6 +4,7 @@
 #include "OCX/frame/CaptionControl.h"
 #include "accounts/model/CaixasListagem.h"
 #include "accounts/model/FicheiroCobradores.h"
+#include "accounts/windows/EnchimentoGrelha.h"
 #include "accounts/windows/FrImp1.h"
 #include "accounts/windows/WindowParts.h"
 #include "core/effects/Sombras.h"
@@ -379,27 +380,20 @@ void SOC37::Consultar()
     const Pedido p = pedido();
     m_limites = subtitulo(p);
     // Rows go to the grid in batches, each time the progress bar is drawn.
-    std::vector<QStringList> pendentes;
-    const auto despejar = [&] {
-        const int primeira = m_grid1->Rows();
-        m_grid1->setRows(primeira + int(pendentes.size()));
-        for (size_t i = 0; i < pendentes.size(); ++i)
-            m_grid1->gridModel()->setRowTexts(primeira + int(i), pendentes[i]);
-        pendentes.clear();
-    };
+    EnchimentoGrelha enchimento(*m_grid1);
     const Destino destino = [&](const std::vector<Linha>& linhas) {
         for (const Linha& l : linhas)
-            pendentes.push_back(TextosLinha(l));
+            enchimento.acrescentar(TextosLinha(l));
     };
     const Progresso progresso = [&](qint64 lidos, qint64 total) {
-        despejar();
+        enchimento.despejar();
         const auto segmentos = qint16(total > 0 ? SegmentosConsulta * lidos / total : 0);
         BarraProgresso::DesenharBarra(*m_picture2, segmentos, 2, 6, 172, 0, 0);
         QCoreApplication::processEvents();
         return !guarda.stopRequested();
     };
     const Totais t = DocumentosRecebidos::Consultar(LimitesDe(p), destino, progresso);
-    despejar();
+    enchimento.terminar();
 
     for (int r = 1; r <= 20; ++r) {
         m_grid2->setTextMatrix(r, 1, Regional::formatNumber(t.porCodigo[size_t(r)], u"###,##0.00"));
