@@ -53,7 +53,8 @@ struct Folder {
         inicial = PedidoInicial(Clock::today(), Ultimosocio::UltimoSocio());
         const QStringList categorias = EntradasCategorias(), cobradores = FicheiroCobradores::Entradas();
         const auto descricoes = Descricoes();
-        const QStringList modos = EntradasDescricoes(descricoes, 31, 40), documentos = EntradasDescricoes(descricoes, 1, 30);
+        const QStringList modos = EntradasDescricoes(descricoes, 31, 40);
+        const QStringList documentos = EntradasDescricoes(descricoes, 1, 30);
         inicial.categoria1 = categorias.value(0);
         inicial.categoria2 = categorias.value(categorias.size() - 1);
         inicial.cobrador1 = cobradores.first();

@@ -101,7 +101,10 @@ std::vector<double> lerCobradores()
 // each other too, so each block is read once.
 class LinhasEmBlocos {
 public:
-    LinhasEmBlocos() : m_ficheiro(LinhaLiquidacao::fileName, LinhaLiquidacao::length), m_total(m_ficheiro.recordCount()) {}
+    LinhasEmBlocos()
+        : m_ficheiro(LinhaLiquidacao::fileName, LinhaLiquidacao::length), m_total(m_ficheiro.recordCount())
+    {
+    }
     qint64 total() const { return m_total; }
     LinhaLiquidacao ler(qint64 n)
     {
@@ -170,7 +173,8 @@ QString DataCorrigida(const QString& texto, bool desde, const QDate& hoje)
 void ExigirFicheiro(const QString& nome)
 {
     if (!RecordFile(nome).isOpen())
-        throw VbError(VbErrors::PermissionDenied, QStringLiteral("Não foi possível abrir o ficheiro \"%1\".").arg(nome));
+        throw VbError(VbErrors::PermissionDenied,
+                      QStringLiteral("Não foi possível abrir o ficheiro \"%1\".").arg(nome));
 }
 
 QStringList TextosLinha(const Linha& linha)
@@ -182,7 +186,9 @@ QStringList TextosLinha(const Linha& linha)
             c[size_t(i)] = QString::number(i);
         return c;
     }();
-    const auto codigo = [&](int c) { return c >= 0 && c <= CodigosDescricao::Maximo ? codigos[size_t(c)] : QString::number(c); };
+    const auto codigo = [&](int c) {
+        return c >= 0 && c <= CodigosDescricao::Maximo ? codigos[size_t(c)] : QString::number(c);
+    };
     using FormatosRapidos::Valor;
     QStringList t;
     t.resize(Colunas);
@@ -288,7 +294,9 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
                                {}});
         if (m.PrimLinhaLiq > 0) {
             double soma = 0;
-            for (qint64 j = qint64(m.PrimLinhaLiq); j <= linhas.total(); ++j) {
+            // A first line beyond the file (a damaged number) has no lines to walk.
+            const qint64 primeira = m.PrimLinhaLiq <= double(linhas.total()) ? qint64(m.PrimLinhaLiq) : 0;
+            for (qint64 j = primeira; primeira > 0 && j <= linhas.total(); ++j) {
                 const LinhaLiquidacao d = linhas.ler(j);
                 if (d.RegPagamento != m.NumReg)
                     break;
@@ -302,9 +310,9 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
                 std::optional<qint32> dias;
                 if (diaDocumento != 0)
                     dias = qint32(dia - diaDocumento);
-                doPagamento.back().documento = Documento{d.Data,  descricoes[size_t(codigo)], semEspacosDireita(d.NumDoc),
-                                                         v,       dias,
-                                                         soma,    int(d.CodDescricao)};
+                doPagamento.back().documento =
+                    Documento{d.Data, descricoes[size_t(codigo)], semEspacosDireita(d.NumDoc), v, dias, soma,
+                              int(d.CodDescricao)};
                 doPagamento.emplace_back();
                 ++t.documentos;
                 t.abatido = somar(t.abatido, v);
@@ -330,7 +338,7 @@ std::vector<std::optional<quint32>> CoresDocumentos(int linhas, const GridRules:
     for (int r = 1; r < linhas; ++r) {
         if (!texto(r, 1).isEmpty())
             c = c == CorA ? CorB : CorA;
-        if (r % 2 == 0)
+        if (r % 2 == 0 && c != 0)
             cores[size_t(r)] = c;
     }
     return cores;

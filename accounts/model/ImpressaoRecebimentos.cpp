@@ -232,7 +232,8 @@ qint16 ComporRecebimentos(const Grelha& g, const Subtitulo& s, const CoresListag
     };
     const auto rodape = [&] {
         o += 1;
-        Gravar(spool, p, e.documento, {QStringLiteral("Página nº %1 de %2").arg(p).arg(n), Direita, 15, 20.3, 5 + o, 5.5 + o});
+        Gravar(spool, p, e.documento,
+               {QStringLiteral("Página nº %1 de %2").arg(p).arg(n), Direita, 15, 20.3, 5 + o, 5.5 + o});
     };
     topo();
     for (int i = 1; i < g.linhas; ++i) {
@@ -283,9 +284,11 @@ void ComporResumo(const Totais& t, const GridRules::CellText& grid2, const Subti
         Gravar(spool, 1, e.pagamento, {c.valor, Centro, x, x + 2, 5.7, 6.2});
         x += 2;
     }
-    const Coluna tabela[] = {{"Descrição - Débitos", 0, 1.5, 5, Esquerda}, {"Valor Mov.", 1, 5, 7.5, Direita},
-                             {"Soma-Débitos", 0, 7.5, 10, Direita},        {"Descrição - Créditos", 2, 10.5, 14, Esquerda},
-                             {"Valor Mov.", 3, 14, 16.5, Direita},         {"Soma-Créditos", 0, 16.5, 19, Direita}};
+    const Coluna tabela[] = {
+        {"Descrição - Débitos", 0, 1.5, 5, Esquerda},   {"Valor Mov.", 1, 5, 7.5, Direita},
+        {"Soma-Débitos", 0, 7.5, 10, Direita},          {"Descrição - Créditos", 2, 10.5, 14, Esquerda},
+        {"Valor Mov.", 3, 14, 16.5, Direita},           {"Soma-Créditos", 0, 16.5, 19, Direita},
+    };
     for (const Coluna& c : tabela)
         Gravar(spool, 1, e.cabeca, {QString::fromUtf8(c.titulo), Centro, c.x1, c.x2, 6.4, 6.9});
 
@@ -304,7 +307,8 @@ void ComporResumo(const Totais& t, const GridRules::CellText& grid2, const Subti
                                   grid2(r, 3),
                                   Regional::formatNumber(creditos, u"###,##0.00")};
         for (int i = 0; i < 6; ++i)
-            Gravar(spool, 1, e.pagamento, {textos[i], tabela[i].alinhamento, tabela[i].x1, tabela[i].x2, 5.5 + o, 6 + o});
+            Gravar(spool, 1, e.pagamento,
+                   {textos[i], tabela[i].alinhamento, tabela[i].x1, tabela[i].x2, 5.5 + o, 6 + o});
         o += 0.5;
     }
     o += 1;

@@ -113,13 +113,15 @@ QList<ControlDesenho> tabela()
                   {"Méd/Cobrança", "T5"}};
     for (int i = 0; i < 5; ++i) {
         const double x = 60 + i * 1150;
-        t.append({"VB.Label", "LbTotal", {x, 90, 1110, 285}, Legenda(QString::fromUtf8(totais[i].legenda), 8), i, "Fr5"});
+        t.append(
+            {"VB.Label", "LbTotal", {x, 90, 1110, 285}, Legenda(QString::fromUtf8(totais[i].legenda), 8), i, "Fr5"});
         t.append({"Dunmar.LabelEscuro", totais[i].nome, {x, 420, 1110, 390}, Painel(Branco, "0", 0, 1), -1, "Fr5"});
     }
     const struct {
         const char* nome;
         const char* legenda;
-    } barra[] = {{"Voltar", "Voltar"}, {"Botao1", " Nova  Consulta"}, {"Resumo", "Estatística"}, {"Imprimir", "Imprimir"}};
+    } barra[] = {
+        {"Voltar", "Voltar"}, {"Botao1", " Nova  Consulta"}, {"Resumo", "Estatística"}, {"Imprimir", "Imprimir"}};
     for (int i = 0; i < 4; ++i)
         t.append({"Kestrin.BtImg", barra[i].nome, {120 + i * 1370.0, 120, 1320, 495},
                   Botao(QString::fromUtf8(barra[i].legenda)), -1, "Lab1"});
@@ -187,7 +189,8 @@ SOC37::SOC37(QWidget* parent)
     m_frame1 = Controlo(*this, QStringLiteral("Frame1"));
     m_frame2 = Controlo(*this, QStringLiteral("Frame2"));
     m_frame3 = Controlo(*this, QStringLiteral("Frame3"));
-    m_grid1 = Grelha(*this, QStringLiteral("Grid1"), {60, 60, 11640, 6780}, QStringLiteral("FR2"), L::Width | L::Height);
+    m_grid1 =
+        Grelha(*this, QStringLiteral("Grid1"), {60, 60, 11640, 6780}, QStringLiteral("FR2"), L::Width | L::Height);
     m_grid2 = Grelha(*this, QStringLiteral("Grid2"), {120, 540, 8460, 5880}, QStringLiteral("Frame2"));
     m_picture2 = ImagemProgresso(*this, QStringLiteral("Picture2"), {240, 600, 6420, 420}, QStringLiteral("Frame3"));
     m_frImp1 = new FrImp1(*this, *m_grid1, *m_sb1, [this] { return m_limites; });

@@ -93,7 +93,8 @@ SocCob1::SocCob1(QWidget* parent)
     m_fr1 = Controlo(*this, QStringLiteral("FR1"));
     m_frPrint2 = Controlo(*this, QStringLiteral("FrPrint2"));
     m_sb1 = Controlo<QLabel>(*this, QStringLiteral("SB1"));
-    m_grid1 = Grelha(*this, QStringLiteral("Grid1"), {60, 60, 11640, 5040}, QStringLiteral("FR1"), L::Width | L::Height);
+    m_grid1 =
+        Grelha(*this, QStringLiteral("Grid1"), {60, 60, 11640, 5040}, QStringLiteral("FR1"), L::Width | L::Height);
     m_option2 = Opcao(*this, QStringLiteral("Option2"), QStringLiteral("Listagem Normal"), {360, 720, 2600, 360},
                       QStringLiteral("FrPrint2"));
     m_option3 = Opcao(*this, QStringLiteral("Option3"), QStringLiteral("Listagem Completa"), {360, 1200, 2600, 360},

@@ -124,20 +124,21 @@ TEST_F(Folder, APaymentRowHoldsItsFirstDocumentAndASeparatorFollowsTheLast)
     QStringList linhas;
     for (const QStringList& l : r.linhas)
         linhas << l.join('|');
-    EXPECT_EQ(linhas.join('\n').toStdString(), QStringList({
-                          "10-01-2026|2|Bruno Sá|Cheque|CH 1|20,00|20,00|05-01-2026|Jóia de Inscrição|J1|20,00|5|20,00|20,00|32|2",
-                          "|||||||||||||||",
-                          "01-02-2026|1|Ana Silva|Numerário|003|20,00|40,00|01-01-2026|Quota|Q1|10,00|31|10,00||31|1",
-                          "|||||||01-02-2026|Quota|Q2|10,00|0|20,00|40,00||1",
-                          "|||||||||||||||",
-                          "02-03-2026|4|Duarte Lima|Numerário|005|7,00|47,00|01-02-2026|Quota|Q4|7,00|29|7,00|47,00|31|1",
-                          "|||||||||||||||",
-                          "05-03-2026|3|Carla Reis|Multibanco|006|15,00|62,00|01-03-2025|Quota|Q3|15,00|369|15,00|62,00|33|1",
-                          "|||||||||||||||",
-                          // Payments carry their receipt numbers; Eva's was posted without
-                          // settlement lines: no documents, no running total.
-                          "05-04-2026|5|Eva Costa|Numerário|007|3,00|65,00||||||||31|",
-                      }).join('\n').toStdString());
+    // Payments carry their receipt numbers; Eva's was posted without
+    // settlement lines: no documents, no running total.
+    const QStringList esperadas{
+        "10-01-2026|2|Bruno Sá|Cheque|CH 1|20,00|20,00|05-01-2026|Jóia de Inscrição|J1|20,00|5|20,00|20,00|32|2",
+        "|||||||||||||||",
+        "01-02-2026|1|Ana Silva|Numerário|003|20,00|40,00|01-01-2026|Quota|Q1|10,00|31|10,00||31|1",
+        "|||||||01-02-2026|Quota|Q2|10,00|0|20,00|40,00||1",
+        "|||||||||||||||",
+        "02-03-2026|4|Duarte Lima|Numerário|005|7,00|47,00|01-02-2026|Quota|Q4|7,00|29|7,00|47,00|31|1",
+        "|||||||||||||||",
+        "05-03-2026|3|Carla Reis|Multibanco|006|15,00|62,00|01-03-2025|Quota|Q3|15,00|369|15,00|62,00|33|1",
+        "|||||||||||||||",
+        "05-04-2026|5|Eva Costa|Numerário|007|3,00|65,00||||||||31|",
+    };
+    EXPECT_EQ(linhas.join('\n').toStdString(), esperadas.join('\n').toStdString());
     EXPECT_EQ(r.totais.cobrancas, 5);
     EXPECT_DOUBLE_EQ(r.totais.recebido, 65);
     EXPECT_EQ(r.totais.documentos, 5);

@@ -326,7 +326,8 @@ TEST_F(Janelas, DateBoxesAreCorrectedWhenTheUserLeavesThem)
         const char* caixa;
         const char* escrito;
         const char* fica;
-    } casos[] = {{"Desde1", "99", "01-01-2026"}, {"Ate1", "amanha", "09-07-2026"}, {"Desde2", "3-4-2020", "03-04-2020"}};
+    } casos[] = {
+        {"Desde1", "99", "01-01-2026"}, {"Ate1", "amanha", "09-07-2026"}, {"Desde2", "3-4-2020", "03-04-2020"}};
     for (const auto& c : casos) {
         escrever(caixa(w, c.caixa), c.escrito);
         caixa(w, "Socio1")->box()->setFocus();
