@@ -1,5 +1,7 @@
 #include "core/windows/Registration.h"
 
+#include "accounts/windows/SOC37.h"
+#include "accounts/windows/SocCob1.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/Soc298.h"
@@ -29,9 +31,7 @@ const QList<Janela>& Janelas()
         // Current accounts, payments and receipts
         {"Soc231B", "Efectuar Recebimento de Quotas", {"Apresenta"}},
         {"soc32", "Extracto de Conta de um Sócio", {"Apresenta"}},
-        {"SOC37", "Documentos Recebidos", {}},
         {"SocNtRec", "Recibos Emitidos", {}},
-        {"SocCob1", "Cobradores ou Locais de Cobrança", {}},
         // Debts and collection
         {"soc331", "Documentos por Receber - De um Sócio", {"Apresenta"}},
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
@@ -112,6 +112,8 @@ void RegistarJanelas(WindowRegistry& registry)
     VaCrv::Registar(registry);
     CabDesigner::Registar(registry);
     Estatisticas::RegistarJanelas(registry);
+    registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
+    registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
 }
 
 }  // namespace Registration
