@@ -1,11 +1,11 @@
 #include "accounts/windows/Soc231B.h"
 
 #include "OCX/Quilla/Txt.h"
-#include "OCX/frame/CaptionControl.h"
+#include "OCX/frame/PushButton.h"
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/Recebimentos.h"
-#include "core/effects/Sombras.h"
+#include "accounts/windows/WindowParts.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
@@ -16,7 +16,6 @@
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
-#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -25,7 +24,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QRadioButton>
 #include <functional>
@@ -34,9 +32,9 @@ namespace {
 
 using L = DesignLayout;
 using namespace Recebimentos;
+using namespace WindowParts;
 
 constexpr double Largura = 12000, Altura = 9000;
-constexpr quint32 Face = 0xECF1F6, Escuro = 0x5C3A1B, Branco = 0xFFFFFF;
 constexpr qint16 TeclaEnter = 13, TeclaF10 = 121;
 const QString Fonte = QStringLiteral("Liberation Sans");
 
@@ -60,19 +58,6 @@ constexpr double LargurasPagos[] = {800, 0, 800, 3500, 1000, 1500, 1200, 1200};
 // The panels' sizes in twips.
 constexpr double Frame1L = 11400, Frame1A = 7200, Frame4L = 9000, Frame4A = 6660, Frame6L = 5400, Frame6A = 3000;
 
-QPixmap gradiente(const QColor& cor)
-{
-    QPixmap imagem(120, 33);
-    QPainter p(&imagem);
-    QLinearGradient g(0, 0, 0, imagem.height());
-    g.setColorAt(0, Qt::white);
-    g.setColorAt(1, cor);
-    p.fillRect(imagem.rect(), g);
-    p.setPen(cor.darker(150));
-    p.drawRect(imagem.rect().adjusted(0, 0, -1, -1));
-    return imagem;
-}
-
 // The tick box of the "Pagar" column, ticked or empty, in the middle of a
 // picture of the cell's size (the grid draws a cell's picture at its corner).
 QPixmap caixaMarcacao(bool marcada, QSize celula)
@@ -92,44 +77,23 @@ QPixmap caixaMarcacao(bool marcada, QSize celula)
     return imagem;
 }
 
-PropertyBag painel(quint32 face, const QString& legenda = {}, quint32 texto = 0, int alinhamento = 2)
-{
-    QFont fonte(Fonte, 10);
-    fonte.setBold(true);
-    return {{"LinInfDirCor", 0x5C3A1Bu}, {"LinSupEsqCor", 0xE8D8C8u}, {"BackColor", face},
-            {"ForeColor", texto},        {"Caption", legenda},        {"BorderSize", qint16(2)},
-            {"Alignment", alinhamento},  {"Font", fonte}};
-}
-
 PropertyBag oculto(PropertyBag bag)
 {
     bag.add(QStringLiteral("Visible"), false);
     return bag;
 }
 
-PropertyBag botao(const QString& legenda)
-{
-    static const QPixmap normal = gradiente(QColor(0xD8, 0xC3, 0xA5)), foco = gradiente(QColor(0xF0, 0xB0, 0x50)),
-                         desligado = gradiente(QColor(0xD0, 0xD0, 0xD0));
-    return {{"BackColor", Face},       {"ForeColor", 0x1B3A5Cu}, {"ForeColorFoco", 0x000000u},
-            {"CorEnabled", 0x808080u}, {"Caption", legenda},     {"ImgNrm", normal},
-            {"ImgFoc", foco},          {"ImgEna", desligado},    {"Font", QFont(Fonte, 8)}};
-}
+// A framed white box that shows a value.
+PropertyBag valor(int alinhamento = 0) { return Painel(Branco, {}, 0, alinhamento); }
 
-PropertyBag caixa(bool soNumero = false, int alinhamento = 0, bool data = false)
-{
-    return {{"LinInfDirCor", 0xE8D8C8u}, {"LinSupEsqCor", 0x808080u}, {"BackColor", Branco},
-            {"CorFoco", 0xC0FFFFu},      {"CorEnabled", 0x404040u},   {"Alinhamento", alinhamento},
-            {"ForeColorFoco", 0u},       {"ForeColor", 0u},           {"AplicarFoco", true},
-            {"SoNumero", soNumero},      {"ValData", data},           {"Texto", QString()},
-            {"BorderSize", 1},           {"Font", QFont(Fonte, 9)}};
-}
+PropertyBag rotulo(const char* texto) { return Legenda(QString::fromUtf8(texto)); }
 
-PropertyBag legenda(const char* texto) { return {{"Caption", QString::fromUtf8(texto)}, {"Font", QFont(Fonte, 9)}}; }
-
-PropertyBag valor(int alinhamento = 0)
+// The payment date: digits only, centred, checked as a date.
+PropertyBag caixaData()
 {
-    return painel(Branco, {}, 0, alinhamento);
+    PropertyBag bag = Caixa(true, 2);
+    bag.add(QStringLiteral("ValData"), true);
+    return bag;
 }
 
 QList<ControlDesenho> tabela()
@@ -138,127 +102,107 @@ QList<ControlDesenho> tabela()
     const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
     QList<ControlDesenho> t = {
         {"VB.Image", "Image4", {0, 0, 12000, 90}, decoracao, 0, {}, L::Width},
-        {"Dunmar.LabelEscuro", "Mg1", {120, 120, 11760, 420}, painel(Escuro, "Recebimento de Documentos", Branco), -1,
+        {"Dunmar.LabelEscuro", "Mg1", {120, 120, 11760, 420}, Painel(Escuro, "Recebimento de Documentos", Branco), -1,
          {}, L::Width},
         {"VB.Image", "Image4", {0, 570, 12000, 60}, decoracao, 1, {}, L::Width},
         // The member and the payment.
-        {"Dunmar.LabelEscuro", "LabelEscuro2", {120, 690, 4320, 1500}, painel(Face, {}, 0, 0), -1, {}},
-        {"Dunmar.LabelEscuro", "Label3", {60, 60, 4200, 330}, painel(Escuro, "Elementos do Sócio", Branco), -1,
+        {"Dunmar.LabelEscuro", "LabelEscuro2", {120, 690, 4320, 1500}, Painel(Face, {}, 0, 0), -1, {}},
+        {"Dunmar.LabelEscuro", "Label3", {60, 60, 4200, 330}, Painel(Escuro, "Elementos do Sócio", Branco), -1,
          "LabelEscuro2"},
-        {"VB.Label", "Label1", {120, 540, 1320, 300}, legenda("Nº do Sócio.:"), 0, "LabelEscuro2"},
+        {"VB.Label", "Label1", {120, 540, 1320, 300}, rotulo("Nº do Sócio.:"), 0, "LabelEscuro2"},
         {"Dunmar.LabelEscuro", "Nsocio", {1440, 510, 1500, 360}, valor(), -1, "LabelEscuro2"},
-        {"VB.Label", "Label1", {120, 990, 1320, 300}, legenda("Nome..........:"), 1, "LabelEscuro2"},
+        {"VB.Label", "Label1", {120, 990, 1320, 300}, rotulo("Nome..........:"), 1, "LabelEscuro2"},
         {"Dunmar.LabelEscuro", "NomeSocio", {1440, 960, 2760, 360}, valor(), -1, "LabelEscuro2"},
-        {"Dunmar.LabelEscuro", "LabelEscuro3", {4560, 690, 4320, 1950}, painel(Face, {}, 0, 0), -1, {}},
-        {"Dunmar.LabelEscuro", "Label5", {60, 60, 4200, 330}, painel(Escuro, "Elementos do Recebimento", Branco), -1,
+        {"Dunmar.LabelEscuro", "LabelEscuro3", {4560, 690, 4320, 1950}, Painel(Face, {}, 0, 0), -1, {}},
+        {"Dunmar.LabelEscuro", "Label5", {60, 60, 4200, 330}, Painel(Escuro, "Elementos do Recebimento", Branco), -1,
          "LabelEscuro3"},
-        {"VB.Label", "Label1", {120, 480, 1440, 300}, legenda("Data do Rec.....:"), 2, "LabelEscuro3"},
-        {"Quilla.Txt", "DataPag", {1560, 450, 1440, 330}, caixa(true, 2, true), -1, "LabelEscuro3"},
-        {"VB.Label", "Label1", {120, 840, 1440, 300}, legenda("Descrição..........:"), 3, "LabelEscuro3"},
+        {"VB.Label", "Label1", {120, 480, 1440, 300}, rotulo("Data do Rec.....:"), 2, "LabelEscuro3"},
+        {"Quilla.Txt", "DataPag", {1560, 450, 1440, 330}, caixaData(), -1, "LabelEscuro3"},
+        {"VB.Label", "Label1", {120, 840, 1440, 300}, rotulo("Descrição..........:"), 3, "LabelEscuro3"},
         {"VB.ComboBox", "DocPag", {1560, 810, 2640, 330}, {}, -1, "LabelEscuro3"},
-        {"VB.Label", "Label1", {120, 1200, 1440, 300}, legenda("Nº do Doc.........:"), 4, "LabelEscuro3"},
-        {"Quilla.Txt", "NdocPag", {1560, 1170, 2040, 330}, caixa(), -1, "LabelEscuro3"},
-        {"VB.Label", "Label1", {120, 1560, 1440, 300}, legenda("Valor Recebido.:"), 5, "LabelEscuro3"},
-        {"Quilla.Txt", "ValorPag", {1560, 1530, 1440, 330}, caixa(false, 1), -1, "LabelEscuro3"},
-        {"Dunmar.LabelEscuro", "Shape2", {9000, 690, 2880, 1950}, painel(Face), -1, {}, L::Left},
-        {"Kestrin.BtImg", "Outro", {120, 150, 2640, 450}, botao("Novo Recebimento"), -1, "Shape2"},
-        {"Kestrin.BtImg", "Gravar", {120, 690, 2640, 450}, botao("Gravar Recebimento"), -1, "Shape2"},
-        {"Kestrin.BtImg", "Voltar", {120, 1230, 2640, 450}, botao("Voltar"), -1, "Shape2"},
+        {"VB.Label", "Label1", {120, 1200, 1440, 300}, rotulo("Nº do Doc.........:"), 4, "LabelEscuro3"},
+        {"Quilla.Txt", "NdocPag", {1560, 1170, 2040, 330}, Caixa(), -1, "LabelEscuro3"},
+        {"VB.Label", "Label1", {120, 1560, 1440, 300}, rotulo("Valor Recebido.:"), 5, "LabelEscuro3"},
+        {"Quilla.Txt", "ValorPag", {1560, 1530, 1440, 330}, Caixa(false, 1), -1, "LabelEscuro3"},
+        {"Dunmar.LabelEscuro", "Shape2", {9000, 690, 2880, 1950}, Painel(Face), -1, {}, L::Left},
+        {"Kestrin.BtImg", "Outro", {120, 150, 2640, 450}, Botao(QStringLiteral("Novo Recebimento")), -1, "Shape2"},
+        {"Kestrin.BtImg", "Gravar", {120, 690, 2640, 450}, Botao(QStringLiteral("Gravar Recebimento")), -1, "Shape2"},
+        {"Kestrin.BtImg", "Voltar", {120, 1230, 2640, 450}, Botao(QStringLiteral("Voltar")), -1, "Shape2"},
         {"VB.Image", "Image4", {0, 2685, 12000, 45}, decoracao, 2, {}, L::Width},
         // The documents of the payment.
         {"Dunmar.LabelEscuro", "Fmg2", {120, 2760, 11760, 330},
-         painel(Escuro, "Doc. Seleccionados Para Recebimento", Branco), -1, {}, L::Width},
-        {"Dunmar.LabelEscuro", "Label10", {120, 3090, 11760, 2190}, painel(Face), -1, {}, L::Width},
+         Painel(Escuro, "Doc. Seleccionados Para Recebimento", Branco), -1, {}, L::Width},
+        {"Dunmar.LabelEscuro", "Label10", {120, 3090, 11760, 2190}, Painel(Face), -1, {}, L::Width},
         // The payments of this session.
-        {"Dunmar.LabelEscuro", "FMrg3", {120, 5400, 11760, 3480}, painel(Face), -1, {}, L::Width | L::Height},
+        {"Dunmar.LabelEscuro", "FMrg3", {120, 5400, 11760, 3480}, Painel(Face), -1, {}, L::Width | L::Height},
         {"Dunmar.LabelEscuro", "Mg3", {60, 60, 11640, 330},
-         painel(Escuro, "Recebimentos Registados Nesta Sessão", Branco), -1, "FMrg3", L::Width},
+         Painel(Escuro, "Recebimentos Registados Nesta Sessão", Branco), -1, "FMrg3", L::Width},
         {"VB.Image", "Image4", {0, 8910, 12000, 90}, decoracao, 3, {}, L::Top | L::Width},
         {"VB.Image", "Image4", {11520, 690, 60, 60}, oculto(decoracao), 4, {}},
-        {"VB.Image", "SB1", {0, 0, 100, 100}, {{"Visible", false}}, -1, {}},
+        {"VB.Image", "SB1", {0, 0, 100, 100}, Oculta(), -1, {}},
     };
 
     // The member panel.
     t += {
-        {"Dunmar.LabelEscuro", "Frame1", {300, 900, Frame1L, Frame1A}, oculto(painel(Face)), -1, {}},
+        {"Dunmar.LabelEscuro", "Frame1", {300, 900, Frame1L, Frame1A}, oculto(Painel(Face)), -1, {}},
         {"Dunmar.LabelEscuro", "BMg1", {60, 60, Frame1L - 120, 420},
-         painel(Escuro, "Indique o Sócio a Quem Efectuar o Recebimento", Branco), -1, "Frame1"},
-        {"Kestrin.BtImg", "BtImg1", {Frame1L - 1380, 105, 1200, 330}, botao("Ajuda"), -1, "Frame1"},
-        {"Dunmar.LabelEscuro", "LBR1", {60, 540, Frame1L - 120, 1680}, painel(Face), -1, "Frame1"},
-        {"VB.Label", "Label1", {120, 120, 1680, 300}, legenda("Nº Sócio............:"), 6, "LBR1"},
-        {"Quilla.Txt", "Nsoc", {1800, 90, 1500, 330}, caixa(), -1, "LBR1"},
-        {"VB.Label", "Label1", {120, 510, 1680, 300}, legenda("Nome do Sócio..:"), 7, "LBR1"},
-        {"Quilla.Txt", "Nome", {1800, 480, 6000, 330}, caixa(), -1, "LBR1"},
-        {"VB.Label", "Label1", {120, 900, 1680, 300}, legenda("Morada..............:"), 8, "LBR1"},
-        {"Quilla.Txt", "Morada", {1800, 870, 6000, 330}, caixa(), -1, "LBR1"},
-        {"VB.Label", "Label1", {120, 1290, 1680, 300}, legenda("Localidade.........:"), 9, "LBR1"},
-        {"Quilla.Txt", "Localidade", {1800, 1260, 6000, 330}, caixa(), -1, "LBR1"},
-        {"Kestrin.BtImg", "BtImg5", {7860, 480, 1200, 330}, botao("Procurar"), 0, "LBR1"},
-        {"Kestrin.BtImg", "BtImg5", {7860, 870, 1200, 330}, botao("Procurar"), 1, "LBR1"},
-        {"Kestrin.BtImg", "BtImg5", {7860, 1260, 1200, 330}, botao("Procurar"), 2, "LBR1"},
-        {"Kestrin.BtImg", "Botao2", {9480, 480, 1620, 450}, botao("Confirmar"), -1, "LBR1"},
-        {"Kestrin.BtImg", "Botao1", {9480, 1080, 1620, 450}, botao("Voltar"), -1, "LBR1"},
-        {"Dunmar.LabelEscuro", "Mg4", {60, 2280, Frame1L - 120, Frame1A - 2340}, painel(Face), -1, "Frame1"},
+         Painel(Escuro, "Indique o Sócio a Quem Efectuar o Recebimento", Branco), -1, "Frame1"},
+        {"Kestrin.BtImg", "BtImg1", {Frame1L - 1380, 105, 1200, 330}, Botao(QStringLiteral("Ajuda")), -1, "Frame1"},
+        {"Dunmar.LabelEscuro", "LBR1", {60, 540, Frame1L - 120, 1680}, Painel(Face), -1, "Frame1"},
+        {"VB.Label", "Label1", {120, 120, 1680, 300}, rotulo("Nº Sócio............:"), 6, "LBR1"},
+        {"Quilla.Txt", "Nsoc", {1800, 90, 1500, 330}, Caixa(), -1, "LBR1"},
+        {"VB.Label", "Label1", {120, 510, 1680, 300}, rotulo("Nome do Sócio..:"), 7, "LBR1"},
+        {"Quilla.Txt", "Nome", {1800, 480, 6000, 330}, Caixa(), -1, "LBR1"},
+        {"VB.Label", "Label1", {120, 900, 1680, 300}, rotulo("Morada..............:"), 8, "LBR1"},
+        {"Quilla.Txt", "Morada", {1800, 870, 6000, 330}, Caixa(), -1, "LBR1"},
+        {"VB.Label", "Label1", {120, 1290, 1680, 300}, rotulo("Localidade.........:"), 9, "LBR1"},
+        {"Quilla.Txt", "Localidade", {1800, 1260, 6000, 330}, Caixa(), -1, "LBR1"},
+        {"Kestrin.BtImg", "BtImg5", {7860, 480, 1200, 330}, Botao(QStringLiteral("Procurar")), 0, "LBR1"},
+        {"Kestrin.BtImg", "BtImg5", {7860, 870, 1200, 330}, Botao(QStringLiteral("Procurar")), 1, "LBR1"},
+        {"Kestrin.BtImg", "BtImg5", {7860, 1260, 1200, 330}, Botao(QStringLiteral("Procurar")), 2, "LBR1"},
+        {"Kestrin.BtImg", "Botao2", {9480, 480, 1620, 450}, Botao(QStringLiteral("Confirmar")), -1, "LBR1"},
+        {"Kestrin.BtImg", "Botao1", {9480, 1080, 1620, 450}, Botao(QStringLiteral("Voltar")), -1, "LBR1"},
+        {"Dunmar.LabelEscuro", "Mg4", {60, 2280, Frame1L - 120, Frame1A - 2340}, Painel(Face), -1, "Frame1"},
     };
 
     // The documents panel.
     t += {
-        {"Dunmar.LabelEscuro", "Frame4", {1500, 1170, Frame4L, Frame4A}, oculto(painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "LrMg", {60, 60, Frame4L - 120, 900}, painel(Branco, {}, 0, 0), -1, "Frame4"},
-        {"VB.Label", "Label1", {120, 60, 1000, 300}, legenda("Nota:"), 10, "LrMg"},
+        {"Dunmar.LabelEscuro", "Frame4", {1500, 1170, Frame4L, Frame4A}, oculto(Painel(Face)), -1, {}},
+        {"Dunmar.LabelEscuro", "LrMg", {60, 60, Frame4L - 120, 900}, Painel(Branco, {}, 0, 0), -1, "Frame4"},
+        {"VB.Label", "Label1", {120, 60, 1000, 300}, rotulo("Nota:"), 10, "LrMg"},
         {"VB.Label", "Label1", {120, 330, Frame4L - 360, 540},
-         legenda("Para efectuar o pagamento de um documento ou vários, seleccione-os na respectiva caixa de "
+         rotulo("Para efectuar o pagamento de um documento ou vários, seleccione-os na respectiva caixa de "
                  "verificação. Em seguida clique sobre continuar recebimento."),
          11, "LrMg"},
         {"Dunmar.LabelEscuro", "Laz5", {60, 1020, Frame4L - 120, 360},
-         painel(Escuro, "Seleccione os Documentos a Liquidar", Branco), -1, "Frame4"},
-        {"VB.Label", "Label1", {4560, 5580, 1800, 360}, legenda("Total a Receber"), 12, "Frame4"},
+         Painel(Escuro, "Seleccione os Documentos a Liquidar", Branco), -1, "Frame4"},
+        {"VB.Label", "Label1", {4560, 5580, 1800, 360}, rotulo("Total a Receber"), 12, "Frame4"},
         {"Dunmar.LabelEscuro", "Total", {6360, 5550, 2520, 390}, valor(1), -1, "Frame4"},
-        {"Kestrin.BtImg", "BackOff", {120, 6090, 2760, 450}, botao("Voltar ao menu Principal"), -1, "Frame4"},
-        {"Kestrin.BtImg", "Anterior", {3120, 6090, 2760, 450}, botao("Outro Sócio"), -1, "Frame4"},
-        {"Kestrin.BtImg", "Continuar", {6120, 6090, 2760, 450}, botao("Continuar Recebimento"), -1, "Frame4"},
+        {"Kestrin.BtImg", "BackOff", {120, 6090, 2760, 450}, Botao(QStringLiteral("Voltar ao menu Principal")), -1, "Frame4"},
+        {"Kestrin.BtImg", "Anterior", {3120, 6090, 2760, 450}, Botao(QStringLiteral("Outro Sócio")), -1, "Frame4"},
+        {"Kestrin.BtImg", "Continuar", {6120, 6090, 2760, 450}, Botao(QStringLiteral("Continuar Recebimento")), -1, "Frame4"},
     };
 
     // The print question.
     t += {
-        {"Dunmar.LabelEscuro", "Frame6", {3300, 3000, Frame6L, Frame6A}, oculto(painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "LabelEscuro4", {60, 60, Frame6L - 120, 390}, painel(Escuro, "Imprimir Recibo", Branco),
+        {"Dunmar.LabelEscuro", "Frame6", {3300, 3000, Frame6L, Frame6A}, oculto(Painel(Face)), -1, {}},
+        {"Dunmar.LabelEscuro", "LabelEscuro4", {60, 60, Frame6L - 120, 390}, Painel(Escuro, "Imprimir Recibo", Branco),
          -1, "Frame6"},
-        {"Kestrin.BtImg", "Sim", {180, 2280, 1560, 450}, botao("Imprimir"), -1, "Frame6"},
-        {"Kestrin.BtImg", "Botao3", {1920, 2280, 1560, 450}, botao("Ver Antes"), -1, "Frame6"},
-        {"Kestrin.BtImg", "Nao", {3660, 2280, 1560, 450}, botao("Cancelar"), -1, "Frame6"},
+        {"Kestrin.BtImg", "Sim", {180, 2280, 1560, 450}, Botao(QStringLiteral("Imprimir")), -1, "Frame6"},
+        {"Kestrin.BtImg", "Botao3", {1920, 2280, 1560, 450}, Botao(QStringLiteral("Ver Antes")), -1, "Frame6"},
+        {"Kestrin.BtImg", "Nao", {3660, 2280, 1560, 450}, Botao(QStringLiteral("Cancelar")), -1, "Frame6"},
     };
     return t;
 }
 
-QRect pixeis(const QRectF& twips)
+void formatar(MSFlexGrid& g, const QString& formato, const double* larguras, int colunas)
 {
-    return QRect(Twips::toPixels(twips.left()), Twips::toPixels(twips.top()), Twips::toPixels(twips.width()),
-                 Twips::toPixels(twips.height()));
-}
-
-// A host control the table does not build yet, at its design place in twips.
-template <class T> T* colocar(WindowBase& janela, T* c, const QString& nome, const QRectF& lugar, int redimensionar = 0)
-{
-    c->setObjectName(nome);
-    c->setGeometry(pixeis(lugar));
-    if (redimensionar)
-        janela.designLayout().add(c, redimensionar);
-    return c;
-}
-
-MSFlexGrid* grelha(WindowBase& janela, const char* nome, const char* contentor, const QRectF& lugar,
-                   const QString& formato, const double* larguras, int colunas, int redimensionar = 0)
-{
-    auto* g = colocar(janela, new MSFlexGrid(Controlo(janela, QString::fromLatin1(contentor))),
-                      QString::fromLatin1(nome), lugar, redimensionar);
-    g->setFixedCols(0);
-    g->setFormatString(formato);
+    g.setFixedCols(0);
+    g.setFormatString(formato);
     for (int c = 0; c < colunas; ++c)
-        g->setColWidth(c, larguras[c]);
-    g->setRows(1);
-    TeclarMsFlexGrid::PintarCabecalhoGrelha(*g);
-    return g;
+        g.setColWidth(c, larguras[c]);
+    g.setRows(1);
+    TeclarMsFlexGrid::PintarCabecalhoGrelha(g);
 }
 
 // The modification time of the member file, which tells the search to read it again.
@@ -269,12 +213,6 @@ QString versaoFicheiroSocios()
         return {};
     return f.lastModified().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss.zzz")) + u' ' + QString::number(f.size());
 }
-
-// The hourglass for as long as it lives, also when an exception leaves.
-struct Ampulheta {
-    Ampulheta() { BusyPointer::set(); }
-    ~Ampulheta() { BusyPointer::clear(); }
-};
 
 }  // namespace
 
@@ -300,22 +238,24 @@ Soc231B::Soc231B(QWidget* parent)
     caixa("ValorPag")->writeEnabled(false);
     caixa("DataPag")->writeFormatarData(QStringLiteral("dd-mm-yyyy"));
 
-    m_grid2 = grelha(*this, "Grid2", "Mg4", {60, 60, Frame1L - 240, Frame1A - 2460}, FormatoSocios, LargurasSocios,
-                     ColunasSocio);
-    m_gridDoc1 = grelha(*this, "GridDoc1", "Frame4", {60, 1380, Frame4L - 120, 4080}, FormatoDocumentos,
-                        LargurasDocumentos, ColunasDocumento);
+    m_grid2 = Grelha(*this, QStringLiteral("Grid2"), {60, 60, Frame1L - 240, Frame1A - 2460}, QStringLiteral("Mg4"));
+    formatar(*m_grid2, FormatoSocios, LargurasSocios, ColunasSocio);
+    m_gridDoc1 = Grelha(*this, QStringLiteral("GridDoc1"), {60, 1380, Frame4L - 120, 4080}, QStringLiteral("Frame4"));
+    formatar(*m_gridDoc1, FormatoDocumentos, LargurasDocumentos, ColunasDocumento);
     m_gridDoc1->setRowHeightMin(350);
     m_gridDoc1->setFocusRect(0);
     const QSize celula(m_gridDoc1->columnWidth(DocPagar), Twips::toPixels(350) - 1);
     m_marcado = caixaMarcacao(true, celula);
     m_vazio = caixaMarcacao(false, celula);
-    m_grid1 = grelha(*this, "Grid1", "Label10", {60, 60, 11640, 2070}, FormatoSeleccionados, LargurasDocumentos, 10);
-    m_gridPago = grelha(*this, "GridPago", "FMrg3", {60, 390, 11640, 3030}, FormatoPagos, LargurasPagos, 8,
+    m_grid1 = Grelha(*this, QStringLiteral("Grid1"), {60, 60, 11640, 2070}, QStringLiteral("Label10"));
+    formatar(*m_grid1, FormatoSeleccionados, LargurasDocumentos, DocPagar);
+    m_gridPago = Grelha(*this, QStringLiteral("GridPago"), {60, 390, 11640, 3030}, QStringLiteral("FMrg3"),
                         L::Width | L::Height);
-    m_option1 = colocar(*this, new QRadioButton(QStringLiteral("Imprimir Recibo - 2 Vias"), m_frame6),
-                        QStringLiteral("Option1"), {480, 780, 4400, 390});
-    m_option2 = colocar(*this, new QRadioButton(QStringLiteral("Imprimir Recibo - 3 Vias"), m_frame6),
-                        QStringLiteral("Option2"), {480, 1320, 4400, 390});
+    formatar(*m_gridPago, FormatoPagos, LargurasPagos, 8);
+    m_option1 = Opcao(*this, QStringLiteral("Option1"), QStringLiteral("Imprimir Recibo - 2 Vias"),
+                      {480, 780, 4400, 390}, QStringLiteral("Frame6"));
+    m_option2 = Opcao(*this, QStringLiteral("Option2"), QStringLiteral("Imprimir Recibo - 3 Vias"),
+                      {480, 1320, 4400, 390}, QStringLiteral("Frame6"));
     m_option1->setChecked(true);
 
     // The member panel grows with the window, by at most 2500 by 1000 twips;
@@ -336,9 +276,9 @@ Soc231B::Soc231B(QWidget* parent)
         Controlo(*this, QStringLiteral("BMg1"))->resize(bmg1.width() + mx, bmg1.height());
         Controlo(*this, QStringLiteral("BtImg1"))->move(btImg1.x() + mx, btImg1.y());
         m_grid1->resize(grid1.width() + mx, grid1.height());
-        for (QWidget* p : {m_frame1, m_frame4, m_frame6})
-            p->move((width() - p->width()) / 2, (height() - p->height()) / 2);
     });
+    for (QWidget* painel : {m_frame1, m_frame4, m_frame6})
+        Centrar(*this, *painel);
 
     const std::pair<const char*, std::function<void()>> comandos[] = {
         {"Botao2", [this] { escolherSocio(); }},
@@ -363,10 +303,9 @@ Soc231B::Soc231B(QWidget* parent)
          }},
     };
     for (const auto& [nome, accao] : comandos)
-        connect(botao(nome), &CaptionControl::Click, this, accao, Qt::DirectConnection);
+        AoClicar(botao(nome), this, accao);
     for (int i = 0; i < 3; ++i)
-        connect(Controlo<CaptionControl>(*this, QStringLiteral("BtImg5"), i), &CaptionControl::Click, this,
-                [this, i] { pesquisar(i); }, Qt::DirectConnection);
+        AoClicar(*this, QStringLiteral("BtImg5"), this, [this, i] { pesquisar(i); }, i);
 
     connect(caixa("Nsoc"), &TextBox::KeyPress, this,
             [this](qint16& tecla) {
@@ -399,7 +338,7 @@ Soc231B::Soc231B(QWidget* parent)
                 if (tecla != TeclaEnter)
                     return;
                 const bool zero = Regional::parseNumber(caixa("ValorPag")->Texto()).value_or(0) == 0;
-                CaptionControl* seguinte = botao(zero ? "Outro" : "Gravar");
+                PushButton* seguinte = botao(zero ? "Outro" : "Gravar");
                 if (seguinte->isEnabled())
                     seguinte->setFocus();
             },
@@ -432,9 +371,9 @@ void Soc231B::Registar(WindowRegistry& registry)
     registry.add(QStringLiteral("Soc231B"), [] { return new Soc231B; });
 }
 
-CaptionControl* Soc231B::botao(const char* nome) const
+PushButton* Soc231B::botao(const char* nome) const
 {
-    return Controlo<CaptionControl>(*this, QString::fromLatin1(nome));
+    return Controlo<PushButton>(*this, QString::fromLatin1(nome));
 }
 
 Txt* Soc231B::caixa(const char* nome) const { return Controlo<Txt>(*this, QString::fromLatin1(nome)); }
@@ -453,20 +392,11 @@ void Soc231B::escrever(const char* nome, const QString& texto)
 }
 
 // The button's own Enabled: it takes no clicks and shows its disabled picture.
-void Soc231B::ligar(CaptionControl* b, bool ligado) { b->writeMember(QStringLiteral("Enabled"), ligado); }
+void Soc231B::ligar(PushButton* b, bool ligado) { b->writeEnabled(ligado); }
 
-void Soc231B::mostrar(QWidget& painel)
-{
-    Sombras::SombraPainel(*m_sb1, painel, *this);
-    painel.show();
-    painel.raise();
-}
+void Soc231B::mostrar(QWidget& painel) { MostrarPainel(*m_sb1, painel, *this); }
 
-void Soc231B::esconder(QWidget& painel)
-{
-    m_sb1->hide();
-    painel.hide();
-}
+void Soc231B::esconder(QWidget& painel) { EsconderPainel(*m_sb1, painel); }
 
 void Soc231B::Form_Load()
 {

@@ -14,9 +14,9 @@
 // the options; the rules live in Recebimentos and PaymentPosting.
 #include "core/windows/WindowBase.h"
 
-class CaptionControl;
 class ControlBase;
 class MSFlexGrid;
+class PushButton;
 class QComboBox;
 class QLabel;
 class QRadioButton;
@@ -54,8 +54,8 @@ private:
     void imprimir(bool impressora);
     void mostrar(QWidget& painel);
     void esconder(QWidget& painel);
-    void ligar(CaptionControl* botao, bool ligado);
-    CaptionControl* botao(const char* nome) const;
+    void ligar(PushButton* botao, bool ligado);
+    PushButton* botao(const char* nome) const;
     Txt* caixa(const char* nome) const;
     QString legenda(const char* nome) const;
     void escrever(const char* nome, const QString& texto);

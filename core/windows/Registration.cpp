@@ -1,12 +1,15 @@
 #include "core/windows/Registration.h"
 
+#include "accounts/windows/SOC37.h"
 #include "accounts/windows/Soc231B.h"
+#include "accounts/windows/SocCob1.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/Soc298.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "statistics/windows/Registo.h"
 
 namespace Registration {
 
@@ -28,9 +31,7 @@ const QList<Janela>& Janelas()
         {"Soc85", "Alterar Letras no Ficheiro de Sócios", {}},
         // Current accounts, payments and receipts
         {"soc32", "Extracto de Conta de um Sócio", {"Apresenta"}},
-        {"SOC37", "Documentos Recebidos", {}},
         {"SocNtRec", "Recibos Emitidos", {}},
-        {"SocCob1", "Cobradores ou Locais de Cobrança", {}},
         // Debts and collection
         {"soc331", "Documentos por Receber - De um Sócio", {"Apresenta"}},
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
@@ -82,13 +83,6 @@ const QList<Janela>& Janelas()
         {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
         {"SocSmsAniv", "Enviar SMS Feliz aniversário aos Sócios", {}},
         {"SocEventos", "Relação de Sócios presentes num evento", {"Apresenta"}},
-        // Statistics and charts
-        {"soc392", "Evolução do Nº Sócios ao Longo dos Ultimos Anos", {}},
-        {"soc367", "Estatística de movimentos p/ descrição", {}},
-        {"soc367a", "Estatística de débitos cobrados e por cobrar", {}},
-        {"soc367B", "Estatística de Créditos descontados e p/desc.", {}},
-        {"soc396", "Tabela e Gráfico de movimento Anual", {}},
-        {"soc369", "Tabela e Gráfico de Mov. dos ult.10 anos", {}},
         // Core windows opened from the main window
         {"Cores2010", "Definir Cores das Listagens", {}},
         {"Web", "Espaço Internet", {"Label4"}},
@@ -117,6 +111,9 @@ void RegistarJanelas(WindowRegistry& registry)
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
     VaCrv::Registar(registry);
     CabDesigner::Registar(registry);
+    Estatisticas::RegistarJanelas(registry);
+    registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
+    registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
     Soc231B::Registar(registry);
 }
 

@@ -2,7 +2,9 @@
 // The main window on a test data folder: controls and windows registered, the
 // clock pinned, messages collected instead of shown.
 #include "OCX/Dunmar/DarkLabel.h"
+#include "OCX/Kestrin/BtImg.h"
 #include "OCX/Orbela/Lb.h"
+#include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "core/windows/Registration.h"
@@ -33,6 +35,9 @@ protected:
         Dunmar_Register(ControlRegistry::instance());
         Orbela_Register(ControlRegistry::instance());
         Vindal_Register(ControlRegistry::instance());
+        // The windows the menu opens are built from these too.
+        Kestrin_Register(ControlRegistry::instance());
+        Quilla_Register(ControlRegistry::instance());
     }
 
     void SetUp() override
