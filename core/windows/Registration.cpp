@@ -1,6 +1,7 @@
 #include "core/windows/Registration.h"
 
 #include "core/windows/CabDesigner.h"
+#include "core/windows/Pesq.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/Soc298.h"
 #include "core/windows/VaCrv.h"
@@ -112,6 +113,7 @@ void RegistarJanelas(WindowRegistry& registry)
     VaCrv::Registar(registry);
     CabDesigner::Registar(registry);
     Estatisticas::RegistarJanelas(registry);
+    Pesq::Registar(registry);
 }
 
 }  // namespace Registration
