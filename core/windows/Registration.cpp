@@ -3,6 +3,7 @@
 #include "core/windows/CabDesigner.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/PlaceholderWindow.h"
+#include "core/windows/Soc12Provisorio.h"
 #include "core/windows/Soc298.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
@@ -114,6 +115,8 @@ void RegistarJanelas(WindowRegistry& registry)
     CabDesigner::Registar(registry);
     Estatisticas::RegistarJanelas(registry);
     Pesq::Registar(registry);
+    // Temporary: SOC12's placeholder with the buttons to search and to preview a sheet.
+    registry.add(QStringLiteral("SOC12"), [] { return new Soc12Provisorio; });
 }
 
 }  // namespace Registration
