@@ -96,15 +96,19 @@ void LerSocios(Larguras& larguras, const Medida& medida, const std::function<voi
             largura = m;
     };
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    QStringList textos;
+    QStringList textos(ColunasLista);  // one list for every row: the sink copies what it keeps
     f.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
                  &FichaSocio::Localidade, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
         if (!s.activo())
             return true;
         const qint64 codInt = numeroRegisto(s.CodInt);
         const QString email = codInt >= 1 && size_t(codInt) <= emails.size() ? emails[size_t(codInt) - 1] : QString();
-        textos = {s.NumSocio.trimmed(), s.Nome.trimmed(), s.Morada.trimmed(), s.Localidade.trimmed(),
-                  QString::number(s.CodInt, 'f', 0), email};
+        textos[ColNumero] = s.NumSocio.trimmed();
+        textos[ColNome] = s.Nome.trimmed();
+        textos[ColMorada] = s.Morada.trimmed();
+        textos[ColLocalidade] = s.Localidade.trimmed();
+        textos[ColCodInt] = double(codInt) == s.CodInt ? QString::number(codInt) : QString::number(s.CodInt, 'f', 0);
+        textos[ColEmail] = email;
         alargar(textos[ColNome], larguras.nome);
         alargar(textos[ColMorada], larguras.morada);
         alargar(textos[ColLocalidade], larguras.localidade);
@@ -126,24 +130,24 @@ std::optional<quint32> Resultado::cor(Campo campo) const
     return campo == Campo::Nome && pontuacao == 1 ? CorInicioFraca : CorInicio;
 }
 
-std::vector<Resultado> Procurar(Campo campo, const QString& consulta, int linhas,
-                                const std::function<QString(int, int)>& texto)
+std::vector<Resultado> Procurar(Campo campo, const QString& consulta, const TextosMaiusculos& maiusculas,
+                                const std::function<QString(int)>& texto)
 {
     std::vector<Resultado> achados;
     if (!ConsultaValida(consulta))
         return achados;
     const QString pergunta = ProcurarTextos::Maiusculas(consulta);
     const QString primeiraPalavra = PrimUltNome::PrimeiroNome(pergunta);
-    for (int i = 1; i <= linhas; ++i) {
-        const QString t = texto(i, int(campo));
-        const QString maiusculas = ProcurarTextos::Maiusculas(t);
-        const int pontuacao = ProcurarTextos::PontuacaoMaiusculas(pergunta, maiusculas);
+    for (size_t i = 0; i < maiusculas.size(); ++i) {
+        const QString& t = maiusculas[i];
+        const int pontuacao = ProcurarTextos::PontuacaoMaiusculas(pergunta, t);
         if (pontuacao <= 0)
             continue;
-        const bool inicio = campo == Campo::Nome ? PrimUltNome::PrimeiroNome(maiusculas).startsWith(primeiraPalavra)
-                                                 : maiusculas.startsWith(pergunta);
+        const bool inicio = campo == Campo::Nome ? PrimUltNome::PrimeiroNome(t).startsWith(primeiraPalavra)
+                                                 : t.startsWith(pergunta);
         const int bonus = inicio && campo != Campo::Nome ? 10 : 0;
-        achados.push_back({i, pontuacao + bonus, inicio, inicio ? QStringLiteral("   ") + t : t});
+        const int linha = int(i) + 1;
+        achados.push_back({linha, pontuacao + bonus, inicio, (inicio ? QStringLiteral("   ") : QString()) + texto(linha)});
     }
     // The order the grid's generic sort gives the rank key and the tie-break text together.
     std::vector<QString> chaves(achados.size());

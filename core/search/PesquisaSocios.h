@@ -70,13 +70,18 @@ struct Resultado {
     std::optional<quint32> cor(Campo campo) const;
 };
 
-// The members of rows 1 to `linhas` whose searched text scores above 0, ranked
-// as the results list shows them: the rank key and the tie-break text sorted
+// The searched texts of the full list upper-cased (ProcurarTextos::Maiusculas),
+// row 1 first: what the searches compare, kept beside the list so that a search
+// does not upper-case every text again.
+using TextosMaiusculos = std::vector<QString>;
+
+// The members of the full list whose searched text scores above 0, ranked as
+// the results list shows them: the rank key and the tie-break text sorted
 // together, as the grid sorts them (highest score first; among equal scores
-// the start-of-text matches, then alphabetical). `texto(row, column)` reads
-// the full list.
-std::vector<Resultado> Procurar(Campo campo, const QString& consulta, int linhas,
-                                const std::function<QString(int, int)>& texto);
+// the start-of-text matches, then alphabetical). `texto(row)` reads the
+// searched text of a row as the list shows it.
+std::vector<Resultado> Procurar(Campo campo, const QString& consulta, const TextosMaiusculos& maiusculas,
+                                const std::function<QString(int)>& texto);
 
 // A number text runs a lookup only when it is a number above 0.
 bool NumeroValido(const QString& numero);

@@ -3,12 +3,15 @@
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
 #include "OCX/Quilla/TextBox.h"
+#include "core/files/RecordFile.h"
 #include "core/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
+#include "core/search/ProcurarTextos.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
+#include "members/model/FichaSocio.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -111,12 +114,6 @@ QRect pixeis(const QRectF& twips)
 {
     return QRect(Twips::toPixels(twips.left()), Twips::toPixels(twips.top()), Twips::toPixels(twips.width()),
                  Twips::toPixels(twips.height()));
-}
-
-// The texts of the full list's column `col`, for the rules.
-std::function<QString(int, int)> textos(const MSFlexGrid& lista)
-{
-    return [&lista](int r, int c) { return lista.TextMatrix(r, c); };
 }
 
 }  // namespace
@@ -256,16 +253,20 @@ void Pesq::reconstruir()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    std::vector<QStringList> linhas;
     {
         Ampulheta ampulheta;
-        LerSocios(m_larguras, MedidaImpressora(), [&](const QStringList& l) { linhas.push_back(l); });
-        m_grid1->setRows(1 + int(linhas.size()));
+        // Rows for every record at first (a valid member is at most one), the unused ones dropped after.
         GridModel* modelo = m_grid1->gridModel();
-        for (size_t i = 0; i < linhas.size(); ++i)
-            modelo->setRowTexts(int(i) + 1, linhas[i]);
-        linhas.clear();
+        m_grid1->setRows(1 + int(RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount()));
+        int n = 0;
+        LerSocios(m_larguras, MedidaImpressora(), [&](const QStringList& linha) {
+            if (++n >= m_grid1->Rows())
+                m_grid1->setRows(n + 1);  // the file grew meanwhile
+            modelo->setRowTexts(n, linha);
+        });
+        m_grid1->setRows(1 + n);
         m_grid1->sortColumns(ColNome, ColNome, GridRules::SortStringAscending);
+        m_maiusculas = {};
         aplicarLarguras();
         if (m_grid1->Rows() > 1) {
             m_grid1->setRow(1);
@@ -285,7 +286,8 @@ void Pesq::procurarTexto(Campo campo, const QString& consulta)
     {
         Ampulheta ampulheta;
         m_grid3->setRows(1);
-        resultados = Procurar(campo, consulta, m_grid1->Rows() - 1, textos(*m_grid1));
+        resultados = Procurar(campo, consulta, maiusculas(campo),
+                              [this, campo](int r) { return m_grid1->TextMatrix(r, int(campo)); });
         m_grid3->setRows(1 + int(resultados.size()));
         GridModel* modelo = m_grid3->gridModel();
         QStringList linha;
@@ -336,6 +338,18 @@ void Pesq::procurarNumero(const QString& numero)
     }
 }
 
+const TextosMaiusculos& Pesq::maiusculas(Campo campo)
+{
+    std::optional<TextosMaiusculos>& textos = m_maiusculas[size_t(int(campo) - ColNome)];
+    if (!textos) {
+        textos.emplace();
+        textos->reserve(size_t(std::max(0, m_grid1->Rows() - 1)));
+        for (int r = 1; r < m_grid1->Rows(); ++r)
+            textos->push_back(ProcurarTextos::Maiusculas(m_grid1->TextMatrix(r, int(campo))));
+    }
+    return *textos;
+}
+
 MSFlexGrid* Pesq::listaVisivel() const { return m_grid3->isVisibleTo(this) ? m_grid3 : m_grid1; }
 
 void Pesq::seguirLinha(MSFlexGrid& lista)
@@ -372,9 +386,12 @@ void Pesq::ligarLista(MSFlexGrid& lista)
                 escolherLinha(lista);
         },
         Qt::DirectConnection);
-    connect(&lista, &MSFlexGrid::Click, this, [&lista] {
-        if (lista.MouseRow() == 0)
-            lista.sortColumns(lista.MouseCol(), lista.Cols() - 1, GridRules::SortGenericAscending);
+    connect(&lista, &MSFlexGrid::Click, this, [this, &lista] {
+        if (lista.MouseRow() != 0)
+            return;
+        lista.sortColumns(lista.MouseCol(), lista.Cols() - 1, GridRules::SortGenericAscending);
+        if (&lista == m_grid1)
+            m_maiusculas = {};
     });
     // The member's photo pop-up while the left button is held down on a list.
     auto foto = [](const QString& codigo) {

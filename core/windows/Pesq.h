@@ -14,6 +14,9 @@
 #include "core/search/PesquisaSocios.h"
 #include "core/windows/WindowBase.h"
 
+#include <array>
+#include <optional>
+
 class ControlBase;
 class MSFlexGrid;
 class WindowRegistry;
@@ -54,6 +57,8 @@ private:
     void aplicarLarguras();
     void ligarLista(MSFlexGrid& lista);
     MSFlexGrid* listaVisivel() const;
+    // The searched column of the full list upper-cased, in the list's order.
+    const PesquisaSocios::TextosMaiusculos& maiusculas(PesquisaSocios::Campo campo);
 
     HiddenLabel* m_verData;
     HiddenLabel* m_objecto;
@@ -66,6 +71,9 @@ private:
     MSFlexGrid* m_grid1 = nullptr;
     MSFlexGrid* m_grid3 = nullptr;
     PesquisaSocios::Larguras m_larguras;
+    // Name, address and locality of the full list upper-cased, made when first
+    // searched; dropped when the list is rebuilt or sorted.
+    std::array<std::optional<PesquisaSocios::TextosMaiusculos>, 3> m_maiusculas;
     double m_extraColunas = 0;  // twips each name, address and locality column gets from the resize
     double m_ultimaTecla = 0;
     double m_ultimaLinha = 0;

@@ -238,6 +238,10 @@ TEST_F(PesqTest, BrowsingTypeAheadThePhotoAndCancel)
     // Sorting by the number column and every column after it.
     clicarCelula(g1, 0, ColNumero);
     EXPECT_EQ(coluna(g1, ColNumero), (QStringList{"1", "3", "4", "5", "12"}));
+    // A search then reads the list in its new order.
+    p->Nome()->setCaption("ana silva");
+    EXPECT_EQ(lista(p, "Grid3")->TextMatrix(1, ColNome), "ANA SILVA");
+    EXPECT_EQ(lista(p, "Grid3")->TextMatrix(1, ColLinha), "4");
 
     clicar(p, "Botao6");
     EXPECT_FALSE(p->isVisible());

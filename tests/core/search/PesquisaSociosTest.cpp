@@ -53,7 +53,12 @@ TEST(PesquisaSocios, ResultsAreRankedColouredAndOrdered)
         {"5", "ZELIA MARIA", "", "", "15"},
         {"6", "ANA MARIA", "", "", "16"},
     };
-    auto texto = [&](int r, int c) { return lista[r][c]; };
+    auto maiusculas = [&](Campo campo) {
+        TextosMaiusculos t;
+        for (int r = 1; r < lista.size(); ++r)
+            t.push_back(ProcurarTextos::Maiusculas(lista[r][int(campo)]));
+        return t;
+    };
     const quint32 forte = CorInicio, fraca = CorInicioFraca, nenhuma = 0;
     const struct {
         Campo campo;
@@ -77,7 +82,8 @@ TEST(PesquisaSocios, ResultsAreRankedColouredAndOrdered)
     for (const auto& c : casos) {
         QStringList nomes, chaves;
         QList<quint32> cores;
-        for (const Resultado& r : Procurar(c.campo, QString::fromUtf8(c.consulta), int(lista.size()) - 1, texto)) {
+        const auto texto = [&](int r) { return lista[r][int(c.campo)]; };
+        for (const Resultado& r : Procurar(c.campo, QString::fromUtf8(c.consulta), maiusculas(c.campo), texto)) {
             nomes << lista[r.linha][ColNome];
             chaves << r.chave();
             cores << r.cor(c.campo).value_or(0);
