@@ -62,12 +62,31 @@ QPixmap gradiente(const QColor& cor, QSize tamanho)
     return imagem;
 }
 
-PropertyBag botao(const QString& legenda)
+// A magnifying glass over a button's picture: the buttons that search.
+QPixmap lupa(const QColor& cor)
 {
-    static const QPixmap normal = gradiente(QColor(0xD8, 0xC3, 0xA5), {94, 33}),
-                         foco = gradiente(QColor(0xF0, 0xB0, 0x50), {94, 33});
-    return {{"BackColor", 0xECF1F6u}, {"ForeColor", 0x1B3A5Cu}, {"ForeColorFoco", 0x000000u},
-            {"Caption", legenda},     {"ImgNrm", normal},       {"ImgFoc", foco},
+    QPixmap imagem = gradiente(cor, {33, 25});
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x1B, 0x3A, 0x5C), 2));
+    const QPointF centro(14, 11);
+    p.drawEllipse(centro, 5, 5);
+    p.drawLine(centro + QPointF(4, 4), centro + QPointF(8, 8));
+    return imagem;
+}
+
+const QColor FaceNormal(0xD8, 0xC3, 0xA5), FaceFoco(0xF0, 0xB0, 0x50);
+
+PropertyBag botao(const QString& legenda, bool procura = false)
+{
+    static const QPixmap normal = gradiente(FaceNormal, {94, 33}), foco = gradiente(FaceFoco, {94, 33});
+    static const QPixmap lupaNormal = lupa(FaceNormal), lupaFoco = lupa(FaceFoco);
+    return {{"BackColor", 0xECF1F6u},
+            {"ForeColor", 0x1B3A5Cu},
+            {"ForeColorFoco", 0x000000u},
+            {"Caption", legenda},
+            {"ImgNrm", procura ? lupaNormal : normal},
+            {"ImgFoc", procura ? lupaFoco : foco},
             {"Font", QFont(QStringLiteral("Liberation Sans"), 8, QFont::Bold)}};
 }
 
@@ -81,7 +100,10 @@ PropertyBag painel(quint32 face, const QString& legenda = {}, quint32 texto = 0)
 
 PropertyBag caixa(const QString& texto)
 {
-    return {{"Texto", texto}, {"AplicarFoco", true}, {"Font", QFont(QStringLiteral("Liberation Sans"), 10)}};
+    return {{"LinInfDirCor", 0xFFFFFFu}, {"LinSupEsqCor", 0x808080u},   {"BackColor", 0xFFFFFFu},
+            {"CorFoco", 0xC0FFFFu},      {"ForeColorFoco", 0x000000u},  {"ForeColor", 0x000000u},
+            {"AplicarFoco", true},       {"Font", QFont(QStringLiteral("Liberation Sans"), 10)},
+            {"Texto", texto}};
 }
 
 QList<ControlDesenho> tabela()
@@ -99,10 +121,10 @@ QList<ControlDesenho> tabela()
         {"VB.Image", "Image1", {0, 555, 12000, 60}, decoracao, 2, {}, L::Width},
         {"VB.Label", "Label1", {120, 735, 600, 255}, nome, -1, {}, 0},
         {"Quilla.Txt", "Txt1", {720, 675, 4200, 375}, caixa({}), -1, {}, 0},
-        {"Kestrin.BtImg", "BtImg5", {4980, 675, 495, 375}, botao({}), -1, {}, 0},
+        {"Kestrin.BtImg", "BtImg5", {4980, 675, 495, 375}, botao({}, true), -1, {}, 0},
         {"VB.Label", "Label2", {5640, 735, 300, 255}, numero, -1, {}, 0},
         {"Quilla.Txt", "Txt2", {5940, 675, 1200, 375}, caixa(QStringLiteral("000")), -1, {}, 0},
-        {"Kestrin.BtImg", "BtImg1", {7200, 675, 495, 375}, botao({}), -1, {}, 0},
+        {"Kestrin.BtImg", "BtImg1", {7200, 675, 495, 375}, botao({}, true), -1, {}, 0},
         {"Kestrin.BtImg", "Botao5", {9180, 660, 1290, 420}, botao(QStringLiteral("Confirmar")), -1, {}, L::Left},
         {"Kestrin.BtImg", "Botao6", {10545, 660, 1290, 420}, botao(QStringLiteral("Cancelar")), -1, {}, L::Left},
         {"VB.Image", "Image1", {0, 1170, 12000, 7830}, decoracao, 1, {}, L::Width | L::Height},
