@@ -1,8 +1,10 @@
 #include "core/windows/Registration.h"
 
+#include "core/windows/DwnNet.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/Soc298.h"
 #include "core/windows/VaCrv.h"
+#include "core/windows/Web.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 
@@ -90,7 +92,6 @@ const QList<Janela>& Janelas()
         {"soc369", "Tabela e Gráfico de Mov. dos ult.10 anos", {}},
         // Core windows opened from the main window
         {"Cores2010", "Definir Cores das Listagens", {}},
-        {"Web", "Espaço Internet", {"Label4"}},
         {"HelpFrm", "Ajuda do Ledora", {}},
     };
     return janelas;
@@ -114,6 +115,8 @@ void RegistarJanelas(WindowRegistry& registry)
     }
     registry.add(QStringLiteral("soc"), [] { return new soc; });
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
+    registry.add(QStringLiteral("Web"), [] { return new Web; });
+    registry.add(QStringLiteral("DwnNet"), [] { return new DwnNet; });
     VaCrv::Registar(registry);
 }
 
