@@ -1,6 +1,8 @@
 #include "core/windows/Registration.h"
 
+#include "core/windows/Ajudar2.h"
 #include "core/windows/DwnNet.h"
+#include "core/windows/HelpFrm.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/Soc298.h"
 #include "core/windows/VaCrv.h"
@@ -92,7 +94,6 @@ const QList<Janela>& Janelas()
         {"soc369", "Tabela e Gráfico de Mov. dos ult.10 anos", {}},
         // Core windows opened from the main window
         {"Cores2010", "Definir Cores das Listagens", {}},
-        {"HelpFrm", "Ajuda do Ledora", {}},
     };
     return janelas;
 }
@@ -117,6 +118,8 @@ void RegistarJanelas(WindowRegistry& registry)
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
     registry.add(QStringLiteral("Web"), [] { return new Web; });
     registry.add(QStringLiteral("DwnNet"), [] { return new DwnNet; });
+    registry.add(QStringLiteral("HelpFrm"), [] { return new HelpFrm; });
+    registry.add(QStringLiteral("Ajudar2"), [] { return new Ajudar2; });
     VaCrv::Registar(registry);
 }
 

@@ -190,11 +190,11 @@ soc* soc::instance() { return g_instance; }
 void soc::setMessageSink(MessageSink sink) { g_sink = std::move(sink); }
 
 QMessageBox::StandardButton soc::mensagem(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                          QMessageBox::StandardButtons buttons)
+                                          QMessageBox::StandardButtons buttons, const QString& titulo)
 {
     if (g_sink)
         return g_sink(icon, text, buttons);
-    QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+    QMessageBox box(icon, titulo.isEmpty() ? QApplication::applicationName() : titulo, text, buttons, parent);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

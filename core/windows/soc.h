@@ -34,8 +34,10 @@ public:
     using MessageSink =
         std::function<QMessageBox::StandardButton(QMessageBox::Icon, const QString&, QMessageBox::StandardButtons)>;
     static void setMessageSink(MessageSink sink);
+    // A box shows `titulo` as its title, the application's name when empty.
     static QMessageBox::StandardButton mensagem(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                const QString& titulo = {});
 
     // Public state.
     HiddenLabel* Nivel() const { return m_nivel; }

@@ -63,7 +63,12 @@ void RichTextBox::setTextRTF(QByteArrayView rtf)
     setTextCursor(QTextCursor(document()));
 }
 
-QString RichTextBox::Text() const { return document()->toRawText(); }
+QString RichTextBox::Text() const
+{
+    QString t = document()->toRawText();  // unlike toPlainText, keeps non-breaking spaces
+    t.replace(QChar::ParagraphSeparator, u'\n');
+    return t;
+}
 
 int RichTextBox::TextLength() const { return document()->characterCount() - 1; }
 
