@@ -384,3 +384,15 @@ TEST_F(Ajuda_, TheIndexShowsFifteenTopicsInThreeColumns)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(WindowRegistry::instance().find("HelpFrm"));
 }
+
+TEST(AjudaDemo, EveryTopicOfTheIndexIsInTheDemoHelp)
+{
+    for (const HelpFrm::Topico& t : HelpFrm::Topicos()) {
+        const QString nome = QString::fromUtf8(t.ficheiro).section(u'\\', -1);
+        QFile f(QStringLiteral(AJUDA_DEMO "/") + nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        RichTextBox caixa;
+        caixa.setTextRTF(f.readAll());
+        EXPECT_TRUE(caixa.Text().startsWith(QString::fromUtf8(t.legenda))) << nome.toStdString();
+    }
+}
