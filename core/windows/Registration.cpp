@@ -1,6 +1,7 @@
 #include "core/windows/Registration.h"
 
 #include "core/windows/Ajudar2.h"
+#include "core/windows/Cores2010.h"
 #include "core/windows/DwnNet.h"
 #include "core/windows/HelpFrm.h"
 #include "core/windows/PlaceholderWindow.h"
@@ -92,8 +93,6 @@ const QList<Janela>& Janelas()
         {"soc367B", "Estatística de Créditos descontados e p/desc.", {}},
         {"soc396", "Tabela e Gráfico de movimento Anual", {}},
         {"soc369", "Tabela e Gráfico de Mov. dos ult.10 anos", {}},
-        // Core windows opened from the main window
-        {"Cores2010", "Definir Cores das Listagens", {}},
     };
     return janelas;
 }
@@ -117,6 +116,7 @@ void RegistarJanelas(WindowRegistry& registry)
     registry.add(QStringLiteral("soc"), [] { return new soc; });
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
     registry.add(QStringLiteral("Web"), [] { return new Web; });
+    registry.add(QStringLiteral("Cores2010"), [] { return new Cores2010; });
     registry.add(QStringLiteral("DwnNet"), [] { return new DwnNet; });
     registry.add(QStringLiteral("HelpFrm"), [] { return new HelpFrm; });
     registry.add(QStringLiteral("Ajudar2"), [] { return new Ajudar2; });
