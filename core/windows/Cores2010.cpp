@@ -235,11 +235,15 @@ void Cores2010::Gravar()
 {
     ControlBase* b = botao(QStringLiteral("Gravar"));
     TeclarMsFlexGrid::CursorEspera();
-    b->setEnabled(false);
+    auto activar = [b](bool sim) {
+        b->setEnabled(sim);
+        b->writeMember(QStringLiteral("Enabled"), sim);  // the caption shows it
+    };
+    activar(false);
     const Failure f = CoresListagens::Gravar(m_definicao);
     TeclarMsFlexGrid::CursorNormal();
     if (f) {
-        b->setEnabled(true);  // nothing was saved: the user may try again
+        activar(true);  // nothing was saved: the user may try again
         soc::mensagem(this, QMessageBox::Critical, f.number ? ErrosNomes::NomeErro(qint16(f.number), f.text) : f.text);
         return;
     }

@@ -106,6 +106,7 @@ HelpFrm::HelpFrm(QWidget* parent)
 
     for (int i = 0; i < Topicos().size(); ++i) {
         QLabel* l = Label(i);
+        l->setWordWrap(true);  // the longer captions take two lines
         l->setCursor(Qt::PointingHandCursor);
         l->setAttribute(Qt::WA_Hover);
         l->installEventFilter(this);

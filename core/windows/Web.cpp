@@ -39,8 +39,10 @@ QList<ControlDesenho> tabela()
         {"VB.Image", "Image1", {0, 8700, Largura, 300}, faixa, 1, {}, L::Width},
         {"VB.Label", "Label1", {120, 735, 600, 345}, {{"Caption", "URL:"}}, -1, {}},
         {"Quilla.Txt", "Txt1", {720, 690, 6240, 420},
-         {{"Font", QFont(QStringLiteral("Liberation Sans"), 9)}, {"Texto", MenuPrincipal::PaginaInicial()}}, -1, {},
-         L::Width},
+         {{"LinInfDirCor", 0xE8D8C8u}, {"LinSupEsqCor", 0x5C3A1Bu}, {"CorFoco", 0xD8FFFFu}, {"CorEnabled", 0x808080u},
+          {"BackColor", 0xFFFFFFu}, {"ForeColorFoco", 0u}, {"ForeColor", 0u},
+          {"Font", QFont(QStringLiteral("Liberation Sans"), 9)}, {"Texto", MenuPrincipal::PaginaInicial()}},
+         -1, {}, L::Width},
     };
     for (int i = 0; i < 4; ++i)
         t.append({"Kestrin.BtImg", "BtImg1", {7080 + 1230.0 * i, 660, 1170, 480},

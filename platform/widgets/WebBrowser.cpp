@@ -89,11 +89,11 @@ void WebBrowser::arrived(QNetworkReply* reply, const QUrl& url, bool remember)
         m_forward.clear();
     }
     m_current = shown;
+    document()->clear();  // the old page is not laid out again against the new address
     document()->setBaseUrl(shown);
     const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
     if (type.startsWith(u"image/")) {
         QImage image = QImage::fromData(body);
-        document()->clear();
         document()->addResource(QTextDocument::ImageResource, shown, image);
         setHtml(QStringLiteral("<img src=\"%1\">").arg(shown.toString().toHtmlEscaped()));
     } else if (type.isEmpty() || type.startsWith(u"text/html") || type.contains(u"xml")) {
@@ -114,7 +114,7 @@ QVariant WebBrowser::loadResource(int type, const QUrl& name)
 {
     if (type != QTextDocument::ImageResource)
         return {};
-    const QUrl url = m_current.resolved(name);
+    const QUrl url = document()->baseUrl().resolved(name);
     if (const auto it = m_images.constFind(url); it != m_images.constEnd())
         return *it;
     if ((url.scheme() == u"http" || url.scheme() == u"https") && !m_fetching.contains(url)) {
