@@ -3,7 +3,7 @@
 // the same folder. Target: at most 2x the plain write.
 #include "bank/model/FicheiroPS2.h"
 #include "bank/model/LinhaDebito.h"
-#include "bank/model/WholeFileSave.h"
+#include "platform/fs/SaveWholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,7 @@ static void BM_SaveOnly(benchmark::State& state)
     Fixture& fx = fixture();
     const QString path = fx.dir.filePath(QStringLiteral("save.ps2"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(BankWholeFile::save(path, fx.bytes));
+        benchmark::DoNotOptimize(saveWholeFile(path, fx.bytes));
 }
 BENCHMARK(BM_SaveOnly)->Unit(benchmark::kMillisecond);
 

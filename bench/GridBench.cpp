@@ -1,14 +1,41 @@
-// Filling a grid the way the listing windows do (Rows, then TextMatrix cell by
-// cell) with 100,000 members of ten columns, and the generic sort over it.
+// The grid on the paths the listing windows take, each on a shown view with
+// 100,000 rows, against Qt's own way of doing the same job measured in the same
+// run: a QStandardItemModel under a QTableView, holding the same texts.
+//
+//   path            ours                                 baseline                          target
+//   fill            Rows, then TextMatrix cell by cell   appendRow of ten items            time, memory <= 0.5x
+//   AddItem         AddItem of tab-separated rows        appendRow of ten items            time, memory <= 0.5x
+//   banding         ZebrarLinhas                         setBackground on every cell       time, memory <= 0.5x
+//   sort            Sort on one column (generic)         QStandardItemModel::sort          time <= 1x
+//   merging         MergeCells 4 on two columns          setSpan for each merged range     time, memory <= 1x
+//   RowHeightMin    RowHeightMin                         setDefaultSectionSize             (reported)
+//   heading         PintarCabecalhoGrelha after a fill   -                                 (reported)
+//
+// Time is wall time including the events the change causes (the views' updates
+// and one paint); memory is the growth of the resident set (/proc/self/statm)
+// over the step, after returning freed memory to the system first.
+#include "core/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
 
 namespace {
 constexpr int kRows = 100000;
 constexpr int kCols = 10;
+constexpr quint32 kBand = 14545136;
 
 QStringList rowTexts(int i)
 {
@@ -24,69 +51,284 @@ QStringList rowTexts(int i)
             QString::number(i * 7 % 100000)};
 }
 
-void fill(MSFlexGrid& grid)
+const QString kHeadings = QStringLiteral("^Nº|<Nome|<Morada|<Localidade|<Código Postal|^Admissão|>Quota|^Sexo|<Telefone|>Ref");
+
+// Two rows per member: the number and name columns merge in pairs.
+QStringList pairedRowTexts(int i) { return {QString::number((i + 1) / 2), QStringLiteral("Sócio %1").arg((i + 1) / 2), QString::number(i), QStringLiteral("x")}; }
+
+double residentMiB()
 {
-    grid.setCols(kCols);
-    grid.setRows(kRows + 1);
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20) : 0;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+struct Cost {
+    double ms = 0;
+    double mib = 0;
+};
+
+// One step, with what it leaves in memory still held by the caller.
+Cost measure(const std::function<void()>& step)
+{
+    settle();
+    malloc_trim(0);
+    const double before = residentMiB();
+    QElapsedTimer t;
+    t.start();
+    step();
+    settle();
+    Cost c;
+    c.ms = double(t.nsecsElapsed()) / 1e6;
+    c.mib = std::max(0.0, residentMiB() - before);
+    return c;
+}
+
+template <class View> void showView(View& v)
+{
+    v.resize(900, 600);
+    v.show();
+    settle();
+}
+
+void fillOurs(MSFlexGrid& g)
+{
+    g.setCols(kCols);
+    g.setRows(kRows + 1);
+    g.setFormatString(kHeadings);
     for (int r = 1; r <= kRows; ++r) {
         const QStringList t = rowTexts(r);
         for (int c = 0; c < kCols; ++c)
-            grid.setTextMatrix(r, c, t[c]);
+            g.setTextMatrix(r, c, t[c]);
+    }
+}
+
+void headings(QStandardItemModel& m)
+{
+    const QStringList h = kHeadings.split(QLatin1Char('|'));
+    for (int c = 0; c < kCols; ++c)
+        m.setItem(0, c, new QStandardItem(h[c].mid(1)));
+}
+
+// Qt's quick way: a row of items at a time. (setRowCount, then setItem cell by
+// cell, the shape of our fill, takes about a minute for these rows in Qt 6.4 and
+// would flatter the grid.)
+void appendBaselineRows(QStandardItemModel& m)
+{
+    for (int r = 1; r <= kRows; ++r) {
+        QList<QStandardItem*> items;
+        for (const QString& t : rowTexts(r))
+            items << new QStandardItem(t);
+        m.appendRow(items);
+    }
+}
+
+void fillBaseline(QStandardItemModel& m)
+{
+    m.setColumnCount(kCols);
+    headings(m);
+    appendBaselineRows(m);
+}
+
+struct Baseline {
+    QStandardItemModel model;
+    QTableView view;
+    Baseline() { view.setModel(&model); }
+};
+
+struct Row {
+    Cost ours, base;
+    double timeTarget = 0, memTarget = 0;  // 0: reported only
+};
+std::map<std::string, Row>& results()
+{
+    static std::map<std::string, Row> r;
+    return r;
+}
+
+void report(benchmark::State& state, const std::string& path, Cost ours, Cost base, double timeTarget, double memTarget)
+{
+    state.SetIterationTime(ours.ms / 1000);
+    state.counters["ms"] = ours.ms;
+    state.counters["MiB"] = ours.mib;
+    if (base.ms > 0) {
+        state.counters["base_ms"] = base.ms;
+        state.counters["base_MiB"] = base.mib;
+        state.counters["time_x"] = ours.ms / base.ms;
+        state.counters["mem_x"] = base.mib > 0 ? ours.mib / base.mib : 0;
+    }
+    results()[path] = {ours, base, timeTarget, memTarget};
+}
+
+// Sets both up, shows them, then measures one step on each.
+void compare(benchmark::State& state, const std::string& path, double timeTarget, double memTarget,
+             const std::function<void(MSFlexGrid&)>& oursBefore, const std::function<void(MSFlexGrid&)>& oursStep,
+             const std::function<void(Baseline&)>& baseBefore, const std::function<void(Baseline&)>& baseStep)
+{
+    for (auto _ : state) {
+        Cost ours, base;
+        {
+            MSFlexGrid g;
+            oursBefore(g);
+            showView(g);
+            ours = measure([&] { oursStep(g); });
+        }
+        {
+            Baseline b;
+            baseBefore(b);
+            showView(b.view);
+            base = measure([&] { baseStep(b); });
+        }
+        report(state, path, ours, base, timeTarget, memTarget);
+    }
+}
+
+void nothing(MSFlexGrid&) {}
+void nothingYet(Baseline&) {}
+void filledOurs(MSFlexGrid& g) { fillOurs(g); }
+void filledBaseline(Baseline& b) { fillBaseline(b.model); }
+
+void pairedOurs(MSFlexGrid& g)
+{
+    g.setCols(4);
+    g.setRows(kRows + 1);
+    for (int r = 1; r <= kRows; ++r) {
+        const QStringList t = pairedRowTexts(r);
+        for (int c = 0; c < 4; ++c)
+            g.setTextMatrix(r, c, t[c]);
+    }
+}
+
+void pairedBaseline(Baseline& b)
+{
+    b.model.setColumnCount(4);
+    b.model.setRowCount(1);
+    for (int r = 1; r <= kRows; ++r) {
+        QList<QStandardItem*> items;
+        for (const QString& t : pairedRowTexts(r))
+            items << new QStandardItem(t);
+        b.model.appendRow(items);
     }
 }
 }  // namespace
 
-static void BM_FillGrid100k(benchmark::State& state)
+static void BM_Fill(benchmark::State& state)
 {
+    compare(state, "fill 100,000 x 10", 0.5, 0.5, nothing, fillOurs, nothingYet, filledBaseline);
+}
+BENCHMARK(BM_Fill)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_AddItem(benchmark::State& state)
+{
+    compare(
+        state, "AddItem 100,000 x 10", 0.5, 0.5,
+        [](MSFlexGrid& g) {
+            g.setCols(kCols);
+            g.setRows(1);
+            g.setFormatString(kHeadings);
+        },
+        [](MSFlexGrid& g) {
+            for (int r = 1; r <= kRows; ++r)
+                g.AddItem(rowTexts(r).join(QLatin1Char('\t')));
+        },
+        [](Baseline& b) {
+            b.model.setColumnCount(kCols);
+            headings(b.model);
+        },
+        [](Baseline& b) { appendBaselineRows(b.model); });
+}
+BENCHMARK(BM_AddItem)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_Banding(benchmark::State& state)
+{
+    compare(
+        state, "banding 100,000 x 10", 0.5, 0.5, filledOurs, [](MSFlexGrid& g) { TeclarMsFlexGrid::ZebrarLinhas(g, kBand); },
+        filledBaseline,
+        [](Baseline& b) {
+            const std::vector<double> colours = GridRules::bandColours(1, kRows + 1, kBand);
+            for (int r = 1; r <= kRows; ++r) {
+                const QBrush brush(GridModel::toColor(quint32(colours[size_t(r - 1)])));
+                for (int c = 0; c < kCols; ++c)
+                    b.model.item(r, c)->setBackground(brush);
+            }
+        });
+}
+BENCHMARK(BM_Banding)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_Sort(benchmark::State& state)
+{
+    compare(
+        state, "sort one column of 100,000", 1, 0, filledOurs,
+        [](MSFlexGrid& g) { g.sortColumns(9, 9, GridRules::SortGenericAscending); }, filledBaseline,
+        [](Baseline& b) { b.model.sort(9); });
+}
+BENCHMARK(BM_Sort)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_Merge(benchmark::State& state)
+{
+    // Ours merges the number and name columns; the baseline sets a span for
+    // each range the same rule finds in the same texts (found before timing).
+    QList<QRect> spans;
+    compare(
+        state, "merging 100,000 rows", 1, 1, pairedOurs,
+        [](MSFlexGrid& g) {
+            g.setMergeCells(4);
+            g.setMergeCol(0, true);
+            g.setMergeCol(1, true);
+            g.updateMerges();
+        },
+        [&](Baseline& b) {
+            pairedBaseline(b);
+            GridRules::MergeGrid m;
+            m.mode = 4;
+            m.rows = kRows + 1;
+            m.cols = 4;
+            m.fixedRows = 1;
+            m.fixedCols = 1;
+            m.mergeRow = [](int) { return false; };
+            m.mergeCol = [](int c) { return c <= 1; };
+            m.text = [&](int r, int c) { return b.model.data(b.model.index(r, c)).toString(); };
+            spans = GridRules::mergeSpans(m);
+        },
+        [&](Baseline& b) {
+            for (const QRect& s : spans)
+                b.view.setSpan(s.y(), s.x(), s.height(), s.width());
+        });
+}
+BENCHMARK(BM_Merge)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_RowHeightMin(benchmark::State& state)
+{
+    compare(
+        state, "RowHeightMin on 100,000 rows", 0, 0, filledOurs, [](MSFlexGrid& g) { g.setRowHeightMin(300); },
+        filledBaseline, [](Baseline& b) { b.view.verticalHeader()->setDefaultSectionSize(20); });
+}
+BENCHMARK(BM_RowHeightMin)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_HeadingAfterFill(benchmark::State& state)
+{
+    QImage texture(64, 16, QImage::Format_RGB32);
+    texture.fill(QColor(40, 80, 160));
+    TeclarMsFlexGrid::DefinirTexturaCabecalho(texture);
     for (auto _ : state) {
-        MSFlexGrid grid;
-        fill(grid);
-        state.counters["MiB"] = double(grid.gridModel()->bytesUsed()) / (1 << 20);
+        MSFlexGrid g;
+        fillOurs(g);
+        showView(g);
+        report(state, "heading painting, 100,000 rows", measure([&] { TeclarMsFlexGrid::PintarCabecalhoGrelha(g); }), {}, 0, 0);
     }
+    TeclarMsFlexGrid::DefinirTexturaCabecalho({});
 }
-BENCHMARK(BM_FillGrid100k)->Unit(benchmark::kMillisecond);
-
-static void BM_BandGrid100k(benchmark::State& state)
-{
-    MSFlexGrid grid;
-    fill(grid);
-    for (auto _ : state)
-        TeclarMsFlexGrid::ZebrarLinhas(grid, 14545136);
-    state.counters["MiB"] = double(grid.gridModel()->bytesUsed()) / (1 << 20);
-}
-BENCHMARK(BM_BandGrid100k)->Unit(benchmark::kMillisecond);
-
-static void BM_SortGrid100k(benchmark::State& state)
-{
-    MSFlexGrid grid;
-    fill(grid);
-    for (auto _ : state) {
-        grid.sortColumns(9, 9, 1);  // numbers in a scrambled order
-        state.PauseTiming();
-        grid.sortColumns(0, 0, 1);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_SortGrid100k)->Unit(benchmark::kMillisecond);
-
-static void BM_MergeGrid100k(benchmark::State& state)
-{
-    // Two rows per member: the number and name columns merge in pairs.
-    MSFlexGrid grid;
-    grid.setCols(4);
-    grid.setRows(kRows + 1);
-    for (int r = 1; r <= kRows; ++r) {
-        grid.setTextMatrix(r, 0, QString::number((r + 1) / 2));
-        grid.setTextMatrix(r, 1, QStringLiteral("Sócio %1").arg((r + 1) / 2));
-        grid.setTextMatrix(r, 2, QString::number(r));
-    }
-    grid.setMergeCells(4);
-    grid.setMergeCol(0, true);
-    grid.setMergeCol(1, true);
-    for (auto _ : state)
-        grid.updateMerges();
-}
-BENCHMARK(BM_MergeGrid100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadingAfterFill)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -94,5 +336,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n%-32s %10s %10s %7s %7s %10s %10s %7s %7s\n", "path", "ours ms", "base ms", "time x", "target",
+                "ours MiB", "base MiB", "mem x", "target");
+    for (const auto& [path, r] : results()) {
+        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        auto target = [](double t) { return t > 0 ? QByteArray::number(t, 'g', 2) : QByteArray("-"); };
+        std::printf("%-32s %10.1f %10.1f %7.2f %7s %10.1f %10.1f %7.2f %7s\n", path.c_str(), r.ours.ms, r.base.ms,
+                    ratio(r.ours.ms, r.base.ms), target(r.timeTarget).constData(), r.ours.mib, r.base.mib,
+                    ratio(r.ours.mib, r.base.mib), target(r.memTarget).constData());
+    }
     return 0;
 }

@@ -76,7 +76,7 @@ void cabecalho()
                    &ItemCabecalho::top, &ItemCabecalho::Height, &ItemCabecalho::ToolTipText);
         w.acrescentar();
     }
-    if (!w.gravar("soccab.inf"))
+    if (w.gravar("soccab.inf"))
         qFatal("soccab.inf");
 }
 

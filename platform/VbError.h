@@ -15,9 +15,13 @@ struct VbError : std::runtime_error {
 namespace VbErrors {
 constexpr int TypeMismatch = 13;
 constexpr int FileNotFound = 53;
+constexpr int DeviceIO = 57;
+constexpr int BadRecordLength = 59;
 constexpr int DiskFull = 61;
 constexpr int BadRecordNumber = 63;
+constexpr int TooManyFiles = 67;
 constexpr int PermissionDenied = 70;
+constexpr int PathFileAccess = 75;
 constexpr int PathNotFound = 76;
 constexpr int InvalidPropertyValue = 380;
 }  // namespace VbErrors

@@ -5,7 +5,7 @@
 
 struct Cobrador {
     static constexpr int length = 343;
-    static inline const QString fileName = QStringLiteral("SocCobra.db_");
+    static inline const QString fileName = QStringLiteral("soccobra.db_");
     static constexpr float EstadoActivo = 0;
     static constexpr float EstadoApagado = 2;
 

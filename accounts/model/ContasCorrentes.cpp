@@ -1,6 +1,7 @@
 #include "accounts/model/ContasCorrentes.h"
 
 #include "core/records/Contadores.h"
+#include "core/text/ErrosNomes.h"
 #include "platform/regional/Regional.h"
 
 #include <cmath>
@@ -39,13 +40,18 @@ std::optional<double> TomarNumero(const QString& counterFile, Failure* motivo)
     if (contador.falha())
         return falhou<double>(motivo, contador.falha());
     ContadorRegistos c = recordFromBytes<ContadorRegistos>(contador.ler(ContadorRegistos::length));
+    if (contador.falha())
+        return falhou<double>(motivo, contador.falha());
     const std::optional<qint32> ultimo = Contadores::ValorValido(c.UltimoNum);
     if (!ultimo)
         return falhou<double>(motivo, Contadores::Danificado(counterFile, c.UltimoNum));
     if (const auto numerado = numeradoPor(counterFile)) {
         // A counter restored from a copy, or left behind by a crash, would
         // hand out numbers whose records exist: their movements would be overwritten.
-        const qint64 registos = RecordFile(numerado->nome, numerado->comprimento).recordCount();
+        const RecordFile ficheiro(numerado->nome, numerado->comprimento);
+        if (ficheiro.error())
+            return falhou<double>(motivo, {ficheiro.error(), ErrosNomes::NomeErro(qint16(ficheiro.error()), ficheiro.errorDescription())});
+        const qint64 registos = ficheiro.recordCount();
         if (*ultimo < registos)
             return falhou<double>(motivo, Contadores::Atrasado(counterFile, *ultimo, numerado->nome, registos));
     }
@@ -78,6 +84,8 @@ std::optional<QString> EmitirNumeroRecibo(int ano, Failure* motivo)
     if (contador.falha())
         return falhou<QString>(motivo, contador.falha());
     NumeracaoRecibos n = recordFromBytes<NumeracaoRecibos>(contador.ler(NumeracaoRecibos::length));
+    if (contador.falha())
+        return falhou<QString>(motivo, contador.falha());
     const std::optional<QString> numero = NumeroRecibo(n, ano);
     if (!numero)
         return falhou<QString>(motivo, Contadores::Danificado(NumeracaoRecibos::fileName, n.UltimoNum));
@@ -96,25 +104,23 @@ std::vector<MovimentoConta> MovimentosDoSocio(double codInt, Filtro filtro)
 {
     std::vector<MovimentoConta> out;
     const ContaCorrente conta = RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(qint64(codInt));
-    RecordFile ledger(MovimentoConta::fileName, MovimentoConta::length);
+    if (conta.UltReg < 1)
+        return out;
+    const RecordFile ledger(MovimentoConta::fileName, MovimentoConta::length);
+    using Dono = Fields<&MovimentoConta::CodInt>;
+    const Dono::Places& at = Dono::places();
     const qint64 first = std::max<qint64>(1, qint64(conta.PrimReg));
-    const qint64 last = std::min<qint64>(qint64(conta.UltReg), ledger.recordCount());
-    constexpr qint64 perBlock = (4 << 20) / MovimentoConta::length;
-    for (qint64 n = first; n <= last; n += perBlock) {
-        const qint64 count = std::min(perBlock, last - n + 1);
-        const QByteArray block = ledger.readBytes(n, 0, int(count * MovimentoConta::length));
-        for (qint64 i = 0; i < count; ++i) {
-            const QByteArrayView bytes = QByteArrayView(block).sliced(i * MovimentoConta::length, MovimentoConta::length);
-            double owner = 0;
-            RecordReader(bytes.sliced(18, 8)).f64(owner);
-            if (owner != codInt)
-                continue;
-            MovimentoConta m = recordFromBytes<MovimentoConta>(bytes);
-            if ((filtro == Filtro::Validos && !m.valido()) || (filtro == Filtro::Pendentes && !m.pendente()))
-                continue;
-            out.push_back(std::move(m));
-        }
-    }
+    MovimentoConta who;
+    ledger.scanRange(first, qint64(conta.UltReg), [&](qint64, QByteArrayView bytes) {
+        Dono::apply(at, bytes.data(), 0, who);
+        if (who.CodInt != codInt)
+            return true;
+        MovimentoConta m = recordFromBytes<MovimentoConta>(bytes);
+        if ((filtro == Filtro::Validos && !m.valido()) || (filtro == Filtro::Pendentes && !m.pendente()))
+            return true;
+        out.push_back(std::move(m));
+        return true;
+    });
     return out;
 }
 

@@ -19,12 +19,14 @@ double toCents(double v) { return std::round(v * 100) / 100; }
 QString money(double v) { return QString::number(v, 'f', 2); }
 QString num(double v) { return QString::number(v, 'f', 0); }
 
-template <class R> std::vector<R> readAll(const QString& name)
+// The fields the checks read, of every record of the file.
+template <auto... Members> auto readAll(const QString& name)
 {
+    using R = typename Fields<Members...>::Record;
     std::vector<R> out;
-    RecordFile f(name, R::length);
+    const RecordFile f(name, R::length);
     out.reserve(size_t(f.recordCount()));
-    f.template scanRecords<R>([&](qint64, const R& r) { out.push_back(r); return true; });
+    f.template scanFields<Members...>([&](qint64, const R& r) { out.push_back(r); return true; });
     return out;
 }
 
@@ -37,8 +39,13 @@ class Checker {
 public:
     QStringList run()
     {
-        movs = readAll<MovimentoConta>(MovimentoConta::fileName);
-        lines = readAll<LinhaLiquidacao>(LinhaLiquidacao::fileName);
+        movs = readAll<&MovimentoConta::NumReg, &MovimentoConta::Data, &MovimentoConta::CodInt,
+                       &MovimentoConta::CodDescricao, &MovimentoConta::Debito, &MovimentoConta::Credito,
+                       &MovimentoConta::RegPagamento, &MovimentoConta::PrimLinhaLiq, &MovimentoConta::Pago,
+                       &MovimentoConta::Estado>(MovimentoConta::fileName);
+        lines = readAll<&LinhaLiquidacao::NumLinha, &LinhaLiquidacao::CodInt, &LinhaLiquidacao::Debito,
+                        &LinhaLiquidacao::Credito, &LinhaLiquidacao::RegDocumento, &LinhaLiquidacao::RegPagamento>(
+            LinhaLiquidacao::fileName);
         checkNumbering();
         checkDocuments();
         checkPayments();
@@ -166,11 +173,12 @@ private:
                      QStringLiteral("PrimReg %1 .. UltReg %2 does not hold the movements %3 .. %4")
                          .arg(num(c.PrimReg), num(c.UltReg), num(t.first), num(t.last)));
         }
-        accounts.scanRecords<ContaCorrente>([&](qint64 n, const ContaCorrente& c) {
-            if (!members.count(n) && (c.TotalDebitos != 0 || c.TotalCreditos != 0 || c.UltReg != 0))
-                fail(ContaCorrente::fileName, n, QStringLiteral("totals or UltReg of a member without movements"));
-            return true;
-        });
+        accounts.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos, &ContaCorrente::UltReg>(
+            [&](qint64 n, const ContaCorrente& c) {
+                if (!members.count(n) && (c.TotalDebitos != 0 || c.TotalCreditos != 0 || c.UltReg != 0))
+                    fail(ContaCorrente::fileName, n, QStringLiteral("totals or UltReg of a member without movements"));
+                return true;
+            });
     }
 
     void checkReceipts()
@@ -179,7 +187,9 @@ private:
         for (const MovimentoConta& p : movs)
             if (p.pagamento())
                 payments.insert(num(p.CodInt) + u'|' + p.Data, p.Credito);
-        const auto headers = readAll<CabecalhoRecibo>(CabecalhoRecibo::fileName);
+        const auto headers = readAll<&CabecalhoRecibo::NumCab, &CabecalhoRecibo::CodInt, &CabecalhoRecibo::Data,
+                                     &CabecalhoRecibo::Valor, &CabecalhoRecibo::PrimLinha, &CabecalhoRecibo::UltLinha>(
+            CabecalhoRecibo::fileName);
         const qint64 docs = RecordFile(DocPagamentoRecibo::fileName, DocPagamentoRecibo::length).recordCount();
         const qint64 receiptLines = RecordFile(LinhaRecibo::fileName, LinhaRecibo::length).recordCount();
         for (size_t i = 0; i < headers.size(); ++i) {
@@ -201,7 +211,7 @@ private:
                 fail(CabecalhoRecibo::fileName, n,
                      QStringLiteral("lines %1 .. %2 outside %3").arg(num(h.PrimLinha), num(h.UltLinha), LinhaRecibo::fileName));
         }
-        RecordFile(LinhaRecibo::fileName, LinhaRecibo::length).scanRecords<LinhaRecibo>([&](qint64 n, const LinhaRecibo& l) {
+        RecordFile(LinhaRecibo::fileName, LinhaRecibo::length).scanFields<&LinhaRecibo::NumLinha>([&](qint64 n, const LinhaRecibo& l) {
             if (l.NumLinha != double(n))
                 fail(LinhaRecibo::fileName, n, QStringLiteral("NumLinha is %1").arg(num(l.NumLinha)));
             return true;

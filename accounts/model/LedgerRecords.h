@@ -158,7 +158,7 @@ struct LinhaLiquidacao {
 // The receipt numbering, record 1 of "SocNotaNr.dbf".
 struct NumeracaoRecibos {
     static constexpr int length = 120;
-    static inline const QString fileName = QStringLiteral("SocNotaNr.dbf");
+    static inline const QString fileName = QStringLiteral("socnotanr.dbf");
 
     QString Designacao;
     double UltimoNum = 0;
@@ -178,7 +178,7 @@ struct NumeracaoRecibos {
 // One issued receipt, at the next free record when written.
 struct CabecalhoRecibo {
     static constexpr int length = 84;
-    static inline const QString fileName = QStringLiteral("SocRecCab.db_");
+    static inline const QString fileName = QStringLiteral("socreccab.db_");
     static constexpr float EstadoEmitido = 1;
     static constexpr float EstadoAnulado = 2;
 
@@ -210,7 +210,7 @@ struct CabecalhoRecibo {
 // The payment document number of a receipt, at the receipt's NumCab.
 struct DocPagamentoRecibo {
     static constexpr int length = 10;
-    static inline const QString fileName = QStringLiteral("SocRecCab2.db_");
+    static inline const QString fileName = QStringLiteral("socreccab2.db_");
 
     QString NumDocPag;
 
@@ -221,7 +221,7 @@ struct DocPagamentoRecibo {
 // One printed line of a receipt, at the next free record when written.
 struct LinhaRecibo {
     static constexpr int length = 180;
-    static inline const QString fileName = QStringLiteral("SocRecLin.db_");
+    static inline const QString fileName = QStringLiteral("socreclin.db_");
 
     double NumLinha = 0;
     QString Data;

@@ -1,6 +1,6 @@
 #include "bank/model/DefinicoesPS2.h"
 
-#include "bank/model/WholeFileSave.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "core/files/RecordIO.h"
 #include "platform/fs/Paths.h"
 
@@ -41,5 +41,5 @@ bool DefinicoesPS2::Gravar() const
     QByteArray bytes;
     for (QString DefinicoesPS2::*campo : Registos)
         bytes += RecordWriter::encodeText(this->*campo, length);
-    return BankWholeFile::save(Paths::resolve(fileName), bytes + conteudo().mid(bytes.size()));
+    return !saveWholeFile(fileName, bytes + conteudo().mid(bytes.size()));
 }

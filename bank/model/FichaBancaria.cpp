@@ -1,6 +1,6 @@
 #include "bank/model/FichaBancaria.h"
 
-#include "bank/model/WholeFileSave.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "platform/fs/Paths.h"
@@ -51,8 +51,8 @@ QString ConverterLayoutAntigo()
         ficha.SituacaoUltMov = 0;
         novo += recordBytes(ficha);
     }
-    if (!BankWholeFile::save(Paths::resolve(ficheiroNovo), novo))
-        return QStringLiteral("Não foi possível gravar o ficheiro %1. Nada foi alterado.").arg(ficheiroNovo);
+    if (const Failure f = saveWholeFile(ficheiroNovo, novo); f)
+        return f.text + QStringLiteral(" Nada foi alterado.");
     return Finalizado;
 }
 

@@ -1,6 +1,6 @@
 #include "bank/model/FicheiroPS2.h"
 
-#include "bank/model/WholeFileSave.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 
@@ -120,8 +120,8 @@ QString Exportar(const QString& nomeFicheiro, const DadosOperacao& dados, const 
         return {};
     if (!r.recusa.isEmpty())
         return r.recusa;
-    if (!BankWholeFile::save(nomeFicheiro, r.bytes))
-        return QStringLiteral("Não foi possível gravar o ficheiro %1. Nada foi alterado.").arg(nomeFicheiro);
+    if (const Failure f = saveWholeFile(nomeFicheiro, r.bytes); f)
+        return f.text + QStringLiteral(" Nada foi alterado.");
     return {};
 }
 

@@ -1,69 +1,299 @@
 #include "core/files/RecordFile.h"
 
 #include "core/files/GerirFicheiros.h"
+#include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 
-#include <QtEndian>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
-RecordFile::RecordFile(const QString& name, int recordLength)
-    : m_file(Paths::resolve(name.trimmed())), m_length(recordLength > 0 ? recordLength : DefaultLength)
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The few calls a record file needs, over the C library's file descriptors.
+#ifdef Q_OS_WIN
+constexpr int ReadWrite = _O_RDWR, ReadOnly = _O_RDONLY, Create = _O_CREAT;
+int sysOpen(const QString& path, int flags)
 {
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    int fd = -1;
+    _wsopen_s(&fd, reinterpret_cast<const wchar_t*>(path.utf16()), flags | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
+              _S_IREAD | _S_IWRITE);
+    return fd;
+}
+qint64 sysReadAt(int fd, char* into, qint64 count, qint64 pos)
+{
+    return _lseeki64(fd, pos, SEEK_SET) < 0 ? -1 : _read(fd, into, unsigned(std::min<qint64>(count, 1 << 30)));
+}
+qint64 sysWriteAt(int fd, const char* from, qint64 count, qint64 pos)
+{
+    return _lseeki64(fd, pos, SEEK_SET) < 0 ? -1 : _write(fd, from, unsigned(std::min<qint64>(count, 1 << 30)));
+}
+qint64 sysLength(int fd) { return _filelengthi64(fd); }
+bool sysTruncate(int fd, qint64 size) { return _chsize_s(fd, size) == 0; }
+void sysClose(int fd) { _close(fd); }
+#else
+constexpr int ReadWrite = O_RDWR | O_CLOEXEC, ReadOnly = O_RDONLY | O_CLOEXEC, Create = O_CREAT;
+int sysOpen(const QString& path, int flags) { return ::open(QFile::encodeName(path).constData(), flags, 0666); }
+qint64 sysReadAt(int fd, char* into, qint64 count, qint64 pos) { return ::pread(fd, into, size_t(count), off_t(pos)); }
+qint64 sysWriteAt(int fd, const char* from, qint64 count, qint64 pos) { return ::pwrite(fd, from, size_t(count), off_t(pos)); }
+qint64 sysLength(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
+}
+bool sysTruncate(int fd, qint64 size) { return ::ftruncate(fd, off_t(size)) == 0; }
+void sysClose(int fd) { ::close(fd); }
+#endif
+
+// The error a program meets for a failed system call, in VbError's numbering.
+int vbNumber(int systemError, bool opening)
+{
+    switch (systemError) {
+    case ENOENT: return opening ? VbErrors::PathNotFound : VbErrors::FileNotFound;
+    case ENOTDIR: return VbErrors::PathNotFound;
+    case EACCES:
+    case EPERM: return VbErrors::PermissionDenied;
+    case EISDIR:
+    case EROFS: return VbErrors::PathFileAccess;
+    case ENOSPC:
+    case EFBIG:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return VbErrors::DiskFull;
+    case EMFILE:
+    case ENFILE: return VbErrors::TooManyFiles;
+    default: return VbErrors::DeviceIO;
+    }
 }
 
-qint64 RecordFile::size() const { return m_file.isOpen() ? m_file.size() : 0; }
+// Tests make one read fail: the count of reads still to go before it.
+int g_readsBeforeFault = 0;
+
+}  // namespace
+
+RecordFile::RecordFile(const QString& name, int recordLength)
+    : m_length(recordLength > 0 ? recordLength : DefaultLength)
+{
+    open(name.trimmed());
+}
+
+RecordFile::~RecordFile() { close(); }
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_writable(other.m_writable), m_length(other.m_length),
+      m_path(std::move(other.m_path)), m_error(other.m_error), m_errorDescription(std::move(other.m_errorDescription))
+{
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_writable = other.m_writable;
+        m_length = other.m_length;
+        m_path = std::move(other.m_path);
+        m_error = other.m_error;
+        m_errorDescription = std::move(other.m_errorDescription);
+    }
+    return *this;
+}
+
+void RecordFile::open(const QString& name)
+{
+    bool exists = false;
+    m_path = Paths::resolve(name, &exists);
+    auto attempt = [&](bool create) {
+        m_writable = true;
+        m_fd = sysOpen(m_path, ReadWrite | (create ? Create : 0));
+        if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            const int refused = errno;
+            m_writable = false;
+            m_fd = sysOpen(m_path, ReadOnly);
+            if (m_fd < 0 && errno == ENOENT)
+                errno = refused;  // not there, and not ours to make
+        }
+    };
+    attempt(!exists);
+    if (m_fd < 0 && errno == ENOENT && exists) {
+        // Known under this name a moment ago: another workstation removed or renamed it.
+        Paths::forget(m_path);
+        m_path = Paths::resolve(name);
+        attempt(true);
+    }
+    if (m_fd < 0) {
+        const int e = errno;
+        fail(vbNumber(e, true), m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e)));
+    }
+}
+
+void RecordFile::close()
+{
+    if (m_fd >= 0)
+        sysClose(m_fd);
+    m_fd = -1;
+}
+
+void RecordFile::fail(int number, const QString& reason) const
+{
+    if (m_error)
+        return;
+    m_error = number;
+    m_errorDescription = reason;
+}
+
+void RecordFile::failErrno(int systemError) const
+{
+    fail(vbNumber(systemError, false), m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemError)));
+}
+
+void RecordFile::check() const
+{
+    if (m_error)
+        throw VbError(m_error, m_errorDescription);
+}
+
+void RecordFile::failRead(int count) { g_readsBeforeFault = count; }
+
+qint64 RecordFile::length() const
+{
+    if (m_fd < 0)
+        return -1;
+    const qint64 n = sysLength(m_fd);
+    if (n < 0)
+        failErrno(errno);
+    return n;
+}
+
+qint64 RecordFile::size() const { return std::max<qint64>(0, length()); }
 
 qint64 RecordFile::recordCount() const { return (size() + m_length - 1) / m_length; }
 
 qint32 RecordFile::ProximoRegisto() const
 {
-    if (!m_file.isOpen())
-        return 0;
-    return GerirFicheiros::ProximoRegisto(size(), m_length);
+    const qint64 n = length();
+    return n < 0 ? 0 : GerirFicheiros::ProximoRegisto(n, m_length);
 }
 
 qint64 RecordFile::readAt(qint64 pos, char* into, qint64 count) const
 {
-    if (!m_file.isOpen() || !m_file.seek(pos))
+    if (m_fd < 0)
         return -1;
     qint64 done = 0;
     while (done < count) {
-        const qint64 got = m_file.read(into + done, count - done);
-        if (got <= 0)
+        qint64 got;
+        if (g_readsBeforeFault > 0 && --g_readsBeforeFault == 0) {
+            got = -1;
+            errno = EIO;
+        } else {
+            got = sysReadAt(m_fd, into + done, count - done, pos + done);
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            failErrno(errno);
+            return -1;
+        }
+        if (got == 0)
             break;
         done += got;
     }
     return done;
 }
 
+bool RecordFile::readSpan(qint64 n, int offset, char* into, int count) const
+{
+    if (count <= 0)
+        return true;
+    std::memset(into, 0, size_t(count));
+    if (n < 1) {
+        fail(VbErrors::BadRecordNumber, QStringLiteral("%1: record %2").arg(m_path).arg(n));
+        return false;
+    }
+    if (offset < 0 || offset + count > m_length) {
+        fail(VbErrors::BadRecordLength,
+             QStringLiteral("%1: %2 bytes at %3 in records of %4").arg(m_path).arg(count).arg(offset).arg(m_length));
+        return false;
+    }
+    const qint64 got = readAt((n - 1) * m_length + offset, into, count);
+    if (got < 0) {
+        std::memset(into, 0, size_t(count));
+        return false;
+    }
+    return true;
+}
+
 QByteArray RecordFile::readBytes(qint64 n, int offset, int count) const
 {
-    QByteArray out(count, '\0');
-    if (n < 1 || count <= 0)
-        return out;
-    const qint64 pos = (n - 1) * m_length + offset;
-    if (pos < size())
-        readAt(pos, out.data(), count);
+    QByteArray out(std::max(0, count), Qt::Uninitialized);
+    readSpan(n, offset, out.data(), count);
     return out;
 }
 
 QByteArray RecordFile::readRecord(qint64 n) const { return readBytes(n, 0, m_length); }
 
-bool RecordFile::writeBytes(qint64 n, QByteArrayView bytes, int offset)
+bool RecordFile::writeAt(qint64 pos, QByteArrayView bytes)
 {
-    if (n < 1 || !m_file.isWritable())
+    if (m_fd < 0)
         return false;
-    if (!m_file.seek((n - 1) * m_length + offset))
+    if (!m_writable) {
+        fail(VbErrors::PermissionDenied, m_path + QStringLiteral(": opened for reading only"));
         return false;
+    }
     qint64 done = 0;
     while (done < bytes.size()) {
-        const qint64 put = m_file.write(bytes.data() + done, bytes.size() - done);
-        if (put <= 0)
+        const qint64 put = sysWriteAt(m_fd, bytes.data() + done, bytes.size() - done, pos + done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            failErrno(put < 0 ? errno : ENOSPC);
             return false;
+        }
         done += put;
     }
     return true;
+}
+
+bool RecordFile::writeBytes(qint64 n, QByteArrayView bytes, int offset)
+{
+    if (n < 1) {
+        fail(VbErrors::BadRecordNumber, QStringLiteral("%1: record %2").arg(m_path).arg(n));
+        return false;
+    }
+    // A value longer than its record would overwrite the records after it.
+    if (offset < 0 || offset + bytes.size() > m_length) {
+        fail(VbErrors::BadRecordLength, QStringLiteral("%1: %2 bytes at %3 in records of %4")
+                                            .arg(m_path).arg(bytes.size()).arg(offset).arg(m_length));
+        return false;
+    }
+    return writeAt((n - 1) * m_length + offset, bytes);
+}
+
+bool RecordFile::writeRecords(qint64 n, QByteArrayView bytes)
+{
+    if (n < 1) {
+        fail(VbErrors::BadRecordNumber, QStringLiteral("%1: record %2").arg(m_path).arg(n));
+        return false;
+    }
+    if (bytes.size() % m_length) {
+        fail(VbErrors::BadRecordLength,
+             QStringLiteral("%1: %2 bytes are no whole records of %3").arg(m_path).arg(bytes.size()).arg(m_length));
+        return false;
+    }
+    return writeAt((n - 1) * m_length, bytes);
 }
 
 TaggedValue RecordFile::readTagged(qint64 n) const
@@ -111,12 +341,21 @@ bool RecordFile::writeTagged(qint64 n, const TaggedValue& value)
             }
         },
         value);
-    // A value that does not fit its record would overwrite the next one.
-    if (w.data().size() > m_length)
-        return false;
     return writeBytes(n, w.data());
 }
 
-bool RecordFile::resize(qint64 records) { return m_file.isWritable() && m_file.resize(records * m_length); }
+bool RecordFile::resize(qint64 records)
+{
+    if (m_fd < 0)
+        return false;
+    if (!m_writable) {
+        fail(VbErrors::PermissionDenied, m_path + QStringLiteral(": opened for reading only"));
+        return false;
+    }
+    if (sysTruncate(m_fd, records * m_length))
+        return true;
+    failErrno(errno);
+    return false;
+}
 
-bool RecordFile::flush() { return m_file.flush(); }
+bool RecordFile::flush() { return m_fd >= 0; }

@@ -2,12 +2,28 @@
 // A random-access file of fixed-length records in the data folder, shared with
 // other workstations. Record n lies at (n - 1) * length. Reads at or past the end
 // give zeros; a write stores only its own bytes. Nothing is cached, so what
-// another workstation wrote is read.
+// another workstation wrote is read: each read of a record is one positioned
+// read, and a scan reads in large blocks.
+//
+// A file that cannot be opened, read or written is not a file that ends early.
+// The first failure is kept as an error number of VbError's numbering (53, 57,
+// 59, 61, 63, 70, 75, 76, ...) and reads after it give zeros, so a caller that
+// goes on regardless stays as simple as before; a caller whose errors must
+// reach its own caller calls check(), which raises that failure as a VbError.
+// A scan returns false when it could not read to the end.
+//
+// Record types spell their file names as this class makes them on disk, in
+// lower case, so an open finds the file at the first try; a name spelled
+// otherwise is found through Paths' cache of the folder's names.
+//
+// To read a few fields of many records, name them: see RecordFields.h.
+#include "core/files/RecordFields.h"
 #include "core/files/RecordIO.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
+#include <QVarLengthArray>
+#include <cstring>
 #include <variant>
 
 // A settings record holding one self-describing value: a 16-bit tag, then the value.
@@ -21,10 +37,15 @@ public:
     // folder = the current folder), creating it empty when missing. A file that
     // cannot be written is opened for reading only.
     explicit RecordFile(const QString& name, int recordLength = DefaultLength);
+    ~RecordFile();
+    RecordFile(RecordFile&& other) noexcept;
+    RecordFile& operator=(RecordFile&& other) noexcept;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
 
-    bool isOpen() const { return m_file.isOpen(); }
-    bool isWritable() const { return m_file.isWritable(); }
-    QString path() const { return m_file.fileName(); }
+    bool isOpen() const { return m_fd >= 0; }
+    bool isWritable() const { return m_fd >= 0 && m_writable; }
+    QString path() const { return m_path; }
     int recordLength() const { return m_length; }
     qint64 size() const;
     // Records that hold at least one byte (a short last record counts).
@@ -32,58 +53,153 @@ public:
     // The record number to append at, rounded as it always was (halves to even).
     qint32 ProximoRegisto() const;
 
+    // The first failure on this file: 0 when none.
+    int error() const { return m_error; }
+    QString errorDescription() const { return m_errorDescription; }
+    // Raises the first failure as a VbError; nothing when there was none.
+    void check() const;
+
+    // Bytes within one record; a span that crosses the record's end is refused
+    // (error 59, zeros).
     QByteArray readRecord(qint64 n) const;
     QByteArray readBytes(qint64 n, int offset, int count) const;
     [[nodiscard]] bool writeBytes(qint64 n, QByteArrayView bytes, int offset = 0);
+    // Whole records from record n on, in one write.
+    [[nodiscard]] bool writeRecords(qint64 n, QByteArrayView bytes);
 
     template <class R> R read(qint64 n) const { return recordFromBytes<R>(readBytes(n, 0, R::length)); }
+    // A record longer than the file's records is refused (error 59).
     template <class R> [[nodiscard]] bool write(qint64 n, const R& r) { return writeBytes(n, recordBytes(r)); }
+
+    // The named fields of record n (see RecordFields.h), in one positioned read
+    // of the bytes they span.
+    template <auto First, auto... Rest> typename Fields<First, Rest...>::Record readFields(qint64 n) const
+    {
+        typename Fields<First, Rest...>::Record r;
+        readFields<First, Rest...>(n, r);
+        return r;
+    }
+    template <auto First, auto... Rest> void readFields(qint64 n, typename Fields<First, Rest...>::Record& into) const;
+    template <class R> R readFields(qint64 n, const Projection<R>& fields) const
+    {
+        R r;
+        readFields(n, fields, r);
+        return r;
+    }
+    template <class R> void readFields(qint64 n, const Projection<R>& fields, R& into) const;
 
     TaggedValue readTagged(qint64 n) const;
     [[nodiscard]] bool writeTagged(qint64 n, const TaggedValue& value);
 
-    // Visits every record from the first to the end of the file, reading in
-    // large blocks. The visitor gets (record number, the record's bytes) and
-    // returns false to stop. The last record may be short: it is given padded
-    // with zeros, as a read would.
-    template <class F> void scan(F&& visit, qint64 blockBytes = 4 << 20) const;
-    template <class R, class F> void scanRecords(F&& visit, qint64 blockBytes = 4 << 20) const
+    // Visits the records from `first` to `last` (to the end of the file when
+    // `last` is below 1), reading in large blocks. The visitor gets (record
+    // number, the record's bytes) and returns false to stop. The last record of
+    // the file may be short: it is given padded with zeros, as a read would.
+    // False when the file could not be read (error() tells why); stopping early
+    // and a file that ends early are no failure.
+    template <class F> bool scanRange(qint64 first, qint64 last, F&& visit, qint64 blockBytes = DefaultBlock) const;
+    template <class F> bool scan(F&& visit, qint64 blockBytes = DefaultBlock) const
     {
-        scan([&](qint64 n, QByteArrayView bytes) { return visit(n, recordFromBytes<R>(bytes)); }, blockBytes);
+        return scanRange(1, 0, std::forward<F>(visit), blockBytes);
+    }
+    // The way to scan: only the named fields of every record (RecordFields.h).
+    template <auto First, auto... Rest, class F> bool scanFields(F&& visit, qint64 blockBytes = DefaultBlock) const
+    {
+        using Named = Fields<First, Rest...>;
+        const typename Named::Places& at = Named::places();
+        typename Named::Record r;
+        return scan(
+            [&](qint64 n, QByteArrayView bytes) {
+                Named::apply(at, bytes.data(), 0, r);
+                return visit(n, std::as_const(r));
+            },
+            blockBytes);
+    }
+    template <class R, class F> bool scanFields(const Projection<R>& fields, F&& visit, qint64 blockBytes = DefaultBlock) const
+    {
+        R r;
+        return scan([&](qint64 n, QByteArrayView bytes) { fields.apply(bytes, r); return visit(n, std::as_const(r)); },
+                    blockBytes);
+    }
+    // Every field of every record, for callers that need them all.
+    template <class R, class F> bool scanRecords(F&& visit, qint64 blockBytes = DefaultBlock) const
+    {
+        return scan([&](qint64 n, QByteArrayView bytes) { return visit(n, recordFromBytes<R>(bytes)); }, blockBytes);
     }
 
     // Cuts or extends the file to exactly `records` records.
     [[nodiscard]] bool resize(qint64 records);
     bool flush();
-    void close() { m_file.close(); }
+    void close();
+
+    // For tests: the `count`-th positioned read from now on, in any file, fails
+    // as a failing disk would (0 clears it).
+    static void failRead(int count);
 
 private:
-    qint64 readAt(qint64 pos, char* into, qint64 count) const;
+    static constexpr qint64 DefaultBlock = 1 << 20;
 
-    mutable QFile m_file;
+    void open(const QString& name);
+    // Reads up to `count` bytes at `pos`: the bytes read (fewer at the end of
+    // the file), or -1 after a failure, which is noted.
+    qint64 readAt(qint64 pos, char* into, qint64 count) const;
+    // Bytes [offset, offset + count) of record n into `into`, zeros past the end
+    // of the file and after a failure; false on a failure.
+    bool readSpan(qint64 n, int offset, char* into, int count) const;
+    bool writeAt(qint64 pos, QByteArrayView bytes);
+    // The file's length, or -1 after a failure.
+    qint64 length() const;
+    // Notes a failure (the first one is kept): a VbError number and its reason.
+    void fail(int number, const QString& reason) const;
+    void failErrno(int systemError) const;
+
+    int m_fd = -1;
+    bool m_writable = false;
     int m_length;
+    QString m_path;
+    mutable int m_error = 0;
+    mutable QString m_errorDescription;
 };
 
-template <class F> void RecordFile::scan(F&& visit, qint64 blockBytes) const
+template <auto First, auto... Rest>
+void RecordFile::readFields(qint64 n, typename Fields<First, Rest...>::Record& into) const
 {
-    const qint64 total = size();
-    if (total <= 0 || m_length <= 0)
-        return;
+    using Named = Fields<First, Rest...>;
+    QVarLengthArray<char, 256> buffer(Named::end() - Named::first());
+    readSpan(n, Named::first(), buffer.data(), int(buffer.size()));
+    Named::apply(Named::places(), buffer.data(), Named::first(), into);
+}
+
+template <class R> void RecordFile::readFields(qint64 n, const Projection<R>& fields, R& into) const
+{
+    QVarLengthArray<char, 256> buffer(fields.end() - fields.first());
+    readSpan(n, fields.first(), buffer.data(), int(buffer.size()));
+    fields.apply(QByteArrayView(buffer.data(), buffer.size()), into, fields.first());
+}
+
+template <class F> bool RecordFile::scanRange(qint64 first, qint64 last, F&& visit, qint64 blockBytes) const
+{
+    const qint64 total = length();
+    if (total < 0)
+        return false;
+    first = std::max<qint64>(first, 1);
+    const qint64 stop = last >= 1 ? std::min(total, last * m_length) : total;
     const qint64 perBlock = std::max<qint64>(1, blockBytes / m_length);
-    QByteArray block(perBlock * m_length, '\0');
-    qint64 n = 1;
-    for (qint64 pos = 0; pos < total; pos += perBlock * m_length) {
-        const qint64 want = std::min<qint64>(perBlock * m_length, total - pos);
+    QByteArray block(perBlock * m_length, Qt::Uninitialized);
+    qint64 n = first;
+    for (qint64 pos = (first - 1) * m_length; pos < stop; pos += perBlock * m_length) {
+        const qint64 want = std::min<qint64>(perBlock * m_length, stop - pos);
         const qint64 got = readAt(pos, block.data(), want);
-        if (got <= 0)
-            return;
+        if (got < 0)
+            return false;
         const qint64 records = (got + m_length - 1) / m_length;
         if (got % m_length)
             std::memset(block.data() + got, 0, m_length - got % m_length);
         for (qint64 i = 0; i < records; ++i, ++n)
             if (!visit(n, QByteArrayView(block.constData() + i * m_length, m_length)))
-                return;
+                return true;
         if (got < want)
-            return;
+            return true;  // the file got shorter meanwhile: that is its end now
     }
+    return true;
 }

@@ -35,13 +35,53 @@ public:
 
     static QString decodeText(QByteArrayView raw)
     {
-        qsizetype end = raw.size();
-        while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\0'))
-            --end;
-        return Cp1252::decode(raw.first(end));
+        QString out;
+        decodeTextInto(out, raw);
+        return out;
+    }
+
+    // The same text into `out`, reusing its buffer when it holds one of its own
+    // (a scan that decodes a field of every record allocates once).
+    static void decodeTextInto(QString& out, QByteArrayView raw)
+    {
+        const qsizetype n = paddedEnd(raw);
+        out.resize(n);
+        if (n == 0)
+            return;
+        // Most bytes mean the same in Latin-1: widen them all, then mend the
+        // few of 0x80..0x9F that the code page gives other characters.
+        char16_t* p = reinterpret_cast<char16_t*>(out.data());
+        const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
+        unsigned mend = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            p[i] = b[i];
+            mend |= unsigned(b[i] - 0x80u < 0x20u);
+        }
+        if (mend)
+            for (qsizetype i = 0; i < n; ++i)
+                if (b[i] - 0x80u < 0x20u)
+                    p[i] = Cp1252::decodeChar(b[i]).unicode();
     }
 
 private:
+    // Where the text ends without its trailing padding (spaces, or NULs never
+    // written), looking at eight bytes at a time while they are all padding.
+    static qsizetype paddedEnd(QByteArrayView raw)
+    {
+        qsizetype end = raw.size();
+        constexpr quint64 spaces = 0x2020202020202020ull;
+        while (end >= 8) {
+            quint64 word;
+            std::memcpy(&word, raw.data() + end - 8, 8);
+            if (word != spaces && word != 0)
+                break;
+            end -= 8;
+        }
+        while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\0'))
+            --end;
+        return end;
+    }
+
     // Fields beyond the bytes read (a short record at the end of a file) read as zeros.
     const char* take(int n)
     {

@@ -8,39 +8,75 @@
 namespace GridRules {
 
 namespace {
+enum class SortKind { Generic, Numeric, NoCase, Text };
+
+SortKind kindOf(int method)
+{
+    switch (method) {
+    case SortGenericAscending:
+    case SortGenericDescending: return SortKind::Generic;
+    case SortNumericAscending:
+    case SortNumericDescending: return SortKind::Numeric;
+    case SortStringNoCaseAscending:
+    case SortStringNoCaseDescending: return SortKind::NoCase;
+    default: return SortKind::Text;
+    }
+}
+
+bool descending(int method) { return method % 2 == 0; }
+
+// A cell as it is compared, worked out once per cell and not at every comparison.
 struct Key {
     std::optional<double> number;
     QString text;
+    QString folded;  // compared first where case does not count
 };
 
-int compareKeys(const Key& a, const Key& b, int method)
-{
-    if (method == SortGenericAscending) {
-        if (a.number && b.number)
-            return *a.number < *b.number ? -1 : (*a.number > *b.number ? 1 : 0);
-        if (a.number != std::nullopt || b.number != std::nullopt)
-            return a.number ? -1 : 1;
-        const int c = QString::compare(a.text, b.text, Qt::CaseInsensitive);
-        return c ? c : QString::compare(a.text, b.text, Qt::CaseSensitive);
-    }
-    return QString::compare(a.text, b.text, Qt::CaseSensitive);
-}
-
-Key keyOf(const QString& text, int method)
+Key keyOf(const QString& text, SortKind kind)
 {
     Key k;
-    if (method == SortGenericAscending)
+    switch (kind) {
+    case SortKind::Generic:
         k.number = Regional::parseNumber(text);
-    if (!k.number)
-        k.text = text;
+        if (!k.number) {
+            k.folded = text.toCaseFolded();
+            k.text = text;
+        }
+        break;
+    case SortKind::Numeric: k.number = Regional::parseNumber(text).value_or(0); break;
+    case SortKind::NoCase: k.folded = text.toCaseFolded(); break;
+    case SortKind::Text: k.text = text; break;
+    }
     return k;
+}
+
+int compareNumbers(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+int compareKeys(const Key& a, const Key& b, SortKind kind)
+{
+    switch (kind) {
+    case SortKind::Generic:
+        if (a.number && b.number)
+            return compareNumbers(*a.number, *b.number);
+        if (a.number || b.number)
+            return a.number ? -1 : 1;
+        if (const int c = a.folded.compare(b.folded))
+            return c;
+        return a.text.compare(b.text);
+    case SortKind::Numeric: return compareNumbers(*a.number, *b.number);
+    case SortKind::NoCase: return a.folded.compare(b.folded);
+    case SortKind::Text: return a.text.compare(b.text);
+    }
+    return 0;
 }
 }  // namespace
 
+bool isSortMethod(int method) { return method >= SortNone && method <= SortStringDescending; }
+
 int compareGeneric(QStringView a, QStringView b)
 {
-    return compareKeys(keyOf(a.toString(), SortGenericAscending), keyOf(b.toString(), SortGenericAscending),
-                       SortGenericAscending);
+    return compareKeys(keyOf(a.toString(), SortKind::Generic), keyOf(b.toString(), SortKind::Generic),
+                       SortKind::Generic);
 }
 
 std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol, int method, const CellText& text)
@@ -50,21 +86,22 @@ std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol,
         return order;
     if (lastCol < firstCol)
         std::swap(firstCol, lastCol);
+    const SortKind kind = kindOf(method);
+    const int sign = descending(method) ? -1 : 1;
     const int n = lastRow - firstRow + 1;
     const int width = lastCol - firstCol + 1;
-    // Each cell is read and parsed once, not at every comparison.
     std::vector<Key> keys(static_cast<size_t>(n) * width);
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < width; ++c)
-            keys[static_cast<size_t>(r) * width + c] = keyOf(text(firstRow + r, firstCol + c), method);
+            keys[static_cast<size_t>(r) * width + c] = keyOf(text(firstRow + r, firstCol + c), kind);
     std::vector<int> idx(n);
     for (int i = 0; i < n; ++i)
         idx[i] = i;
     std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
         for (int c = 0; c < width; ++c) {
-            const int cmp = compareKeys(keys[size_t(a) * width + c], keys[size_t(b) * width + c], method);
+            const int cmp = compareKeys(keys[size_t(a) * width + c], keys[size_t(b) * width + c], kind);
             if (cmp)
-                return cmp < 0;
+                return sign * cmp < 0;
         }
         return false;
     });
@@ -145,50 +182,70 @@ QList<QRect> mergeSpans(const MergeGrid& g)
         return spans;
     const bool restrictRows = g.mode == 2 || g.mode == 4;
     const bool restrictCols = g.mode == 3 || g.mode == 4;
-    // Run identifiers: cells with the same id in a row (across) or column (down) are merged.
-    std::vector<int> across(size_t(g.rows) * g.cols), down(size_t(g.rows) * g.cols);
-    auto at = [&](std::vector<int>& v, int r, int c) -> int& { return v[size_t(r) * g.cols + c]; };
-    int next = 0;
-    for (int r = 0; r < g.rows; ++r)
-        for (int c = 0; c < g.cols; ++c) {
-            bool joins = c > 0 && g.mergeRow(r) && g.text(r, c) == g.text(r, c - 1);
-            if (joins && restrictRows && r > 0)
-                joins = at(across, r - 1, c) == at(across, r - 1, c - 1);
-            at(across, r, c) = joins ? at(across, r, c - 1) : next++;
-        }
-    for (int c = 0; c < g.cols; ++c)
-        for (int r = 0; r < g.rows; ++r) {
-            bool joins = r > 0 && g.mergeCol(c) && (r < g.fixedRows) == (r - 1 < g.fixedRows)
-                         && g.text(r, c) == g.text(r - 1, c);
-            if (joins && restrictCols && c > 0)
-                joins = at(down, r, c - 1) == at(down, r - 1, c - 1);
-            at(down, r, c) = joins ? at(down, r - 1, c) : next++;
-        }
+    // One bit a cell: it joins the cell to its left (across), the cell above (down).
+    const size_t cells = size_t(g.rows) * g.cols;
+    std::vector<bool> left(cells), up(cells);
+    auto at = [&](int r, int c) { return size_t(r) * g.cols + c; };
+    for (int r = 0; r < g.rows; ++r) {
+        if (!g.mergeRow(r))
+            continue;
+        for (int c = 1; c < g.cols; ++c)
+            left[at(r, c)] = (c < g.fixedCols) == (c - 1 < g.fixedCols) && (!restrictRows || r == 0 || left[at(r - 1, c)])
+                             && g.text(r, c) == g.text(r, c - 1);
+    }
+    for (int c = 0; c < g.cols; ++c) {
+        if (!g.mergeCol(c))
+            continue;
+        for (int r = 1; r < g.rows; ++r)
+            up[at(r, c)] = (r < g.fixedRows) == (r - 1 < g.fixedRows) && (!restrictCols || c == 0 || up[at(r, c - 1)])
+                           && g.text(r, c) == g.text(r - 1, c);
+    }
     // Across first; a cell merged across is not merged down.
-    std::vector<bool> taken(size_t(g.rows) * g.cols, false);
+    auto across = [&](int r, int c) { return left[at(r, c)] || (c + 1 < g.cols && left[at(r, c + 1)]); };
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.cols;) {
             int e = c;
-            while (e + 1 < g.cols && at(across, r, e + 1) == at(across, r, c))
+            while (e + 1 < g.cols && left[at(r, e + 1)])
                 ++e;
-            if (e > c) {
+            if (e > c)
                 spans << QRect(c, r, e - c + 1, 1);
-                for (int k = c; k <= e; ++k)
-                    taken[size_t(r) * g.cols + k] = true;
-            }
             c = e + 1;
         }
     for (int c = 0; c < g.cols; ++c)
         for (int r = 0; r < g.rows;) {
             int e = r;
-            while (!taken[size_t(r) * g.cols + c] && e + 1 < g.rows && at(down, e + 1, c) == at(down, r, c)
-                   && !taken[size_t(e + 1) * g.cols + c])
-                ++e;
+            if (!across(r, c))
+                while (e + 1 < g.rows && up[at(e + 1, c)] && !across(e + 1, c))
+                    ++e;
             if (e > r)
                 spans << QRect(c, r, 1, e - r + 1);
             r = e + 1;
         }
     return spans;
+}
+
+MergedCells::MergedCells(const QList<QRect>& spans)
+{
+    for (const QRect& s : spans)
+        (s.height() == 1 ? m_across : m_down).push_back(s);
+    std::sort(m_across.begin(), m_across.end(),
+              [](const QRect& a, const QRect& b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
+    std::sort(m_down.begin(), m_down.end(),
+              [](const QRect& a, const QRect& b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); });
+}
+
+QRect MergedCells::rangeAt(int row, int col) const
+{
+    // The last range starting at or before the cell, in each list.
+    auto it = std::upper_bound(m_across.begin(), m_across.end(), std::pair(row, col),
+                               [](const std::pair<int, int>& k, const QRect& s) { return k < std::pair(s.y(), s.x()); });
+    if (it != m_across.begin() && std::prev(it)->contains(col, row))
+        return *std::prev(it);
+    it = std::upper_bound(m_down.begin(), m_down.end(), std::pair(col, row),
+                          [](const std::pair<int, int>& k, const QRect& s) { return k < std::pair(s.x(), s.y()); });
+    if (it != m_down.begin() && std::prev(it)->contains(col, row))
+        return *std::prev(it);
+    return QRect(col, row, 1, 1);
 }
 
 }  // namespace GridRules

@@ -14,17 +14,30 @@ namespace GridRules {
 
 using CellText = std::function<QString(int row, int col)>;
 
-// Sort methods of the grid: 1 generic ascending (two texts that both read as
-// numbers compare as numbers, otherwise as texts; numbers come before texts),
-// 7 case-sensitive text ascending.
-constexpr int SortGenericAscending = 1;
-constexpr int SortStringAscending = 7;
+// Sort methods of the grid, each ascending then descending:
+// generic: two texts that both read as numbers compare as numbers, otherwise as
+//   texts (without regard to case first); numbers come before texts;
+// numeric: every text by its value, a text that is no number counting as 0;
+// text without regard to case; text, case-sensitive.
+// 0 sorts nothing; any other number is no method.
+enum SortMethod {
+    SortNone = 0,
+    SortGenericAscending = 1,
+    SortGenericDescending = 2,
+    SortNumericAscending = 3,
+    SortNumericDescending = 4,
+    SortStringNoCaseAscending = 5,
+    SortStringNoCaseDescending = 6,
+    SortStringAscending = 7,
+    SortStringDescending = 8,
+};
+bool isSortMethod(int method);
 
 int compareGeneric(QStringView a, QStringView b);
 
 // The order of rows first..last sorted on columns firstCol..lastCol in turn;
-// rows that compare equal keep their order. Returns the old row numbers in the
-// new order.
+// rows that compare equal keep their order, descending too. Returns the old row
+// numbers in the new order. The method must be one of the above.
 std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol, int method, const CellText& text);
 
 // Type-ahead: the row that a key press selects, or nothing. Only codes 32 to
@@ -57,17 +70,37 @@ QSizeF scaledImageTwips(QSizeF source, double widthCm);
 // `mergeRow` and down a column marked in `mergeCol`; restricted on rows, two
 // cells of a row merge only when the cells above them are merged too;
 // restricted on columns, two cells of a column merge only when the cells to
-// their left are. Fixed rows never merge down into the data rows. Returns the
-// spans (x column, y row, width columns, height rows) of two cells or more.
+// their left are. Fixed cells never merge with scrollable ones: fixed rows not
+// down into the data rows, fixed columns not across into the others. Returns
+// the spans (x column, y row, width columns, height rows) of two cells or
+// more: first those across, by row and column, then those down, by column and
+// row.
 struct MergeGrid {
     int mode = 0;
     int rows = 0;
     int cols = 0;
     int fixedRows = 0;
+    int fixedCols = 0;
     std::function<bool(int)> mergeRow;
     std::function<bool(int)> mergeCol;
     CellText text;
 };
 QList<QRect> mergeSpans(const MergeGrid& grid);
+
+// The merged ranges of a grid found by cell, 16 bytes a range (a listing of
+// 100,000 rows merges tens of thousands of them).
+class MergedCells {
+public:
+    MergedCells() = default;
+    // Spans as mergeSpans gives them: one row high or one column wide.
+    explicit MergedCells(const QList<QRect>& spans);
+    bool isEmpty() const { return m_across.empty() && m_down.empty(); }
+    // The range holding the cell (x column, y row); the cell alone when unmerged.
+    QRect rangeAt(int row, int col) const;
+
+private:
+    std::vector<QRect> m_across;  // by row, then left column
+    std::vector<QRect> m_down;    // by column, then top row
+};
 
 }  // namespace GridRules

@@ -21,16 +21,15 @@ GridRules::CellText textOf(const MSFlexGrid& grid)
     return [&grid](int r, int c) { return grid.TextMatrix(r, c); };
 }
 
-// Colours every cell of the rows in [firstCol, lastCol] while the grid is
-// hidden, so it repaints once; then row 1 becomes current.
+// Colours every cell of the rows in [firstCol, lastCol]; then row 1 becomes
+// current. The grid repaints once: its model announces the colours as one change
+// when control returns. Hiding the grid meanwhile would take its focus away and
+// could not tell "not shown yet" from "hidden by the window".
 template <class ColourOf> void paintRows(MSFlexGrid& grid, int firstRow, int firstCol, int lastCol, ColourOf colourOf)
 {
-    const bool wasVisible = grid.isVisible();
-    grid.setVisible(false);
     for (int r = std::max(0, firstRow); r < grid.Rows(); ++r)
         if (const std::optional<double> c = colourOf(r))
             grid.gridModel()->setRowBackColour(r, firstCol, lastCol, static_cast<quint32>(*c));
-    grid.setVisible(wasVisible);
     grid.setRow(1);
 }
 

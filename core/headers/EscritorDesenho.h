@@ -12,7 +12,7 @@
 //   w.acrescentar();
 //   if (!w.gravar("soccab2.inf")) ...
 #include "core/files/RecordIO.h"
-#include "core/print/FicheiroInteiro.h"
+#include "platform/fs/SaveWholeFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,8 +37,8 @@ public:
 
     const QByteArray& registo() const { return m_registo; }
     const QByteArray& bytes() const { return m_ficheiro; }
-    // Replaces the file `nome` whole (the old one stays when that fails).
-    [[nodiscard]] bool gravar(const QString& nome) const { return gravarFicheiroInteiro(nome, m_ficheiro); }
+    // Replaces the file `nome` whole (the old one stays when that fails, and the reason comes back).
+    [[nodiscard]] Failure gravar(const QString& nome) const { return saveWholeFile(nome, m_ficheiro); }
 
 private:
     // Walks the field list and encodes only the chosen fields, at their offsets.

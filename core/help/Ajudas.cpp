@@ -6,8 +6,8 @@
 #include "core/windows/Ajudar2.h"
 #include "core/windows/DwnNet.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/windows/soc.h"
 #include "platform/fs/Paths.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,24 +40,24 @@ void MostrarAjuda(const QString& topico, QWidget* chamador)
             const Instalacao instalacao = InstalarArquivo();
             TeclarMsFlexGrid::CursorNormal();
             if (instalacao.falha) {
-                soc::mensagem(chamador, QMessageBox::Critical, instalacao.falha.text);
+                MsgBox::critical(chamador, instalacao.falha.text);
                 return;
             }
             abrirVisor(topico, chamador);  // a topic the archive lacks leaves the viewer empty
-            soc::mensagem(chamador, QMessageBox::Information, Instalados);
+            MsgBox::info(chamador, Instalados);
             return;
         }
         if (volta > 0)
             break;
         TeclarMsFlexGrid::CursorNormal();
-        soc::mensagem(chamador, QMessageBox::Information, MensagemEmFalta(topico), QMessageBox::Ok, TituloEmFalta);
+        MsgBox::show(chamador, QMessageBox::Information, MensagemEmFalta(topico), QMessageBox::Ok, TituloEmFalta);
         const QString endereco = EnderecoArquivo();
         if (endereco.isEmpty())
             return;  // no site is set: there is nowhere to download from
-        if (soc::mensagem(chamador, QMessageBox::Question, PerguntaImportar, QMessageBox::Yes | QMessageBox::No,
-                          TituloDownload) != QMessageBox::Yes)
+        if (MsgBox::show(chamador, QMessageBox::Question, PerguntaImportar, QMessageBox::Yes | QMessageBox::No,
+                         TituloDownload) != QMessageBox::Yes)
             return;
-        soc::mensagem(chamador, QMessageBox::Information, endereco, QMessageBox::Ok, TituloImportar);
+        MsgBox::show(chamador, QMessageBox::Information, endereco, QMessageBox::Ok, TituloImportar);
         TeclarMsFlexGrid::CursorEspera();
         DownNet::TransferirFicheiro(endereco, Arquivo);
         const QFileInfo recebido(Paths::resolve(Arquivo));
@@ -67,7 +67,7 @@ void MostrarAjuda(const QString& topico, QWidget* chamador)
     TeclarMsFlexGrid::CursorNormal();
     if (QFileInfo(Paths::resolve(Arquivo)).size() == 0)
         QFile::remove(Paths::resolve(Arquivo));  // an empty answer is no archive
-    soc::mensagem(chamador, QMessageBox::Information, NaoImportado, QMessageBox::Ok, TituloLigacao);
+    MsgBox::show(chamador, QMessageBox::Information, NaoImportado, QMessageBox::Ok, TituloLigacao);
 }
 
 }  // namespace Ajudas

@@ -27,6 +27,14 @@ Comando naoDisponivel(const QString& pai, const QString& nome, const QString& le
     return Comando{pai, nome, -1, legenda, Accao::NaoDisponivel, {}, {}, true, false};
 }
 
+// The page-header designer on a design file, under a title.
+Comando cabecalho(const QString& pai, const QString& nome, const QString& legenda, const QString& ficheiro,
+                  const QString& titulo)
+{
+    return Comando{pai, nome, -1, legenda, Accao::Cabecalho, QStringLiteral("CabDesigner"),
+                   {{QStringLiteral("OpFile"), ficheiro}, {QStringLiteral("Lb6"), titulo}}, true, false};
+}
+
 // A mass-printing mode: the title, design button and print label captions
 // (empty: kept as designed), the mode's file stem and name, and the card flag.
 Comando impressao(const QString& pai, const QString& nome, const QString& legenda, const QString& titulo,
@@ -65,11 +73,13 @@ QList<Comando> construir()
     l << naoDisponivel(p, "mnu023", "Definir Modos de Pagamento");
     l << menu(p, "mnu024", "Definir Recibos");
     l << naoDisponivel("mnu024", "mnu0241", "Alterar Numeração ou Designação ");
-    l << naoDisponivel("mnu024", "mnu0242", "Definir Cabeçalho nos Recibos");
+    l << cabecalho("mnu024", "mnu0242", "Definir Cabeçalho nos Recibos", "soccab2.inf",
+                   "Definir Cabeçalho dos Recibos");
     l << naoDisponivel(p, "mnu025", "Definir Categorias e tipos de quotas de Sócio");
     l << naoDisponivel(p, "mnu026", "Definir Nacionalidades");
     l << naoDisponivel(p, "mnu028", "Definir Tabela de Profissões");
-    l << naoDisponivel(p, "mnu029", "Definir Cabeçalho da Colectividade nas Listagens");
+    l << cabecalho(p, "mnu029", "Definir Cabeçalho da Colectividade nas Listagens", "soccab.inf",
+                   "Definições do Cabeçalho nas Listagens");
     l << abrir(p, "mnu0291", "Definir Cores das Listagens", "Cores2010");
     l << naoDisponivel(p, "mnu0292", "Definir Palavras-Passe e Utilizadores");
     l << naoDisponivel(p, "mnu0293", "Definir Níveis de Acesso dos utilizadores");

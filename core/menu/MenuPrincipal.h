@@ -16,6 +16,7 @@ enum class Accao {
     Abrir,          // loads the window, writes the labels, shows it unless told not to
     FichaSocio,     // the member file viewer, then hides the buttons whose command is hidden
     Email,          // loads the e-mail window and writes "2" into its mode label
+    Cabecalho,      // the page-header designer on the design file `OpFile` titled `Lb6` (etiquetas)
     NaoDisponivel,  // "Opção não disponível nesta versão."
     Nenhuma,        // does nothing
     Sair,           // unloads every window and ends the program

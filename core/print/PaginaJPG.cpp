@@ -1,6 +1,6 @@
 #include "core/print/PaginaJPG.h"
 
-#include "core/print/FicheiroInteiro.h"
+#include "platform/fs/SaveWholeFile.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -23,5 +23,5 @@ bool GravarPaginaJPG(const QImage& pagina, const QString& ficheiro, int qualidad
     escritor.setQuality(qualidade);
     if (!escritor.write(pagina))
         return false;
-    return gravarFicheiroInteiro(ficheiro, bytes.data());
+    return !saveWholeFile(ficheiro, bytes.data());
 }

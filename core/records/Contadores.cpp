@@ -82,9 +82,16 @@ QByteArray ContadorBloqueado::ler(int bytes)
         return out;
     qint64 done = 0;
     while (done < bytes) {
+        errno = 0;
         const qint64 got = m_file.read(out.data() + done, bytes - done);
-        if (got <= 0)
-            break;
+        if (got < 0) {
+            // A counter that could not be read must not be taken for 0 and
+            // written back: the next number would overwrite a record.
+            m_falha = WholeFiles::fromSystemError(errno ? errno : EIO, m_nome, true);
+            return QByteArray(bytes, '\0');
+        }
+        if (got == 0)
+            break;  // past the end: zeros, as a never-written counter
         done += got;
     }
     return out;

@@ -6,7 +6,7 @@
 
 struct CoresListagem {
     static constexpr int length = 356;
-    static inline const QString fileName = QStringLiteral("SocCoresLst.db_");
+    static inline const QString fileName = QStringLiteral("soccoreslst.db_");
 
     double CorTextoFixo = 0;
     double CorFundoFixo = 0;

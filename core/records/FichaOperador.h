@@ -5,7 +5,7 @@
 
 struct FichaOperador {
     static constexpr int length = 88;
-    static inline const QString fileName = QStringLiteral("SocFun.db_");
+    static inline const QString fileName = QStringLiteral("socfun.db_");
 
     qint16 CodOperador = 0;
     QString NomeOperador;  // scrambled: see EncriptarTxt

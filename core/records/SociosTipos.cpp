@@ -8,17 +8,21 @@ QString NomeCategoria(qint16& numero)
 {
     if (numero < 1 || numero > CategoriaSocio::Maximo)
         return {};
-    RecordFile f(CategoriaSocio::fileName, CategoriaSocio::length);
-    return f.read<CategoriaSocio>(numero).Designacao.trimmed();
+    const RecordFile f(CategoriaSocio::fileName, CategoriaSocio::length);
+    return f.readFields<&CategoriaSocio::Designacao>(numero).Designacao.trimmed();
 }
 
 qint16 NumeroCategoria(const QString& nome)
 {
     const QString wanted = nome.trimmed();
-    RecordFile f(CategoriaSocio::fileName, CategoriaSocio::length);
-    for (qint16 n = 1; n <= CategoriaSocio::Maximo; ++n)
-        if (f.read<CategoriaSocio>(n).Designacao.trimmed() == wanted)
+    const RecordFile f(CategoriaSocio::fileName, CategoriaSocio::length);
+    for (qint16 n = 1; n <= CategoriaSocio::Maximo; ++n) {
+        const QString candidate = f.readFields<&CategoriaSocio::Designacao>(n).Designacao.trimmed();
+        // An unreadable table must not make every name category 1.
+        f.check();
+        if (candidate == wanted)
             return n;
+    }
     return 1;
 }
 

@@ -5,11 +5,11 @@
 namespace SociosTipos {
 
 // The category's name without surrounding blanks; empty for a number outside
-// 1..30 or a category never written.
+// 1..30, a category never written, or a table that cannot be read.
 QString NomeCategoria(qint16& numero);
 
 // The first category 1..30 whose name (blanks around it ignored) equals `nome`
-// exactly; 1 when none does.
+// exactly; 1 when none does. A table that cannot be opened or read raises VbError.
 qint16 NumeroCategoria(const QString& nome);
 
 }  // namespace SociosTipos

@@ -8,18 +8,27 @@
 
 namespace Ultimosocio {
 
+namespace {
+
+// The hourglass while the member file is read, gone again however the reading ends.
+struct Espera {
+    Espera() { BusyPointer::set(); }
+    ~Espera() { BusyPointer::clear(); }
+};
+
+}  // namespace
+
 QString UltimoSocio()
 {
-    BusyPointer::set();
+    Espera espera;
     double highest = 0;
-    RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    f.scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio>([&](qint64, const FichaSocio& s) {
         if (s.activo())
             if (const auto v = FichasSocios::ValorNumSocio(s.NumSocio); v && *v > highest)
                 highest = *v;
         return true;
     });
-    BusyPointer::clear();
     if (highest == std::floor(highest))
         return QString::number(qint64(highest));
     return QString::number(highest, 'g', 15).replace(u'.', Regional::decimalSeparator());
@@ -27,14 +36,16 @@ QString UltimoSocio()
 
 bool NumeroSocioExiste(const QString& numSocio, double codInt)
 {
-    BusyPointer::set();
+    Espera espera;
     bool found = false;
-    RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    f.scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio>([&](qint64, const FichaSocio& s) {
         found = s.Estado == FichaSocio::EstadoActivo && s.NumSocio.trimmed() == numSocio && s.CodInt != codInt;
         return !found;
     });
-    BusyPointer::clear();
+    // A member file that cannot be read must not make a number look free.
+    if (!found)
+        f.check();
     return found;
 }
 

@@ -12,6 +12,7 @@ QString UltimoSocio();
 // True when a member other than `codInt`, not cancelled, has exactly the number
 // `numSocio` (blanks around the stored number ignored). Like every reader of
 // the file it includes empty slots, so an empty number matches an empty slot.
+// A member file that cannot be opened or read to the end raises VbError.
 bool NumeroSocioExiste(const QString& numSocio, double codInt);
 
 }  // namespace Ultimosocio

@@ -4,9 +4,9 @@
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/richtext/PaginasTexto.h"
-#include "core/windows/soc.h"
 #include "platform/VbError.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/RichTextBox.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -78,7 +78,7 @@ void ImprimirRichText(RichTextBox& caixa, qint32 esquerda, qint32 topo, qint32 d
         PaginasTexto::Imprimir(*caixa.document(), currentPrinter(), {esquerda, topo, direita, baixo},
                                cabecalho == -1 ? sobreporCabecalho : std::function<void(QPainter&)>());
     if (r.falha)
-        soc::mensagem(&caixa, QMessageBox::Warning, r.falha.text);
+        MsgBox::exclamation(&caixa, r.falha.text);
 }
 
 }  // namespace RichTextSubst

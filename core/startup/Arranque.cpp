@@ -75,50 +75,13 @@ std::array<ComandoExtra, 15> ComandosExtra()
     return out;
 }
 
-namespace {
-
-// Only the fields the alerts read, so a start over a large member file or long
-// notes decodes no names, addresses or note texts.
-struct AniversarioSocio {
-    static constexpr int length = FichaSocio::length;
-    double CodInt = 0;
-    QString DataNascimento;
-    qint16 Estado = 0;
-    template <class IO> void fields(IO& io)
-    {
-        io.f64(CodInt);
-        io.skip(552);
-        io.text(DataNascimento, 10);
-        io.skip(150);
-        io.i16(Estado);
-    }
-};
-
-struct DataDaNota {
-    static constexpr int length = NotaSocio::length;
-    double NumReg = 0;
-    double CodInt = 0;
-    QString DataNota;
-    qint16 Estado = 0;
-    template <class IO> void fields(IO& io)
-    {
-        io.f64(NumReg);
-        io.f64(CodInt);
-        io.text(DataNota, 10);
-        io.skip(10000);
-        io.i16(Estado);
-    }
-};
-
-}  // namespace
-
 bool HaAniversarios(const QDate& hoje)
 {
     const QString diaMes = Regional::formatDate(hoje).left(5);
     bool found = false;
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    f.scanRecords<AniversarioSocio>([&](qint64, const AniversarioSocio& s) {
-        found = s.Estado == FichaSocio::EstadoActivo && s.CodInt > 0 && s.DataNascimento.left(5) == diaMes;
+    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::DataNascimento>([&](qint64, const FichaSocio& s) {
+        found = s.activo() && QStringView(s.DataNascimento).left(5) == diaMes;
         return !found;
     });
     return found;
@@ -129,11 +92,11 @@ bool HaNotas(const QDate& hoje)
     const double dia = Regional::dayNumber(hoje);
     bool found = false;
     const RecordFile f(NotaSocio::fileName, NotaSocio::length);
-    f.scanRecords<DataDaNota>([&](qint64, const DataDaNota& n) {
-        found = n.Estado == NotaSocio::EstadoViva && n.NumReg > 0 && n.CodInt > 0 &&
-                ValorDatas::ValorData(n.DataNota) == dia;
-        return !found;
-    });
+    f.scanFields<&NotaSocio::NumReg, &NotaSocio::CodInt, &NotaSocio::DataNota, &NotaSocio::Estado>(
+        [&](qint64, const NotaSocio& n) {
+            found = n.viva() && ValorDatas::ValorData(n.DataNota) == dia;
+            return !found;
+        });
     return found;
 }
 

@@ -3,8 +3,8 @@
 #include "core/effects/Sombras.h"
 #include "core/richtext/RichTextAlign.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/soc.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/RichTextBox.h"
 
 #include <QCloseEvent>
@@ -336,10 +336,9 @@ bool Ajudar2::eventFilter(QObject* watched, QEvent* event)
 
 void Ajudar2::closeEvent(QCloseEvent* event)
 {
-    if (m_alterado && soc::mensagem(this, QMessageBox::Question, PerguntaGravar,
-                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+    if (m_alterado && MsgBox::yesNo(this, PerguntaGravar)) {
         if (const Failure f = m_rtf1->SaveFile(m_topico); f)
-            soc::mensagem(this, QMessageBox::Critical, f.text);  // the topic on disk stays as it was
+            MsgBox::critical(this, f.text);  // the topic on disk stays as it was
     }
     m_alterado = false;
     for (const QPointer<QWidget>& c : std::as_const(m_chamadores))

@@ -8,10 +8,10 @@
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/soc.h"
 #include "platform/VbError.h"
 #include "platform/color/OleColor.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -202,9 +202,8 @@ void Cores2010::escolherTextura(int index)
         SaveAsJPG::GravarJPG(textura(index), CoresListagens::Textura, 80);  // in the data folder, the current one
     } catch (const VbError& e) {
         // The picture stays as it was.
-        soc::mensagem(this, QMessageBox::Critical,
-                      QStringLiteral("Não foi possível gravar a imagem \"%1\".\n").arg(CoresListagens::Textura) +
-                          ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(this, QStringLiteral("Não foi possível gravar a imagem \"%1\".\n").arg(CoresListagens::Textura) +
+                                   ErrosNomes::NomeErro(qint16(e.number), e.description));
         return;
     }
     m_definicao.imagem = CoresListagens::Textura;
@@ -244,7 +243,7 @@ void Cores2010::Gravar()
     TeclarMsFlexGrid::CursorNormal();
     if (f) {
         activar(true);  // nothing was saved: the user may try again
-        soc::mensagem(this, QMessageBox::Critical, f.number ? ErrosNomes::NomeErro(qint16(f.number), f.text) : f.text);
+        MsgBox::critical(this, f.number ? ErrosNomes::NomeErro(qint16(f.number), f.text) : f.text);
         return;
     }
     b->writeMember(QStringLiteral("Caption"), QStringLiteral("Gravado"));

@@ -1,6 +1,7 @@
 #include "core/windows/Registration.h"
 
 #include "core/windows/Ajudar2.h"
+#include "core/windows/CabDesigner.h"
 #include "core/windows/Cores2010.h"
 #include "core/windows/DwnNet.h"
 #include "core/windows/HelpFrm.h"
@@ -10,6 +11,7 @@
 #include "core/windows/Web.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "statistics/windows/Registo.h"
 
 namespace Registration {
 
@@ -86,13 +88,6 @@ const QList<Janela>& Janelas()
         {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
         {"SocSmsAniv", "Enviar SMS Feliz aniversário aos Sócios", {}},
         {"SocEventos", "Relação de Sócios presentes num evento", {"Apresenta"}},
-        // Statistics and charts
-        {"soc392", "Evolução do Nº Sócios ao Longo dos Ultimos Anos", {}},
-        {"soc367", "Estatística de movimentos p/ descrição", {}},
-        {"soc367a", "Estatística de débitos cobrados e por cobrar", {}},
-        {"soc367B", "Estatística de Créditos descontados e p/desc.", {}},
-        {"soc396", "Tabela e Gráfico de movimento Anual", {}},
-        {"soc369", "Tabela e Gráfico de Mov. dos ult.10 anos", {}},
     };
     return janelas;
 }
@@ -121,6 +116,8 @@ void RegistarJanelas(WindowRegistry& registry)
     registry.add(QStringLiteral("HelpFrm"), [] { return new HelpFrm; });
     registry.add(QStringLiteral("Ajudar2"), [] { return new Ajudar2; });
     VaCrv::Registar(registry);
+    CabDesigner::Registar(registry);
+    Estatisticas::RegistarJanelas(registry);
 }
 
 }  // namespace Registration

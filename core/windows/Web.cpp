@@ -6,9 +6,9 @@
 #include "core/menu/MenuPrincipal.h"
 #include "core/windows/BotoesImagem.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/soc.h"
 #include "platform/net/HttpTransfer.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/WebBrowser.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -100,7 +100,7 @@ Web::Web(QWidget* parent)
     if (HttpTransfer::Answers(QUrl::fromUserInput(inicio)))
         m_web1->Navigate(inicio);
     else
-        soc::mensagem(this, QMessageBox::Warning, SemLigacao);
+        MsgBox::exclamation(this, SemLigacao);
 }
 
 Web::Progresso Web::progresso(qint32 progress, qint32 maximum)

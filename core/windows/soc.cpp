@@ -9,12 +9,14 @@
 #include "core/startup/Arranque.h"
 #include "core/startup/CaminhoFundo.h"
 #include "core/text/ErrosNomes.h"
+#include "core/windows/CabDesigner.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,7 +36,6 @@
 namespace {
 
 soc* g_instance = nullptr;
-soc::MessageSink g_sink;
 
 constexpr quint32 Branco = 0xFFFFFF;
 constexpr quint32 LuzNota = 0x49F3BC;
@@ -187,15 +188,10 @@ soc::~soc()
 
 soc* soc::instance() { return g_instance; }
 
-void soc::setMessageSink(MessageSink sink) { g_sink = std::move(sink); }
-
 QMessageBox::StandardButton soc::mensagem(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                          QMessageBox::StandardButtons buttons, const QString& titulo)
+                                          QMessageBox::StandardButtons buttons)
 {
-    if (g_sink)
-        return g_sink(icon, text, buttons);
-    QMessageBox box(icon, titulo.isEmpty() ? QApplication::applicationName() : titulo, text, buttons, parent);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return MsgBox::show(parent, icon, text, buttons);
 }
 
 void soc::construirMenu()
@@ -511,6 +507,7 @@ void soc::executarComando(const QString& nome, int indice)
         case Accao::Sair: Sair(); break;
         case Accao::FichaSocio: abrirFichaSocio(); break;
         case Accao::Email: abrirEmail(QStringLiteral("2"), QString()); break;
+        case Accao::Cabecalho: CabDesigner::Abrir(c->etiquetas.value(0).valor, c->etiquetas.value(1).valor); break;
         case Accao::Abrir: {
             QList<std::pair<QString, QString>> etiquetas;
             for (const MenuPrincipal::Etiqueta& e : c->etiquetas)

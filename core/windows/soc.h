@@ -28,16 +28,9 @@ public:
     // The main window while it is loaded, else null.
     static soc* instance();
 
-    // Where the main window's messages go: message boxes, unless a test
-    // installs its own sink (null restores the boxes). Also used by the windows
-    // the main window owns.
-    using MessageSink =
-        std::function<QMessageBox::StandardButton(QMessageBox::Icon, const QString&, QMessageBox::StandardButtons)>;
-    static void setMessageSink(MessageSink sink);
-    // A box shows `titulo` as its title, the application's name when empty.
+    // The main window's messages, through the one message path (MsgBox).
     static QMessageBox::StandardButton mensagem(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                const QString& titulo = {});
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
     // Public state.
     HiddenLabel* Nivel() const { return m_nivel; }

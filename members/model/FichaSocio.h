@@ -95,7 +95,7 @@ struct FichaSocio2 {
 // The values of the 15 extra member fields, as their editor left them.
 struct SubFichaSocio {
     static constexpr int length = 1502;
-    static inline const QString fileName = QStringLiteral("SOCSUB.DBF");
+    static inline const QString fileName = QStringLiteral("socsub.dbf");
     static constexpr int Campos = 15;
 
     qint16 Reservado = 0;
@@ -113,7 +113,7 @@ struct SubFichaSocio {
 // A member's photo: readers go by record number and ignore CodInt.
 struct FotoSocio {
     static constexpr int length = 70;
-    static inline const QString fileName = QStringLiteral("SocFotos.DB_");
+    static inline const QString fileName = QStringLiteral("socfotos.db_");
 
     double CodInt = 0;
     QString CaminhoFoto;  // blank: no photo
@@ -162,7 +162,7 @@ struct CampoSubFicha {
 // The collector assigned to a member; readers use CodCobrador alone.
 struct CobradorSocio {
     static constexpr int length = 20;
-    static inline const QString fileName = QStringLiteral("SocLcCbr.db_");
+    static inline const QString fileName = QStringLiteral("soclccbr.db_");
 
     double CodInt = 0;
     double CodCobrador = 0;  // 0: the association's office

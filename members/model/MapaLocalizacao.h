@@ -5,7 +5,7 @@
 
 struct MapaLocalizacao {
     static constexpr int length = 1112;
-    static inline const QString fileName = QStringLiteral("SocMapas.db_");
+    static inline const QString fileName = QStringLiteral("socmapas.db_");
 
     double NumReg = 0;  // the map's number is NumReg + 1 (record 1 is map 02)
     QString NomeMapa;

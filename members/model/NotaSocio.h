@@ -5,7 +5,7 @@
 
 struct NotaSocio {
     static constexpr int length = 10028;
-    static inline const QString fileName = QStringLiteral("SocNotas.db_");
+    static inline const QString fileName = QStringLiteral("socnotas.db_");
     static constexpr qint16 EstadoViva = 0;
     static constexpr qint16 EstadoAnulada = 1;
 

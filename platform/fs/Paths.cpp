@@ -1,9 +1,78 @@
 #include "platform/fs/Paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 namespace Paths {
+
+namespace {
+
+// The names in the folders looked at, by each folder's absolute path: every
+// entry's name case-folded, to its spelling on disk.
+class NameCache {
+public:
+    // The spelling on disk of `name` in `folder`; empty when there is none.
+    QString find(const QString& folder, const QString& name)
+    {
+        const QString key = keyOf(folder);
+        const QString folded = name.toCaseFolded();
+        QMutexLocker lock(&m_mutex);
+        if (const auto it = m_folders.constFind(key); it != m_folders.cend())
+            if (const auto hit = it->constFind(folded); hit != it->cend())
+                return *hit;
+        // Not among the names known: the folder may have changed since it was read.
+        if (m_folders.size() >= MaxFolders && !m_folders.contains(key))
+            m_folders.clear();
+        Names& names = m_folders[key];
+        names = list(key);
+        return names.value(folded);
+    }
+
+    void forget(const QString& folder)
+    {
+        const QString key = keyOf(folder);
+        QMutexLocker lock(&m_mutex);
+        m_folders.remove(key);
+    }
+
+private:
+    using Names = QHash<QString, QString>;
+    static constexpr int MaxFolders = 64;
+
+    static QString keyOf(const QString& folder)
+    {
+        return QDir::cleanPath(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absolutePath());
+    }
+
+    static Names list(const QString& folder)
+    {
+        Names names;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            const QString name = it.fileName();
+            // Two names that differ only in case: the same one wins every time.
+            QString& known = names[name.toCaseFolded()];
+            if (known.isEmpty() || name < known)
+                known = name;
+        }
+        return names;
+    }
+
+    QMutex m_mutex;
+    QHash<QString, Names> m_folders;
+};
+
+NameCache& cache()
+{
+    static NameCache c;
+    return c;
+}
+
+}  // namespace
 
 QStringList split(QStringView path)
 {
@@ -25,11 +94,14 @@ QStringList split(QStringView path)
 
 QString normalized(QString path) { return path.replace(u'\\', u'/'); }
 
-QString resolve(const QString& path)
+QString resolve(const QString& path, bool* exists)
 {
     const QString norm = normalized(path);
-    if (norm.isEmpty() || QFileInfo::exists(norm))
+    if (norm.isEmpty() || QFileInfo::exists(norm)) {
+        if (exists)
+            *exists = !norm.isEmpty();
         return norm;
+    }
     const bool absolute = QDir::isAbsolutePath(norm);
     QString base = absolute ? QDir::rootPath() : QString();
 #ifdef Q_OS_WIN
@@ -46,19 +118,7 @@ QString resolve(const QString& path)
     for (const QString& part : parts) {
         QString next;
         if (found && part != u"." && part != u"..") {
-            const QDir dir(current.isEmpty() ? QStringLiteral(".") : current);
-            if (QFileInfo::exists(dir.filePath(part))) {
-                next = part;
-            } else {
-                const QStringList entries =
-                    dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-                for (const QString& e : entries) {
-                    if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                        next = e;
-                        break;
-                    }
-                }
-            }
+            next = cache().find(current, part);
             if (next.isEmpty()) {
                 found = false;
                 next = part.toLower();
@@ -71,7 +131,16 @@ QString resolve(const QString& path)
         else
             current += u'/' + next;
     }
+    if (exists)
+        *exists = found;
     return current;
+}
+
+void forget(const QString& path)
+{
+    const QString norm = normalized(path);
+    const qsizetype slash = norm.lastIndexOf(u'/');
+    cache().forget(slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : norm.left(slash));
 }
 
 }  // namespace Paths

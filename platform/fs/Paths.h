@@ -2,6 +2,11 @@
 // Paths as the data files know them: written on Windows with backslashes and in
 // any letter case. On a case-sensitive file system a name is matched against the
 // files that exist, so "SocSave.DBF" finds "socsave.dbf".
+//
+// Matching a name spelled in another case reads the folder's listing once and
+// keeps it; a name the listing does not hold makes it read again (a file may
+// have been made since). So a folder of a thousand files is not listed on every
+// open, and a name spelled as on disk costs one check of the file itself.
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +18,14 @@ QStringList split(QStringView path);
 // The existing file or folder whose path equals `path` ignoring letter case
 // (relative paths start at the current folder). When none exists, the folders
 // that do exist are matched and the missing rest is given in lower case, which
-// is the name a new file gets.
-QString resolve(const QString& path);
+// is the name a new file gets. `exists`, when given, tells which of the two
+// the answer is.
+QString resolve(const QString& path, bool* exists = nullptr);
+
+// Drops what is known of the folder holding `path`: a caller that finds a
+// resolved name gone (removed or renamed by another workstation) calls it
+// before resolving again.
+void forget(const QString& path);
 
 // The path with every backslash turned into "/".
 QString normalized(QString path);

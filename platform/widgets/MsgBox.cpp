@@ -5,13 +5,19 @@
 namespace MsgBox {
 
 namespace {
+Sink g_sink;
+}  // namespace
+
+void setSink(Sink sink) { g_sink = std::move(sink); }
+
 QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                 QMessageBox::StandardButtons buttons)
+                                 QMessageBox::StandardButtons buttons, const QString& title)
 {
-    QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+    if (g_sink)
+        return g_sink(icon, text, buttons);
+    QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text, buttons, parent);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
-}  // namespace
 
 void info(QWidget* parent, const QString& text) { show(parent, QMessageBox::Information, text, QMessageBox::Ok); }
 void critical(QWidget* parent, const QString& text) { show(parent, QMessageBox::Critical, text, QMessageBox::Ok); }

@@ -1,8 +1,10 @@
 #include "core/files/RecordFile.h"
+#include "platform/VbError.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UnprivilegedUser.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +23,13 @@ struct Sample {
         io.f64(Valor);
         io.text(Nome, 6);
     }
+};
+
+// A member file's record, 722 bytes.
+struct Big {
+    static constexpr int length = 722;
+    QString Texto = QStringLiteral("longo");
+    template <class IO> void fields(IO& io) { io.text(Texto, 722); }
 };
 }  // namespace
 
@@ -165,4 +174,92 @@ TEST(RecordFile, AWriteCutShortByAFullDiskIsReported)
         EXPECT_FALSE(f.writeTagged(3, 1.5));
     }
     EXPECT_EQ(f.readRecord(1), QByteArray(100, 'a'));  // what was there stays whole
+}
+
+TEST(RecordFile, AFileThatCannotBeOpenedOrReadIsNotAnEmptyFile)
+{
+    TempDataFolder data;
+    QDir().mkdir(QStringLiteral("pasta.db_"));  // a folder where the file is expected
+    data.writeBytes(QStringLiteral("bom.db_"), QByteArray(10, 'a') + QByteArray(10, 'b') + "c");
+    struct Case {
+        const char* name;
+        int error;  // after reading record 1 and scanning
+    } cases[] = {
+        {"pasta.db_", VbErrors::PathFileAccess},
+        {"nao/existe.db_", VbErrors::PathNotFound},
+        {"bom.db_", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RecordFile f(QString::fromLatin1(c.name), 10);
+        const QByteArray first = f.readRecord(1);
+        EXPECT_EQ(f.readRecord(9), QByteArray(10, '\0'));  // past the end: zeros, no failure
+        qint64 seen = 0;
+        EXPECT_EQ(f.scan([&](qint64, QByteArrayView) { return ++seen > 0; }), c.error == 0);
+        EXPECT_EQ(f.error(), c.error);
+        if (c.error) {
+            EXPECT_EQ(first, QByteArray(10, '\0'));
+            EXPECT_EQ(seen, 0);
+            try {
+                f.check();
+                ADD_FAILURE() << "no error raised";
+            } catch (const VbError& e) {
+                EXPECT_EQ(e.number, c.error);
+            }
+        } else {
+            EXPECT_EQ(first, QByteArray(10, 'a'));
+            EXPECT_EQ(seen, 3);
+            EXPECT_NO_THROW(f.check());
+        }
+    }
+}
+
+TEST(RecordFile, AScanThatCannotReadToTheEndSaysSo)
+{
+    TempDataFolder data;
+    QByteArray content;
+    for (int i = 1; i <= 100; ++i)
+        content += QByteArray::number(i).leftJustified(10, ' ');
+    data.writeBytes(QStringLiteral("longo.db_"), content);
+    const RecordFile f(QStringLiteral("longo.db_"), 10);
+    qint64 last = 0;
+    RecordFile::failRead(3);  // the third block read fails, as a failing disk would
+    EXPECT_FALSE(f.scan([&](qint64 n, QByteArrayView) { last = n; return true; }, 200));
+    RecordFile::failRead(0);
+    EXPECT_EQ(last, 40);  // the two blocks read before it
+    EXPECT_EQ(f.error(), VbErrors::DeviceIO);
+}
+
+TEST(RecordFile, NothingCrossesARecordsEnd)
+{
+    TempDataFolder data;
+    RecordFile f(QStringLiteral("curto.db_"), 100);
+    for (int n = 1; n <= 9; ++n)
+        ASSERT_TRUE(f.writeBytes(n, QByteArray(100, char('0' + n))));
+    const QByteArray before = data.bytes(QStringLiteral("curto.db_"));
+    EXPECT_FALSE(f.write(1, Big{}));            // would overwrite records 2 to 8
+    EXPECT_EQ(f.error(), VbErrors::BadRecordLength);
+    EXPECT_FALSE(f.writeBytes(3, "abc", 98));   // two bytes over the end of record 3
+    EXPECT_FALSE(f.writeRecords(2, QByteArray(150, 'x')));  // a record and a half
+    EXPECT_EQ(data.bytes(QStringLiteral("curto.db_")), before);
+
+    EXPECT_EQ(f.readBytes(2, 90, 20), QByteArray(20, '\0'));  // ten bytes of record 3 refused
+    EXPECT_EQ(f.readBytes(2, 90, 10), QByteArray(10, '2'));
+    EXPECT_EQ(f.read<Big>(1).Texto, QString());
+
+    ASSERT_TRUE(f.writeRecords(10, QByteArray(200, 'z')));  // whole records, in one write
+    EXPECT_EQ(f.readRecord(11), QByteArray(100, 'z'));
+}
+
+TEST(RecordFile, FindsAFileWhoseNameChangedCaseSinceTheFolderWasRead)
+{
+    TempDataFolder data;
+    data.writeBytes(QStringLiteral("SocSave.dbf"), "um");
+    EXPECT_EQ(RecordFile(QStringLiteral("socsave.DBF"), 2).readRecord(1), QByteArray("um"));  // the folder is read
+    // Another workstation renames one file and makes another after that.
+    ASSERT_TRUE(QFile::rename(data.file(QStringLiteral("SocSave.dbf")), data.file(QStringLiteral("SOCSAVE.DBF"))));
+    data.writeBytes(QStringLiteral("SocNotas.DB_"), "dois");
+    EXPECT_EQ(RecordFile(QStringLiteral("socsave.DBF"), 2).readRecord(1), QByteArray("um"));
+    EXPECT_EQ(RecordFile(QStringLiteral("socnotas.db_"), 4).readRecord(1), QByteArray("dois"));
+    EXPECT_EQ(QDir().entryList(QDir::Files).size(), 2);  // nothing made in their place
 }

@@ -1,6 +1,7 @@
 #include "platform/widgets/grid/GridModel.h"
 
 #include "core/grid/GridRules.h"
+#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 
 #include <QBrush>
@@ -180,9 +181,7 @@ void GridModel::insertRowAt(int at, const QStringList& texts)
     beginInsertRows({}, at, at);
     m_cells.insertRows(at, 1);
     m_cells.setRowTexts(at, texts);
-    std::vector<int> newRowOf(rows() - 1);
-    for (int r = 0; r < rows() - 1; ++r)
-        newRowOf[r] = r < at ? r : r + 1;
+    const auto newRowOf = [at](int r) { return r < at ? r : r + 1; };
     remapRows(m_cellAlign, newRowOf);
     remapRows(m_pictures, newRowOf);
     endInsertRows();
@@ -194,10 +193,8 @@ void GridModel::removeRowAt(int row)
         return;
     flushChanges();
     beginRemoveRows({}, row, row);
-    std::vector<int> newRowOf(rows());
-    for (int r = 0; r < rows(); ++r)
-        newRowOf[r] = r < row ? r : (r == row ? -1 : r - 1);
     m_cells.removeRows(row, 1);
+    const auto newRowOf = [row](int r) { return r < row ? r : (r == row ? -1 : r - 1); };
     remapRows(m_cellAlign, newRowOf);
     remapRows(m_pictures, newRowOf);
     endRemoveRows();
@@ -257,40 +254,45 @@ void GridModel::setCellPicture(int row, int col, const QPixmap& picture)
     cellChanged(row, col);
 }
 
-template <class T> void GridModel::remapRows(QHash<quint64, T>& h, const std::vector<int>& newRowOf)
+template <class T, class NewRowOf> void GridModel::remapRows(QHash<quint64, T>& h, NewRowOf newRowOf)
 {
-    if (h.isEmpty())
+    // Cost by the cells that carry the setting, not by the rows: appending a
+    // row to a grid with a painted heading moves nothing.
+    const auto moves = [&](quint64 k) { return newRowOf(int(k >> 32)) != int(k >> 32); };
+    if (std::none_of(h.keyBegin(), h.keyEnd(), moves))
         return;
     QHash<quint64, T> out;
     for (auto it = h.cbegin(); it != h.cend(); ++it) {
-        const int r = int(it.key() >> 32), c = int(it.key() & 0xFFFFFFFFu);
-        const int to = r < int(newRowOf.size()) ? newRowOf[r] : r;
+        const int to = newRowOf(int(it.key() >> 32));
         if (to >= 0)
-            out.insert(key(to, c), it.value());
+            out.insert(key(to, int(it.key() & 0xFFFFFFFFu)), it.value());
     }
     h = std::move(out);
 }
 
 void GridModel::sortRows(int firstRow, int lastRow, int firstCol, int lastCol, int method)
 {
+    if (!GridRules::isSortMethod(method))
+        throw VbError(VbErrors::InvalidPropertyValue, QStringLiteral("Invalid property value"));
     firstRow = std::max(0, firstRow);
     lastRow = std::min(rows() - 1, lastRow);
-    if (lastRow <= firstRow || cols() == 0)
+    if (method == GridRules::SortNone || lastRow <= firstRow || cols() == 0)
         return;
     firstCol = std::clamp(firstCol, 0, cols() - 1);
     lastCol = std::clamp(lastCol, 0, cols() - 1);
     flushChanges();
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<int> order = GridRules::sortOrder(firstRow, lastRow, firstCol, lastCol, method,
                                                         [this](int r, int c) { return text(r, c); });
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRowOf(rows());
     for (int r = 0; r < rows(); ++r)
         newRowOf[r] = r;
     for (size_t i = 0; i < order.size(); ++i)
         newRowOf[order[i]] = firstRow + int(i);
     m_cells.reorder(firstRow, order);
-    remapRows(m_cellAlign, newRowOf);
-    remapRows(m_pictures, newRowOf);
+    const auto moved = [&](int r) { return newRowOf[r]; };
+    remapRows(m_cellAlign, moved);
+    remapRows(m_pictures, moved);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     for (const QModelIndex& i : from)

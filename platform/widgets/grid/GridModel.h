@@ -58,17 +58,16 @@ public:
     QPixmap cellPicture(int row, int col) const { return m_pictures.value(key(row, col)); }
     void setCellPicture(int row, int col, const QPixmap& picture);
 
-    // Sorts rows firstRow..lastRow on columns firstCol..lastCol; colours,
-    // alignments and pictures move with their rows.
+    // Sorts rows firstRow..lastRow on columns firstCol..lastCol by one of the
+    // GridRules sort methods (0 sorts nothing, an unknown method raises
+    // VbError 380); colours, alignments and pictures move with their rows.
     void sortRows(int firstRow, int lastRow, int firstCol, int lastCol, int method);
-
-    qint64 bytesUsed() const { return m_cells.bytesUsed(); }
 
     static QColor toColor(quint32 oleColour);
 
 private:
     static quint64 key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
-    template <class T> void remapRows(QHash<quint64, T>& h, const std::vector<int>& newRowOf);
+    template <class T, class NewRowOf> void remapRows(QHash<quint64, T>& h, NewRowOf newRowOf);
     void emitAllChanged();
     void cellChanged(int row, int col) { changed(row, col, row, col); }
     // Changes are announced once control returns to the event loop (or before

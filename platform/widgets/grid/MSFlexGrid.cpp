@@ -2,6 +2,7 @@
 
 #include "core/grid/GridRules.h"
 #include "platform/VbError.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 
 #include <QCoreApplication>
@@ -25,16 +26,29 @@ template <class F> void growing(F&& f)
 }
 
 // Draws a cell the way the grid shows it: fill, picture from the top-left
-// corner, then the text, clipped to the cell; selection in the highlight colours.
+// corner, the text clipped to the cell, then its grid lines on the right and
+// bottom edges. A merged cell draws its part of the range: the range's text
+// laid over the whole range, no line inside it, the selection when the current
+// cell lies in it. The current cell gets a dotted frame while the grid has the
+// focus and FocusRect is not 0.
 class CellDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CellDelegate(MSFlexGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QRect r = option.rect;
+        const int row = index.row(), col = index.column();
+        const QRect range = m_grid->mergedRange(row, col);
+        const QModelIndex first = index.siblingAtRow(range.top()).siblingAtColumn(range.left());
+        QRect area = r;
+        const auto* view = qobject_cast<const QTableView*>(option.widget);
+        if (range.size() != QSize(1, 1) && view)
+            area = view->visualRect(first) | view->visualRect(index.siblingAtRow(range.bottom()).siblingAtColumn(range.right()));
+        const QModelIndex current = m_grid->currentIndex();
         const bool fixed = index.data(GridModel::FixedRole).toBool();
-        const bool selected = !fixed && (option.state & QStyle::State_Selected);
+        const bool inRange = current.isValid() && range.contains(current.column(), current.row());
+        const bool selected = !fixed && (range.size() == QSize(1, 1) ? bool(option.state & QStyle::State_Selected) : inRange);
         p->save();
         p->setClipRect(r);
         const QVariant bg = index.data(Qt::BackgroundRole);
@@ -44,29 +58,63 @@ public:
         const QVariant pic = index.data(GridModel::PictureRole);
         if (pic.isValid())
             p->drawPixmap(r.topLeft(), pic.value<QPixmap>());
-        const QVariant fg = index.data(Qt::ForegroundRole);
+        const QVariant fg = first.data(Qt::ForegroundRole);
         p->setPen(selected ? pal.color(QPalette::HighlightedText)
                            : (fg.isValid() ? fg.value<QBrush>().color() : pal.color(QPalette::Text)));
         p->setFont(option.font);
-        const int align = index.data(Qt::TextAlignmentRole).toInt();
-        p->drawText(r.adjusted(3, 1, -3, -1), align | Qt::TextSingleLine, index.data().toString());
-        if ((option.state & QStyle::State_HasFocus) && !fixed) {
-            QPen pen(pal.color(QPalette::Text), 1, Qt::DotLine);
-            p->setPen(pen);
-            p->drawRect(r.adjusted(0, 0, -1, -1));
+        const int align = first.data(Qt::TextAlignmentRole).toInt();
+        p->drawText(area.adjusted(3, 1, -3, -1), align | Qt::TextSingleLine, first.data().toString());
+        const int gridHint = option.widget ? option.widget->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget) : 0;
+        p->setPen(QColor::fromRgba(static_cast<QRgb>(gridHint)));
+        if (col >= range.right())
+            p->drawLine(r.topRight(), r.bottomRight());
+        if (row >= range.bottom())
+            p->drawLine(r.bottomLeft(), r.bottomRight());
+        if (!fixed && inRange && m_grid->hasFocus() && m_grid->FocusRect() != 0) {
+            p->setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
+            p->drawRect(area.adjusted(0, 0, -1, -1));
         }
         p->restore();
     }
+
+private:
+    MSFlexGrid* m_grid;
+};
+
+// A header of this view, never seen: its size is the band the fixed rows (or
+// columns) take, so that the table lays its viewport out beside them and
+// scrolls over the data cells only. The fixed views lie over it.
+class FixedBand : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    void setBand(int pixels) { m_band = pixels; }
+    QSize sizeHint() const override { return orientation() == Qt::Horizontal ? QSize(0, m_band) : QSize(m_band, 0); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    int m_band = 0;
+};
+
+// A view of the fixed cells: it never follows the current cell; the grid moves it
+// with its own scrolling, along one axis at most.
+class FixedView : public QTableView {
+public:
+    using QTableView::QTableView;
+    void scrollTo(const QModelIndex&, ScrollHint) override {}
 };
 
 }  // namespace
 
 MSFlexGrid::MSFlexGrid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
 {
+    setHorizontalHeader(new FixedBand(Qt::Horizontal, this));
+    setVerticalHeader(new FixedBand(Qt::Vertical, this));
+    setCornerButtonEnabled(false);
     setModel(m_model);
     setItemDelegate(new CellDelegate(this));
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
+    setShowGrid(false);  // the delegate draws the lines, leaving merged ranges whole
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(defaultRowPixels());
     horizontalHeader()->setDefaultSectionSize(Twips::toPixels(960));
@@ -76,6 +124,7 @@ MSFlexGrid::MSFlexGrid(QWidget* parent) : QTableView(parent), m_model(new GridMo
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setTabKeyNavigation(false);
     setWordWrap(false);
     viewport()->setMouseTracking(true);
 
@@ -84,32 +133,40 @@ MSFlexGrid::MSFlexGrid(QWidget* parent) : QTableView(parent), m_model(new GridMo
     m_frozenCorner = makeFrozen();
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozenRows->horizontalScrollBar(), &QScrollBar::setValue);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozenCols->verticalScrollBar(), &QScrollBar::setValue);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-        for (QTableView* v : {m_frozenRows, m_frozenCols, m_frozenCorner})
-            v->setColumnWidth(col, size);
-        placeFrozen();
-    });
-    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
-        for (QTableView* v : {m_frozenRows, m_frozenCols, m_frozenCorner})
-            v->setRowHeight(row, size);
-        placeFrozen();
-    });
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { scheduleMerges(); });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        applyRowHeights(first, last);
+    // Rows or columns added or taken within the fixed band move the hidden ones
+    // (and may change the band); elsewhere the views follow by themselves.
+    const auto changedAt = [this](Qt::Orientation o, int first, int added) {
+        int& hidden = o == Qt::Vertical ? m_hiddenRows : m_hiddenCols;
+        if (first > std::max(o == Qt::Vertical ? FixedRows() : FixedCols(), hidden))
+            return;
+        hidden += added;
+        applyFixedSections();
+        placeFrozen();
+    };
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this, changedAt](const QModelIndex&, int first, int last) {
+        changedAt(Qt::Vertical, first, last - first + 1);
         scheduleMerges();
     });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { scheduleMerges(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this, changedAt](const QModelIndex&, int first) {
+        changedAt(Qt::Vertical, first, 0);
+        scheduleMerges();
+    });
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, [changedAt](const QModelIndex&, int first, int last) {
+        changedAt(Qt::Horizontal, first, last - first + 1);
+    });
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this,
+            [changedAt](const QModelIndex&, int first) { changedAt(Qt::Horizontal, first, 0); });
     connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { scheduleMerges(); });
-    placeFrozen();
+    applyFixedSections();
 }
 
 QTableView* MSFlexGrid::makeFrozen()
 {
-    auto* v = new QTableView(this);
+    auto* v = new FixedView(this);
     v->setModel(m_model);
-    v->setSelectionModel(selectionModel());
     v->setItemDelegate(itemDelegate());
+    v->setShowGrid(false);
     v->horizontalHeader()->hide();
     v->verticalHeader()->hide();
     v->horizontalHeader()->setMinimumSectionSize(0);
@@ -117,6 +174,9 @@ QTableView* MSFlexGrid::makeFrozen()
     v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     v->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     v->horizontalHeader()->setDefaultSectionSize(horizontalHeader()->defaultSectionSize());
+    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    v->setAutoScroll(false);
     v->setFocusPolicy(Qt::NoFocus);
     v->setFrameShape(QFrame::NoFrame);
     v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -132,49 +192,81 @@ QTableView* MSFlexGrid::makeFrozen()
 
 QList<QTableView*> MSFlexGrid::views() const { return {const_cast<MSFlexGrid*>(this), m_frozenRows, m_frozenCols, m_frozenCorner}; }
 
+const QTableView* MSFlexGrid::viewOfRow(int row) const { return row < FixedRows() ? m_frozenRows : this; }
+const QTableView* MSFlexGrid::viewOfCol(int col) const { return col < FixedCols() ? m_frozenCols : this; }
+
+void MSFlexGrid::applyFixedSections()
+{
+    // This view and the fixed column hide the fixed rows; this view and the
+    // heading strip the fixed columns. A row changing sides takes its height along.
+    const int fixedRows = FixedRows(), fixedCols = FixedCols();
+    for (int r = 0; r < std::min(Rows(), std::max(fixedRows, m_hiddenRows)); ++r) {
+        const bool hide = r < fixedRows;
+        if (isRowHidden(r) == hide)
+            continue;
+        if (hide) {
+            for (QTableView* v : {m_frozenRows, m_frozenCorner})
+                v->setRowHeight(r, rowHeight(r));
+        }
+        for (QTableView* v : {static_cast<QTableView*>(this), m_frozenCols}) {
+            v->setRowHidden(r, hide);
+            if (!hide)
+                v->setRowHeight(r, m_frozenRows->rowHeight(r));
+        }
+    }
+    for (int c = 0; c < std::min(Cols(), std::max(fixedCols, m_hiddenCols)); ++c) {
+        const bool hide = c < fixedCols;
+        for (QTableView* v : {static_cast<QTableView*>(this), m_frozenRows})
+            if (v->isColumnHidden(c) != hide)
+                v->setColumnHidden(c, hide);
+    }
+    m_hiddenRows = std::min(Rows(), fixedRows);
+    m_hiddenCols = std::min(Cols(), fixedCols);
+}
+
 void MSFlexGrid::placeFrozen()
 {
     if (!m_frozenCorner)
         return;
     int h = 0, w = 0;
-    for (int r = 0; r < FixedRows(); ++r)
-        h += rowHeight(r);
-    for (int c = 0; c < FixedCols(); ++c)
-        w += columnWidth(c);
-    const QRect vp = viewport()->geometry();
-    h = std::min(h, vp.height());
-    w = std::min(w, vp.width());
+    for (int r = 0; r < std::min(Rows(), FixedRows()); ++r)
+        h += m_frozenRows->rowHeight(r);
+    for (int c = 0; c < std::min(Cols(), FixedCols()); ++c)
+        w += m_frozenCols->columnWidth(c);
+    const QRect inner = contentsRect();
+    static_cast<FixedBand*>(horizontalHeader())->setBand(std::min(h, inner.height()));
+    static_cast<FixedBand*>(verticalHeader())->setBand(std::min(w, inner.width()));
+    // The table lays out its viewport beside the bands, then its scroll ranges.
+    QTableView::updateGeometries();
+    const QRect top = horizontalHeader()->geometry(), left = verticalHeader()->geometry();
     m_frozenRows->setVisible(h > 0);
     m_frozenCols->setVisible(w > 0);
     m_frozenCorner->setVisible(h > 0 && w > 0);
-    m_frozenRows->setGeometry(vp.x(), vp.y(), vp.width(), h);
-    m_frozenCols->setGeometry(vp.x(), vp.y(), w, vp.height());
-    m_frozenCorner->setGeometry(vp.x(), vp.y(), w, h);
+    m_frozenRows->setGeometry(top);
+    m_frozenCols->setGeometry(left);
+    m_frozenCorner->setGeometry(left.x(), top.y(), left.width(), top.height());
+    for (QTableView* v : {m_frozenRows, m_frozenCols, m_frozenCorner})
+        v->raise();
     m_frozenRows->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
     m_frozenCols->verticalScrollBar()->setValue(verticalScrollBar()->value());
-    m_frozenCols->raise();
-    m_frozenRows->raise();
-    m_frozenCorner->raise();
 }
 
-void MSFlexGrid::updateGeometries()
-{
-    QTableView::updateGeometries();
-    placeFrozen();
-}
-
-void MSFlexGrid::resizeEvent(QResizeEvent* e)
-{
-    QTableView::resizeEvent(e);
-    placeFrozen();
-}
+void MSFlexGrid::updateGeometries() { placeFrozen(); }
 
 int MSFlexGrid::defaultRowPixels() const
 {
     return std::max(Twips::toPixels(m_rowHeightMin), fontMetrics().height() + 4);
 }
 
-void MSFlexGrid::applyRowHeights(int, int) { placeFrozen(); }
+void MSFlexGrid::syncCurrent()
+{
+    // The highlighted cell is the current cell, also after a sort or a resize.
+    if (m_row < FixedRows() || m_row >= Rows() || m_col < FixedCols() || m_col >= Cols())
+        return;
+    const QModelIndex i = m_model->index(m_row, m_col);
+    if (currentIndex() != i)
+        setCurrentIndex(i);
+}
 
 void MSFlexGrid::setRows(int n)
 {
@@ -182,7 +274,9 @@ void MSFlexGrid::setRows(int n)
     if (m_model->fixedRows() > n)
         m_model->setFixedRows(n);
     m_row = std::min(m_row, std::max(0, n - 1));
+    applyFixedSections();
     placeFrozen();
+    syncCurrent();
 }
 
 void MSFlexGrid::setCols(int n)
@@ -195,7 +289,9 @@ void MSFlexGrid::setCols(int n)
     for (int c = 0; c < n; ++c)
         if (m_colWidths.contains(c))
             setColWidth(c, m_colWidths.value(c));
+    applyFixedSections();
     placeFrozen();
+    syncCurrent();
 }
 
 void MSFlexGrid::setTextMatrix(int row, int col, const QString& text)
@@ -206,13 +302,17 @@ void MSFlexGrid::setTextMatrix(int row, int col, const QString& text)
 void MSFlexGrid::setFixedRows(int n)
 {
     m_model->setFixedRows(n);
+    applyFixedSections();
     placeFrozen();
+    syncCurrent();
 }
 
 void MSFlexGrid::setFixedCols(int n)
 {
     m_model->setFixedCols(n);
+    applyFixedSections();
     placeFrozen();
+    syncCurrent();
 }
 
 void MSFlexGrid::setRow(int row)
@@ -243,6 +343,8 @@ void MSFlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
         m_colSel = m_col;
         emit RowColChange();
     }
+    if (!m_merged.isEmpty())
+        viewport()->update();  // a merged range shows the current cell as a whole
 }
 
 int MSFlexGrid::TopRow() const
@@ -253,6 +355,7 @@ int MSFlexGrid::TopRow() const
 
 void MSFlexGrid::setTopRow(int row)
 {
+    executeDelayedItemsLayout();  // the scroll range covers rows added just now
     verticalScrollBar()->setValue(std::max(0, row - FixedRows()));
 }
 
@@ -268,6 +371,7 @@ int MSFlexGrid::LeftCol() const
 void MSFlexGrid::setLeftCol(int col)
 {
     // Columns before the first non-hidden one do not count as scroll steps.
+    executeDelayedItemsLayout();
     horizontalScrollBar()->setValue(std::max(0, col - FixedCols()));
 }
 
@@ -281,7 +385,7 @@ bool MSFlexGrid::RowIsVisible(int row) const
 
 bool MSFlexGrid::ColIsVisible(int col) const
 {
-    if (columnWidth(col) <= 0)
+    if (col < 0 || col >= Cols() || viewOfCol(col)->columnWidth(col) <= 0)
         return false;
     if (col < FixedCols())
         return true;
@@ -301,36 +405,43 @@ quint32 MSFlexGrid::CellForeColor() const
     return c == PackedRows::NoColour ? 0 : c;
 }
 
-double MSFlexGrid::CellWidth() const { return Twips::fromPixels(columnWidth(m_col)); }
-double MSFlexGrid::CellHeight() const { return Twips::fromPixels(rowHeight(m_row)); }
+double MSFlexGrid::CellWidth() const { return ColWidth(m_col); }
+double MSFlexGrid::CellHeight() const { return RowHeight(m_row); }
 
-double MSFlexGrid::ColWidth(int col) const { return Twips::fromPixels(columnWidth(col)); }
+double MSFlexGrid::ColWidth(int col) const { return Twips::fromPixels(viewOfCol(col)->columnWidth(col)); }
 
 void MSFlexGrid::setColWidth(int col, double twips)
 {
     if (col < 0 || col >= Cols())
         return;
-    if (twips < 0) {
+    if (twips < 0)
         m_colWidths.remove(col);
-        setColumnWidth(col, horizontalHeader()->defaultSectionSize());
-    } else {
+    else
         m_colWidths.insert(col, twips);
-        setColumnWidth(col, Twips::toPixels(twips));
-    }
+    const int px = twips < 0 ? horizontalHeader()->defaultSectionSize() : Twips::toPixels(twips);
+    for (QTableView* v : views())
+        v->setColumnWidth(col, px);
+    placeFrozen();
 }
 
-double MSFlexGrid::RowHeight(int row) const { return Twips::fromPixels(rowHeight(row)); }
+double MSFlexGrid::RowHeight(int row) const { return Twips::fromPixels(viewOfRow(row)->rowHeight(row)); }
 
 void MSFlexGrid::setRowHeight(int row, double twips)
 {
     if (row < 0 || row >= Rows())
         return;
-    QTableView::setRowHeight(row, std::max(Twips::toPixels(twips), Twips::toPixels(m_rowHeightMin)));
+    const int px = std::max(Twips::toPixels(twips), Twips::toPixels(m_rowHeightMin));
+    // A data row is shown by this view and the fixed column only.
+    for (QTableView* v : views())
+        if (row < FixedRows() || v == this || v == m_frozenCols)
+            v->QTableView::setRowHeight(row, px);
+    placeFrozen();
 }
 
 void MSFlexGrid::setRowHeightMin(double twips)
 {
     m_rowHeightMin = std::max(0.0, twips);
+    // Each view resizes its own rows once: no view follows another row by row.
     for (QTableView* v : views())
         v->verticalHeader()->setDefaultSectionSize(defaultRowPixels());
     placeFrozen();
@@ -400,7 +511,7 @@ void MSFlexGrid::setMergeRow(int row, bool on)
 
 void MSFlexGrid::scheduleMerges()
 {
-    if (m_mergesPending || (m_mergeMode == 0 && !m_hasSpans))
+    if (m_mergesPending || (m_mergeMode == 0 && m_merged.isEmpty()))
         return;
     m_mergesPending = true;
     // Many cells change in a row while a window fills the grid: merge once after.
@@ -418,21 +529,19 @@ void MSFlexGrid::updateMerges()
     g.rows = Rows();
     g.cols = Cols();
     g.fixedRows = FixedRows();
+    g.fixedCols = FixedCols();
     g.mergeRow = [this](int r) { return m_mergeRows.contains(r); };
     g.mergeCol = [this](int c) { return m_mergeCols.contains(c); };
     g.text = [this](int r, int c) { return TextMatrix(r, c); };
-    const QList<QRect> spans = GridRules::mergeSpans(g);
-    m_hasSpans = !spans.isEmpty();
-    for (QTableView* v : views()) {
-        v->clearSpans();
-        for (const QRect& s : spans)
-            v->setSpan(s.y(), s.x(), s.height(), s.width());
-    }
+    m_merged = GridRules::MergedCells(GridRules::mergeSpans(g));
+    for (QTableView* v : views())
+        v->viewport()->update();
 }
 
 void MSFlexGrid::sortColumns(int firstCol, int lastCol, int method)
 {
     m_model->sortRows(FixedRows(), Rows() - 1, firstCol, lastCol, method);
+    syncCurrent();  // the current cell stays where it was, over the sorted rows
 }
 
 void MSFlexGrid::Clear() { m_model->clearCells(); }
@@ -446,12 +555,10 @@ void MSFlexGrid::RemoveItem(int index) { m_model->removeRowAt(index); }
 
 void MSFlexGrid::keyPressEvent(QKeyEvent* e)
 {
-    qint16 code = static_cast<qint16>(e->key() <= 0xFFFF ? e->key() : 0);
-    const qint16 shift = static_cast<qint16>(((e->modifiers() & Qt::ShiftModifier) ? 1 : 0)
-                                             | ((e->modifiers() & Qt::ControlModifier) ? 2 : 0)
-                                             | ((e->modifiers() & Qt::AltModifier) ? 4 : 0));
-    emit KeyDown(code, shift);
-    if (code == 0)
+    const qint16 pressed = KeyCodes::fromQtKey(e->key(), e->modifiers());
+    qint16 code = pressed;
+    emit KeyDown(code, KeyCodes::shiftState(e->modifiers()));
+    if (pressed != 0 && code == 0)
         return;
     const QString t = e->text();
     if (!t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() < 256) {
@@ -464,7 +571,49 @@ void MSFlexGrid::keyPressEvent(QKeyEvent* e)
         emit KeyPress(ascii);
         return;
     }
+    syncCurrent();  // the first key moves from Row, Col
     QTableView::keyPressEvent(e);
+}
+
+void MSFlexGrid::keyReleaseEvent(QKeyEvent* e)
+{
+    if (!e->isAutoRepeat()) {
+        qint16 code = KeyCodes::fromQtKey(e->key(), e->modifiers());
+        emit KeyUp(code, KeyCodes::shiftState(e->modifiers()));
+    }
+    QTableView::keyReleaseEvent(e);
+}
+
+QModelIndex MSFlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // The fixed cells are hidden from this view, so the table's own moves stay
+    // on the data cells. A page moves by the data rows shown whole and scrolls
+    // as far, so the current cell keeps its place on screen.
+    const bool back = action == MoveUp || action == MovePageUp || action == MoveLeft || action == MovePrevious
+                      || action == MoveEnd;
+    QModelIndex to;
+    if ((action == MovePageUp || action == MovePageDown) && currentIndex().isValid()) {
+        int page = 0;
+        for (int r = TopRow(), y = 0; r < Rows() && (y += rowHeight(r)) <= viewport()->height(); ++r)
+            ++page;
+        page = std::max(1, page) * (back ? -1 : 1);
+        to = m_model->index(std::clamp(m_row + page, FixedRows(), Rows() - 1), m_col);
+        setTopRow(TopRow() + page);
+    } else {
+        to = QTableView::moveCursor(action, modifiers);
+    }
+    if (!to.isValid())
+        return to;
+    // A column of width 0 or a row of height 0 is passed over the way the key
+    // goes; where none is left the cell stays.
+    int row = to.row(), col = to.column();
+    while (row >= FixedRows() && row < Rows() && rowHeight(row) == 0)
+        row += back ? -1 : 1;
+    while (col >= FixedCols() && col < Cols() && columnWidth(col) == 0)
+        col += back ? -1 : 1;
+    if (row < FixedRows() || row >= Rows() || col < FixedCols() || col >= Cols())
+        return currentIndex();
+    return m_model->index(row, col);
 }
 
 void MSFlexGrid::trackMouse(QTableView* view, QPoint pos)
@@ -476,20 +625,8 @@ void MSFlexGrid::trackMouse(QTableView* view, QPoint pos)
 }
 
 namespace {
-qint16 buttonOf(const QMouseEvent* e)
-{
-    switch (e->button()) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-qint16 shiftOf(const QMouseEvent* e)
-{
-    const auto m = e->modifiers();
-    return qint16(((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0));
-}
+qint16 buttonOf(const QMouseEvent* e) { return KeyCodes::mouseButtons(e->button()); }
+qint16 shiftOf(const QMouseEvent* e) { return KeyCodes::shiftState(e->modifiers()); }
 }  // namespace
 
 bool MSFlexGrid::handleMouse(QTableView* view, QEvent* event)
@@ -512,8 +649,7 @@ bool MSFlexGrid::handleMouse(QTableView* view, QEvent* event)
         emit DblClick();
         return false;
     case QEvent::MouseMove:
-        emit MouseMove(qint16((e->buttons() & Qt::LeftButton ? 1 : 0) | (e->buttons() & Qt::RightButton ? 2 : 0)),
-                       shiftOf(e), x, y);
+        emit MouseMove(KeyCodes::mouseButtons(e->buttons()), shiftOf(e), x, y);
         return false;
     default:
         return false;
@@ -552,11 +688,12 @@ bool MSFlexGrid::eventFilter(QObject* watched, QEvent* event)
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick: {
-                // A fixed column's data row is chosen as in the main view.
+                // A fixed column's data row is chosen as in the main view (and
+                // raises RowColChange as there).
                 auto* e = static_cast<QMouseEvent*>(event);
                 const QModelIndex i = v->indexAt(e->position().toPoint());
-                if (event->type() == QEvent::MouseButtonPress && i.isValid() && !m_model->isFixed(i.row(), std::max(i.column(), FixedCols())))
-                    setRow(i.row());
+                if (event->type() == QEvent::MouseButtonPress && i.isValid() && i.row() >= FixedRows())
+                    setCurrentIndex(m_model->index(i.row(), std::max(m_col, FixedCols())));
                 handleMouse(v, event);
                 setFocus();
                 return true;

@@ -1,9 +1,17 @@
 #pragma once
 // The grid control the windows use: rows and columns of texts with cell
 // colours, fixed (frozen) heading rows and columns, merged cells and the
-// generic sort. Sizes are in twips; row 0 is the heading row. The data lives in
-// a GridModel, so listings of 100,000 rows stay light. When memory runs out
+// sorts. Sizes are in twips; row 0 is the heading row. The data lives in a
+// GridModel, so listings of 100,000 rows stay light. When memory runs out
 // while it grows, VbError 30006 is raised, as the windows expect.
+//
+// The fixed rows and columns are three more views over the same model, laid in
+// the margins of this view's viewport (the heading strip above, the fixed
+// column at its left, the corner): this view hides them and scrolls the data
+// cells only, and the fixed views never scroll with the current cell. Keys move
+// the current cell over the data cells as in any grid, passing over columns of
+// width 0 and rows of height 0.
+#include "core/grid/GridRules.h"
 #include "platform/widgets/grid/GridModel.h"
 
 #include <QPointer>
@@ -87,8 +95,13 @@ public:
     void setMergeRow(int row, bool on);
     // Recomputes the merged cells now (otherwise done once control returns).
     void updateMerges();
+    // The merged range (x column, y row) that holds the cell; the cell alone
+    // when it is not merged.
+    QRect mergedRange(int row, int col) const { return m_merged.rangeAt(row, col); }
 
-    // Sorts the data rows on columns Col..ColSel (1 generic ascending, 7 text).
+    // Sorts the data rows on columns Col..ColSel by a GridRules sort method
+    // (1/2 generic, 3/4 numeric, 5/6 text without case, 7/8 text; odd
+    // ascending); 0 sorts nothing, any other value raises VbError 380.
     void setSort(int method) { sortColumns(m_col, m_colSel, method); }
     void sortColumns(int firstCol, int lastCol, int method);
 
@@ -102,18 +115,22 @@ signals:
     void Click();
     void DblClick();
     void KeyPress(qint16& KeyAscii);
+    // Key codes as in KeyCodes (F1 112, Down 40); a KeyDown handler that sets
+    // the code to 0 takes the key from the grid.
     void KeyDown(qint16& KeyCode, qint16 Shift);
+    void KeyUp(qint16& KeyCode, qint16 Shift);
     void MouseDown(qint16 Button, qint16 Shift, float X, float Y);
     void MouseUp(qint16 Button, qint16 Shift, float X, float Y);
     void MouseMove(qint16 Button, qint16 Shift, float X, float Y);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void updateGeometries() override;
@@ -121,10 +138,14 @@ protected:
 private:
     QTableView* makeFrozen();
     QList<QTableView*> views() const;
+    // The view that shows a row or column to the user (fixed ones in the margins).
+    const QTableView* viewOfRow(int row) const;
+    const QTableView* viewOfCol(int col) const;
+    void applyFixedSections();
     void placeFrozen();
+    void syncCurrent();
     void scheduleMerges();
     void trackMouse(QTableView* view, QPoint pos);
-    void applyRowHeights(int first, int last);
     int defaultRowPixels() const;
     bool handleMouse(QTableView* view, QEvent* event);
 
@@ -145,5 +166,7 @@ private:
     QSet<int> m_mergeCols;
     QSet<int> m_mergeRows;
     bool m_mergesPending = false;
-    bool m_hasSpans = false;
+    GridRules::MergedCells m_merged;
+    int m_hiddenRows = 0;  // fixed sections hidden in this view so far
+    int m_hiddenCols = 0;
 };

@@ -36,7 +36,7 @@ public:
     // Rows first.. take the rows listed in `order` (old row numbers), in turn.
     void reorder(int first, const std::vector<int>& order);
 
-    // Bytes held (texts, row entries, colours), for the benchmark.
+    // Bytes held (texts, row entries, colours), to check that rewrites leave little waste.
     qint64 bytesUsed() const;
 
 private:
@@ -48,6 +48,7 @@ private:
 
     QByteArrayView bytesOf(const Row& r) const { return QByteArrayView(m_arena.constData() + r.offset, r.size); }
     void store(Row& r, const QByteArray& bytes);
+    void makeRoom(qsizetype bytes);
     void compactIfWasteful();
     quint32 style(int row, int col, int which) const;
     void setStyle(int row, int col, int which, quint32 colour);

@@ -20,9 +20,30 @@ TEST(GridRules, GenericSortComparesNumbersAsNumbers)
     for (int r : order)
         sorted << cells[r - 1];
     EXPECT_EQ(sorted, (QStringList{"-3", "9", "10", "100", "1.234,5", "", "ABC", "abc", "Abd"}));
+}
 
-    const auto text = sortOrder(1, 3, 0, 0, SortStringAscending, column({"9", "10", "100"}));
-    EXPECT_EQ(text, (std::vector<int>{2, 3, 1}));  // "10" < "100" < "9"
+TEST(GridRules, EverySortMethodBothWays)
+{
+    // Rows 1..9; "9" and "9,0" are the same number, "abc" and "ABC" the same
+    // text without regard to case: rows equal to the method keep their order.
+    const CellText cells = column({"10", "9", "abc", "Abd", "ABC", "", "-3", "9,0", "b"});
+    const struct {
+        int method;
+        std::vector<int> rows;
+    } cases[] = {
+        {SortGenericAscending, {7, 2, 8, 1, 6, 5, 3, 4, 9}},
+        {SortGenericDescending, {9, 4, 3, 5, 6, 1, 2, 8, 7}},
+        {SortNumericAscending, {7, 3, 4, 5, 6, 9, 2, 8, 1}},  // a text counts as 0
+        {SortNumericDescending, {1, 2, 8, 3, 4, 5, 6, 9, 7}},
+        {SortStringNoCaseAscending, {6, 7, 1, 2, 8, 3, 5, 4, 9}},
+        {SortStringNoCaseDescending, {9, 4, 3, 5, 8, 2, 1, 7, 6}},
+        {SortStringAscending, {6, 7, 1, 2, 8, 5, 4, 3, 9}},  // "10" < "9" < "ABC" < "Abd" < "abc"
+        {SortStringDescending, {9, 3, 4, 5, 8, 2, 1, 7, 6}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sortOrder(1, 9, 0, 0, c.method, cells), c.rows) << c.method;
+    for (int method = -1; method <= 10; ++method)
+        EXPECT_EQ(isSortMethod(method), method >= 0 && method <= 8) << method;
 }
 
 TEST(GridRules, SortBreaksTiesOnTheFollowingColumnsAndKeepsEqualRowsInOrder)
@@ -108,7 +129,20 @@ TEST(GridRules, MergedCells)
     g.mode = 1;  // free: "Ana" merges over rows 1 to 3 although the member changes
     EXPECT_EQ(mergeSpans(g), (QList<QRect>{QRect(0, 0, 2, 1), QRect(2, 0, 2, 1), QRect(0, 1, 1, 2), QRect(1, 1, 1, 3)}));
     g.mode = 4;  // restricted: "Ana" merges only while the member number does
-    EXPECT_EQ(mergeSpans(g), (QList<QRect>{QRect(0, 0, 2, 1), QRect(2, 0, 2, 1), QRect(0, 1, 1, 2), QRect(1, 1, 1, 2)}));
+    const QList<QRect> restricted{QRect(0, 0, 2, 1), QRect(2, 0, 2, 1), QRect(0, 1, 1, 2), QRect(1, 1, 1, 2)};
+    EXPECT_EQ(mergeSpans(g), restricted);
+    g.fixedCols = 1;  // the fixed column keeps its heading apart
+    EXPECT_EQ(mergeSpans(g), (QList<QRect>{QRect(2, 0, 2, 1), QRect(0, 1, 1, 2), QRect(1, 1, 1, 2)}));
     g.mode = 0;
     EXPECT_TRUE(mergeSpans(g).isEmpty());
+
+    const MergedCells merged(restricted);
+    const struct {
+        int row, col;
+        QRect range;
+    } lookups[] = {{0, 0, QRect(0, 0, 2, 1)}, {0, 1, QRect(0, 0, 2, 1)}, {0, 3, QRect(2, 0, 2, 1)},
+                   {2, 0, QRect(0, 1, 1, 2)}, {2, 1, QRect(1, 1, 1, 2)}, {3, 1, QRect(1, 3, 1, 1)},
+                   {3, 3, QRect(3, 3, 1, 1)}, {1, 2, QRect(2, 1, 1, 1)}};
+    for (const auto& l : lookups)
+        EXPECT_EQ(merged.rangeAt(l.row, l.col), l.range) << l.row << "," << l.col;
 }

@@ -146,7 +146,7 @@ struct Cabecalho : ::testing::Test {
                        &ItemCabecalho::Visible, &ItemCabecalho::ToolTipText);
             w.acrescentar();
         }
-        EXPECT_TRUE(w.gravar("soccab.inf"));
+        EXPECT_FALSE(w.gravar("soccab.inf"));
         const QString spool = GerirFicheiros::FicheiroTemporario();
         if (dy != 0 && dx != 0)
             Cabecos_Func::ImprimirCabecalhoDeslocXY("soccab.inf", spool, 2, dy, dx);

@@ -11,7 +11,7 @@
 #include "core/windows/HelpFrm.h"
 #include "core/windows/Registration.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/windows/soc.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/RichTextBox.h"
 #include "tests/core/print/QStringPrinter.h"
 #include "tests/platform/LoopbackHttp.h"
@@ -55,7 +55,7 @@ struct Ajuda_ : ::testing::Test {
         Dunmar_Register(ControlRegistry::instance());
         Orbela_Register(ControlRegistry::instance());
         Registration::RegistarJanelas(WindowRegistry::instance());
-        soc::setMessageSink([this](QMessageBox::Icon, const QString& t, QMessageBox::StandardButtons) {
+        MsgBox::setSink([this](QMessageBox::Icon, const QString& t, QMessageBox::StandardButtons) {
             mensagens << t;
             return respostas.isEmpty() ? QMessageBox::Ok : respostas.takeFirst();
         });
@@ -66,7 +66,7 @@ struct Ajuda_ : ::testing::Test {
     {
         WindowRegistry::instance().unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        soc::setMessageSink(nullptr);
+        MsgBox::setSink({});
         Ajudar2::setDialogos({});
         QSettings().remove("Web/SitioEditor");
     }

@@ -13,7 +13,7 @@
 #include "core/windows/Registration.h"
 #include "core/windows/Web.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/windows/soc.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/WebBrowser.h"
 #include "tests/core/print/QStringPrinter.h"
 #include "tests/platform/LoopbackHttp.h"
@@ -37,7 +37,7 @@ struct Janelas : ::testing::Test {
         Quilla_Register(ControlRegistry::instance());
         Vindal_Register(ControlRegistry::instance());
         Registration::RegistarJanelas(WindowRegistry::instance());
-        soc::setMessageSink([this](QMessageBox::Icon, const QString& t, QMessageBox::StandardButtons) {
+        MsgBox::setSink([this](QMessageBox::Icon, const QString& t, QMessageBox::StandardButtons) {
             mensagens << t;
             return QMessageBox::Ok;
         });
@@ -50,7 +50,7 @@ struct Janelas : ::testing::Test {
     {
         WindowRegistry::instance().unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        soc::setMessageSink(nullptr);
+        MsgBox::setSink({});
         QSettings().remove(QStringLiteral("Web/PaginaInicial"));
     }
 

@@ -8,6 +8,7 @@
 #include "core/windows/Registration.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/time/Clock.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -39,7 +40,7 @@ protected:
         Registration::RegistarJanelas(WindowRegistry::instance());
         folder.writeBytes(QStringLiteral("socsave.dbf"), {});  // not a first run
         Clock::pin(QDateTime(QDate(2021, 3, 5), QTime(10, 0, 0)));
-        soc::setMessageSink([this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons) {
+        MsgBox::setSink([this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons) {
             messages.push_back({icon, text});
             return answer;
         });
@@ -48,7 +49,7 @@ protected:
     void TearDown() override
     {
         unloadAllBut({});
-        soc::setMessageSink(nullptr);
+        MsgBox::setSink(nullptr);
         Clock::unpin();
     }
 

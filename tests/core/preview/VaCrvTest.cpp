@@ -10,6 +10,7 @@
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/printer/Impressora.h"
 #include "tests/core/print/PdfReader.h"
 #include "tests/core/print/QStringPrinter.h"
@@ -39,7 +40,7 @@ struct Previsao : ::testing::Test {
                                 return respostas.isEmpty() ? QString() : respostas.takeFirst();
                             },
                             [this](const QString& titulo, const QString& texto) { mensagens << titulo + "|" + texto; }});
-        soc::setMessageSink([this](QMessageBox::Icon, const QString& texto, QMessageBox::StandardButtons) {
+        MsgBox::setSink([this](QMessageBox::Icon, const QString& texto, QMessageBox::StandardButtons) {
             mensagens << "|" + texto;
             return QMessageBox::Ok;
         });
@@ -55,7 +56,7 @@ struct Previsao : ::testing::Test {
         WindowRegistry::instance().unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         VaCrv::setDialogos({});
-        soc::setMessageSink({});
+        MsgBox::setSink({});
         currentPrinter().setOutputFileName(QString());
         ImpreCxTxt::closeSpool();
     }

@@ -11,6 +11,8 @@
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -118,6 +120,61 @@ TEST(SociosTipos, NamesAndNumbers)
     EXPECT_EQ(SociosTipos::NumeroCategoria(QStringLiteral("Juvenil ")), 3);
     EXPECT_EQ(SociosTipos::NumeroCategoria(QStringLiteral("juvenil")), 1);  // no match
     EXPECT_EQ(SociosTipos::NumeroCategoria(QStringLiteral("Fora")), 1);
+}
+
+// A member file or category table that cannot be read must not pass for an
+// empty one: a taken number would look free, every name would be category 1.
+TEST(SharedRecordErrors, ReachTheCallerWhereTheyMust)
+{
+    const auto numeroTomado = [] { return Ultimosocio::NumeroSocioExiste(QStringLiteral("20"), 1); };
+    const auto categoria = [] { return SociosTipos::NumeroCategoria(QStringLiteral("Juvenil")); };
+    struct Case {
+        const char* what;
+        QString folderInstead;  // a folder where this file is expected
+        std::function<void()> lookup;
+        int error;
+    } cases[] = {
+        {"member file unreadable", FichaSocio::fileName, numeroTomado, VbErrors::PathFileAccess},
+        {"category table unreadable", CategoriaSocio::fileName, categoria, VbErrors::PathFileAccess},
+        {"member file, the disk fails", {}, numeroTomado, VbErrors::DeviceIO},
+        {"category table, the disk fails", {}, categoria, VbErrors::DeviceIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataFolder folder;
+        {
+            RecordFile members(FichaSocio::fileName, FichaSocio::length);
+            for (qint64 n = 1; n <= 2; ++n) {
+                FichaSocio s;
+                s.CodInt = double(n);
+                s.NumSocio = QString::number(n * 10);
+                ASSERT_TRUE(members.write(n, s));
+            }
+            RecordFile categories(CategoriaSocio::fileName);
+            ASSERT_TRUE(categories.write(3, CategoriaSocio{0, QStringLiteral("Juvenil"), 24}));
+        }
+        if (!c.folderInstead.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(c.folderInstead));
+            ASSERT_TRUE(QDir().mkdir(c.folderInstead));
+        } else {
+            RecordFile::failRead(1);
+        }
+        try {
+            c.lookup();
+            ADD_FAILURE() << "no error raised";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number, c.error);
+        }
+        RecordFile::failRead(0);
+        EXPECT_FALSE(BusyPointer::isSet());
+    }
+    // The lookups whose errors are ignored give what they have.
+    TempDataFolder folder;
+    QDir().mkdir(FichaSocio::fileName);
+    QDir().mkdir(CategoriaSocio::fileName);
+    qint16 three = 3;
+    EXPECT_EQ(Ultimosocio::UltimoSocio(), QStringLiteral("0"));
+    EXPECT_EQ(SociosTipos::NomeCategoria(three), QString());
 }
 
 TEST(EntradasCodigo, TwoDigitCodesInLists)

@@ -8,7 +8,7 @@
 #include "core/richtext/PaginasTexto.h"
 #include "core/richtext/RichTextAlign.h"
 #include "core/richtext/RichTextSubst.h"
-#include "core/windows/soc.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/RichTextBox.h"
 #include "platform/widgets/printer/Impressora.h"
 #include "tests/core/print/PdfReader.h"
@@ -91,7 +91,7 @@ struct Impressao : ::testing::Test {
     Impressao()
     {
         setPrintHost(&anfitriao);
-        soc::setMessageSink([this](QMessageBox::Icon, const QString& t, QMessageBox::StandardButtons) {
+        MsgBox::setSink([this](QMessageBox::Icon, const QString& t, QMessageBox::StandardButtons) {
             mensagens << t;
             return QMessageBox::Ok;
         });
@@ -105,7 +105,7 @@ struct Impressao : ::testing::Test {
     ~Impressao() override
     {
         setPrintHost(nullptr);
-        soc::setMessageSink(nullptr);
+        MsgBox::setSink({});
         currentPrinter().setOutputFileName({});
     }
 
@@ -131,7 +131,7 @@ struct Impressao : ::testing::Test {
                    &ItemCabecalho::FontSize, &ItemCabecalho::Left, &ItemCabecalho::top, &ItemCabecalho::Width,
                    &ItemCabecalho::Height, &ItemCabecalho::BackStile);
         w.acrescentar();
-        ASSERT_TRUE(w.gravar("soccab.inf"));
+        ASSERT_FALSE(w.gravar("soccab.inf"));  // no failure
     }
 
     // `linhas` paragraphs "Linha 1" … in Liberation Sans 12.

@@ -9,7 +9,7 @@
 #include "core/windows/Cores2010.h"
 #include "core/windows/Registration.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/windows/soc.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/color/OleColor.h"
 #include "tests/core/print/QStringPrinter.h"
 #include "tests/support/FileSizeLimit.h"
@@ -32,7 +32,7 @@ struct Cores : ::testing::Test {
         Dunmar_Register(ControlRegistry::instance());
         Orbela_Register(ControlRegistry::instance());
         Registration::RegistarJanelas(WindowRegistry::instance());
-        soc::setMessageSink([this](QMessageBox::Icon, const QString& t, QMessageBox::StandardButtons) {
+        MsgBox::setSink([this](QMessageBox::Icon, const QString& t, QMessageBox::StandardButtons) {
             mensagens << t;
             return QMessageBox::Ok;
         });
@@ -46,7 +46,7 @@ struct Cores : ::testing::Test {
     {
         WindowRegistry::instance().unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        soc::setMessageSink(nullptr);
+        MsgBox::setSink({});
         Cores2010::setDialogos({});
     }
 

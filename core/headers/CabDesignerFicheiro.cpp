@@ -1,0 +1,419 @@
+// The designer's file side: loading a design file into the canvas, saving the
+// canvas as a design file, "Abrir", "Novo", "Ver Teste" and the field list.
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
+#include "core/headers/CabDesignerModelo.h"
+#include "core/headers/EscritorDesenho.h"
+#include "core/print/ImpreCxTxt.h"
+#include "platform/fs/Paths.h"
+#include "platform/text/Cp1252.h"
+
+#include <cmath>
+
+const QStringList CabDesignerModelo::ColunasCampos = {
+    "Alinhamento", "Backcolor", "BackStile", "BorderColor", "BorderStyle", "Texto",       "DistHor",
+    "DistVert",    "FontBold",  "FontItalic", "FontName",   "FontSize",    "FontUnderline", "ForeColor",
+    "Height",      "Left",      "NcardH",    "NcardV",      "Nreg",        "Tag",         "Tipo",
+    "ToolTipText", "top",       "Visible",   "Width"};
+
+namespace {
+
+using I = ItemCabecalho;
+
+// Colours as design files hold them: the 32-bit colour number as a signed whole
+// number, so system colours are negative.
+double corGravada(quint32 cor) { return double(qint32(cor)); }
+
+// A stored colour the controls can take (whole, within 32 bits); otherwise nothing.
+std::optional<quint32> corLida(double v)
+{
+    if (!std::isfinite(v))
+        return std::nullopt;
+    const double r = std::nearbyint(v);
+    if (r < -2147483648.0 || r > 4294967295.0)
+        return std::nullopt;
+    return r < 0 ? quint32(qint32(r)) : quint32(r);
+}
+
+qint16 bandeira(bool b) { return b ? -1 : 0; }
+
+bool finito(std::initializer_list<double> vs)
+{
+    for (double v : vs)
+        if (!std::isfinite(v) || std::abs(v) > 1e12)
+            return false;
+    return true;
+}
+
+// Whether an item lies within the document, compared in hundredths of a
+// centimetre so that "0.1 beyond" means the same whatever the binary fractions;
+// `folga` is the allowance in hundredths. A comparison that cannot be made (a
+// document size that is no number, a damaged place) counts as outside.
+bool dentro(const I& r, std::optional<double> altura, std::optional<double> largura, int folga)
+{
+    if (!altura || !largura || !finito({r.Left, r.top, r.Width, r.Height, *altura, *largura}))
+        return false;
+    const auto c = [](double v) { return std::llround(v * 100); };
+    return c(r.Left) >= 0 && c(r.top) >= 0 && c(r.top + r.Height) <= c(*altura) + folga &&
+           c(r.Left + r.Width) <= c(*largura) + folga;
+}
+
+// A loaded item's place; a negative size, which no control takes, leaves the one it had.
+void lerLugar(LugarCm& l, const I& r)
+{
+    l.Left = r.Left;
+    l.Top = r.top;
+    if (r.Width >= 0)
+        l.Width = r.Width;
+    if (r.Height >= 0)
+        l.Height = r.Height;
+}
+
+QImage imagemDe(const QString& caminho)
+{
+    return caminho.isEmpty() ? QImage() : QImage(Paths::resolve(caminho));
+}
+
+// The texts of a record as stored, at their full width with their padding; a
+// text never written (NUL characters) shows nothing.
+struct TextosGuardados {
+    QByteArrayView bytes;
+    int pos = 0;
+    QStringList textos;
+    void i16(qint16&) { pos += 2; }
+    void f32(float&) { pos += 4; }
+    void f64(double&) { pos += 8; }
+    void text(QString&, int largura)
+    {
+        QByteArrayView campo = bytes.sliced(pos, largura);
+        if (const qsizetype nul = campo.indexOf('\0'); nul >= 0)
+            campo = campo.first(nul);
+        textos << Cp1252::decode(campo);
+        pos += largura;
+    }
+};
+
+QString simples(float v) { return QString::number(double(v), 'g', 7).replace(u'.', u',').replace(u'e', u'E'); }
+QString palavra(qint16 v) { return v ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso"); }
+
+QStringList linhaCampos(QByteArrayView bytes)
+{
+    I r = recordFromBytes<I>(bytes);
+    TextosGuardados t{bytes, 0, {}};
+    r.fields(t);
+    const QString &tipo = t.textos[0], &texto = t.textos[1], &fonte = t.textos[2], &tag = t.textos[3],
+                  &dica = t.textos[4];
+    const auto d = &CabDesignerModelo::textoNumero;
+    return {simples(r.Alinhamento), d(r.Backcolor), simples(r.BackStile), d(r.BorderColor), simples(r.BorderStyle),
+            texto, d(r.DistHor), d(r.DistVert), palavra(r.FontBold), palavra(r.FontItalic), fonte, d(r.FontSize),
+            palavra(r.FontUnderline), d(r.ForeColor), d(r.Height), d(r.Left), QString::number(r.NcardH),
+            QString::number(r.NcardV), d(r.Nreg), tag, tipo, dica, d(r.top), palavra(r.Visible), d(r.Width)};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- loading
+
+// Element 0 of each family stays (hidden, with what it holds); the others go.
+void CabDesignerModelo::limparDesenho()
+{
+    m_textos.resize(1);
+    m_fotos.resize(1);
+    m_textos[0].Visible = false;
+    m_textos[0].molduraVisivel = false;
+    m_fotos[0].Visible = false;
+    m_ordem.removeIf([](const ObjectoCanvas& o) { return o.tipo != ObjectoCanvas::Pega && o.n > 0; });
+    m_contadorTextos = m_contadorFotos = 0;
+    m_lista.clear();
+    m_imagemFundo = QImage();
+}
+
+void CabDesignerModelo::Novo() { limparDesenho(); }
+
+void CabDesignerModelo::Carregar()
+{
+    limparDesenho();
+    if (m_opFile.trimmed().isEmpty())
+        return;
+    const RecordFile ficheiro(m_opFile, I::length);
+    // Only whole records: the cut end of a damaged design is not an item.
+    const qint64 registos = ficheiro.size() / I::length;
+    int sequencia = 0;
+    ficheiro.scanRecords<I>([&](qint64 n, const I& r) {
+        if (n > registos)
+            return false;
+        carregarRegisto(r, sequencia);
+        return true;
+    });
+}
+
+void CabDesignerModelo::carregarRegisto(const ItemCabecalho& r, int& sequencia)
+{
+    if (r.Tipo == u"MED") {
+        escreverTxt1(textoNumero(r.Height));
+        escreverTxt2(textoNumero(r.Width));
+        m_chbx7 = r.BorderStyle != 0;
+        if (const auto cor = corLida(r.BorderColor))
+            m_txt4 = *cor;
+        m_txt5 = r.ToolTipText;
+        if (!m_txt5.isEmpty())
+            m_imagemFundo = imagemDe(m_txt5);
+    } else if (r.Tipo == u"FOTO") {
+        if (!dentro(r, numero(m_txt1), numero(m_txt2), 0))
+            return;
+        ++sequencia;
+        const int n = m_contadorFotos;
+        if (n > 0)
+            criarFoto(n);
+        ItemFoto& f = m_fotos[n];
+        lerLugar(f.lugar, r);
+        f.Tag = r.Tag;
+        f.caminho = r.ToolTipText;
+        f.Visible = r.Visible != 0;
+        f.imagem = imagemDe(f.caminho);
+        trazerFrente({ObjectoCanvas::Foto, n});
+        m_lista.append({sequencia, n, u'F'});
+        ++m_contadorFotos;
+    } else if (r.Tipo == u"TEXTO") {
+        if (!dentro(r, numero(m_txt1), numero(m_txt2), 10))
+            return;
+        ++sequencia;
+        const int n = m_contadorTextos;
+        if (n > 0)
+            criarTexto(n);
+        ItemTexto& t = m_textos[n];
+        // A value the label cannot take leaves what it had.
+        if (r.Alinhamento == 0 || r.Alinhamento == 1 || r.Alinhamento == 2)
+            t.Alignment = qint16(r.Alinhamento);
+        if (const auto cor = corLida(r.Backcolor))
+            t.BackColor = *cor;
+        t.transparente = r.BackStile == -1;
+        if (r.BorderStyle == 0 || r.BorderStyle == 1)
+            t.BorderStyle = qint16(r.BorderStyle);
+        definirLegenda(t, r.Texto);
+        t.FontBold = r.FontBold != 0;
+        t.FontItalic = r.FontItalic != 0;
+        if (!r.FontName.isEmpty())
+            t.FontName = r.FontName;
+        if (r.FontSize > 0 && r.FontSize <= 2160)
+            t.FontSize = r.FontSize;
+        t.FontUnderline = r.FontUnderline != 0;
+        if (const auto cor = corLida(r.ForeColor))
+            t.ForeColor = *cor;
+        lerLugar(t.lugar, r);
+        t.Tag = r.Tag;
+        t.ToolTipText = r.ToolTipText;
+        t.Visible = r.Visible != 0;
+        trazerFrente({ObjectoCanvas::Rotulo, n});
+        if (r.BorderStyle == 1) {
+            t.moldura = t.lugar;
+            t.molduraVisivel = true;
+            if (const auto cor = corLida(r.BorderColor))
+                t.molduraCor = *cor;
+            trazerFrente({ObjectoCanvas::Moldura, n});
+        }
+        m_lista.append({sequencia, n, u'T'});
+        ++m_contadorTextos;
+    }
+}
+
+// ---------------------------------------------------------------- which file
+
+void CabDesignerModelo::abrirFicheiro(const QString& nome)
+{
+    if (nome == m_opFile)
+        return;
+    // A fresh opening: whatever "Abrir" took before, this file is now the window's own.
+    m_ripa = QStringLiteral("0");
+    m_lastFile = QStringLiteral("0");
+    m_opFile = nome;
+    if (GerirFicheiros::FicheiroExiste(nome))
+        Carregar();
+}
+
+void CabDesignerModelo::Abrir(const QString& escolhido)
+{
+    m_lastFile = m_opFile;
+    m_caminhoLembrado = m_pastaDados;
+    if (!escolhido.isEmpty())
+        m_opFile = escolhido;
+    // The chosen design fills the window (after a cancel, the window's own again) ...
+    Carregar();
+    // ... and the window's own file stays the one "Gravar" writes.
+    m_ripa = QStringLiteral("1");
+    m_opFile = m_lastFile;
+}
+
+// ---------------------------------------------------------------- saving
+
+Failure CabDesignerModelo::Gravar()
+{
+    if (m_lastFile != u"0" && m_lastFile != m_opFile)
+        m_opFile = m_lastFile;
+    // One record buffer for the whole file: what a kind leaves unassigned carries over.
+    EscritorDesenho<I> escritor;
+    I med;
+    med.Tipo = QStringLiteral("MED");
+    med.BorderStyle = m_chbx7 ? -1 : 0;
+    med.BorderColor = corGravada(m_txt4);
+    med.ToolTipText = m_txt5;
+    escritor.atribuir(med, &I::Nreg, &I::Tipo, &I::Alinhamento, &I::Backcolor, &I::BackStile, &I::BorderStyle,
+                      &I::BorderColor, &I::FontSize, &I::FontBold, &I::FontItalic, &I::FontUnderline, &I::ForeColor,
+                      &I::Left, &I::DistVert, &I::DistHor, &I::NcardH, &I::NcardV, &I::top, &I::Visible,
+                      &I::ToolTipText);
+    if (const auto altura = numero(m_txt1)) {
+        med.Height = *altura;
+        escritor.atribuir(med, &I::Height);
+    }
+    if (const auto largura = numero(m_txt2)) {
+        med.Width = *largura;
+        escritor.atribuir(med, &I::Width);
+    }
+    escritor.acrescentar();
+
+    for (const LinhaLista& linha : std::as_const(m_lista)) {
+        I r;
+        r.Nreg = linha.n;
+        if (linha.tipo == u'F') {
+            const ItemFoto* f = foto(linha.n);
+            if (!f)
+                continue;
+            r.Tipo = QStringLiteral("FOTO");
+            r.FontName = QStringLiteral("Arial");
+            r.FontSize = 10;
+            r.Height = f->lugar.Height;
+            r.Width = f->lugar.Width;
+            r.Left = f->lugar.Left;
+            r.top = f->lugar.Top;
+            r.Tag = f->Tag;
+            r.Visible = bandeira(f->Visible);
+            r.ToolTipText = f->caminho;
+            escritor.atribuir(r, &I::Nreg, &I::Tipo, &I::FontName, &I::FontSize, &I::Height, &I::Width, &I::Left,
+                              &I::DistVert, &I::DistHor, &I::NcardH, &I::NcardV, &I::Tag, &I::top, &I::Visible,
+                              &I::ToolTipText);
+        } else {
+            const ItemTexto* t = texto(linha.n);
+            if (!t)
+                continue;
+            r.Tipo = QStringLiteral("TEXTO");
+            r.Alinhamento = t->Alignment;
+            r.Backcolor = corGravada(t->BackColor);
+            r.BackStile = t->transparente ? -1 : 0;
+            r.BorderStyle = t->BorderStyle;
+            r.BorderColor = corGravada(t->molduraCor);
+            r.Texto = t->Caption;
+            r.FontName = t->FontName;
+            r.FontSize = t->FontSize;
+            r.FontBold = bandeira(t->FontBold);
+            r.FontItalic = bandeira(t->FontItalic);
+            r.FontUnderline = bandeira(t->FontUnderline);
+            r.ForeColor = corGravada(t->ForeColor);
+            r.Height = t->lugar.Height;
+            r.Width = t->lugar.Width;
+            r.Left = t->lugar.Left;
+            r.top = t->lugar.Top;
+            r.Tag = t->Tag;
+            r.Visible = bandeira(t->Visible);
+            r.ToolTipText = t->ToolTipText;
+            escritor.atribuir(r, &I::Nreg, &I::Tipo, &I::Alinhamento, &I::Backcolor, &I::BackStile, &I::BorderStyle,
+                              &I::Texto, &I::FontName, &I::FontSize, &I::FontBold, &I::FontItalic,
+                              &I::FontUnderline, &I::ForeColor, &I::Height, &I::Width, &I::Left, &I::DistVert,
+                              &I::DistHor, &I::NcardH, &I::NcardV, &I::Tag, &I::top, &I::Visible, &I::ToolTipText);
+            if (t->molduraVisivel)
+                escritor.atribuir(r, &I::BorderColor);
+        }
+        escritor.acrescentar();
+    }
+    return escritor.gravar(m_opFile);
+}
+
+// ---------------------------------------------------------------- "Ver Teste"
+
+QString CabDesignerModelo::VerTeste() const
+{
+    const QString spool = GerirFicheiros::FicheiroTemporario();
+    constexpr double Branco = 0xFFFFFF;
+    const auto caixa = [&](double esquerda, double topo, double largura, double altura) {
+        CxTxt c;
+        c.Alinhamento = 2;
+        c.Esquerda = esquerda;
+        c.Direita = esquerda + largura;
+        c.Baixo = topo + altura;
+        c.Topo = topo;
+        c.ForeColor = c.BackColor = c.BorderColor = Branco;
+        c.FontName = QStringLiteral("Arial");
+        c.FontSize = 10;
+        c.Pagina = 1;
+        c.Ficheiro = spool;
+        return c;
+    };
+    const auto semEspacosFinais = [](QString s) {
+        while (s.endsWith(u' '))
+            s.chop(1);
+        return s;
+    };
+    const auto altura = numero(m_txt1), largura = numero(m_txt2);
+    if (altura && largura) {
+        if (const QString imagem = semEspacosFinais(m_txt5); !imagem.isEmpty()) {
+            CxTxt fundo = caixa(0, 0, *largura, *altura);
+            fundo.Tipo = imagem;
+            ImpreCxTxt::GravarCxTxt(fundo);
+        }
+        if (m_chbx7) {
+            CxTxt moldura = caixa(0, 0, *largura, *altura);
+            moldura.BorderColor = corGravada(m_txt4);
+            moldura.Transparente = moldura.Borda = -1;
+            ImpreCxTxt::GravarCxTxt(moldura);
+        }
+    }
+    for (const LinhaLista& linha : m_lista) {
+        if (linha.tipo == u'F') {
+            const ItemFoto& f = m_fotos.at(linha.n);
+            CxTxt c = caixa(f.lugar.Left, f.lugar.Top, f.lugar.Width, f.lugar.Height);
+            c.Transparente = -1;
+            c.Tipo = f.caminho;
+            ImpreCxTxt::GravarCxTxt(c);
+            continue;
+        }
+        const ItemTexto& t = m_textos.at(linha.n);
+        CxTxt c = caixa(t.lugar.Left, t.lugar.Top, t.lugar.Width, t.lugar.Height);
+        c.Texto = semEspacosFinais(t.Caption);
+        c.Alinhamento = t.Alignment;
+        c.ForeColor = corGravada(t.ForeColor);
+        c.BackColor = corGravada(t.BackColor);
+        c.BorderColor = corGravada(t.molduraCor);
+        c.FontName = semEspacosFinais(t.FontName);
+        // Whole points as printing makes them from a stored size.
+        c.FontSize = qint16(std::clamp(std::nearbyint(relidoComPonto(t.FontSize)), -32768.0, 32767.0));
+        c.FontBold = bandeira(t.FontBold);
+        c.FontItalic = bandeira(t.FontItalic);
+        c.FontUnderline = bandeira(t.FontUnderline);
+        c.Transparente = bandeira(t.transparente);
+        c.Borda = bandeira(t.BorderStyle != 0);
+        c.Tipo = semEspacosFinais(t.ToolTipText);
+        ImpreCxTxt::GravarCxTxt(c);
+    }
+    return spool;
+}
+
+// ---------------------------------------------------------------- the field list
+
+void CabDesignerModelo::alternarListaCampos()
+{
+    if (m_listaCamposVisivel) {
+        m_listaCamposVisivel = false;
+        return;
+    }
+    m_listaCampos.clear();
+    if (!m_opFile.trimmed().isEmpty()) {
+        const RecordFile ficheiro(m_opFile, I::length);
+        const qint64 registos = ficheiro.size() / I::length;
+        ficheiro.scan([&](qint64 n, QByteArrayView bytes) {
+            if (n > registos)
+                return false;
+            m_listaCampos << linhaCampos(bytes);
+            return true;
+        });
+    }
+    m_listaCamposVisivel = true;
+}

@@ -1,0 +1,334 @@
+// The header designer as a user meets it: opened from the main menu, items added
+// with the buttons, moved and sized with the mouse, edited through the panels,
+// saved, previewed, and the field list shown with F12.
+#include "OCX/Kestrin/BtImg.h"
+#include "OCX/Quilla/Txt.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/windows/CabDesigner.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/VaCrv.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+#include "tests/core/cabdesigner/Desenhos.h"
+#include "tests/core/mainwindow/MainWindowSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/RecordLayout.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+using namespace layout;
+using namespace desenhos;
+
+class Janela : public MainWindowTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        MainWindowTest::SetUpTestSuite();
+        Kestrin_Register(ControlRegistry::instance());
+        Quilla_Register(ControlRegistry::instance());
+    }
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        CabDesigner::setDialogos({[this](QWidget*, quint32) -> std::optional<quint32> {
+                                      if (cores.isEmpty())
+                                          return std::nullopt;
+                                      return cores.takeFirst();
+                                  },
+                                  nullptr,
+                                  [this](QWidget*, const QString&, const QString& nome, const QStringList&) {
+                                      nomesPropostos << nome;
+                                      return ficheiros.isEmpty() ? QString() : ficheiros.takeFirst();
+                                  }});
+    }
+    void TearDown() override
+    {
+        CabDesigner::setDialogos({});
+        ImpreCxTxt::closeSpool();
+        MainWindowTest::TearDown();
+    }
+
+    CabDesigner* abrir(const QString& ficheiro = "soccab2.inf")
+    {
+        CabDesigner* w = CabDesigner::Abrir(ficheiro, "Definir Cabeçalho dos Recibos");
+        EXPECT_TRUE(w && QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    static QWidget* c(CabDesigner* w, const char* nome) { return Controlo(*w, nome); }
+    static QWidget* canvas(CabDesigner* w) { return w->findChild<QWidget*>("Picture2"); }
+    static void clicar(CabDesigner* w, const char* nome)
+    {
+        QWidget* b = c(w, nome);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    }
+    static void arrastar(QWidget* alvo, QPoint de, QPoint ate)
+    {
+        QTest::mousePress(alvo, Qt::LeftButton, {}, de);
+        QMouseEvent mover(QEvent::MouseMove, QPointF(ate), alvo->mapToGlobal(QPointF(ate)), Qt::NoButton,
+                          Qt::LeftButton, {});
+        QApplication::sendEvent(alvo, &mover);
+    }
+    // A key as the user presses it: to the control with the focus.
+    static void tecla(CabDesigner* w, Qt::Key k)
+    {
+        QWidget* alvo = QApplication::focusWidget();
+        QTest::keyClick(alvo && w->isAncestorOf(alvo) ? alvo : w, k);
+    }
+    static QString mostra(CabDesigner* w, const char* caixa) { return static_cast<Txt*>(c(w, caixa))->Texto(); }
+    static void teclar(CabDesigner* w, const char* caixa, const QString& novo)
+    {
+        QLineEdit* e = static_cast<Txt*>(c(w, caixa))->box();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, novo);
+    }
+    static bool marcada(CabDesigner* w, const char* nome)
+    {
+        return static_cast<ControlBase*>(c(w, nome))->readMember("Pressed").toBool();
+    }
+    QByteArray r(const QString& nome, int n) const { return folder.bytes(nome).mid((n - 1) * 472, 472); }
+
+    QList<quint32> cores;
+    QStringList ficheiros, nomesPropostos;
+};
+
+}  // namespace
+
+TEST_F(Janela, BothMenuCommandsOpenTheDesignerOnTheirFiles)
+{
+    folder.writeBytes("soccab.inf", desenho({med(3, 19), texto(0, 0, 4, 1, "Clube")}));
+    soc* principal = start();
+    QAction* recibos = principal->comando("mnu0242");
+    ASSERT_TRUE(recibos && recibos->isEnabled());
+    recibos->trigger();
+    auto* w = qobject_cast<CabDesigner*>(loaded("CabDesigner"));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(static_cast<ControlBase*>(c(w, "Lb6"))->readMember("Caption"), "Definir Cabeçalho dos Recibos");
+    EXPECT_EQ(w->hiddenLabel("OpFile")->caption(), "soccab2.inf");
+    EXPECT_EQ(folder.bytes("soccab2.inf"), folder.bytes("soccab.inf")) << "a missing receipts header starts as a copy";
+    EXPECT_EQ(mostra(w, "Txt2"), "19");
+    EXPECT_TRUE(principal->isEnabled()) << "the opener stays usable";
+
+    principal->comando("mnu029")->trigger();
+    EXPECT_EQ(loaded("CabDesigner"), w) << "one designer, given the new file and title";
+    EXPECT_EQ(static_cast<ControlBase*>(c(w, "Lb6"))->readMember("Caption"),
+              "Definições do Cabeçalho nas Listagens");
+    EXPECT_EQ(w->hiddenLabel("OpFile")->caption(), "soccab.inf");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Janela, ATextAndAPictureAreAddedSavedAndPreviewed)
+{
+    QImage azul(40, 40, QImage::Format_RGB32);
+    azul.fill(Qt::blue);
+    ASSERT_TRUE(azul.save(folder.file("emblema.bmp")));
+    CabDesigner* w = abrir();
+    EXPECT_EQ(mostra(w, "Txt1"), "5,4");
+    EXPECT_EQ(static_cast<QComboBox*>(c(w, "Combo2"))->currentText(), "10");
+
+    clicar(w, "Botao2");
+    QWidget* tela = canvas(w);
+    QTest::mouseClick(tela, Qt::LeftButton, {}, {20, 8});
+    EXPECT_EQ(mostra(w, "Comp"), "1,72");
+    EXPECT_TRUE(c(w, "FRA2")->isVisible());
+    EXPECT_FALSE(c(w, "FRA1")->isVisible());
+    teclar(w, "Topo", "1.25");  // the full stop types the decimal comma
+    QTest::keyClick(static_cast<Txt*>(c(w, "Topo"))->box(), Qt::Key_A);
+    EXPECT_EQ(mostra(w, "Topo"), "1,25") << "a letter is refused";
+
+    auto* tipo = static_cast<QComboBox*>(c(w, "Combo1"));
+    tipo->setFocus();
+    QTest::keyClick(tipo, Qt::Key_Down);
+    ASSERT_EQ(tipo->currentText(), "Imagem");
+    clicar(w, "Botao2");
+    ficheiros << folder.file("emblema.bmp");
+    QTest::mouseDClick(tela, Qt::LeftButton, {}, {20, 20});
+    EXPECT_TRUE(nomesPropostos.contains(QString())) << "a new picture has no path";
+
+    clicar(w, "Botao8");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], (Message{QMessageBox::Information, "O ficheiro soccab2.inf foi gravado com sucesso."}));
+    ASSERT_EQ(folder.bytes("soccab2.inf").size(), 3 * 472);
+    EXPECT_EQ(r("soccab2.inf", 2).mid(362, 8), f64(1.25));
+    EXPECT_EQ(r("soccab2.inf", 3).mid(372, 11), "emblema.bmp");
+
+    clicar(w, "Botao5");
+    auto* previsao = qobject_cast<VaCrv*>(loaded("VaCrv"));
+    ASSERT_TRUE(previsao);
+    EXPECT_TRUE(previsao->isVisible());
+    EXPECT_EQ(previsao->Combo1()->count(), 1);
+    // The picture, 2.5 cm wide at the document's corner, drawn 0.3 cm right on the preview's page.
+    EXPECT_EQ(previsao->P1().pixelColor(int(1.5 * 37.8), int(1.5 * 37.8)), QColor(Qt::blue));
+    EXPECT_TRUE(w->isEnabled()) << "the designer stays usable beside its preview";
+
+    clicar(w, "Botao1");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(loaded("CabDesigner"));
+    EXPECT_TRUE(ImpreCxTxt::openSpoolPath().isEmpty());
+}
+
+TEST_F(Janela, TheMouseMovesAndSizesItemsOnTheCanvas)
+{
+    CabDesigner* w = abrir();
+    clicar(w, "Botao2");
+    QWidget* tela = canvas(w);
+    QTest::mouseClick(tela, Qt::LeftButton, {}, {20, 8});
+    ASSERT_EQ(mostra(w, "Esq"), "0,00");
+
+    // Pressed in the middle and dragged 38 pixels (570 twips) right: moved, the boxes not yet.
+    arrastar(tela, {20, 8}, {58, 8});
+    EXPECT_EQ(mostra(w, "Esq"), "0,00");
+    QTest::mouseRelease(tela, Qt::LeftButton, {}, {58, 8});
+    EXPECT_EQ(mostra(w, "Esq"), "1,01");
+
+    // Pressed within 0.2 cm of the right edge (at 1.01 + 1.72 cm) and dragged: the width follows, rounded.
+    const int direita = int((1.01 + 1.72) * 37.8) - 3;
+    arrastar(tela, {direita, 8}, {direita + 40, 8});
+    EXPECT_EQ(mostra(w, "Comp"), "2,69");
+    QTest::mouseRelease(tela, Qt::LeftButton, {}, {direita + 40, 8});
+    QMouseEvent passar(QEvent::MouseMove, QPointF(direita + 38, 8), tela->mapToGlobal(QPointF(direita + 38, 8)),
+                       Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(tela, &passar);
+    EXPECT_EQ(tela->cursor().shape(), Qt::SizeHorCursor);
+
+    // The right button's menu sends the item to the back; Delete removes the selected item.
+    clicar(w, "Botao2");
+    QTest::mousePress(tela, Qt::RightButton, {}, {5, 5});
+    auto* menu = w->findChild<QMenu*>("Px");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), "Posicionamento");
+    auto* tras = menu->findChild<QAction*>("Pxs1");
+    ASSERT_TRUE(tras);
+    EXPECT_EQ(tras->text(), "Enviar Para Tráz");
+    tras->trigger();
+    menu->hide();
+    auto* lista = w->findChild<MSFlexGrid*>("Grid1");
+    EXPECT_EQ(lista->TextMatrix(1, 1), "1");
+    EXPECT_EQ(lista->TextMatrix(2, 1), "0");
+    tecla(w, Qt::Key_Delete);
+    EXPECT_EQ(lista->Rows(), 2);
+    EXPECT_EQ(lista->TextMatrix(1, 1), "0");
+}
+
+TEST_F(Janela, PanelsEditTheSelectedItem)
+{
+    CabDesigner* w = abrir();
+    clicar(w, "Botao2");
+    QWidget* tela = canvas(w);
+    QTest::mouseClick(tela, Qt::LeftButton, {}, {20, 8});
+
+    clicar(w, "ChBx5");
+    EXPECT_EQ(std::tuple(marcada(w, "ChBx4"), marcada(w, "ChBx5"), marcada(w, "ChBx6")),
+              std::tuple(false, true, false));
+    clicar(w, "ChBx5");  // unticking changes nothing
+    clicar(w, "ChBx10");
+    cores << 0x0000FF;
+    clicar(w, "Borda");
+    EXPECT_EQ(static_cast<ControlBase*>(c(w, "Borda"))->readMember("Backcolor").toUInt(), 0x0000FFu);
+
+    // In-place editing: a double click opens the editor over the text; a click on the canvas writes it.
+    QTest::mouseDClick(tela, Qt::LeftButton, {}, {20, 8});
+    auto* editor = static_cast<Txt*>(w->findChild<QWidget*>("Txt3"));
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->Texto(), "Escreva o Texto");
+    editor->box()->selectAll();
+    QTest::keyClicks(editor->box(), "Grupo Desportivo");
+    QTest::keyClick(editor->box(), Qt::Key_Delete);  // a key for the editor, not a deletion of the item
+    QTest::mouseClick(tela, Qt::LeftButton, {}, {250, 150});
+    EXPECT_FALSE(editor->isVisible());
+
+    clicar(w, "Botao8");
+    const QByteArray t = r("soccab2.inf", 2);
+    EXPECT_EQ(t.mid(46, 16), "Grupo Desportivo");
+    EXPECT_EQ(t.mid(18, 4), f32(2)) << "centred";
+    EXPECT_EQ(t.mid(34, 4), f32(1)) << "framed";
+    EXPECT_EQ(t.mid(38, 8), f64(0x0000FF));
+
+    // With a picture selected the text colour reaches only its swatch.
+    auto* tipo = static_cast<QComboBox*>(c(w, "Combo1"));
+    tipo->setFocus();
+    QTest::keyClick(tipo, Qt::Key_Down);
+    clicar(w, "Botao2");
+    QTest::mousePress(tela, Qt::LeftButton, {}, {5, 5});
+    QTest::mouseRelease(tela, Qt::LeftButton, {}, {5, 5});
+    cores << 0x00FF00;
+    clicar(w, "Letra");
+    clicar(w, "Botao8");
+    EXPECT_EQ(r("soccab2.inf", 2).mid(210, 8), f64(0x800000));
+    EXPECT_EQ(static_cast<ControlBase*>(c(w, "Letra"))->readMember("Backcolor").toUInt(), 0x00FF00u);
+}
+
+TEST_F(Janela, F12ShowsTheSavedFileAndAnOpenerAfterAbrirSavesItsOwnFile)
+{
+    folder.writeBytes("soccab.inf", desenho({med(3, 19), texto(0, 0, 4, 1, "Clube")}));
+    folder.writeBytes("soccab4.inf", desenho({med(2, 10)}));
+    const QByteArray extracto = folder.bytes("soccab4.inf"), listagens = folder.bytes("soccab.inf");
+    CabDesigner* w = abrir("soccab4.inf");
+    ficheiros << folder.file("soccab.inf");
+    clicar(w, "Abrir");
+    EXPECT_EQ(nomesPropostos.value(0), "soccab4.inf");
+    EXPECT_EQ(mostra(w, "Txt2"), "19");
+
+    tecla(w, Qt::Key_F12);
+    auto* campos = w->findChild<MSFlexGrid*>("GridF");
+    ASSERT_TRUE(campos->isVisible());
+    EXPECT_EQ(campos->Cols(), 25);
+    EXPECT_EQ(campos->Rows(), 2) << "the window's own file as last saved";
+    EXPECT_EQ(campos->TextMatrix(0, 18), "Nreg");
+    EXPECT_EQ(campos->TextMatrix(1, 14), "2");
+    tecla(w, Qt::Key_F12);
+    EXPECT_FALSE(campos->isVisible());
+
+    abrir("soccab2.inf");
+    clicar(w, "Botao8");
+    EXPECT_EQ(folder.bytes("soccab4.inf"), extracto);
+    EXPECT_EQ(folder.bytes("soccab.inf"), listagens);
+    EXPECT_EQ(r("soccab2.inf", 2).mid(46, 5), "Clube") << "a copy of the listing header, saved under its own name";
+}
+
+TEST_F(Janela, ASaveThatFailsSaysWhyAndKeepsTheOldDesign)
+{
+    folder.writeBytes("soccab2.inf", desenho({med(3, 19)}));
+    const QByteArray antigo = folder.bytes("soccab2.inf");
+    CabDesigner* w = abrir();
+    clicar(w, "Botao2");
+    {
+        FileSizeLimit discoCheio(600);
+        clicar(w, "Botao8");
+    }
+    EXPECT_EQ(folder.bytes("soccab2.inf"), antigo);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages[0].text.startsWith("Erro Nº 61")) << messages[0].text.toStdString();
+}
+
+TEST_F(Janela, ResizingMovesTheBarsAndWidensTheCanvasFrameFromTheirDesignPlaces)
+{
+    CabDesigner* w = abrir();
+    const QSize design = w->size();
+    const char* nomes[] = {"LB2", "HS1", "VS1", "Botao1", "Botao3", "LB1", "fr1"};
+    QList<QRect> antes;
+    for (const char* n : nomes)
+        antes << c(w, n)->geometry();
+    w->resize(design + QSize(100, 50));
+    const QRect esperado[] = {antes[0].adjusted(0, 0, 100, 50), antes[1].translated(0, 50).adjusted(0, 0, 100, 0),
+                              antes[2].translated(100, 0).adjusted(0, 0, 0, 50), antes[3].translated(100, 0),
+                              antes[4].translated(0, 50), antes[5].translated(0, 50).adjusted(0, 0, 100, 0),
+                              antes[6].adjusted(0, 0, 0, 50)};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(c(w, nomes[i])->geometry(), esperado[i]) << nomes[i];
+    w->resize(design + QSize(300, 200));
+    w->resize(design);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(c(w, nomes[i])->geometry(), antes[i]) << nomes[i] << " back in its place";
+}
