@@ -2,7 +2,6 @@
 // window, whose start-up does the rest. The data folder is the current folder.
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Kestrin/BtImg.h"
-#include "OCX/Marvo/Botao.h"
 #include "OCX/Orbela/Lb.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
@@ -21,7 +20,6 @@ int main(int argc, char** argv)
 
     Dunmar_Register(ControlRegistry::instance());
     Kestrin_Register(ControlRegistry::instance());
-    Marvo_Register(ControlRegistry::instance());
     Orbela_Register(ControlRegistry::instance());
     Quilla_Register(ControlRegistry::instance());
     Vindal_Register(ControlRegistry::instance());
