@@ -2,10 +2,15 @@
 
 #include "accounts/windows/SOC37.h"
 #include "accounts/windows/SocCob1.h"
+#include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
+#include "core/windows/Cores2010.h"
+#include "core/windows/DwnNet.h"
+#include "core/windows/HelpFrm.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/Soc298.h"
 #include "core/windows/VaCrv.h"
+#include "core/windows/Web.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "statistics/windows/Registo.h"
@@ -83,10 +88,6 @@ const QList<Janela>& Janelas()
         {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
         {"SocSmsAniv", "Enviar SMS Feliz aniversário aos Sócios", {}},
         {"SocEventos", "Relação de Sócios presentes num evento", {"Apresenta"}},
-        // Core windows opened from the main window
-        {"Cores2010", "Definir Cores das Listagens", {}},
-        {"Web", "Espaço Internet", {"Label4"}},
-        {"HelpFrm", "Ajuda do Ledora", {}},
     };
     return janelas;
 }
@@ -109,6 +110,11 @@ void RegistarJanelas(WindowRegistry& registry)
     }
     registry.add(QStringLiteral("soc"), [] { return new soc; });
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
+    registry.add(QStringLiteral("Web"), [] { return new Web; });
+    registry.add(QStringLiteral("Cores2010"), [] { return new Cores2010; });
+    registry.add(QStringLiteral("DwnNet"), [] { return new DwnNet; });
+    registry.add(QStringLiteral("HelpFrm"), [] { return new HelpFrm; });
+    registry.add(QStringLiteral("Ajudar2"), [] { return new Ajudar2; });
     VaCrv::Registar(registry);
     CabDesigner::Registar(registry);
     Estatisticas::RegistarJanelas(registry);
