@@ -6,6 +6,9 @@
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "members/windows/Soc841.h"
+#include "members/windows/Soc85.h"
+#include "members/windows/soc84.h"
 
 namespace Registration {
 
@@ -22,9 +25,6 @@ const QList<Janela>& Janelas()
         {"soc57a", "Sócios com Agregados", {}},
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
         {"SocPort", "Mapas de Localização", {}},
-        {"soc84", "Renumerar Nº(s) de Sócio - Manualmente", {}},
-        {"Soc841", "Renumerar Nº(s) de Sócio - Automaticamente", {}},
-        {"Soc85", "Alterar Letras no Ficheiro de Sócios", {}},
         // Current accounts, payments and receipts
         {"Soc231B", "Efectuar Recebimento de Quotas", {"Apresenta"}},
         {"soc32", "Extracto de Conta de um Sócio", {"Apresenta"}},
@@ -117,6 +117,9 @@ void RegistarJanelas(WindowRegistry& registry)
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
     VaCrv::Registar(registry);
     CabDesigner::Registar(registry);
+    soc84::Registar(registry);
+    Soc841::Registar(registry);
+    Soc85::Registar(registry);
 }
 
 }  // namespace Registration
