@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <cerrno>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcReescrita, "ledora.socios.reescrita")
 
@@ -72,6 +73,29 @@ Failure lerFicheiro(const QString& caminho, const QString& mostrado, QByteArray&
     return {};
 }
 
+// Reads the copy back and compares it with the bytes it was made from.
+Failure compararCom(const QString& caminho, const QString& nome, const QByteArray& original)
+{
+    const auto falha = [&](const QString& porque) {
+        return Failure{VbErrors::DeviceIO,
+                       QStringLiteral("A cópia de segurança \"%1\" não ficou igual ao ficheiro de sócios%2. "
+                                      "Nada foi alterado.")
+                           .arg(nome, porque.isEmpty() ? QString() : QStringLiteral(" (") + porque + u')')};
+    };
+    QFile f(caminho);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly))
+        return falha(WholeFiles::fromSystemError(errno ? errno : EIO, nome, true).text);
+    QByteArray bloco(BlocoEscrita, Qt::Uninitialized);
+    qint64 pos = 0;
+    for (qint64 lidos; (lidos = f.read(bloco.data(), bloco.size())) > 0; pos += lidos)
+        if (pos + lidos > original.size() || std::memcmp(bloco.constData(), original.constData() + pos, lidos) != 0)
+            return falha({});
+    if (f.error() != QFileDevice::NoError)
+        return falha(WholeFiles::fromSystemError(errno ? errno : EIO, nome, true).text);
+    return pos == original.size() ? Failure{} : falha({});
+}
+
 Failure naoInteiro(qint64 tamanho)
 {
     return {VbErrors::BadRecordLength,
@@ -105,66 +129,62 @@ QString ReescritaSocios::NomeCopia(int numero)
 ResultadoReescrita ReescritaSocios::executar()
 {
     ResultadoReescrita r;
-    if (Failure f = m_alteracao.validar(); f) {
-        r.estado = ResultadoReescrita::Recusado;
-        r.falha = f;
+    const auto parar = [&r](ResultadoReescrita::Estado estado, const Failure& porque = {}) {
+        r.estado = estado;
+        r.falha = porque;
         return r;
-    }
+    };
+    if (Failure f = m_alteracao.validar(); f)
+        return parar(ResultadoReescrita::Recusado, f);
     const Bloqueio bloqueio(m_reservar);
-    if (!bloqueio.tem()) {
-        r.estado = ResultadoReescrita::Ocupado;
-        return r;
-    }
+    if (!bloqueio.tem())
+        return parar(ResultadoReescrita::Ocupado);
 
-    QByteArray antigo;
-    if (Failure f = lerFicheiro(Paths::resolve(FichaSocio::fileName), FichaSocio::fileName, antigo); f) {
-        r.estado = ResultadoReescrita::Falhou;
-        r.falha = f;
-        return r;
-    }
-    if (antigo.size() % FichaSocio::length) {
-        r.estado = ResultadoReescrita::Recusado;
-        r.falha = naoInteiro(antigo.size());
-        return r;
-    }
-    if (Failure f = m_alteracao.verificar(antigo); f) {
-        r.estado = ResultadoReescrita::Recusado;
-        r.falha = f;
-        return r;
-    }
+    QByteArray socios;
+    if (Failure f = lerFicheiro(Paths::resolve(FichaSocio::fileName), FichaSocio::fileName, socios); f)
+        return parar(ResultadoReescrita::Falhou, f);
+    if (socios.size() % FichaSocio::length)
+        return parar(ResultadoReescrita::Recusado, naoInteiro(socios.size()));
+    if (Failure f = m_alteracao.verificar(socios); f)
+        return parar(ResultadoReescrita::Recusado, f);
 
-    QByteArray novo = antigo;
-    novo.detach();
+    // The change tried on a copy of each record: the count, and whether
+    // anything changes at all (when nothing does, nothing is written).
     qint64 contados = 0;
-    for (qsizetype pos = 0; pos < novo.size(); pos += FichaSocio::length) {
-        char* registo = novo.data() + pos;
-        if (CamposSocio::CodInt(registo) > 0 && m_alteracao.alterar(registo))
-            ++contados;
+    bool muda = false;
+    char ensaio[FichaSocio::length];
+    for (qsizetype pos = 0; pos < socios.size(); pos += FichaSocio::length) {
+        const char* registo = socios.constData() + pos;
+        if (!(CamposSocio::CodInt(registo) > 0))
+            continue;
+        std::memcpy(ensaio, registo, FichaSocio::length);
+        contados += m_alteracao.alterar(ensaio);
+        muda = muda || std::memcmp(ensaio, registo, FichaSocio::length) != 0;
     }
-    if (novo == antigo) {
+    if (!muda) {
         r.contados = contados;
         return r;
     }
 
-    if (Failure f = copiar(antigo, r.copia); f) {
-        r.estado = ResultadoReescrita::Falhou;
-        r.falha = f;
-        r.copia.clear();
-        return r;
-    }
+    if (Failure f = copiar(socios, r.copia); f)
+        return parar(ResultadoReescrita::Falhou, f);
     etapa(Etapa::CopiaVerificada);
-    if (Failure f = gravar(novo); f) {
-        r.estado = ResultadoReescrita::Falhou;
-        r.falha = f;
-        return r;
+    // The old bytes live on in the verified copy: the change is now made in place.
+    for (qsizetype pos = 0; pos < socios.size(); pos += FichaSocio::length) {
+        char* registo = socios.data() + pos;
+        if (CamposSocio::CodInt(registo) > 0)
+            m_alteracao.alterar(registo);
     }
+    if (Failure f = gravar(socios); f)
+        return parar(ResultadoReescrita::Falhou, f);  // the copy stays
     r.contados = contados;
     return r;
 }
 
-Failure ReescritaSocios::copiar(const QByteArray& antigo, QString& nome) const
+Failure ReescritaSocios::copiar(const QByteArray& antigo, QString& copia) const
 {
     // A name not in use: a copy taken before is never overwritten.
+    QString nome;
     const int inicio = int(QRandomGenerator::global()->bounded(Copias));
     for (int i = 0; i < Copias && nome.isEmpty(); ++i) {
         const QString candidato = NomeCopia((inicio + i) % Copias);
@@ -184,15 +204,11 @@ Failure ReescritaSocios::copiar(const QByteArray& antigo, QString& nome) const
         return f;
     }
     const QString caminho = Paths::resolve(nome);
-    QByteArray lida;
-    const Failure leitura = lerFicheiro(caminho, nome, lida);
-    if (leitura || lida != antigo) {
+    if (Failure f = compararCom(caminho, nome, antigo); f) {
         QFile::remove(caminho);
-        return {VbErrors::DeviceIO,
-                QStringLiteral("A cópia de segurança \"%1\" não ficou igual ao ficheiro de sócios%2. "
-                               "Nada foi alterado.")
-                    .arg(nome, leitura ? QStringLiteral(" (") + leitura.text + u')' : QString())};
+        return f;
     }
+    copia = nome;
     return {};
 }
 

@@ -40,7 +40,8 @@ public:
         return {};
     }
     // Edits record `registo` in place (FichaSocio::length bytes, CodInt above
-    // 0); true when the record counts among those the window reports.
+    // 0); true when the record counts among those the window reports. The
+    // edit depends on the record alone: it is tried first on a copy.
     virtual bool alterar(char* registo) = 0;
 };
 
@@ -54,7 +55,7 @@ struct ResultadoReescrita {
     Estado estado = Feito;
     Failure falha;
     qint64 contados = 0;  // records the change counted (0 unless Feito)
-    QString copia;        // the backup's file name; empty when nothing was written
+    QString copia;        // the backup's file name; empty when none was taken
 };
 
 class ReescritaSocios {
@@ -78,7 +79,8 @@ public:
     static QString NomeCopia(int numero);
 
 private:
-    Failure copiar(const QByteArray& antigo, QString& nome) const;
+    // Takes the verified copy of `antigo`; its name goes into `copia`.
+    Failure copiar(const QByteArray& antigo, QString& copia) const;
     Failure gravar(const QByteArray& novo) const;
 
     AlteracaoSocios& m_alteracao;
