@@ -48,6 +48,8 @@ PropertyBag painel(const QString& legenda) { return face(Face, legenda, Escuro, 
 
 PropertyBag titulo(const QString& legenda) { return face(Escuro, legenda, Branco, fonte(11, true), 2); }
 
+PropertyBag tituloPainel(const QString& legenda) { return face(Escuro, legenda, Branco, fonte(9, true), 2); }
+
 PropertyBag botao(const QString& legenda)
 {
     static const QPixmap normal = gradiente(QColor(0xD8, 0xC3, 0xA5)), foco = gradiente(QColor(0xF0, 0xB0, 0x50)),
@@ -59,7 +61,8 @@ PropertyBag botao(const QString& legenda)
 
 PropertyBag caixa(const QString& texto)
 {
-    return {{"BackColor", Branco}, {"AplicarFoco", true}, {"Font", fonte(9)}, {"Texto", texto}};
+    return {{"BackColor", Branco}, {"CorFoco", 0xE1FFFFu}, {"ForeColorFoco", 0u}, {"AplicarFoco", true},
+            {"Font", fonte(9)},     {"Texto", texto}};
 }
 
 PropertyBag rotulo(const QString& legenda, bool negrito) { return {{"Caption", legenda}, {"Font", fonte(8, negrito)}}; }

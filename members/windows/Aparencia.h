@@ -15,9 +15,11 @@ inline const QString Caixa = QStringLiteral("Quilla.Txt");
 inline const QString Botao = QStringLiteral("Kestrin.BtImg");
 inline const QString Rotulo = QStringLiteral("VB.Label");
 
-// A panel on the window's face; a title line (dark, white bold caption).
+// A panel on the window's face; a title line (dark, white bold caption), a
+// smaller one for a panel shown over the window.
 PropertyBag painel(const QString& legenda = {});
 PropertyBag titulo(const QString& legenda);
+PropertyBag tituloPainel(const QString& legenda);
 // An image button.
 PropertyBag botao(const QString& legenda);
 // An entry box.

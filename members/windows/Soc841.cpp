@@ -58,17 +58,19 @@ QList<ControlDesenho> tabela()
         {Botao, "Imprimir", {4680, 120, 1695, 495}, botao("Imprimir Previsão"), -1, "Fr2", L::Left},
         {Botao, "Gravar", {2640, 120, 1935, 495}, botao("Gravar Nova Numeração"), -1, "Fr2", L::Left},
         {Rotulo, "Sb1", {0, 0, 0, 0}, escondido({}), -1, {}},
-        {Painel, "FrImp", {2280, 1560, 5040, 3255}, escondido(painel()), -1, {}},
-        {Painel, "LB2", {120, 120, 4800, 375}, titulo("Imprimir Previsão da Renumeração Automática"), -1, "FrImp"},
-        {Rotulo, "Label1", {240, 600, 2655, 255}, rotulo("Ordem de Impressão", true), -1, "FrImp"},
-        {Rotulo, "Label2", {240, 2100, 4560, 255}, escondido(rotulo("A preparar a Listagem. Aguarde...")), -1,
+        {Painel, "FrImp", {1920, 1560, 5760, 3255}, escondido(painel()), -1, {}},
+        {Painel, "LB2", {120, 120, 5520, 375}, tituloPainel("Imprimir Previsão da Renumeração Automática"), -1,
          "FrImp"},
-        {Botao, "BtImprimir", {240, 2640, 1455, 495}, botao("Imprimir"), -1, "FrImp"},
-        {Botao, "VerAntes", {1800, 2640, 1455, 495}, botao("Ver Antes"), -1, "FrImp"},
-        {Botao, "Cancelar", {3360, 2640, 1455, 495}, botao("Cancelar"), -1, "FrImp"},
-        {Painel, "FrProg", {2280, 2640, 5040, 1455}, escondido(painel()), -1, {}},
-        {Painel, "LB3", {120, 120, 4800, 375}, titulo("Actualização Automática de Nº(s) de Sócio"), -1, "FrProg"},
-        {Rotulo, "Label3", {240, 600, 4560, 255}, rotulo("A efectuar a actualização de nº(s) de Sócio. Aguarde..."),
+        {Rotulo, "Label1", {240, 600, 2655, 255}, rotulo("Ordem de Impressão", true), -1, "FrImp"},
+        {Rotulo, "Label2", {240, 2100, 5280, 255}, escondido(rotulo("A preparar a Listagem. Aguarde...")), -1,
+         "FrImp"},
+        {Botao, "BtImprimir", {600, 2640, 1455, 495}, botao("Imprimir"), -1, "FrImp"},
+        {Botao, "VerAntes", {2160, 2640, 1455, 495}, botao("Ver Antes"), -1, "FrImp"},
+        {Botao, "Cancelar", {3720, 2640, 1455, 495}, botao("Cancelar"), -1, "FrImp"},
+        {Painel, "FrProg", {1920, 2640, 5760, 1455}, escondido(painel()), -1, {}},
+        {Painel, "LB3", {120, 120, 5520, 375}, tituloPainel("Actualização Automática de Nº(s) de Sócio"), -1,
+         "FrProg"},
+        {Rotulo, "Label3", {240, 600, 5280, 255}, rotulo("A efectuar a actualização de nº(s) de Sócio. Aguarde..."),
          -1, "FrProg"},
     };
 }
@@ -82,7 +84,7 @@ QProgressBar* barra(QWidget* painel, const char* nome, double topo)
 {
     auto* b = new QProgressBar(painel);
     b->setObjectName(QLatin1String(nome));
-    b->setGeometry(pixeis(240, topo, 4560, 375));
+    b->setGeometry(pixeis(240, topo, 5280, 375));
     b->setTextVisible(false);
     b->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #00A000; }"));
     return b;
@@ -103,7 +105,7 @@ Soc841::Soc841(QWidget* parent) : WindowBase(Nome, Legenda, QSizeF(9600, 7200), 
     QWidget* fr1 = Controlo(*this, QStringLiteral("Fr1"));
     m_grid = new MSFlexGrid(fr1);
     m_grid->setObjectName(QStringLiteral("Grid1"));
-    m_grid->setGeometry(pixeis(120, 120, 9120, 5175));
+    m_grid->setGeometry(pixeis(60, 60, 9240, 5295));
     designLayout().add(m_grid, DesignLayout::Width | DesignLayout::Height);
     m_grid->setCols(Colunas);
     m_grid->setFixedCols(0);

@@ -35,9 +35,9 @@ QList<ControlDesenho> tabela()
          rotulo("     Esta opção permite alterar os nomes, moradas, localidades e outras palavras na base de dados "
                 "dos sócios de modo a que todos fiquem com a mesma formatação."),
          -1, "Fr1"},
-        {Rotulo, "Label2", {120, 840, 3135, 315}, rotulo("Converter Palavras na Base de Dados Para:", true), -1,
+        {Rotulo, "Label2", {120, 840, 3495, 315}, rotulo("Converter Palavras na Base de Dados Para:", true), -1,
          "Fr1"},
-        {"VB.ComboBox", "Combo1", {3360, 840, 2535, 315}, {}, -1, "Fr1"},
+        {"VB.ComboBox", "Combo1", {3660, 840, 2295, 315}, {}, -1, "Fr1"},
         {Botao, "BtImg1", {6120, 750, 1335, 495}, botao("Confirmar"), -1, "Fr1", L::Left},
         {Painel, "Fr2", {120, 2280, 7560, 2175}, painel(), -1, {}, L::Width},
         {Rotulo, "Label3", {120, 105, 7320, 375},
