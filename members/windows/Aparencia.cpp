@@ -1,6 +1,8 @@
 #include "members/windows/Aparencia.h"
 
+#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/windows/WindowRegistry.h"
+#include "platform/ui/Twips.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -66,6 +68,14 @@ PropertyBag caixa(const QString& texto)
 }
 
 PropertyBag rotulo(const QString& legenda, bool negrito) { return {{"Caption", legenda}, {"Font", fonte(8, negrito)}}; }
+
+QRect pixeis(double esquerda, double topo, double largura, double altura)
+{
+    return {Twips::toPixels(esquerda), Twips::toPixels(topo), Twips::toPixels(largura), Twips::toPixels(altura)};
+}
+
+Ampulheta::Ampulheta() { TeclarMsFlexGrid::CursorEspera(); }
+Ampulheta::~Ampulheta() { TeclarMsFlexGrid::CursorNormal(); }
 
 void MostrarAjuda(QWidget* janela, const QString& topico)
 {

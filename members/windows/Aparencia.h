@@ -4,6 +4,7 @@
 // and the help topic of a window's "Ajuda" button.
 #include "OCX/frame/PropertyBag.h"
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -26,6 +27,17 @@ PropertyBag botao(const QString& legenda);
 PropertyBag caixa(const QString& texto = {});
 // A caption; `negrito` for section headings.
 PropertyBag rotulo(const QString& legenda, bool negrito = false);
+
+// A place in twips, in pixels: for the controls a window adds beside its table.
+QRect pixeis(double esquerda, double topo, double largura, double altura);
+
+// The hourglass for a step, gone again however the step ends.
+struct Ampulheta {
+    Ampulheta();
+    ~Ampulheta();
+    Ampulheta(const Ampulheta&) = delete;
+    Ampulheta& operator=(const Ampulheta&) = delete;
+};
 
 // Opens the help for `topico` (a file of the folder "ajuda"). Until the help
 // viewer takes topics, this shows the help index.

@@ -14,7 +14,6 @@
 #include "members/model/PrevisaoRenumeracao.h"
 #include "members/windows/Aparencia.h"
 #include "platform/VbError.h"
-#include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -34,11 +33,6 @@ using namespace RenumeracaoAutomatica;
 
 const QString Nome = QStringLiteral("Soc841");
 const QString Legenda = QStringLiteral("Actualizar Números de Sócio Automáticamente");
-
-struct Ampulheta {
-    Ampulheta() { TeclarMsFlexGrid::CursorEspera(); }
-    ~Ampulheta() { TeclarMsFlexGrid::CursorNormal(); }
-};
 
 PropertyBag escondido(PropertyBag bag)
 {
@@ -73,11 +67,6 @@ QList<ControlDesenho> tabela()
         {Rotulo, "Label3", {240, 600, 5280, 255}, rotulo("A efectuar a actualização de nº(s) de Sócio. Aguarde..."),
          -1, "FrProg"},
     };
-}
-
-QRect pixeis(double esquerda, double topo, double largura, double altura)
-{
-    return {Twips::toPixels(esquerda), Twips::toPixels(topo), Twips::toPixels(largura), Twips::toPixels(altura)};
 }
 
 QProgressBar* barra(QWidget* painel, const char* nome, double topo)

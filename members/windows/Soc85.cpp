@@ -2,7 +2,6 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/PushButton.h"
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
@@ -19,11 +18,6 @@ using namespace AparenciaSocios;
 
 const QString Nome = QStringLiteral("Soc85");
 const QString Legenda = QStringLiteral("Alterar Palavras na Base de Dados");
-
-struct Ampulheta {
-    Ampulheta() { TeclarMsFlexGrid::CursorEspera(); }
-    ~Ampulheta() { TeclarMsFlexGrid::CursorNormal(); }
-};
 
 QList<ControlDesenho> tabela()
 {

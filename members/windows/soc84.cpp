@@ -2,7 +2,6 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/PushButton.h"
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/records/Ultimosocio.h"
 #include "core/server/Serv.h"
 #include "core/text/TextoUtil.h"
@@ -11,7 +10,6 @@
 #include "core/windows/soc.h"
 #include "members/model/RenumeracaoSocios.h"
 #include "members/windows/Aparencia.h"
-#include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
@@ -26,12 +24,6 @@ const QString Nome = QStringLiteral("soc84");
 const QString Legenda = QStringLiteral("Alterar Números de Sócio");
 const QString Gravar = QStringLiteral("Gravar");
 const QString Concluido = QStringLiteral("Concluido");
-
-// The hourglass for a step, gone again however the step ends.
-struct Ampulheta {
-    Ampulheta() { TeclarMsFlexGrid::CursorEspera(); }
-    ~Ampulheta() { TeclarMsFlexGrid::CursorNormal(); }
-};
 
 QList<ControlDesenho> tabela()
 {
@@ -54,11 +46,6 @@ QList<ControlDesenho> tabela()
         {Botao, "Gravar", {120, 120, 1455, 495}, botao(Gravar), -1, "Fr3"},
         {Botao, "Voltar", {7785, 120, 1455, 495}, botao("Voltar"), -1, "Fr3", L::Left},
     };
-}
-
-QRect pixeis(double esquerda, double topo, double largura, double altura)
-{
-    return {Twips::toPixels(esquerda), Twips::toPixels(topo), Twips::toPixels(largura), Twips::toPixels(altura)};
 }
 
 // The help: with the first member 100, the last 1000 and the value 2, 100
