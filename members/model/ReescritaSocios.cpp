@@ -34,8 +34,14 @@ constexpr qint64 BlocoEscrita = 1 << 20;  // bytes written at a time
 class Bloqueio {
 public:
     explicit Bloqueio(const ReescritaSocios::Reservar& reservar)
-        : m_tem(reservar ? reservar() : Servidor::ReservarServidor())
     {
+        try {
+            m_tem = reservar ? reservar() : Servidor::ReservarServidor();
+        } catch (const VbError& e) {
+            m_falha = {e.number, QStringLiteral("Não foi possível usar o bloqueio dos postos (\"%1\"): %2. Nada foi "
+                                                "alterado.")
+                                     .arg(Servidor::FicheiroBloqueio, e.description)};
+        }
     }
     ~Bloqueio()
     {
@@ -50,9 +56,12 @@ public:
     Bloqueio(const Bloqueio&) = delete;
     Bloqueio& operator=(const Bloqueio&) = delete;
     bool tem() const { return m_tem; }
+    // Why the lock could not even be asked for.
+    Failure falha() const { return m_falha; }
 
 private:
-    bool m_tem;
+    bool m_tem = false;
+    Failure m_falha;
 };
 
 // The whole file, or why it could not be read. A missing file is an empty one.
@@ -137,6 +146,8 @@ ResultadoReescrita ReescritaSocios::executar()
     if (Failure f = m_alteracao.validar(); f)
         return parar(ResultadoReescrita::Recusado, f);
     const Bloqueio bloqueio(m_reservar);
+    if (Failure f = bloqueio.falha(); f)
+        return parar(ResultadoReescrita::Falhou, f);
     if (!bloqueio.tem())
         return parar(ResultadoReescrita::Ocupado);
 

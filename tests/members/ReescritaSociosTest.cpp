@@ -62,17 +62,28 @@ TEST(ReescritaSocios, AFileOfNoWholeNumberOfRecordsIsRefusedAsItIs)
     p.esperarIntacto();
 }
 
-TEST(ReescritaSocios, AFileThatCannotBeReadIsRefusedAsItIs)
+TEST(ReescritaSocios, AMemberOrLockFileThatCannotBeOpenedIsReported)
 {
     if (!UnprivilegedUser::runHere())
         return;
-    Pasta p;
-    QFile::setPermissions(p.folder.file("socsave.dbf"), QFile::WriteOwner);
-    const ResultadoReescrita r = p.executar();
-    QFile::setPermissions(p.folder.file("socsave.dbf"), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(r.estado, ResultadoReescrita::Falhou);
-    EXPECT_TRUE(r.falha.text.contains("Não foi possível ler")) << r.falha.text.toStdString();
-    p.esperarIntacto();
+    struct Caso {
+        const char* ficheiro;
+        QFile::Permissions permissoes;
+        const char* naMensagem;
+    };
+    const Caso casos[] = {{"socsave.dbf", QFile::WriteOwner, "Não foi possível ler"},
+                          {"server.inf", QFile::ReadOwner, "server.inf"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ficheiro);
+        Pasta p;
+        p.folder.writeBytes("server.inf", QByteArray("\xff\xff", 2));
+        QFile::setPermissions(p.folder.file(c.ficheiro), c.permissoes);
+        const ResultadoReescrita r = p.executar();
+        QFile::setPermissions(p.folder.file(c.ficheiro), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(r.estado, ResultadoReescrita::Falhou);
+        EXPECT_TRUE(r.falha.text.contains(c.naMensagem)) << r.falha.text.toStdString();
+        p.esperarIntacto();
+    }
 }
 
 TEST(ReescritaSocios, ALockHeldElsewhereLeavesEverythingAsItWas)
