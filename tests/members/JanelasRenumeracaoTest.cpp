@@ -1,7 +1,6 @@
 // The three commands of "Utilitários" that rewrite the member file, as a user
 // meets them: opened from the main menu, typed into, clicked, and checked on
 // the screen, in the messages and on disk.
-#include "OCX/Kestrin/BtImg.h"
 #include "OCX/Quilla/Txt.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/server/Servidor.h"
@@ -28,12 +27,6 @@ namespace {
 
 class Janelas : public MainWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainWindowTest::SetUpTestSuite();
-        Kestrin_Register(ControlRegistry::instance());
-        Quilla_Register(ControlRegistry::instance());
-    }
     void TearDown() override
     {
         ImpreCxTxt::closeSpool();
