@@ -14,6 +14,9 @@
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "statistics/windows/Registo.h"
+#include "members/windows/Soc841.h"
+#include "members/windows/Soc85.h"
+#include "members/windows/soc84.h"
 
 namespace Registration {
 
@@ -30,9 +33,6 @@ const QList<Janela>& Janelas()
         {"soc57a", "Sócios com Agregados", {}},
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
         {"SocPort", "Mapas de Localização", {}},
-        {"soc84", "Renumerar Nº(s) de Sócio - Manualmente", {}},
-        {"Soc841", "Renumerar Nº(s) de Sócio - Automaticamente", {}},
-        {"Soc85", "Alterar Letras no Ficheiro de Sócios", {}},
         // Current accounts, payments and receipts
         {"Soc231B", "Efectuar Recebimento de Quotas", {"Apresenta"}},
         {"soc32", "Extracto de Conta de um Sócio", {"Apresenta"}},
@@ -120,6 +120,9 @@ void RegistarJanelas(WindowRegistry& registry)
     Estatisticas::RegistarJanelas(registry);
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
     registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
+    soc84::Registar(registry);
+    Soc841::Registar(registry);
+    Soc85::Registar(registry);
 }
 
 }  // namespace Registration
