@@ -1,7 +1,7 @@
 #include "members/windows/Aparencia.h"
 
 #include "core/grid/TeclarMsFlexGrid.h"
-#include "core/windows/WindowRegistry.h"
+#include "core/help/Ajudas.h"
 #include "platform/ui/Twips.h"
 
 #include <QFont>
@@ -79,9 +79,7 @@ Ampulheta::~Ampulheta() { TeclarMsFlexGrid::CursorNormal(); }
 
 void MostrarAjuda(QWidget* janela, const QString& topico)
 {
-    (void)janela;
-    (void)topico;
-    WindowRegistry::instance().show(QStringLiteral("HelpFrm"));
+    Ajudas::MostrarAjuda(QStringLiteral("ajuda\\") + topico, janela);
 }
 
 }  // namespace AparenciaSocios

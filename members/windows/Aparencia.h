@@ -39,8 +39,7 @@ struct Ampulheta {
     Ampulheta& operator=(const Ampulheta&) = delete;
 };
 
-// Opens the help for `topico` (a file of the folder "ajuda"). Until the help
-// viewer takes topics, this shows the help index.
+// Opens the help topic `topico`, a file of the folder "ajuda", for `janela`.
 void MostrarAjuda(QWidget* janela, const QString& topico);
 
 }  // namespace AparenciaSocios
