@@ -1,8 +1,5 @@
 #include "statistics/windows/Registo.h"
 
-#include "OCX/Marvo/Botao.h"
-#include "OCX/Quilla/Txt.h"
-#include "OCX/frame/ControlRegistry.h"
 #include "core/windows/WindowRegistry.h"
 #include "statistics/windows/soc367.h"
 #include "statistics/windows/soc367a.h"
@@ -14,10 +11,6 @@ namespace Estatisticas {
 
 void RegistarJanelas(WindowRegistry& registo)
 {
-    // Their date boxes and colour buttons; registering a library again replaces
-    // its factories with the same ones.
-    Quilla_Register(ControlRegistry::instance());
-    Marvo_Register(ControlRegistry::instance());
     registo.add(QStringLiteral("soc367"), [] { return new soc367; });
     registo.add(QStringLiteral("soc367a"), [] { return new soc367a; });
     registo.add(QStringLiteral("soc367B"), [] { return new soc367B; });

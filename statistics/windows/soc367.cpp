@@ -52,7 +52,7 @@ QList<ControlDesenho> extra()
     };
 }
 
-CaptionControl* botao(const QWidget& w, const char* nome) { return Controlo<CaptionControl>(w, nome); }
+CaptionBase* botao(const QWidget& w, const char* nome) { return Controlo<CaptionBase>(w, nome); }
 
 }  // namespace
 
@@ -95,11 +95,11 @@ soc367::soc367(QWidget* parent)
     Controlo<ControlBase>(*this, "Txt1")->writeMember("Texto", QStringLiteral("01-01-%1").arg(hoje.year()));
     Controlo<ControlBase>(*this, "Txt2")->writeMember("Texto", Regional::formatDate(hoje));
 
-    connect(botao(*this, "Botao4"), &CaptionControl::Click, this, &soc367::Consultar, Qt::DirectConnection);
-    connect(botao(*this, "Botao5"), &CaptionControl::Click, this, &soc367::Cancelar, Qt::DirectConnection);
-    connect(botao(*this, "Botao2"), &CaptionControl::Click, this, &soc367::NovaConsulta, Qt::DirectConnection);
-    connect(botao(*this, "Botao3"), &CaptionControl::Click, this, &soc367::Imprimir, Qt::DirectConnection);
-    connect(botao(*this, "Botao1"), &CaptionControl::Click, this, &soc367::Voltar, Qt::DirectConnection);
+    AoClicar(botao(*this, "Botao4"), this, [this] { Consultar(); });
+    AoClicar(botao(*this, "Botao5"), this, [this] { Cancelar(); });
+    AoClicar(botao(*this, "Botao2"), this, [this] { NovaConsulta(); });
+    AoClicar(botao(*this, "Botao3"), this, [this] { Imprimir(); });
+    AoClicar(botao(*this, "Botao1"), this, [this] { Voltar(); });
     // The query panel stays in the middle of the window.
     designLayout().addStep([this](int, int) {
         QWidget* fr1 = Controlo(*this, "FR1");
@@ -122,7 +122,7 @@ void soc367::Consultar()
     if (!guarda.entered())
         return;
     TeclarMsFlexGrid::CursorEspera();
-    CaptionControl* consultar = botao(*this, "Botao4");
+    CaptionBase* consultar = botao(*this, "Botao4");
     Janelas::Activar(consultar, false);
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
     barra->show();

@@ -73,7 +73,7 @@ QList<ControlDesenho> tabela(const Textos& t)
     return c;
 }
 
-CaptionControl* botao(const QWidget& w, const char* nome) { return Controlo<CaptionControl>(w, nome); }
+CaptionBase* botao(const QWidget& w, const char* nome) { return Controlo<CaptionBase>(w, nome); }
 QString texto(const QWidget& w, const char* nome) { return Controlo<ControlBase>(w, nome)->readMember("Texto").toString(); }
 
 }  // namespace
@@ -107,11 +107,11 @@ soc367a::soc367a(Cobranca::Tipo tipo, QWidget* parent)
     escrever("Txt3", QStringLiteral("01-01-%1").arg(ano));
     escrever("Txt4", Regional::formatDate(Clock::today()));
 
-    connect(botao(*this, "Botao4"), &CaptionControl::Click, this, &soc367a::Consultar, Qt::DirectConnection);
-    connect(botao(*this, "Botao5"), &CaptionControl::Click, this, &soc367a::Cancelar, Qt::DirectConnection);
-    connect(botao(*this, "Botao2"), &CaptionControl::Click, this, &soc367a::NovaConsulta, Qt::DirectConnection);
-    connect(botao(*this, "Botao3"), &CaptionControl::Click, this, &soc367a::Imprimir, Qt::DirectConnection);
-    connect(botao(*this, "Botao1"), &CaptionControl::Click, this, &soc367a::Voltar, Qt::DirectConnection);
+    AoClicar(botao(*this, "Botao4"), this, [this] { Consultar(); });
+    AoClicar(botao(*this, "Botao5"), this, [this] { Cancelar(); });
+    AoClicar(botao(*this, "Botao2"), this, [this] { NovaConsulta(); });
+    AoClicar(botao(*this, "Botao3"), this, [this] { Imprimir(); });
+    AoClicar(botao(*this, "Botao1"), this, [this] { Voltar(); });
     designLayout().addStep([this](int dx, int) {
         QWidget* fr1 = Controlo(*this, "FR1");
         fr1->move((width() - fr1->width()) / 2, (height() - fr1->height()) / 2);
@@ -153,7 +153,7 @@ void soc367a::Consultar()
     if (!guarda.entered())
         return;
     TeclarMsFlexGrid::CursorEspera();
-    CaptionControl* consultar = botao(*this, "Botao4");
+    CaptionBase* consultar = botao(*this, "Botao4");
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
     barra->Cls();
     Controlo(*this, "MFram")->show();

@@ -68,7 +68,7 @@ QList<ControlDesenho> tabela()
     return t;
 }
 
-CaptionControl* botao(const QWidget& w, const char* nome) { return Controlo<CaptionControl>(w, nome); }
+CaptionBase* botao(const QWidget& w, const char* nome) { return Controlo<CaptionBase>(w, nome); }
 
 }  // namespace
 
@@ -93,10 +93,10 @@ soc369::soc369(QWidget* parent)
                                                            addHiddenLabel(QStringLiteral("Label8")), caixa,
                                                            Controlo(*this, "Frame1"));
     mostrar(MovimentosAnos::Legendas(nullptr));
-    connect(botao(*this, "Botao1"), &CaptionControl::Click, this, &soc369::ImprimirTabela, Qt::DirectConnection);
-    connect(botao(*this, "Botao2"), &CaptionControl::Click, this, &soc369::VerGrafico, Qt::DirectConnection);
-    connect(botao(*this, "Botao3"), &CaptionControl::Click, this, &soc369::ImprimirGrafico, Qt::DirectConnection);
-    connect(botao(*this, "Voltar"), &CaptionControl::Click, this, &soc369::Voltar, Qt::DirectConnection);
+    AoClicar(botao(*this, "Botao1"), this, [this] { ImprimirTabela(); });
+    AoClicar(botao(*this, "Botao2"), this, [this] { VerGrafico(); });
+    AoClicar(botao(*this, "Botao3"), this, [this] { ImprimirGrafico(); });
+    AoClicar(botao(*this, "Voltar"), this, [this] { Voltar(); });
     QTimer::singleShot(0, this, &soc369::Calcular);
 }
 
@@ -134,7 +134,7 @@ void soc369::Calcular()
     QWidget* aguarde = Controlo(*this, "Aguarde");
     aguarde->show();
     aguarde->raise();
-    CaptionControl* voltar = botao(*this, "Voltar");
+    CaptionBase* voltar = botao(*this, "Voltar");
     Janelas::Activar(voltar, false);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const MovimentosAnos::Soma soma = MovimentosAnos::Calcular([this](int numero) {
@@ -156,7 +156,7 @@ void soc369::Label1_Click() { m_grafico->Correr(MovimentosAnos::Grafico(m_quadro
 
 void soc369::VerGrafico()
 {
-    CaptionControl* b = botao(*this, "Botao2");
+    CaptionBase* b = botao(*this, "Botao2");
     auto* titulo = Controlo<ControlBase>(*this, "LB1");
     if (b->Caption() == u"Ver Gráfico") {
         Controlo(*this, "LB5")->show();

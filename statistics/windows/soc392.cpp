@@ -46,7 +46,7 @@ QList<ControlDesenho> tabela()
     return t;
 }
 
-CaptionControl* botao(const QWidget& w, const char* nome) { return Controlo<CaptionControl>(w, nome); }
+CaptionBase* botao(const QWidget& w, const char* nome) { return Controlo<CaptionBase>(w, nome); }
 
 }  // namespace
 
@@ -86,12 +86,12 @@ soc392::soc392(QWidget* parent)
     TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grelha);
     TeclarMsFlexGrid::CursorNormal();
 
-    connect(botao(*this, "Botao1"), &CaptionControl::Click, this, [this] { PainelImprimir(false); }, Qt::DirectConnection);
-    connect(botao(*this, "Botao2"), &CaptionControl::Click, this, [this] { PainelImprimir(true); }, Qt::DirectConnection);
-    connect(botao(*this, "Botao3"), &CaptionControl::Click, this, &soc392::Voltar, Qt::DirectConnection);
-    connect(botao(*this, "Botao7"), &CaptionControl::Click, this, [this] { Imprimir(false); }, Qt::DirectConnection);
-    connect(botao(*this, "Botao8"), &CaptionControl::Click, this, [this] { Imprimir(true); }, Qt::DirectConnection);
-    connect(botao(*this, "Botao9"), &CaptionControl::Click, this, &soc392::CancelarImpressao, Qt::DirectConnection);
+    AoClicar(botao(*this, "Botao1"), this, [this] { PainelImprimir(false); });
+    AoClicar(botao(*this, "Botao2"), this, [this] { PainelImprimir(true); });
+    AoClicar(botao(*this, "Botao3"), this, [this] { Voltar(); });
+    AoClicar(botao(*this, "Botao7"), this, [this] { Imprimir(false); });
+    AoClicar(botao(*this, "Botao8"), this, [this] { Imprimir(true); });
+    AoClicar(botao(*this, "Botao9"), this, [this] { CancelarImpressao(); });
     connect(Controlo<QRadioButton>(*this, "Option2"), &QRadioButton::toggled, this, &soc392::Visualizar);
 
     // The chart of the table, drawn into the picture box; its spool is kept until the window closes.

@@ -74,7 +74,7 @@ QList<ControlDesenho> tabela()
     return t;
 }
 
-CaptionControl* botao(const QWidget& w, const char* nome) { return Controlo<CaptionControl>(w, nome); }
+CaptionBase* botao(const QWidget& w, const char* nome) { return Controlo<CaptionBase>(w, nome); }
 
 }  // namespace
 
@@ -104,13 +104,13 @@ soc396::soc396(QWidget* parent)
     if (auto* caixaAno = ano->findChild<QLineEdit*>())
         caixaAno->installEventFilter(this);
     Janelas::Activar(botao(*this, "Botao6"), false);
-    connect(botao(*this, "Ok"), &CaptionControl::Click, this, &soc396::Consultar, Qt::DirectConnection);
-    connect(botao(*this, "Botao3"), &CaptionControl::Click, this, &soc396::Cancelar, Qt::DirectConnection);
-    connect(botao(*this, "Botao2"), &CaptionControl::Click, this, &soc396::NovaConsulta, Qt::DirectConnection);
-    connect(botao(*this, "Botao5"), &CaptionControl::Click, this, &soc396::VerGrafico, Qt::DirectConnection);
-    connect(botao(*this, "Botao4"), &CaptionControl::Click, this, &soc396::ImprimirTabela, Qt::DirectConnection);
-    connect(botao(*this, "Botao6"), &CaptionControl::Click, this, &soc396::ImprimirGrafico, Qt::DirectConnection);
-    connect(botao(*this, "Voltar"), &CaptionControl::Click, this, &soc396::Voltar, Qt::DirectConnection);
+    AoClicar(botao(*this, "Ok"), this, [this] { Consultar(); });
+    AoClicar(botao(*this, "Botao3"), this, [this] { Cancelar(); });
+    AoClicar(botao(*this, "Botao2"), this, [this] { NovaConsulta(); });
+    AoClicar(botao(*this, "Botao5"), this, [this] { VerGrafico(); });
+    AoClicar(botao(*this, "Botao4"), this, [this] { ImprimirTabela(); });
+    AoClicar(botao(*this, "Botao6"), this, [this] { ImprimirGrafico(); });
+    AoClicar(botao(*this, "Voltar"), this, [this] { Voltar(); });
     QTimer::singleShot(0, this, [this] {
         Sombras::JanelaArredondada(*this);
         mostrarPainel();
@@ -162,7 +162,7 @@ void soc396::Consultar()
     if (!guarda.entered())
         return;
     TeclarMsFlexGrid::CursorEspera();
-    CaptionControl* consultar = botao(*this, "Ok");
+    CaptionBase* consultar = botao(*this, "Ok");
     Janelas::Activar(consultar, false);
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
     barra->show();
@@ -187,7 +187,7 @@ void soc396::Label18_Click() { m_grafico->Correr(MovimentosMes::Grafico(m_quadro
 
 void soc396::VerGrafico()
 {
-    CaptionControl* b = botao(*this, "Botao5");
+    CaptionBase* b = botao(*this, "Botao5");
     auto* titulo = Controlo<ControlBase>(*this, "Label23");
     if (b->Caption() == u"Ver Gráfico") {
         Controlo(*this, "LB5")->show();

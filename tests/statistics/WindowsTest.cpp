@@ -81,7 +81,7 @@ struct Janelas : ::testing::Test {
     }
     static void clicar(WindowBase* w, const char* nome)
     {
-        auto* b = Controlo<CaptionControl>(*w, nome);
+        QWidget* b = Controlo(*w, nome);
         ASSERT_TRUE(b) << nome;
         ASSERT_TRUE(b->isEnabled()) << nome;
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());

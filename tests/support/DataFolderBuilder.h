@@ -37,6 +37,8 @@ public:
     DataFolderBuilder& category(int number, const QString& name, double annualQuota);
     DataFolderBuilder& description(int code, const QString& text);
     DataFolderBuilder& collector(int code, const QString& name);
+    // The collector's record, to set any field (a deleted one: Estado 2) before write().
+    Cobrador& collectorRecord(int code) { return m_tables.cobradores.at(code); }
     DataFolderBuilder& association(const QString& name, const QString& locality = {});
     DataFolderBuilder& receiptNumbering(double lastNumber, const QString& series = {}, bool withYear = false);
     // Extra field n (1 to 15) of "subficha.par"; Visivel 1 in use, 0 not.
