@@ -190,9 +190,8 @@ Pesq::Pesq(QWidget* parent)
     };
     connect(txt1, &TextBox::KeyPress, this, enter(porNome), Qt::DirectConnection);
     connect(txt2, &TextBox::KeyPress, this, enter(porNumero), Qt::DirectConnection);
-    auto clique = [this](const char* nome, auto accao) {
-        connect(Controlo<CaptionControl>(*this, QLatin1String(nome)), &CaptionControl::Click, this, accao,
-                Qt::DirectConnection);
+    auto clique = [this](const char* nome, std::function<void()> accao) {
+        AoClicar(*this, QLatin1String(nome), this, std::move(accao));
     };
     clique("BtImg5", porNome);
     clique("BtImg1", porNumero);
