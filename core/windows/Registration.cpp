@@ -4,10 +4,12 @@
 #include "accounts/windows/SocCob1.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
+#include "core/windows/Pesq.h"
 #include "core/windows/Cores2010.h"
 #include "core/windows/DwnNet.h"
 #include "core/windows/HelpFrm.h"
 #include "core/windows/PlaceholderWindow.h"
+#include "core/windows/Soc12Provisorio.h"
 #include "core/windows/Soc298.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/Web.h"
@@ -118,6 +120,9 @@ void RegistarJanelas(WindowRegistry& registry)
     VaCrv::Registar(registry);
     CabDesigner::Registar(registry);
     Estatisticas::RegistarJanelas(registry);
+    Pesq::Registar(registry);
+    // Temporary: SOC12's placeholder with the buttons to search and to preview a sheet.
+    registry.add(QStringLiteral("SOC12"), [] { return new Soc12Provisorio; });
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
     registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
     soc84::Registar(registry);
