@@ -1,6 +1,7 @@
 #include "core/windows/Registration.h"
 
 #include "accounts/windows/SOC37.h"
+#include "accounts/windows/Soc231B.h"
 #include "accounts/windows/SocCob1.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
@@ -36,7 +37,6 @@ const QList<Janela>& Janelas()
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
         {"SocPort", "Mapas de Localização", {}},
         // Current accounts, payments and receipts
-        {"Soc231B", "Efectuar Recebimento de Quotas", {"Apresenta"}},
         {"soc32", "Extracto de Conta de um Sócio", {"Apresenta"}},
         {"SocNtRec", "Recibos Emitidos", {}},
         // Debts and collection
@@ -125,6 +125,7 @@ void RegistarJanelas(WindowRegistry& registry)
     registry.add(QStringLiteral("SOC12"), [] { return new Soc12Provisorio; });
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
     registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
+    Soc231B::Registar(registry);
     soc84::Registar(registry);
     Soc841::Registar(registry);
     Soc85::Registar(registry);

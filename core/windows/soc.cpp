@@ -2,10 +2,12 @@
 
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "accounts/model/PaymentPosting.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/menu/MenuPrincipal.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/server/Serv.h"
 #include "core/startup/Arranque.h"
 #include "core/startup/CaminhoFundo.h"
 #include "core/text/ErrosNomes.h"
@@ -377,6 +379,13 @@ void soc::Form_Load()
     case Arranque::Instalacao::Instalada: mensagem(this, QMessageBox::Information, instalacao.mensagem); break;
     case Arranque::Instalacao::SemArquivo: mensagem(this, QMessageBox::NoIcon, instalacao.mensagem); break;
     case Arranque::Instalacao::Falhou: mensagem(this, QMessageBox::Critical, instalacao.mensagem); break;
+    }
+    // A payment that a stopped workstation left half-written is completed
+    // before anything reads the accounts.
+    {
+        Serv aviso;
+        if (const Failure f = PaymentPosting::RecuperarNoArranque(&aviso); f)
+            mensagem(this, QMessageBox::Critical, f.text);
     }
 
     setEnabled(true);
