@@ -1,10 +1,6 @@
 // Ledora: registers the custom controls and every window, then loads the main
 // window, whose start-up does the rest. The data folder is the current folder.
-#include "OCX/Dunmar/DarkLabel.h"
-#include "OCX/Kestrin/BtImg.h"
-#include "OCX/Orbela/Lb.h"
-#include "OCX/Quilla/Txt.h"
-#include "OCX/Vindal/ChBx.h"
+#include "OCX/ControlLibraries.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "core/windows/Registration.h"
 #include "core/windows/WindowRegistry.h"
@@ -18,11 +14,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Ledora"));
     QtPortuguese::install();  // Qt's own buttons and dialogs too
 
-    Dunmar_Register(ControlRegistry::instance());
-    Kestrin_Register(ControlRegistry::instance());
-    Orbela_Register(ControlRegistry::instance());
-    Quilla_Register(ControlRegistry::instance());
-    Vindal_Register(ControlRegistry::instance());
+    ControlLibraries::registerAll(ControlRegistry::instance());
     WindowRegistry& windows = WindowRegistry::instance();
     Registration::RegistarJanelas(windows);
     if (!windows.load(QStringLiteral("soc")))

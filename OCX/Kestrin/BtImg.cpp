@@ -176,8 +176,14 @@ void BtImg::enabledChanged() { showPicture(isEnabled() ? normal_ : disabled_); }
 void BtImg::paintElements(QPainter& painter)
 {
     const QRectF box(pictureBox_.topLeft() / Twips::PerPixel, pictureBox_.size() / Twips::PerPixel);
-    if (!shown_->isNull())
+    if (!shown_->isNull()) {
+        // Stretched pictures are filtered, not sampled: a 94 × 27 picture over a
+        // large button would otherwise show blocks and jagged edges.
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(box.toRect(), *shown_);
+        painter.restore();
+    }
     PushButton::paintElements(painter);
 }
 

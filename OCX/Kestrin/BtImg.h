@@ -4,7 +4,8 @@
 // twips narrower than the control on top, which wraps a long caption onto a
 // second line. While a mouse button is held on it the picture shrinks 50 twips
 // on every side and the control's own background shows around it. No bevel,
-// and no mouse events for the host.
+// and no mouse events for the host: its events are Click, KeyPress, KeyUP and
+// KeyDown, and a double click raises one Click (for its first click).
 #include "OCX/frame/PushButton.h"
 
 #include <QPixmap>
@@ -89,6 +90,8 @@ protected:
     void paintElements(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The second press of a double click shows the pressed look like any press.
+    DoubleClick doubleClick() const override { return DoubleClick::PressOnly; }
 
 private:
     void showPicture(const QPixmap& picture);

@@ -53,6 +53,11 @@ public:
     void readBag(const PropertyBag& bag) override;
     void writeBag(PropertyBag& bag) const override;
 
+signals:
+    void MouseDown(qint16& Button, qint16& Shift, float& X, float& Y);
+    void MouseMove(qint16& Button, qint16& Shift, float& X, float& Y);
+    void MouseUp(qint16& Button, qint16& Shift, float& X, float& Y);
+
 protected:
     // The focus rectangle at (50, 50), W − 100 × H − 100; the caption box at
     // left 40, W − 80 wide.
@@ -61,8 +66,12 @@ protected:
     void paintFront(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // A double click is a second click.
-    void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
+    // A double click is a second press and click; there is no DblClick.
+    DoubleClick doubleClick() const override { return DoubleClick::SecondClick; }
+    void raiseMouse(Mouse kind, qint16& button, qint16& shift, float& x, float& y) override
+    {
+        emitMouse(this, kind, button, shift, x, y);
+    }
 
 private:
     quint32 pressedUpperLeft_ = 0x0000FF;

@@ -9,14 +9,22 @@
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProxyStyle>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
-// The box itself: a frameless line edit that hands its focus, key and mouse
-// events to the control around it.
+// The box itself: a frameless line edit that hands its focus, key, mouse and
+// text input to the control around it. Released by the control's destructor,
+// it then behaves as a plain line edit until it is deleted itself.
 class TextBoxEdit : public QLineEdit {
 public:
     explicit TextBoxEdit(TextBox* owner) : QLineEdit(owner), owner_(owner)
@@ -24,12 +32,17 @@ public:
         setFrame(false);
         setMouseTracking(true);
         setAttribute(Qt::WA_MacShowFocusRect, false);
+        // A one-line box of any length: the host's texts are not cut at 32,767.
+        setMaxLength(std::numeric_limits<int>::max());
     }
     void typeKey(QKeyEvent* event) { QLineEdit::keyPressEvent(event); }
+    void release() { owner_ = nullptr; }
 
 protected:
-    void focusInEvent(QFocusEvent*) override
+    void focusInEvent(QFocusEvent* event) override
     {
+        if (!owner_)
+            return QLineEdit::focusInEvent(event);
         owner_->enterFocus();
         // The control decides about selecting the text on entry, not the box.
         QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
@@ -39,34 +52,94 @@ protected:
     {
         QLineEdit::focusOutEvent(event);
         // Switching to another application, or a popup menu, leaves the focus where it is.
-        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        if (owner_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
             owner_->leaveFocus();
     }
-    void keyPressEvent(QKeyEvent* event) override { owner_->keyPressed(event); }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (owner_)
+            owner_->keyPressed(event);
+    }
     void keyReleaseEvent(QKeyEvent* event) override
     {
-        owner_->keyReleased(event);
+        if (owner_)
+            owner_->keyReleased(event);
         QLineEdit::keyReleaseEvent(event);
+    }
+    // A composed character (a dead key, an input method) arrives as a commit
+    // string; the composition in progress stays the box's own business.
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        if (!owner_ || isReadOnly() || event->commitString().isEmpty())
+            return QLineEdit::inputMethodEvent(event);
+        QInputMethodEvent replaced;  // ends the composition and removes what the commit replaces
+        replaced.setCommitString(QString(), event->replacementStart(), event->replacementLength());
+        QLineEdit::inputMethodEvent(&replaced);
+        owner_->typeText(event->commitString());
+        if (!event->preeditString().isEmpty()) {
+            QInputMethodEvent preedit(event->preeditString(), event->attributes());
+            QLineEdit::inputMethodEvent(&preedit);
+        }
+        event->accept();
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        QMenu* menu = createStandardContextMenu();
+        // The menu's own paste action, known by its text ("&Paste" and its shortcut).
+        for (QAction* paste : menu->actions()) {
+            if (!paste->text().startsWith(QLineEdit::tr("&Paste")))
+                continue;
+            QObject::disconnect(paste, &QAction::triggered, this, nullptr);
+            QObject::connect(paste, &QAction::triggered, this, [this] {
+                if (owner_)
+                    owner_->pasteText(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+            });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+    // Text dragged within the box has been typed already; text from elsewhere is typed at the drop.
+    void dropEvent(QDropEvent* event) override
+    {
+        const QString text = event->mimeData()->text();
+        if (!owner_ || isReadOnly() || text.isNull() || event->source() == this)
+            return QLineEdit::dropEvent(event);
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        event->acceptProposedAction();
+        owner_->pasteText(text);
+        setFocus(Qt::MouseFocusReason);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        owner_->mouse(TextBox::Mouse::Press, event, rect());
+        if (owner_)
+            owner_->mouse(TextBox::Mouse::Press, event, rect());
         QLineEdit::mousePressEvent(event);
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        owner_->mouse(TextBox::Mouse::Move, event, rect());
+        if (owner_)
+            owner_->mouse(TextBox::Mouse::Move, event, rect());
         QLineEdit::mouseMoveEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        QLineEdit::mouseReleaseEvent(event);
-        owner_->mouse(TextBox::Mouse::Release, event, rect());
+        // Where the platform pastes its selection with the middle button (the
+        // press has put the cursor under the pointer).
+        if (owner_ && event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+            !isReadOnly()) {
+            deselect();
+            owner_->pasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        } else {
+            QLineEdit::mouseReleaseEvent(event);
+        }
+        if (owner_)
+            owner_->mouse(TextBox::Mouse::Release, event, rect());
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         QLineEdit::mouseDoubleClickEvent(event);
-        owner_->mouse(TextBox::Mouse::DoubleClick, event, rect());
+        if (owner_)
+            owner_->mouse(TextBox::Mouse::DoubleClick, event, rect());
     }
 
 private:
@@ -111,6 +184,12 @@ std::function<void(QWidget*)>& TextBox::sizeWarning()
     return warn;
 }
 
+TextBox::~TextBox()
+{
+    edit_->release();
+    QObject::disconnect(edit_, nullptr, this, nullptr);
+}
+
 QLineEdit* TextBox::box() const { return edit_; }
 
 void TextBox::writeAlinhamento(qint32 value)
@@ -139,25 +218,27 @@ void TextBox::writeSelText(const QString& text)
 
 qint16 TextBox::SelStart() const
 {
-    return qint16(edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition());
+    return ControlErrors::narrow16(edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition());
 }
 
 void TextBox::writeSelStart(qint32 value)
 {
-    if (value < 0)
+    const qint16 start = ControlErrors::narrow16(value);
+    if (start < 0)
         ControlErrors::invalidPropertyValue();
-    edit_->setCursorPosition(int(std::min<qsizetype>(value, edit_->text().size())));
+    edit_->setCursorPosition(int(std::min<qsizetype>(start, edit_->text().size())));
     notify(QStringLiteral("SelStart"));
 }
 
-qint16 TextBox::SelLength() const { return qint16(edit_->selectedText().size()); }
+qint16 TextBox::SelLength() const { return ControlErrors::narrow16(edit_->selectedText().size()); }
 
 void TextBox::writeSelLength(qint32 value)
 {
-    if (value < 0)
+    const qint16 length = ControlErrors::narrow16(value);
+    if (length < 0)
         ControlErrors::invalidPropertyValue();
     const int start = SelStart();
-    edit_->setSelection(start, int(std::min<qsizetype>(value, edit_->text().size() - start)));
+    edit_->setSelection(start, int(std::min<qsizetype>(length, edit_->text().size() - start)));
     notify(QStringLiteral("SelLength"));
 }
 
@@ -394,23 +475,65 @@ void TextBox::keyPressed(QKeyEvent* event)
     qint16 code = KeyCodes::fromQtKey(event->key(), event->modifiers());
     qint16 shift = KeyCodes::shiftState(event->modifiers());
     emit KeyDown(code, shift);
+    const bool paste = event->matches(QKeySequence::Paste);
     const qint16 typed = ControlKeys::typedCode(*event);
     if (typed == 0) {
-        edit_->typeKey(event);
+        const QString text = event->text();
+        if (paste)  // Shift+Insert
+            pasteText(QGuiApplication::clipboard()->text());
+        else if (!text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+            typeText(text);  // several characters in one key
+        else
+            edit_->typeKey(event);  // moves, deletes, selections, Tab
         return;
     }
+    const qint16 key = pressKey(typed);
+    if (key == 0)
+        event->accept();
+    else if (key != typed)
+        typeReplacement(key);
+    else if (paste)  // Ctrl+V
+        pasteText(QGuiApplication::clipboard()->text());
+    else
+        edit_->typeKey(event);
+}
+
+qint16 TextBox::pressKey(qint16 typed)
+{
     qint16 key = typed;
     emit KeyPress(key);
-    if (numbersOnly_)
-        key = KeyFilter::numericKey(key);
-    if (key == 0) {
-        event->accept();
-    } else if (key == typed) {
-        edit_->typeKey(event);
-    } else {
-        QKeyEvent replaced = ControlKeys::typingEvent(key);
-        edit_->typeKey(&replaced);
+    return numbersOnly_ ? KeyFilter::numericKey(key) : key;
+}
+
+void TextBox::typeReplacement(qint16 key)
+{
+    QKeyEvent replaced = ControlKeys::typingEvent(key);
+    edit_->typeKey(&replaced);
+}
+
+void TextBox::typeText(const QString& text)
+{
+    const QPointer<TextBox> alive(this);  // a handler may close the window
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, n);
+        i += n;
+        const qint16 typed = ControlKeys::characterCode(character.at(0));
+        const qint16 key = pressKey(typed);
+        if (!alive)
+            return;
+        if (key == typed)
+            edit_->insert(character);
+        else if (key != 0)
+            typeReplacement(key);
     }
+}
+
+void TextBox::pasteText(const QString& text)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]"));
+    const qsizetype lineBreak = text.indexOf(lineBreaks);
+    typeText(lineBreak < 0 ? text : text.left(lineBreak));
 }
 
 void TextBox::keyReleased(QKeyEvent* event)
@@ -430,12 +553,15 @@ void TextBox::mouse(Mouse kind, QMouseEvent* event, const QRect& area)
         }
         kind = Mouse::Press;
     }
-    static const MouseSignal raise[] = {&TextBox::MouseDown, &TextBox::MouseMove, &TextBox::MouseUp};
     qint16 button = KeyCodes::mouseButtons(kind == Mouse::Move ? event->buttons() : event->button());
     qint16 shift = KeyCodes::shiftState(event->modifiers());
     const QPointF at = event->position() * Twips::PerPixel;  // from the corner of the part under the pointer
     float x = float(at.x()), y = float(at.y());
-    (this->*raise[int(kind)])(button, shift, x, y);
+    switch (kind) {
+    case Mouse::Press: emit MouseDown(button, shift, x, y); break;
+    case Mouse::Move: emit MouseMove(button, shift, x, y); break;
+    default: emit MouseUp(button, shift, x, y); break;
+    }
     if (kind != Mouse::Release || event->button() != Qt::LeftButton)
         return;
     const bool endsDoubleClick = std::exchange(releaseEndsDoubleClick_, false);

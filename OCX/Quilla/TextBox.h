@@ -10,6 +10,12 @@
 // saved colour, then checks a date, then a number. Keys: KeyDown, then for a
 // character key KeyPress (its handler may change the key or zero it), then the
 // numeric filter when SoNumero is set; what is left is typed. KeyUP on release.
+//
+// Text that arrives another way goes the same road one character at a time:
+// what an input method or a dead key composes, the clipboard pasted by Ctrl+V
+// (once its own KeyPress 22 is let through), Shift+Insert or the context menu,
+// the selection pasted by the middle button, text dropped from elsewhere. A
+// cancelled character is not typed; a changed one is typed as changed.
 #include "OCX/Quilla/QuillaExport.h"
 #include "OCX/frame/FramedControl.h"
 
@@ -26,7 +32,8 @@ public:
     void writeAlinhamento(qint32 value);
     QString SelText() const;
     void writeSelText(const QString& text);
-    // A negative start or length is refused (error 380); past the end stops at the end.
+    // 16-bit values: a place beyond 32,767 overflows (error 6), on reading too. A
+    // negative start or length is refused (error 380); past the end stops at the end.
     qint16 SelStart() const;
     void writeSelStart(qint32 value);
     qint16 SelLength() const;
@@ -92,6 +99,10 @@ signals:
 
 protected:
     explicit TextBox(QWidget* parent);
+    // The box outlives the control's own members by a moment (QWidget deletes its
+    // children last), and losing the focus then must not run the control's
+    // leaving code nor raise Change to the host.
+    ~TextBox() override;
 
     // The keys both boxes store alike: "CorFoco" to "Enabled" in reading order,
     // then "AplicarFoco" to "PassChar"; "MouseIcon" and "MousePointer" last.
@@ -118,7 +129,6 @@ protected:
 
 private:
     friend class TextBoxEdit;
-    using MouseSignal = void (TextBox::*)(qint16&, qint16&, float&, float&);
     enum class Mouse { Press, Move, Release, DoubleClick };
     // Raises the mouse event of the part under the pointer (`area`, its own
     // rectangle); a left release inside it moves the focus into the box and
@@ -128,6 +138,14 @@ private:
     void leaveFocus();
     void keyPressed(QKeyEvent* event);
     void keyReleased(QKeyEvent* event);
+    // KeyPress, then the numeric filter: the key to type, 0 when cancelled.
+    qint16 pressKey(qint16 typed);
+    // Types the key a handler or the filter put in place of the typed one.
+    void typeReplacement(qint16 key);
+    // Each character through pressKey, typed at the cursor.
+    void typeText(const QString& text);
+    // Pasted or dropped text: up to its first line break, as a one-line box takes it.
+    void pasteText(const QString& text);
     void alignAs(qint16 alignment);
     void applyMask(const QString& mask);
     void paintText(quint32 colour);

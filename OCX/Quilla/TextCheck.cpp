@@ -1,6 +1,7 @@
 #include "OCX/Quilla/TextCheck.h"
 
 #include "platform/regional/Regional.h"
+#include "platform/regional/StrictNumber.h"
 
 namespace TextCheck {
 
@@ -34,8 +35,8 @@ QString checkedDate(const QString& text, const QString& entry, const QString& pa
 
 QString checkedNumber(const QString& text, const QString& entry, const QString& pattern)
 {
-    const QString kept = Regional::parseNumber(text) ? text : entry;
-    const std::optional<double> number = Regional::parseNumber(kept);
+    const QString kept = StrictNumber::read(text) ? text : entry;
+    const std::optional<double> number = StrictNumber::read(kept);
     return pattern.isEmpty() || !number ? kept : Regional::formatNumber(*number, pattern);
 }
 

@@ -16,7 +16,8 @@ namespace TextCheck {
 QUILLA_EXPORT QString formatDate(const QDate& date, const QString& pattern);
 
 QUILLA_EXPORT QString checkedDate(const QString& text, const QString& entry, const QString& pattern);
-// Number patterns as the regional profile writes them ("###,##0.00", "0.0", "00000").
+// Number patterns as the regional profile writes them ("###,##0.00", "0.0", "00000");
+// the text is read strictly ("12.50" is no number: "." only groups thousands).
 QUILLA_EXPORT QString checkedNumber(const QString& text, const QString& entry, const QString& pattern);
 
 }  // namespace TextCheck

@@ -87,11 +87,19 @@ void ChBx::placeElements()
     computedCaption_ = p.computedCaption;
 }
 
+QPoint ChBx::pixelOf(QPointF twips) const
+{
+    auto px = [](double t) { return int(std::lround(t / Twips::PerPixel)); };
+    const int moved = pressed_ ? PressedMove : 0;
+    return QPoint(px(twips.x() + moved), px(twips.y() + moved)) - QPoint(px(moved), px(moved));
+}
+
+void ChBx::paintElements(QPainter& painter) { paintCaption(painter, pixelOf(captionPos_)); }
+
 void ChBx::paintFront(QPainter& painter)
 {
     const int side = int(SquareSide / Twips::PerPixel);
-    const QRect square(int(std::lround(square_.x() / Twips::PerPixel)), int(std::lround(square_.y() / Twips::PerPixel)),
-                       side, side);
+    const QRect square(pixelOf(square_), QSize(side, side));
     painter.fillRect(square, OleColor::toQColor(squareFill()));
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);

@@ -67,9 +67,16 @@ public:
 protected:
     void clicked() override;
     void placeElements() override;
+    void paintElements(QPainter& painter) override;
     void paintFront(QPainter& painter) override;
 
 private:
+    // The pixel of a place in twips. Square and caption are rounded at their
+    // places when off and moved by one whole offset when on, so the press moves
+    // both by the same number of pixels (20 twips alone round differently at
+    // different places).
+    QPoint pixelOf(QPointF twips) const;
+
     bool pressed_ = false;
     QPointF square_;
     QPoint computedCaption_;

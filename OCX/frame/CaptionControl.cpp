@@ -13,9 +13,9 @@
 #include <cmath>
 #include <utility>
 
-CaptionControl::CaptionControl(QWidget* parent) : FramedControl(parent), font_(QApplication::font()) {}
+CaptionBase::CaptionBase(QWidget* parent) : FramedControl(parent), font_(QApplication::font()) {}
 
-void CaptionControl::writeAlignment(qint32 value)
+void CaptionBase::writeAlignment(qint32 value)
 {
     if (value < CaptionLayout::Left || value > CaptionLayout::Centre)
         ControlErrors::invalidPropertyValue();
@@ -23,6 +23,65 @@ void CaptionControl::writeAlignment(qint32 value)
     notify(QStringLiteral("Alignment"));
     layoutControl();
 }
+
+void CaptionBase::writeCaption(const QString& text)
+{
+    caption_ = text;
+    notify(QStringLiteral("Caption"));
+    layoutControl();
+}
+
+void CaptionBase::writeFont(const QFont& font)
+{
+    font_ = font;
+    notify(QStringLiteral("Font"));
+    layoutControl();
+}
+
+QSizeF CaptionBase::captionSize() const
+{
+    const QFontMetricsF metrics(font_, this);
+    return QSizeF(std::ceil(metrics.horizontalAdvance(caption_)) * Twips::PerPixel,
+                  std::ceil(metrics.height()) * Twips::PerPixel);
+}
+
+void CaptionBase::mouse(Mouse kind, QMouseEvent* event, Qt::MouseButtons buttons)
+{
+    qint16 button = KeyCodes::mouseButtons(buttons);
+    qint16 shift = KeyCodes::shiftState(event->modifiers());
+    QPointF at = event->position() * Twips::PerPixel;
+    if (QRectF(captionPos_, captionSize()).contains(at))
+        at -= captionPos_;
+    float x = float(at.x());
+    float y = float(at.y());
+    raiseMouse(kind, button, shift, x, y);
+}
+
+void CaptionBase::mousePressEvent(QMouseEvent* event) { mouse(Mouse::Down, event, event->button()); }
+
+void CaptionBase::mouseMoveEvent(QMouseEvent* event) { mouse(Mouse::Move, event, event->buttons()); }
+
+void CaptionBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    mouse(Mouse::Up, event, event->button());
+    const bool endsDoubleClick = std::exchange(releaseEndsDoubleClick_, false);
+    if (event->button() == Qt::LeftButton && !endsDoubleClick && rect().contains(event->position().toPoint()))
+        clicked();
+}
+
+void CaptionBase::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const DoubleClick kind = event->button() == Qt::LeftButton ? doubleClick() : DoubleClick::SecondClick;
+    if (kind == DoubleClick::Event) {
+        releaseEndsDoubleClick_ = true;
+        raiseDblClick();
+        return;
+    }
+    mousePressEvent(event);
+    releaseEndsDoubleClick_ = kind == DoubleClick::PressOnly;
+}
+
+CaptionControl::CaptionControl(QWidget* parent) : CaptionBase(parent) {}
 
 void CaptionControl::writeForeColor(quint32 colour)
 {
@@ -38,72 +97,16 @@ void CaptionControl::writeEnabled(bool enabled)
     notify(QStringLiteral("Enabled"));
 }
 
-void CaptionControl::writeCaption(const QString& text)
-{
-    caption_ = text;
-    notify(QStringLiteral("Caption"));
-    layoutControl();
-}
-
-void CaptionControl::writeFont(const QFont& font)
-{
-    font_ = font;
-    notify(QStringLiteral("Font"));
-    layoutControl();
-}
-
-QSizeF CaptionControl::captionSize() const
-{
-    const QFontMetricsF metrics(font_, this);
-    return QSizeF(std::ceil(metrics.horizontalAdvance(caption_)) * Twips::PerPixel,
-                  std::ceil(metrics.height()) * Twips::PerPixel);
-}
-
 void CaptionControl::paintElements(QPainter& painter)
 {
+    paintCaption(painter, QPointF(std::round(captionPos_.x() / Twips::PerPixel),
+                                  std::round(captionPos_.y() / Twips::PerPixel)));
+}
+
+void CaptionControl::paintCaption(QPainter& painter, QPointF at)
+{
     const QSizeF size = captionSize() / Twips::PerPixel;
-    const QPointF at(std::round(captionPos_.x() / Twips::PerPixel), std::round(captionPos_.y() / Twips::PerPixel));
     painter.setFont(font_);
     painter.setPen(OleColor::toQColor(captionEnabled_ ? fore_ : OleColor::GrayText));
     painter.drawText(QRectF(at, size), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
-}
-
-void CaptionControl::raiseMouse(MouseSignal signal, QMouseEvent* event, Qt::MouseButtons buttons)
-{
-    qint16 button = KeyCodes::mouseButtons(buttons);
-    qint16 shift = KeyCodes::shiftState(event->modifiers());
-    QPointF at = event->position() * Twips::PerPixel;
-    if (QRectF(captionPos_, captionSize()).contains(at))
-        at -= captionPos_;
-    float x = float(at.x());
-    float y = float(at.y());
-    (this->*signal)(button, shift, x, y);
-}
-
-void CaptionControl::mousePressEvent(QMouseEvent* event)
-{
-    raiseMouse(&CaptionControl::MouseDown, event, event->button());
-}
-
-void CaptionControl::mouseMoveEvent(QMouseEvent* event)
-{
-    raiseMouse(&CaptionControl::MouseMove, event, event->buttons());
-}
-
-void CaptionControl::mouseReleaseEvent(QMouseEvent* event)
-{
-    raiseMouse(&CaptionControl::MouseUp, event, event->button());
-    const bool endsDoubleClick = std::exchange(releaseEndsDoubleClick_, false);
-    if (event->button() == Qt::LeftButton && !endsDoubleClick && rect().contains(event->position().toPoint()))
-        clicked();
-}
-
-void CaptionControl::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        mousePressEvent(event);
-        return;
-    }
-    releaseEndsDoubleClick_ = true;
-    emit DblClick();
 }

@@ -7,6 +7,9 @@
 
 namespace ControlKeys {
 
+// The code of a printable character: its Windows-1252 byte ('?' when it has none).
+inline qint16 characterCode(QChar c) { return qint16(static_cast<unsigned char>(Cp1252::encodeChar(c))); }
+
 // Ctrl with a letter gives its control character (Ctrl+V 22), Backspace 8,
 // Enter 13, Escape 27, a printable character its Windows-1252 code; 0 for a key
 // that types no character (arrows, function keys, Tab, modifiers alone).
@@ -28,7 +31,7 @@ inline qint16 typedCode(const QKeyEvent& event)
     const QString text = event.text();
     if (text.size() != 1 || !text.at(0).isPrint())
         return 0;
-    return qint16(static_cast<unsigned char>(Cp1252::encodeChar(text.at(0))));
+    return characterCode(text.at(0));
 }
 
 // A key event that types `code` (as typedCode reads it back).

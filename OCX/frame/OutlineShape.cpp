@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace OutlineShape {
 
@@ -36,7 +37,12 @@ double cornerRadius(int kind, const QRectF& bounds)
 
 void paint(QPainter& painter, int kind, const QRectF& box, const QColor& fill, const QColor& outline, int width)
 {
-    const QRectF outer = bounds(kind, box);
+    // The shape stands on whole pixels (a box given in twips rarely does): a
+    // line between two pixel rows would be smeared over both, and over three
+    // once antialiased.
+    const QRectF shape = bounds(kind, box);
+    const QRectF outer(QPointF(std::round(shape.left()), std::round(shape.top())),
+                       QPointF(std::round(shape.right()), std::round(shape.bottom())));
     // The pen straddles its path: inset by half its width, it stays inside the
     // shape and its straight edges fall on whole pixels.
     const double half = width / 2.0;

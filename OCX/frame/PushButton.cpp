@@ -9,7 +9,7 @@
 #include <cmath>
 #include <utility>
 
-PushButton::PushButton(QWidget* parent, float inset, float left) : CaptionControl(parent), inset_(inset), left_(left)
+PushButton::PushButton(QWidget* parent, float inset, float left) : CaptionBase(parent), inset_(inset), left_(left)
 {
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -63,7 +63,7 @@ QRectF PushButton::captionBoxFor(float W, float H, QSizeF oneLine, float inset, 
 
 void PushButton::placeCaption()
 {
-    const QRectF box = captionBoxFor(W(), H(), CaptionControl::captionSize(), inset_, left_);
+    const QRectF box = captionBoxFor(W(), H(), CaptionBase::captionSize(), inset_, left_);
     captionPos_ = box.topLeft();
     captionBox_ = box.size();
 }
@@ -110,7 +110,7 @@ void PushButton::keyReleaseEvent(QKeyEvent* event)
 
 void PushButton::focusInEvent(QFocusEvent* event)
 {
-    CaptionControl::focusInEvent(event);
+    CaptionBase::focusInEvent(event);
     if (std::exchange(focused_, true))
         return;
     showCaptionColour(foreFocus_);
@@ -119,7 +119,7 @@ void PushButton::focusInEvent(QFocusEvent* event)
 
 void PushButton::focusOutEvent(QFocusEvent* event)
 {
-    CaptionControl::focusOutEvent(event);
+    CaptionBase::focusOutEvent(event);
     // Switching to another application, or a popup menu, leaves the focus where it is.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason ||
         !std::exchange(focused_, false))

@@ -5,10 +5,12 @@
 // on the whole control (a disabled button takes no mouse or keyboard input).
 //
 // Keys: KeyDown, then for a character key KeyPress, whose handler may change
-// the key; when it leaves Enter (13), Click follows. KeyUP on release.
+// the key; when it leaves Enter (13), Click follows. KeyUP on release. Both
+// buttons declare Click, KeyPress, KeyUP and KeyDown first and in this order;
+// the colour button adds its mouse events after them.
 #include "OCX/frame/CaptionControl.h"
 
-class OCX_FRAME_EXPORT PushButton : public CaptionControl {
+class OCX_FRAME_EXPORT PushButton : public CaptionBase {
     Q_OBJECT
 public:
     // The normal caption colour, painted into the caption at once whatever the state.
@@ -37,12 +39,15 @@ public:
     static QRectF captionBoxFor(float W, float H, QSizeF oneLine, float inset, float left);
 
 signals:
+    void Click();
     void KeyPress(qint16& KeyAscii);
     void KeyUP(qint16& KeyAscii, qint16& Shift);
     void KeyDown(qint16& KeyAscii, qint16& Shift);
 
 protected:
     PushButton(QWidget* parent, float inset, float left);
+
+    void clicked() override { emit Click(); }
 
     // Places the caption box for the current size and caption.
     void placeCaption();

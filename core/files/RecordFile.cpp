@@ -79,8 +79,10 @@ int vbNumber(int systemError, bool opening)
     }
 }
 
-// Tests make one read fail: the count of reads still to go before it.
+// Tests make one read or write fail: the count still to go before it.
 int g_readsBeforeFault = 0;
+int g_writesBeforeFault = 0;
+void (*g_writeHook)() = nullptr;
 
 }  // namespace
 
@@ -167,6 +169,8 @@ void RecordFile::check() const
 }
 
 void RecordFile::failRead(int count) { g_readsBeforeFault = count; }
+void RecordFile::failWrite(int count) { g_writesBeforeFault = count; }
+void RecordFile::setWriteHook(void (*hook)()) { g_writeHook = hook; }
 
 qint64 RecordFile::length() const
 {
@@ -251,6 +255,12 @@ bool RecordFile::writeAt(qint64 pos, QByteArrayView bytes)
         return false;
     if (!m_writable) {
         fail(VbErrors::PermissionDenied, m_path + QStringLiteral(": opened for reading only"));
+        return false;
+    }
+    if (g_writeHook)
+        g_writeHook();
+    if (g_writesBeforeFault > 0 && --g_writesBeforeFault == 0) {
+        failErrno(ENOSPC);
         return false;
     }
     qint64 done = 0;

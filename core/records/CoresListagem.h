@@ -29,4 +29,11 @@ struct CoresListagem {
         io.text(ImagemFundoFixo, 300);
     }
     bool operator==(const CoresListagem&) const = default;
+
+    // The colours shown and printed while the association has saved none.
+    static CoresListagem Padrao();
+    // Record 1 with the picture path trimmed; the built-in colours when the
+    // file does not exist or its record was never written (all zeros, which
+    // would print every listing black on black). Reading never creates the file.
+    static CoresListagem Ler();
 };

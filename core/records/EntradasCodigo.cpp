@@ -13,6 +13,14 @@ QString Entrada(int codigo, const QString& texto, QStringView separador)
 
 int Codigo(const QString& entrada)
 {
+    qsizetype digitos = 0;
+    while (digitos < entrada.size() && entrada[digitos] >= u'0' && entrada[digitos] <= u'9')
+        ++digitos;
+    if (digitos > 2) {
+        bool ok = false;
+        const int codigo = entrada.left(digitos).toInt(&ok);
+        return ok ? codigo : 0;
+    }
     return int(std::lround(Regional::parseNumber(entrada.left(2)).value_or(0)));
 }
 

@@ -292,10 +292,10 @@ void CabDesigner::ligar()
         };
     };
     const auto clique = [this](const char* nome, std::function<void()> accao) {
-        connect(controlo<CaptionControl>(*this, nome), &CaptionControl::Click, this, [this, accao] {
+        AoClicar(controlo<QWidget>(*this, nome), this, [this, accao] {
             accao();
             mostrar();
-        }, Qt::DirectConnection);
+        });
     };
 
     // The opener's file name.

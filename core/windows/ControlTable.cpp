@@ -1,7 +1,9 @@
 #include "core/windows/ControlTable.h"
 
+#include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "OCX/frame/PushButton.h"
 #include "core/windows/WindowBase.h"
 #include "platform/ui/Twips.h"
 
@@ -102,4 +104,14 @@ QWidget* Controlo(const QWidget& janela, const QString& nome, int indice)
             return w;
     }
     return nullptr;
+}
+
+QMetaObject::Connection AoClicar(QWidget* controlo, const QObject* contexto, std::function<void()> accao)
+{
+    if (auto* botao = qobject_cast<PushButton*>(controlo))
+        return QObject::connect(botao, &PushButton::Click, contexto, std::move(accao), Qt::DirectConnection);
+    if (auto* legenda = qobject_cast<CaptionControl*>(controlo))
+        return QObject::connect(legenda, &CaptionControl::Click, contexto, std::move(accao), Qt::DirectConnection);
+    throw std::logic_error(("no Click on control: " + (controlo ? controlo->objectName() : QStringLiteral("(none)")))
+                               .toStdString());
 }

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class WindowBase;
 
@@ -36,4 +37,14 @@ QWidget* Controlo(const QWidget& janela, const QString& nome, int indice = -1);
 template <class T> T* Controlo(const QWidget& janela, const QString& nome, int indice = -1)
 {
     return qobject_cast<T*>(Controlo(janela, nome, indice));
+}
+
+// Runs `accao` on the Click of a custom control, whichever family raises it
+// (the push buttons, or the labels and the check box). A control that raises
+// no Click is a programming fault (std::logic_error), never a silent no-op.
+QMetaObject::Connection AoClicar(QWidget* controlo, const QObject* contexto, std::function<void()> accao);
+inline QMetaObject::Connection AoClicar(const QWidget& janela, const QString& nome, const QObject* contexto,
+                                        std::function<void()> accao, int indice = -1)
+{
+    return AoClicar(Controlo(janela, nome, indice), contexto, std::move(accao));
 }

@@ -1,11 +1,25 @@
 #include "core/windows/Registration.h"
 
+#include "accounts/windows/SOC37.h"
+#include "accounts/windows/Soc231B.h"
+#include "accounts/windows/SocCob1.h"
+#include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
+#include "core/windows/Pesq.h"
+#include "core/windows/Cores2010.h"
+#include "core/windows/DwnNet.h"
+#include "core/windows/HelpFrm.h"
 #include "core/windows/PlaceholderWindow.h"
+#include "core/windows/Soc12Provisorio.h"
 #include "core/windows/Soc298.h"
 #include "core/windows/VaCrv.h"
+#include "core/windows/Web.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "statistics/windows/Registo.h"
+#include "members/windows/Soc841.h"
+#include "members/windows/Soc85.h"
+#include "members/windows/soc84.h"
 
 namespace Registration {
 
@@ -22,15 +36,9 @@ const QList<Janela>& Janelas()
         {"soc57a", "Sócios com Agregados", {}},
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
         {"SocPort", "Mapas de Localização", {}},
-        {"soc84", "Renumerar Nº(s) de Sócio - Manualmente", {}},
-        {"Soc841", "Renumerar Nº(s) de Sócio - Automaticamente", {}},
-        {"Soc85", "Alterar Letras no Ficheiro de Sócios", {}},
         // Current accounts, payments and receipts
-        {"Soc231B", "Efectuar Recebimento de Quotas", {"Apresenta"}},
         {"soc32", "Extracto de Conta de um Sócio", {"Apresenta"}},
-        {"SOC37", "Documentos Recebidos", {}},
         {"SocNtRec", "Recibos Emitidos", {}},
-        {"SocCob1", "Cobradores ou Locais de Cobrança", {}},
         // Debts and collection
         {"soc331", "Documentos por Receber - De um Sócio", {"Apresenta"}},
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
@@ -82,17 +90,6 @@ const QList<Janela>& Janelas()
         {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
         {"SocSmsAniv", "Enviar SMS Feliz aniversário aos Sócios", {}},
         {"SocEventos", "Relação de Sócios presentes num evento", {"Apresenta"}},
-        // Statistics and charts
-        {"soc392", "Evolução do Nº Sócios ao Longo dos Ultimos Anos", {}},
-        {"soc367", "Estatística de movimentos p/ descrição", {}},
-        {"soc367a", "Estatística de débitos cobrados e por cobrar", {}},
-        {"soc367B", "Estatística de Créditos descontados e p/desc.", {}},
-        {"soc396", "Tabela e Gráfico de movimento Anual", {}},
-        {"soc369", "Tabela e Gráfico de Mov. dos ult.10 anos", {}},
-        // Core windows opened from the main window
-        {"Cores2010", "Definir Cores das Listagens", {}},
-        {"Web", "Espaço Internet", {"Label4"}},
-        {"HelpFrm", "Ajuda do Ledora", {}},
     };
     return janelas;
 }
@@ -115,8 +112,23 @@ void RegistarJanelas(WindowRegistry& registry)
     }
     registry.add(QStringLiteral("soc"), [] { return new soc; });
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
+    registry.add(QStringLiteral("Web"), [] { return new Web; });
+    registry.add(QStringLiteral("Cores2010"), [] { return new Cores2010; });
+    registry.add(QStringLiteral("DwnNet"), [] { return new DwnNet; });
+    registry.add(QStringLiteral("HelpFrm"), [] { return new HelpFrm; });
+    registry.add(QStringLiteral("Ajudar2"), [] { return new Ajudar2; });
     VaCrv::Registar(registry);
     CabDesigner::Registar(registry);
+    Estatisticas::RegistarJanelas(registry);
+    Pesq::Registar(registry);
+    // Temporary: SOC12's placeholder with the buttons to search and to preview a sheet.
+    registry.add(QStringLiteral("SOC12"), [] { return new Soc12Provisorio; });
+    registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
+    registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
+    Soc231B::Registar(registry);
+    soc84::Registar(registry);
+    Soc841::Registar(registry);
+    Soc85::Registar(registry);
 }
 
 }  // namespace Registration

@@ -218,8 +218,8 @@ VaCrv::VaCrv(QWidget* parent)
                                                [this] { Impressora(); },     [this] { CentrarPagina(); },
                                                [this] { ExportarFicheiro(); }};
     for (int i = 0; i < 7; ++i) {
-        auto* b = Controlo<CaptionControl>(*this, QString::fromLatin1(Botoes[i].nome));
-        connect(b, &CaptionControl::Click, this, comandos[i], Qt::DirectConnection);
+        QWidget* b = Controlo(*this, QString::fromLatin1(Botoes[i].nome));
+        AoClicar(b, this, comandos[i]);
         if (i < 6)
             m_anel << b;
     }

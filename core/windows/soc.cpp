@@ -2,14 +2,17 @@
 
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "accounts/model/PaymentPosting.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/menu/MenuPrincipal.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/server/Serv.h"
 #include "core/startup/Arranque.h"
 #include "core/startup/CaminhoFundo.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesigner.h"
+#include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "platform/VbError.h"
@@ -62,11 +65,6 @@ ControlBase* control(const QString& identifier, QWidget* parent, const PropertyB
     return c;
 }
 
-void onClick(ControlBase* c, QObject* context, std::function<void()> handler)
-{
-    if (auto* caption = qobject_cast<CaptionControl*>(c))
-        QObject::connect(caption, &CaptionControl::Click, context, std::move(handler), Qt::DirectConnection);
-}
 
 QLabel* picture(QWidget* parent, const QImage& image, const QRect& geometry)
 {
@@ -254,7 +252,7 @@ void soc::construirControlos()
         b->setObjectName(QStringLiteral("LB1"));
         b->setProperty("Index", i);
         b->setCursor(Qt::PointingHandCursor);
-        onClick(b, this, [this, i] { clicarBarra(i); });
+        AoClicar(b, this, [this, i] { clicarBarra(i); });
         m_lb1.insert(i, b);
     }
 
@@ -317,7 +315,7 @@ void soc::construirControlos()
                       // 420 twips left of the old place, so that its caption is not cut
                       place(10020, 105, 1590, 390));
     m_chbx2->setObjectName(QStringLiteral("Chbx2"));
-    onClick(m_chbx2, this, [this] { m_fram1->setVisible(m_chbx2->readMember(QStringLiteral("Pressed")).toBool()); });
+    AoClicar(m_chbx2, this, [this] { m_fram1->setVisible(m_chbx2->readMember(QStringLiteral("Pressed")).toBool()); });
 
     // The wait panel other windows show while they read.
     auto* aguarde = new QFrame(c);
@@ -381,6 +379,13 @@ void soc::Form_Load()
     case Arranque::Instalacao::Instalada: mensagem(this, QMessageBox::Information, instalacao.mensagem); break;
     case Arranque::Instalacao::SemArquivo: mensagem(this, QMessageBox::NoIcon, instalacao.mensagem); break;
     case Arranque::Instalacao::Falhou: mensagem(this, QMessageBox::Critical, instalacao.mensagem); break;
+    }
+    // A payment that a stopped workstation left half-written is completed
+    // before anything reads the accounts.
+    {
+        Serv aviso;
+        if (const Failure f = PaymentPosting::RecuperarNoArranque(&aviso); f)
+            mensagem(this, QMessageBox::Critical, f.text);
     }
 
     setEnabled(true);

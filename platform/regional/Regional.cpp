@@ -173,6 +173,8 @@ QString formatNumber(double value, QStringView pattern)
     return out;
 }
 
+QString formatCurrency(double value) { return formatNumber(value, u"#,##0.00 €"); }
+
 std::optional<double> parseNumber(QStringView text)
 {
     QString t = text.trimmed().toString();

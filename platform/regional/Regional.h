@@ -17,6 +17,10 @@ QChar groupSeparator();    // '.'
 // Halves round away from zero, as such patterns always did.
 QString formatNumber(double value, QStringView pattern);
 
+// The currency form: two decimals, grouping, the euro sign after a blank, a
+// leading minus ("1.234,50 €", "-30,00 €"); halves away from zero, as above.
+QString formatCurrency(double value);
+
 // Reads a typed number: optional sign, "." grouping, "," decimal, spaces around.
 std::optional<double> parseNumber(QStringView text);
 

@@ -5,7 +5,12 @@
 
 namespace {
 bool g_busy = false;
-}
+
+// The pointer exists only under a GUI application: the model also runs under a
+// plain QCoreApplication (the demo data tool, command-line use), whose object
+// must never be taken for a QGuiApplication (qGuiApp only casts, it does not check).
+bool hasPointer() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+}  // namespace
 
 namespace BusyPointer {
 
@@ -14,7 +19,7 @@ void set()
     if (g_busy)
         return;
     g_busy = true;
-    if (qGuiApp)
+    if (hasPointer())
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
@@ -23,7 +28,7 @@ void clear()
     if (!g_busy)
         return;
     g_busy = false;
-    if (qGuiApp)
+    if (hasPointer())
         QGuiApplication::restoreOverrideCursor();
 }
 

@@ -11,6 +11,8 @@ constexpr qint16 Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu 
                  Escape = 27, Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38,
                  Right = 39, Down = 40, Insert = 45, Delete = 46, Key0 = 48, KeyA = 65, Numpad0 = 96,
                  Multiply = 106, Add = 107, Subtract = 109, Decimal = 110, Divide = 111, F1 = 112;
+// The punctuation keys of the main keyboard, the same number in every layout.
+constexpr qint16 OemSemicolon = 186, OemPlus = 187, OemComma = 188, OemMinus = 189, OemPeriod = 190;
 
 // Shift argument of key and mouse events.
 constexpr qint16 ShiftMask = 1, CtrlMask = 2, AltMask = 4;
@@ -62,10 +64,13 @@ inline qint16 fromQtKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifie
     case Qt::Key_Insert: return Insert;
     case Qt::Key_Delete: return Delete;
     case Qt::Key_Asterisk: return keypad ? Multiply : 0;
-    case Qt::Key_Plus: return keypad ? Add : 0;
-    case Qt::Key_Minus: return keypad ? Subtract : 0;
-    case Qt::Key_Period:
-    case Qt::Key_Comma: return keypad ? Decimal : 0;
+    case Qt::Key_Plus: return keypad ? Add : OemPlus;
+    case Qt::Key_Minus: return keypad ? Subtract : OemMinus;
+    case Qt::Key_Period: return keypad ? Decimal : OemPeriod;
+    case Qt::Key_Comma: return keypad ? Decimal : OemComma;
+    // A key event names the character typed: ";" comes shifted from the comma
+    // key of the Portuguese keyboard, unshifted from its own key elsewhere.
+    case Qt::Key_Semicolon: return modifiers & Qt::ShiftModifier ? OemComma : OemSemicolon;
     case Qt::Key_Slash: return keypad ? Divide : 0;
     default: return 0;
     }

@@ -11,11 +11,11 @@ Sink g_sink;
 void setSink(Sink sink) { g_sink = std::move(sink); }
 
 QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                 QMessageBox::StandardButtons buttons)
+                                 QMessageBox::StandardButtons buttons, const QString& title)
 {
     if (g_sink)
         return g_sink(icon, text, buttons);
-    QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+    QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text, buttons, parent);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -11,9 +11,10 @@ class QWidget;
 
 namespace MsgBox {
 
-// Shows `text` with `icon` and `buttons` and returns the button chosen.
+// Shows `text` with `icon` and `buttons` and returns the button chosen. A
+// message the system gives a title of its own shows `title` instead.
 QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok, const QString& title = {});
 
 void info(QWidget* parent, const QString& text);
 void critical(QWidget* parent, const QString& text);

@@ -1,6 +1,7 @@
 // A window with all seven controls, built the way the host builds one: each
 // control created from its identifier, given its stored bag, then placed.
 // Rendered to PNG, then driven with keys and clicks.
+#include "OCX/ControlLibraries.h"
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Kestrin/BtImg.h"
 #include "OCX/Marvo/Botao.h"
@@ -18,33 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void registerAll()
-{
-    ControlRegistry& registry = ControlRegistry::instance();
-    Quilla_Register(registry);
-    Tresko_Register(registry);
-    Marvo_Register(registry);
-    Kestrin_Register(registry);
-    Dunmar_Register(registry);
-    Orbela_Register(registry);
-    Vindal_Register(registry);
-}
-
-TEST(AllControls, EachIsCreatedFromItsIdentifier)
-{
-    registerAll();
-    const std::pair<const char*, const char*> identifiers[] = {
-        {"Quilla.Txt", "Txt"},         {"tresko.txtr", "TxtR"},          {"MARVO.BOTAO", "Botao"},
-        {"Kestrin.BtImg", "BtImg"},    {"Dunmar.LabelEscuro", "LabelEscuro"}, {"Orbela.Lb", "Lb"},
-        {"Vindal.ChBx", "ChBx"},
-    };
-    for (auto [identifier, className] : identifiers) {
-        std::unique_ptr<ControlBase> control(ControlRegistry::create(identifier));
-        ASSERT_NE(control, nullptr) << identifier;
-        EXPECT_STREQ(control->metaObject()->className(), className);
-    }
-}
 
 ControlBase* place(QWidget& window, const QString& identifier, const PropertyBag& bag, QRect pixels)
 {
@@ -68,7 +42,7 @@ QPixmap gradientPicture(QColor to)
 
 TEST(AllControls, DemoWindowRendersAndTakesKeysAndClicks)
 {
-    registerAll();
+    ControlLibraries::registerAll(ControlRegistry::instance());
     QWidget window;
     window.setFont(pinnedFont());
     window.setAutoFillBackground(true);
@@ -157,8 +131,8 @@ TEST(AllControls, DemoWindowRendersAndTakesKeysAndClicks)
     EXPECT_EQ(QApplication::focusWidget(), rounded->box());
 
     int saves = 0, backs = 0;
-    QObject::connect(save, &CaptionControl::Click, save, [&] { ++saves; }, Qt::DirectConnection);
-    QObject::connect(back, &CaptionControl::Click, back, [&] { ++backs; }, Qt::DirectConnection);
+    QObject::connect(save, &PushButton::Click, save, [&] { ++saves; }, Qt::DirectConnection);
+    QObject::connect(back, &PushButton::Click, back, [&] { ++backs; }, Qt::DirectConnection);
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(100, 5));
     EXPECT_TRUE(check->Pressed());
     QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(60, 20));

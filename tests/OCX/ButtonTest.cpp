@@ -69,7 +69,7 @@ void enterClicks()
                              key = replaceWith;
                      },
                      Qt::DirectConnection);
-    QObject::connect(&button, &CaptionControl::Click, &button, [&] { keys.append(-99), ++clicks; },
+    QObject::connect(&button, &PushButton::Click, &button, [&] { keys.append(-99), ++clicks; },
                      Qt::DirectConnection);
     QTest::keyClick(&button, Qt::Key_Return);
     EXPECT_EQ(keys, (QList<qint16>{13, -99}));
@@ -100,7 +100,7 @@ struct BotaoFixture : ::testing::Test {
                         {"corenabled", 0x808080u},
                         {"caption", QStringLiteral("Gravar")}});
         shown(button);
-        QObject::connect(&button, &CaptionControl::Click, &button, [this] { ++clicks; }, Qt::DirectConnection);
+        QObject::connect(&button, &PushButton::Click, &button, [this] { ++clicks; }, Qt::DirectConnection);
     }
     Botao button;
     int clicks = 0;
@@ -111,7 +111,7 @@ TEST_F(BotaoFixture, LeftPressShowsThePressedLookAndReleaseRestoresIt)
     EXPECT_EQ(button.Alignment(), 2);  // stored buttons have no "Alignment": centred
     const QPointF caption = button.captionPos();
     QList<qint16> buttons;
-    QObject::connect(&button, &CaptionControl::MouseDown, &button,
+    QObject::connect(&button, &Botao::MouseDown, &button,
                      [&](qint16& b, qint16&, float&, float&) { buttons.append(b); }, Qt::DirectConnection);
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(button.captionPos(), caption + QPointF(20, 20));
@@ -205,13 +205,18 @@ TEST(BtImg, PictureStatesFollowFocusEnabledAndPress)
     button.writeEnabled(true);
 
     int clicks = 0;
-    QObject::connect(&button, &CaptionControl::Click, &button, [&] { ++clicks; }, Qt::DirectConnection);
+    QObject::connect(&button, &PushButton::Click, &button, [&] { ++clicks; }, Qt::DirectConnection);
     QTest::mousePress(&button, Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(button.pictureBox(), QRectF(50, 50, 1355, 545));
     QTest::mouseRelease(&button, Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(button.pictureBox(), QRectF(0, 0, 1455, 645));
-    doubleClick(button);
-    EXPECT_EQ(clicks, 1);  // a double click clicks once
+    // A double click clicks once, and its second press shows the pressed look too.
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(button.pictureBox(), QRectF(50, 50, 1355, 545));
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(button.pictureBox(), QRectF(0, 0, 1455, 645));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(BtImg, BagAlwaysHoldsThePicturesAndKeepsSystemColours)

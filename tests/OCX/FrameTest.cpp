@@ -1,3 +1,4 @@
+#include "OCX/ControlLibraries.h"
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Orbela/Lb.h"
 #include "OCX/Vindal/ChBx.h"
@@ -204,34 +205,69 @@ TEST(KeyCodes, KeysOfTheKeyboardAndTheKeypad)
     EXPECT_EQ(KeyCodes::fromQtKey(Qt::Key_Period, Qt::KeypadModifier), KeyCodes::Decimal);
     EXPECT_EQ(KeyCodes::fromQtKey(Qt::Key_Enter, Qt::KeypadModifier), KeyCodes::Return);
     EXPECT_EQ(KeyCodes::fromQtKey(Qt::Key_F4), 115);
+    // The punctuation of the main keyboard: ";" is the shifted comma key of the
+    // Portuguese keyboard and a key of its own elsewhere.
+    const std::tuple<Qt::Key, Qt::KeyboardModifiers, int> punctuation[] = {
+        {Qt::Key_Period, {}, 190},   {Qt::Key_Comma, {}, 188},
+        {Qt::Key_Minus, {}, 189},    {Qt::Key_Plus, {}, 187},
+        {Qt::Key_Semicolon, {}, 186}, {Qt::Key_Semicolon, Qt::ShiftModifier, 188},
+        {Qt::Key_Minus, Qt::KeypadModifier, 109}, {Qt::Key_Plus, Qt::KeypadModifier, 107},
+        {Qt::Key_Comma, Qt::KeypadModifier, 110},
+    };
+    for (auto [key, modifiers, code] : punctuation)
+        EXPECT_EQ(KeyCodes::fromQtKey(key, modifiers), code) << key;
     EXPECT_EQ(KeyCodes::shiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
 }
 
+// The registry as the program fills it at start.
 class ControlRegistryTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        Dunmar_Register(ControlRegistry::instance());
-        Orbela_Register(ControlRegistry::instance());
-        Vindal_Register(ControlRegistry::instance());
-    }
+    static void SetUpTestSuite() { ControlLibraries::registerAll(ControlRegistry::instance()); }
 };
 
-TEST_F(ControlRegistryTest, CreatesEachControlByItsIdentifierInAnyCase)
+TEST_F(ControlRegistryTest, TheProgramsRegistrationCreatesEveryIdentifierInAnyCase)
 {
     struct Case {
         const char* identifier;
         const char* className;
     };
-    const Case cases[] = {{"Dunmar.LabelEscuro", "LabelEscuro"}, {"dunmar.labelescuro", "LabelEscuro"},
-                          {"Orbela.Lb", "Lb"},                   {"ORBELA.LB", "Lb"},
-                          {"Vindal.ChBx", "ChBx"},               {"vindal.chbx", "ChBx"}};
+    const Case cases[] = {
+        {"Quilla.Txt", "Txt"},   {"tresko.txtr", "TxtR"},           {"MARVO.BOTAO", "Botao"},
+        {"Kestrin.BtImg", "BtImg"}, {"Dunmar.LabelEscuro", "LabelEscuro"}, {"dunmar.labelescuro", "LabelEscuro"},
+        {"Orbela.Lb", "Lb"},     {"Vindal.ChBx", "ChBx"},
+    };
     for (const Case& c : cases) {
         std::unique_ptr<ControlBase> control(ControlRegistry::create(c.identifier));
         ASSERT_TRUE(control) << c.identifier;
         EXPECT_STREQ(control->metaObject()->className(), c.className);
     }
     EXPECT_EQ(ControlRegistry::create("Dunmar.Nada"), nullptr);
+}
+
+// The host binds events by number: each control declares exactly its own events,
+// in their order, and nothing more.
+TEST_F(ControlRegistryTest, EachControlDeclaresItsEventsInOrder)
+{
+    const QStringList click{"Click()"};
+    const QStringList keys{"KeyPress(qint16&)", "KeyUP(qint16&,qint16&)", "KeyDown(qint16&,qint16&)"};
+    const QStringList mouse{"MouseDown(qint16&,qint16&,float&,float&)", "MouseMove(qint16&,qint16&,float&,float&)",
+                            "MouseUp(qint16&,qint16&,float&,float&)"};
+    const QStringList textBox = QStringList{"Click()", "dblClick()", "Change()"} + keys + mouse;
+    const QStringList label = QStringList{"Click()", "DblClick()"} + mouse;
+    const std::pair<const char*, QStringList> cases[] = {
+        {"Quilla.Txt", textBox},         {"Tresko.TxtR", textBox},  {"Marvo.Botao", click + keys + mouse},
+        {"Kestrin.BtImg", click + keys}, {"Dunmar.LabelEscuro", label}, {"Orbela.Lb", label},
+        {"Vindal.ChBx", label},
+    };
+    for (const auto& [identifier, events] : cases) {
+        std::unique_ptr<ControlBase> control(ControlRegistry::create(identifier));
+        const QMetaObject* meta = control->metaObject();
+        QStringList declared;
+        for (int i = ControlBase::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
+            if (meta->method(i).methodType() == QMetaMethod::Signal)
+                declared.append(QString::fromLatin1(meta->method(i).methodSignature()));
+        EXPECT_EQ(declared, events) << identifier;
+    }
 }
 
 TEST_F(ControlRegistryTest, MembersAreFoundByNameIgnoringCaseAndOnlyAmongTheControlsOwn)

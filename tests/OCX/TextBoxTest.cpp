@@ -1,11 +1,14 @@
 #include "OCX/Quilla/TextCheck.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Tresko/TxtR.h"
+#include "OCX/frame/ControlKeys.h"
 #include "OcxTestSupport.h"
 #include "platform/VbError.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -30,6 +33,11 @@ TEST(TextCheck, NumbersGoBackToTheEntryTextAndTakeThePattern)
         {"-3", "", "0", "-3"},
         {"abc", "9", "", "9"},                // an empty pattern keeps the text as it stands
         {"12,345", "", "", "12,345"},
+        // "." only groups thousands: a decimal point typed by habit is no number.
+        {"12.50", "7", "###,##0.00", "7,00"},
+        {"12.5", "7", "###,##0.00", "7,00"},
+        {"1.2.3", "", "###,##0.00", ""},
+        {"1.234.567,8", "", "###,##0.00", "1.234.567,80"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextCheck::checkedNumber(c.text, c.entry, c.pattern), c.expected) << c.text << " / " << c.entry;
@@ -155,6 +163,174 @@ TEST_F(TwoBoxes, KeyPressHandlerCancelsOrReplacesTheKey)
     EXPECT_TRUE(downs.contains({81, 1}));
     EXPECT_TRUE(ups.contains({81, 1}));
     EXPECT_EQ(first.Texto(), "5Q");
+}
+
+// An upper-casing handler that also refuses "x", as host windows write them.
+struct UpperCasing : TwoBoxes {
+    UpperCasing()
+    {
+        QObject::connect(&first, &TextBox::KeyPress, &first,
+                         [](qint16& key) {
+                             const QChar c = Cp1252::decodeChar(static_cast<unsigned char>(key));
+                             key = c == u'x' ? 0 : ControlKeys::characterCode(c.toUpper());
+                         },
+                         Qt::DirectConnection);
+    }
+    // The route by which "ãx-1.5" reaches the focused box.
+    enum Route { InputMethod, ComposedKey, CtrlV, ShiftInsert, ContextMenu, Drop, MiddleButton };
+    void send(Route route)
+    {
+        const QString text = QStringLiteral("ãx-1.5");
+        QGuiApplication::clipboard()->setText(text);
+        QLineEdit* box = first.box();
+        switch (route) {
+        case InputMethod: {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(box, &commit);
+            break;
+        }
+        case ComposedKey: {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
+            QApplication::sendEvent(box, &key);
+            break;
+        }
+        case CtrlV: QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); break;
+        case ShiftInsert: QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); break;
+        case ContextMenu: {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(box, &menuEvent);
+            auto* menu = box->findChild<QMenu*>();
+            ASSERT_TRUE(menu);
+            const QList<QAction*> actions = menu->actions();
+            auto paste = std::find_if(actions.begin(), actions.end(),
+                                      [](QAction* a) { return a->text().startsWith(QLineEdit::tr("&Paste")); });
+            ASSERT_NE(paste, actions.end());
+            (*paste)->trigger();
+            menu->close();
+            break;
+        }
+        case Drop: {
+            QMimeData data;
+            data.setText(text + QStringLiteral("\nsegunda linha"));
+            const QPoint at(box->width() - 2, 5);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &drop);
+            break;
+        }
+        case MiddleButton:
+            if (QGuiApplication::clipboard()->supportsSelection())
+                QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+            QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(box->width() - 2, 5));
+            break;
+        }
+    }
+};
+
+TEST_F(UpperCasing, EveryRouteTypesCharacterByCharacterThroughKeyPressAndTheFilter)
+{
+    const bool selectionPastes = QGuiApplication::clipboard()->supportsSelection();
+    struct Case {
+        Route route;
+        QList<qint16> pressed, pressedNumbersOnly;  // what KeyPress saw
+        QString typed, numbersOnly;
+    };
+    const QList<qint16> characters{0xE3, 'x', '-', '1', '.', '5'};
+    const QList<qint16> selection = selectionPastes ? characters : QList<qint16>{};  // X11 only
+    const Case cases[] = {
+        {InputMethod, characters, characters, "Ã-1.5", "-1,5"},
+        {ComposedKey, characters, characters, "Ã-1.5", "-1,5"},
+        {CtrlV, QList<qint16>{22} + characters, {22}, "Ã-1.5", ""},  // the filter cancels Ctrl+V itself
+        {ShiftInsert, characters, characters, "Ã-1.5", "-1,5"},
+        {ContextMenu, characters, characters, "Ã-1.5", "-1,5"},
+        {Drop, characters, characters, "Ã-1.5", "-1,5"},  // up to the line break, as a one-line box takes it
+        {MiddleButton, selection, selection, selectionPastes ? "Ã-1.5" : "", selectionPastes ? "-1,5" : ""},
+    };
+    enterFirst();
+    for (const Case& c : cases) {
+        for (bool numbersOnly : {false, true}) {
+            first.writeSoNumero(numbersOnly);
+            first.writeTexto(QString());
+            pressed.clear();
+            send(c.route);
+            EXPECT_EQ(pressed, numbersOnly ? c.pressedNumbersOnly : c.pressed) << c.route;
+            EXPECT_EQ(first.Texto(), numbersOnly ? c.numbersOnly : c.typed) << c.route << " " << numbersOnly;
+        }
+    }
+}
+
+TEST_F(UpperCasing, ACommittedCharacterReplacesThePreeditAndTypesAtTheCursor)
+{
+    enterFirst();
+    first.writeTexto("ab");
+    first.writeSelStart(1);
+    QInputMethodEvent compose(QStringLiteral("´"), {});
+    QApplication::sendEvent(first.box(), &compose);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("é"));
+    QApplication::sendEvent(first.box(), &commit);
+    EXPECT_EQ(first.Texto(), "aÉb");
+    EXPECT_EQ(pressed, QList<qint16>{0xE9});
+}
+
+TEST_F(TwoBoxes, PunctuationKeysCarryTheirKeyCodes)
+{
+    QList<qint16> downs, ups;
+    QObject::connect(&first, &TextBox::KeyDown, &first, [&](qint16& k, qint16&) { downs.append(k); },
+                     Qt::DirectConnection);
+    QObject::connect(&first, &TextBox::KeyUP, &first, [&](qint16& k, qint16&) { ups.append(k); },
+                     Qt::DirectConnection);
+    enterFirst();
+    for (Qt::Key key : {Qt::Key_Period, Qt::Key_Comma, Qt::Key_Minus, Qt::Key_Plus, Qt::Key_Semicolon})
+        QTest::keyClick(first.box(), key);
+    EXPECT_EQ(downs, (QList<qint16>{190, 188, 189, 187, 186}));
+    EXPECT_EQ(ups, downs);
+}
+
+TEST_F(TwoBoxes, DestroyingAFocusedBoxRunsNoLeavingCodeAndRaisesNothing)
+{
+    auto* box = new Txt(&window);
+    box->setGeometry(10, 10, 120, 34);
+    box->writeValNum(true);
+    box->writeFormatarNum("0.00");
+    box->show();
+    box->box()->setFocus(Qt::TabFocusReason);
+    box->writeTexto("12,5");  // leaving would rewrite it as 12,50
+    ASSERT_EQ(QApplication::focusWidget(), box->box());
+    int raised = 0;
+    QObject::connect(box, &TextBox::Change, &window, [&] { ++raised; }, Qt::DirectConnection);
+    delete box;
+    EXPECT_EQ(raised, 0);
+}
+
+TEST_F(TwoBoxes, SelectionIsSixteenBitAndTheTextIsNotCut)
+{
+    const QString text(40000, u'7');
+    first.writeTexto(text);
+    EXPECT_EQ(first.Texto().size(), 40000);
+    first.writeSelStart(32767);
+    EXPECT_EQ(first.SelStart(), 32767);
+    struct Case {
+        const char* member;
+        int value;
+        int error;
+    };
+    const Case writes[] = {{"SelStart", 32768, 6}, {"SelLength", 40000, 6}, {"SelStart", -1, 380},
+                           {"SelLength", -1, 380}};
+    for (const Case& c : writes) {
+        try {
+            first.writeMember(c.member, c.value);
+            ADD_FAILURE() << c.member << " " << c.value;
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number, c.error) << c.member << " " << c.value;
+        }
+    }
+    first.box()->setCursorPosition(35000);
+    EXPECT_THROW(first.readMember("SelStart"), VbError);
+    first.box()->setSelection(0, 35000);
+    EXPECT_THROW(first.readMember("SelLength"), VbError);
 }
 
 TEST_F(TwoBoxes, FocusColoursEnteringAndLeaving)

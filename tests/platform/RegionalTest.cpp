@@ -28,6 +28,15 @@ TEST(Regional, FormatsWithPatterns)
             << c.v << " " << c.pattern;
 }
 
+TEST(Regional, WritesCurrency)
+{
+    struct Case { double v; const char* expected; };
+    const Case cases[] = {{20, "20,00 €"}, {-30, "-30,00 €"}, {1234.565, "1.234,57 €"}, {-0.004, "0,00 €"},
+                          {1e6, "1.000.000,00 €"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Regional::formatCurrency(c.v), QString::fromUtf8(c.expected)) << c.v;
+}
+
 TEST(Regional, ParsesTypedNumbers)
 {
     struct Case { const char* text; std::optional<double> expected; };

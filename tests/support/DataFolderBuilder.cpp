@@ -164,6 +164,7 @@ void DataFolderBuilder::write()
     context.members = qint32(m_members.size());
     ok = DemoData::writeLedger(m_plan, context) && ok;
     ok = writeBank() && ok;
+    ok = writeSheets() && ok;
     if (!ok)
         throw std::runtime_error("the test data folder could not be written");
 }

@@ -15,6 +15,7 @@
 #include "bank/model/BalcaoBanco.h"
 #include "bank/model/DefinicoesPS2.h"
 #include "bank/model/FichaBancaria.h"
+#include "layouts/model/ItemModelo.h"
 #include "members/model/FichaSocio.h"
 #include "members/model/NotaSocio.h"
 #include "tools/demodata/CodeTables.h"
@@ -36,6 +37,8 @@ public:
     DataFolderBuilder& category(int number, const QString& name, double annualQuota);
     DataFolderBuilder& description(int code, const QString& text);
     DataFolderBuilder& collector(int code, const QString& name);
+    // The collector's record, to set any field (a deleted one: Estado 2) before write().
+    Cobrador& collectorRecord(int code) { return m_tables.cobradores.at(code); }
     DataFolderBuilder& association(const QString& name, const QString& locality = {});
     DataFolderBuilder& receiptNumbering(double lastNumber, const QString& series = {}, bool withYear = false);
     // Extra field n (1 to 15) of "subficha.par"; Visivel 1 in use, 0 not.
@@ -76,6 +79,13 @@ public:
     DataFolderBuilder& situationText(int code, const QString& text);
     DataFolderBuilder& ps2Settings(const DefinicoesPS2& settings);
 
+    // Member sheets: the photo path, the values and definitions of extra
+    // fields, and layout designs written by the real design writer.
+    DataFolderBuilder& photo(int codInt, const QString& path);
+    DataFolderBuilder& extraValue(int codInt, int n, const QString& value);
+    CampoSubFicha& extraFieldDefinition(int n) { return m_tables.camposExtra.at(size_t(n) - 1); }
+    DataFolderBuilder& design(const QString& fileName, const QList<ItemModelo>& items);
+
     // Writes every file into the current folder (again, from scratch, when called twice).
     void write();
 
@@ -94,4 +104,9 @@ private:
     std::vector<BalcaoBanco> m_bankBranches;
     std::vector<QString> m_situationTexts;
     std::optional<DefinicoesPS2> m_ps2Settings;
+
+    bool writeSheets() const;
+    std::map<int, FotoSocio> m_photos;
+    std::map<int, SubFichaSocio> m_extraValues;
+    std::map<QString, QList<ItemModelo>> m_designs;
 };

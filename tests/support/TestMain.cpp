@@ -1,5 +1,9 @@
-// Every test executable gets a QApplication (offscreen), a pinned-free clock and
-// a per-run home, so no test touches the user's real folders.
+// Every test executable gets a QApplication (offscreen), a pinned-free clock, a
+// per-run home, so no test touches the user's real folders, and the control
+// libraries registered as the program registers them.
+#include "OCX/ControlLibraries.h"
+#include "OCX/frame/ControlRegistry.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,6 +18,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledora"));
+    ControlLibraries::registerAll(ControlRegistry::instance());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

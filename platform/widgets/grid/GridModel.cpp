@@ -72,6 +72,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     }
     case FixedRole:
         return isFixed(r, c);
+    case BoldRole:
+        return cellBold(r, c);
     default:
         return {};
     }
@@ -95,6 +97,7 @@ void GridModel::setRows(int n)
         m_cells.setRows(n);
         m_cellAlign.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
         m_pictures.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
+        m_bold.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
         endRemoveRows();
     } else {
         flushChanges();
@@ -184,6 +187,7 @@ void GridModel::insertRowAt(int at, const QStringList& texts)
     const auto newRowOf = [at](int r) { return r < at ? r : r + 1; };
     remapRows(m_cellAlign, newRowOf);
     remapRows(m_pictures, newRowOf);
+    remapRows(m_bold, newRowOf);
     endInsertRows();
 }
 
@@ -197,6 +201,7 @@ void GridModel::removeRowAt(int row)
     const auto newRowOf = [row](int r) { return r < row ? r : (r == row ? -1 : r - 1); };
     remapRows(m_cellAlign, newRowOf);
     remapRows(m_pictures, newRowOf);
+    remapRows(m_bold, newRowOf);
     endRemoveRows();
 }
 
@@ -206,6 +211,7 @@ void GridModel::clearCells()
     m_cells.clearColours();
     m_cellAlign.clear();
     m_pictures.clear();
+    m_bold.clear();
     emitAllChanged();
 }
 
@@ -254,6 +260,15 @@ void GridModel::setCellPicture(int row, int col, const QPixmap& picture)
     cellChanged(row, col);
 }
 
+void GridModel::setCellBold(int row, int col, bool bold)
+{
+    if (bold)
+        m_bold.insert(key(row, col), true);
+    else
+        m_bold.remove(key(row, col));
+    cellChanged(row, col);
+}
+
 template <class T, class NewRowOf> void GridModel::remapRows(QHash<quint64, T>& h, NewRowOf newRowOf)
 {
     // Cost by the cells that carry the setting, not by the rows: appending a
@@ -293,6 +308,7 @@ void GridModel::sortRows(int firstRow, int lastRow, int firstCol, int lastCol, i
     const auto moved = [&](int r) { return newRowOf[r]; };
     remapRows(m_cellAlign, moved);
     remapRows(m_pictures, moved);
+    remapRows(m_bold, moved);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     for (const QModelIndex& i : from)

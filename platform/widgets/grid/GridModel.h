@@ -11,7 +11,7 @@
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Role { PictureRole = Qt::UserRole + 1, FixedRole };
+    enum Role { PictureRole = Qt::UserRole + 1, FixedRole, BoldRole };
     // Cell alignments: 0-2 left (top, centre, bottom), 3-5 centre, 6-8 right, 9 general
     // (texts left, numbers right).
     static constexpr int AlignGeneral = 9;
@@ -55,6 +55,10 @@ public:
     int colAlignment(int col) const { return m_colAlign.value(col, AlignGeneral); }
     void setColAlignment(int col, int alignment);
 
+    // Bold type of a cell; it moves with its row, as alignments and pictures do.
+    bool cellBold(int row, int col) const { return m_bold.contains(key(row, col)); }
+    void setCellBold(int row, int col, bool bold);
+
     QPixmap cellPicture(int row, int col) const { return m_pictures.value(key(row, col)); }
     void setCellPicture(int row, int col, const QPixmap& picture);
 
@@ -83,6 +87,7 @@ private:
     QHash<int, int> m_colAlign;
     QHash<quint64, int> m_cellAlign;
     QHash<quint64, QPixmap> m_pictures;
+    QHash<quint64, bool> m_bold;
     QRect m_dirty;  // x columns, y rows
     bool m_flushPosted = false;
 };

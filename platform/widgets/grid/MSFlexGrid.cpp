@@ -61,7 +61,10 @@ public:
         const QVariant fg = first.data(Qt::ForegroundRole);
         p->setPen(selected ? pal.color(QPalette::HighlightedText)
                            : (fg.isValid() ? fg.value<QBrush>().color() : pal.color(QPalette::Text)));
-        p->setFont(option.font);
+        QFont font = option.font;
+        if (first.data(GridModel::BoldRole).toBool())
+            font.setBold(true);
+        p->setFont(font);
         const int align = first.data(Qt::TextAlignmentRole).toInt();
         p->drawText(area.adjusted(3, 1, -3, -1), align | Qt::TextSingleLine, first.data().toString());
         const int gridHint = option.widget ? option.widget->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget) : 0;

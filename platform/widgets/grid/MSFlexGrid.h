@@ -62,6 +62,8 @@ public:
     void setCellForeColor(quint32 colour) { m_model->setForeColour(m_row, m_col, colour); }
     int CellAlignment() const { return m_model->cellAlignment(m_row, m_col); }
     void setCellAlignment(int a) { m_model->setCellAlignment(m_row, m_col, a); }
+    bool CellFontBold() const { return m_model->cellBold(m_row, m_col); }
+    void setCellFontBold(bool bold) { m_model->setCellBold(m_row, m_col, bold); }
     QPixmap CellPicture() const { return m_model->cellPicture(m_row, m_col); }
     void setCellPicture(const QPixmap& p) { m_model->setCellPicture(m_row, m_col, p); }
     double CellWidth() const;

@@ -1,8 +1,12 @@
 #pragma once
 // The main window on a test data folder: controls and windows registered, the
-// clock pinned, messages collected instead of shown.
+// clock pinned, messages collected instead of shown. Every control library the
+// program hosts is registered, as the program does, so that every menu command
+// can open its window.
 #include "OCX/Dunmar/DarkLabel.h"
+#include "OCX/Kestrin/BtImg.h"
 #include "OCX/Orbela/Lb.h"
+#include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "core/windows/Registration.h"
@@ -31,8 +35,13 @@ protected:
     static void SetUpTestSuite()
     {
         Dunmar_Register(ControlRegistry::instance());
+        Kestrin_Register(ControlRegistry::instance());
         Orbela_Register(ControlRegistry::instance());
+        Quilla_Register(ControlRegistry::instance());
         Vindal_Register(ControlRegistry::instance());
+        // The windows the menu opens are built from these too.
+        Kestrin_Register(ControlRegistry::instance());
+        Quilla_Register(ControlRegistry::instance());
     }
 
     void SetUp() override

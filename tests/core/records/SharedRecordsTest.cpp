@@ -28,6 +28,24 @@ TEST(SharedRecordLayout, CategoryOperatorAndListingColours)
                   {56, text("BarrasLst.jpg", 300)}});
 }
 
+TEST(ListingColours, AFolderWithoutSavedColoursPrintsInTheBuiltInOnes)
+{
+    TempDataFolder data;
+    const CoresListagem padrao = CoresListagem::Padrao();
+    EXPECT_EQ(padrao.CorTitulo, 67 + 256 * 152 + 65536 * 222);
+    EXPECT_EQ(padrao.CorFundoDados, 0xFFFFFF);
+    EXPECT_EQ(CoresListagem::Ler(), padrao);
+    EXPECT_FALSE(QFile::exists(data.file(CoresListagem::fileName))) << "reading must not create the file";
+
+    data.writeBytes(CoresListagem::fileName, QByteArray(CoresListagem::length, '\0'));
+    EXPECT_EQ(CoresListagem::Ler(), padrao) << "a record never written";
+
+    CoresListagem black{};  // saved on purpose: black texts, one picture
+    black.ImagemFundoFixo = QStringLiteral("BarrasLst.jpg");
+    data.writeBytes(CoresListagem::fileName, recordBytes(black));
+    EXPECT_EQ(CoresListagem::Ler(), black);
+}
+
 TEST(SharedRecordLayout, SlotRecordsWriteOnlyTheirOwnBytes)
 {
     // Slots whose unused bytes hold something another program keeps there.
@@ -177,11 +195,19 @@ TEST(SharedRecordErrors, ReachTheCallerWhereTheyMust)
     EXPECT_EQ(SociosTipos::NomeCategoria(three), QString());
 }
 
-TEST(EntradasCodigo, TwoDigitCodesInLists)
+TEST(EntradasCodigo, CodesInLists)
 {
     EXPECT_EQ(EntradasCodigo::Entrada(5, QStringLiteral("Quota")), QStringLiteral("05 - Quota"));
     EXPECT_EQ(EntradasCodigo::Entrada(31, QStringLiteral("Numerário"), u"-"), QStringLiteral("31-Numerário"));
-    EXPECT_EQ(EntradasCodigo::Codigo(QStringLiteral("05 - Quota")), 5);
-    EXPECT_EQ(EntradasCodigo::Codigo(QStringLiteral("123 - Longo")), 12);  // codes above 99 cannot be told apart
-    EXPECT_EQ(EntradasCodigo::Codigo(QStringLiteral("ab")), 0);
+    EXPECT_EQ(EntradasCodigo::Entrada(100, QStringLiteral("Praça")), QStringLiteral("100 - Praça"));
+    const struct {
+        const char* entrada;
+        int codigo;
+    } casos[] = {
+        {"05 - Quota", 5},       {"31-Numerário", 31}, {"5 - Quota", 5}, {"7", 7},  {"ab", 0}, {"", 0},
+        {"100 - Praça", 100},    {"123-Longo", 123},   {"1000 - Mil", 1000},  // every leading digit above 99
+        {"99999999999 - x", 0},  // beyond any code
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(EntradasCodigo::Codigo(QString::fromUtf8(c.entrada)), c.codigo) << c.entrada;
 }

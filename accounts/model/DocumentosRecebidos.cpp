@@ -1,0 +1,367 @@
+#include "accounts/model/DocumentosRecebidos.h"
+
+#include "accounts/model/FormatosRapidos.h"
+#include "accounts/model/LedgerRecords.h"
+#include "core/dates/ValorDatas.h"
+#include "core/files/RecordFile.h"
+#include "core/records/CategoriaSocio.h"
+#include "core/records/EntradasCodigo.h"
+#include "members/model/FichaSocio.h"
+#include "platform/VbError.h"
+#include "platform/regional/Regional.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace DocumentosRecebidos {
+
+namespace {
+
+constexpr qint64 PassoProgresso = 4096;  // ledger records between two progress calls
+
+QString semEspacosDireita(const QString& s)
+{
+    qsizetype fim = s.size();
+    while (fim > 0 && s[fim - 1].isSpace())
+        --fim;
+    return s.left(fim);
+}
+
+double numero(const QString& s) { return Regional::parseNumber(s).value_or(0); }
+
+// Totals shown in labels are read back from their two-decimal text at every step.
+double somar(double total, double valor) { return std::round((total + valor) * 100) / 100; }
+
+int codigoValido(double codigo) { return codigo >= 1 && codigo <= 40 ? int(codigo) : 0; }
+
+// Reads a record's numbers and only the texts asked for; the others stay
+// empty. Decoding every text of two million records costs more than the
+// rest of the query, and most records are not payments.
+class LeitorParcial : public RecordReader {
+public:
+    LeitorParcial(QByteArrayView bytes, std::initializer_list<const QString*> textos)
+        : RecordReader(bytes), m_textos(textos)
+    {
+    }
+    void text(QString& v, int largura)
+    {
+        if (std::find(m_textos.begin(), m_textos.end(), &v) != m_textos.end())
+            RecordReader::text(v, largura);
+        else
+            skip(largura);
+    }
+
+private:
+    std::initializer_list<const QString*> m_textos;
+};
+
+template <class R> void lerParcial(QByteArrayView bytes, R& r, std::initializer_list<const QString*> textos)
+{
+    LeitorParcial leitor(bytes, textos);
+    r.fields(leitor);
+}
+
+// What the query needs of a member, read once for the whole file.
+struct Membro {
+    qint16 categoria = 0;
+    double numero = 0;
+    QString numSocio, nome;
+};
+
+std::vector<Membro> lerMembros()
+{
+    std::vector<Membro> membros;
+    const RecordFile ficheiro(FichaSocio::fileName, FichaSocio::length);
+    membros.reserve(size_t(ficheiro.recordCount()) + 1);
+    membros.emplace_back();  // record 0 does not exist
+    ficheiro.scan([&](qint64, QByteArrayView bytes) {
+        FichaSocio s;
+        lerParcial(bytes, s, {&s.NumSocio, &s.Nome});
+        const QString numSocio = semEspacosDireita(s.NumSocio);
+        membros.push_back({s.Categoria, numero(numSocio.trimmed()), numSocio, semEspacosDireita(s.Nome)});
+        return true;
+    });
+    return membros;
+}
+
+std::vector<double> lerCobradores()
+{
+    std::vector<double> cobradores(1, 0);
+    const RecordFile ficheiro(CobradorSocio::fileName, CobradorSocio::length);
+    cobradores.reserve(size_t(ficheiro.recordCount()) + 1);
+    ficheiro.scanRecords<CobradorSocio>([&](qint64, const CobradorSocio& c) {
+        cobradores.push_back(c.CodCobrador);
+        return true;
+    });
+    return cobradores;
+}
+
+// The settlement lines, read a large block at a time: a payment's lines follow
+// each other, and the payments of a period settle lines that mostly follow
+// each other too, so each block is read once.
+class LinhasEmBlocos {
+public:
+    LinhasEmBlocos()
+        : m_ficheiro(LinhaLiquidacao::fileName, LinhaLiquidacao::length), m_total(m_ficheiro.recordCount())
+    {
+    }
+    qint64 total() const { return m_total; }
+    LinhaLiquidacao ler(qint64 n)
+    {
+        if (n < m_primeira || n >= m_primeira + m_quantas) {
+            m_primeira = n;
+            m_quantas = std::min<qint64>(PorBloco, m_total - n + 1);
+            m_bloco.resize(0);
+            m_ficheiro.scanRange(n, n + m_quantas - 1, [this](qint64, QByteArrayView registo) {
+                m_bloco.append(registo);
+                return true;
+            });
+            // What could not be read reads as zeros, as a read past the end does.
+            m_bloco.resize(m_quantas * LinhaLiquidacao::length, '\0');
+        }
+        const qint64 i = (n - m_primeira) * LinhaLiquidacao::length;
+        LinhaLiquidacao l;
+        lerParcial(QByteArrayView(m_bloco).sliced(i, LinhaLiquidacao::length), l, {&l.Data, &l.NumDoc});
+        return l;
+    }
+
+private:
+    static constexpr qint64 PorBloco = (4 << 20) / LinhaLiquidacao::length;
+    RecordFile m_ficheiro;
+    qint64 m_total;
+    QByteArray m_bloco;
+    qint64 m_primeira = 0, m_quantas = 0;
+};
+
+bool entre(double v, double a, double b) { return v >= a && v <= b; }
+
+}  // namespace
+
+Limites LimitesDe(const Pedido& p)
+{
+    Limites l;
+    l.d1 = ValorDatas::ValorData(p.desde1);
+    l.d2 = ValorDatas::ValorData(p.ate1);
+    l.m1 = EntradasCodigo::Codigo(p.modo1);
+    l.m2 = EntradasCodigo::Codigo(p.modo2);
+    l.e1 = ValorDatas::ValorData(p.desde2);
+    l.e2 = ValorDatas::ValorData(p.ate2);
+    l.c1 = EntradasCodigo::Codigo(p.descricao1);
+    l.c2 = EntradasCodigo::Codigo(p.descricao2);
+    l.k1 = EntradasCodigo::Codigo(p.categoria1);
+    l.k2 = EntradasCodigo::Codigo(p.categoria2);
+    l.r1 = EntradasCodigo::Codigo(p.cobrador1);
+    l.r2 = EntradasCodigo::Codigo(p.cobrador2);
+    l.s1 = numero(p.socio1.trimmed());
+    l.s2 = numero(p.socio2.trimmed());
+    return l;
+}
+
+Pedido PedidoInicial(const QDate& hoje, const QString& ultimoSocio)
+{
+    Pedido p;
+    p.desde1 = QStringLiteral("01-01-%1").arg(hoje.year());
+    p.ate1 = Regional::formatDate(hoje);
+    p.desde2 = QStringLiteral("01-01-%1").arg(hoje.year() - 15);
+    p.ate2 = QStringLiteral("31-12-%1").arg(hoje.year());
+    p.socio1 = QStringLiteral("1");
+    p.socio2 = ultimoSocio;
+    return p;
+}
+
+QString DataCorrigida(const QString& texto, bool desde, const QDate& hoje)
+{
+    if (const auto data = Regional::parseDate(texto.trimmed()))
+        return Regional::formatDate(*data);
+    return desde ? QStringLiteral("01-01-%1").arg(hoje.year()) : Regional::formatDate(hoje);
+}
+
+void ExigirFicheiro(const QString& nome)
+{
+    if (!RecordFile(nome).isOpen())
+        throw VbError(VbErrors::PermissionDenied,
+                      QStringLiteral("Não foi possível abrir o ficheiro \"%1\".").arg(nome));
+}
+
+QStringList TextosLinha(const Linha& linha)
+{
+    // The description codes, written once.
+    static const auto codigos = [] {
+        std::array<QString, CodigosDescricao::Maximo + 1> c;
+        for (int i = 0; i <= CodigosDescricao::Maximo; ++i)
+            c[size_t(i)] = QString::number(i);
+        return c;
+    }();
+    const auto codigo = [&](int c) {
+        return c >= 0 && c <= CodigosDescricao::Maximo ? codigos[size_t(c)] : QString::number(c);
+    };
+    using FormatosRapidos::Valor;
+    QStringList t;
+    t.resize(Colunas);
+    if (const auto& p = linha.pagamento) {
+        t[0] = p->data;
+        t[1] = p->numSocio;
+        t[2] = p->nome;
+        t[3] = p->modo;
+        t[4] = p->numDoc;
+        t[5] = Valor(p->valor, false);
+        t[6] = Valor(p->somaRecebida, false);
+        t[14] = codigo(p->codigo);
+    }
+    if (const auto& d = linha.documento) {
+        t[7] = d->data;
+        t[8] = d->descricao;
+        t[9] = d->numDoc;
+        t[10] = Valor(d->valor, true);
+        if (d->diasAtraso)
+            t[11] = QString::number(*d->diasAtraso);
+        t[12] = Valor(d->somaDocumentos, true);
+        t[15] = codigo(d->codigo);
+    }
+    if (linha.acumulado)
+        t[13] = Valor(*linha.acumulado, true);
+    return t;
+}
+
+std::array<QString, 41> Descricoes()
+{
+    std::array<QString, 41> d;
+    const RecordFile ficheiro(DescricaoMovimento::fileName, DescricaoMovimento::length);
+    for (int codigo = 1; codigo <= CodigosDescricao::Maximo; ++codigo)
+        d[size_t(codigo)] = ficheiro.read<DescricaoMovimento>(codigo).Descricao;
+    return d;
+}
+
+QStringList EntradasCategorias()
+{
+    QStringList entradas;
+    const RecordFile ficheiro(CategoriaSocio::fileName, CategoriaSocio::length);
+    for (int n = 1; n <= CategoriaSocio::Maximo; ++n) {
+        const QString nome = semEspacosDireita(ficheiro.read<CategoriaSocio>(n).Designacao);
+        if (!nome.isEmpty())
+            entradas << EntradasCodigo::Entrada(n, nome);
+    }
+    return entradas;
+}
+
+QStringList EntradasDescricoes(const std::array<QString, 41>& descricoes, int primeiro, int ultimo)
+{
+    QStringList entradas;
+    for (int codigo = primeiro; codigo <= ultimo; ++codigo)
+        entradas << EntradasCodigo::Entrada(codigo, descricoes[size_t(codigo)], u"-");
+    return entradas;
+}
+
+Totais Consultar(const Limites& l, const Destino& destino, const Progresso& progresso)
+{
+    std::array<QString, 41> descricoes = Descricoes();
+    for (QString& d : descricoes)
+        d = semEspacosDireita(d);
+    const std::vector<Membro> membros = lerMembros();
+    const std::vector<double> cobradores = lerCobradores();
+    LinhasEmBlocos linhas;
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const qint64 total = razao.recordCount();
+
+    Totais t;
+    double recebido = 0;   // column 6
+    double acumulado = 0;  // column 13
+    std::vector<Linha> doPagamento;
+    bool continuar = true;
+    const Membro semFicha;
+    razao.scan([&](qint64 i, QByteArrayView bytes) {
+        if (progresso && i % PassoProgresso == 0 && !progresso(i, total))
+            return continuar = false;
+        MovimentoConta m;
+        lerParcial(bytes, m, {});
+        if (m.Estado != MovimentoConta::EstadoValido || m.CodDescricao < 31)
+            return true;
+        m = recordFromBytes<MovimentoConta>(bytes);
+        const bool comFicha = m.CodInt >= 1 && m.CodInt < double(membros.size());
+        const Membro& s = comFicha ? membros[size_t(m.CodInt)] : semFicha;
+        const double cobrador =
+            m.CodInt >= 1 && m.CodInt < double(cobradores.size()) ? cobradores[size_t(m.CodInt)] : 0;
+        if (!entre(s.categoria, l.k1, l.k2) || !entre(s.numero, l.s1, l.s2) || !entre(cobrador, l.r1, l.r2) ||
+            !entre(m.CodDescricao, l.m1, l.m2))
+            return true;
+        const double dia = FormatosRapidos::Dia(m.Data);
+        if (!entre(dia, l.d1, l.d2))
+            return true;
+
+        ++t.cobrancas;
+        t.recebido = somar(t.recebido, m.Credito);
+        const int modo = codigoValido(m.CodDescricao);
+        t.porCodigo[size_t(modo)] = somar(t.porCodigo[size_t(modo)], m.Credito);
+        recebido = somar(recebido, m.Credito);
+        doPagamento.clear();
+        doPagamento.push_back({Pagamento{m.Data, s.numSocio, s.nome, descricoes[size_t(modo)], m.NumDoc.trimmed(),
+                                         m.Credito, recebido, int(m.CodDescricao)},
+                               {},
+                               {}});
+        if (m.PrimLinhaLiq > 0) {
+            double soma = 0;
+            // A first line beyond the file (a damaged number) has no lines to walk.
+            const qint64 primeira = m.PrimLinhaLiq <= double(linhas.total()) ? qint64(m.PrimLinhaLiq) : 0;
+            for (qint64 j = primeira; primeira > 0 && j <= linhas.total(); ++j) {
+                const LinhaLiquidacao d = linhas.ler(j);
+                if (d.RegPagamento != m.NumReg)
+                    break;
+                const double diaDocumento = FormatosRapidos::Dia(d.Data);
+                if (!entre(d.CodDescricao, l.c1, l.c2) || !entre(diaDocumento, l.e1, l.e2))
+                    continue;
+                const double v = d.Debito - d.Credito;
+                const int codigo = codigoValido(d.CodDescricao);
+                t.porCodigo[size_t(codigo)] = somar(t.porCodigo[size_t(codigo)], v);
+                soma = somar(soma, v);
+                std::optional<qint32> dias;
+                if (diaDocumento != 0)
+                    dias = qint32(dia - diaDocumento);
+                doPagamento.back().documento =
+                    Documento{d.Data, descricoes[size_t(codigo)], semEspacosDireita(d.NumDoc), v, dias, soma,
+                              int(d.CodDescricao)};
+                doPagamento.emplace_back();
+                ++t.documentos;
+                t.abatido = somar(t.abatido, v);
+            }
+            acumulado = somar(acumulado, soma);
+            // On the last listed document's row; the empty row after it is the separator.
+            const size_t ultima = doPagamento.size() > 1 ? doPagamento.size() - 2 : 0;
+            doPagamento[ultima].acumulado = acumulado;
+        }
+        if (destino)
+            destino(doPagamento);
+        return true;
+    });
+    if (progresso && continuar)
+        progresso(total, total);
+    return t;
+}
+
+std::vector<std::optional<quint32>> CoresDocumentos(int linhas, const GridRules::CellText& texto)
+{
+    std::vector<std::optional<quint32>> cores(size_t(std::max(linhas, 1)));
+    quint32 c = 0;
+    for (int r = 1; r < linhas; ++r) {
+        if (!texto(r, 1).isEmpty())
+            c = c == CorA ? CorB : CorA;
+        if (r % 2 == 0 && c != 0)
+            cores[size_t(r)] = c;
+    }
+    return cores;
+}
+
+Resumo Resumir(const GridRules::CellText& grid2)
+{
+    Resumo r;
+    const auto mais = [&](double& total, int linha, int coluna) {
+        if (const auto v = Regional::parseNumber(grid2(linha, coluna)))
+            total = somar(total, *v);
+    };
+    for (int linha = 1; linha <= 20; ++linha) {
+        mais(r.debitos, linha, 1);
+        mais(linha <= 10 ? r.creditos : r.recebimentos, linha, 3);
+    }
+    return r;
+}
+
+}  // namespace DocumentosRecebidos

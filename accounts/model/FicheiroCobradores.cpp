@@ -1,0 +1,169 @@
+#include "accounts/model/FicheiroCobradores.h"
+
+#include "core/files/RecordFile.h"
+#include "core/grid/GridRules.h"
+#include "core/records/EntradasCodigo.h"
+#include "core/server/Servidor.h"
+#include "platform/VbError.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCobradores, "ledora.cobradores")
+
+namespace FicheiroCobradores {
+
+namespace {
+
+const QString NaoAbre = QStringLiteral("Não foi possível abrir o ficheiro dos cobradores \"SocCobra.db_\".");
+const QString NaoGrava =
+    QStringLiteral("Não foi possível gravar no ficheiro dos cobradores \"SocCobra.db_\". Nada foi alterado.");
+
+// The shared-workstation lock for as long as it lives.
+class BloqueioPartilhado {
+public:
+    explicit BloqueioPartilhado(Servidor::AvisoEspera* aviso)
+    {
+        try {
+            m_obtido = Servidor::ReservarServidor(aviso);
+        } catch (const VbError& e) {
+            qCWarning(lcCobradores) << e.description;
+        }
+    }
+    ~BloqueioPartilhado()
+    {
+        if (m_obtido)
+            try {
+                Servidor::LibertarServidor();
+            } catch (const VbError& e) {
+                qCWarning(lcCobradores) << e.description;
+            }
+    }
+    BloqueioPartilhado(const BloqueioPartilhado&) = delete;
+    BloqueioPartilhado& operator=(const BloqueioPartilhado&) = delete;
+    bool obtido() const { return m_obtido; }
+
+private:
+    bool m_obtido = false;
+};
+
+QString direita(const QString& s)
+{
+    qsizetype fim = s.size();
+    while (fim > 0 && s[fim - 1] == u' ')
+        --fim;
+    return s.left(fim);
+}
+
+}  // namespace
+
+Textos TextosDe(const Cobrador& c)
+{
+    return {c.Nome, c.Morada, c.Morada2, c.Localidade, c.Telefone, c.Fax, c.Telemovel, c.Email};
+}
+
+Activos LerActivos()
+{
+    Activos lidos;
+    const RecordFile ficheiro(Cobrador::fileName, Cobrador::length);
+    if (!ficheiro.isOpen()) {
+        lidos.falha = {VbErrors::PermissionDenied, NaoAbre};
+        return lidos;
+    }
+    ficheiro.scanRecords<Cobrador>([&](qint64, const Cobrador& c) {
+        if (c.listado())
+            lidos.cobradores.append(c);
+        return true;
+    });
+    return lidos;
+}
+
+QStringList Entradas() { return Entradas(LerActivos().cobradores); }
+
+QStringList Entradas(const QList<Cobrador>& activos)
+{
+    QStringList entradas{Cobradores::Secretaria};
+    for (const Cobrador& c : activos)
+        entradas << EntradasCodigo::Entrada(int(c.CodCobrador), c.Nome.trimmed());
+    return entradas;
+}
+
+QList<QStringList> LinhasTabela(const QList<Cobrador>& cobradores)
+{
+    QList<QStringList> linhas;
+    linhas.reserve(cobradores.size());
+    for (const Cobrador& c : cobradores)
+        linhas.append({QString::number(c.CodCobrador), direita(c.Nome), direita(c.Morada), direita(c.Localidade),
+                       direita(c.Morada2), direita(c.Telefone), direita(c.Fax), direita(c.Telemovel)});
+    // The sort works on grid rows: row 0 stands for the heading.
+    const auto texto = [&](int linha, int coluna) { return linhas[linha - 1][coluna]; };
+    QList<QStringList> ordenadas;
+    ordenadas.reserve(linhas.size());
+    for (const int i : GridRules::sortOrder(1, int(linhas.size()), 1, 7, GridRules::SortGenericAscending, texto))
+        ordenadas.append(linhas[i - 1]);
+    return ordenadas;
+}
+
+Failure Ler(int codigo, Cobrador& cobrador)
+{
+    const RecordFile ficheiro(Cobrador::fileName, Cobrador::length);
+    if (!ficheiro.isOpen())
+        return {VbErrors::PermissionDenied, NaoAbre};
+    cobrador = ficheiro.read<Cobrador>(codigo);
+    return {};
+}
+
+Failure Gravar(int& codigo, const Textos& textos, Servidor::AvisoEspera* aviso)
+{
+    RecordFile ficheiro(Cobrador::fileName, Cobrador::length);
+    if (!ficheiro.isOpen())
+        return {VbErrors::PermissionDenied, NaoAbre};
+    if (!ficheiro.isWritable())
+        return {VbErrors::PermissionDenied, NaoGrava};
+    Cobrador c;
+    c.Nome = textos[0];
+    c.Morada = textos[1];
+    c.Morada2 = textos[2];
+    c.Localidade = textos[3];
+    c.Telefone = textos[4];
+    c.Fax = textos[5];
+    c.Telemovel = textos[6];
+    c.Email = textos[7];
+    if (codigo > 0) {
+        c.CodCobrador = codigo;
+        return ficheiro.write(codigo, c) && ficheiro.flush() ? Failure{} : Failure{0, NaoGrava};
+    }
+    // Between counting the records and writing the new one no other
+    // workstation may append: it would take the same code.
+    const BloqueioPartilhado bloqueio(aviso);
+    if (!bloqueio.obtido())
+        return {0, Servidor::TextoOcupado};
+    const qint64 novo = ficheiro.recordCount() + 1;
+    c.CodCobrador = double(novo);
+    if (!ficheiro.write(novo, c) || !ficheiro.flush()) {
+        // A record cut short by a full disk must not stay as a collector.
+        if (ficheiro.recordCount() >= novo && !ficheiro.resize(novo - 1))
+            qCWarning(lcCobradores) << "a partial collector record stays at" << novo;
+        return {0, NaoGrava};
+    }
+    codigo = int(novo);
+    return {};
+}
+
+Failure Eliminar(int codigo)
+{
+    RecordFile ficheiro(Cobrador::fileName, Cobrador::length);
+    if (!ficheiro.isOpen())
+        return {VbErrors::PermissionDenied, NaoAbre};
+    if (!ficheiro.isWritable())
+        return {VbErrors::PermissionDenied, NaoGrava};
+    if (codigo < 1 || codigo > ficheiro.recordCount())
+        return {};
+    // Only the four bytes of Estado, the record's last field, change: the
+    // texts stay byte for byte as they were.
+    RecordWriter estado;
+    estado.f32(Cobrador::EstadoApagado);
+    const int posicao = Cobrador::length - int(estado.data().size());
+    return ficheiro.writeBytes(codigo, estado.data(), posicao) && ficheiro.flush() ? Failure{} : Failure{0, NaoGrava};
+}
+
+}  // namespace FicheiroCobradores

@@ -1,0 +1,344 @@
+#include "accounts/model/PaymentPosting.h"
+
+#include "accounts/model/ContasCorrentes.h"
+#include "accounts/model/LedgerRecords.h"
+#include "accounts/model/PostingJournal.h"
+#include "accounts/model/Recebimentos.h"
+#include "core/dates/ValorDatas.h"
+#include "core/records/Contadores.h"
+#include "core/text/ErrosNomes.h"
+#include "platform/VbError.h"
+#include "platform/regional/Regional.h"
+#include "platform/time/Clock.h"
+
+#include <QLoggingCategory>
+#include <QSet>
+#include <QtEndian>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcPosting, "ledora.posting")
+
+namespace {
+
+using Documento = PedidoPagamento::Documento;
+constexpr double MeioCentimo = 0.005;
+const QString NadaGravado = QStringLiteral(" O recebimento não foi gravado.");
+
+Failure recusa(const QString& texto) { return {0, texto}; }
+
+// "Quota Nº 2026/01 de 01-01-2026"
+QString nomeDocumento(const Documento& d)
+{
+    QString nome = d.Descricao.trimmed();
+    if (!d.NumDoc.trimmed().isEmpty())
+        nome += (nome.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("Nº ") + d.NumDoc.trimmed();
+    return QStringLiteral("\"%1\" de %2").arg(nome, d.Data);
+}
+
+// Sets one numeric field in a record's bytes, leaving every other byte as it was.
+template <auto Member, class T> void alterar(QByteArray& registo, T valor)
+{
+    qToLittleEndian(valor, registo.data() + Fields<Member>::first());
+}
+
+// The shared-workstation lock for as long as it lives.
+class Reserva {
+public:
+    explicit Reserva(Servidor::AvisoEspera* aviso)
+    {
+        try {
+            m_tida = Servidor::ReservarServidor(aviso);
+        } catch (const VbError& e) {
+            m_falha = {e.number, ErrosNomes::NomeErro(qint16(e.number), e.description) + NadaGravado};
+        }
+    }
+    ~Reserva()
+    {
+        if (!m_tida)
+            return;
+        try {
+            Servidor::LibertarServidor();
+        } catch (const VbError& e) {
+            qCWarning(lcPosting).noquote() << "server.inf:" << e.description;
+        }
+    }
+    Reserva(const Reserva&) = delete;
+    Reserva& operator=(const Reserva&) = delete;
+
+    // Empty when the lock is held.
+    Failure falha() const
+    {
+        if (m_tida)
+            return {};
+        return m_falha ? m_falha : Failure{VbErrors::PermissionDenied, Servidor::TextoOcupado};
+    }
+
+private:
+    bool m_tida = false;
+    Failure m_falha;
+};
+
+// A counter held under its own lock. The numbers it gives are past the last
+// number issued and past the last record of the file it numbers, so a
+// counter that was lost, damaged or restored from a copy never makes a
+// posting overwrite a record.
+class Contador {
+public:
+    explicit Contador(const QString& nome) : m_nome(nome), m_bloqueado(nome) {}
+
+    // The first of `quantos` numbers after the last one issued and after
+    // record `registos`.
+    std::optional<qint64> seguinte(qint64 registos, qint64 quantos, Failure& falha)
+    {
+        if (m_bloqueado.falha()) {
+            falha = m_bloqueado.falha();
+            return std::nullopt;
+        }
+        const double guardado = recordFromBytes<ContadorRegistos>(m_bloqueado.ler(ContadorRegistos::length)).UltimoNum;
+        if (m_bloqueado.falha()) {
+            falha = m_bloqueado.falha();
+            return std::nullopt;
+        }
+        const std::optional<qint32> valido = Contadores::ValorValido(guardado);
+        const qint64 ultimo = std::max<qint64>(valido.value_or(0), registos);
+        if (!valido || *valido < registos)
+            qCWarning(lcPosting).noquote() << m_nome << "holds" << guardado << "behind its" << registos
+                                           << "records: numbering goes on after them";
+        if (ultimo + quantos > std::numeric_limits<qint32>::max()) {
+            falha = Contadores::Esgotado(m_nome);
+            return std::nullopt;
+        }
+        return ultimo + 1;
+    }
+    Contadores::ContadorBloqueado& bloqueado() { return m_bloqueado; }
+
+private:
+    QString m_nome;
+    Contadores::ContadorBloqueado m_bloqueado;
+};
+
+Failure falhaDeFicheiro(const RecordFile& f)
+{
+    return {f.error(), ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription())};
+}
+
+}  // namespace
+
+Failure PaymentPosting::validar() const
+{
+    const PedidoPagamento& p = m_pedido;
+    if (!(p.CodInt >= 1))
+        return recusa(QStringLiteral("Indique o sócio a quem efectuar o recebimento."));
+    if (p.Documentos.empty())
+        return recusa(QStringLiteral("Não foi seleccionado nenhum documento para liquidar."));
+    QSet<qint64> vistos;
+    double soma = 0;
+    for (const Documento& d : p.Documentos) {
+        if (!(d.NumReg >= 1) || d.NumReg != std::floor(d.NumReg) || d.NumReg > std::numeric_limits<qint32>::max())
+            return recusa(QStringLiteral("O documento %1 não tem um número de registo válido.").arg(nomeDocumento(d)));
+        if (vistos.contains(qint64(d.NumReg)))
+            return recusa(
+                QStringLiteral("O documento %1 está seleccionado mais do que uma vez.").arg(nomeDocumento(d)));
+        vistos.insert(qint64(d.NumReg));
+        soma += d.Valor;
+    }
+    if (!CodigosDescricao::Pagamento(p.CodigoModo))
+        return recusa(QStringLiteral("Indique a descrição do recebimento: um modo de pagamento, de código 31 a 40."));
+    if (ValorDatas::ValorData(p.Data) == 0)
+        return recusa(QStringLiteral("A data do recebimento (%1) não é uma data válida.").arg(p.Data));
+    if (p.Valor < 0)
+        return recusa(Recebimentos::TotalNegativo);
+    if (!(std::abs(p.Valor - soma) < MeioCentimo))
+        return recusa(QStringLiteral("O valor recebido (%1) não é a soma dos documentos seleccionados (%2).")
+                          .arg(Recebimentos::TextoValor(p.Valor), Recebimentos::TextoValor(soma)));
+    return {};
+}
+
+Failure PaymentPosting::run(Servidor::AvisoEspera* aviso)
+{
+    m_numReg = 0;
+    m_numRecibo.clear();
+    if (const Failure f = validar(); f)
+        return f;
+    const Reserva reserva(aviso);
+    if (const Failure f = reserva.falha(); f)
+        return f;
+    if (const Failure f = PostingJournal::recover(); f)
+        return {f.number,
+                QStringLiteral("Um recebimento anterior ficou por concluir e não foi possível completá-lo: ") + f.text +
+                    NadaGravado};
+    PostingJournal diario;
+    if (const Failure f = planear(diario); f)
+        return f;
+    bool depois = false;
+    if (const Failure f = diario.run(&depois); f) {
+        m_numReg = 0;
+        m_numRecibo.clear();
+        if (depois)
+            return {f.number, f.text + QStringLiteral(" O recebimento ficou a meio e será completado no próximo "
+                                                      "recebimento ou quando o programa voltar a arrancar.")};
+        return {f.number, f.text + NadaGravado};
+    }
+    return {};
+}
+
+Failure PaymentPosting::planear(PostingJournal& diario)
+{
+    const PedidoPagamento& p = m_pedido;
+    Contador contadorMovimentos(ContadorRegistos::ficheiroMovimentos);
+    Contador contadorLinhas(ContadorRegistos::ficheiroLinhas);
+    Contadores::ContadorBloqueado numeracao(NumeracaoRecibos::fileName);
+
+    // Each document as it stands now: still open, of the payer, of the amount listed.
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const qint64 movimentos = razao.recordCount();
+    std::vector<QByteArray> registos;
+    for (const Documento& d : p.Documentos) {
+        const qint64 n = qint64(d.NumReg);
+        QByteArray bytes = n <= movimentos ? razao.readRecord(n) : QByteArray();
+        if (razao.error())
+            return {razao.error(), falhaDeFicheiro(razao).text + NadaGravado};
+        const MovimentoConta m = recordFromBytes<MovimentoConta>(bytes);
+        if (bytes.isEmpty() || m.NumReg != d.NumReg || m.CodInt == 0)
+            return recusa(QStringLiteral("O documento %1 não existe no ficheiro de movimentos.").arg(nomeDocumento(d)) +
+                          NadaGravado);
+        if (m.CodInt != p.CodInt)
+            return recusa(QStringLiteral("O documento %1 não é deste sócio.").arg(nomeDocumento(d)) + NadaGravado);
+        if (!m.documento() || !m.pendente())
+            return recusa(QStringLiteral("O documento %1 já não está por liquidar.").arg(nomeDocumento(d)) +
+                          NadaGravado);
+        if (!(std::abs(Recebimentos::ValorListado(m.valorEmAberto()) - d.Valor) < MeioCentimo))
+            return recusa(QStringLiteral("O documento %1 foi alterado depois de listado.").arg(nomeDocumento(d)) +
+                          NadaGravado);
+        registos.push_back(std::move(bytes));
+    }
+
+    Failure falha;
+    const qint64 quantos = qint64(p.Documentos.size());
+    const std::optional<qint64> pagamento = contadorMovimentos.seguinte(movimentos, 1, falha);
+    if (!pagamento)
+        return {falha.number, falha.text + NadaGravado};
+    const qint64 linhasEscritas = RecordFile(LinhaLiquidacao::fileName, LinhaLiquidacao::length).recordCount();
+    const std::optional<qint64> primeiraLinha = contadorLinhas.seguinte(linhasEscritas, quantos, falha);
+    if (!primeiraLinha)
+        return {falha.number, falha.text + NadaGravado};
+    const double P = double(*pagamento), L = double(*primeiraLinha);
+
+    const QDateTime agora = Clock::now();
+    MovimentoConta mov;
+    mov.NumReg = P;
+    mov.Data = p.Data;
+    mov.CodInt = p.CodInt;
+    mov.NumSocio = p.NumSocio;
+    mov.CodDescricao = float(p.CodigoModo);
+    mov.NumDoc = p.NumDocPag;
+    mov.Debito = 0;
+    mov.Credito = p.Valor;
+    mov.RegPagamento = 0;
+    mov.PrimLinhaLiq = L;
+    mov.Pago = 0;
+    mov.CodOperador = p.Operador;
+    mov.DataOp = Regional::formatDate(agora.date());
+    mov.HoraOp = agora.time().toString(QStringLiteral("hh:mm:ss"));
+    mov.Estado = MovimentoConta::EstadoValido;
+
+    ContadorRegistos contador;
+    contador.UltimoNum = P;
+    diario.add(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length, 1, recordBytes(contador));
+    diario.add(MovimentoConta::fileName, MovimentoConta::length, qint64(P), recordBytes(mov));
+    contador.UltimoNum = L + double(quantos) - 1;
+    diario.add(ContadorRegistos::ficheiroLinhas, ContadorRegistos::length, 1, recordBytes(contador));
+
+    // The settlement line copies the document's fields from Data to Credito,
+    // which lie at the same places in both records.
+    const int copiaDe = Fields<&LinhaLiquidacao::Data>::first();
+    const int copiaAte = Fields<&LinhaLiquidacao::RegDocumento>::first();
+    Q_ASSERT(copiaDe == Fields<&MovimentoConta::Data>::first() &&
+             copiaAte == Fields<&MovimentoConta::RegPagamento>::first());
+    for (size_t i = 0; i < registos.size(); ++i) {
+        LinhaLiquidacao linha;
+        linha.NumLinha = L + double(i);
+        linha.RegDocumento = p.Documentos[i].NumReg;
+        linha.RegPagamento = P;
+        linha.Pago = 1;
+        QByteArray bytes = recordBytes(linha);
+        bytes.replace(copiaDe, copiaAte - copiaDe, registos[i].mid(copiaDe, copiaAte - copiaDe));
+        diario.add(LinhaLiquidacao::fileName, LinhaLiquidacao::length, qint64(linha.NumLinha), bytes);
+
+        QByteArray& documento = registos[i];
+        alterar<&MovimentoConta::Pago>(documento, 1.0f);
+        alterar<&MovimentoConta::RegPagamento>(documento, P);
+        diario.add(MovimentoConta::fileName, MovimentoConta::length, qint64(p.Documentos[i].NumReg), documento);
+    }
+
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ContaCorrente conta = contas.read<ContaCorrente>(qint64(p.CodInt));
+    if (contas.error())
+        return {contas.error(), falhaDeFicheiro(contas).text + NadaGravado};
+    conta.TotalCreditos += p.Valor;
+    conta.UltReg = P;
+    diario.add(ContaCorrente::fileName, ContaCorrente::length, qint64(p.CodInt), recordBytes(conta));
+
+    if (p.Valor > 0) {
+        QByteArray n = numeracao.ler(NumeracaoRecibos::length);
+        if (numeracao.falha())
+            return {numeracao.falha().number, numeracao.falha().text + NadaGravado};
+        const NumeracaoRecibos lida = recordFromBytes<NumeracaoRecibos>(n);
+        const std::optional<QString> recibo = ContasCorrentes::NumeroRecibo(lida, agora.date().year());
+        if (!recibo) {
+            const Failure f = Contadores::Danificado(NumeracaoRecibos::fileName, lida.UltimoNum);
+            return {f.number, f.text + NadaGravado};
+        }
+        alterar<&NumeracaoRecibos::UltimoNum>(n, std::floor(lida.UltimoNum) + 1);
+        diario.add(NumeracaoRecibos::fileName, NumeracaoRecibos::length, 1, n);
+
+        const RecordFile cabecalhos(CabecalhoRecibo::fileName, CabecalhoRecibo::length);
+        const RecordFile linhas(LinhaRecibo::fileName, LinhaRecibo::length);
+        const qint32 H = cabecalhos.ProximoRegisto(), K = linhas.ProximoRegisto();
+        if (H < 1 || K < 1)
+            return {VbErrors::DeviceIO, falhaDeFicheiro(H < 1 ? cabecalhos : linhas).text + NadaGravado};
+        for (qint64 i = 0; i < quantos; ++i) {
+            const Documento& d = p.Documentos[size_t(i)];
+            LinhaRecibo l;
+            l.NumLinha = double(K + i);
+            l.Data = d.Data;
+            l.Descricao = d.Descricao;
+            l.NumDoc = d.NumDoc;
+            l.Valor = d.Valor;
+            l.Estado = 1;
+            diario.add(LinhaRecibo::fileName, LinhaRecibo::length, K + i, recordBytes(l));
+        }
+        CabecalhoRecibo h;
+        h.NumCab = H;
+        h.CodInt = p.CodInt;
+        h.Data = p.Data;
+        h.NumRecibo = *recibo;
+        h.Valor = p.Valor;
+        h.ModoPagamento = p.Modo;
+        h.PrimLinha = K;
+        h.UltLinha = double(K + quantos - 1);
+        h.Estado = CabecalhoRecibo::EstadoEmitido;
+        diario.add(CabecalhoRecibo::fileName, CabecalhoRecibo::length, H, recordBytes(h));
+        DocPagamentoRecibo docPag;
+        docPag.NumDocPag = p.NumDocPag;
+        diario.add(DocPagamentoRecibo::fileName, DocPagamentoRecibo::length, H, recordBytes(docPag));
+        m_numRecibo = *recibo;
+    }
+    m_numReg = P;
+    return {};
+}
+
+Failure PaymentPosting::RecuperarNoArranque(Servidor::AvisoEspera* aviso)
+{
+    if (!PostingJournal::pending())
+        return {};
+    const Reserva reserva(aviso);
+    if (reserva.falha())
+        return {};  // the next posting completes it, under the lock
+    if (const Failure f = PostingJournal::recover(); f)
+        return {f.number,
+                QStringLiteral("Um recebimento ficou por concluir e não foi possível completá-lo: ") + f.text};
+    return {};
+}

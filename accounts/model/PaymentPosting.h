@@ -1,0 +1,83 @@
+#pragma once
+// One payment of a member's open documents, posted whole or not at all: the
+// payment movement, the settled documents with one settlement line each, the
+// member's account totals and, for an amount above 0, the receipt (number,
+// header, lines, payment document number). The payment receiving window and
+// the bank return import both post through here.
+//
+// run() checks the request before anything else; then, under the
+// shared-workstation lock and the counters' own locks, completes a posting
+// left interrupted, re-reads each document (still open, of the payer, of the
+// amount listed), takes the numbers past the last records written, plans
+// every record and writes them through the journal (PostingJournal). The
+// records are those the unprotected posting wrote, in its order:
+//
+//   sochisreg.db_  the ledger counter          -> payment P
+//   sochis.db_     the payment at P
+//   socrecreg.db_  the settlement counter      -> lines L, L+1, ...
+//   socrec.db_ / sochis.db_  each line, then its document (Pago 1,
+//                  RegPagamento P; every other byte as it was)
+//   socccr.db_     TotalCreditos + amount, UltReg P
+//   SocNotaNr.dbf  the receipt number R        (amount above 0 only)
+//   SocRecLin.db_, SocRecCab.db_, SocRecCab2.db_  the receipt
+#include "core/server/Servidor.h"
+#include "platform/Failure.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+class PostingJournal;
+
+// What the window (or the bank return) hands over.
+struct PedidoPagamento {
+    struct Documento {
+        double NumReg = 0;
+        QString Data;       // as listed
+        QString Descricao;  // the description code's text, as listed
+        QString NumDoc;
+        double Valor = 0;   // the open amount as listed, to two decimal places
+    };
+
+    double CodInt = 0;
+    QString NumSocio;     // the member number text
+    QString Data;         // the payment date, "dd-mm-yyyy"
+    int CodigoModo = 0;   // the payment mode, 31 to 40
+    QString Modo;         // its description
+    QString NumDocPag;    // the payment document number ("Acerto c/c" for 0)
+    double Valor = 0;     // the amount received: the documents' sum
+    qint16 Operador = 0;
+    std::vector<Documento> Documentos;
+};
+
+class PaymentPosting {
+public:
+    explicit PaymentPosting(PedidoPagamento pedido) : m_pedido(std::move(pedido)) {}
+
+    // The checks that need no file: something to settle, each document once,
+    // a payment mode, a date, an amount that is the documents' sum and not
+    // negative. The first refusal, in Portuguese; empty when all hold.
+    Failure validar() const;
+
+    // Posts the payment; `aviso` shows the wait while another workstation
+    // holds the lock. Empty on success; otherwise the reason, and nothing of
+    // the payment is written (or, when even putting back failed, it is
+    // completed by the next posting or start, and the text says so).
+    [[nodiscard]] Failure run(Servidor::AvisoEspera* aviso = nullptr);
+
+    // After a successful run: the payment's NumReg and the receipt number
+    // issued (empty for an amount of 0).
+    double NumReg() const { return m_numReg; }
+    QString NumRecibo() const { return m_numRecibo; }
+
+    // At start: completes (or drops) a posting a stopped process left behind,
+    // when there is one and the lock can be had. Empty when all is well.
+    [[nodiscard]] static Failure RecuperarNoArranque(Servidor::AvisoEspera* aviso = nullptr);
+
+private:
+    Failure planear(PostingJournal& diario);
+
+    PedidoPagamento m_pedido;
+    double m_numReg = 0;
+    QString m_numRecibo;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// A change that writes records into several files lands whole or not at all.
+//
+//   plan every write (add)  ->  journal saved and synced  ->  records written
+//   and synced  ->  journal removed
+//
+// The journal ("posting.journal" in the data folder) holds every planned
+// record write. It is saved whole (a new file renamed over, synced with its
+// folder) before the first record write, so a journal that exists is always
+// complete. A record write that fails puts back what was written so far (the
+// old bytes, appended records cut off) and removes the journal: the change is
+// absent. A process that stops part-way leaves the journal behind; recover(),
+// run under the shared-workstation lock by the next change or the next start,
+// writes it all again (the writes are final bytes, so writing them twice is
+// harmless) and removes it: the change is whole. A journal that does not read
+// back whole (damaged) is dropped, as no record write follows an unsaved one.
+//
+// The records end byte-identical to writing them without the journal.
+// Only one change may run at a time: callers hold the shared-workstation lock,
+// and every writer of the files a journal names recovers before it writes.
+#include "platform/Failure.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+class PostingJournal {
+public:
+    static inline const QString fileName = QStringLiteral("posting.journal");
+
+    // One planned write: `bytes` (at most one record) at the start of record
+    // `record` of `file` (a data file name, any letter case).
+    struct Write {
+        QString file;
+        int recordLength = 0;
+        qint64 record = 0;
+        QByteArray bytes;
+    };
+
+    void add(const QString& file, int recordLength, qint64 record, const QByteArray& bytes);
+    const std::vector<Write>& writes() const { return m_writes; }
+
+    // Journal, writes, removal. On failure the reason comes back, and the
+    // planned writes are either all undone (the usual case) or, when even the
+    // undo failed, left for recover() to complete; `completedLater` tells which.
+    [[nodiscard]] Failure run(bool* completedLater = nullptr) const;
+
+    // True when a journal was left behind.
+    static bool pending();
+    // Completes a journal left behind and removes it; drops a damaged one.
+    // Only with the shared-workstation lock held. `replayed` tells whether a
+    // journal was written again.
+    [[nodiscard]] static Failure recover(bool* replayed = nullptr);
+
+private:
+    std::vector<Write> m_writes;
+};

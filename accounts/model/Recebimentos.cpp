@@ -1,0 +1,157 @@
+#include "accounts/model/Recebimentos.h"
+
+#include "accounts/model/ContasCorrentes.h"
+#include "core/dates/ValorDatas.h"
+#include "members/model/FichaSocio.h"
+#include "platform/regional/Regional.h"
+#include "platform/time/Clock.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace Recebimentos {
+
+namespace {
+
+QString numero(double v) { return QString::number(v, 'f', 0); }
+
+// The descriptions of codes 1 to 40, read once per listing.
+std::array<QString, CodigosDescricao::Maximo + 1> descricoes()
+{
+    std::array<QString, CodigosDescricao::Maximo + 1> out;
+    const RecordFile f(DescricaoMovimento::fileName, DescricaoMovimento::length);
+    f.scanFields<&DescricaoMovimento::Descricao>([&](qint64 n, const DescricaoMovimento& d) {
+        if (n > CodigosDescricao::Maximo)
+            return false;
+        out[size_t(n)] = d.Descricao;
+        return true;
+    });
+    return out;
+}
+
+}  // namespace
+
+QString TextoValor(double valor) { return Regional::formatNumber(valor, u"0.00"); }
+
+double ValorListado(double valor) { return Regional::parseNumber(TextoValor(valor)).value_or(0); }
+
+QList<QStringList> SociosComSaldo()
+{
+    // The totals of every member at once, by CodInt.
+    std::vector<ContaCorrente> contas;
+    const RecordFile ficheiroContas(ContaCorrente::fileName, ContaCorrente::length);
+    contas.reserve(size_t(ficheiroContas.recordCount()));
+    ficheiroContas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos, &ContaCorrente::PrimReg,
+                              &ContaCorrente::UltReg>([&](qint64, const ContaCorrente& c) {
+        contas.push_back(c);
+        return true;
+    });
+
+    QList<QStringList> linhas;
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
+                      &FichaSocio::Localidade, &FichaSocio::NIF, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
+        if (s.Estado != FichaSocio::EstadoActivo || s.CodInt < 1 || s.CodInt > double(contas.size()))
+            return true;
+        bool ok = false;
+        const double n = s.NumSocio.trimmed().toDouble(&ok);
+        if (!ok || !(n > 0))
+            return true;
+        const ContaCorrente& c = contas[size_t(s.CodInt) - 1];
+        if (!ContasCorrentes::TemSaldo(c))
+            return true;
+        linhas.append({s.NumSocio, s.Nome, s.Morada, s.Localidade, numero(s.CodInt), s.NIF, TextoValor(c.saldo()),
+                       numero(c.PrimReg), numero(c.UltReg)});
+        return true;
+    });
+    return linhas;
+}
+
+QList<QStringList> DocumentosEmAberto(double codInt)
+{
+    std::vector<MovimentoConta> docs = ContasCorrentes::MovimentosDoSocio(codInt, ContasCorrentes::Filtro::Pendentes);
+    std::vector<std::pair<double, const MovimentoConta*>> porData;
+    for (const MovimentoConta& m : docs)
+        porData.push_back({ValorDatas::ValorData(m.Data), &m});
+    std::stable_sort(porData.begin(), porData.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    const auto textos = descricoes();
+    QList<QStringList> linhas;
+    for (const auto& [dia, m] : porData) {
+        const int codigo = int(m->CodDescricao);
+        const bool conhecido = codigo >= 1 && codigo <= CodigosDescricao::Maximo;
+        const QString descricao = conhecido ? textos[size_t(codigo)] : QString();
+        linhas.append({numero(m->NumReg), numero(m->CodInt), m->Data, descricao, m->NumDoc.trimmed(),
+                       TextoValor(m->valorEmAberto()), QString(), QString::number(m->CodDescricao), numero(m->NumReg),
+                       numero(dia), QString(), QStringLiteral("0")});
+    }
+    return linhas;
+}
+
+PedidoPagamento::Documento DocumentoDaLinha(const QStringList& linha)
+{
+    PedidoPagamento::Documento d;
+    if (linha.size() <= DocValor)
+        return d;
+    d.NumReg = linha[DocNumReg].toDouble();
+    d.Data = linha[DocData];
+    d.Descricao = linha[DocDescricao];
+    d.NumDoc = linha[DocNumDoc];
+    d.Valor = Regional::parseNumber(linha[DocValor]).value_or(0);
+    return d;
+}
+
+QStringList ModosPagamento()
+{
+    QStringList modos;
+    const auto textos = descricoes();
+    for (int codigo = 31; codigo <= CodigosDescricao::Maximo; ++codigo) {
+        const QString d = textos[size_t(codigo)].trimmed();
+        if (!d.isEmpty())
+            modos << QStringLiteral("%1-%2").arg(codigo, 2, 10, QChar(u'0')).arg(d);
+    }
+    return modos;
+}
+
+int CodigoModo(const QString& entrada)
+{
+    bool ok = false;
+    const int codigo = entrada.left(2).toInt(&ok);
+    return ok ? codigo : 0;
+}
+
+QString NomeModo(const QString& entrada) { return entrada.mid(3).trimmed(); }
+
+std::optional<QString> NumSocioPorCampo1(const QString& texto)
+{
+    // Campo1 is the field after Reservado.
+    static const FieldPlace campo1 = fieldPlaces<SubFichaSocio>().at(1);
+    std::optional<QString> achado;
+    const RecordFile extras(SubFichaSocio::fileName, SubFichaSocio::length);
+    extras.scan([&](qint64 n, QByteArrayView registo) {
+        const QString valor = RecordReader::decodeText(registo.sliced(campo1.offset, campo1.width));
+        if (valor.isEmpty() || valor.compare(texto, Qt::CaseInsensitive) != 0)
+            return true;
+        const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+        achado = socios.readFields<&FichaSocio::NumSocio>(n).NumSocio.trimmed();
+        return false;
+    });
+    return achado;
+}
+
+std::optional<QString> SomarAoTotal(const QString& total, const QString& valor, bool somar)
+{
+    const std::optional<double> t = Regional::parseNumber(total), v = Regional::parseNumber(valor);
+    if (!t || !v)
+        return std::nullopt;
+    return Regional::formatNumber(somar ? *t + *v : *t - *v, FormatoTotal);
+}
+
+QString NumeroReciboProposto()
+{
+    const RecordFile f(NumeracaoRecibos::fileName, NumeracaoRecibos::length);
+    return ContasCorrentes::NumeroRecibo(f.read<NumeracaoRecibos>(1), Clock::today().year()).value_or(QString());
+}
+
+}  // namespace Recebimentos

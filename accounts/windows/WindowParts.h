@@ -1,0 +1,60 @@
+#pragma once
+// What the windows of the current accounts share: the looks of their panels,
+// buttons, boxes and captions as property bags for the control tables; the
+// host controls the tables do not build yet (the grid, option buttons, the
+// progress picture), made at a design place in twips; a panel shown over the
+// window with its shadow; and a composed spool handed to the preview.
+#include "OCX/frame/PropertyBag.h"
+
+#include <QRectF>
+#include <QString>
+
+class MSFlexGrid;
+class ProgressPicture;
+class QLabel;
+class QRadioButton;
+class QWidget;
+class WindowBase;
+
+namespace WindowParts {
+
+constexpr quint32 Face = 0xECF1F6;       // panels
+constexpr quint32 Escuro = 0x5C3A1B;     // title bars
+constexpr quint32 Branco = 0xFFFFFF;
+
+PropertyBag Painel(quint32 face, const QString& legenda = {}, quint32 texto = 0, int alinhamento = 2);
+PropertyBag Botao(const QString& legenda);
+PropertyBag Caixa(bool soNumero = false, int alinhamento = 0);
+PropertyBag Legenda(const QString& texto, int tamanho = 9);
+PropertyBag Marca(const QString& legenda, bool ligada);
+PropertyBag Oculta();  // a shadow picture, hidden until a panel shows
+
+// A host control at `lugar` (twips) on the control named `contentor` (the
+// window when empty), following the window's resize rule `redimensionar`.
+MSFlexGrid* Grelha(WindowBase& janela, const QString& nome, const QRectF& lugar, const QString& contentor = {},
+                   int redimensionar = 0);
+QRadioButton* Opcao(WindowBase& janela, const QString& nome, const QString& legenda, const QRectF& lugar,
+                    const QString& contentor);
+ProgressPicture* ImagemProgresso(WindowBase& janela, const QString& nome, const QRectF& lugar,
+                                 const QString& contentor);
+
+// Shows `painel` in front, with its shadow in `sombra`.
+void MostrarPainel(QLabel& sombra, QWidget& painel, WindowBase& janela);
+void EsconderPainel(QLabel& sombra, QWidget& painel);
+
+// Keeps `painel` centred in the window's inner area as it resizes.
+void Centrar(WindowBase& janela, QWidget& painel);
+
+// The hourglass for as long as it lives, also when an exception leaves.
+class Ampulheta {
+public:
+    Ampulheta();
+    ~Ampulheta();
+    Ampulheta(const Ampulheta&) = delete;
+    Ampulheta& operator=(const Ampulheta&) = delete;
+};
+
+// Opens the preview on the spool's pages 1 to `paginas`, with the title `info` when given.
+void Previsao(const QString& spool, int paginas, const QString& info = {});
+
+}  // namespace WindowParts

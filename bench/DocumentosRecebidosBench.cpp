@@ -1,0 +1,176 @@
+// The documents-received query on a generated association (100,000 members,
+// five years of movements up to a fixed last day, the clock pinned to it) with
+// the bounds the window opens with, filling the report grid the way the window
+// does; against its baseline in the same run: one decoding scan of the ledger
+// plus filling the grid with as many rows from texts made beforehand. Target:
+// at most twice the baseline. And the documents listing of one month of that
+// report composed into a spool.
+#include "accounts/model/DocumentosRecebidos.h"
+#include "accounts/model/FicheiroCobradores.h"
+#include "accounts/model/ImpressaoRecebimentos.h"
+#include "accounts/model/LedgerRecords.h"
+#include "accounts/windows/EnchimentoGrelha.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/records/Ultimosocio.h"
+#include "platform/time/Clock.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+#include "tools/demodata/DemoGenerator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+using namespace DocumentosRecebidos;
+
+const QDate UltimoDia(2026, 12, 14);
+
+struct Folder {
+    QTemporaryDir dir;
+    Pedido inicial;
+    Folder()
+    {
+        QDir::setCurrent(dir.path());
+        DemoData::Options o;
+        o.members = 100000;
+        o.years = 5;
+        o.until = UltimoDia;
+        QElapsedTimer t;
+        t.start();
+        DemoData::Summary s;
+        if (!DemoData::generate(o, &s))
+            std::fprintf(stderr, "generation failed\n");
+        std::fprintf(stderr, "generated %lld members, %lld movements, %lld settlement lines, %lld receipts in %.1f s\n",
+                     s.members, s.movements, s.settlementLines, s.receipts, t.elapsed() / 1000.0);
+        Clock::pin(QDateTime(UltimoDia, QTime(18, 0)));
+        // What the window's load puts in the query panel: every list from its first entry to its last.
+        inicial = PedidoInicial(Clock::today(), Ultimosocio::UltimoSocio());
+        const QStringList categorias = EntradasCategorias(), cobradores = FicheiroCobradores::Entradas();
+        const auto descricoes = Descricoes();
+        const QStringList modos = EntradasDescricoes(descricoes, 31, 40);
+        const QStringList documentos = EntradasDescricoes(descricoes, 1, 30);
+        inicial.categoria1 = categorias.value(0);
+        inicial.categoria2 = categorias.value(categorias.size() - 1);
+        inicial.cobrador1 = cobradores.first();
+        inicial.cobrador2 = cobradores.last();
+        inicial.modo1 = modos.first();
+        inicial.modo2 = modos.last();
+        inicial.descricao1 = documentos.first();
+        inicial.descricao2 = documentos.last();
+    }
+};
+
+Folder& folder()
+{
+    static Folder f;
+    return f;
+}
+
+// The window's way: the rows of each payment as texts, handed to the grid in
+// batches each time progress is drawn.
+Totais consultar(const Pedido& p, MSFlexGrid& grid)
+{
+    grid.setCols(Colunas);
+    grid.setRows(1);
+    EnchimentoGrelha enchimento(grid);
+    const Totais t = Consultar(
+        LimitesDe(p),
+        [&](const std::vector<Linha>& linhas) {
+            for (const Linha& l : linhas)
+                enchimento.acrescentar(TextosLinha(l));
+        },
+        [&](qint64, qint64) {
+            enchimento.despejar();
+            QCoreApplication::processEvents();
+            return true;
+        });
+    enchimento.terminar();
+    return t;
+}
+
+}  // namespace
+
+static void BM_DocumentosRecebidos_Consulta(benchmark::State& state)
+{
+    const Pedido p = folder().inicial;
+    for (auto _ : state) {
+        MSFlexGrid grid;
+        const Totais t = consultar(p, grid);
+        state.counters["payments"] = double(t.cobrancas);
+        state.counters["rows"] = grid.Rows() - 1;
+    }
+}
+BENCHMARK(BM_DocumentosRecebidos_Consulta)->Unit(benchmark::kMillisecond);
+
+static void BM_DocumentosRecebidos_Baseline(benchmark::State& state)
+{
+    // The same number of rows, as texts made before the clock runs.
+    std::vector<QStringList> prontas;
+    {
+        MSFlexGrid grid;
+        consultar(folder().inicial, grid);
+        prontas.reserve(size_t(grid.Rows()));
+        for (int r = 1; r < grid.Rows(); ++r) {
+            QStringList l;
+            for (int c = 0; c < Colunas; ++c)
+                l << grid.TextMatrix(r, c);
+            prontas.push_back(l);
+        }
+    }
+    for (auto _ : state) {
+        const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        qint64 pagamentos = 0;
+        razao.scanRecords<MovimentoConta>([&](qint64, const MovimentoConta& m) {
+            pagamentos += m.valido() && m.pagamento();
+            return true;
+        });
+        benchmark::DoNotOptimize(pagamentos);
+        MSFlexGrid grid;
+        grid.setCols(Colunas);
+        grid.setRows(int(prontas.size()) + 1);
+        for (size_t i = 0; i < prontas.size(); ++i)
+            grid.gridModel()->setRowTexts(int(i) + 1, prontas[i]);
+        state.counters["records"] = double(razao.recordCount());
+        state.counters["rows"] = double(prontas.size());
+    }
+}
+BENCHMARK(BM_DocumentosRecebidos_Baseline)->Unit(benchmark::kMillisecond);
+
+static void BM_DocumentosRecebidos_ListagemDeUmMes(benchmark::State& state)
+{
+    Pedido p = folder().inicial;
+    p.desde1 = QStringLiteral("01-11-2026");
+    p.ate1 = QStringLiteral("30-11-2026");
+    MSFlexGrid grid;
+    consultar(p, grid);
+    const ImpressaoRecebimentos::Grelha grelha{grid.Rows(), [&](int r, int c) { return grid.TextMatrix(r, c); }};
+    const ImpressaoRecebimentos::Subtitulo s{p.desde1, p.ate1, p.modo1, p.modo2, p.desde2, p.ate2, p.descricao1,
+                                             p.descricao2};
+    qint16 paginas = 0;
+    for (auto _ : state) {
+        const QString spool = GerirFicheiros::FicheiroTemporario();
+        paginas = ImpressaoRecebimentos::ComporDocumentos(grelha, s, CoresListagem{}, 28.5, spool);
+        ImpreCxTxt::closeSpool();
+        state.PauseTiming();
+        QFile::remove(spool);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = grid.Rows() - 1;
+    state.counters["pages"] = paginas;
+}
+BENCHMARK(BM_DocumentosRecebidos_ListagemDeUmMes)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

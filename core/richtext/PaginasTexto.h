@@ -1,0 +1,50 @@
+#pragma once
+// Printing a rich-text document page by page within margins, as circular
+// letters print: the text is laid out with the printer's own letter widths,
+// cut into pages of the room the margins leave, and each page drawn in one
+// print job; page 1 gets an overlay drawn after its text (the association's
+// page header).
+//
+// A layout that would give a page without any text (margins that leave no
+// room, a line taller than the room) prints nothing at all: the job is never
+// begun, so no blank pages come out, and the reason comes back.
+#include "platform/Failure.h"
+
+#include <QRectF>
+#include <functional>
+
+class QPagedPaintDevice;
+class QPainter;
+class QTextDocument;
+
+namespace PaginasTexto {
+
+// Margins in twips from the paper's edges.
+struct Margens {
+    qint32 esquerda = 0;
+    qint32 topo = 0;
+    qint32 direita = 0;
+    qint32 baixo = 0;
+};
+
+inline const QString SemEspaco =
+    QStringLiteral("Não foi possível imprimir o texto: as margens não deixam espaço para o texto na página.");
+inline const QString SemImpressora =
+    QStringLiteral("Não foi possível imprimir o texto: não há nenhuma impressora disponível.");
+
+// Where the text is drawn, in the device's own units from its printable
+// area's corner (the margins less the printer's physical offsets); empty when
+// the margins leave no room.
+QRectF Rectangulo(const QPagedPaintDevice& impressora, const Margens& margens);
+
+struct Resultado {
+    int paginas = 0;  // pages printed
+    Failure falha;    // why nothing was printed
+};
+
+// No printer (the print host refuses the device): told through the print
+// host, nothing printed, no failure text.
+Resultado Imprimir(const QTextDocument& documento, QPagedPaintDevice& impressora, const Margens& margens,
+                   const std::function<void(QPainter&)>& sobreporPrimeira = {});
+
+}  // namespace PaginasTexto

@@ -1,0 +1,83 @@
+#pragma once
+// The field codes of layout designs: "CD" and two digits ("CD04" to "CD61") in
+// a text item, replaced when the design is printed for a member by that
+// member's data, a date or time, or nothing; "CD49", "CD50" and "CD61" also
+// turn the box into an EAN-8, EAN-13 or QR code. Only the text counts: the
+// item's Tag plays no part.
+//
+// A value taken from the member's records is never searched for codes again:
+// a name "CDU Lda" or an address holding "CD23" prints as written, and the codes
+// after it are still replaced. The design's own text is searched from its start
+// on every pass, so a "CD" of it that is not followed by a number (the "CDU" of
+// "CDU CD05") stops the codes after it.
+#include "accounts/model/LedgerRecords.h"
+#include "members/model/FichaSocio.h"
+
+#include <QString>
+#include <optional>
+
+namespace CodigosCampo {
+
+constexpr int Primeiro = 4;
+constexpr int Ultimo = 61;
+// Passes of a substitution: mass printing, and the designer's test print.
+constexpr int LimiteImpressao = 500;
+constexpr int LimiteTeste = 100;
+
+// The print-box kinds a code sets (CxTxt::Tipo).
+inline const QString CodBar8 = QStringLiteral("CodBar8");
+inline const QString CodBar = QStringLiteral("CodBar");
+inline const QString QrCode = QStringLiteral("QrCode");
+
+// "CD" and the number in two digits.
+QString Codigo(int numero);
+
+// A member number as the codes print it: read as a number and written with at
+// least three digits ("7" -> "007", "00012" -> "012"); a text that is no number
+// stays as it is (trailing blanks removed).
+QString NumeroSocio(const QString& numSocio);
+
+// The member a text is substituted for. The member record is read once; the
+// other records (e-mail, extra fields, account totals, category) are read
+// again each time a code needs them, by record number CodInt; a record beyond
+// its file's end reads as zeros and blanks. A read failure raises VbError.
+class Socio {
+public:
+    // Reads record `codInt` of "socsave.dbf" (blank below 1).
+    explicit Socio(double codInt);
+    Socio(double codInt, const FichaSocio& ficha) : m_codInt(codInt), m_ficha(ficha) {}
+
+    double codInt() const { return m_codInt; }
+    const FichaSocio& ficha() const { return m_ficha; }
+    QString email() const;
+    // Extra field n, 1 to 15.
+    QString campoExtra(int n) const;
+    ContaCorrente contaCorrente() const;
+    // The annual quota of the member's category; none for a category outside 1 to 30.
+    std::optional<double> quotaAnual() const;
+
+private:
+    double m_codInt;
+    FichaSocio m_ficha;
+};
+
+struct Valor {
+    QString texto;
+    QString tipo;  // empty, or the kind the code sets
+};
+
+// The value of a four-character token: a code of the table, or the empty value
+// and no kind for anything else. Values that depend on the clock are taken now.
+Valor Procurar(const QString& token, const Socio& socio);
+
+// The caption the designer shows for code n (4 to 61): extra fields 1 to 15
+// (codes 24 to 38) by their titles in "subficha.par", "Campo Livre n" when blank.
+QString Legenda(int numero);
+
+// Replaces the codes of an item's text for the member: the text trimmed, then
+// one code a pass (every occurrence of it at once) until no "CD" is left, a
+// "CD" is not followed by a number, or the passes exceed `limite`. The kind is
+// that of the last code that sets one.
+Valor Substituir(const QString& texto, const Socio& socio, int limite);
+
+}  // namespace CodigosCampo

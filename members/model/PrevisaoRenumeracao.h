@@ -1,0 +1,30 @@
+#pragma once
+// The printout "Renumeração de Sócios Automática (Previsão)": the proposed
+// numbering of the automatic renumbering, row by row in the list's current
+// order, composed as print boxes in a spool (centimetres, Arial, the listing
+// colours), each page under the association's header "soccab.inf".
+#include "core/records/CoresListagem.h"
+#include "members/model/RenumeracaoSocios.h"
+
+#include <functional>
+#include <vector>
+
+namespace PrevisaoRenumeracao {
+
+inline const QString Titulo = QStringLiteral("Renumeração de Sócios Automática (Previsão)");
+// The preview window's heading.
+inline const QString TituloPrevisao = QStringLiteral("Renumeração de Sócios Automática");
+constexpr int LinhasPagina = 42;
+
+// Record 1 of "SocCoresLst.db_"; the colours the listing colours window starts
+// with when the file is missing or holds no whole record (zeros would print
+// black on black).
+CoresListagem Cores();
+
+// Composes the rows into the spool at `spool` and returns the number of pages.
+// `progresso` hears of every row composed. Errors of the spool or the header
+// design reach the caller as VbError.
+int Compor(const std::vector<RenumeracaoAutomatica::Linha>& linhas, const QString& spool,
+           const CoresListagem& cores, const std::function<void(int linha)>& progresso = {});
+
+}  // namespace PrevisaoRenumeracao

@@ -1,0 +1,273 @@
+#include "members/windows/Soc841.h"
+
+#include "OCX/frame/PushButton.h"
+#include "core/effects/Sombras.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/grid/TeclarMsFlexGrid.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/print/ImpreCxTxtDesenho.h"
+#include "core/server/Serv.h"
+#include "core/text/ErrosNomes.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/VaCrv.h"
+#include "core/windows/WindowRegistry.h"
+#include "members/model/PrevisaoRenumeracao.h"
+#include "members/windows/Aparencia.h"
+#include "platform/VbError.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+#include "platform/widgets/printer/Impressora.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QRadioButton>
+
+namespace {
+
+using namespace AparenciaSocios;
+using namespace RenumeracaoAutomatica;
+
+const QString Nome = QStringLiteral("Soc841");
+const QString Legenda = QStringLiteral("Actualizar Números de Sócio Automáticamente");
+
+PropertyBag escondido(PropertyBag bag)
+{
+    bag.add(QStringLiteral("Visible"), false);
+    return bag;
+}
+
+QList<ControlDesenho> tabela()
+{
+    using L = DesignLayout;
+    return {
+        {Painel, "LB1", {120, 120, 9360, 495}, titulo(Legenda), -1, {}, L::Width},
+        {Painel, "Fr1", {120, 720, 9360, 5415}, painel(), -1, {}, L::Width | L::Height},
+        {Painel, "Fr2", {120, 6240, 9360, 735}, painel(), -1, {}, L::Top | L::Width},
+        {Botao, "Voltar", {7920, 120, 1335, 495}, botao("Voltar"), -1, "Fr2", L::Left},
+        {Botao, "Ajuda", {6480, 120, 1335, 495}, botao("Ajuda"), -1, "Fr2", L::Left},
+        {Botao, "Imprimir", {4680, 120, 1695, 495}, botao("Imprimir Previsão"), -1, "Fr2", L::Left},
+        {Botao, "Gravar", {2640, 120, 1935, 495}, botao("Gravar Nova Numeração"), -1, "Fr2", L::Left},
+        {Rotulo, "Sb1", {0, 0, 0, 0}, escondido({}), -1, {}},
+        {Painel, "FrImp", {1920, 1560, 5760, 3255}, escondido(painel()), -1, {}},
+        {Painel, "LB2", {120, 120, 5520, 375}, tituloPainel("Imprimir Previsão da Renumeração Automática"), -1,
+         "FrImp"},
+        {Rotulo, "Label1", {240, 600, 2655, 255}, rotulo("Ordem de Impressão", true), -1, "FrImp"},
+        {Rotulo, "Label2", {240, 2100, 5280, 255}, escondido(rotulo("A preparar a Listagem. Aguarde...")), -1,
+         "FrImp"},
+        {Botao, "BtImprimir", {600, 2640, 1455, 495}, botao("Imprimir"), -1, "FrImp"},
+        {Botao, "VerAntes", {2160, 2640, 1455, 495}, botao("Ver Antes"), -1, "FrImp"},
+        {Botao, "Cancelar", {3720, 2640, 1455, 495}, botao("Cancelar"), -1, "FrImp"},
+        {Painel, "FrProg", {1920, 2640, 5760, 1455}, escondido(painel()), -1, {}},
+        {Painel, "LB3", {120, 120, 5520, 375}, tituloPainel("Actualização Automática de Nº(s) de Sócio"), -1,
+         "FrProg"},
+        {Rotulo, "Label3", {240, 600, 5280, 255}, rotulo("A efectuar a actualização de nº(s) de Sócio. Aguarde..."),
+         -1, "FrProg"},
+    };
+}
+
+QProgressBar* barra(QWidget* painel, const char* nome, double topo)
+{
+    auto* b = new QProgressBar(painel);
+    b->setObjectName(QLatin1String(nome));
+    b->setGeometry(pixeis(240, topo, 5280, 375));
+    b->setTextVisible(false);
+    b->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #00A000; }"));
+    return b;
+}
+
+}  // namespace
+
+Soc841::Soc841(QWidget* parent) : WindowBase(Nome, Legenda, QSizeF(9600, 7200), parent)
+{
+    Ampulheta ampulheta;
+    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    ConstruirControlos(*this, tabela());
+    designLayout().setFirstPanel(Controlo(*this, QStringLiteral("LB1")));
+    m_painelImpressao = Controlo(*this, QStringLiteral("FrImp"));
+    m_painelGravacao = Controlo(*this, QStringLiteral("FrProg"));
+    m_sombra = Controlo<QLabel>(*this, QStringLiteral("Sb1"));
+
+    QWidget* fr1 = Controlo(*this, QStringLiteral("Fr1"));
+    m_grid = new MSFlexGrid(fr1);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setGeometry(pixeis(60, 60, 9240, 5295));
+    designLayout().add(m_grid, DesignLayout::Width | DesignLayout::Height);
+    m_grid->setCols(Colunas);
+    m_grid->setFixedCols(0);
+    m_grid->setFormatString(Cabecalho);
+    const double larguras[Colunas] = {0, 1250, 1250, 0, 5000, 1450, 0, 0};
+    for (int c = 0; c < Colunas; ++c)
+        m_grid->setColWidth(c, larguras[c]);
+    TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid);
+
+    const char* ordens[] = {"Ordem Numérica", "Ordem Alfabética", "Data de Admissão"};
+    for (int i = 0; i < 3; ++i) {
+        auto* o = new QRadioButton(QString::fromUtf8(ordens[i]), m_painelImpressao);
+        o->setObjectName(QStringLiteral("Option1"));
+        o->setProperty("Index", i);
+        o->setGeometry(pixeis(480, 900 + 360 * i, 2655, 315));
+        connect(o, &QRadioButton::clicked, this,
+                [this, i] { ordenarImpressao(OrdemImpressao(i)); });
+        m_ordens << o;
+    }
+    m_barraImpressao = barra(m_painelImpressao, "Barra1", 2100);
+    m_barraImpressao->hide();
+    m_barraGravacao = barra(m_painelGravacao, "Barra2", 960);
+    // The two panels stay in the middle of the window.
+    designLayout().addStep([this](int, int) {
+        for (QWidget* p : {m_painelImpressao, m_painelGravacao})
+            p->move((width() - p->width()) / 2, (height() - p->height()) / 2);
+    });
+
+    const auto clique = [this](const char* botao, auto accao) {
+        AoClicar(*this, QLatin1String(botao), this, accao);
+    };
+    clique("Voltar", [this] { unload(); });
+    clique("Ajuda", [this] { MostrarAjuda(this, QStringLiteral("renumeracao.rtf")); });
+    clique("Gravar", [this] { gravar(); });
+    clique("Imprimir", [this] {
+        mostrarPainel(m_painelImpressao, true);
+        Controlo(*this, QStringLiteral("VerAntes"))->setFocus();
+    });
+    clique("Cancelar", [this] { mostrarPainel(m_painelImpressao, false); });
+    clique("BtImprimir", [this] { imprimir(true); });
+    clique("VerAntes", [this] { imprimir(false); });
+    connect(m_grid, &MSFlexGrid::Click, this, &Soc841::clicarGrelha);
+
+    m_lista = Lista::Carregar();
+    mostrarLista();
+}
+
+void Soc841::Registar(WindowRegistry& registry)
+{
+    registry.add(Nome, [] { return new Soc841; });
+}
+
+void Soc841::mostrarLista()
+{
+    Ampulheta ampulheta;
+    m_grid->setRows(1);
+    m_grid->setRows(m_lista.size() + 1);
+    GridModel* modelo = m_grid->gridModel();
+    for (int i = 0; i < m_lista.size(); ++i) {
+        const Linha& l = m_lista.linhas()[size_t(i)];
+        modelo->setRowTexts(i + 1, QStringList(l.begin(), l.end()));
+    }
+}
+
+void Soc841::clicarGrelha()
+{
+    if (m_grid->MouseRow() != 0)
+        return;
+    if (m_grid->MouseCol() == ColNumAnterior)
+        m_lista.ordenar(Ordem::NumAnterior);
+    else if (m_grid->MouseCol() == ColDataAdmissao)
+        m_lista.ordenar(Ordem::DataAdmissao);
+    else
+        return;
+    mostrarLista();
+}
+
+void Soc841::mostrarPainel(QWidget* painel, bool mostrar)
+{
+    painel->setVisible(mostrar);
+    if (mostrar) {
+        painel->raise();
+        Sombras::SombraPainel(*m_sombra, *painel, *this);
+    } else {
+        m_sombra->hide();
+    }
+}
+
+void Soc841::gravar()
+{
+    const LoopGuard guarda(*this);
+    if (!guarda.entered())
+        return;
+    auto* botao = Controlo<PushButton>(*this, QStringLiteral("Gravar"));
+    ResultadoReescrita r;
+    {
+        Ampulheta ampulheta;
+        RenumeracaoAutomatica::NovaNumeracao alteracao(m_lista);
+        const auto reservar = [this, botao] {
+            if (!Serv::Reservar(this))
+                return false;
+            botao->writeEnabled(false);
+            m_barraGravacao->setValue(0);
+            mostrarPainel(m_painelGravacao, true);
+            return true;
+        };
+        const auto progresso = [this](qint64 feitos, qint64 total) {
+            m_barraGravacao->setMaximum(int(total));
+            m_barraGravacao->setValue(int(feitos));
+            QCoreApplication::processEvents();
+        };
+        r = ReescritaSocios(alteracao, reservar, progresso).executar();
+        mostrarPainel(m_painelGravacao, false);
+    }
+    if (r.estado == ResultadoReescrita::Ocupado)
+        return;
+    if (r.falha) {
+        botao->writeEnabled(true);
+        MsgBox::critical(this, r.falha.text);
+    }
+}
+
+void Soc841::ordenarImpressao(OrdemImpressao ordem)
+{
+    m_lista.ordenar(ordem);
+    mostrarLista();
+}
+
+void Soc841::imprimir(bool naImpressora)
+{
+    const LoopGuard guarda(*this);
+    if (!guarda.entered())
+        return;
+    Ampulheta ampulheta;
+    auto* preparar = Controlo(*this, QStringLiteral("Label2"));
+    for (QRadioButton* o : m_ordens)
+        o->hide();
+    preparar->show();
+    m_barraImpressao->setRange(0, std::max(1, m_lista.size()));
+    m_barraImpressao->setValue(0);
+    m_barraImpressao->show();
+    const auto fim = [&] {
+        m_barraImpressao->hide();
+        preparar->hide();
+        for (QRadioButton* o : m_ordens)
+            o->show();
+    };
+    const QString spool = GerirFicheiros::FicheiroTemporario();
+    int paginas = 0;
+    try {
+        paginas = PrevisaoRenumeracao::Compor(m_lista.linhas(), spool, PrevisaoRenumeracao::Cores(), [this](int i) {
+            m_barraImpressao->setValue(i + 1);
+            if (i % 50 == 0)
+                QCoreApplication::processEvents();
+        });
+        ImpreCxTxt::closeSpool();
+    } catch (const VbError& e) {
+        ImpreCxTxt::closeSpool();
+        QFile::remove(spool);
+        fim();
+        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+        return;
+    }
+    if (naImpressora) {
+        ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
+        mostrarPainel(m_painelImpressao, false);
+    } else if (auto* previsao = qobject_cast<VaCrv*>(WindowRegistry::instance().load(QStringLiteral("VaCrv")))) {
+        previsao->Directorio()->setCaption(spool);
+        previsao->Info()->writeMember(QStringLiteral("Caption"), PrevisaoRenumeracao::TituloPrevisao);
+        for (int p = 1; p <= paginas; ++p)
+            previsao->Combo1()->addItem(QString::number(p));
+        previsao->Combo1()->setCurrentText(QStringLiteral("1"));
+        WindowRegistry::instance().show(QStringLiteral("VaCrv"));
+    }
+    fim();
+}

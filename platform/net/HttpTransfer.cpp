@@ -1,0 +1,135 @@
+#include "platform/net/HttpTransfer.h"
+
+#include "platform/fs/SaveWholeFile.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <memory>
+
+namespace HttpTransfer {
+
+namespace {
+
+QNetworkRequest request(const QUrl& url, int timeoutMs)
+{
+    QNetworkRequest r(url);
+    r.setTransferTimeout(timeoutMs);
+    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    return r;
+}
+
+int statusOf(const QNetworkReply& reply)
+{
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QString reason(const QNetworkReply& reply, const QUrl& url, int status)
+{
+    if (status != 0 && (status < 200 || status > 299))
+        return QStringLiteral("O servidor respondeu %1 %2.")
+            .arg(status)
+            .arg(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    switch (reply.error()) {
+    case QNetworkReply::NoError: return {};
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TimeoutError: return QStringLiteral("O servidor %1 não respondeu a tempo.").arg(url.host());
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("Não foi possível ligar ao servidor %1.").arg(url.host());
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("A transferência foi interrompida.");
+    default: return reply.errorString();
+    }
+}
+
+}  // namespace
+
+Result Download(const QUrl& url, const QString& target, const Observer& observer, int timeoutMs)
+{
+    Result result;
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        result.error = QStringLiteral("O endereço \"%1\" não é válido.").arg(url.toString());
+        return result;
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest r = request(url, timeoutMs);
+    r.setRawHeader("Range", "bytes=0-");
+    std::unique_ptr<QNetworkReply> reply(manager.get(r));
+    WholeFileWriter out(target);
+    QEventLoop loop;
+    bool headersSeen = false, stopped = false, writeFailed = false;
+
+    auto onHeaders = [&] {
+        if (headersSeen)
+            return;
+        headersSeen = true;
+        result.status = statusOf(*reply);
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        result.announced = length.isValid() ? length.toLongLong() : -1;
+        if (observer.headers)
+            observer.headers(std::max<qint64>(0, result.announced));
+    };
+    // Whole pieces while the body arrives, the rest once it has all come.
+    auto pump = [&](bool finished) {
+        onHeaders();
+        while (!stopped && (reply->bytesAvailable() >= Piece || (finished && reply->bytesAvailable() > 0))) {
+            const QByteArray piece = reply->read(Piece);
+            if (!out.write(piece)) {
+                writeFailed = stopped = true;
+                break;
+            }
+            result.received += piece.size();
+            if (observer.piece && !observer.piece(result.received))
+                stopped = true;
+        }
+        if (stopped)
+            reply->abort();
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, onHeaders);
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] { pump(false); });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    if (!stopped)
+        pump(true);
+
+    if (result.status == 0)
+        result.status = statusOf(*reply);
+    const bool answered = result.status >= 200 && result.status <= 299;
+    const bool whole = result.announced < 0 || result.received == result.announced;
+    if (writeFailed) {
+        result.error = out.commit().text;  // why the piece could not be written
+    } else if (stopped) {
+        result.error = QStringLiteral("A transferência foi cancelada.");
+    } else if (!answered || reply->error() != QNetworkReply::NoError) {
+        result.error = reason(*reply, url, result.status);
+        if (result.error.isEmpty())
+            result.error = QStringLiteral("A transferência falhou.");
+    } else if (!whole) {
+        result.error = QStringLiteral("A transferência foi interrompida: chegaram %1 de %2 bytes.")
+                           .arg(result.received)
+                           .arg(result.announced);
+    } else if (Failure f = out.commit(); f) {
+        result.error = f.text;
+    } else {
+        result.ok = true;
+    }
+    return result;  // without a commit, the writer removes its temporary file
+}
+
+bool Answers(const QUrl& url, int timeoutMs)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.head(request(url, timeoutMs)));
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    return statusOf(*reply) != 0;
+}
+
+}  // namespace HttpTransfer

@@ -1,0 +1,216 @@
+#include "statistics/model/Leituras.h"
+
+#include "members/model/FichaSocio.h"
+#include "platform/regional/Regional.h"
+#include "statistics/model/AnulacaoSocio.h"
+
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace Estatisticas {
+
+namespace {
+
+// Where the members of record type R lie in its record: the type's own field
+// list is run once over a probe that notes each member's place.
+template <class R> class Lugares {
+public:
+    template <class T> static int de(T R::*membro)
+    {
+        static const R objecto{};
+        const int noObjecto =
+            int(reinterpret_cast<const char*>(&(objecto.*membro)) - reinterpret_cast<const char*>(&objecto));
+        return mapa().at(noObjecto);
+    }
+
+private:
+    struct Sonda {
+        explicit Sonda(const char* b) : base(b) {}
+        const char* base;
+        int pos = 0;
+        std::map<int, int> lugares;  // place in the object -> place in the record
+        void nota(const void* v, int largura)
+        {
+            lugares[int(static_cast<const char*>(v) - base)] = pos;
+            pos += largura;
+        }
+        void i16(qint16& v) { nota(&v, 2); }
+        void i32(qint32& v) { nota(&v, 4); }
+        void u8(quint8& v) { nota(&v, 1); }
+        void f32(float& v) { nota(&v, 4); }
+        void f64(double& v) { nota(&v, 8); }
+        void text(QString& v, int largura) { nota(&v, largura); }
+        void bytes(QByteArray& v, int n) { nota(&v, n); }
+        void skip(int n) { pos += n; }
+    };
+    static const std::map<int, int>& mapa()
+    {
+        static const std::map<int, int> m = [] {
+            R r{};
+            Sonda s(reinterpret_cast<const char*>(&r));
+            r.fields(s);
+            return s.lugares;
+        }();
+        return m;
+    }
+};
+
+template <class T> T numero(QByteArrayView registo, int lugar) { return qFromLittleEndian<T>(registo.data() + lugar); }
+
+int digitos(const char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+}  // namespace
+
+std::optional<qint64> RegistoDe(double codInt)
+{
+    if (!std::isfinite(codInt) || codInt <= 0 || codInt > 2147483647.0)
+        return std::nullopt;
+    const qint64 n = codInt == std::floor(codInt) ? qint64(codInt) : qint64(Regional::roundHalfEven(codInt));
+    return n >= 1 ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<int> IndiceCodigo(double codigo, int maximo)
+{
+    if (!std::isfinite(codigo) || codigo < -0.5 || codigo > maximo + 0.5)
+        return std::nullopt;
+    const int i = codigo == std::floor(codigo) ? int(codigo) : int(Regional::roundHalfEven(codigo));
+    return i >= 0 && i <= maximo ? std::optional<int>(i) : std::nullopt;
+}
+
+std::optional<QDate> DataDe(QByteArrayView g)
+{
+    // Movements posted together share their date: the last one read is kept.
+    thread_local char ultima[10] = {};
+    thread_local std::optional<QDate> lida;
+    if (g.size() == 10 && std::memcmp(g.data(), ultima, 10) == 0)
+        return lida;
+    std::optional<QDate> data;
+    // The form the program writes, read at once; any other through the regional reading.
+    const int d = g.size() == 10 && g[2] == '-' && g[5] == '-' ? digitos(g.data(), 2) : -1;
+    const int m = d >= 0 ? digitos(g.data() + 3, 2) : -1, a = m >= 0 ? digitos(g.data() + 6, 4) : -1;
+    if (a >= 100) {
+        const QDate dma(a, m, d);
+        if (dma.isValid())
+            data = dma;
+    } else {
+        data = Regional::parseDate(RecordReader::decodeText(g));
+    }
+    if (g.size() == 10) {
+        std::memcpy(ultima, g.data(), 10);
+        lida = data;
+    }
+    return data;
+}
+
+double DiaDe(QByteArrayView g)
+{
+    const auto d = DataDe(g);
+    return d ? Regional::dayNumber(*d) : 0.0;
+}
+
+bool DeSocioActivo(const Movimento& m, const EstadosSocios& socios)
+{
+    const auto registo = RegistoDe(m.CodInt);
+    return registo && m.Estado == MovimentoConta::EstadoValido && socios.Estado(*registo) == 0;
+}
+
+EstadosSocios EstadosSocios::Ler()
+{
+    EstadosSocios e;
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const int estado = Lugares<FichaSocio>::de(&FichaSocio::Estado);
+    e.m_estados.reserve(size_t(socios.recordCount()));
+    socios.scan([&](qint64, QByteArrayView r) {
+        e.m_estados.push_back(numero<qint16>(r, estado));
+        return true;
+    });
+    return e;
+}
+
+void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso)
+{
+    using M = MovimentoConta;
+    using L = Lugares<M>;
+    static const int numReg = L::de(&M::NumReg), codInt = L::de(&M::CodInt), codigo = L::de(&M::CodDescricao),
+                     debito = L::de(&M::Debito), credito = L::de(&M::Credito), linha = L::de(&M::PrimLinhaLiq),
+                     estado = L::de(&M::Estado), data = L::de(&M::Data);
+    const RecordFile razao(M::fileName, M::length);
+    const qint64 total = razao.recordCount();
+    razao.scan([&](qint64 n, QByteArrayView r) {
+        Movimento m;
+        m.NumReg = numero<double>(r, numReg);
+        m.CodInt = numero<double>(r, codInt);
+        m.CodDescricao = numero<float>(r, codigo);
+        m.Debito = numero<double>(r, debito);
+        m.Credito = numero<double>(r, credito);
+        m.PrimLinhaLiq = numero<double>(r, linha);
+        m.Estado = numero<float>(r, estado);
+        m.Data = r.sliced(data, 10);
+        visitar(m);
+        if (progresso && (n % PassoProgresso == 0 || n == total))
+            progresso(n, total);
+        return true;
+    });
+}
+
+void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& visitar)
+{
+    using LL = LinhaLiquidacao;
+    using L = Lugares<LL>;
+    static const int codigo = L::de(&LL::CodDescricao), pago = L::de(&LL::Pago), debito = L::de(&LL::Debito),
+                     credito = L::de(&LL::Credito), pagamento = L::de(&LL::RegPagamento), data = L::de(&LL::Data);
+    const RecordFile linhas(LL::fileName, LL::length);
+    linhas.scan([&](qint64 n, QByteArrayView r) {
+        Linha l;
+        l.CodDescricao = numero<float>(r, codigo);
+        l.Pago = numero<float>(r, pago);
+        l.Debito = numero<double>(r, debito);
+        l.Credito = numero<double>(r, credito);
+        l.RegPagamento = numero<double>(r, pagamento);
+        l.Data = r.sliced(data, 10);
+        visitar(n, l);
+        return true;
+    });
+}
+
+void PercorrerSocios(const std::function<void(const Socio&)>& visitar)
+{
+    using L = Lugares<FichaSocio>;
+    static const int codInt = L::de(&FichaSocio::CodInt), estado = L::de(&FichaSocio::Estado),
+                     admissao = L::de(&FichaSocio::DataAdmissao);
+    RecordFile(FichaSocio::fileName, FichaSocio::length).scan([&](qint64, QByteArrayView r) {
+        visitar(Socio{numero<double>(r, codInt), numero<qint16>(r, estado), r.sliced(admissao, 10)});
+        return true;
+    });
+}
+
+void PercorrerAnulacoes(const std::function<void(QByteArrayView data)>& visitar)
+{
+    static const int data = Lugares<AnulacaoSocio>::de(&AnulacaoSocio::DataAnulacao);
+    RecordFile(AnulacaoSocio::fileName, AnulacaoSocio::length).scan([&](qint64, QByteArrayView r) {
+        visitar(r.sliced(data, 10));
+        return true;
+    });
+}
+
+std::vector<QString> LerDescricoes()
+{
+    std::vector<QString> d(CodigosDescricao::Maximo + 1);
+    const RecordFile f(DescricaoMovimento::fileName, DescricaoMovimento::length);
+    for (int c = 1; c <= CodigosDescricao::Maximo; ++c)
+        d[size_t(c)] = f.read<DescricaoMovimento>(c).Descricao;
+    return d;
+}
+
+}  // namespace Estatisticas

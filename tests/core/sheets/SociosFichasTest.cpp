@@ -1,0 +1,338 @@
+// The member sheets as their callers meet them: composed for a member of a
+// built data folder, shown in the preview (the spool read back) or printed to
+// PDF (its words and codes read back), and what is left when composing fails.
+#include "OCX/Dunmar/DarkLabel.h"
+#include "OCX/Kestrin/BtImg.h"
+#include "OCX/frame/ControlRegistry.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/print/ImpreCxTxtDesenho.h"
+#include "core/sheets/SociosFichas.h"
+#include "core/text/ErrosNomes.h"
+#include "core/windows/SociosFichasImpressao.h"
+#include "core/windows/VaCrv.h"
+#include "core/windows/WindowRegistry.h"
+#include "platform/codes/CodeSymbol.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/widgets/printer/Impressora.h"
+#include "tests/core/print/PdfReader.h"
+#include "tests/core/print/QStringPrinter.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+namespace {
+
+ItemModelo documento(double left, double top, float borda)
+{
+    ItemModelo m;
+    m.Tipo = "MED";
+    m.Left = left;
+    m.top = top;
+    m.Width = 12;
+    m.Height = 8;
+    m.BorderStyle = borda;
+    m.BorderColor = 255;
+    return m;
+}
+
+ItemModelo foto(const QString& tag, const QString& caminho, double left)
+{
+    ItemModelo f;
+    f.Tipo = "FOTO";
+    f.Tag = tag;
+    f.ToolTipText = caminho;
+    f.Left = left;
+    f.top = 0.2;
+    f.Width = 2;
+    f.Height = 2.5;
+    return f;
+}
+
+ItemModelo texto(const QString& t, double top, const QString& tipo = {})
+{
+    ItemModelo i;
+    i.Tipo = "TEXTO";
+    i.Texto = t;
+    i.FontName = "Arial";
+    i.FontSize = 9.75;
+    i.Left = 3;
+    i.top = top;
+    i.Width = 5;
+    i.Height = 1.2;
+    i.Backcolor = 0xFFFFFF;
+    i.BackStile = -1;
+    i.BorderStyle = 1;
+    i.ToolTipText = tipo;
+    return i;
+}
+
+struct Fichas : ::testing::Test {
+    Fichas()
+    {
+        Dunmar_Register(ControlRegistry::instance());
+        Kestrin_Register(ControlRegistry::instance());
+        VaCrv::Registar(WindowRegistry::instance());
+        QPrinter& p = currentPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        p.setPageSize(QPageSize(QPageSize::A4));
+
+        b.category(1, "Efectivo", 120);
+        for (int n = 1; n <= 7; ++n)
+            b.member(QStringLiteral("Sócio %1").arg(n));
+        FichaSocio& s = b.ficha(7);
+        s.Nome = "Alfa Beta Gama";
+        s.Telefone = "253 000 111";
+        s.Localidade = "4700-321 Braga";
+        s.DataAdmissao = "1-2-2003";
+        b.photo(7, "fotos/7.jpg").extraValue(7, 1, "A+");
+        b.debit(7, "01-01-2026", 50);
+        b.credit(7, "02-01-2026", 80);
+        b.cancel(3);
+    }
+    ~Fichas() override
+    {
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        currentPrinter().setOutputFileName(QString());
+        ImpreCxTxt::closeSpool();
+        RecordFile::failRead(0);
+    }
+
+    void desenho(const QList<ItemModelo>& itens) { b.design("SocFicha1.inf", itens); }
+    // Shows the sheet in the preview and reads its spool back.
+    QList<CxTxt> previsao(double codInt, bool fixa = false)
+    {
+        fixa ? SociosFichas::ImprimirFichaSocio(codInt, -1) : SociosFichas::ImprimirFichaModelo(codInt, -1);
+        auto* w = qobject_cast<VaCrv*>(WindowRegistry::instance().find("VaCrv"));
+        if (!w)
+            return {};
+        EXPECT_TRUE(w->isVisible());
+        QStringList paginas;
+        for (int i = 0; i < w->Combo1()->count(); ++i)
+            paginas << w->Combo1()->itemText(i);
+        EXPECT_EQ(paginas, QStringList{"1"});
+        EXPECT_EQ(w->Info()->readMember("Caption").toString(),
+                  fixa ? SociosFichas::TituloFichaSocio : SociosFichas::TituloFichaModelo);
+        return ImpreCxTxt::readSpool(w->Directorio()->caption());
+    }
+    static QStringList spools()
+    {
+        return QDir(GerirFicheiros::PastaTemporaria()).entryList({"CRV*.tmp"}, QDir::Files);
+    }
+
+    TempDataFolder pasta;
+    const QString pdf = pasta.file("ficha.pdf");
+    DataFolderBuilder b;
+    MessageRecorder mensagens;
+};
+
+}  // namespace
+
+TEST_F(Fichas, TheDesignedSheetReplacesWholeTextsByTheirCodes)
+{
+    ItemModelo legenda = texto("Sócio CD05", 6);
+    legenda.BackStile = 0;
+    legenda.BorderStyle = 0;
+    legenda.FontSize = 14;
+    const struct {
+        const char* texto;
+        const char* impresso;
+        const char* tipo;
+    } esperados[] = {
+        {"CD04", "Nº 007", ""},
+        {"CD05 e mais", "Alfa Beta Gama", ""},
+        {"Sócio CD05", "Sócio CD05", ""},
+        {"CD23", "-30,00 €", ""},
+        {"CD18", "120,00 €", ""},
+        {"CD50", "0000000000079", "CodBar"},
+        {"CD49", "00000079", "CodBar8"},
+        {"CDXY", "", ""},
+        {"CD24", "A+", ""},
+        {"CD38", "", ""},
+        {"CD46", "253 000 111", ""},
+        {"CD54", "", ""},
+        {"CD09", "1-2-2003", ""},
+        {"   fixo   ", "fixo", "caixa.jpg"},
+    };
+    QList<ItemModelo> itens = {documento(1, 2, -1), foto("F1", {}, 0.2), foto("F0", "Logo.jpg", 9), foto("F2", {}, 6)};
+    for (const auto& e : esperados)
+        itens << texto(QString::fromUtf8(e.texto), 0.5, QString::fromUtf8(e.tipo));
+    itens << legenda;
+    desenho(itens);
+    b.write();
+
+    const QList<CxTxt> caixas = previsao(7);
+    ASSERT_EQ(caixas.size(), 4 + int(std::size(esperados)) + 1);
+    // The document's frame where the document lies; the pictures moved by its offset.
+    EXPECT_EQ(caixas[0].Transparente, -1);
+    EXPECT_EQ(caixas[0].Borda, -1);
+    EXPECT_EQ(caixas[0].BorderColor, 255);
+    EXPECT_EQ(QRectF(QPointF(caixas[0].Esquerda, caixas[0].Topo), QPointF(caixas[0].Direita, caixas[0].Baixo)),
+              QRectF(1, 2, 12, 8));
+    EXPECT_EQ(caixas[1].Tipo, "fotos/7.jpg");
+    EXPECT_DOUBLE_EQ(caixas[1].Esquerda, 1.2);
+    EXPECT_DOUBLE_EQ(caixas[1].Baixo, 4.7);
+    EXPECT_EQ(caixas[2].Tipo, "Logo.jpg");
+    EXPECT_EQ(caixas[3].Tipo, "") << "a picture without a path is still a box";
+    for (size_t i = 0; i < std::size(esperados); ++i) {
+        const CxTxt& c = caixas[4 + int(i)];
+        EXPECT_EQ(c.Texto, QString::fromUtf8(esperados[i].impresso)) << esperados[i].texto;
+        EXPECT_EQ(c.Tipo, QString::fromUtf8(esperados[i].tipo)) << esperados[i].texto;
+        EXPECT_EQ(c.FontSize, 9) << "9,75 points print at 9";
+        EXPECT_EQ(c.Transparente, -1);
+        EXPECT_EQ(c.Borda, -1);
+        EXPECT_DOUBLE_EQ(c.Esquerda, 4);
+        EXPECT_DOUBLE_EQ(c.Topo, 2.5);
+    }
+    const CxTxt& ultima = caixas.last();
+    EXPECT_EQ(ultima.FontSize, 14);
+    EXPECT_EQ(ultima.Transparente, 0);
+    EXPECT_EQ(ultima.Borda, 0);
+    EXPECT_TRUE(mensagens.shown.isEmpty());
+}
+
+TEST_F(Fichas, PrintedTheCodesScanAndTheSpoolIsGone)
+{
+    ItemModelo ean13 = texto("CD50", 1), ean8 = texto("CD49", 4), nome = texto("CD05", 7);
+    ean13.Width = ean8.Width = 5;
+    ean13.Height = ean8.Height = 2;
+    desenho({documento(2, 2, 0), ean13, ean8, nome});
+    b.write();
+    const QStringList antes = spools();
+    SociosFichas::ImprimirFichaModelo(7, 0);
+    EXPECT_EQ(PdfReader::pages(pdf), 1);
+    EXPECT_TRUE(PdfReader::words(pdf, 1).contains("Alfa"));
+    EXPECT_EQ(PdfReader::codes(PdfReader::picture(pdf, 1, 300)),
+              (QStringList{"EAN-13:0000000000079", "EAN-8:00000079"}));
+    EXPECT_EQ(spools(), antes);
+    EXPECT_FALSE(BusyPointer::isSet());
+}
+
+TEST_F(Fichas, WithoutADesignTheUserIsToldAndNothingIsComposed)
+{
+    b.write();
+    const QStringList antes = spools();
+    SociosFichas::ImprimirFichaModelo(7, -1);
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    EXPECT_EQ(mensagens.shown[0].text, SociosFichas::SemModelo);
+    EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(mensagens.shown[0].buttons, QMessageBox::Ok);
+    EXPECT_FALSE(WindowRegistry::instance().find("VaCrv"));
+    EXPECT_EQ(spools(), antes);
+    EXPECT_FALSE(BusyPointer::isSet());
+}
+
+TEST_F(Fichas, BadMembersGiveEmptyOrUnchangedValues)
+{
+    desenho({documento(0, 0, 0), foto("F1", {}, 0), texto("CD04", 1), texto("CD50", 2), texto("CD18", 3),
+             texto("CD23", 4), texto("CD24", 5)});
+    b.ficha(5).NumSocio = "abc";
+    b.ficha(5).Categoria = 31;
+    b.photo(5, "nao-existe.jpg");
+    b.write();
+    QFile::resize(pasta.file("socccr.db_"), 0);  // no account totals at all
+
+    const QList<CxTxt> anulado = previsao(3);
+    EXPECT_TRUE(anulado.isEmpty()) << "a cancelled member gets an empty page";
+    EXPECT_TRUE(previsao(0).isEmpty());
+    EXPECT_TRUE(previsao(99).isEmpty()) << "beyond the member file";
+
+    const QList<CxTxt> caixas = previsao(5);
+    QStringList textos;
+    for (const CxTxt& c : caixas.mid(1))
+        textos << c.Texto;
+    ASSERT_EQ(caixas.size(), 6);
+    EXPECT_EQ(caixas[0].Tipo, "nao-existe.jpg");
+    EXPECT_EQ(textos, (QStringList{"Nº abc", caixas[2].Texto, "", "0,00 €", ""}));
+    EXPECT_TRUE(CodeSymbol::ean(caixas[2].Texto).isNull()) << "no bar code for a number that is no number";
+    // The picture that does not load costs only itself.
+    QImage pagina(800, 1100, QImage::Format_RGB32);
+    pagina.fill(Qt::white);
+    auto* w = qobject_cast<VaCrv*>(WindowRegistry::instance().find("VaCrv"));
+    EXPECT_EQ(ImpreCxTxt::ImprimirCxTxt(pagina, 1, 1, w->Directorio()->caption(), -1).folhas, 1);
+}
+
+TEST_F(Fichas, AFailedCompositionLeavesNoSpoolAndTellsWhy)
+{
+    QList<ItemModelo> itens = {documento(0, 0, -1)};
+    for (int i = 0; i < 20; ++i)
+        itens << texto("CD05", i);
+    desenho(itens);
+    b.write();
+    const struct {
+        const char* falha;
+        std::function<void()> imprimir;
+    } casos[] = {
+        {"a read error",
+         [] {
+             RecordFile::failRead(1);
+             SociosFichas::ImprimirFichaModelo(7, -1);
+             RecordFile::failRead(0);
+         }},
+        {"a full disk",
+         [] {
+             FileSizeLimit cheio(3 * CxTxt::length);
+             SociosFichas::ImprimirFichaModelo(7, -1);
+         }},
+        {"a full disk, fixed sheet",
+         [] {
+             FileSizeLimit cheio(3 * CxTxt::length);
+             SociosFichas::ImprimirFichaSocio(7, -1);
+         }},
+    };
+    const QStringList antes = spools();
+    for (const auto& c : casos) {
+        mensagens.shown.clear();
+        c.imprimir();
+        ASSERT_EQ(mensagens.shown.size(), 1) << c.falha;
+        EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(mensagens.shown[0].text.startsWith("Erro Nº ")) << mensagens.shown[0].text.toStdString();
+        EXPECT_EQ(spools(), antes) << c.falha;
+        EXPECT_FALSE(WindowRegistry::instance().find("VaCrv")) << c.falha;
+        EXPECT_FALSE(BusyPointer::isSet()) << c.falha;
+    }
+}
+
+TEST_F(Fichas, TheFixedSheetListsTheExtraFieldsInUse)
+{
+    b.extraField(3, "Clube");
+    b.extraField(9, "Observação");
+    b.extraFieldDefinition(9).Largura = 100;
+    b.extraField(5, "Escondido", 0);
+    b.extraValue(7, 3, "Benfica").extraValue(7, 9, "Sócio desde sempre").extraValue(7, 5, "não se vê");
+    b.write();
+    const QList<CxTxt> caixas = previsao(7, true);
+    auto caixa = [&](const QString& t) {
+        for (const CxTxt& c : caixas)
+            if (c.Texto == t)
+                return c;
+        ADD_FAILURE() << "no box " << t.toStdString();
+        return CxTxt{};
+    };
+    EXPECT_EQ(caixa("007").FontSize, 18);
+    EXPECT_EQ(caixa("007").FontBold, -1);
+    EXPECT_EQ(caixa("Efectivo").Topo, 4.7);
+    EXPECT_EQ(caixa("01-02-2003").Esquerda, 1.5) << "the admission date as a date";
+    EXPECT_EQ(caixa("253 000 111").Esquerda, 8.7);
+    EXPECT_DOUBLE_EQ(caixa("Clube").Topo, 13.75);
+    EXPECT_DOUBLE_EQ(caixa("Benfica").Direita, 7.5);
+    EXPECT_DOUBLE_EQ(caixa("Observação").Topo, 14.65);
+    EXPECT_DOUBLE_EQ(caixa("Sócio desde sempre").Direita, 15.5);
+    for (const CxTxt& c : caixas)
+        EXPECT_NE(c.Texto, "Escondido");
+    const auto foto = std::find_if(caixas.begin(), caixas.end(), [](const CxTxt& c) { return c.Tipo == "fotos/7.jpg"; });
+    ASSERT_NE(foto, caixas.end());
+    EXPECT_DOUBLE_EQ(foto->Esquerda, 16.6);
+    EXPECT_EQ(std::count_if(caixas.begin(), caixas.end(), [](const CxTxt& c) { return c.Pagina != 1; }), 0);
+}
