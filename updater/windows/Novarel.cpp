@@ -105,10 +105,8 @@ Novarel::Novarel(const QString& currentFolder, const UpdateInstaller::Roots& roo
     for (const char* nome : {"Label1", "Label2", "Label3"})
         corDoTexto(*Controlo<QLabel>(*this, QString::fromLatin1(nome)), TextoAzul);
     Controlo<QLabel>(*this, QStringLiteral("Label3"))->setAlignment(Qt::AlignCenter);
-    connect(Controlo<CaptionControl>(*this, QStringLiteral("BtImg1")), &CaptionControl::Click, this,
-            &WindowBase::unload, Qt::DirectConnection);
-    connect(Controlo<CaptionControl>(*this, QStringLiteral("BtImg2")), &CaptionControl::Click, this,
-            &Novarel::Iniciar, Qt::DirectConnection);
+    AoClicar(*this, QStringLiteral("BtImg1"), this, [this] { unload(); });
+    AoClicar(*this, QStringLiteral("BtImg2"), this, [this] { Iniciar(); });
 }
 
 void Novarel::Form_Load()
