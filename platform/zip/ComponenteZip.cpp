@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <zip.h>
@@ -87,12 +89,34 @@ void removeLeftovers(const QString& target)
 
 QString megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
 
+// The CRC-32 of zip entries (the reflected polynomial 0xEDB88320), continued
+// over successive pieces: crc = crc32(crc, piece), starting from 0.
+quint32 crc32(quint32 crc, QByteArrayView bytes)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (const char b : bytes)
+        crc = table[(crc ^ quint8(b)) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
 struct Entrada {
     zip_uint64_t index = 0;
     QString name;        // as in the archive
     QStringList parts;   // its path below the target folder
     bool folder = false;
     qint64 size = 0;
+    quint64 declaredSize = 0;  // what the archive says the entry unpacks to
+    quint32 crc = 0;
 };
 
 // The existing path below `folder` that `parts` names, each part matched
@@ -141,8 +165,13 @@ public:
 
     Resultado run()
     {
+        // The consistency check compares every entry's local header with the
+        // archive's directory, so a truncated or spliced archive fails here.
         int err = 0;
-        m_zip = zip_open(QFile::encodeName(m_archive).constData(), ZIP_RDONLY, &err);
+        m_zip = zip_open(QFile::encodeName(m_archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+        if (!m_zip && (err == ZIP_ER_INCONS || err == ZIP_ER_CRC))
+            return failed(QStringLiteral("O ficheiro compactado \"%1\" está danificado.").arg(m_shown) +
+                          nothingUnpacked());
         if (!m_zip)
             return failed(QStringLiteral("O ficheiro \"%1\" não é um ficheiro compactado válido.").arg(m_shown));
         if (!QFileInfo(m_folder).isDir())
@@ -191,8 +220,14 @@ private:
             e.folder = e.name.endsWith(u'/') || e.name.endsWith(u'\\');
             zip_stat_t st;
             zip_stat_init(&st);
-            if (!e.folder && zip_stat_index(m_zip, e.index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            if (!e.folder) {
+                constexpr zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_CRC;
+                if (zip_stat_index(m_zip, e.index, 0, &st) != 0 || (st.valid & needed) != needed)
+                    return damaged(e);
+                e.declaredSize = st.size;
+                e.crc = st.crc;
                 e.size = qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(m_limites.maximo) + 1));
+            }
             total += e.size;
             m_entries.push_back(e);
         }
@@ -209,7 +244,9 @@ private:
                nothingUnpacked();
     }
 
-    // Each file entry goes whole into the staging folder, under its index.
+    // Each file entry goes whole into the staging folder, under its index. An
+    // entry is read once, and what it gave must have the size and the CRC the
+    // archive declares: a damaged entry never reaches the folder.
     QString unpackInto(const QString& staging)
     {
         qint64 total = 0;
@@ -221,7 +258,9 @@ private:
             if (!zf)
                 return damaged(e);
             WholeFileWriter out(staged(staging, e));
-            bool ok = true;
+            bool ok = true, written = true;
+            quint64 size = 0;
+            quint32 crc = 0;
             for (;;) {
                 const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
                 if (n < 0)
@@ -233,11 +272,16 @@ private:
                     zip_fclose(zf);
                     return tooBig(total);
                 }
-                if (!out.write(QByteArrayView(buffer.constData(), n)))
+                const QByteArrayView piece(buffer.constData(), n);
+                size += quint64(n);
+                crc = crc32(crc, piece);
+                if (!out.write(piece)) {
+                    written = false;  // the reason comes from commit()
                     break;
+                }
             }
             zip_fclose(zf);
-            if (!ok)
+            if (!ok || (written && (size != e.declaredSize || crc != e.crc)))
                 return damaged(e);
             if (const Failure f = out.commit(); f)
                 return f.text + nothingUnpacked();
@@ -337,9 +381,15 @@ bool NomeSeguro(const QString& name)
     const QStringList parts = Paths::split(name);
     if (parts.isEmpty())
         return false;
-    for (const QString& part : parts)
-        if (part == u".." || part == u"." || part.contains(u':'))
+    // Windows drops trailing dots and blanks from a name, so ". ." or "..."
+    // would reach the folder itself or its parent there: a part made of dots
+    // and blanks alone is refused, as is a drive or stream colon.
+    for (const QString& part : parts) {
+        if (part.contains(u':'))
             return false;
+        if (std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c == u'.' || c == u' '; }))
+            return false;
+    }
     return true;
 }
 

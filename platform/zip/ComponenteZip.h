@@ -29,16 +29,20 @@ struct Limites {
     qint64 razao = 100;
 };
 
-// Unpacks every entry into `folder`, all or nothing. Every entry name is
+// Unpacks every entry into `folder`, all or nothing. The archive must pass the
+// consistency check of its directory against its entries, every entry name is
 // checked first (no absolute path, drive letter, ".." or link entry) and the
-// total size against the limits. The entries are unpacked into a staging
+// total size against the limits. Each entry is read once, and its size and CRC
+// must be those the archive declares. The entries are unpacked into a staging
 // folder inside `folder` and moved in only when all of them were unpacked
 // whole; a failed move puts back what was there. Entry names match existing
 // files and folders without regard to letter case, and nothing is ever written
 // through a link that exists in `folder`.
 Resultado DescompactarZip(const QString& zipPath, const QString& folder, const Limites& limites = {});
 
-// True when `name` stays inside the folder it is unpacked into.
+// True when `name` stays inside the folder it is unpacked into, on Windows too:
+// no absolute path, drive or stream colon, and no part of dots and blanks alone
+// ("..", ". .", "...").
 bool NomeSeguro(const QString& name);
 
 }  // namespace ComponenteZip

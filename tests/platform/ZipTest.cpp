@@ -132,3 +132,65 @@ TEST(ComponenteZip, EntriesReplaceExistingFilesOfAnyCase)
     EXPECT_EQ(data.bytes("in/Ajuda/indice.htm"), "help");
     EXPECT_EQ(r.ficheiros, (QStringList{"socsave.dbf", "ajuda/indice.htm"}));
 }
+
+TEST(ComponenteZip, NamesOfDotsAndBlanksAloneAreRefused)
+{
+    struct Case {
+        const char* name;
+        bool safe;
+    } cases[] = {
+        {"..", false},     {". .", false},      {"...", false},    {".. ", false}, {"a/.. /b", false},
+        {"a\\ .\\b", false}, {" ", false},      {"a/C:b", false},  {"x:stream", false},
+        {"a./b", true},    {"..a", true},       {"a..b", true},    {"pasta/Ledora", true}, {"nota .txt", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ComponenteZip::NomeSeguro(QString::fromUtf8(c.name)), c.safe) << c.name;
+}
+
+namespace {
+// An archive whose one entry is stored as it is, so its bytes can be found and
+// spoiled in the file.
+QByteArray storedArchive(const QString& path, const QByteArray& name, const QByteArray& data)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    const zip_int64_t i = zip_file_add(z, name.constData(), zip_source_buffer(z, data.constData(), data.size(), 0), 0);
+    zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    zip_close(z);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+TEST(ComponenteZip, DamagedArchivesUnpackNothing)
+{
+    TempDataFolder data;
+    QDir().mkdir(QStringLiteral("in"));
+    data.writeBytes(QStringLiteral("in/socsave.dbf"), "old");
+    const QByteArray content(4000, 'p');
+    const QByteArray whole = storedArchive(data.file("base.zip"), "socsave.dbf", content);
+    ASSERT_FALSE(whole.isEmpty());
+    const qsizetype at = whole.indexOf(content);
+    const qsizetype localName = whole.indexOf("socsave.dbf");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* expected;
+    } cases[] = {
+        {"a byte of the entry changed", QByteArray(whole).replace(at + 100, 1, "q"), "está danificado"},
+        {"the local header names another file", QByteArray(whole).replace(localName, 1, "S"), "está danificado"},
+        {"bytes cut from the middle", QByteArray(whole).remove(at + 10, 50), "danificado"},
+        {"the end cut off", whole.left(whole.size() - 30), "não é um ficheiro compactado válido"},
+    };
+    for (const Case& c : cases) {
+        data.writeBytes(QStringLiteral("bad.zip"), c.bytes);
+        const auto r = ComponenteZip::DescompactarZip(QStringLiteral("bad.zip"), QStringLiteral("in"));
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.expected))) << c.what << ": " << r.erro.toStdString();
+        EXPECT_EQ(entriesOf(data.file("in")), QStringList{"socsave.dbf"}) << c.what;
+        EXPECT_EQ(data.bytes("in/socsave.dbf"), "old") << c.what;
+    }
+    data.writeBytes(QStringLiteral("good.zip"), whole);
+    EXPECT_TRUE(ComponenteZip::DescompactarZip(QStringLiteral("good.zip"), QStringLiteral("in")).ok);
+    EXPECT_EQ(data.bytes("in/socsave.dbf"), content);
+}
