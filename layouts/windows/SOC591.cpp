@@ -24,7 +24,6 @@ const QString SemModelo = QStringLiteral(
 QList<ControlDesenho> tabela()
 {
     PropertyBag numero = Caixa(true, 2);
-    numero.add(QStringLiteral("Texto"), QStringLiteral("1"));
     numero.add(QStringLiteral("FormatarNum"), QStringLiteral("0"));
     PropertyBag progresso = Painel(Face);
     progresso.add(QStringLiteral("Visible"), false);
@@ -51,6 +50,7 @@ SOC591::SOC591(QWidget* parent)
 {
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
+    Controlo<Txt>(*this, QStringLiteral("Txt1"))->writeTexto(QStringLiteral("1"));
     m_picture1 = ImagemProgresso(*this, QStringLiteral("Picture1"), {60, 60, 6720, 420}, QStringLiteral("FR1"));
     AoClicar(*this, QStringLiteral("BOtao1"), this, [this] { unload(); });
     AoClicar(*this, QStringLiteral("Botao2"), this, [this] { imprimir(QStringLiteral("1")); });
@@ -96,7 +96,7 @@ void SOC591::Label2_Click()
         MsgBox::show(this, QMessageBox::NoIcon, SemModelo);
         return;
     }
-    const int quantas = Controlo<Txt>(*this, QStringLiteral("Txt1"))->Texto().trimmed().toInt();
+    const int quantas = TrabalhoImpressao::Numero(Controlo<Txt>(*this, QStringLiteral("Txt1"))->Texto());
     QWidget* fr1 = Controlo(*this, QStringLiteral("FR1"));
     fr1->show();
     m_picture1->Cls();

@@ -16,7 +16,7 @@ using namespace WindowParts;
 QList<ControlDesenho> tabela()
 {
     PropertyBag numero = Caixa(true, 2);
-    numero.add(QStringLiteral("Texto"), QStringLiteral("1"));
+    numero.add(QStringLiteral("FormatarNum"), QStringLiteral("0"));
     return {
         {"Dunmar.LabelEscuro", "LB1", {120, 120, 8760, 420},
          Painel(Escuro, "Impressão de Impressos para Pgtº por Transferência Bancária", Branco), -1, {}},
@@ -42,6 +42,7 @@ SocAk2::SocAk2(QWidget* parent)
 {
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
+    Controlo<Txt>(*this, QStringLiteral("Txt1"))->writeTexto(QStringLiteral("1"));
     auto* chbx1 = Controlo<ChBx>(*this, QStringLiteral("ChBx1"));
     AoClicar(chbx1, this, [chbx1] {
         chbx1->writeCaption(chbx1->Pressed() ? QStringLiteral("Sim") : QStringLiteral("Não"));
@@ -72,7 +73,7 @@ void SocAk2::Label4_Click()
     if (!guarda.entered())
         return;
     const Ampulheta ampulheta;
-    const int quantos = Controlo<Txt>(*this, QStringLiteral("Txt1"))->Texto().trimmed().toInt();
+    const int quantos = TrabalhoImpressao::Numero(Controlo<Txt>(*this, QStringLiteral("Txt1"))->Texto());
     const bool dois = Controlo<ChBx>(*this, QStringLiteral("ChBx1"))->Pressed();
     int paginas = 1;
     const QString spool = TrabalhoImpressao::Compor(

@@ -97,6 +97,7 @@ QList<ControlDesenho> tabela()
         {"Kestrin.BtImg", "BtImg5", {5460, 870, 300, 360}, Botao({}), -1, "LB2"},
         {"Kestrin.BtImg", "BtImg4", {5460, 1290, 300, 360}, Botao({}), -1, "LB2"},
         {"Kestrin.BtImg", "BtImg3", {5460, 1710, 300, 360}, Botao({}), -1, "LB2"},
+        {"Kestrin.BtImg", "BtImg2", {5200, 60, 2400, 330}, Botao("Confirmar"), -1, "LB2", L::Left},
         {"Kestrin.BtImg", "BtImg1", {7800, 60, 2600, 330}, Botao("Lista de Sócios"), -1, "LB2", L::Left},
         {"Dunmar.LabelEscuro", "LB3", {120, 2940, 9240, 5940}, Painel(Face), -1, {}, L::Width | L::Height},
         {"Dunmar.LabelEscuro", "Label3", {60, 60, 5000, 330},
@@ -120,7 +121,7 @@ QList<ControlDesenho> tabela()
         topo += 440;
     }
     PropertyBag copias = Caixa(true, 2);
-    copias.add(QStringLiteral("Texto"), QStringLiteral("1"));
+    copias.add(QStringLiteral("FormatarNum"), QStringLiteral("0"));
     t += {
         {"VB.Label", "Label5", {120, 120, 2220, 300}, Legenda("Modelo a imprimir"), -1, "Frame1"},
         {"VB.ComboBox", "Combo3", {120, 420, 2220, 315}, {}, -1, "Frame1"},
@@ -207,6 +208,7 @@ SocList::SocList(QWidget* parent)
 {
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
+    Controlo<Txt>(*this, QStringLiteral("Txt3"))->writeTexto(QStringLiteral("1"));
     designLayout().setFirstPanel(Controlo(*this, QStringLiteral("LB1")));
     m_sb1 = Controlo<QLabel>(*this, QStringLiteral("SB1"));
     m_grid2 = Grelha(*this, QStringLiteral("Grid2"), {60, 480, 9120, 5400}, QStringLiteral("LB3"),
@@ -410,6 +412,7 @@ void SocList::Form_Load()
     for (int n = 1; n <= 10; ++n)
         modelos->addItem(QStringLiteral("Modelo %1").arg(n));
     m_grid2->setFixedCols(0);
+    m_grid2->setRows(1);
     m_grid2->setCols(Colunas);
     m_grid2->setFormatString(Formato);
     for (int c = 0; c < Colunas; ++c)
@@ -944,7 +947,7 @@ void SocList::executar(const QString& onde, const QString& contador, int segment
     imbc->raise();
     QCoreApplication::processEvents();
     const QList<qint64> socios = codigos();
-    const int copias = caixa(*this, "Txt3")->Texto().trimmed().toInt();
+    const int copias = TrabalhoImpressao::Numero(caixa(*this, "Txt3")->Texto());
     const auto progresso = [&](qint64 feitos, qint64 total) {
         BarraProgresso::DesenharBarra(m_imbc2->image(), qint16(segmentos * feitos / (total + 1)), 3, qint16(esquerda),
                                       172, 0, 0);

@@ -10,6 +10,7 @@
 #include "OCX/frame/ControlBase.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/regional/Regional.h"
 #include "accounts/windows/WindowParts.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPrinter>
+#include <cmath>
 
 namespace TrabalhoImpressao {
 
@@ -60,6 +62,12 @@ void Prever(const QString& spool, int paginas, const QString& titulo, const QStr
     previsao->Combo1()->setCurrentText(QStringLiteral("1"));
     previsao->show();
     previsao->raise();
+}
+
+int Numero(const QString& texto)
+{
+    const double n = Regional::parseNumber(texto.trimmed()).value_or(0);
+    return std::abs(n) < 1e9 ? int(n) : 0;
 }
 
 bool NivelTotal()

@@ -24,6 +24,9 @@ ImpreCxTxt::ResultadoImpressao Imprimir(const QString& spool, int paginas, bool 
 // Portrait label (empty leaves the label alone).
 void Prever(const QString& spool, int paginas, const QString& titulo, const QString& paisagem = {});
 
+// The whole number a numeric box shows ("1", "1,00"); 0 when it shows none.
+int Numero(const QString& texto);
+
 // The main window's access level is 9 (every option open); true without a main window.
 bool NivelTotal();
 

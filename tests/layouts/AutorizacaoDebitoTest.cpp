@@ -18,7 +18,8 @@ Forms compor(TempDataFolder& pasta, int quantos, bool dois)
     CoresListagem cores = CoresListagem::Padrao();
     cores.CorTitulo = 0x112233;
     cores.ImagemFundoFixo = QString(150, u'p');
-    const QString spool = pasta.file(QStringLiteral("CRV%1%2.tmp").arg(quantos + 5).arg(dois));
+    static int n = 0;
+    const QString spool = pasta.file(QStringLiteral("CRV%1.tmp").arg(++n));
     const int paginas = AutorizacaoDebito::Compor(quantos, dois, cores, spool);
     ImpreCxTxt::closeSpool();
     return {paginas, ImpreCxTxt::readSpool(spool)};

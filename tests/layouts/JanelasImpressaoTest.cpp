@@ -90,8 +90,10 @@ struct Janelas : ::testing::Test {
         rui = b.member("Rui Costa", "9");
         eva = b.member("Eva Sá", "12");
         b.photo(ana, "fotos\\ana.jpg").photo(rui, "../fora.jpg").photo(eva, "/etc/passwd");
+        ItemModelo qr = texto("CD61CD05", 3.6, 2.2, 2.2);
+        qr.Left = 5.5;
         b.design("SocCrd1.inf", {documento(), texto("CD05", 0.3), texto("CD50", 1.2, 2.2, 5),
-                                 texto("CD49", 3.6, 2.2, 4), texto("CD61CD05", 3.6, 2.2, 2.2)});
+                                 texto("CD49", 3.6, 2.2, 4), qr});
         b.write();
         QDir().mkpath("fotos");
         pasta.writeBytes("fotos/ana.jpg", "jpg");
