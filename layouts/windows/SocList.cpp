@@ -81,8 +81,8 @@ QList<ControlDesenho> tabela()
          -1, {}, L::Width},
         {"Kestrin.BtImg", "BtImg8", {10680, 150, 1100, 360}, Botao("Ajuda"), -1, {}, L::Left},
         {"Dunmar.LabelEscuro", "LB2", {120, 600, 11760, 2280}, Painel(Face), -1, {}, L::Width},
-        {"Dunmar.LabelEscuro", "Lab4", {60, 60, 11640, 330}, Painel(Face, "Indique o Sócio a adicionar à Selecção"),
-         -1, "LB2", L::Width},
+        {"Dunmar.LabelEscuro", "Lab4", {60, 60, 5000, 330},
+         Painel(Face, "Indique o Sócio a adicionar à Selecção", 0, 0), -1, "LB2"},
         {"Kestrin.BtImg", "BtImg9", {10560, 60, 1100, 330}, Botao("Ajuda"), -1, "LB2", L::Left},
     };
     for (const CaixaProcura& c : Caixas) {
