@@ -17,6 +17,7 @@
 #include "tools/demodata/DemoGenerator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -119,6 +120,21 @@ static void BM_Cartoes10000_Compostos_e_Impressos(benchmark::State& state)
 }
 BENCHMARK(BM_Cartoes10000_Compostos_e_Impressos)->Unit(benchmark::kMillisecond);
 
+// The composition alone, to tell its share of the print.
+static void BM_Cartoes10000_SoComposicao(benchmark::State& state)
+{
+    folder();
+    const QList<ItemModelo> desenho = cartao();
+    const QList<qint64> socios = selecao();
+    for (auto _ : state) {
+        const QString spool = GerirFicheiros::FicheiroTemporario();
+        benchmark::DoNotOptimize(ComposicaoModelos::ComporFrente(socios, 1, desenho, nullptr, spool).paginas);
+        ImpreCxTxt::closeSpool();
+        QFile::remove(spool);
+    }
+}
+BENCHMARK(BM_Cartoes10000_SoComposicao)->Unit(benchmark::kMillisecond);
+
 static void BM_Base_QPdfWriterMesmosTextos(benchmark::State& state)
 {
     folder();
@@ -204,5 +220,6 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     return BenchSupport::run(argc, argv,
                              {{"BM_Cartoes10000_Compostos_e_Impressos", "BM_Base_QPdfWriterMesmosTextos", 2},
+                              {"BM_Cartoes10000_SoComposicao", "BM_Base_QPdfWriterMesmosTextos", 0},
                               {"BM_EnviarParaSeleccao_100000", "BM_Base_LeituraDescodificada", 2}});
 }
