@@ -49,12 +49,10 @@ OpenSpool& spool()
     fail(path, VbErrors::DiskFull);
 }
 
-}  // namespace
-
-void GravarCxTxt(const CxTxt& caixa)
+// The spool at `path`, opened (and created when missing) unless it is the one kept open.
+RecordFile& abrir(const QString& path)
 {
     OpenSpool& s = spool();
-    const QString& path = caixa.Ficheiro;
     if (!s.failedPath.isEmpty() && path == s.failedPath)
         throw VbError(s.failedError, path);
     // Reopen when another spool is begun, when the handle was closed under us,
@@ -77,8 +75,31 @@ void GravarCxTxt(const CxTxt& caixa)
         s.file = std::move(file);
         s.path = path;
     }
-    const qint64 next = s.file->size() / CxTxt::length + 1;
-    if (!s.file->write(next, caixa))
+    return *s.file;
+}
+
+}  // namespace
+
+void GravarCxTxt(const CxTxt& caixa)
+{
+    RecordFile& file = abrir(caixa.Ficheiro);
+    const qint64 next = file.size() / CxTxt::length + 1;
+    if (!file.write(next, caixa))
+        discard(caixa.Ficheiro);
+}
+
+void GravarCxTxt(const QList<CxTxt>& caixas)
+{
+    if (caixas.isEmpty())
+        return;
+    const QString& path = caixas.front().Ficheiro;
+    RecordFile& file = abrir(path);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(caixas.size()) * CxTxt::length);
+    for (const CxTxt& caixa : caixas)
+        bytes += recordBytes(caixa);
+    const qint64 next = file.size() / CxTxt::length + 1;
+    if (!file.writeRecords(next, bytes))
         discard(path);
 }
 
