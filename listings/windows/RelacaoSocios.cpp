@@ -205,7 +205,14 @@ RelacaoSocios::RelacaoSocios(const Listagem& listagem, QWidget* parent)
         TeclarMsFlexGrid::ProcurarLetraGrelha(*m_grid1, tecla, ultimaTecla, ultimaLinha);
         antk->setCaption(QString::number(m_grid1->Row()));
         ant->setCaption(QString::number(codigo));
+        legendaFicha(false);
     });
+    if (listagem.janela == u"soc311")
+        // F1 shows the internal codes.
+        connect(m_grid1, &MSFlexGrid::KeyDown, this, [this](qint16& tecla, qint16) {
+            if (tecla == 112)
+                m_grid1->setColWidth(m_listagem.colunaCodInt, 1000);
+        });
     connect(m_grid1, &MSFlexGrid::MouseDown, this, [this](qint16 botao, qint16, float, float) {
         if (botao == 1)
             fotografia(true);
@@ -221,7 +228,9 @@ RelacaoSocios::RelacaoSocios(const Listagem& listagem, QWidget* parent)
             m_grid1->setCol(0);
         verFicha();
     });
-    if (listagem.janela == u"soc313")
+    m_desde = Controlo<Txt>(*this, QStringLiteral("Desde"));
+    m_ate = Controlo<Txt>(*this, QStringLiteral("Ate"));
+    if (m_desde && m_ate)
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { validarDatas(antes); });
 
     if (listagem.janela != u"soc311")
@@ -340,6 +349,7 @@ void RelacaoSocios::consultar()
     {
         const Ampulheta ampulheta;
         m_grid1->hide();
+        m_grid1->setRows(1);
         lab5->show();
         lab5->raise();
         m_progresso->Cls();
@@ -637,13 +647,12 @@ void RelacaoSocios::fechar()
 
 void RelacaoSocios::validarDatas(QWidget* perdeu)
 {
-    for (const bool desde : {true, false}) {
-        auto* campo = Controlo<Txt>(*this, desde ? QStringLiteral("Desde") : QStringLiteral("Ate"));
+    for (Txt* campo : {m_desde.data(), m_ate.data()}) {
         if (!campo || !perdeu || (perdeu != campo && !campo->isAncestorOf(perdeu)))
             continue;
         const std::optional<QDate> data = Regional::parseDate(campo->Texto());
         campo->writeTexto(data ? Regional::formatDate(*data)
-                               : desde ? QStringLiteral("01-01-1900") : Regional::formatDate(Clock::today()));
+                               : campo == m_desde ? QStringLiteral("01-01-1900") : Regional::formatDate(Clock::today()));
     }
 }
 

@@ -8,8 +8,10 @@
 #include "listings/model/ConsultaSocios.h"
 
 #include <QFont>
+#include <QPointer>
 
 class MSFlexGrid;
+class Txt;
 class ProgressPicture;
 class QLabel;
 class WindowRegistry;
@@ -51,5 +53,5 @@ private:
     ProgressPicture* m_esp;
     bool m_parar = false;
     QFont m_fonteDialogo;
-    bool m_fonteEscolhida = false;
+    QPointer<Txt> m_desde, m_ate;  // soc313's admission range
 };

@@ -7,6 +7,7 @@
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace ImpressaoListagem;
@@ -65,6 +66,7 @@ struct Impressao {
 Impressao imprimir(const FolhaListagem& f, const Grade& g)
 {
     const QString spool = QStringLiteral("CRV1.tmp");
+    QFile::remove(spool);
     Impressao i;
     i.paginas = Compor(f, g.n(), g.texto(), spool);
     ImpreCxTxt::closeSpool();

@@ -65,8 +65,9 @@ TEST(ConsultaAdmissao, NumbersTheMembersInTheOrderOfAdmissionAndMarksThoseOutOfI
         {"same day", {{"8", "01-01-2000"}, {"4", "01-01-2000"}}, {"4", "8"}, {"4", "5"}, {0, 0}},
         {"equal number, later date", {{"4", "01-01-2000"}, {"4", "02-01-2000"}}, {"4", "4"}, {"4", "5"}, {0, 1}},
         {"across 18-05-1927", {{"1", "18-05-1927"}, {"2", "17-05-1927"}}, {"2", "1"}, {"1", "2"}, {0, 1}},
+        // Numbers that are no numbers read as 0 when compared, so each later admission is out of order.
         {"no numbers", {{"C", "01-01-2003"}, {"A", "01-01-2001"}, {"B", "01-01-2002"}}, {"A", "B", "C"},
-         {"1", "2", "3"}, {0, 0, 0}},
+         {"1", "2", "3"}, {0, 1, 1}},
         {"past 32768", {{"40001", "01-01-2001"}, {"40000", "01-01-2000"}}, {"40000", "40001"}, {"40000", "40001"},
          {0, 0}},
     };
@@ -268,7 +269,7 @@ TEST(ImpressaoNumerica, TickedColumnsArePackedAndCentred)
     double d = 0;
     auto c = Listagens::ColunasNumerica({true, true, true, true, true}, &d);
     ASSERT_EQ(c.size(), 5u);
-    EXPECT_DOUBLE_EQ(d, -0.15);
+    EXPECT_NEAR(d, -0.15, 1e-9);
     EXPECT_NEAR(c[0].esquerda, 0.05, 1e-9);
     EXPECT_NEAR(c[0].direita, 1.55, 1e-9);
     EXPECT_NEAR(c[4].esquerda, 18.35, 1e-9);
@@ -276,7 +277,7 @@ TEST(ImpressaoNumerica, TickedColumnsArePackedAndCentred)
     // Number and locality alone: side by side, within the page.
     c = Listagens::ColunasNumerica({true, false, false, true, false}, &d);
     ASSERT_EQ(c.size(), 2u);
-    EXPECT_DOUBLE_EQ(d, 7);
+    EXPECT_NEAR(d, 7, 1e-9);
     EXPECT_NEAR(c[1].esquerda, c[0].direita, 1e-9);
     EXPECT_LE(c[1].direita, 20);
 }

@@ -23,8 +23,11 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
@@ -148,7 +151,8 @@ TEST_F(Listagens, ByNameQueriesSortsByHeadingFindsByTypingAndOpensTheSheet)
     EXPECT_EQ(g->TextMatrix(g->Row(), 1), "Ana");
     QTest::keyClick(g, Qt::Key_B);
     EXPECT_EQ(g->TextMatrix(g->Row(), 1), "Bruno");
-    QTest::keyClicks(g, QStringLiteral("á"));
+    QKeyEvent agudo(QEvent::KeyPress, Qt::Key_Aacute, Qt::NoModifier, QStringLiteral("á"));
+    QApplication::sendEvent(g, &agudo);
     EXPECT_EQ(g->TextMatrix(g->Row(), 1), "Bruno");
     EXPECT_EQ(legenda(w, "Botao7"), "Ficha Sócio Nº" + g->TextMatrix(g->Row(), 0));
 
