@@ -54,12 +54,12 @@ void par(QList<ControlDesenho>& t, const QString& painel, int& n, double topo, c
 {
     const auto campo = [&](const char* nome, double x) {
         const PropertyBag bag = QByteArray(identificador) == "Quilla.Txt" ? Caixa(numero, 2) : PropertyBag{};
-        t.append({identificador, nome, {x, topo, 2300, 345}, bag, -1, painel});
+        t.append({identificador, nome, {x, topo, 2200, 345}, bag, -1, painel});
     };
     legenda(t, painel, n, legenda1, {240, topo + 30, 1700, 300});
     campo(nome1, 1940);
-    legenda(t, painel, n, legenda2, {4300, topo + 30, 560, 300});
-    campo(nome2, 4860);
+    legenda(t, painel, n, legenda2, {4200, topo + 30, 880, 300});
+    campo(nome2, 5080);
 }
 
 void consulta(QList<ControlDesenho>& t, const QString& janela, const Desenho& d)

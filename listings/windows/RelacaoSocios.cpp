@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QTimer>
 #include <cmath>
 
 using namespace WindowParts;
@@ -302,9 +303,8 @@ void RelacaoSocios::carregar()
         for (const char* nome : {"Botao2", "Botao7"})
             if (QWidget* b = controlo(QString::fromLatin1(nome)))
                 b->setEnabled(false);
-    MostrarPainel(*m_sb1, *m_consulta, *this);
-    if (QWidget* b = controlo(PaineisListagem::DesenhoDe(j).consultar))
-        b->setFocus();
+    // The panel and its shadow once the window shows, laid out at its size.
+    QTimer::singleShot(0, this, [this] { abrirConsulta(); });
 }
 
 Valores RelacaoSocios::valores() const
