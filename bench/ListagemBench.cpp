@@ -105,6 +105,34 @@ static void BM_Soc313_QueryGridPrint(benchmark::State& state)
     state.counters["peak_MB"] = picoMB();
 }
 
+// The parts of it: the query alone, and the print of a grid already filled.
+static void BM_Soc313_Query(benchmark::State& state)
+{
+    folder();
+    const ConsultaSocios::Valores todas{{QStringLiteral("Option3"), QStringLiteral("True")}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConsultaSocios::Consultar(admissao(), todas).linhas.size());
+}
+
+static void BM_Soc313_Print(benchmark::State& state)
+{
+    folder();
+    const ConsultaSocios::Valores todas{{QStringLiteral("Option3"), QStringLiteral("True")},
+                                        {QStringLiteral("Assinala"), QStringLiteral("SIM")}};
+    const ConsultaSocios::Resultado r = ConsultaSocios::Consultar(admissao(), todas);
+    const GridRules::CellText texto = [&](int l, int c) { return r.linhas[size_t(l) - 1][c]; };
+    const QString spool = QDir::current().filePath(QStringLiteral("CRVbench.tmp"));
+    for (auto _ : state) {
+        QFile::remove(spool);
+        benchmark::DoNotOptimize(
+            ImpressaoListagem::Compor(admissao().folha(todas, texto), int(r.linhas.size()), texto, spool));
+        ImpreCxTxt::closeSpool();
+    }
+    QFile::remove(spool);
+}
+
+BENCHMARK(BM_Soc313_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Soc313_Print)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Membros_BulkRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Membros_PlainScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Soc313_QueryGridPrint)->Unit(benchmark::kMillisecond)->Iterations(3);

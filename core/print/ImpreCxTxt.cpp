@@ -3,10 +3,13 @@
 #include "core/files/RecordFile.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/text/Cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace ImpreCxTxt {
@@ -48,6 +51,33 @@ OpenSpool& spool()
     QFile::remove(file);
     fail(path, VbErrors::DiskFull);
 }
+
+// Writes boxes straight into one buffer through the boxes' own field list
+// (CxTxt::fields), without a buffer of its own for every field and box.
+class EscritorBloco {
+public:
+    explicit EscritorBloco(char* destino) : m_p(destino) {}
+    void i16(const qint16& v) { put(qToLittleEndian(v)); }
+    void f32(const float& v) { put(qToLittleEndian(v)); }
+    void f64(const double& v) { put(qToLittleEndian(v)); }
+    void text(const QString& v, int width)
+    {
+        const qsizetype n = std::min<qsizetype>(v.size(), width);
+        for (qsizetype i = 0; i < n; ++i)
+            m_p[i] = Cp1252::encodeChar(v[i]);
+        std::memset(m_p + n, ' ', size_t(width - n));
+        m_p += width;
+    }
+    const char* fim() const { return m_p; }
+
+private:
+    template <class T> void put(T v)
+    {
+        std::memcpy(m_p, &v, sizeof v);
+        m_p += sizeof v;
+    }
+    char* m_p;
+};
 
 // The spool at `path`, opened (and created when missing) unless it is the one kept open.
 RecordFile& abrir(const QString& path)
@@ -94,10 +124,11 @@ void GravarCxTxt(const QList<CxTxt>& caixas)
         return;
     const QString& path = caixas.front().Ficheiro;
     RecordFile& file = abrir(path);
-    QByteArray bytes;
-    bytes.reserve(qsizetype(caixas.size()) * CxTxt::length);
+    QByteArray bytes(qsizetype(caixas.size()) * CxTxt::length, Qt::Uninitialized);
+    EscritorBloco escritor(bytes.data());
     for (const CxTxt& caixa : caixas)
-        bytes += recordBytes(caixa);
+        const_cast<CxTxt&>(caixa).fields(escritor);
+    Q_ASSERT(escritor.fim() == bytes.constData() + bytes.size());
     const qint64 next = file.size() / CxTxt::length + 1;
     if (!file.writeRecords(next, bytes))
         discard(path);

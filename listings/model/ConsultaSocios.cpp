@@ -22,6 +22,14 @@ double Contexto::cobrador(double codInt) const
     return i >= 0 && i < qint64(cobradores.size()) ? cobradores[size_t(i)] : 0;
 }
 
+double Contexto::dia(const QString& nome) const
+{
+    auto i = dias.constFind(nome);
+    if (i == dias.cend())
+        i = dias.insert(nome, ValorDatas::ValorData(valores.value(nome)));
+    return *i;
+}
+
 namespace {
 
 // The collector code of every member by CodInt (0 without a record).
@@ -121,7 +129,44 @@ void Ordenar(Resultado& r, int primeira, int ultima, int metodo)
         const QStringList& l = r.linhas[size_t(linha)];
         return coluna < l.size() ? l[coluna] : QString();
     };
-    const std::vector<int> ordem = GridRules::sortOrder(0, int(r.linhas.size()) - 1, primeira, ultima, metodo, texto);
+    std::vector<int> ordem;
+    if (metodo == GridRules::SortGenericAscending) {
+        // The grid's generic sort with the first column's keys read once: the
+        // other columns are compared only between rows equal on it, which
+        // keeps a sort of 100,000 rows on twelve columns from reading every cell.
+        struct Chave {
+            std::optional<double> numero;
+            QString dobrado;
+        };
+        const int n = int(r.linhas.size());
+        std::vector<Chave> chaves(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const QString t = texto(i, primeira);
+            chaves[size_t(i)].numero = Regional::parseNumber(t);
+            if (!chaves[size_t(i)].numero)
+                chaves[size_t(i)].dobrado = t.toCaseFolded();
+        }
+        ordem.resize(size_t(n));
+        for (int i = 0; i < n; ++i)
+            ordem[size_t(i)] = i;
+        std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+            const Chave &ka = chaves[size_t(a)], &kb = chaves[size_t(b)];
+            if (ka.numero && kb.numero) {
+                if (*ka.numero != *kb.numero)
+                    return *ka.numero < *kb.numero;
+            } else if (ka.numero || kb.numero) {
+                return bool(ka.numero);
+            } else if (const int c = ka.dobrado.compare(kb.dobrado)) {
+                return c < 0;
+            }
+            for (int c = ka.numero ? primeira + 1 : primeira; c <= ultima; ++c)
+                if (const int d = GridRules::compareGeneric(texto(a, c), texto(b, c)))
+                    return d < 0;
+            return false;
+        });
+    } else {
+        ordem = GridRules::sortOrder(0, int(r.linhas.size()) - 1, primeira, ultima, metodo, texto);
+    }
     std::vector<QStringList> linhas;
     std::vector<char> marcadas;
     linhas.reserve(ordem.size());
@@ -141,7 +186,7 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
     const std::vector<double> saldos = l.comSaldos ? SaldosAte(hoje) : std::vector<double>{};
     const std::vector<double> cobradores = l.comCobradores ? CodigosCobradores() : std::vector<double>{};
     const std::array<QString, 31> categorias = NomesCategorias();
-    Contexto contexto{valores, saldos, cobradores, categorias, hoje, {}};
+    Contexto contexto{valores, saldos, cobradores, categorias, hoje, {}, {}};
 
     Resultado r;
     // A missing member file is created empty and lists nobody.

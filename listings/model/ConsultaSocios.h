@@ -36,6 +36,9 @@ struct Contexto {
     double cobrador(double codInt) const;
     QString categoria(int numero) const { return numero >= 1 && numero <= 30 ? categorias[size_t(numero)] : QString(); }
     QString valor(const QString& nome) const { return valores.value(nome); }
+    // The day number of a control's date, read once per query.
+    double dia(const QString& nome) const;
+    mutable QHash<QString, double> dias;
 };
 
 struct Resultado {

@@ -217,13 +217,14 @@ Listagem admissao()
             if (dia > 0)
                 return std::nullopt;
         } else if (!marcado(c.valores, QStringLiteral("Option3"))) {
-            if (!(dia > 0 && ValorDatas::ValorData(c.valor("Desde")) <= dia && dia <= ValorDatas::ValorData(c.valor("Ate"))))
+            if (!(dia > 0 && c.dia(QStringLiteral("Desde")) <= dia && dia <= c.dia(QStringLiteral("Ate"))))
                 return std::nullopt;
         }
         // A text that is no date stands for its own day number.
         const QString chave = dia > 0 ? QString::number(qint64(dia)) : s.DataAdmissao;
         const QString numero = num(s);
-        return QStringList{chave, FichasSocios::DataMostrada(s.DataAdmissao), numero, QString(),
+        const QString data = dia > 0 ? Regional::formatDate(Regional::dateFromDayNumber(dia)) : s.DataAdmissao;
+        return QStringList{chave, data, numero, QString(),
                            SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade),
                            c.categoria(s.Categoria), codInt(s), chave, numero, QString()};
     };
