@@ -137,6 +137,8 @@ BENCHMARK(BM_Membros_BulkRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Membros_PlainScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Soc313_QueryGridPrint)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The target: a second for the whole road at 100,000 members, where the plain
+// scan takes about 25 ms on the machine the target was set on.
 int main(int argc, char** argv)
 {
     return BenchSupport::run(argc, argv,
