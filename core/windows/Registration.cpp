@@ -16,6 +16,7 @@
 #include "core/windows/Web.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "listings/windows/RelacaoSocios.h"
 #include "statistics/windows/Registo.h"
 #include "layouts/windows/SOC591.h"
 #include "layouts/windows/SocAk2.h"
@@ -51,19 +52,12 @@ const QList<Janela>& Janelas()
         {"soc040812", "Mapa de Cobrança - Discriminado doc. a doc.", {}},
         {"soc341", "Histórico de Movimentos", {}},
         // Member listings by attribute
-        {"soc311", "Relação de Sócios por Ordem Numérica", {}},
-        {"soc312", "Relação de Sócios por Ordem Alfabética", {}},
-        {"soc313", "Relação de Sócios por Data de Admissão", {}},
         {"soc314", "Relação de Sócios por Categoria de Sócio", {}},
-        {"soc315", "Relação de Sócios por Morada e Localidade", {}},
-        {"soc316", "Relação de Sócios por Localidade", {}},
         {"soc317", "Relação de Sócios por Nacionalidade", {}},
         {"soc3191", "Relação de Sócios por Estado Cívil", {}},
         {"soc3192", "Relação de Sócios por Idades", {}},
         {"soc3192BI", "Relação de Sócios por Bilhete de Identidade", {}},
-        {"soc314Prof", "Relação de Sócios por Profissão", {}},
         {"Soc314MFs", "Relação de Sócios por Sexo", {}},
-        {"soc40115", "Telefones de Contacto", {}},
         // Special member listings
         {"SocAniv", "Aniversariantes", {}},
         {"Soc92", "Relação de Sócios Anulados", {}},
@@ -117,6 +111,7 @@ void RegistarJanelas(WindowRegistry& registry)
     VaCrv::Registar(registry);
     CabDesigner::Registar(registry);
     Estatisticas::RegistarJanelas(registry);
+    RelacaoSocios::Registar(registry);
     Pesq::Registar(registry);
     // Temporary: SOC12's placeholder with the buttons to search and to preview a sheet.
     registry.add(QStringLiteral("SOC12"), [] { return new Soc12Provisorio; });
