@@ -17,6 +17,9 @@
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "statistics/windows/Registo.h"
+#include "layouts/windows/SOC591.h"
+#include "layouts/windows/SocAk2.h"
+#include "layouts/windows/SocList.h"
 #include "members/windows/Soc841.h"
 #include "members/windows/Soc85.h"
 #include "members/windows/soc84.h"
@@ -73,13 +76,7 @@ const QList<Janela>& Janelas()
         {"Soc40119", "Observações - Castigos", {}},
         {"Soc40120", "Observações - Outras Observações", {}},
         // Layout designer and mass printing
-        {"SocList",
-         "Impressão de Cartões de Sócio",
-         {"BtImg10", "LB1", "Botao3", "Lab2", "FileInf", "OpName", "verso", "Apresenta"},
-         Janela::AoCarregar},
-        {"SOC591", "Impressão de Propostas de Sócio", {}},
-        {"SocAk2", "Impressão de Impressos para Transferência Bancária", {}},
-        {"CartoesDef", "Desenho de Modelos", {}},
+        {"CartoesDef", "Desenho de Modelos", {"OpFile"}},
         // Bank direct debits
         {"Soc814", "Exportação de Ficheiro Tipo [PS2] Quotas/Banco", {}},
         {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
@@ -129,6 +126,9 @@ void RegistarJanelas(WindowRegistry& registry)
     soc84::Registar(registry);
     Soc841::Registar(registry);
     Soc85::Registar(registry);
+    SocList::Registar(registry);
+    SOC591::Registar(registry);
+    SocAk2::Registar(registry);
 }
 
 }  // namespace Registration
