@@ -191,6 +191,12 @@ QList<ControlDesenho> tabela()
         {"Kestrin.BtImg", "Sim", {180, 2280, 1560, 450}, Botao(QStringLiteral("Imprimir")), -1, "Frame6"},
         {"Kestrin.BtImg", "Botao3", {1920, 2280, 1560, 450}, Botao(QStringLiteral("Ver Antes")), -1, "Frame6"},
         {"Kestrin.BtImg", "Nao", {3660, 2280, 1560, 450}, Botao(QStringLiteral("Cancelar")), -1, "Frame6"},
+        {"MSFlexGridLib.MSFlexGrid", "Grid2", {60, 60, Frame1L - 240, Frame1A - 2460}, {}, -1, "Mg4"},
+        {"MSFlexGridLib.MSFlexGrid", "GridDoc1", {60, 1380, Frame4L - 120, 4080}, {}, -1, "Frame4"},
+        {"MSFlexGridLib.MSFlexGrid", "Grid1", {60, 60, 11640, 2070}, {}, -1, "Label10"},
+        {"MSFlexGridLib.MSFlexGrid", "GridPago", {60, 390, 11640, 3030}, {}, -1, "FMrg3", L::Width | L::Height},
+        {"VB.OptionButton", "Option1", {480, 780, 4400, 390}, Opcao("Imprimir Recibo - 2 Vias", true), -1, "Frame6"},
+        {"VB.OptionButton", "Option2", {480, 1320, 4400, 390}, Opcao("Imprimir Recibo - 3 Vias"), -1, "Frame6"},
     };
     return t;
 }
@@ -238,25 +244,21 @@ Soc231B::Soc231B(QWidget* parent)
     caixa("ValorPag")->writeEnabled(false);
     caixa("DataPag")->writeFormatarData(QStringLiteral("dd-mm-yyyy"));
 
-    m_grid2 = Grelha(*this, QStringLiteral("Grid2"), {60, 60, Frame1L - 240, Frame1A - 2460}, QStringLiteral("Mg4"));
+    m_grid2 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid2"));
     formatar(*m_grid2, FormatoSocios, LargurasSocios, ColunasSocio);
-    m_gridDoc1 = Grelha(*this, QStringLiteral("GridDoc1"), {60, 1380, Frame4L - 120, 4080}, QStringLiteral("Frame4"));
+    m_gridDoc1 = Controlo<MSFlexGrid>(*this, QStringLiteral("GridDoc1"));
     formatar(*m_gridDoc1, FormatoDocumentos, LargurasDocumentos, ColunasDocumento);
     m_gridDoc1->setRowHeightMin(350);
     m_gridDoc1->setFocusRect(0);
     const QSize celula(m_gridDoc1->columnWidth(DocPagar), Twips::toPixels(350) - 1);
     m_marcado = caixaMarcacao(true, celula);
     m_vazio = caixaMarcacao(false, celula);
-    m_grid1 = Grelha(*this, QStringLiteral("Grid1"), {60, 60, 11640, 2070}, QStringLiteral("Label10"));
+    m_grid1 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid1"));
     formatar(*m_grid1, FormatoSeleccionados, LargurasDocumentos, DocPagar);
-    m_gridPago = Grelha(*this, QStringLiteral("GridPago"), {60, 390, 11640, 3030}, QStringLiteral("FMrg3"),
-                        L::Width | L::Height);
+    m_gridPago = Controlo<MSFlexGrid>(*this, QStringLiteral("GridPago"));
     formatar(*m_gridPago, FormatoPagos, LargurasPagos, 8);
-    m_option1 = Opcao(*this, QStringLiteral("Option1"), QStringLiteral("Imprimir Recibo - 2 Vias"),
-                      {480, 780, 4400, 390}, QStringLiteral("Frame6"));
-    m_option2 = Opcao(*this, QStringLiteral("Option2"), QStringLiteral("Imprimir Recibo - 3 Vias"),
-                      {480, 1320, 4400, 390}, QStringLiteral("Frame6"));
-    m_option1->setChecked(true);
+    m_option1 = Controlo<QRadioButton>(*this, QStringLiteral("Option1"));
+    m_option2 = Controlo<QRadioButton>(*this, QStringLiteral("Option2"));
 
     // The member panel grows with the window, by at most 2500 by 1000 twips;
     // the three panels stay in the middle.

@@ -1,13 +1,9 @@
 #include "members/model/PrevisaoRenumeracao.h"
 
-#include "core/files/GerirFicheiros.h"
-#include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/Paginador.h"
 #include "platform/fs/Paths.h"
-
-#include <QFileInfo>
 
 namespace PrevisaoRenumeracao {
 
@@ -20,8 +16,6 @@ constexpr double Passo = 0.5;
 const QString Cabecalho = QStringLiteral("soccab.inf");
 const QString Arial = QStringLiteral("Arial");
 
-constexpr double rgb(int r, int g, int b) { return r + 256.0 * g + 65536.0 * b; }
-
 // A column of the printout: its heading and its left and right edges.
 struct ColunaImpressa {
     const char* titulo;
@@ -33,20 +27,6 @@ constexpr ColunaImpressa ColunasImpressas[] = {{"Novo Nº", 1, 3},           {"N
 enum Alinhamento { Esquerda = 0, Direita = 1, Centro = 2 };
 
 }  // namespace
-
-CoresListagem Cores()
-{
-    const QString nome = CoresListagem::fileName;
-    if (GerirFicheiros::FicheiroExiste(nome) && QFileInfo(Paths::resolve(nome)).size() >= CoresListagem::length)
-        return RecordFile(nome, CoresListagem::length).read<CoresListagem>(1);
-    CoresListagem c;
-    c.CorTitulo = rgb(67, 152, 222);
-    c.CorFundoFixo = rgb(224, 247, 254);
-    c.CorTextoFixo = c.CorRebordoFixo = rgb(0, 0, 128);
-    c.CorFundoDados = rgb(255, 255, 255);
-    c.CorTextoDados = c.CorRebordoDados = rgb(0, 0, 128);
-    return c;
-}
 
 int Compor(const std::vector<Linha>& linhas, const QString& spool, const CoresListagem& cores,
            const std::function<void(int)>& progresso)
