@@ -3,7 +3,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/PushButton.h"
-#include "accounts/model/CaixasListagem.h"
+#include "core/records/CoresListagem.h"
 #include "accounts/model/CorreccaoMovimento.h"
 #include "accounts/model/ImpressaoExtracto.h"
 #include "accounts/windows/WindowParts.h"
@@ -418,6 +418,9 @@ void soc32::receberApresentado(const QString& codInt)
     if (!s)
         return;
     mostrarSocio(*s);
+    // The statement is built when the user confirms, in the member panel.
+    if (!m_fr1->isVisible())
+        mostrar(*m_fr1);
     botao("BtImg1")->setFocus();
 }
 
@@ -661,7 +664,7 @@ void soc32::compor()
         if (spool.isEmpty())
             throw VbError(VbErrors::PathNotFound);
         const qint16 paginas =
-            ImpressaoExtracto::Compor(carta, o, CaixasListagem::LerCores(), spool, progresso);
+            ImpressaoExtracto::Compor(carta, o, CoresListagem::Ler(), spool, progresso);
         if (alvo == u"1") {
             ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, paginas, spool, 0);
             QFile::remove(spool);

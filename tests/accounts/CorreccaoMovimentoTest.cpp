@@ -74,7 +74,7 @@ TEST_F(Correccao, AlterationMovesTheAmountAndTheTotals)
     const QByteArray bytesDepois = folder.bytes(MovimentoConta::fileName).mid((quota - 1) * 118, 118);
     EXPECT_EQ(bytesDepois.left(8), bytesAntes.left(8));
     EXPECT_EQ(bytesDepois.mid(18, 18), bytesAntes.mid(18, 18));
-    EXPECT_EQ(bytesDepois.mid(76, 20), bytesAntes.mid(76, 20));
+    EXPECT_EQ(bytesDepois.mid(74, 20), bytesAntes.mid(74, 20));
     EXPECT_EQ(bytesDepois.right(4), bytesAntes.right(4));
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
 
@@ -138,7 +138,7 @@ TEST_F(Correccao, AnnulmentsReopenAPaymentsDocuments)
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
 
     const ExtractoConta::Extracto e = ExtractoConta::Construir(ana, "01-01-2025", "31-12-2026");
-    EXPECT_EQ(e.linhas.size(), 7u);  // 3 + 2 re-opened, the quota; neither payment nor the insurance
+    EXPECT_EQ(e.linhas.size(), 6u);  // 3 + 2 re-opened, the quota; neither payment nor the insurance
     EXPECT_EQ(e.Saldos, QStringLiteral("40,00"));
 }
 

@@ -118,6 +118,7 @@ TEST(ImpressaoExtracto, OptionsFileWrittenWholeAndReadBack)
     EXPECT_EQ((QStringList{inicio.saudacao, inicio.local, inicio.titulo}),
               (QStringList{"Exmº(s) Sr.(s)", "PORTO", "Extracto de Conta do Sócio nº"}));
     EXPECT_TRUE(inicio.cabecalho);
+    EXPECT_FALSE(QFile::exists(folder.file(FicheiroOpcoes)));  // reading made no file
 
     Opcoes o{QStringLiteral("Caro(a)"), QString(130, u'x'), QStringLiteral("Conta nº"), false};
     ASSERT_EQ(GravarOpcoes(o).text, QString());
