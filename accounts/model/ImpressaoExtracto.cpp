@@ -81,15 +81,12 @@ constexpr Coluna Colunas[] = {
 Opcoes LerOpcoes()
 {
     Opcoes o;
-    // Opening a record file creates it: a missing file is left missing, so
-    // that the place keeps following the association until the first save.
-    if (!QFileInfo::exists(Paths::resolve(FicheiroOpcoes))) {
-        o.local = LocalidadeSemCodPostal::LocalidadeSemCodigo(
-            RecordFile(DadosColectividade::fileName, DadosColectividade::length)
-                .read<DadosColectividade>(1)
-                .Localidade.trimmed());
+    const RecordFile colectividade(DadosColectividade::fileName, DadosColectividade::length);
+    o.local = LocalidadeSemCodPostal::LocalidadeSemCodigo(
+        colectividade.read<DadosColectividade>(1).Localidade.trimmed());
+    // Opening a record file creates it: a missing file is left missing.
+    if (!QFileInfo::exists(Paths::resolve(FicheiroOpcoes)))
         return o;
-    }
     const RecordFile f(FicheiroOpcoes);
     QString* const textos[] = {&o.saudacao, &o.local, &o.titulo};
     for (int r = 1; r <= 3; ++r)

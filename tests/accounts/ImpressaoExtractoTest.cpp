@@ -119,6 +119,8 @@ TEST(ImpressaoExtracto, OptionsFileWrittenWholeAndReadBack)
               (QStringList{"Exmº(s) Sr.(s)", "PORTO", "Extracto de Conta do Sócio nº"}));
     EXPECT_TRUE(inicio.cabecalho);
     EXPECT_FALSE(QFile::exists(folder.file(FicheiroOpcoes)));  // reading made no file
+    folder.writeBytes(FicheiroOpcoes, QByteArray(6 * 128, '\0'));  // every value empty
+    EXPECT_EQ(LerOpcoes().local, QStringLiteral("PORTO"));
 
     Opcoes o{QStringLiteral("Caro(a)"), QString(130, u'x'), QStringLiteral("Conta nº"), false};
     ASSERT_EQ(GravarOpcoes(o).text, QString());
