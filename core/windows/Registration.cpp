@@ -3,6 +3,7 @@
 #include "accounts/windows/SOC37.h"
 #include "accounts/windows/Soc231B.h"
 #include "accounts/windows/SocCob1.h"
+#include "accounts/windows/SocNtRec.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/Pesq.h"
@@ -38,7 +39,6 @@ const QList<Janela>& Janelas()
         {"SocPort", "Mapas de Localização", {}},
         // Current accounts, payments and receipts
         {"soc32", "Extracto de Conta de um Sócio", {"Apresenta"}},
-        {"SocNtRec", "Recibos Emitidos", {}},
         // Debts and collection
         {"soc331", "Documentos por Receber - De um Sócio", {"Apresenta"}},
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
@@ -126,6 +126,7 @@ void RegistarJanelas(WindowRegistry& registry)
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
     registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
     Soc231B::Registar(registry);
+    SocNtRec::Registar(registry);
     soc84::Registar(registry);
     Soc841::Registar(registry);
     Soc85::Registar(registry);
