@@ -3,10 +3,14 @@
 #include "accounts/model/ImpressaoRecibos.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/print/Impressao.h"
+#include "tests/core/print/PdfReader.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -276,6 +280,25 @@ TEST_F(ImpressaoRecibosTest, ThreeCopyReprintContinuesOnANewPage)
     for (const CxTxt& x : caixas())
         EXPECT_FALSE(x.Pagina == 2 && x.Texto == u"01-01-2026");
     EXPECT_EQ(ReimprimirTresVias({}, cores, spool + u'x'), 0);
+}
+
+TEST_F(ImpressaoRecibosTest, PrintedToPdf)
+{
+    Impressao::setPrinterMeasurer(nullptr);  // measured as a printer measures
+    ASSERT_EQ(ComporDuasVias(recibo(2), cores, spool), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("recibo.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        ASSERT_TRUE(ImpreCxTxt::ImprimirCxTxt(printer, 1, 1, spool, 0).imprimiu());
+    }
+    const QString texto = PdfReader::words(pdf, 1).join(u' ');
+    for (const char* esperado : {"Recibo Nº 042/A2026", "( Original )", "( Duplicado )",
+                                 "Recebemos do Sócio nº 007, Ana Silva, Contribuinte nº123456789,",
+                                 "discriminados:", "Total Recebido.........: 10,00 €", "O Presidente"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
 }  // namespace
