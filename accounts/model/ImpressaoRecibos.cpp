@@ -18,24 +18,6 @@ namespace {
 
 using namespace CaixasListagem;
 
-QString semEspacosFinais(const QString& s)
-{
-    qsizetype fim = s.size();
-    while (fim > 0 && s[fim - 1].isSpace())
-        --fim;
-    return s.left(fim);
-}
-
-// The number at the head of a text, as a number ("123abc" is 123, "abc" 0).
-double numeroInicial(const QString& s)
-{
-    const QString t = s.trimmed();
-    qsizetype n = 0;
-    while (n < t.size() && t[n].isDigit())
-        ++n;
-    return Regional::parseNumber(t.left(n)).value_or(0);
-}
-
 // A member number with at least three digits; a text that is no number stays as it is.
 QString numeroSocio(const QString& s)
 {
@@ -150,12 +132,29 @@ constexpr std::array<int, 7> LinhaEmissao = {100, 400, 450, 1150, 1200, 1500, 19
 
 }  // namespace
 
-QString Titulo(const Recibo& r) { return semEspacosFinais(r.Titulo) + QStringLiteral(" Nº ") + r.NumRecibo; }
+QString SemEspacosFinais(const QString& s)
+{
+    qsizetype fim = s.size();
+    while (fim > 0 && s[fim - 1].isSpace())
+        --fim;
+    return s.left(fim);
+}
+
+double NumeroInicial(const QString& s)
+{
+    const QString t = s.trimmed();
+    qsizetype n = 0;
+    while (n < t.size() && t[n].isDigit())
+        ++n;
+    return n == 0 ? 0 : t.left(n).toDouble();
+}
+
+QString Titulo(const Recibo& r) { return SemEspacosFinais(r.Titulo) + QStringLiteral(" Nº ") + r.NumRecibo; }
 
 QString Frase(const Recibo& r, const FormaFrase& f)
 {
     QString s = QStringLiteral("    Recebemos do Sócio nº ") + numeroSocio(r.NumSocio) + QStringLiteral(", ") + r.Nome;
-    if (!f.contribuinteSoComNumero || numeroInicial(r.Contribuinte) > 0)
+    if (!f.contribuinteSoComNumero || NumeroInicial(r.Contribuinte) > 0)
         s += (f.espacoAposContribuinte ? QStringLiteral(", Contribuinte nº ") : QStringLiteral(", Contribuinte nº")) +
              r.Contribuinte + QStringLiteral(",  a quantia de ");
     else
@@ -167,7 +166,7 @@ QString Frase(const Recibo& r, const FormaFrase& f)
              (f.virgulaAntesDeEm ? QStringLiteral("), em ") : QStringLiteral(") em "));
     else
         s += QStringLiteral(" em ");
-    s += semEspacosFinais(r.Modo);
+    s += SemEspacosFinais(r.Modo);
     if (r.NumRecibo != r.NumDocPag)
         s += QStringLiteral(" Nº") + r.NumDocPag;
     return s + QStringLiteral(", para pagamento dos documentos abaixo discriminados:");

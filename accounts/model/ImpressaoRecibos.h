@@ -53,6 +53,11 @@ struct FormaFrase {
     static FormaFrase Reimpressao(bool tresVias) { return {true, true, tresVias, true}; }
 };
 
+// Texts as the receipts read them from records: without trailing blanks; the
+// number a text begins with, blanks before it skipped ("12abc" is 12, "abc" 0).
+QString SemEspacosFinais(const QString& texto);
+double NumeroInicial(const QString& texto);
+
 // "    Recebemos do Sócio nº 007, Ana Silva, ... abaixo discriminados:"
 QString Frase(const Recibo& r, const FormaFrase& forma);
 // The title: the designation without trailing blanks, " Nº ", the number.

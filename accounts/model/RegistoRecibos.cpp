@@ -19,23 +19,8 @@ namespace {
 
 const QString NadaAnulado = QStringLiteral(" O recibo não foi anulado.");
 
-QString semEspacosFinais(const QString& s)
-{
-    qsizetype fim = s.size();
-    while (fim > 0 && s[fim - 1].isSpace())
-        --fim;
-    return s.left(fim);
-}
-
-// The number a text begins with (blanks before it skipped); 0 when none.
-double numeroInicial(const QString& s)
-{
-    const QString t = s.trimmed();
-    qsizetype n = 0;
-    while (n < t.size() && t[n].isDigit())
-        ++n;
-    return n == 0 ? 0 : t.left(n).toDouble();
-}
+using ImpressaoRecibos::NumeroInicial;
+using ImpressaoRecibos::SemEspacosFinais;
 
 double valorMoeda(const QString& s)
 {
@@ -78,7 +63,7 @@ Criterios CriteriosIniciais(const QDate& hoje, const QString& ultimoSocio, const
     c.socioAte = ultimoSocio;
     c.reciboAte = QStringLiteral("zzz");
     if (n.JuntarAno == -1)
-        c.reciboAte = Regional::formatNumber(n.UltimoNum, u"000") + semEspacosFinais(n.Serie) +
+        c.reciboAte = Regional::formatNumber(n.UltimoNum, u"000") + SemEspacosFinais(n.Serie) +
                       QString::number(hoje.year());
     return c;
 }
@@ -118,7 +103,7 @@ int CompararRecibos(const QString& a, const QString& b)
 Failure Procurar(const Criterios& c, const Destino& destino)
 {
     const double dia1 = ValorDatas::ValorData(c.dataDe), dia2 = ValorDatas::ValorData(c.dataAte);
-    const double socio1 = numeroInicial(c.socioDe), socio2 = numeroInicial(c.socioAte);
+    const double socio1 = NumeroInicial(c.socioDe), socio2 = NumeroInicial(c.socioAte);
     const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const RecordFile pagamentos(DocPagamentoRecibo::fileName, DocPagamentoRecibo::length);
@@ -136,25 +121,25 @@ Failure Procurar(const Criterios& c, const Destino& destino)
             falhou = &socios;
             return false;
         }
-        const double numero = numeroInicial(f.NumSocio);
+        const double numero = NumeroInicial(f.NumSocio);
         if (numero < socio1 || numero > socio2)
             return true;
-        const QString recibo = semEspacosFinais(h.NumRecibo);
+        const QString recibo = SemEspacosFinais(h.NumRecibo);
         if (CompararRecibos(recibo, c.reciboDe) < 0 || CompararRecibos(recibo, c.reciboAte) > 0)
             return true;
         const QString email = socios2.read<FichaSocio2>(qint64(h.CodInt)).Email.trimmed();
-        const QString docPag = semEspacosFinais(pagamentos.read<DocPagamentoRecibo>(qint64(h.NumCab)).NumDocPag);
+        const QString docPag = SemEspacosFinais(pagamentos.read<DocPagamentoRecibo>(qint64(h.NumCab)).NumDocPag);
         for (const RecordFile* r : {&socios2, &pagamentos})
             if (r->error()) {
                 falhou = r;
                 return false;
             }
         soma += h.Valor;
-        destino({QString::number(h.CodInt, 'f', 0), h.Data, semEspacosFinais(f.NumSocio), semEspacosFinais(f.Nome),
+        destino({QString::number(h.CodInt, 'f', 0), h.Data, SemEspacosFinais(f.NumSocio), SemEspacosFinais(f.Nome),
                  QString::number(h.PrimLinha, 'f', 0), QString::number(h.UltLinha, 'f', 0),
-                 semEspacosFinais(h.ModoPagamento), recibo, QString::number(h.NumCab, 'f', 0),
+                 SemEspacosFinais(h.ModoPagamento), recibo, QString::number(h.NumCab, 'f', 0),
                  QString::number(h.Estado), Regional::formatCurrency(h.Valor), Regional::formatCurrency(soma),
-                 semEspacosFinais(f.NIF), docPag, QString::number(qint64(dia)), f.Morada.trimmed(),
+                 SemEspacosFinais(f.NIF), docPag, QString::number(qint64(dia)), f.Morada.trimmed(),
                  f.Localidade.trimmed(), email, f.NIF.trimmed()});
         return true;
     });

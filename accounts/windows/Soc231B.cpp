@@ -2,7 +2,6 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/PushButton.h"
-#include "accounts/model/CaixasListagem.h"
 #include "accounts/model/ImpressaoRecibos.h"
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/PaymentPosting.h"
@@ -11,6 +10,7 @@
 #include "accounts/windows/WindowParts.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
+#include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
@@ -697,7 +697,7 @@ void Soc231B::imprimirRecibo(bool tresVias, const QString& destino)
     for (int l = 1; l < m_grid1->Rows(); ++l)
         r.Linhas.push_back({m_grid1->TextMatrix(l, 2), m_grid1->TextMatrix(l, 3), m_grid1->TextMatrix(l, 4),
                             Regional::parseNumber(m_grid1->TextMatrix(l, 5)).value_or(0)});
-    const CoresListagem cores = CaixasListagem::LerCores();
+    const CoresListagem cores = CoresListagem::Ler();
     const ImpressaoRecibos::Papel papel{SaidaRecibos::LarguraImprimivel(), SaidaRecibos::AlturaImprimivel()};
     SaidaRecibos::Imprimir(
         this, destino == u"1",

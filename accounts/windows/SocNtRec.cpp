@@ -3,7 +3,6 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlBase.h"
-#include "accounts/model/CaixasListagem.h"
 #include "accounts/model/ImpressaoRecibos.h"
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/RegistoRecibos.h"
@@ -12,6 +11,7 @@
 #include "accounts/windows/WindowParts.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
+#include "core/records/CoresListagem.h"
 #include "core/records/Ultimosocio.h"
 #include "core/server/Serv.h"
 #include "core/text/ErrosNomes.h"
@@ -154,8 +154,8 @@ QList<ControlDesenho> tabela()
         {"VB.Label", "Label4", {4200, 1200, 900, 300}, Legenda("ao Nº "), -1, "Fr6"},
         {"Quilla.Txt", "Txt8", {5100, 1170, 2100, 345}, Caixa(false, 2), -1, "Fr6"},
         {"Vindal.ChBx", "Check1", {240, 1680, 4000, 420}, Marca("Imprimir Morada", false), -1, "Fr6"},
-        {"Dunmar.LabelEscuro", "Frame2", {240, 2220, 7920, 1800}, Painel(Face, "Tipo de recibo a Imprimir", 0, 0), -1,
-         "Fr6"},
+        {"Dunmar.LabelEscuro", "Frame2", {240, 2220, 7920, 1800}, Painel(Face), -1, "Fr6"},
+        {"VB.Label", "Label5", {120, 90, 4000, 300}, Legenda("Tipo de recibo a Imprimir"), -1, "Frame2"},
         {"Kestrin.BtImg", "Cabecalho", {240, 4200, 7920, 495}, Botao("Definir Cabeçalho nos Recibos"), -1, "Fr6"},
         {"Kestrin.BtImg", "VerRecibos", {240, 4920, 2500, 495}, Botao("Ver Antes"), -1, "Fr6"},
         {"Kestrin.BtImg", "ImprimirRecibos", {2950, 4920, 2500, 495}, Botao("Imprimir"), -1, "Fr6"},
@@ -188,7 +188,7 @@ SocNtRec::SocNtRec(QWidget* parent)
                           "Imprimir Recibo - 3 Vias (Orig., Dupli.e Contabilidade)"};
     for (int i = 0; i < 3; ++i)
         m_vias[i] = Opcao(*this, QStringLiteral("Option%1").arg(i + 1), QString::fromUtf8(vias[i]),
-                          {240, 420 + i * 420.0, 7440, 390}, QStringLiteral("Frame2"));
+                          {240, 480 + i * 420.0, 7440, 390}, QStringLiteral("Frame2"));
     m_vias[1]->setChecked(true);
     for (QWidget* painel : {m_fr1, m_fr2, m_fr3, m_fr6})
         Centrar(*this, *painel);
@@ -383,6 +383,8 @@ void SocNtRec::consultar()
         EnchimentoGrelha enchimento(*m_grid1);
         falha = Procurar(c, [&](QStringList&& linha) { enchimento.acrescentar(std::move(linha)); });
         enchimento.terminar();
+        if (m_grid1->Rows() > 1)
+            m_grid1->setRow(1);
         esconder(*m_fr1);
     }
     if (falha)
@@ -508,7 +510,7 @@ void SocNtRec::reimprimir(int vias, const QString& destino)
                 linha << m_grid1->TextMatrix(r, c);
             recibos.push_back(ReciboDaLinha(linha, titulo));
         }
-        const CoresListagem cores = CaixasListagem::LerCores();
+        const CoresListagem cores = CoresListagem::Ler();
         switch (vias) {
         case 1:
             return ImpressaoRecibos::ReimprimirUmaVia(recibos, morada, cores, spool);
@@ -532,7 +534,7 @@ void SocNtRec::imprimirListagem(const QString& destino)
     const bool feito = SaidaRecibos::Imprimir(this, impressora, [&](const QString& spool) {
         return ComporListagem(
             m_grid1->Rows(), [this](int r, int c) { return m_grid1->TextMatrix(r, c); }, titulo,
-            CaixasListagem::LerCores(), spool);
+            CoresListagem::Ler(), spool);
     });
     if (feito && impressora)
         esconder(*m_fr2);

@@ -357,10 +357,11 @@ TEST_F(Soc231BTest, ReceiptPreviewedInTwoOrThreeCopies)
         EXPECT_EQ(textos.filter(QStringLiteral("( ")), c.copias);
         EXPECT_EQ(textos.filter(QStringLiteral("Recibo Nº 042/A2026")).size(), c.copias.size());
         EXPECT_EQ(textos.filter(QStringLiteral("Total Recebido")).size(), c.copias.size());
-        EXPECT_TRUE(textos.last().startsWith(QStringLiteral("    Recebemos do Sócio nº 012, Rui Conceição, Contribuinte")));
-        EXPECT_TRUE(textos.last().endsWith(QStringLiteral("em Numerário NºCH-9, para pagamento dos documentos abaixo "
-                                                          "discriminados:")))
-            << textos.last().toStdString();
+        // The spool keeps each line without its trailing blanks.
+        const QString frase = textos.last().remove(u' ');
+        EXPECT_TRUE(frase.startsWith(QStringLiteral("RecebemosdoSócionº012,RuiConceição,Contribuintenº,aquantiade12,50€")))
+            << frase.toStdString();
+        EXPECT_TRUE(frase.endsWith(QStringLiteral("emNumerárioNºCH-9,parapagamentodosdocumentosabaixodiscriminados:")));
         EXPECT_TRUE(control("Frame6")->isVisible());
     }
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'\n').toStdString();

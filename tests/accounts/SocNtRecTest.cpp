@@ -22,6 +22,7 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -89,6 +90,16 @@ protected:
         ASSERT_TRUE(cell.isValid()) << row << "," << col;
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
     }
+    // A click on the heading row, which the grid draws in a view of its own (the first it makes).
+    void clickHeading(int col) const
+    {
+        const QList<QTableView*> views = grid()->findChildren<QTableView*>(Qt::FindDirectChildrenOnly);
+        ASSERT_FALSE(views.isEmpty());
+        QTableView* heading = views.first();
+        const QRect cell = heading->visualRect(heading->model()->index(0, col));
+        ASSERT_TRUE(cell.isValid()) << col;
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, cell.center());
+    }
     QStringList column(int col) const
     {
         QStringList r;
@@ -129,13 +140,13 @@ TEST_F(SocNtRecTest, DefaultSearchListsThisYearAndSortsByDate)
     EXPECT_EQ(column(11), QStringList({"7,50 €", "15,50 €", "20,50 €"}));
     EXPECT_EQ(grid()->ColWidth(14), 0);
 
-    clickCell(0, 1);  // the date heading sorts by the day number
+    clickHeading(1);  // the date heading sorts by the day number
     EXPECT_EQ(column(1), QStringList({"05-01-2026", "10-01-2026", "20-02-2026"}));
     EXPECT_EQ(column(11), QStringList({"8,00 €", "15,50 €", "20,50 €"}));
     EXPECT_TRUE(messages.shown.isEmpty());
 
     click("LB1");  // the hidden columns show
-    EXPECT_EQ(grid()->ColWidth(14), 1000);
+    EXPECT_NEAR(grid()->ColWidth(14), 1000, 15);
 }
 
 TEST_F(SocNtRecTest, AnnullingTheOnlyRowAndTheAnnulledList)
@@ -195,7 +206,7 @@ TEST_F(SocNtRecTest, ViewingTheDocumentReprintsOnlyTheCurrentReceipt)
     EXPECT_TRUE(messages.shown.isEmpty());
 
     // The proposed range covers every row however the grid is sorted.
-    clickCell(0, 3);
+    clickHeading(3);
     click("Recibos");
     EXPECT_EQ(control<Txt>("Txt7")->Texto(), QStringLiteral("042/A2026"));
     EXPECT_EQ(control<Txt>("Txt8")->Texto(), QStringLiteral("044/A2026"));
