@@ -358,7 +358,7 @@ TEST_F(Soc231BTest, ReceiptPreviewedInTwoOrThreeCopies)
         EXPECT_EQ(textos.filter(QStringLiteral("Recibo Nº 042/A2026")).size(), c.copias.size());
         EXPECT_EQ(textos.filter(QStringLiteral("Total Recebido")).size(), c.copias.size());
         // The spool keeps each line without its trailing blanks.
-        const QString frase = textos.last().remove(u' ');
+        const QString frase = QString(textos.last()).remove(u' ');
         EXPECT_TRUE(frase.startsWith(QStringLiteral("RecebemosdoSócionº012,RuiConceição,Contribuintenº,aquantiade12,50€")))
             << frase.toStdString();
         EXPECT_TRUE(frase.endsWith(QStringLiteral("emNumerárioNºCH-9,parapagamentodosdocumentosabaixodiscriminados:")));

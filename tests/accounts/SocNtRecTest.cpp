@@ -180,6 +180,8 @@ TEST_F(SocNtRecTest, AnnullingTheOnlyRowAndTheAnnulledList)
 
     click("NovaConsulta");
     EXPECT_EQ(caption("LB1"), QStringLiteral("Relação da emissão de Recibo"));
+    EXPECT_EQ(control<Txt>("Txt5")->Texto(), QStringLiteral("044/A2026"));  // the criteria stay
+    control<Txt>("Txt5")->writeTexto({});
     click("Consultar");
     EXPECT_EQ(column(7), QStringList({"042/A2026", "043/A2026"}));
 }
