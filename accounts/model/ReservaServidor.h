@@ -9,7 +9,7 @@
 class ReservaServidor {
 public:
     // `nadaGravado` ends the text of a failure (" Nada foi alterado.").
-    ReservaServidor(Servidor::AvisoEspera* aviso, const QString& nadaGravado);
+    ReservaServidor(Servidor::AvisoEspera* aviso, const QString& nadaGravado = {});
     ~ReservaServidor();
     ReservaServidor(const ReservaServidor&) = delete;
     ReservaServidor& operator=(const ReservaServidor&) = delete;

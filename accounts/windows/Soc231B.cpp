@@ -2,11 +2,15 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/PushButton.h"
+#include "accounts/model/ImpressaoRecibos.h"
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/Recebimentos.h"
+#include "accounts/windows/SaidaRecibos.h"
 #include "accounts/windows/WindowParts.h"
+#include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
+#include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
@@ -259,6 +263,8 @@ Soc231B::Soc231B(QWidget* parent)
     formatar(*m_gridPago, FormatoPagos, LargurasPagos, 8);
     m_option1 = Controlo<QRadioButton>(*this, QStringLiteral("Option1"));
     m_option2 = Controlo<QRadioButton>(*this, QStringLiteral("Option2"));
+    connect(m_label8, &HiddenLabel::changed, this, [this](const QString& d) { imprimirRecibo(false, d); });
+    connect(m_label9, &HiddenLabel::changed, this, [this](const QString& d) { imprimirRecibo(true, d); });
 
     // The member panel grows with the window, by at most 2500 by 1000 twips;
     // the three panels stay in the middle.
@@ -674,6 +680,34 @@ void Soc231B::imprimir(bool impressora)
     gatilho->setCaption(impressora ? QStringLiteral("1") : QStringLiteral("0"));
     if (impressora)
         esconder(*m_frame6);
+}
+
+void Soc231B::imprimirRecibo(bool tresVias, const QString& destino)
+{
+    if (destino.isEmpty())
+        return;
+    ImpressaoRecibos::Recibo r;
+    r.Titulo = RecordFile(NumeracaoRecibos::fileName, NumeracaoRecibos::length).read<NumeracaoRecibos>(1).Designacao;
+    r.NumRecibo = m_ndocPag2->caption();
+    r.NumDocPag = caixa("NdocPag")->Texto();
+    r.Data = caixa("DataPag")->Texto();
+    r.Modo = NomeModo(m_docPag->currentText());
+    r.Valor = Regional::parseNumber(caixa("ValorPag")->Texto()).value_or(0);
+    r.NumSocio = legenda("Nsocio");
+    r.Nome = legenda("NomeSocio");
+    r.Contribuinte = m_nif;
+    for (int l = 1; l < m_grid1->Rows(); ++l)
+        r.Linhas.push_back({m_grid1->TextMatrix(l, 2), m_grid1->TextMatrix(l, 3), m_grid1->TextMatrix(l, 4),
+                            Regional::parseNumber(m_grid1->TextMatrix(l, 5)).value_or(0)});
+    const CoresListagem cores = CoresListagem::Ler();
+    const ImpressaoRecibos::Papel papel{SaidaRecibos::LarguraImprimivel(), SaidaRecibos::AlturaImprimivel()};
+    SaidaRecibos::Imprimir(
+        this, destino == u"1",
+        [&](const QString& spool) {
+            return tresVias ? ImpressaoRecibos::ComporTresVias(r, cores, papel, spool)
+                            : ImpressaoRecibos::ComporDuasVias(r, cores, spool);
+        },
+        QStringLiteral("Imprirmir Recibo"));
 }
 
 bool Soc231B::eventFilter(QObject* watched, QEvent* event)

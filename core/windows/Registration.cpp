@@ -4,6 +4,7 @@
 #include "accounts/windows/Soc231B.h"
 #include "accounts/windows/SocCob1.h"
 #include "accounts/windows/soc32.h"
+#include "accounts/windows/SocNtRec.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/Pesq.h"
@@ -43,6 +44,7 @@ const QList<Janela>& Janelas()
         {"SocPort", "Mapas de Localização", {}},
         // Current accounts, payments and receipts
         {"SocNtRec", "Recibos Emitidos", {}},
+        {"soc32", "Extracto de Conta de um Sócio", {"Apresenta"}},
         // Debts and collection
         {"soc331", "Documentos por Receber - De um Sócio", {"Apresenta"}},
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
@@ -119,6 +121,7 @@ void RegistarJanelas(WindowRegistry& registry)
     registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
     Soc231B::Registar(registry);
     soc32::Registar(registry);
+    SocNtRec::Registar(registry);
     soc84::Registar(registry);
     Soc841::Registar(registry);
     Soc85::Registar(registry);
