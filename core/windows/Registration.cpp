@@ -3,6 +3,7 @@
 #include "accounts/windows/SOC37.h"
 #include "accounts/windows/Soc231B.h"
 #include "accounts/windows/SocCob1.h"
+#include "communication/windows/SocCirc.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/Pesq.h"
@@ -85,7 +86,6 @@ const QList<Janela>& Janelas()
         {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
         {"Soc39", "Definições de Situação de Movimentos", {}},
         // Member communication and events
-        {"SocCirc", "Impressão de Uma Circular aos Sócios", {"Apresenta"}},
         {"socMail", "Enviar E-mail aos Sócios", {"PLiq", "Topo", "CDInt"}, Janela::PeloModo},
         {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
         {"SocSmsAniv", "Enviar SMS Feliz aniversário aos Sócios", {}},
@@ -129,6 +129,7 @@ void RegistarJanelas(WindowRegistry& registry)
     soc84::Registar(registry);
     Soc841::Registar(registry);
     Soc85::Registar(registry);
+    SocCirc::Registar(registry);
 }
 
 }  // namespace Registration
