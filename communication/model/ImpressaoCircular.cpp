@@ -52,11 +52,15 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
     QPagedPaintDevice* documento = nullptr;  // the one job of a run to a file
     QPainter painter;
     bool primeira = true;
+    // No printer to take a job: told once, through the print host, and the run ends.
+    const auto semImpressora = [&r] {
+        printHost().semImpressao(PaginasTexto::SemImpressora);
+        r.falha.text = PaginasTexto::SemImpressora;
+    };
     if (destino.umDocumento) {
         documento = destino.trabalho();
         if (!documento || !printHost().impressoraDisponivel(*documento) || !painter.begin(documento)) {
-            printHost().semImpressao(PaginasTexto::SemImpressora);
-            r.falha.text = PaginasTexto::SemImpressora;
+            semImpressora();
             return r;
         }
     }
@@ -85,7 +89,10 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
                     PaginasTexto::Desenhar(painter, *documento, paginas, !primeira, sobrepor);
                     primeira = false;
                     ++r.cartas;
-                } else if (!printHost().impressoraDisponivel(*dispositivo) || !painter.begin(dispositivo)) {
+                } else if (!printHost().impressoraDisponivel(*dispositivo)) {
+                    semImpressora();
+                    break;
+                } else if (!painter.begin(dispositivo)) {
                     falhou(s);
                 } else {
                     PaginasTexto::Desenhar(painter, *dispositivo, paginas, false, sobrepor);

@@ -43,15 +43,21 @@ PropertyBag botao(const QString& legenda)
 PropertyBag painel(quint32 fundo, const QString& legenda = {}, quint32 texto = 0, int tamanho = 9)
 {
     return {{"LinInfDirCor", Escuro}, {"LinSupEsqCor", 0xF4ECE0u}, {"BackColor", fundo}, {"ForeColor", texto},
-            {"Caption", legenda},     {"BorderSize", qint16(2)},   {"Alignment", 2},    {"Font", fonte(tamanho, true)},
-            {"Visible", true}};
+            {"Caption", legenda},     {"BorderSize", qint16(2)},   {"Alignment", 2},    {"Font", fonte(tamanho, true)}};
 }
 
-PropertyBag escondido(PropertyBag bag)
+// The bag with one value set (a bag keeps the first value of a key).
+PropertyBag com(const PropertyBag& bag, const QString& chave, const QVariant& valor)
 {
-    bag.add(QStringLiteral("Visible"), false);
-    return bag;
+    PropertyBag r;
+    for (const PropertyBag::Entry& e : bag.entries())
+        if (e.key.compare(chave, Qt::CaseInsensitive) != 0)
+            r.add(e.key, e.value);
+    r.add(chave, valor);
+    return r;
 }
+
+PropertyBag escondido(const PropertyBag& bag) { return com(bag, QStringLiteral("Visible"), false); }
 
 PropertyBag rotulo(const QString& legenda) { return {{"Caption", legenda}, {"Font", fonte(8, true)}}; }
 
@@ -173,9 +179,8 @@ QList<ControlDesenho> tabela()
                            "Novo Texto Livre"};
     for (int i = 0; i < 4; ++i) {
         PropertyBag b = painel(0xFFFFFF, QString::fromUtf8(itens[i]), 0, 8);
-        b.add(QStringLiteral("BorderSize"), qint16(0));
-        b.add(QStringLiteral("Alignment"), 0);
-        b.add(QStringLiteral("Font"), fonte(8));
+        b = com(com(com(b, QStringLiteral("BorderSize"), qint16(0)), QStringLiteral("Alignment"), 0),
+                QStringLiteral("Font"), fonte(8));
         t << ControlDesenho{"Dunmar.LabelEscuro", "ItemMenu", {300, 60 + 330.0 * i, 2640, 300}, b, i, "MenuFicheiro"};
     }
     for (int i = 0; i < 14; ++i)
@@ -183,8 +188,7 @@ QList<ControlDesenho> tabela()
                             painel(0xFFFFFF, QString::fromUtf8(Ferramentas[i]), 0, 8), i, "Ferramentas"};
     const QList<PalavrasChave::PalavraChave>& palavras = PalavrasChave::Lista();
     for (int i = 0; i < palavras.size(); ++i) {
-        PropertyBag b = painel(0xFFFFFF, palavras[i].texto, Escuro, 8);
-        b.add(QStringLiteral("BorderSize"), qint16(1));
+        const PropertyBag b = com(painel(0xFFFFFF, palavras[i].texto, Escuro, 8), QStringLiteral("BorderSize"), qint16(1));
         t << ControlDesenho{"Dunmar.LabelEscuro", "Palavra", {7620, 960 + 330.0 * i, 2040, 300}, b, i, "Editor",
                             L::Left};
     }

@@ -172,7 +172,7 @@ TEST(CriteriosCircular, TheOpeningCriteriaDropWhomTheySay)
     b.email(mail, "a @b.pt");
     const int tel = socio("Com telemóvel", "Feminino", "01-01-1990");
     b.ficha(tel).Telemovel = " 912 ";
-    const int semData = socio("Sem data", "M asculino", "31-02-1990");  // no date: aged 0
+    socio("Sem data", "M asculino", "31-02-1990");  // no date: aged 0
     const int cobrado = socio("Cobrado", "Outro", "26-12-1920");      // 99 until tomorrow
     b.assignCollector(cobrado, 123);
     b.write();
