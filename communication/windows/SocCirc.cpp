@@ -331,14 +331,12 @@ void SocCirc::construir()
     m_texto->setObjectName(QStringLiteral("Texto"));
     m_texto->setGeometry(Twips::toPixels(120), Twips::toPixels(480), Twips::toPixels(7000),
                          Twips::toPixels(6360));
-    designLayout().add(m_texto, DesignLayout::Height);
     for (QLabel** marca : {&m_marcaEsq, &m_marcaDir}) {
         *marca = new QLabel(area);
         (*marca)->setObjectName(marca == &m_marcaEsq ? QStringLiteral("MarcaEsq") : QStringLiteral("MarcaDir"));
         (*marca)->setStyleSheet(QStringLiteral("background: red"));
         (*marca)->setCursor(Qt::SizeHorCursor);
         (*marca)->setGeometry(Twips::toPixels(120), Twips::toPixels(480), 3, Twips::toPixels(6360));
-        designLayout().add(*marca, DesignLayout::Height);
     }
     const char* emails[] = {"Apenas sócios sem e-mail activo", "Apenas sócios com e-mail activo",
                             "Todos os sócios com ou sem email", "Sócios sem e-mail e sem telemóvel"};
@@ -375,7 +373,11 @@ void SocCirc::construir()
             QWidget* f = Controlo(*this, "Ferramenta", i);
             f->move(Twips::toPixels(2220 + 420.0 * i) + (parte ? dx / parte : 0), f->y());
         }
-        (void)dy;
+        // The page and its markers grow taller; where they stand across is the editor's.
+        for (QWidget* c : {static_cast<QWidget*>(m_texto), static_cast<QWidget*>(m_marcaEsq),
+                           static_cast<QWidget*>(m_marcaDir)})
+            c->resize(c->width(), Twips::toPixels(6360) + dy);
+        m_faixa->resize(m_faixa->width(), m_texto->height());
     });
     designLayout().setFirstPanel(Controlo(*this, "LbTitulo"));
 }

@@ -92,8 +92,13 @@ void SocCirc::ligarEditor()
     AoClicar(*this, "GravarTexto", this, [this] { GravarTexto(); });
     AoClicar(*this, "Ajuda3", this, [this] { Ajudas::MostrarAjuda(QStringLiteral("ajuda\\soccirc1.rtf"), this); });
     for (int i = 0; i < PalavrasChave::Lista().size(); ++i)
-        AoClicar(*this, "Palavra", this, [this, i] { m_texto->setSelText(PalavrasChave::Lista()[i].texto + u' '); },
-                 i);
+        AoClicar(
+            *this, "Palavra", this,
+            [this, i] {
+                m_texto->setSelText(PalavrasChave::Lista()[i].texto + u' ');
+                m_texto->setFocus();  // the labels take no focus from the letter
+            },
+            i);
     for (int i = 0; i < 14; ++i) {
         auto* f = Controlo<CaptionControl>(*this, "Ferramenta", i);
         connect(f, &CaptionControl::MouseDown, this, [this, i](qint16& botao, qint16&, float&, float&) {
@@ -104,8 +109,11 @@ void SocCirc::ligarEditor()
             if (botao == 1)
                 ferramentaLargada(i);
         });
-        if (i > 2)
-            AoClicar(f, this, [this, i] { ferramenta(i); });
+        AoClicar(f, this, [this, i] {
+            if (i > 2)
+                ferramenta(i);
+            m_texto->setFocus();
+        });
     }
     for (int i = 0; i < 4; ++i) {
         auto* item = Controlo<CaptionControl>(*this, "ItemMenu", i);

@@ -20,6 +20,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -158,7 +159,8 @@ TEST_F(Janela, TheEditorByKeyboardAndItsTools)
     t->setSelStart(11);
     t->setSelLength(3);
     clicar("Palavra", 9);  // "[Saldo]" over the selected word
-    EXPECT_EQ(t->toPlainText(), QStringLiteral("Caro sócio [Saldo] ,"));
+    digitar(QApplication::focusWidget(), QStringLiteral("já"));  // typing goes on after it
+    EXPECT_EQ(t->toPlainText(), QStringLiteral("Caro sócio [Saldo] já,"));
 
     t->setSelStart(0);
     t->setSelLength(4);
