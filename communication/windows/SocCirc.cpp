@@ -159,7 +159,7 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Ferramentas", {60, 60, 9600, 450}, painel(Fundo), -1, "Editor", L::Width},
         {"Quilla.Txt", "Fonte", {60, 60, 1500, 330}, caixa("Arial"), -1, "Ferramentas"},
         {"Quilla.Txt", "Tamanho", {1620, 60, 540, 330}, caixa("10", true), -1, "Ferramentas"},
-        {"Marvo.Botao", "ConfirmarTexto", {8280, 60, 1260, 330}, botao("Confirmar Texto"), -1, "Ferramentas",
+        {"Marvo.Botao", "ConfirmarTexto", {8160, 60, 1380, 330}, botao("Confirmar Texto"), -1, "Ferramentas",
          L::Left},
         {"Dunmar.LabelEscuro", "AreaPagina", {60, 570, 7500, 6960}, painel(0x808080), -1, "Editor",
          L::Width | L::Height},
@@ -212,7 +212,7 @@ QList<ControlDesenho> tabela()
         {"Quilla.Txt", "Saldo", {3780, 2010, 1500, 330}, caixaValor("9.999,00"), 1, "Criterios"},
         {"Marvo.Botao", "BtEnviar", {1500, 4920, 2200, 450}, botao("Enviar para a Selecção"), -1, "Criterios"},
         {"Marvo.Botao", "BtCancelarCriterios", {3900, 4920, 1500, 450}, botao("Cancelar"), -1, "Criterios"},
-        {"Dunmar.LabelEscuro", "ProgressoSeleccao", {3000, 3900, 6000, 900},
+        {"Dunmar.LabelEscuro", "ProgressoSeleccao", {3000, 3900, 6000, 1200},
          escondido(painel(Fundo, "A Enviar os dados Necessários...", 0, 8)), -1, {}},
         {"Dunmar.LabelEscuro", "PainelImprimir", {2700, 1800, 6600, 4260}, escondido(painel(Fundo)), -1, {}},
         {"Dunmar.LabelEscuro", "TituloImprimir", {60, 60, 6480, 330}, painel(Escuro, "Imprimir Circular", Branco, 8),
@@ -224,7 +224,7 @@ QList<ControlDesenho> tabela()
         {"VB.ComboBox", "Orientacao", {2400, 870, 3960, 315}, {}, -1, "PainelImprimir"},
         {"Marvo.Botao", "BtImprimirCircular", {1500, 3600, 1500, 450}, botao("Imprimir"), -1, "PainelImprimir"},
         {"Marvo.Botao", "BtCancelarImprimir", {3300, 3600, 1500, 450}, botao("Cancelar"), -1, "PainelImprimir"},
-        {"Dunmar.LabelEscuro", "ProgressoImpressao", {2400, 4050, 7200, 900},
+        {"Dunmar.LabelEscuro", "ProgressoImpressao", {2400, 4050, 7200, 1200},
          escondido(painel(Fundo, "A enviar dados para a impressora. Aguarde...", 0, 8)), -1, {}},
     };
     const char* margens[] = {"Margem de Topo.....:", "Margem Esquerda...:", "Margem Direita........:",
@@ -352,7 +352,7 @@ void SocCirc::construir()
     for (const char* nome : {"ProgressoSeleccao", "ProgressoImpressao"}) {
         auto* barra = new ProgressPicture(Controlo(*this, nome));
         barra->setObjectName(QStringLiteral("Barra") + QString::fromLatin1(nome));
-        barra->setGeometry(Twips::toPixels(300), Twips::toPixels(450), Twips::toPixels(5400), Twips::toPixels(330));
+        barra->setGeometry(Twips::toPixels(300), Twips::toPixels(780), Twips::toPixels(5400), Twips::toPixels(330));
     }
 
     auto* orientacao = Controlo<QComboBox>(*this, "Orientacao");
