@@ -92,5 +92,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return BenchSupport::run(argc, argv, {{"BM_Juntar1000", "BM_Baseline_SemJuntar", 1.5}});
+    return BenchSupport::run(argc, argv,
+                             {{"BM_Juntar1000/iterations:2", "BM_Baseline_SemJuntar/iterations:2", 1.5}});
 }
