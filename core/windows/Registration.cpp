@@ -5,6 +5,7 @@
 #include "accounts/windows/SocCob1.h"
 #include "accounts/windows/soc32.h"
 #include "accounts/windows/SocNtRec.h"
+#include "communication/windows/SocCirc.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/Pesq.h"
@@ -43,8 +44,6 @@ const QList<Janela>& Janelas()
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
         {"SocPort", "Mapas de Localização", {}},
         // Current accounts, payments and receipts
-        {"SocNtRec", "Recibos Emitidos", {}},
-        {"soc32", "Extracto de Conta de um Sócio", {"Apresenta"}},
         // Debts and collection
         {"soc331", "Documentos por Receber - De um Sócio", {"Apresenta"}},
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
@@ -78,7 +77,6 @@ const QList<Janela>& Janelas()
         {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
         {"Soc39", "Definições de Situação de Movimentos", {}},
         // Member communication and events
-        {"SocCirc", "Impressão de Uma Circular aos Sócios", {"Apresenta"}},
         {"socMail", "Enviar E-mail aos Sócios", {"PLiq", "Topo", "CDInt"}, Janela::PeloModo},
         {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
         {"SocSmsAniv", "Enviar SMS Feliz aniversário aos Sócios", {}},
@@ -128,6 +126,7 @@ void RegistarJanelas(WindowRegistry& registry)
     SocList::Registar(registry);
     SOC591::Registar(registry);
     SocAk2::Registar(registry);
+    SocCirc::Registar(registry);
 }
 
 }  // namespace Registration
