@@ -26,7 +26,7 @@ void Cabecalho(const QString& spool, qint16 pagina)
     Cabecos_Func::ImprimirCabecalho(QStringLiteral("soccab.inf"), spool, pagina);
 }
 
-QString Moeda(double valor) { return Regional::formatNumber(valor, u"###,##0.00") + QStringLiteral(" €"); }
+QString Moeda(double valor) { return Regional::formatCurrency(valor); }
 
 std::optional<double> Numero(const QString& texto) { return Regional::parseNumber(texto); }
 

@@ -48,6 +48,7 @@ QList<ControlDesenho> FrImp1::Tabela()
         {"Kestrin.BtImg", "Botao7", {5260, 2160, 2300, 495}, Botao("Cancelar"), -1, "FrImp1"},
         {"Dunmar.LabelEscuro", "Ins", {240, 2760, 7320, 900}, espera, -1, "FrImp1"},
         {"VB.Label", "Label17", {120, 60, 7080, 300}, Legenda("A enviar dados necessários... Aguarde..."), -1, "Ins"},
+        {"VB.PictureBox", "Picture3", {120, 420, 7080, 420}, {}, -1, "Ins"},
     };
 }
 
@@ -62,7 +63,7 @@ FrImp1::FrImp1(WindowBase& janela, MSFlexGrid& grid1, QLabel& sb1,
       m_ins(Controlo(janela, QStringLiteral("Ins"))),
       m_label17(Controlo<QLabel>(janela, QStringLiteral("Label17"))),
       m_combo9(Controlo<QComboBox>(janela, QStringLiteral("Combo9"))),
-      m_picture3(ImagemProgresso(janela, QStringLiteral("Picture3"), {120, 420, 7080, 420}, QStringLiteral("Ins"))),
+      m_picture3(Controlo<ProgressPicture>(janela, QStringLiteral("Picture3"))),
       m_label12(janela.addHiddenLabel(QStringLiteral("Label12"), QStringLiteral("0"))),
       m_label3(janela.addHiddenLabel(QStringLiteral("Label3"), QStringLiteral("0")))
 {

@@ -162,6 +162,9 @@ QList<ControlDesenho> tabela()
         {"Kestrin.BtImg", "Imprime", {6580, 7140, 2000, 495}, Botao("Imprimir ou Visualizar"), -1, "Frame2"},
     };
     t += FrImp1::Tabela();
+    t += {{"MSFlexGridLib.MSFlexGrid", "Grid1", {60, 60, 11640, 6780}, {}, -1, "FR2", L::Width | L::Height},
+          {"MSFlexGridLib.MSFlexGrid", "Grid2", {120, 540, 8460, 5880}, {}, -1, "Frame2"},
+          {"VB.PictureBox", "Picture2", {240, 600, 6420, 420}, {}, -1, "Frame3"}};
     return t;
 }
 
@@ -189,10 +192,9 @@ SOC37::SOC37(QWidget* parent)
     m_frame1 = Controlo(*this, QStringLiteral("Frame1"));
     m_frame2 = Controlo(*this, QStringLiteral("Frame2"));
     m_frame3 = Controlo(*this, QStringLiteral("Frame3"));
-    m_grid1 =
-        Grelha(*this, QStringLiteral("Grid1"), {60, 60, 11640, 6780}, QStringLiteral("FR2"), L::Width | L::Height);
-    m_grid2 = Grelha(*this, QStringLiteral("Grid2"), {120, 540, 8460, 5880}, QStringLiteral("Frame2"));
-    m_picture2 = ImagemProgresso(*this, QStringLiteral("Picture2"), {240, 600, 6420, 420}, QStringLiteral("Frame3"));
+    m_grid1 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid1"));
+    m_grid2 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid2"));
+    m_picture2 = Controlo<ProgressPicture>(*this, QStringLiteral("Picture2"));
     m_frImp1 = new FrImp1(*this, *m_grid1, *m_sb1, [this] { return m_limites; });
 
     // The button bar stays centred on the window, never left of 6000 twips.

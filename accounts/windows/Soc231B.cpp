@@ -2,11 +2,15 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/PushButton.h"
+#include "accounts/model/ImpressaoRecibos.h"
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/Recebimentos.h"
+#include "accounts/windows/SaidaRecibos.h"
 #include "accounts/windows/WindowParts.h"
+#include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
+#include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
@@ -191,6 +195,12 @@ QList<ControlDesenho> tabela()
         {"Kestrin.BtImg", "Sim", {180, 2280, 1560, 450}, Botao(QStringLiteral("Imprimir")), -1, "Frame6"},
         {"Kestrin.BtImg", "Botao3", {1920, 2280, 1560, 450}, Botao(QStringLiteral("Ver Antes")), -1, "Frame6"},
         {"Kestrin.BtImg", "Nao", {3660, 2280, 1560, 450}, Botao(QStringLiteral("Cancelar")), -1, "Frame6"},
+        {"MSFlexGridLib.MSFlexGrid", "Grid2", {60, 60, Frame1L - 240, Frame1A - 2460}, {}, -1, "Mg4"},
+        {"MSFlexGridLib.MSFlexGrid", "GridDoc1", {60, 1380, Frame4L - 120, 4080}, {}, -1, "Frame4"},
+        {"MSFlexGridLib.MSFlexGrid", "Grid1", {60, 60, 11640, 2070}, {}, -1, "Label10"},
+        {"MSFlexGridLib.MSFlexGrid", "GridPago", {60, 390, 11640, 3030}, {}, -1, "FMrg3", L::Width | L::Height},
+        {"VB.OptionButton", "Option1", {480, 780, 4400, 390}, Opcao("Imprimir Recibo - 2 Vias", true), -1, "Frame6"},
+        {"VB.OptionButton", "Option2", {480, 1320, 4400, 390}, Opcao("Imprimir Recibo - 3 Vias"), -1, "Frame6"},
     };
     return t;
 }
@@ -238,25 +248,23 @@ Soc231B::Soc231B(QWidget* parent)
     caixa("ValorPag")->writeEnabled(false);
     caixa("DataPag")->writeFormatarData(QStringLiteral("dd-mm-yyyy"));
 
-    m_grid2 = Grelha(*this, QStringLiteral("Grid2"), {60, 60, Frame1L - 240, Frame1A - 2460}, QStringLiteral("Mg4"));
+    m_grid2 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid2"));
     formatar(*m_grid2, FormatoSocios, LargurasSocios, ColunasSocio);
-    m_gridDoc1 = Grelha(*this, QStringLiteral("GridDoc1"), {60, 1380, Frame4L - 120, 4080}, QStringLiteral("Frame4"));
+    m_gridDoc1 = Controlo<MSFlexGrid>(*this, QStringLiteral("GridDoc1"));
     formatar(*m_gridDoc1, FormatoDocumentos, LargurasDocumentos, ColunasDocumento);
     m_gridDoc1->setRowHeightMin(350);
     m_gridDoc1->setFocusRect(0);
     const QSize celula(m_gridDoc1->columnWidth(DocPagar), Twips::toPixels(350) - 1);
     m_marcado = caixaMarcacao(true, celula);
     m_vazio = caixaMarcacao(false, celula);
-    m_grid1 = Grelha(*this, QStringLiteral("Grid1"), {60, 60, 11640, 2070}, QStringLiteral("Label10"));
+    m_grid1 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid1"));
     formatar(*m_grid1, FormatoSeleccionados, LargurasDocumentos, DocPagar);
-    m_gridPago = Grelha(*this, QStringLiteral("GridPago"), {60, 390, 11640, 3030}, QStringLiteral("FMrg3"),
-                        L::Width | L::Height);
+    m_gridPago = Controlo<MSFlexGrid>(*this, QStringLiteral("GridPago"));
     formatar(*m_gridPago, FormatoPagos, LargurasPagos, 8);
-    m_option1 = Opcao(*this, QStringLiteral("Option1"), QStringLiteral("Imprimir Recibo - 2 Vias"),
-                      {480, 780, 4400, 390}, QStringLiteral("Frame6"));
-    m_option2 = Opcao(*this, QStringLiteral("Option2"), QStringLiteral("Imprimir Recibo - 3 Vias"),
-                      {480, 1320, 4400, 390}, QStringLiteral("Frame6"));
-    m_option1->setChecked(true);
+    m_option1 = Controlo<QRadioButton>(*this, QStringLiteral("Option1"));
+    m_option2 = Controlo<QRadioButton>(*this, QStringLiteral("Option2"));
+    connect(m_label8, &HiddenLabel::changed, this, [this](const QString& d) { imprimirRecibo(false, d); });
+    connect(m_label9, &HiddenLabel::changed, this, [this](const QString& d) { imprimirRecibo(true, d); });
 
     // The member panel grows with the window, by at most 2500 by 1000 twips;
     // the three panels stay in the middle.
@@ -672,6 +680,34 @@ void Soc231B::imprimir(bool impressora)
     gatilho->setCaption(impressora ? QStringLiteral("1") : QStringLiteral("0"));
     if (impressora)
         esconder(*m_frame6);
+}
+
+void Soc231B::imprimirRecibo(bool tresVias, const QString& destino)
+{
+    if (destino.isEmpty())
+        return;
+    ImpressaoRecibos::Recibo r;
+    r.Titulo = RecordFile(NumeracaoRecibos::fileName, NumeracaoRecibos::length).read<NumeracaoRecibos>(1).Designacao;
+    r.NumRecibo = m_ndocPag2->caption();
+    r.NumDocPag = caixa("NdocPag")->Texto();
+    r.Data = caixa("DataPag")->Texto();
+    r.Modo = NomeModo(m_docPag->currentText());
+    r.Valor = Regional::parseNumber(caixa("ValorPag")->Texto()).value_or(0);
+    r.NumSocio = legenda("Nsocio");
+    r.Nome = legenda("NomeSocio");
+    r.Contribuinte = m_nif;
+    for (int l = 1; l < m_grid1->Rows(); ++l)
+        r.Linhas.push_back({m_grid1->TextMatrix(l, 2), m_grid1->TextMatrix(l, 3), m_grid1->TextMatrix(l, 4),
+                            Regional::parseNumber(m_grid1->TextMatrix(l, 5)).value_or(0)});
+    const CoresListagem cores = CoresListagem::Ler();
+    const ImpressaoRecibos::Papel papel{SaidaRecibos::LarguraImprimivel(), SaidaRecibos::AlturaImprimivel()};
+    SaidaRecibos::Imprimir(
+        this, destino == u"1",
+        [&](const QString& spool) {
+            return tresVias ? ImpressaoRecibos::ComporTresVias(r, cores, papel, spool)
+                            : ImpressaoRecibos::ComporDuasVias(r, cores, spool);
+        },
+        QStringLiteral("Imprirmir Recibo"));
 }
 
 bool Soc231B::eventFilter(QObject* watched, QEvent* event)

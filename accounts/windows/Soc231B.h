@@ -52,6 +52,7 @@ private:
     void gravar();
     void outro();
     void imprimir(bool impressora);
+    void imprimirRecibo(bool tresVias, const QString& destino);
     void mostrar(QWidget& painel);
     void esconder(QWidget& painel);
     void ligar(PushButton* botao, bool ligado);

@@ -74,6 +74,9 @@ QList<ControlDesenho> tabela()
         {"Kestrin.BtImg", "Botao14", {240, 1920, 1700, 495}, Botao("Imprimir"), -1, "FrPrint2"},
         {"Kestrin.BtImg", "Botao12", {2150, 1920, 1700, 495}, Botao("Ver Antes"), -1, "FrPrint2"},
         {"Kestrin.BtImg", "Botao13", {4060, 1920, 1700, 495}, Botao("Cancelar"), -1, "FrPrint2"},
+        {"MSFlexGridLib.MSFlexGrid", "Grid1", {60, 60, 11640, 5040}, {}, -1, "FR1", L::Width | L::Height},
+        {"VB.OptionButton", "Option2", {360, 720, 2600, 360}, Opcao("Listagem Normal", true), -1, "FrPrint2"},
+        {"VB.OptionButton", "Option3", {360, 1200, 2600, 360}, Opcao("Listagem Completa"), -1, "FrPrint2"},
     };
     return t;
 }
@@ -93,13 +96,9 @@ SocCob1::SocCob1(QWidget* parent)
     m_fr1 = Controlo(*this, QStringLiteral("FR1"));
     m_frPrint2 = Controlo(*this, QStringLiteral("FrPrint2"));
     m_sb1 = Controlo<QLabel>(*this, QStringLiteral("SB1"));
-    m_grid1 =
-        Grelha(*this, QStringLiteral("Grid1"), {60, 60, 11640, 5040}, QStringLiteral("FR1"), L::Width | L::Height);
-    m_option2 = Opcao(*this, QStringLiteral("Option2"), QStringLiteral("Listagem Normal"), {360, 720, 2600, 360},
-                      QStringLiteral("FrPrint2"));
-    m_option3 = Opcao(*this, QStringLiteral("Option3"), QStringLiteral("Listagem Completa"), {360, 1200, 2600, 360},
-                      QStringLiteral("FrPrint2"));
-    m_option2->setChecked(true);
+    m_grid1 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid1"));
+    m_option2 = Controlo<QRadioButton>(*this, QStringLiteral("Option2"));
+    m_option3 = Controlo<QRadioButton>(*this, QStringLiteral("Option3"));
     Centrar(*this, *m_frPrint2);
     for (int i = 0; i < 8; ++i) {
         Txt* caixa = Controlo<Txt>(*this, QStringLiteral("Txt1"), i);

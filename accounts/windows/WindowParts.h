@@ -1,9 +1,8 @@
 #pragma once
 // What the windows of the current accounts share: the looks of their panels,
-// buttons, boxes and captions as property bags for the control tables; the
-// host controls the tables do not build yet (the grid, option buttons, the
-// progress picture), made at a design place in twips; a panel shown over the
-// window with its shadow; and a composed spool handed to the preview.
+// buttons, boxes, captions and option buttons as property bags for the control
+// tables; a panel shown over the window with its shadow; and a composed spool
+// handed to the preview.
 #include "OCX/frame/PropertyBag.h"
 
 #include <QRectF>
@@ -12,7 +11,6 @@
 class MSFlexGrid;
 class ProgressPicture;
 class QLabel;
-class QRadioButton;
 class QWidget;
 class WindowBase;
 
@@ -27,14 +25,14 @@ PropertyBag Botao(const QString& legenda);
 PropertyBag Caixa(bool soNumero = false, int alinhamento = 0);
 PropertyBag Legenda(const QString& texto, int tamanho = 9);
 PropertyBag Marca(const QString& legenda, bool ligada);
+PropertyBag Opcao(const QString& legenda, bool marcada = false);
 PropertyBag Oculta();  // a shadow picture, hidden until a panel shows
 
-// A host control at `lugar` (twips) on the control named `contentor` (the
-// window when empty), following the window's resize rule `redimensionar`.
+// A grid or progress picture built on its own, at `lugar` (twips) on the
+// control named `contentor` (the window when empty), following the window's
+// resize rule `redimensionar`. A window's table is the place for new ones.
 MSFlexGrid* Grelha(WindowBase& janela, const QString& nome, const QRectF& lugar, const QString& contentor = {},
                    int redimensionar = 0);
-QRadioButton* Opcao(WindowBase& janela, const QString& nome, const QString& legenda, const QRectF& lugar,
-                    const QString& contentor);
 ProgressPicture* ImagemProgresso(WindowBase& janela, const QString& nome, const QRectF& lugar,
                                  const QString& contentor);
 

@@ -1,6 +1,10 @@
 #include "core/richtext/PaginasTexto.h"
 
+#include "core/files/GerirFicheiros.h"
+#include "core/headers/Cabecos_Func.h"
+#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/print/PrintHost.h"
+#include "platform/VbError.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -28,18 +32,18 @@ QRectF Rectangulo(const QPagedPaintDevice& impressora, const Margens& margens)
     return r.width() > 0 && r.height() > 0 ? r : QRectF();
 }
 
-Resultado Imprimir(const QTextDocument& documento, QPagedPaintDevice& impressora, const Margens& margens,
-                   const std::function<void(QPainter&)>& sobreporPrimeira)
+Paginacao Paginar(const QTextDocument& documento, QPagedPaintDevice& impressora, const Margens& margens)
 {
-    Resultado r;
-    const QRectF rect = Rectangulo(impressora, margens);
-    if (rect.isEmpty()) {
+    Paginacao r;
+    r.rectangulo = Rectangulo(impressora, margens);
+    if (r.rectangulo.isEmpty()) {
         r.falha.text = SemEspaco;
         return r;
     }
+    const QRectF& rect = r.rectangulo;
     // A copy laid out for the printer: lengths given in screen pixels are
     // scaled to its resolution and letters take their printed widths.
-    std::unique_ptr<QTextDocument> d(documento.clone());
+    std::shared_ptr<QTextDocument> d(documento.clone());
     d->documentLayout()->setPaintDevice(&impressora);
     QTextFrameFormat raiz = d->rootFrame()->frameFormat();
     raiz.setMargin(0);
@@ -64,14 +68,18 @@ Resultado Imprimir(const QTextDocument& documento, QPagedPaintDevice& impressora
         r.falha.text = SemEspaco;
         return r;
     }
+    r.documento = std::move(d);
+    r.paginas = paginas;
+    return r;
+}
 
-    QPainter painter;
-    if (!printHost().impressoraDisponivel(impressora) || !painter.begin(&impressora)) {
-        printHost().semImpressao(SemImpressora);
-        return r;
-    }
-    for (int p = 0; p < paginas; ++p) {
-        if (p > 0)
+void Desenhar(QPainter& painter, QPagedPaintDevice& impressora, const Paginacao& paginacao, bool novaPrimeira,
+              const std::function<void(QPainter&)>& sobreporPrimeira)
+{
+    const QRectF& rect = paginacao.rectangulo;
+    QTextDocument* d = paginacao.documento.get();
+    for (int p = 0; p < paginacao.paginas; ++p) {
+        if (p > 0 || novaPrimeira)
             impressora.newPage();
         painter.save();
         painter.translate(rect.topLeft());
@@ -87,10 +95,40 @@ Resultado Imprimir(const QTextDocument& documento, QPagedPaintDevice& impressora
         painter.restore();
         if (p == 0 && sobreporPrimeira)
             sobreporPrimeira(painter);  // after the page's text
-        ++r.paginas;
     }
+}
+
+Resultado Imprimir(const QTextDocument& documento, QPagedPaintDevice& impressora, const Margens& margens,
+                   const std::function<void(QPainter&)>& sobreporPrimeira)
+{
+    Resultado r;
+    const Paginacao paginacao = Paginar(documento, impressora, margens);
+    if (paginacao.falha) {
+        r.falha = paginacao.falha;
+        return r;
+    }
+    QPainter painter;
+    if (!printHost().impressoraDisponivel(impressora) || !painter.begin(&impressora)) {
+        printHost().semImpressao(SemImpressora);
+        return r;
+    }
+    Desenhar(painter, impressora, paginacao, false, sobreporPrimeira);
     painter.end();
+    r.paginas = paginacao.paginas;
     return r;
+}
+
+void CabecalhoColectividade(QPainter& painter)
+{
+    const QString spool = GerirFicheiros::FicheiroTemporario();
+    if (spool.isEmpty())
+        return;
+    try {
+        Cabecos_Func::ImprimirCabecalho(QStringLiteral("soccab.inf"), spool, 1);
+    } catch (const VbError& e) {
+        qWarning("soccab.inf: %s", qPrintable(e.description));  // the letter prints without its header
+    }
+    ImpreCxTxt::SobreporCxTxt(painter, 1, 1, spool, 0);  // deletes the spool
 }
 
 }  // namespace PaginasTexto

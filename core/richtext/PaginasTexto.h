@@ -12,6 +12,7 @@
 
 #include <QRectF>
 #include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -41,6 +42,25 @@ struct Resultado {
     int paginas = 0;  // pages printed
     Failure falha;    // why nothing was printed
 };
+
+// A copy of a document laid out for a device within margins, cut into pages.
+struct Paginacao {
+    std::shared_ptr<QTextDocument> documento;
+    QRectF rectangulo;  // device units, from the printable area's corner
+    int paginas = 0;
+    Failure falha;      // the margins leave no room for the text: nothing to draw
+};
+Paginacao Paginar(const QTextDocument& documento, QPagedPaintDevice& impressora, const Margens& margens);
+
+// Draws the pages on a painter already begun on `impressora`; with
+// `novaPrimeira` the first page is begun with a new page too (a letter after
+// another in one job). The overlay goes over the first page after its text.
+void Desenhar(QPainter& painter, QPagedPaintDevice& impressora, const Paginacao& paginacao, bool novaPrimeira,
+              const std::function<void(QPainter&)>& sobreporPrimeira = {});
+
+// The association's page header, design "soccab.inf", drawn over the page the
+// painter is on; a design that cannot be read leaves the page as it is.
+void CabecalhoColectividade(QPainter& painter);
 
 // No printer (the print host refuses the device): told through the print
 // host, nothing printed, no failure text.

@@ -1,10 +1,6 @@
 #include "core/richtext/RichTextSubst.h"
 
-#include "core/files/GerirFicheiros.h"
-#include "core/headers/Cabecos_Func.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/richtext/PaginasTexto.h"
-#include "platform/VbError.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/RichTextBox.h"
@@ -18,20 +14,6 @@
 namespace RichTextSubst {
 
 namespace {
-
-// The association's header, design "soccab.inf", drawn over the page being printed.
-void sobreporCabecalho(QPainter& painter)
-{
-    const QString spool = GerirFicheiros::FicheiroTemporario();
-    if (spool.isEmpty())
-        return;
-    try {
-        Cabecos_Func::ImprimirCabecalho(QStringLiteral("soccab.inf"), spool, 1);
-    } catch (const VbError& e) {
-        qWarning("soccab.inf: %s", qPrintable(e.description));  // the letter prints without its header
-    }
-    ImpreCxTxt::SobreporCxTxt(painter, 1, 1, spool, 0);  // deletes the spool
-}
 
 qint32 twips(double milimetros) { return qint32(std::lround(milimetros / 25.4 * Twips::PerInch)); }
 
@@ -76,7 +58,7 @@ void ImprimirRichText(RichTextBox& caixa, qint32 esquerda, qint32 topo, qint32 d
 {
     const PaginasTexto::Resultado r =
         PaginasTexto::Imprimir(*caixa.document(), currentPrinter(), {esquerda, topo, direita, baixo},
-                               cabecalho == -1 ? sobreporCabecalho : std::function<void(QPainter&)>());
+                               cabecalho == -1 ? PaginasTexto::CabecalhoColectividade : std::function<void(QPainter&)>());
     if (r.falha)
         MsgBox::exclamation(&caixa, r.falha.text);
 }

@@ -2,7 +2,6 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
-#include "OCX/frame/ControlRegistry.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxt.h"
@@ -215,15 +214,13 @@ CabDesigner::CabDesigner(QWidget* parent)
 
     QWidget* lb2 = Controlo(*this, QStringLiteral("LB2"));
     m_canvas = new CabDesignerCanvas(m_modelo, lb2);
-    auto* txt3 = static_cast<Txt*>(ControlRegistry::create(QStringLiteral("Quilla.Txt"), m_canvas));
-    txt3->setObjectName(QStringLiteral("Txt3"));
-    txt3->hide();
-    m_gridF = new MSFlexGrid(lb2);
-    m_gridF->setObjectName(QStringLiteral("GridF"));
-    m_gridF->hide();
-    m_grid1 = new MSFlexGrid(lb2);
-    m_grid1->setObjectName(QStringLiteral("Grid1"));
-    m_grid1->hide();
+    // The text editor lies on the canvas, the two grids beside it on LB2; all three hidden until used.
+    const PropertyBag oculto{{"Visible", false}};
+    ConstruirControlos(*this, {{"Quilla.Txt", "Txt3", {}, oculto, -1, "Picture2"},
+                               {"MSFlexGridLib.MSFlexGrid", "GridF", {}, oculto, -1, "LB2"},
+                               {"MSFlexGridLib.MSFlexGrid", "Grid1", {}, oculto, -1, "LB2"}});
+    m_gridF = controlo<MSFlexGrid>(*this, "GridF");
+    m_grid1 = controlo<MSFlexGrid>(*this, "Grid1");
     m_grid1->setCols(3);
     designLayout().addStep([this, lb2](int, int) {
         m_gridF->setGeometry(lb2->rect().adjusted(8, 8, -8, -8));

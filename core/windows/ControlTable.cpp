@@ -4,13 +4,23 @@
 #include "OCX/frame/ControlBase.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "OCX/frame/PushButton.h"
+#include "core/progress/SeeEspera.h"
 #include "core/windows/WindowBase.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/RichTextBox.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFrame>
 #include <QHash>
 #include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -32,6 +42,12 @@ QScrollBar* barra(Qt::Orientation o, QWidget* pai, const PropertyBag& bag)
     return b;
 }
 
+void fonte(QWidget* c, const PropertyBag& bag)
+{
+    if (bag.contains(QStringLiteral("Font")))
+        c->setFont(bag.value(QStringLiteral("Font")).value<QFont>());
+}
+
 // The host's own controls, with the few bag keys they take.
 const QHash<QString, Fabrica>& controlosDoHospedeiro()
 {
@@ -39,9 +55,9 @@ const QHash<QString, Fabrica>& controlosDoHospedeiro()
         {QStringLiteral("vb.label"),
          [](QWidget* pai, const PropertyBag& bag) {
              auto* l = new QLabel(valor(bag, "Caption").toString(), pai);
-             if (bag.contains(QStringLiteral("Font")))
-                 l->setFont(bag.value(QStringLiteral("Font")).value<QFont>());
-             l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+             fonte(l, bag);
+             static const Qt::Alignment alinhamentos[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+             l->setAlignment(alinhamentos[std::clamp(valor(bag, "Alignment", 0).toInt(), 0, 2)] | Qt::AlignVCenter);
              return l;
          }},
         {QStringLiteral("vb.image"),
@@ -53,10 +69,50 @@ const QHash<QString, Fabrica>& controlosDoHospedeiro()
              return l;
          }},
         {QStringLiteral("vb.combobox"), [](QWidget* pai, const PropertyBag&) { return new QComboBox(pai); }},
+        {QStringLiteral("vb.drivelistbox"),
+         [](QWidget* pai, const PropertyBag&) {
+             auto* c = new QComboBox(pai);
+             for (const QFileInfo& d : QDir::drives())
+                 c->addItem(d.absoluteFilePath());
+             return c;
+         }},
+        {QStringLiteral("vb.dirlistbox"), [](QWidget* pai, const PropertyBag&) { return new QListWidget(pai); }},
+        {QStringLiteral("vb.filelistbox"), [](QWidget* pai, const PropertyBag&) { return new QListWidget(pai); }},
+        {QStringLiteral("vb.commandbutton"),
+         [](QWidget* pai, const PropertyBag& bag) { return new QPushButton(valor(bag, "Caption").toString(), pai); }},
         {QStringLiteral("vb.hscrollbar"),
          [](QWidget* pai, const PropertyBag& bag) { return barra(Qt::Horizontal, pai, bag); }},
         {QStringLiteral("vb.vscrollbar"),
          [](QWidget* pai, const PropertyBag& bag) { return barra(Qt::Vertical, pai, bag); }},
+        {QStringLiteral("vb.frame"),
+         [](QWidget* pai, const PropertyBag&) {
+             auto* f = new QFrame(pai);
+             f->setFrameShape(QFrame::StyledPanel);
+             return f;
+         }},
+        {QStringLiteral("vb.optionbutton"),
+         [](QWidget* pai, const PropertyBag& bag) {
+             auto* o = new QRadioButton(valor(bag, "Caption").toString(), pai);
+             o->setChecked(valor(bag, "Value", false).toBool());
+             fonte(o, bag);
+             return o;
+         }},
+        // A picture box is the surface that progress bars and page pictures are drawn into.
+        {QStringLiteral("vb.picturebox"), [](QWidget* pai, const PropertyBag&) { return new ProgressPicture(pai); }},
+        {QStringLiteral("msflexgridlib.msflexgrid"),
+         [](QWidget* pai, const PropertyBag&) { return new MSFlexGrid(pai); }},
+        {QStringLiteral("mscomctllib.progressbar"),
+         [](QWidget* pai, const PropertyBag&) {
+             auto* b = new QProgressBar(pai);
+             b->setTextVisible(false);
+             return b;
+         }},
+        {QStringLiteral("richtextlib.richtextbox"),
+         [](QWidget* pai, const PropertyBag& bag) {
+             auto* r = new RichTextBox(pai);
+             r->setReadOnly(valor(bag, "Locked", false).toBool());
+             return r;
+         }},
     };
     return tabela;
 }
@@ -71,8 +127,13 @@ QRect pixeis(const QRectF& twips)
 
 void ConstruirControlos(WindowBase& janela, const QList<ControlDesenho>& tabela)
 {
+    ConstruirControlos(janela, janela.designLayout(), tabela);
+}
+
+void ConstruirControlos(QWidget& superficie, DesignLayout& disposicao, const QList<ControlDesenho>& tabela)
+{
     for (const ControlDesenho& d : tabela) {
-        QWidget* pai = d.contentor.isEmpty() ? &janela : Controlo(janela, d.contentor);
+        QWidget* pai = d.contentor.isEmpty() ? &superficie : Controlo(superficie, d.contentor);
         if (!pai)
             throw std::logic_error(("container not built yet: " + d.contentor).toStdString());
         QWidget* c = nullptr;
@@ -92,7 +153,7 @@ void ConstruirControlos(WindowBase& janela, const QList<ControlDesenho>& tabela)
         if (!valor(d.bag, "Visible", true).toBool())
             c->hide();
         if (d.redimensionar)
-            janela.designLayout().add(c, d.redimensionar);
+            disposicao.add(c, d.redimensionar);
     }
 }
 

@@ -5,7 +5,11 @@
 // window's resize rule. One builder makes every window's controls: custom
 // controls through the control registry ("Dunmar.LabelEscuro",
 // "Kestrin.BtImg"), the host's own through a small table of its own
-// ("VB.ComboBox", "VB.Label", "VB.Image", "VB.HScrollBar", "VB.VScrollBar").
+// ("VB.ComboBox", "VB.Label", "VB.Image", "VB.HScrollBar", "VB.VScrollBar",
+// "VB.Frame", "VB.OptionButton", "VB.PictureBox", "VB.CommandButton",
+// "VB.DriveListBox", "VB.DirListBox", "VB.FileListBox",
+// "MSFlexGridLib.MSFlexGrid", "MSComctlLib.ProgressBar",
+// "RichTextLib.RichTextBox").
 // A window class then holds only its handlers and finds its controls by name.
 #include "OCX/frame/PropertyBag.h"
 
@@ -15,6 +19,7 @@
 #include <QWidget>
 #include <functional>
 
+class DesignLayout;
 class WindowBase;
 
 struct ControlDesenho {
@@ -31,6 +36,9 @@ struct ControlDesenho {
 // it holds), and gives the resize rule each control's design place. An
 // identifier nobody registered is a programming fault (std::logic_error).
 void ConstruirControlos(WindowBase& janela, const QList<ControlDesenho>& tabela);
+// The same on a surface of a window other than the window itself (the main
+// window's area under its menu bar), with that surface's resize rule.
+void ConstruirControlos(QWidget& superficie, DesignLayout& disposicao, const QList<ControlDesenho>& tabela);
 
 // The control of that name (and index) on `janela`, or null.
 QWidget* Controlo(const QWidget& janela, const QString& nome, int indice = -1);

@@ -7,6 +7,7 @@
 #include "core/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/search/ProcurarTextos.h"
+#include "core/windows/BotoesImagem.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QLinearGradient>
 #include <QPainter>
 #include <cmath>
 
@@ -49,23 +49,10 @@ struct Ampulheta {
     ~Ampulheta() { TeclarMsFlexGrid::CursorNormal(); }
 };
 
-QPixmap gradiente(const QColor& cor, QSize tamanho)
-{
-    QPixmap imagem(tamanho);
-    QPainter p(&imagem);
-    QLinearGradient g(0, 0, 0, imagem.height());
-    g.setColorAt(0, Qt::white);
-    g.setColorAt(1, cor);
-    p.fillRect(imagem.rect(), g);
-    p.setPen(cor.darker(140));
-    p.drawRect(imagem.rect().adjusted(0, 0, -1, -1));
-    return imagem;
-}
-
 // A magnifying glass over a button's picture: the buttons that search.
 QPixmap lupa(const QColor& cor)
 {
-    QPixmap imagem = gradiente(cor, {33, 25});
+    QPixmap imagem = BotoesImagem::Gradiente(cor, {33, 25});
     QPainter p(&imagem);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x1B, 0x3A, 0x5C), 2));
@@ -79,7 +66,7 @@ const QColor FaceNormal(0xD8, 0xC3, 0xA5), FaceFoco(0xF0, 0xB0, 0x50);
 
 PropertyBag botao(const QString& legenda, bool procura = false)
 {
-    static const QPixmap normal = gradiente(FaceNormal, {94, 33}), foco = gradiente(FaceFoco, {94, 33});
+    static const QPixmap normal = BotoesImagem::Gradiente(FaceNormal), foco = BotoesImagem::Gradiente(FaceFoco);
     static const QPixmap lupaNormal = lupa(FaceNormal), lupaFoco = lupa(FaceFoco);
     return {{"BackColor", 0xECF1F6u},
             {"ForeColor", 0x1B3A5Cu},

@@ -3,14 +3,13 @@
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/startup/CaminhoFundo.h"
 #include "core/text/ErrosNomes.h"
+#include "core/windows/ControlTable.h"
 #include "core/windows/soc.h"
 #include "platform/fs/Paths.h"
-#include "platform/ui/Twips.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFrame>
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
@@ -18,9 +17,23 @@
 
 namespace {
 
-QRect place(double left, double top, double width, double height)
+QList<ControlDesenho> tabela()
 {
-    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
+    using L = DesignLayout;
+    const QString frame = QStringLiteral("VB.Frame"), botao = QStringLiteral("VB.CommandButton");
+    return {
+        {"VB.Label", "Titulo", {0, 0, 9600, 540},
+         {{"Caption", "Definir a Imagem de Fundo do Sistema"}, {"Alignment", 2}}, -1, {}, L::Width},
+        {frame, "PainelPrevisao", {120, 660, 5700, 5700}, {}, -1, {}, L::Width | L::Height},
+        {"VB.Image", "Image1", {60, 60, 5580, 5580}, {{"Stretch", true}}, -1, "PainelPrevisao", L::Width | L::Height},
+        {frame, "PainelListas", {5940, 660, 3540, 5700}, {}, -1, {}, L::Left | L::Height},
+        {"VB.DriveListBox", "Drive1", {60, 60, 3420, 330}, {}, -1, "PainelListas"},
+        {"VB.DirListBox", "Dir1", {60, 450, 3420, 2550}, {}, -1, "PainelListas"},
+        {"VB.FileListBox", "File1", {60, 3060, 3420, 2580}, {}, -1, "PainelListas"},
+        {botao, "Voltar", {120, 6510, 1500, 480}, {{"Caption", "Voltar"}}, -1, {}, L::Top},
+        {botao, "Gravar", {1740, 6510, 1500, 480}, {{"Caption", "Gravar"}}, -1, {}, L::Top},
+        {botao, "Eliminar", {3360, 6510, 1500, 480}, {{"Caption", "Eliminar"}}, -1, {}, L::Top},
+    };
 }
 
 const QStringList& padroes()
@@ -45,52 +58,19 @@ Soc298::Soc298(QWidget* parent)
     : WindowBase(QStringLiteral("Soc298"), QStringLiteral("Definir a Imagem de Fundo do Sistema"), QSizeF(9600, 7200),
                  parent)
 {
-    auto* titulo = new QLabel(QStringLiteral("Definir a Imagem de Fundo do Sistema"), this);
-    titulo->setObjectName(QStringLiteral("Titulo"));
-    titulo->setAlignment(Qt::AlignCenter);
+    ConstruirControlos(*this, tabela());
+    QWidget* titulo = Controlo(*this, QStringLiteral("Titulo"));
     titulo->setStyleSheet(QStringLiteral("background: #2E6B8A; color: white; font-weight: bold;"));
-    titulo->setGeometry(place(0, 0, 9600, 540));
-
-    auto* painelPrevisao = new QFrame(this);
-    painelPrevisao->setFrameShape(QFrame::StyledPanel);
-    painelPrevisao->setGeometry(place(120, 660, 5700, 5700));
-    m_preview = new QLabel(painelPrevisao);
-    m_preview->setObjectName(QStringLiteral("Image1"));
-    m_preview->setScaledContents(true);
-    m_preview->setGeometry(place(60, 60, 5580, 5580));
-
-    auto* painelListas = new QFrame(this);
-    painelListas->setFrameShape(QFrame::StyledPanel);
-    painelListas->setGeometry(place(5940, 660, 3540, 5700));
-    m_drive = new QComboBox(painelListas);
-    m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_drive->setGeometry(place(60, 60, 3420, 330));
-    for (const QFileInfo& d : QDir::drives())
-        m_drive->addItem(d.absoluteFilePath());
-    m_dir = new QListWidget(painelListas);
-    m_dir->setObjectName(QStringLiteral("Dir1"));
-    m_dir->setGeometry(place(60, 450, 3420, 2550));
-    m_file = new QListWidget(painelListas);
-    m_file->setObjectName(QStringLiteral("File1"));
-    m_file->setGeometry(place(60, 3060, 3420, 2580));
-
-    auto button = [this](const QString& caption, double left) {
-        auto* b = new QPushButton(caption, this);
-        b->setGeometry(place(left, 6510, 1500, 480));
-        return b;
-    };
-    m_voltar = button(QStringLiteral("Voltar"), 120);
-    m_gravar = button(QStringLiteral("Gravar"), 1740);
-    m_eliminar = button(QStringLiteral("Eliminar"), 3360);
+    m_preview = Controlo<QLabel>(*this, QStringLiteral("Image1"));
+    m_drive = Controlo<QComboBox>(*this, QStringLiteral("Drive1"));
+    m_dir = Controlo<QListWidget>(*this, QStringLiteral("Dir1"));
+    m_file = Controlo<QListWidget>(*this, QStringLiteral("File1"));
+    m_voltar = Controlo<QPushButton>(*this, QStringLiteral("Voltar"));
+    m_gravar = Controlo<QPushButton>(*this, QStringLiteral("Gravar"));
+    m_eliminar = Controlo<QPushButton>(*this, QStringLiteral("Eliminar"));
 
     DesignLayout& l = designLayout();
     l.setFirstPanel(titulo);
-    l.add(titulo, DesignLayout::Width);
-    l.add(painelPrevisao, DesignLayout::Width | DesignLayout::Height);
-    l.add(m_preview, DesignLayout::Width | DesignLayout::Height);
-    l.add(painelListas, DesignLayout::Left | DesignLayout::Height);
-    for (QWidget* b : {m_voltar, m_gravar, m_eliminar})
-        l.add(b, DesignLayout::Top);
     const QRect dir = m_dir->geometry(), file = m_file->geometry();
     l.addStep([this, dir, file](int, int dy) {
         m_dir->resize(dir.width(), std::max(0, dir.height() + dy / 2));

@@ -8,6 +8,7 @@
 #include "core/print/PrintHost.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
+#include "core/windows/BotoesImagem.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
@@ -24,7 +25,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -40,23 +40,10 @@ const QString Cancelada = QStringLiteral("Operação cancelada...");
 
 VaCrv::Dialogos g_dialogos;
 
-// The pictures of the image buttons: white above, the colour below.
-QPixmap gradiente(const QColor& cor)
-{
-    QPixmap imagem(94, 33);
-    QPainter p(&imagem);
-    QLinearGradient g(0, 0, 0, imagem.height());
-    g.setColorAt(0, Qt::white);
-    g.setColorAt(1, cor);
-    p.fillRect(imagem.rect(), g);
-    p.setPen(cor.darker(140));
-    p.drawRect(imagem.rect().adjusted(0, 0, -1, -1));
-    return imagem;
-}
-
 PropertyBag botao(const QString& legenda)
 {
-    static const QPixmap normal = gradiente(QColor(0xD8, 0xC3, 0xA5)), foco = gradiente(QColor(0xF0, 0xB0, 0x50));
+    static const QPixmap normal = BotoesImagem::Gradiente(QColor(0xD8, 0xC3, 0xA5)),
+                         foco = BotoesImagem::Gradiente(QColor(0xF0, 0xB0, 0x50));
     return {{"BackColor", 0xECF1F6u}, {"ForeColor", 0x1B3A5Cu}, {"ForeColorFoco", 0x000000u},
             {"Caption", legenda},     {"ImgNrm", normal},       {"ImgFoc", foco},
             {"Font", QFont(QStringLiteral("Liberation Sans"), 8)}};
@@ -192,6 +179,21 @@ private:
 };
 
 }  // namespace
+
+void VaCrv::Mostrar(const QString& spool, int paginas, const QString& info)
+{
+    WindowRegistry& registo = WindowRegistry::instance();
+    auto* previsao = qobject_cast<VaCrv*>(registo.load(QStringLiteral("VaCrv")));
+    if (!previsao)
+        return;
+    previsao->Directorio()->setCaption(spool);
+    if (!info.isEmpty())
+        previsao->Info()->writeMember(QStringLiteral("Caption"), info);
+    for (int p = 1; p <= paginas; ++p)
+        previsao->Combo1()->addItem(QString::number(p));
+    previsao->Combo1()->setCurrentText(QStringLiteral("1"));
+    registo.show(QStringLiteral("VaCrv"));
+}
 
 VaCrv::VaCrv(QWidget* parent)
     : WindowBase(QStringLiteral("VaCrv"), QStringLiteral("Visualizar uma Listagem"),

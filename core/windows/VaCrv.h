@@ -29,6 +29,9 @@ public:
     // tells the renderers whether the preview is shown and reports a print
     // that could not happen.
     static void Registar(WindowRegistry& registry);
+    // Loads and shows the preview on a composed spool of `paginas` pages, on
+    // page 1, headed `info` when one is given.
+    static void Mostrar(const QString& spool, int paginas, const QString& info = {});
 
     // What other windows write to.
     HiddenLabel* Directorio() const { return m_directorio; }

@@ -1,7 +1,6 @@
 #include "core/windows/soc.h"
 
 #include "OCX/frame/CaptionControl.h"
-#include "OCX/frame/ControlRegistry.h"
 #include "accounts/model/PaymentPosting.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
@@ -34,7 +33,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 namespace {
 
@@ -54,26 +52,7 @@ constexpr double DesignWidth = 12000;
 constexpr double Frame1Top = 7440;
 constexpr double Frame1Height = 600;
 constexpr double DesignHeight = Frame1Top + Frame1Height;
-
-ControlBase* control(const QString& identifier, QWidget* parent, const PropertyBag& bag, const QRect& geometry)
-{
-    ControlBase* c = ControlRegistry::create(identifier, parent);
-    if (!c)
-        throw std::logic_error(("control not registered: " + identifier).toStdString());
-    c->readBag(bag);
-    c->setGeometry(geometry);
-    return c;
-}
-
-
-QLabel* picture(QWidget* parent, const QImage& image, const QRect& geometry)
-{
-    auto* l = new QLabel(parent);
-    l->setScaledContents(true);
-    l->setPixmap(QPixmap::fromImage(image));
-    l->setGeometry(geometry);
-    return l;
-}
+constexpr double PanelWidth = 120 + 1440 * 6, PanelHeight = 120 + 1320 * 3 + 120;
 
 // A shortcut image: a picture that shows a single-line border while the mouse
 // button is held on it and reports the click.
@@ -222,49 +201,95 @@ bool soc::comandoActivo(const QString& nome) const
     return a && a->isVisible() && a->isEnabled();
 }
 
+QList<ControlDesenho> soc::tabela() const
+{
+    using L = DesignLayout;
+    const QPixmap faixa = QPixmap::fromImage(m_image4);
+    QList<ControlDesenho> t = {
+        {"VB.Image", "Image1", {0, 0, DesignWidth, DesignHeight},
+         {{"Stretch", true}, {"Picture", QPixmap::fromImage(m_image1Picture)}}, -1, {}, L::Width | L::Height},
+        {"VB.Image", "Image4", {0, 15, DesignWidth, 570}, {{"Stretch", true}, {"Picture", faixa}}, -1, {}},
+    };
+    // The shortcut bar along the top; the last button keeps to the right edge.
+    const QStringList legendas = MenuPrincipal::LegendasBarra();
+    for (int i = 0; i < legendas.size(); ++i)
+        t.append({"Orbela.Lb", "LB1", {i < 6 ? 120 + 1620.0 * i : 9960, 105, 1560, 390},
+                  {{"LinInfDirCor", 0xA86B2Eu},
+                   {"LinSupEsqCor", 0xA86B2Eu},
+                   {"BackColor", Branco},
+                   {"ForeColor", 0x5C3A1Bu},
+                   {"Caption", legendas[i]},
+                   {"Shape", qint16(4)},
+                   {"BorderSize2", qint16(2)},
+                   {"Font", font()},
+                   {"Alignment", 2}},
+                  i, {}, i == 6 ? int(L::Left) : 0});
+    // The panel of shortcut images (six columns, three rows, made beside the table).
+    t += {
+        {"Dunmar.LabelEscuro", "FRAM1", {0, 0, PanelWidth, PanelHeight},
+         {{"LinInfDirCor", 0x5C3A1Bu}, {"LinSupEsqCor", 0xE8D8C8u}, {"BackColor", 0xF6F1ECu}, {"Caption", QString()},
+          {"BorderSize", qint16(2)}},
+         -1, {}},
+        {"VB.Image", "Image5", {120, PanelHeight - 150, PanelWidth - 240, 60}, {{"Stretch", true}, {"Picture", faixa}},
+         -1, "FRAM1"},
+    };
+    // The status bar.
+    QFont pequena = font();
+    pequena.setPixelSize(10);
+    t += {
+        {"VB.Frame", "Frame1", {165, Frame1Top, 11655, Frame1Height}, {}, -1, {}, L::Top | L::Width},
+        {"VB.Image", "Image6", {15, 15, 11625, Frame1Height - 30}, {{"Stretch", true}, {"Picture", faixa}}, -1,
+         "Frame1"},
+        {"VB.Label", "Label4s", {180, 120, 2700, 360}, {{"Caption", "Operador.......:"}}, -1, "Frame1"},
+        {"VB.Label", "Lab2", {3000, 120, 1400, 360}, {{"Caption", "Hora Actual...:"}}, -1, "Frame1"},
+        {"VB.Label", "Hora", {4440, 120, 900, 360}, {{"Caption", "00:00:00"}}, -1, "Frame1"},
+        {"VB.Label", "Data", {5580, 120, 4700, 360}, {}, -1, "Frame1"},
+        {"Vindal.ChBx", "Chbx2",
+         // 420 twips left of the old place, so that its caption is not cut
+         {10020, 105, 1590, 390},
+         {{"BackColor", 0x5C3A1Bu}, {"ForeColor", Branco}, {"Caption", QStringLiteral("Apresentar Atalhos")},
+          {"Pressed", true}, {"BorderSize", qint16(1)}, {"LinInfDirCor", 0x2A1A0Cu}, {"LinSupEsqCor", 0xA08060u},
+          {"Font", pequena}},
+         -1, "Frame1", L::Left},
+    };
+    // The wait panel other windows show while they read, and the grid services' drawing surface.
+    t += {
+        {"VB.Frame", "Aguarde", {0, 0, 4800, 1140}, {{"Visible", false}}, -1, {}},
+        {"VB.Label", "Label3", {120, 120, 4560, 400},
+         {{"Caption", "Aguarde a Leitura dos dados Necessários"}, {"Alignment", 2}}, -1, "Aguarde"},
+        {"VB.Label", "p1", {120, 600, 4560, 360}, {}, -1, "Aguarde"},
+        {"VB.Image", "Imagem", {0, 0, 1500, 450}, {{"Visible", false}}, -1, {}},
+    };
+    return t;
+}
+
 void soc::construirControlos()
 {
     QWidget* c = m_client;
-    m_image1 = picture(c, m_image1Picture, place(0, 0, DesignWidth, DesignHeight));
+    ConstruirControlos(*c, m_clientLayout, tabela());
+    m_image1 = Controlo<QLabel>(*c, QStringLiteral("Image1"));
+    m_image4Band = Controlo<QLabel>(*c, QStringLiteral("Image4"));
+    m_fram1 = Controlo<ControlBase>(*c, QStringLiteral("FRAM1"));
+    m_image5 = Controlo<QLabel>(*c, QStringLiteral("Image5"));
+    m_image6 = Controlo<QLabel>(*c, QStringLiteral("Image6"));
+    m_label4s = Controlo<QLabel>(*c, QStringLiteral("Label4s"));
+    m_hora = Controlo<QLabel>(*c, QStringLiteral("Hora"));
+    m_data = Controlo<QLabel>(*c, QStringLiteral("Data"));
+    m_chbx2 = Controlo<ControlBase>(*c, QStringLiteral("Chbx2"));
+    m_imagem = Controlo(*c, QStringLiteral("Imagem"));
 
     m_linha = new QWidget(c);
     m_linha->setAutoFillBackground(true);
     m_linha->setPalette(QPalette(QColor(0x10, 0x28, 0x40)));
     m_linha->setGeometry(0, 0, px(DesignWidth), 1);
-    m_image4Band = picture(c, m_image4, place(0, 15, DesignWidth, 570));
 
-    // The shortcut bar along the top; the last button keeps to the right edge.
-    const QStringList legendas = MenuPrincipal::LegendasBarra();
-    const QFont barFont = font();
-    for (int i = 0; i < legendas.size(); ++i) {
-        const double left = i < 6 ? 120 + 1620 * i : 9960;
-        ControlBase* b = control(QStringLiteral("Orbela.Lb"), c,
-                                 {{"LinInfDirCor", 0xA86B2Eu},
-                                  {"LinSupEsqCor", 0xA86B2Eu},
-                                  {"BackColor", Branco},
-                                  {"ForeColor", 0x5C3A1Bu},
-                                  {"Caption", legendas[i]},
-                                  {"Shape", qint16(4)},
-                                  {"BorderSize2", qint16(2)},
-                                  {"Font", barFont},
-                                  {"Alignment", 2}},
-                                 place(left, 105, 1560, 390));
-        b->setObjectName(QStringLiteral("LB1"));
-        b->setProperty("Index", i);
+    for (int i = 0; i < MenuPrincipal::LegendasBarra().size(); ++i) {
+        ControlBase* b = Controlo<ControlBase>(*c, QStringLiteral("LB1"), i);
         b->setCursor(Qt::PointingHandCursor);
         AoClicar(b, this, [this, i] { clicarBarra(i); });
         m_lb1.insert(i, b);
     }
 
-    // The panel of shortcut images: six columns, three rows.
-    const double panelWidth = 120 + 1440 * 6, panelHeight = 120 + 1320 * 3 + 120;
-    m_fram1 = control(QStringLiteral("Dunmar.LabelEscuro"), c,
-                      {{"LinInfDirCor", 0x5C3A1Bu}, {"LinSupEsqCor", 0xE8D8C8u}, {"BackColor", 0xF6F1ECu},
-                       {"Caption", QString()}, {"BorderSize", qint16(2)}},
-                      place(0, 0, panelWidth, panelHeight));
-    m_fram1->setObjectName(QStringLiteral("FRAM1"));
-    m_image5 = picture(m_fram1, m_image4, place(120, panelHeight - 150, panelWidth - 240, 60));
-    m_image5->setObjectName(QStringLiteral("Image5"));
     for (const MenuPrincipal::Atalho& a : MenuPrincipal::Atalhos()) {
         const QRect cell = place(120 + 1440 * (a.coluna - 1), 120 + 1320 * (a.linha - 1), 1335, 1215);
         const int i = a.indice;
@@ -284,65 +309,21 @@ void soc::construirControlos()
     m_shape5->setGeometry(m_bot.value(11)->geometry().adjusted(-1, -1, 1, 1));
     m_shape5->hide();
 
-    // The status bar.
-    auto* frame1 = new QFrame(c);
-    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* frame1 = Controlo<QFrame>(*c, QStringLiteral("Frame1"));
     frame1->setFrameShape(QFrame::Panel);
     frame1->setFrameShadow(QFrame::Raised);
-    frame1->setGeometry(place(165, Frame1Top, 11655, Frame1Height));
     frame1->setAutoFillBackground(true);
     m_frame1 = frame1;
-    m_image6 = picture(frame1, m_image4, place(15, 15, 11625, Frame1Height - 30));
-    m_image6->setObjectName(QStringLiteral("Image6"));
-    auto label = [&](const QString& name, const QString& text, double left, double width) {
-        auto* l = new QLabel(text, frame1);
-        l->setObjectName(name);
-        l->setGeometry(place(left, 120, width, 360));
-        l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    for (QLabel* l : {m_label4s, Controlo<QLabel>(*c, QStringLiteral("Lab2")), m_hora, m_data})
         l->setStyleSheet(QStringLiteral("color: white;"));
-        return l;
-    };
-    m_label4s = label(QStringLiteral("Label4s"), QStringLiteral("Operador.......:"), 180, 2700);
-    label(QStringLiteral("Lab2"), QStringLiteral("Hora Actual...:"), 3000, 1400);
-    m_hora = label(QStringLiteral("Hora"), QStringLiteral("00:00:00"), 4440, 900);
-    m_data = label(QStringLiteral("Data"), QString(), 5580, 4700);
-    QFont small = font();
-    small.setPixelSize(10);
-    m_chbx2 = control(QStringLiteral("Vindal.ChBx"), frame1,
-                      {{"BackColor", 0x5C3A1Bu}, {"ForeColor", Branco}, {"Caption", QStringLiteral("Apresentar Atalhos")},
-                       {"Pressed", true}, {"BorderSize", qint16(1)}, {"LinInfDirCor", 0x2A1A0Cu},
-                       {"LinSupEsqCor", 0xA08060u}, {"Font", small}},
-                      // 420 twips left of the old place, so that its caption is not cut
-                      place(10020, 105, 1590, 390));
-    m_chbx2->setObjectName(QStringLiteral("Chbx2"));
     AoClicar(m_chbx2, this, [this] { m_fram1->setVisible(m_chbx2->readMember(QStringLiteral("Pressed")).toBool()); });
 
-    // The wait panel other windows show while they read.
-    auto* aguarde = new QFrame(c);
-    aguarde->setObjectName(QStringLiteral("Aguarde"));
+    auto* aguarde = Controlo<QFrame>(*c, QStringLiteral("Aguarde"));
     aguarde->setFrameShape(QFrame::Box);
     aguarde->setAutoFillBackground(true);
-    aguarde->setGeometry(place(0, 0, 4800, 1140));
-    auto* label3 = new QLabel(QStringLiteral("Aguarde a Leitura dos dados Necessários"), aguarde);
-    label3->setObjectName(QStringLiteral("Label3"));
-    label3->setAlignment(Qt::AlignCenter);
-    label3->setGeometry(place(120, 120, 4560, 400));
-    auto* p1 = new QLabel(aguarde);
-    p1->setObjectName(QStringLiteral("p1"));
-    p1->setGeometry(place(120, 600, 4560, 360));
-    aguarde->hide();
     m_aguarde = aguarde;
 
-    // The grid services' drawing surface.
-    m_imagem = new QLabel(c);
-    m_imagem->setObjectName(QStringLiteral("Imagem"));
-    m_imagem->hide();
-
     m_clientLayout.setDesignSize(QSize(px(DesignWidth), px(DesignHeight)));
-    m_clientLayout.add(m_image1, DesignLayout::Width | DesignLayout::Height);
-    m_clientLayout.add(m_frame1, DesignLayout::Top | DesignLayout::Width);
-    m_clientLayout.add(m_lb1.value(6), DesignLayout::Left);
-    m_clientLayout.add(m_chbx2, DesignLayout::Left);
     m_clientLayout.addStep([this](int, int) {
         const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         const int screenWidth = screen ? screen->geometry().width() : 0;

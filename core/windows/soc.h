@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "OCX/frame/ControlBase.h"
+struct ControlDesenho;
 class QAction;
 class QLabel;
 class QMenu;
@@ -84,6 +85,7 @@ protected:
 
 private:
     void construirMenu();
+    QList<ControlDesenho> tabela() const;
     void construirControlos();
     void Form_Load();
     void relogio();

@@ -16,11 +16,6 @@ inline const QString Titulo = QStringLiteral("Renumeração de Sócios Automáti
 inline const QString TituloPrevisao = QStringLiteral("Renumeração de Sócios Automática");
 constexpr int LinhasPagina = 42;
 
-// Record 1 of "SocCoresLst.db_"; the colours the listing colours window starts
-// with when the file is missing or holds no whole record (zeros would print
-// black on black).
-CoresListagem Cores();
-
 // Composes the rows into the spool at `spool` and returns the number of pages.
 // `progresso` hears of every row composed. Errors of the spool or the header
 // design reach the caller as VbError.

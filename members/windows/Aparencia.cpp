@@ -2,11 +2,9 @@
 
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
-#include "platform/ui/Twips.h"
+#include "core/windows/BotoesImagem.h"
 
 #include <QFont>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPixmap>
 
 namespace AparenciaSocios {
@@ -21,20 +19,6 @@ QFont fonte(double pontos, bool negrito = false)
     f.setPointSizeF(pontos);
     f.setBold(negrito);
     return f;
-}
-
-// The pictures of the image buttons: white above, the colour below.
-QPixmap gradiente(const QColor& cor)
-{
-    QPixmap imagem(96, 36);
-    QPainter p(&imagem);
-    QLinearGradient g(0, 0, 0, imagem.height());
-    g.setColorAt(0, Qt::white);
-    g.setColorAt(1, cor);
-    p.fillRect(imagem.rect(), g);
-    p.setPen(cor.darker(140));
-    p.drawRect(imagem.rect().adjusted(0, 0, -1, -1));
-    return imagem;
 }
 
 PropertyBag face(quint32 cor, const QString& legenda, quint32 texto, const QFont& f, int alinhamento)
@@ -54,6 +38,7 @@ PropertyBag tituloPainel(const QString& legenda) { return face(Escuro, legenda, 
 
 PropertyBag botao(const QString& legenda)
 {
+    const auto gradiente = [](const QColor& cor) { return BotoesImagem::Gradiente(cor, {96, 36}); };
     static const QPixmap normal = gradiente(QColor(0xD8, 0xC3, 0xA5)), foco = gradiente(QColor(0xF0, 0xB0, 0x50)),
                          desactivado = gradiente(QColor(0xD0, 0xD0, 0xD0));
     return {{"BackColor", Face},         {"ForeColor", 0x1B3A5Cu}, {"ForeColorFoco", 0x000000u},
@@ -68,11 +53,6 @@ PropertyBag caixa(const QString& texto)
 }
 
 PropertyBag rotulo(const QString& legenda, bool negrito) { return {{"Caption", legenda}, {"Font", fonte(8, negrito)}}; }
-
-QRect pixeis(double esquerda, double topo, double largura, double altura)
-{
-    return {Twips::toPixels(esquerda), Twips::toPixels(topo), Twips::toPixels(largura), Twips::toPixels(altura)};
-}
 
 Ampulheta::Ampulheta() { TeclarMsFlexGrid::CursorEspera(); }
 Ampulheta::~Ampulheta() { TeclarMsFlexGrid::CursorNormal(); }

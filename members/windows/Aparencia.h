@@ -4,7 +4,6 @@
 // and the help topic of a window's "Ajuda" button.
 #include "OCX/frame/PropertyBag.h"
 
-#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -27,9 +26,6 @@ PropertyBag botao(const QString& legenda);
 PropertyBag caixa(const QString& texto = {});
 // A caption; `negrito` for section headings.
 PropertyBag rotulo(const QString& legenda, bool negrito = false);
-
-// A place in twips, in pixels: for the controls a window adds beside its table.
-QRect pixeis(double esquerda, double topo, double largura, double altura);
 
 // The hourglass for a step, gone again however the step ends.
 struct Ampulheta {

@@ -43,6 +43,8 @@ PropertyBag escondido(PropertyBag bag)
 QList<ControlDesenho> tabela()
 {
     using L = DesignLayout;
+    const QString grelha = QStringLiteral("MSFlexGridLib.MSFlexGrid"), opcao = QStringLiteral("VB.OptionButton"),
+                  barra = QStringLiteral("MSComctlLib.ProgressBar");
     return {
         {Painel, "LB1", {120, 120, 9360, 495}, titulo(Legenda), -1, {}, L::Width},
         {Painel, "Fr1", {120, 720, 9360, 5415}, painel(), -1, {}, L::Width | L::Height},
@@ -66,17 +68,13 @@ QList<ControlDesenho> tabela()
          "FrProg"},
         {Rotulo, "Label3", {240, 600, 5280, 255}, rotulo("A efectuar a actualização de nº(s) de Sócio. Aguarde..."),
          -1, "FrProg"},
+        {grelha, "Grid1", {60, 60, 9240, 5295}, {}, -1, "Fr1", L::Width | L::Height},
+        {opcao, "Option1", {480, 900, 2655, 315}, {{"Caption", "Ordem Numérica"}}, 0, "FrImp"},
+        {opcao, "Option1", {480, 1260, 2655, 315}, {{"Caption", "Ordem Alfabética"}}, 1, "FrImp"},
+        {opcao, "Option1", {480, 1620, 2655, 315}, {{"Caption", "Data de Admissão"}}, 2, "FrImp"},
+        {barra, "Barra1", {240, 2100, 5280, 375}, escondido({}), -1, "FrImp"},
+        {barra, "Barra2", {240, 960, 5280, 375}, {}, -1, "FrProg"},
     };
-}
-
-QProgressBar* barra(QWidget* painel, const char* nome, double topo)
-{
-    auto* b = new QProgressBar(painel);
-    b->setObjectName(QLatin1String(nome));
-    b->setGeometry(pixeis(240, topo, 5280, 375));
-    b->setTextVisible(false);
-    b->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #00A000; }"));
-    return b;
 }
 
 }  // namespace
@@ -91,11 +89,7 @@ Soc841::Soc841(QWidget* parent) : WindowBase(Nome, Legenda, QSizeF(9600, 7200), 
     m_painelGravacao = Controlo(*this, QStringLiteral("FrProg"));
     m_sombra = Controlo<QLabel>(*this, QStringLiteral("Sb1"));
 
-    QWidget* fr1 = Controlo(*this, QStringLiteral("Fr1"));
-    m_grid = new MSFlexGrid(fr1);
-    m_grid->setObjectName(QStringLiteral("Grid1"));
-    m_grid->setGeometry(pixeis(60, 60, 9240, 5295));
-    designLayout().add(m_grid, DesignLayout::Width | DesignLayout::Height);
+    m_grid = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid1"));
     m_grid->setCols(Colunas);
     m_grid->setFixedCols(0);
     m_grid->setFormatString(Cabecalho);
@@ -104,19 +98,15 @@ Soc841::Soc841(QWidget* parent) : WindowBase(Nome, Legenda, QSizeF(9600, 7200), 
         m_grid->setColWidth(c, larguras[c]);
     TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid);
 
-    const char* ordens[] = {"Ordem Numérica", "Ordem Alfabética", "Data de Admissão"};
     for (int i = 0; i < 3; ++i) {
-        auto* o = new QRadioButton(QString::fromUtf8(ordens[i]), m_painelImpressao);
-        o->setObjectName(QStringLiteral("Option1"));
-        o->setProperty("Index", i);
-        o->setGeometry(pixeis(480, 900 + 360 * i, 2655, 315));
-        connect(o, &QRadioButton::clicked, this,
-                [this, i] { ordenarImpressao(OrdemImpressao(i)); });
+        auto* o = Controlo<QRadioButton>(*this, QStringLiteral("Option1"), i);
+        connect(o, &QRadioButton::clicked, this, [this, i] { ordenarImpressao(OrdemImpressao(i)); });
         m_ordens << o;
     }
-    m_barraImpressao = barra(m_painelImpressao, "Barra1", 2100);
-    m_barraImpressao->hide();
-    m_barraGravacao = barra(m_painelGravacao, "Barra2", 960);
+    m_barraImpressao = Controlo<QProgressBar>(*this, QStringLiteral("Barra1"));
+    m_barraGravacao = Controlo<QProgressBar>(*this, QStringLiteral("Barra2"));
+    for (QProgressBar* b : {m_barraImpressao, m_barraGravacao})
+        b->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #00A000; }"));
     // The two panels stay in the middle of the window.
     designLayout().addStep([this](int, int) {
         for (QWidget* p : {m_painelImpressao, m_painelGravacao})
@@ -245,7 +235,7 @@ void Soc841::imprimir(bool naImpressora)
     const QString spool = GerirFicheiros::FicheiroTemporario();
     int paginas = 0;
     try {
-        paginas = PrevisaoRenumeracao::Compor(m_lista.linhas(), spool, PrevisaoRenumeracao::Cores(), [this](int i) {
+        paginas = PrevisaoRenumeracao::Compor(m_lista.linhas(), spool, CoresListagem::Ler(), [this](int i) {
             m_barraImpressao->setValue(i + 1);
             if (i % 50 == 0)
                 QCoreApplication::processEvents();
@@ -261,13 +251,8 @@ void Soc841::imprimir(bool naImpressora)
     if (naImpressora) {
         ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
         mostrarPainel(m_painelImpressao, false);
-    } else if (auto* previsao = qobject_cast<VaCrv*>(WindowRegistry::instance().load(QStringLiteral("VaCrv")))) {
-        previsao->Directorio()->setCaption(spool);
-        previsao->Info()->writeMember(QStringLiteral("Caption"), PrevisaoRenumeracao::TituloPrevisao);
-        for (int p = 1; p <= paginas; ++p)
-            previsao->Combo1()->addItem(QString::number(p));
-        previsao->Combo1()->setCurrentText(QStringLiteral("1"));
-        WindowRegistry::instance().show(QStringLiteral("VaCrv"));
+    } else {
+        VaCrv::Mostrar(spool, paginas, PrevisaoRenumeracao::TituloPrevisao);
     }
     fim();
 }

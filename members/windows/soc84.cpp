@@ -45,6 +45,8 @@ QList<ControlDesenho> tabela()
         {Painel, "Fr3", {120, 6240, 9360, 735}, painel(), -1, {}, L::Top | L::Width},
         {Botao, "Gravar", {120, 120, 1455, 495}, botao(Gravar), -1, "Fr3"},
         {Botao, "Voltar", {7785, 120, 1455, 495}, botao("Voltar"), -1, "Fr3", L::Left},
+        {"RichTextLib.RichTextBox", "RichTextBox1", {120, 3120, 4455, 3015}, {{"Locked", true}}, -1, {}, L::Height},
+        {"MSFlexGridLib.MSFlexGrid", "Grid1", {4695, 1095, 4785, 5040}, {}, -1, {}, L::Width | L::Height},
     };
 }
 
@@ -82,17 +84,8 @@ soc84::soc84(QWidget* parent) : WindowBase(Nome, Legenda, QSizeF(9600, 7095), pa
     m_gravar = Controlo<PushButton>(*this, QStringLiteral("Gravar"));
     m_voltar = Controlo<PushButton>(*this, QStringLiteral("Voltar"));
 
-    auto* ajuda = new QTextEdit(this);
-    ajuda->setObjectName(QStringLiteral("RichTextBox1"));
-    ajuda->setGeometry(pixeis(120, 3120, 4455, 3015));
-    ajuda->setReadOnly(true);
-    ajuda->setHtml(textoAjuda());
-    designLayout().add(ajuda, DesignLayout::Height);
-
-    m_grid = new MSFlexGrid(this);
-    m_grid->setObjectName(QStringLiteral("Grid1"));
-    m_grid->setGeometry(pixeis(4695, 1095, 4785, 5040));
-    designLayout().add(m_grid, DesignLayout::Width | DesignLayout::Height);
+    Controlo<QTextEdit>(*this, QStringLiteral("RichTextBox1"))->setHtml(textoAjuda());
+    m_grid = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid1"));
     m_grid->setCols(2);
     m_grid->setFixedCols(0);
     m_grid->setFormatString(QStringLiteral("NºSócio|Nome do Sócio"));

@@ -103,7 +103,13 @@ QString RichTextBox::SelText() const
     return s;
 }
 
-void RichTextBox::setSelText(const QString& text) { textCursor().insertText(text); }
+void RichTextBox::setSelText(const QString& text)
+{
+    // Through the box's own cursor, so the caret ends after the text put in.
+    QTextCursor c = textCursor();
+    c.insertText(text);
+    setTextCursor(c);
+}
 
 QTextCharFormat RichTextBox::selectionFormat() const
 {

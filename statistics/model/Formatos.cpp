@@ -10,7 +10,6 @@ namespace Estatisticas {
 QString Valor(double v) { return Regional::formatNumber(v, u"###,##0.00"); }
 QString ValorSimples(double v) { return Regional::formatNumber(v, u"0.00"); }
 QString Registos(double n) { return Regional::formatNumber(n, u"0"); }
-QString Moeda(double v) { return Regional::formatNumber(v, u"###,##0.00") + QStringLiteral(" €"); }
 
 QString NumeroSimples(double v)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // How the statistics write and read their figures: the regional number
-// patterns, the regional currency form of printed amounts, the plain number
+// patterns (printed amounts take Regional's currency form), the plain number
 // text of a caption, and a caption read back as a number.
 #include <QString>
 #include <optional>
@@ -11,8 +11,6 @@ namespace Estatisticas {
 QString Valor(double v);
 QString ValorSimples(double v);
 QString Registos(double n);
-// The regional currency form: "1.234,56 €", "-5,00 €".
-QString Moeda(double v);
 // A number as a caption holds it when nothing formats it: at most 15
 // significant digits, the decimal comma, no grouping ("-1234,5", "20").
 QString NumeroSimples(double v);

@@ -134,7 +134,8 @@ Documento Tabela(const Quadro& q, const CoresListagem& cores)
         const double vd = LerNumeroOuZero(l.vd), vc = LerNumeroOuZero(l.vc), sd = LerNumeroOuZero(l.sd);
         const double saldo = vd - (vc + sd);
         soma += saldo;
-        const QString textos[] = {l.ano, Moeda(vd), l.pd, Moeda(vc), l.pc, Moeda(sd), l.ps, Moeda(saldo), Moeda(soma),
+        const auto moeda = Regional::formatCurrency;
+        const QString textos[] = {l.ano, moeda(vd), l.pd, moeda(vc), l.pc, moeda(sd), l.ps, moeda(saldo), moeda(soma),
                                   l.ap};
         const float alinhamentos[] = {2, 1, 2, 1, 2, 1, 2, 1, 1, 2};
         for (int i = 0; i < 10; ++i)

@@ -108,8 +108,9 @@ Documento Tabela(const Quadro& q, const QString& titulo, const CoresListagem& co
     for (int m = 0; m < Meses; ++m) {
         const size_t i = size_t(m);
         const double vd = LerNumeroOuZero(q.vd[i]), vc = LerNumeroOuZero(q.vc[i]), sd = LerNumeroOuZero(q.sd[i]);
-        const QString textos[] = {NomesMeses()[i], Moeda(vd),          Moeda(vc),
-                                  Moeda(sd),       Moeda(vd - (vc + sd)), Moeda(LerNumeroOuZero(q.ac[i]))};
+        const auto moeda = Regional::formatCurrency;
+        const QString textos[] = {NomesMeses()[i], moeda(vd),          moeda(vc),
+                                  moeda(sd),       moeda(vd - (vc + sd)), moeda(LerNumeroOuZero(q.ac[i]))};
         for (int k = 0; k < 6; ++k)
             cx << Caixa(textos[k], k == 0 ? 0 : 1, colunas[k].de, colunas[k].ate, 5.5 + 0.5 * m, 6 + 0.5 * m,
                         cores.CorTextoDados, cores.CorFundoDados, cores.CorRebordoDados, 8, false, false, true, 1);

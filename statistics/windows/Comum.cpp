@@ -7,7 +7,6 @@
 #include "core/progress/SeeEspera.h"
 #include "OCX/frame/ControlBase.h"
 #include "core/windows/VaCrv.h"
-#include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "platform/time/Clock.h"
@@ -20,11 +19,9 @@
 #include <QComboBox>
 #include <QPrinter>
 #include <QCoreApplication>
-#include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QRadioButton>
 
 namespace Janelas {
 
@@ -35,12 +32,6 @@ QFont fonte(int tamanho, bool negrito)
     QFont f(QStringLiteral("Liberation Sans"), tamanho);
     f.setBold(negrito);
     return f;
-}
-
-QRect pixeis(const QRectF& t)
-{
-    return QRect(Twips::toPixels(t.left()), Twips::toPixels(t.top()), Twips::toPixels(t.width()),
-                 Twips::toPixels(t.height()));
 }
 
 // Busy pointer for the span of a routine, whatever way it ends.
@@ -104,39 +95,6 @@ PropertyBag Textura(int serie)
     return {{"Stretch", true}, {"Picture", QPixmap::fromImage(Graficos::Textura(serie))}, {"Visible", false}};
 }
 
-void ConstruirExtra(WindowBase& janela, const QList<ControlDesenho>& tabela)
-{
-    for (const ControlDesenho& d : tabela) {
-        QWidget* pai = d.contentor.isEmpty() ? &janela : Controlo(janela, d.contentor);
-        if (!pai)
-            throw std::logic_error(("container not built yet: " + d.contentor).toStdString());
-        QWidget* c = nullptr;
-        const QString id = d.identificador.toLower();
-        if (id == u"msflexgridlib.msflexgrid") {
-            c = new MSFlexGrid(pai);
-        } else if (id == u"vb.picturebox") {
-            c = new ProgressPicture(pai);
-        } else if (id == u"vb.frame") {
-            auto* f = new QFrame(pai);
-            f->setFrameShape(QFrame::StyledPanel);
-            c = f;
-        } else if (id == u"vb.optionbutton") {
-            auto* o = new QRadioButton(d.bag.value(QStringLiteral("Caption")).toString(), pai);
-            o->setChecked(d.bag.value(QStringLiteral("Value")).toBool());
-            o->setFont(fonte(8, true));
-            c = o;
-        } else {
-            throw std::logic_error(("control not built here: " + d.identificador).toStdString());
-        }
-        c->setObjectName(d.nome);
-        if (d.indice >= 0)
-            c->setProperty("Index", d.indice);
-        c->setGeometry(pixeis(d.lugar));
-        if (d.redimensionar)
-            janela.designLayout().add(c, d.redimensionar);
-    }
-}
-
 void Preencher(MSFlexGrid& grelha, const QList<QStringList>& textos)
 {
     grelha.setRows(int(textos.size()));
@@ -155,21 +113,6 @@ QList<QStringList> Textos(const MSFlexGrid& grelha)
         t << linha;
     }
     return t;
-}
-
-void Previsao(const QString& spool, int paginas, const QString& titulo)
-{
-    WindowRegistry& registo = WindowRegistry::instance();
-    auto* previsao = qobject_cast<VaCrv*>(registo.load(QStringLiteral("VaCrv")));
-    if (!previsao)
-        return;
-    previsao->Directorio()->setCaption(spool);
-    if (!titulo.isEmpty())
-        previsao->Info()->writeMember(QStringLiteral("Caption"), titulo);
-    for (int p = 1; p <= paginas; ++p)
-        previsao->Combo1()->addItem(QString::number(p));
-    previsao->Combo1()->setCurrentIndex(0);
-    registo.show(QStringLiteral("VaCrv"));
 }
 
 void DesenharPagina(ProgressPicture& caixa, const QString& spool, QSizeF tamanhoTwips)
@@ -197,7 +140,7 @@ QString SaidaGrafico(QWidget* janela, const Graficos::Parametros& parametros, co
         return {};
     }
     if (modo == u"0")
-        Previsao(spool, documento.paginas());
+        VaCrv::Mostrar(spool, documento.paginas());
     else if (modo == u"1")
         ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, documento.paginas(), spool, 0);
     else if (modo == u"2" && caixa)
@@ -216,7 +159,7 @@ void SaidaDocumento(QWidget* janela, const Estatisticas::Documento& documento, b
     if (imprimir)
         ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, documento.paginas(), spool, 0);
     else
-        Previsao(spool, documento.paginas(), titulo);
+        VaCrv::Mostrar(spool, documento.paginas(), titulo);
 }
 
 void MostrarPainel(WindowBase& janela, const char* sombra, const char* painel, QWidget* foco)
@@ -281,7 +224,7 @@ void GraficoGuardado::Imprimir(const Graficos::Parametros& parametros)
 {
     const QString guardado = m_caminho->caption();
     if (!guardado.isEmpty() && GerirFicheiros::FicheiroExiste(guardado)) {
-        Previsao(guardado, 1);
+        VaCrv::Mostrar(guardado, 1);
         return;
     }
     m_modo->setCaption(QStringLiteral("0"));

@@ -1,9 +1,7 @@
 #pragma once
 // What the six statistics windows share: the property bags of their controls,
-// the host controls the shared control table does not build (the grid, the
-// picture box, the frame and the option button), a grid filled from the
-// model's texts, the preview opened on a spool, the chart routine's three
-// outputs, and the chart picture box that the left button drags about.
+// a grid filled from the model's texts, the chart routine's three outputs, and
+// the chart picture box that the left button drags about.
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowBase.h"
 #include "statistics/model/Graficos.h"
@@ -25,18 +23,10 @@ PropertyBag CaixaAno();
 PropertyBag Faixa();
 PropertyBag Textura(int serie);
 
-// Builds "MSFlexGridLib.MSFlexGrid", "VB.PictureBox" (a ProgressPicture),
-// "VB.Frame" and "VB.OptionButton" (bag: "Caption", "Value") controls, in
-// order, on the window or their container.
-void ConstruirExtra(WindowBase& janela, const QList<ControlDesenho>& tabela);
-
 // The grid holds exactly these rows of texts (row 0 the headings).
 void Preencher(MSFlexGrid& grelha, const QList<QStringList>& textos);
 // The grid's texts.
 QList<QStringList> Textos(const MSFlexGrid& grelha);
-
-// Shows a spool of `paginas` pages in the preview, on page 1.
-void Previsao(const QString& spool, int paginas, const QString& titulo = {});
 
 // Draws page 1 of a spool into the picture box, `tamanhoTwips` large.
 void DesenharPagina(ProgressPicture& caixa, const QString& spool, QSizeF tamanhoTwips);

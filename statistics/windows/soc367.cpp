@@ -40,13 +40,6 @@ QList<ControlDesenho> tabela()
         {"Quilla.Txt", "Txt2", {3000, 660, 1380, 390}, CaixaData(), -1, "FR1"},
         {"Marvo.Botao", "Botao4", {840, 1980, 1380, 450}, Botao("Consultar"), -1, "FR1"},
         {"Marvo.Botao", "Botao5", {2340, 1980, 1380, 450}, Botao("Cancelar"), -1, "FR1"},
-    };
-}
-
-QList<ControlDesenho> extra()
-{
-    using L = DesignLayout;
-    return {
         {"MSFlexGridLib.MSFlexGrid", "Grid1", {180, 720, 9240, 5520}, {}, -1, {}, L::Width | L::Height},
         {"VB.PictureBox", "Picture1", {360, 1620, 3840, 240}, {}, -1, "FR1"},
     };
@@ -63,7 +56,6 @@ soc367::soc367(QWidget* parent)
     TeclarMsFlexGrid::CursorEspera();
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
-    Janelas::ConstruirExtra(*this, extra());
     designLayout().setFirstPanel(Controlo(*this, "LB1"));
     m_grelha = Controlo<MSFlexGrid>(*this, "Grid1");
     Controlo(*this, "Picture1")->hide();

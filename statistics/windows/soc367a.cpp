@@ -69,7 +69,9 @@ QList<ControlDesenho> tabela(const Textos& t)
     c << ControlDesenho{"VB.Image", "Image4", {120, 600, 9360, 45}, Faixa(), 1, {}, L::Width | L::Height}
       << ControlDesenho{"VB.Image", "Image4", {120, 540, 5040, 45}, Faixa(), 3, "FR1"}
       << ControlDesenho{"VB.Image", "Image4", {120, 3240, 5040, 45}, Faixa(), 4, "FR1"}
-      << ControlDesenho{"VB.Image", "Image4", {120, 3900, 5040, 45}, Faixa(), 5, "FR1"};
+      << ControlDesenho{"VB.Image", "Image4", {120, 3900, 5040, 45}, Faixa(), 5, "FR1"}
+      << ControlDesenho{"MSFlexGridLib.MSFlexGrid", "Grid1", {180, 720, 9240, 5460}, {}, -1, {}, L::Width | L::Height}
+      << ControlDesenho{"VB.PictureBox", "Picture1", {120, 300, 4560, 180}, {}, -1, "MFram"};
     return c;
 }
 
@@ -88,10 +90,6 @@ soc367a::soc367a(Cobranca::Tipo tipo, QWidget* parent)
     TeclarMsFlexGrid::CursorEspera();
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela(textos(tipo)));
-    using L = DesignLayout;
-    Janelas::ConstruirExtra(*this, {{"MSFlexGridLib.MSFlexGrid", "Grid1", {180, 720, 9240, 5460}, {}, -1, {},
-                                     L::Width | L::Height},
-                                    {"VB.PictureBox", "Picture1", {120, 300, 4560, 180}, {}, -1, "MFram"}});
     designLayout().setFirstPanel(Controlo(*this, "LB1"));
     m_grelha = Controlo<MSFlexGrid>(*this, "Grid1");
     Controlo(*this, "MFram")->hide();

@@ -65,6 +65,8 @@ QList<ControlDesenho> tabela()
           << ControlDesenho{"VB.Label", QString::fromLatin1(totais[i][1]), {6600, y, 1320, Linha}, Rotulo({}, 8, true),
                             -1, "LB2"};
     }
+    t << ControlDesenho{"VB.Frame", "Frame1", {60, 60, 11640, 7380}, {}, -1, "LB5"}
+      << ControlDesenho{"VB.PictureBox", "Picture1", {-500, -2300, 11907, 16443}, {}, -1, "Frame1"};
     return t;
 }
 
@@ -79,8 +81,6 @@ soc369::soc369(QWidget* parent)
     TeclarMsFlexGrid::CursorEspera();
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
-    Janelas::ConstruirExtra(*this, {{"VB.Frame", "Frame1", {60, 60, 11640, 7380}, {}, -1, "LB5"},
-                                    {"VB.PictureBox", "Picture1", {-500, -2300, 11907, 16443}, {}, -1, "Frame1"}});
     for (QLabel* l : findChildren<QLabel*>())
         if (l->parent() == Controlo(*this, "LB2"))
             l->setAlignment(l->objectName().startsWith(u"an") || l->objectName().startsWith(u"Total")

@@ -43,6 +43,14 @@ QList<ControlDesenho> tabela()
     };
     for (int s = 0; s < 3; ++s)
         t << ControlDesenho{"VB.Image", "Image5", {3000 + 300.0 * s, 75, 240, 450}, Textura(s + 1), s, "LB4"};
+    PropertyBag tabelaVisivel = Rotulo("Visualizar tabela", 8, true);
+    tabelaVisivel.add(QStringLiteral("Value"), true);
+    t << ControlDesenho{"MSFlexGridLib.MSFlexGrid", "Grid1", {60, 60, 3840, 5520}, {}, -1, "LB5", L::Height}
+      << ControlDesenho{"VB.Frame", "Frame1", {60, 60, 5180, 5400}, {}, -1, "LB1", L::Width | L::Height}
+      << ControlDesenho{"VB.PictureBox", "Picture1", {0, 0, 11760, 16240}, {}, -1, "Frame1"}
+      << ControlDesenho{"VB.OptionButton", "Option1", {120, 60, 1800, 240}, tabelaVisivel, -1, "LB4"}
+      << ControlDesenho{"VB.OptionButton", "Option2", {120, 300, 1800, 240}, Rotulo("Visualizar Gráfico", 8, true),
+                        -1, "LB4"};
     return t;
 }
 
@@ -57,12 +65,6 @@ soc392::soc392(QWidget* parent)
     TeclarMsFlexGrid::CursorEspera();
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
-    using L = DesignLayout;
-    Janelas::ConstruirExtra(*this, {{"MSFlexGridLib.MSFlexGrid", "Grid1", {60, 60, 3840, 5520}, {}, -1, "LB5", L::Height},
-                                    {"VB.Frame", "Frame1", {60, 60, 5180, 5400}, {}, -1, "LB1", L::Width | L::Height},
-                                    {"VB.PictureBox", "Picture1", {0, 0, 11760, 16240}, {}, -1, "Frame1"},
-                                    {"VB.OptionButton", "Option1", {120, 60, 1800, 240}, {{"Caption", "Visualizar tabela"}, {"Value", true}}, -1, "LB4"},
-                                    {"VB.OptionButton", "Option2", {120, 300, 1800, 240}, {{"Caption", "Visualizar Gráfico"}}, -1, "LB4"}});
     designLayout().setFirstPanel(Controlo(*this, "Lb2"));
     for (const char* nome : {"Label1", "Label2", "Label4", "Label3"})
         addHiddenLabel(QString::fromLatin1(nome));

@@ -71,6 +71,9 @@ QList<ControlDesenho> tabela()
         }
         x += larguras[c];
     }
+    t << ControlDesenho{"VB.Frame", "Frame2", {60, 60, 11640, 7380}, {}, -1, "LB5"}
+      << ControlDesenho{"VB.PictureBox", "Picture2", {-500, -2300, 11907, 16443}, {}, -1, "Frame2"}
+      << ControlDesenho{"VB.PictureBox", "Picture1", {360, 1500, 4080, 240}, {}, -1, "Frame1"};
     return t;
 }
 
@@ -84,9 +87,6 @@ soc396::soc396(QWidget* parent)
 {
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
-    Janelas::ConstruirExtra(*this, {{"VB.Frame", "Frame2", {60, 60, 11640, 7380}, {}, -1, "LB5"},
-                                    {"VB.PictureBox", "Picture2", {-500, -2300, 11907, 16443}, {}, -1, "Frame2"},
-                                    {"VB.PictureBox", "Picture1", {360, 1500, 4080, 240}, {}, -1, "Frame1"}});
     for (QLabel* l : Controlo(*this, "lb2")->findChildren<QLabel*>())
         if (!l->objectName().startsWith(u"Label"))
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -4,8 +4,10 @@
 #include "OCX/frame/ControlRegistry.h"
 #include "accounts/model/LedgerCheck.h"
 #include "accounts/windows/Soc231B.h"
+#include "core/print/ImpreCxTxt.h"
 #include "core/server/Servidor.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "members/model/FichaSocio.h"
 #include "platform/time/Clock.h"
@@ -81,6 +83,7 @@ protected:
 
         WindowRegistry& registry = WindowRegistry::instance();
         Soc231B::Registar(registry);
+        VaCrv::Registar(registry);
         registry.add(QStringLiteral("Pesq"), [] { return new PesqStandIn; });
         w = static_cast<Soc231B*>(registry.load(QStringLiteral("Soc231B")));
         ASSERT_TRUE(w);
@@ -313,4 +316,53 @@ TEST_F(Soc231BTest, RefusedSaveKeepsTheSelection)
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_EQ(messages.shown[1].text, QStringLiteral("O total a receber não pode ser negativo."));
     EXPECT_TRUE(control("Frame4")->isVisible());
+}
+
+TEST_F(Soc231BTest, ReceiptPreviewedInTwoOrThreeCopies)
+{
+    grid("Grid2")->setRow(rowOf(grid("Grid2"), 4, QString::number(rui)));
+    click("Botao2");
+    clickCell(grid("GridDoc1"), 1, 10);
+    click("Continuar");
+    type("NdocPag", QStringLiteral("CH-9"));
+    click("Gravar");
+    ASSERT_TRUE(control("Frame6")->isVisible());
+    const auto previewed = [] {
+        auto* preview = static_cast<VaCrv*>(WindowRegistry::instance().find(QStringLiteral("VaCrv")));
+        EXPECT_TRUE(preview && preview->isVisible());
+        QStringList textos;
+        if (!preview)
+            return textos;
+        EXPECT_EQ(preview->Info()->readMember(QStringLiteral("Caption")).toString(), QStringLiteral("Imprirmir Recibo"));
+        ImpreCxTxt::closeSpool();
+        QString frase;  // the first copy's
+        for (const CxTxt& c : ImpreCxTxt::readSpool(preview->Directorio()->caption())) {
+            if (!c.Texto.isEmpty())
+                textos << c.Texto;
+            if (c.Tipo == u"Ndiminui" && c.Topo < 9.7)
+                frase += c.Texto;
+        }
+        WindowRegistry::instance().unload(QStringLiteral("VaCrv"));
+        return textos << frase;
+    };
+    const struct {
+        const char* opcao;
+        QStringList copias;
+    } casos[] = {{"Option1", {"( Original )", "( Duplicado )"}},
+                 {"Option2", {"( Original )", "( Duplicado )", "( Contabilidade )"}}};
+    for (const auto& c : casos) {
+        control<QRadioButton>(c.opcao)->setChecked(true);
+        click("Botao3");
+        const QStringList textos = previewed();
+        EXPECT_EQ(textos.filter(QStringLiteral("( ")), c.copias);
+        EXPECT_EQ(textos.filter(QStringLiteral("Recibo Nº 042/A2026")).size(), c.copias.size());
+        EXPECT_EQ(textos.filter(QStringLiteral("Total Recebido")).size(), c.copias.size());
+        // The spool keeps each line without its trailing blanks.
+        const QString frase = QString(textos.last()).remove(u' ');
+        EXPECT_TRUE(frase.startsWith(QStringLiteral("RecebemosdoSócionº012,RuiConceição,Contribuintenº,aquantiade12,50€")))
+            << frase.toStdString();
+        EXPECT_TRUE(frase.endsWith(QStringLiteral("emNumerárioNºCH-9,parapagamentodosdocumentosabaixodiscriminados:")));
+        EXPECT_TRUE(control("Frame6")->isVisible());
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'\n').toStdString();
 }

@@ -255,7 +255,7 @@ Impresso imprimir(const Lista& lista)
 {
     Impresso i;
     const QString spool = QDir::current().filePath("previsao.tmp");
-    i.paginas = PrevisaoRenumeracao::Compor(lista.linhas(), spool, PrevisaoRenumeracao::Cores());
+    i.paginas = PrevisaoRenumeracao::Compor(lista.linhas(), spool, CoresListagem::Ler());
     ImpreCxTxt::closeSpool();
     i.caixas = ImpreCxTxt::readSpool(spool);
     QFile::remove(spool);

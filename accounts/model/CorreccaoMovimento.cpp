@@ -1,0 +1,249 @@
+#include "accounts/model/CorreccaoMovimento.h"
+
+#include "accounts/model/LedgerRecords.h"
+#include "accounts/model/PostingJournal.h"
+#include "accounts/model/ReservaServidor.h"
+#include "core/dates/ValorDatas.h"
+#include "core/text/ErrosNomes.h"
+#include "platform/regional/Regional.h"
+#include "platform/time/Clock.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+using namespace CorreccaoMovimento;
+
+namespace {
+
+const QString NadaAlterado = QStringLiteral(" Nada foi alterado.");
+constexpr double MeioCentimo = 0.005;
+
+Failure recusa(const QString& texto) { return {0, texto}; }
+
+Failure falhaDeFicheiro(const RecordFile& f)
+{
+    return {f.error(), ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription()) + NadaAlterado};
+}
+
+// Copies one field's bytes from `de` (a record with the new values) into `para`.
+template <auto... Members> void copiar(QByteArray& para, const QByteArray& de)
+{
+    const auto um = [&](int inicio, int fim) { para.replace(inicio, fim - inicio, de.mid(inicio, fim - inicio)); };
+    (um(Fields<Members>::first(), Fields<Members>::end()), ...);
+}
+
+// A record read to be changed: its bytes as they are and their decoding.
+template <class R> struct Registo {
+    QByteArray bytes;
+    R r;
+    bool existe = false;
+};
+
+template <class R> Registo<R> ler(const RecordFile& f, double n)
+{
+    Registo<R> out;
+    if (!(n >= 1) || n != std::floor(n) || n > double(f.recordCount()))
+        return out;
+    out.bytes = f.readRecord(qint64(n));
+    out.r = recordFromBytes<R>(out.bytes);
+    out.existe = !f.error();
+    return out;
+}
+
+// The movement `numReg` as it is now, valid; otherwise the refusal.
+Failure lerValido(const RecordFile& razao, double numReg, Registo<MovimentoConta>& mov)
+{
+    mov = ler<MovimentoConta>(razao, numReg);
+    if (razao.error())
+        return falhaDeFicheiro(razao);
+    if (!mov.existe || mov.r.NumReg != numReg || mov.r.CodInt < 1)
+        return recusa(QStringLiteral("O registo nº %1 não existe no diário.").arg(numReg, 0, 'f', 0) + NadaAlterado);
+    if (!mov.r.valido())
+        return recusa(QStringLiteral("O registo nº %1 já foi anulado.").arg(numReg, 0, 'f', 0) + NadaAlterado);
+    return {};
+}
+
+void carimbar(MovimentoConta& m, qint16 operador)
+{
+    const QDateTime agora = Clock::now();
+    m.CodOperador = operador;
+    m.DataOp = Regional::formatDate(agora.date());
+    m.HoraOp = agora.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+// The member's totals less the movement's amounts plus `debito` and `credito`, planned.
+Failure planearTotais(PostingJournal& diario, const MovimentoConta& antes, double debito, double credito)
+{
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    const QByteArray bytes = contas.readRecord(qint64(antes.CodInt));
+    if (contas.error())
+        return falhaDeFicheiro(contas);
+    ContaCorrente conta = recordFromBytes<ContaCorrente>(bytes);
+    conta.TotalDebitos = conta.TotalDebitos - antes.Debito + debito;
+    conta.TotalCreditos = conta.TotalCreditos - antes.Credito + credito;
+    QByteArray nova = bytes;
+    copiar<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(nova, recordBytes(conta));
+    diario.add(ContaCorrente::fileName, ContaCorrente::length, qint64(antes.CodInt), nova);
+    return {};
+}
+
+// Under the lock, after completing a change left behind: plans the writes and runs them whole.
+template <class Planear> Failure executar(Servidor::AvisoEspera* aviso, Planear&& planear)
+{
+    const ReservaServidor reserva(aviso, NadaAlterado);
+    if (const Failure f = reserva.falha(); f)
+        return f;
+    if (const Failure f = PostingJournal::recover(); f)
+        return {f.number, QStringLiteral("Uma alteração anterior ficou por concluir e não foi possível completá-la: ") +
+                              f.text + NadaAlterado};
+    PostingJournal diario;
+    if (const Failure f = planear(diario); f)
+        return f;
+    if (diario.writes().empty())
+        return {};
+    bool depois = false;
+    if (const Failure f = diario.run(&depois); f) {
+        if (depois)
+            return {f.number, f.text + QStringLiteral(" A alteração ficou a meio e será completada na próxima alteração "
+                                                      "ou quando o programa voltar a arrancar.")};
+        return {f.number, f.text + NadaAlterado};
+    }
+    return {};
+}
+
+}  // namespace
+
+Failure AlteracaoMovimento::validar() const
+{
+    const PedidoAlteracao& p = m_pedido;
+    if (!(p.NumReg >= 1))
+        return recusa(QStringLiteral("Indique o registo a alterar."));
+    if (ValorDatas::ValorData(p.Data.left(10)) == 0)
+        return recusa(QStringLiteral("A data indicada (%1) não é uma data válida.").arg(p.Data));
+    if (!CodigosDescricao::Documento(p.CodDescricao))
+        return recusa(QStringLiteral("Indique o documento: uma descrição de código 01 a 30."));
+    const std::optional<double> valor = Regional::parseNumber(p.Valor.trimmed());
+    if (!valor || !std::isfinite(*valor))
+        return recusa(QStringLiteral("O valor indicado (%1) não é um número.").arg(p.Valor));
+    return {};
+}
+
+Failure AlteracaoMovimento::run(Servidor::AvisoEspera* aviso)
+{
+    if (const Failure f = validar(); f)
+        return f;
+    return executar(aviso, [this](PostingJournal& diario) -> Failure {
+        const PedidoAlteracao& p = m_pedido;
+        const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        Registo<MovimentoConta> mov;
+        if (const Failure f = lerValido(razao, p.NumReg, mov); f)
+            return f;
+        if (mov.r.pagamento())
+            return recusa(EhPagamento);
+        if (mov.r.Pago != 0)
+            return recusa(JaPago);
+        const double valor = *Regional::parseNumber(p.Valor.trimmed());
+        MovimentoConta m = mov.r;
+        m.Data = p.Data.left(10);
+        m.CodDescricao = float(p.CodDescricao);
+        m.Debito = CodigosDescricao::Debito(p.CodDescricao) ? valor : 0;
+        m.Credito = CodigosDescricao::Debito(p.CodDescricao) ? 0 : valor;
+        m.NumDoc = p.NumDoc.left(18);
+        carimbar(m, p.Operador);
+        QByteArray nova = mov.bytes;
+        copiar<&MovimentoConta::Data, &MovimentoConta::CodDescricao, &MovimentoConta::NumDoc, &MovimentoConta::Debito,
+               &MovimentoConta::Credito, &MovimentoConta::CodOperador, &MovimentoConta::DataOp,
+               &MovimentoConta::HoraOp>(nova, recordBytes(m));
+        diario.add(MovimentoConta::fileName, MovimentoConta::length, qint64(p.NumReg), nova);
+        return planearTotais(diario, mov.r, m.Debito, m.Credito);
+    });
+}
+
+Failure AnulacaoMovimento::run(bool mesmoAssim, Servidor::AvisoEspera* aviso)
+{
+    m_diferenca = false;
+    m_reabertos = 0;
+    return executar(aviso, [&](PostingJournal& diario) -> Failure {
+        const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        Registo<MovimentoConta> mov;
+        if (const Failure f = lerValido(razao, m_numReg, mov); f)
+            return f;
+        if (mov.r.Pago != 0)
+            return recusa(JaPago);
+
+        // A payment's documents, walked before anything is written.
+        std::map<qint64, QByteArray> documentos;
+        if (mov.r.pagamento()) {
+            const RecordFile linhas(LinhaLiquidacao::fileName, LinhaLiquidacao::length);
+            const qint64 n = linhas.recordCount();
+            double soma = 0;
+            for (qint64 l = std::max<qint64>(1, qint64(mov.r.PrimLinhaLiq)); mov.r.PrimLinhaLiq >= 1 && l <= n; ++l) {
+                const LinhaLiquidacao linha = linhas.read<LinhaLiquidacao>(l);
+                if (linhas.error())
+                    return falhaDeFicheiro(linhas);
+                if (linha.RegPagamento != m_numReg)
+                    break;
+                soma += linha.Debito - linha.Credito;
+                const Registo<MovimentoConta> doc = ler<MovimentoConta>(razao, linha.RegDocumento);
+                if (razao.error())
+                    return falhaDeFicheiro(razao);
+                if (!doc.existe)
+                    continue;
+                const qint64 r = qint64(linha.RegDocumento);
+                if (!documentos.count(r))
+                    documentos[r] = doc.bytes;
+            }
+            if (!(std::abs(soma - mov.r.Credito) < MeioCentimo) && !mesmoAssim) {
+                m_diferenca = true;
+                return recusa(ProblemasAnulacao);
+            }
+        }
+
+        MovimentoConta m = mov.r;
+        m.Estado = MovimentoConta::EstadoAnulado;
+        carimbar(m, m_operador);
+        QByteArray nova = mov.bytes;
+        copiar<&MovimentoConta::Estado, &MovimentoConta::CodOperador, &MovimentoConta::DataOp,
+               &MovimentoConta::HoraOp>(nova, recordBytes(m));
+        diario.add(MovimentoConta::fileName, MovimentoConta::length, qint64(m_numReg), nova);
+        if (const Failure f = planearTotais(diario, mov.r, 0, 0); f)
+            return f;
+        for (auto& [r, bytes] : documentos) {
+            MovimentoConta d = recordFromBytes<MovimentoConta>(bytes);
+            d.Pago = 0;
+            copiar<&MovimentoConta::Pago>(bytes, recordBytes(d));
+            diario.add(MovimentoConta::fileName, MovimentoConta::length, r, bytes);
+        }
+        m_reabertos = int(documentos.size());
+        return {};
+    });
+}
+
+Failure MarcacaoPorPagar::run(Servidor::AvisoEspera* aviso)
+{
+    return executar(aviso, [this](PostingJournal& diario) -> Failure {
+        const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        const Registo<MovimentoConta> doc = ler<MovimentoConta>(razao, m_numReg);
+        if (razao.error())
+            return falhaDeFicheiro(razao);
+        if (!doc.existe || doc.r.NumReg != m_numReg || doc.r.Pago == 0)
+            return {};
+        const Registo<MovimentoConta> pagamento = ler<MovimentoConta>(razao, doc.r.RegPagamento);
+        if (razao.error())
+            return falhaDeFicheiro(razao);
+        const bool existe = pagamento.existe && pagamento.r.NumReg == doc.r.RegPagamento && pagamento.r.pagamento() &&
+                            pagamento.r.CodInt == doc.r.CodInt;
+        if (existe && pagamento.r.valido())
+            return recusa(JaPago);
+        MovimentoConta d = doc.r;
+        d.Pago = 0;
+        // A payment that is gone leaves nothing to name.
+        if (!existe)
+            d.RegPagamento = 0;
+        QByteArray nova = doc.bytes;
+        copiar<&MovimentoConta::Pago, &MovimentoConta::RegPagamento>(nova, recordBytes(d));
+        diario.add(MovimentoConta::fileName, MovimentoConta::length, qint64(m_numReg), nova);
+        return {};
+    });
+}

@@ -1,0 +1,93 @@
+// The account statement of the member whose movements span the most of the
+// ledger, on a generated association (100,000 members, ten years), over the
+// window's opening range of ten years; against its baseline in the same run:
+// one block scan of the same record range of the ledger. Target: at most 3x.
+#include "accounts/model/ExtractoConta.h"
+#include "accounts/model/LedgerRecords.h"
+#include "platform/time/Clock.h"
+#include "tools/demodata/DemoGenerator.h"
+#include "bench/BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+const QDate UltimoDia(2026, 12, 14);
+
+struct Folder {
+    QTemporaryDir dir;
+    double codInt = 0;
+    ContaCorrente conta;
+    Folder()
+    {
+        QDir::setCurrent(dir.path());
+        DemoData::Options o;
+        o.members = 100000;
+        o.years = 10;
+        o.until = UltimoDia;
+        QElapsedTimer t;
+        t.start();
+        DemoData::Summary s;
+        if (!DemoData::generate(o, &s))
+            std::fprintf(stderr, "generation failed\n");
+        std::fprintf(stderr, "generated %lld members, %lld movements in %.1f s\n", s.members, s.movements,
+                     t.elapsed() / 1000.0);
+        Clock::pin(QDateTime(UltimoDia, QTime(18, 0)));
+        RecordFile(ContaCorrente::fileName, ContaCorrente::length)
+            .scanRecords<ContaCorrente>([&](qint64 n, const ContaCorrente& c) {
+                if (c.UltReg - c.PrimReg > conta.UltReg - conta.PrimReg) {
+                    conta = c;
+                    codInt = double(n);
+                }
+                return true;
+            });
+        std::fprintf(stderr, "member %.0f: records %.0f to %.0f\n", codInt, conta.PrimReg, conta.UltReg);
+    }
+};
+
+Folder& folder()
+{
+    static Folder f;
+    return f;
+}
+
+}  // namespace
+
+static void BM_Extracto(benchmark::State& state)
+{
+    const Folder& f = folder();
+    const int ano = UltimoDia.year();
+    for (auto _ : state) {
+        const ExtractoConta::Extracto e = ExtractoConta::Construir(f.codInt, QStringLiteral("01-01-%1").arg(ano - 10),
+                                                                   QStringLiteral("31-12-%1").arg(ano));
+        state.counters["rows"] = double(e.linhas.size());
+        benchmark::DoNotOptimize(e.Saldos);
+    }
+}
+BENCHMARK(BM_Extracto)->Unit(benchmark::kMillisecond);
+
+static void BM_Extracto_Baseline(benchmark::State& state)
+{
+    const Folder& f = folder();
+    for (auto _ : state) {
+        const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        qint64 registos = 0;
+        razao.scanRange(qint64(f.conta.PrimReg), qint64(f.conta.UltReg), [&](qint64, QByteArrayView bytes) {
+            registos += bytes.front() != 0;
+            return true;
+        });
+        benchmark::DoNotOptimize(registos);
+        state.counters["records"] = double(f.conta.UltReg - f.conta.PrimReg + 1);
+    }
+}
+BENCHMARK(BM_Extracto_Baseline)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return BenchSupport::run(argc, argv, {{"BM_Extracto", "BM_Extracto_Baseline", 3.0}});
+}

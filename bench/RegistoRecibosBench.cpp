@@ -1,0 +1,121 @@
+// The receipts register's default search on a generated association (100,000
+// members, ten years of movements up to a fixed last day, the clock pinned to
+// it), filling the grid the way the window does; against its baseline in the
+// same run: one decoding scan of the receipt headers plus filling the grid
+// with as many rows from texts made beforehand. Target: at most twice the
+// baseline.
+#include "accounts/model/LedgerRecords.h"
+#include "accounts/model/RegistoRecibos.h"
+#include "accounts/windows/EnchimentoGrelha.h"
+#include "core/files/RecordFile.h"
+#include "core/records/Ultimosocio.h"
+#include "platform/time/Clock.h"
+#include "platform/widgets/grid/GridModel.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+#include "tools/demodata/DemoGenerator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+using namespace RegistoRecibos;
+
+const QDate UltimoDia(2026, 12, 14);
+
+struct Folder {
+    QTemporaryDir dir;
+    Criterios inicial;
+    Folder()
+    {
+        QDir::setCurrent(dir.path());
+        DemoData::Options o;
+        o.members = 100000;
+        o.years = 10;
+        o.until = UltimoDia;
+        QElapsedTimer t;
+        t.start();
+        DemoData::Summary s;
+        if (!DemoData::generate(o, &s))
+            std::fprintf(stderr, "generation failed\n");
+        std::fprintf(stderr, "generated %lld members, %lld movements, %lld receipts in %.1f s\n", s.members,
+                     s.movements, s.receipts, t.elapsed() / 1000.0);
+        Clock::pin(QDateTime(UltimoDia, QTime(18, 0)));
+        const NumeracaoRecibos n =
+            RecordFile(NumeracaoRecibos::fileName, NumeracaoRecibos::length).read<NumeracaoRecibos>(1);
+        inicial = CriteriosIniciais(Clock::today(), Ultimosocio::UltimoSocio(), n);
+    }
+};
+
+Folder& folder()
+{
+    static Folder f;
+    return f;
+}
+
+void procurar(const Criterios& c, MSFlexGrid& grid)
+{
+    grid.setCols(Colunas);
+    grid.setRows(1);
+    EnchimentoGrelha enchimento(grid);
+    Procurar(c, [&](QStringList&& l) { enchimento.acrescentar(std::move(l)); });
+    enchimento.terminar();
+}
+
+}  // namespace
+
+static void BM_RegistoRecibos_Consulta(benchmark::State& state)
+{
+    const Criterios c = folder().inicial;
+    for (auto _ : state) {
+        MSFlexGrid grid;
+        procurar(c, grid);
+        state.counters["rows"] = grid.Rows() - 1;
+    }
+}
+BENCHMARK(BM_RegistoRecibos_Consulta)->Unit(benchmark::kMillisecond);
+
+static void BM_RegistoRecibos_Baseline(benchmark::State& state)
+{
+    std::vector<QStringList> prontas;
+    {
+        MSFlexGrid grid;
+        procurar(folder().inicial, grid);
+        for (int r = 1; r < grid.Rows(); ++r) {
+            QStringList l;
+            for (int c = 0; c < Colunas; ++c)
+                l << grid.TextMatrix(r, c);
+            prontas.push_back(l);
+        }
+    }
+    for (auto _ : state) {
+        const RecordFile cabecalhos(CabecalhoRecibo::fileName, CabecalhoRecibo::length);
+        qint64 emitidos = 0;
+        cabecalhos.scanRecords<CabecalhoRecibo>([&](qint64, const CabecalhoRecibo& h) {
+            emitidos += h.Estado == CabecalhoRecibo::EstadoEmitido;
+            return true;
+        });
+        benchmark::DoNotOptimize(emitidos);
+        MSFlexGrid grid;
+        grid.setCols(Colunas);
+        grid.setRows(int(prontas.size()) + 1);
+        for (size_t i = 0; i < prontas.size(); ++i)
+            grid.gridModel()->setRowTexts(int(i) + 1, prontas[i]);
+        state.counters["headers"] = double(cabecalhos.recordCount());
+        state.counters["rows"] = double(prontas.size());
+    }
+}
+BENCHMARK(BM_RegistoRecibos_Baseline)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

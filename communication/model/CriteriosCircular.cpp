@@ -1,0 +1,112 @@
+#include "communication/model/CriteriosCircular.h"
+
+#include "communication/model/SaldosSocios.h"
+#include "core/dates/ValorDatas.h"
+#include "core/records/CategoriaSocio.h"
+#include "core/records/EntradasCodigo.h"
+#include "members/model/FichaSocio.h"
+
+namespace CriteriosCircular {
+
+QStringList Categorias()
+{
+    QStringList entradas;
+    const RecordFile f(CategoriaSocio::fileName, CategoriaSocio::length);
+    for (int n = 1; n <= CategoriaSocio::Maximo; ++n) {
+        const QString nome = f.readFields<&CategoriaSocio::Designacao>(n).Designacao;
+        if (!nome.trimmed().isEmpty())
+            entradas << EntradasCodigo::Entrada(n, nome);
+    }
+    return entradas;
+}
+
+QStringList Sexos() { return {"Feminino", "Masculino", "Empresa", "Outro"}; }
+
+QStringList Idades()
+{
+    QStringList l;
+    for (int i = 0; i <= 120; i += 10)
+        l << QString::number(i);
+    return l;
+}
+
+int Idade(const QString& nascimento, const QDate& hoje)
+{
+    const QString n = nascimento.trimmed();
+    if (ValorDatas::ValorData(n) == 0 || n.size() != 10)
+        return 0;
+    const int idade = hoje.year() - n.mid(6, 4).toInt();
+    const QString mmddHoje = hoje.toString(QStringLiteral("MMdd"));
+    const QString mmddNasc = n.mid(3, 2) + n.mid(0, 2);
+    return mmddHoje < mmddNasc ? idade - 1 : idade;
+}
+
+bool Passa(const Criterios& c, const FichaSocio& s, const Dados& d, const QDate& hoje)
+{
+    const std::optional<double> numero = FichasSocios::ValorNumSocio(s.NumSocio);
+    if (!numero || *numero < c.desdeNumero || *numero > c.ateNumero)
+        return false;
+    if (s.Categoria < c.categoriaDe || s.Categoria > c.categoriaAte)
+        return false;
+    if (d.cobrador < c.cobradorDe || d.cobrador > c.cobradorAte)
+        return false;
+    QString sexo = s.Sexo;
+    sexo.remove(u' ');
+    sexo = sexo.toUpper();
+    if (sexo < c.sexoDe.toUpper() || sexo > c.sexoAte.toUpper())
+        return false;
+    const int idade = Idade(s.DataNascimento, hoje);
+    if (idade < c.idadeDe || idade > c.idadeAte)
+        return false;
+    if (d.saldo < c.saldoDe || d.saldo > c.saldoAte)
+        return false;
+    const bool comEmail = d.email.contains(u'@');
+    QString telemovel = s.Telemovel;
+    telemovel.remove(u' ');
+    switch (c.email) {
+    case Email::Todos:
+        return true;
+    case Email::SemEmail:
+        return !comEmail;
+    case Email::ComEmail:
+        return comEmail;
+    case Email::SemEmailNemTelemovel:
+        return !comEmail && telemovel.isEmpty();
+    }
+    return false;
+}
+
+QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::function<bool(int, qint64)>& progresso)
+{
+    QList<Linha> linhas;
+    const std::optional<qint32> ultimo = ContadorCodInt::UltimoNum();
+    const SaldosSocios::Tabela saldos = SaldosSocios::Calcular(qint64(ultimo.value_or(0)) + 1, hoje);
+    if (!ultimo || !saldos.lida)
+        return linhas;  // no balance can be told: no member passes
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
+    const RecordFile cobradores(CobradorSocio::fileName, CobradorSocio::length);
+    const qint64 registos = socios.recordCount();
+    socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
+                      &FichaSocio::Localidade, &FichaSocio::Categoria, &FichaSocio::Telemovel,
+                      &FichaSocio::DataNascimento, &FichaSocio::Sexo, &FichaSocio::Estado>(
+        [&](qint64 n, const FichaSocio& s) {
+            if (!s.activo())
+                return true;
+            Dados d;
+            // A member without a collector record (a shorter file) is the office's, code 0.
+            d.cobrador = cobradores.readFields<&CobradorSocio::CodCobrador>(n).CodCobrador;
+            d.email = socios2.readFields<&FichaSocio2::Email>(n).Email;
+            d.email.remove(u' ');
+            d.saldo = saldos.saldo(s.CodInt);
+            if (cobradores.error() || socios2.error())
+                return false;  // the tests cannot be read for anyone from here on
+            if (!Passa(c, s, d, hoje))
+                return true;
+            linhas.append({s.CodInt, s.NumSocio, s.Nome, s.Morada, s.Localidade, d.email, d.saldo});
+            return !progresso || progresso(int(linhas.size()), registos);
+        });
+    return linhas;
+}
+
+}  // namespace CriteriosCircular

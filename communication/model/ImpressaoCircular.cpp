@@ -1,0 +1,133 @@
+#include "communication/model/ImpressaoCircular.h"
+
+#include "accounts/model/LedgerRecords.h"
+#include "communication/model/SaldosSocios.h"
+#include "core/print/PrintHost.h"
+#include "core/records/SociosTipos.h"
+#include "members/model/FichaSocio.h"
+#include "platform/fs/SaveWholeFile.h"
+#include "platform/rtf/Rtf.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextDocument>
+#include <array>
+#include <memory>
+
+namespace ImpressaoCircular {
+
+namespace {
+
+// The names of categories 1 to 30, read once for the run.
+std::array<QString, 31> nomesCategorias()
+{
+    std::array<QString, 31> nomes;
+    for (qint16 n = 1; n <= 30; ++n) {
+        qint16 numero = n;
+        nomes[size_t(n)] = SociosTipos::NomeCategoria(numero);
+    }
+    return nomes;
+}
+
+QString categoria(const std::array<QString, 31>& nomes, qint16 numero)
+{
+    return numero >= 1 && numero <= 30 ? nomes[size_t(numero)] : QString();
+}
+
+}  // namespace
+
+Failure GravarCircular(const QTextDocument& carta) { return saveWholeFile(Circular, Rtf::write(carta)); }
+
+Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, const PaginasTexto::Margens& margens,
+                   bool cabecalho, const Destino& destino, const QDate& hoje,
+                   const std::function<bool(int, int)>& progresso)
+{
+    Resultado r;
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const SaldosSocios::Tabela saldos = SaldosSocios::Calcular(socios.recordCount() + 1, hoje);
+    const std::array<QString, 31> categorias = nomesCategorias();
+    const std::function<void(QPainter&)> sobrepor =
+        cabecalho ? PaginasTexto::CabecalhoColectividade : std::function<void(QPainter&)>();
+
+    QPagedPaintDevice* documento = nullptr;  // the one job of a run to a file
+    QPainter painter;
+    bool primeira = true;
+    // No printer to take a job: told once, through the print host, and the run ends.
+    const auto semImpressora = [&r] {
+        printHost().semImpressao(PaginasTexto::SemImpressora);
+        r.falha.text = PaginasTexto::SemImpressora;
+    };
+    if (destino.umDocumento) {
+        documento = destino.trabalho();
+        if (!documento || !printHost().impressoraDisponivel(*documento) || !painter.begin(documento)) {
+            semImpressora();
+            return r;
+        }
+    }
+    const auto falhou = [&](const FichaSocio& s) { r.naoImpressas << s.NumSocio.trimmed(); };
+
+    for (int i = 0; i < codigos.size(); ++i) {
+        const double codigo = codigos[i];
+        if (codigo > 0) {
+            const FichaSocio s = socios.read<FichaSocio>(qint64(codigo));
+            std::unique_ptr<QTextDocument> copia(carta.clone());
+            PalavrasChave::Juntar(*copia, PalavrasChave::ValoresSocio(s, saldos.saldo(codigo),
+                                                                      categoria(categorias, s.Categoria), hoje));
+            QPagedPaintDevice* dispositivo = documento ? documento : destino.trabalho();
+            if (!dispositivo) {
+                falhou(s);
+            } else {
+                const PaginasTexto::Paginacao paginas = PaginasTexto::Paginar(*copia, *dispositivo, margens);
+                if (paginas.falha) {
+                    r.falha = paginas.falha;  // the same margins for every letter
+                    for (int j = i; j < codigos.size(); ++j)
+                        if (codigos[j] > 0)
+                            r.naoImpressas << socios.read<FichaSocio>(qint64(codigos[j])).NumSocio.trimmed();
+                    break;
+                }
+                if (documento) {
+                    PaginasTexto::Desenhar(painter, *documento, paginas, !primeira, sobrepor);
+                    primeira = false;
+                    ++r.cartas;
+                } else if (!printHost().impressoraDisponivel(*dispositivo)) {
+                    semImpressora();
+                    break;
+                } else if (!painter.begin(dispositivo)) {
+                    falhou(s);
+                } else {
+                    PaginasTexto::Desenhar(painter, *dispositivo, paginas, false, sobrepor);
+                    if (painter.end())
+                        ++r.cartas;
+                    else
+                        falhou(s);
+                }
+            }
+        }
+        if (progresso && !progresso(i + 1, int(codigos.size())))
+            break;
+    }
+    if (documento && !painter.end())
+        r.falha.text = PaginasTexto::SemImpressora;
+    return r;
+}
+
+PalavrasChave::Valores ValoresPrevisao(const QDate& hoje)
+{
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const FichaSocio s = socios.read<FichaSocio>(1);
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    // An empty slot names no account: no balance.
+    const ContaCorrente c = s.CodInt >= 1 ? contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
+                                                qint64(s.CodInt))
+                                          : ContaCorrente{};
+    qint16 numero = s.Categoria;
+    return PalavrasChave::ValoresSocio(s, c.saldo(), SociosTipos::NomeCategoria(numero), hoje);
+}
+
+QString MensagemNaoImpressas(const QStringList& numeros)
+{
+    return QStringLiteral("Não foi possível imprimir a circular dos sócios Nº ") + numeros.join(QStringLiteral(", ")) +
+           u'.';
+}
+
+}  // namespace ImpressaoCircular

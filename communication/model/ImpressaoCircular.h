@@ -1,0 +1,56 @@
+#pragma once
+// The mail merge of a circular letter: for each recipient a fresh copy of the
+// letter with its keywords is given that member's values and printed, the
+// association's page header over its first page when asked. The letter with
+// its keywords stays in memory the whole run, so no member's values can reach
+// another's letter and two workstations merging at once share no file; the
+// working copy "circular.rtf" is written for the user and never read back.
+//
+// Printing goes one job per letter, in the order of the list; when the
+// printer writes one file (PDF) the run is one job, each letter from a new
+// page, since separate jobs would overwrite the file.
+#include "communication/model/PalavrasChave.h"
+#include "core/richtext/PaginasTexto.h"
+#include "platform/Failure.h"
+
+#include <QStringList>
+#include <functional>
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace ImpressaoCircular {
+
+inline const QString Circular = QStringLiteral("circular.rtf");
+
+// Writes the letter as "circular.rtf" in the data folder.
+Failure GravarCircular(const QTextDocument& carta);
+
+// Where the letters go: the device of each print job; with `umDocumento` the
+// whole run is one job on one device.
+struct Destino {
+    std::function<QPagedPaintDevice*()> trabalho;
+    bool umDocumento = false;
+};
+
+struct Resultado {
+    int cartas = 0;           // letters printed
+    QStringList naoImpressas; // member numbers whose letter did not print
+    Failure falha;            // why the run stopped (the printer, the margins)
+};
+
+// Merges and prints one letter per code of the list (a code of 0 or less gives
+// none). `progresso` gets (rows done, rows) after each row and returns false
+// to stop the run.
+Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, const PaginasTexto::Margens& margens,
+                   bool cabecalho, const Destino& destino, const QDate& hoje,
+                   const std::function<bool(int, int)>& progresso = {});
+
+// The preview's values: those of the member in record 1, the balance from his
+// account totals.
+PalavrasChave::Valores ValoresPrevisao(const QDate& hoje);
+
+// What the user is told of the members whose letter did not print.
+QString MensagemNaoImpressas(const QStringList& numeros);
+
+}  // namespace ImpressaoCircular

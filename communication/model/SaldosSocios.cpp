@@ -1,0 +1,55 @@
+#include "communication/model/SaldosSocios.h"
+
+#include "accounts/model/LedgerRecords.h"
+#include "core/dates/ValorDatas.h"
+#include "platform/regional/Regional.h"
+
+namespace SaldosSocios {
+
+namespace {
+
+// Whether a movement's date is on or before the day (yyyymmdd). The stored
+// form "dd-mm-yyyy" is read straight from its digits; any other text goes
+// through the day number, as every stored date is compared (no date: 0).
+bool ateAoDia(const QString& data, int chave, double dia)
+{
+    const auto digito = [&](int i) { return data[i].unicode() - u'0'; };
+    const auto digitos = [&](int de, int n) {
+        int v = 0;
+        for (int i = de; i < de + n; ++i) {
+            const int d = digito(i);
+            if (d < 0 || d > 9)
+                return -1;
+            v = v * 10 + d;
+        }
+        return v;
+    };
+    if (data.size() == 10 && data[2] == u'-' && data[5] == u'-') {
+        const int d = digitos(0, 2), m = digitos(3, 2), a = digitos(6, 4);
+        if (d >= 0 && m >= 0 && a >= 0)
+            return !QDate::isValid(a, m, d) || a * 10000 + m * 100 + d <= chave;
+    }
+    return ValorDatas::ValorData(data) <= dia;
+}
+
+}  // namespace
+
+Tabela Calcular(qint64 entradas, const QDate& hoje)
+{
+    Tabela t;
+    t.saldos.assign(size_t(std::max<qint64>(entradas, 0)), 0.0);
+    const double dia = Regional::dayNumber(hoje);
+    const int chave = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    t.lida = razao.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::Debito,
+                              &MovimentoConta::Credito, &MovimentoConta::Estado>(
+        [&](qint64, const MovimentoConta& m) {
+            if (m.Estado == MovimentoConta::EstadoValido && m.CodInt >= 0 && m.CodInt < double(t.saldos.size()) &&
+                ateAoDia(m.Data, chave, dia))
+                t.saldos[size_t(m.CodInt)] += m.Debito - m.Credito;
+            return true;
+        });
+    return t;
+}
+
+}  // namespace SaldosSocios

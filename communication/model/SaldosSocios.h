@@ -1,0 +1,22 @@
+#pragma once
+// The members' balances as of a day, from one pass over the movement ledger:
+// for each valid movement dated on or before that day, its debit less its
+// credit goes to the entry of its member. Read by internal code.
+#include <QDate>
+#include <vector>
+
+namespace SaldosSocios {
+
+struct Tabela {
+    std::vector<double> saldos;  // index = CodInt; entries outside are ignored
+    bool lida = true;            // false: the ledger could not be read to the end
+    double saldo(double codInt) const
+    {
+        return codInt >= 0 && codInt < double(saldos.size()) ? saldos[size_t(codInt)] : 0;
+    }
+};
+
+// `entradas` entries, for the internal codes 0 to entradas - 1.
+Tabela Calcular(qint64 entradas, const QDate& hoje);
+
+}  // namespace SaldosSocios

@@ -1,0 +1,184 @@
+// The receipts register's rules without its window: the receipt-number
+// order, the annulment (one field, all or nothing) and the printed list.
+#include "accounts/model/LedgerRecords.h"
+#include "accounts/model/RegistoRecibos.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
+#include "core/print/ImpreCxTxt.h"
+#include "platform/time/Clock.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace RegistoRecibos;
+
+namespace {
+
+TEST(RegistoRecibos, ReceiptNumbersCompareNumberFirst)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int sinal;
+    } casos[] = {
+        {"042/A2026", "1000/A2026", -1},  // a text comparison would put 042 above 1000
+        {"999/A2026", "1000/A2026", -1},
+        {"043/A2025", "042/A2026", 1},    // an earlier year with a higher number stays above
+        {"042/A2025", "042/A2026", -1},
+        {"0042/A2026", "042/A2026", 0},
+        {"", "001", -1},
+        {"1000/A2026", "zzz", -1},
+        {"abc", "abd", -1},
+    };
+    for (const auto& c : casos) {
+        const int r = CompararRecibos(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((r > 0) - (r < 0), c.sinal) << c.a << " vs " << c.b;
+        EXPECT_EQ((-CompararRecibos(QString::fromUtf8(c.b), QString::fromUtf8(c.a)) > 0) -
+                      (-CompararRecibos(QString::fromUtf8(c.b), QString::fromUtf8(c.a)) < 0),
+                  c.sinal);
+    }
+}
+
+class RegistoRecibosTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0))); }
+    void TearDown() override
+    {
+        RecordFile::failWrite(0);
+        Clock::unpin();
+    }
+    std::vector<QStringList> procurar(const Criterios& c) const
+    {
+        std::vector<QStringList> linhas;
+        const Failure f = Procurar(c, [&](QStringList&& l) { linhas.push_back(std::move(l)); });
+        EXPECT_FALSE(f) << f.text.toStdString();
+        return linhas;
+    }
+    NumeracaoRecibos numeracao() const
+    {
+        return RecordFile(NumeracaoRecibos::fileName, NumeracaoRecibos::length).read<NumeracaoRecibos>(1);
+    }
+
+    TempDataFolder folder;
+    DataFolderBuilder b;
+};
+
+TEST_F(RegistoRecibosTest, DefaultCriteriaListThisYearsReceiptsPastNumber999)
+{
+    b.receiptNumbering(997, QStringLiteral("/A"), true);
+    const int ana = b.member(QStringLiteral("Ana Silva"), QStringLiteral("7"));
+    const int rui = b.member(QStringLiteral("Rui Costa"), QStringLiteral("12"));
+    b.payment(ana, QStringLiteral("20-12-2025"), {b.debit(ana, QStringLiteral("01-12-2025"), 5)});   // 998/A2025
+    b.payment(rui, QStringLiteral("10-01-2026"), {b.debit(rui, QStringLiteral("01-01-2026"), 7.5)});  // 999/A2026
+    b.payment(ana, QStringLiteral("11-01-2026"), {b.debit(ana, QStringLiteral("01-01-2026"), 5)});   // 1000/A2026
+    b.payment(ana, QStringLiteral("20-03-2026"), {b.debit(ana, QStringLiteral("01-02-2026"), 5)});   // tomorrow
+    b.write();
+
+    const Criterios c = CriteriosIniciais(Clock::today(), QStringLiteral("12"), numeracao());
+    EXPECT_EQ(std::tuple(c.dataDe, c.dataAte, c.socioDe, c.socioAte, c.reciboDe, c.reciboAte),
+              std::tuple(QString("01-01-2026"), QString("15-03-2026"), QString("1"), QString("12"), QString(),
+                         QString("1001/A2026")));
+    const std::vector<QStringList> linhas = procurar(c);
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[0].mid(ColData, 3), QStringList({"10-01-2026", "12", "Rui Costa"}));
+    EXPECT_EQ(linhas[0][ColNumRecibo], QStringLiteral("999/A2026"));
+    EXPECT_EQ(linhas[1][ColNumRecibo], QStringLiteral("1000/A2026"));
+    EXPECT_EQ(linhas[1][ColValor], QStringLiteral("5,00 €"));
+    EXPECT_EQ(linhas[1][ColSoma], QStringLiteral("12,50 €"));
+    EXPECT_EQ(linhas[1][ColDia], QStringLiteral("46033"));
+    EXPECT_EQ(linhas[1].size(), Colunas);
+
+    // Without the year appended every number up to "zzz"; a date that is no date is the bound 0.
+    Criterios outros = c;
+    outros.reciboAte = QStringLiteral("zzz");
+    outros.dataDe = QStringLiteral("xx");
+    EXPECT_EQ(procurar(outros).size(), 3u);
+    outros.dataAte.clear();
+    EXPECT_EQ(procurar(outros).size(), 0u);
+}
+
+TEST_F(RegistoRecibosTest, AnnulmentChangesOnlyTheState)
+{
+    const int ana = b.member(QStringLiteral("Ana Silva"));
+    b.payment(ana, QStringLiteral("10-01-2026"), {b.debit(ana, QStringLiteral("01-01-2026"), 5)});
+    b.payment(ana, QStringLiteral("11-01-2026"), {b.debit(ana, QStringLiteral("01-02-2026"), 5)});
+    b.write();
+    const QStringList ficheiros = {CabecalhoRecibo::fileName, DocPagamentoRecibo::fileName, LinhaRecibo::fileName,
+                                   MovimentoConta::fileName, ContaCorrente::fileName, NumeracaoRecibos::fileName};
+    QList<QByteArray> antes;
+    for (const QString& f : ficheiros)
+        antes << folder.bytes(f);
+
+    // A full disk: nothing changes and the user learns why.
+    RecordFile::failWrite(1);
+    const Failure cheio = Anular(2);
+    RecordFile::failWrite(0);
+    EXPECT_FALSE(cheio.text.isEmpty());
+    EXPECT_TRUE(cheio.text.endsWith(QStringLiteral("O recibo não foi anulado."))) << cheio.text.toStdString();
+    for (int i = 0; i < ficheiros.size(); ++i)
+        EXPECT_EQ(folder.bytes(ficheiros[i]), antes[i]) << ficheiros[i].toStdString();
+
+    ASSERT_FALSE(Anular(2));
+    QByteArray esperado = antes[0];
+    const float anulado = 2;
+    esperado.replace(CabecalhoRecibo::length + 80, 4, reinterpret_cast<const char*>(&anulado), 4);
+    EXPECT_EQ(folder.bytes(ficheiros[0]), esperado);
+    for (int i = 1; i < ficheiros.size(); ++i)
+        EXPECT_EQ(folder.bytes(ficheiros[i]), antes[i]) << ficheiros[i].toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("posting.journal")));
+
+    ASSERT_FALSE(Anular(2));  // again, in the annulled list: the same bytes
+    EXPECT_EQ(folder.bytes(ficheiros[0]), esperado);
+    EXPECT_FALSE(Anular(0));
+    EXPECT_FALSE(Anular(9).text.isEmpty());
+    EXPECT_EQ(folder.bytes(ficheiros[0]), esperado);
+}
+
+TEST_F(RegistoRecibosTest, PrintedListWithEachReceiptsLines)
+{
+    const int ana = b.member(QStringLiteral("Ana Silva"));
+    b.payment(ana, QStringLiteral("10-01-2026"),
+              {b.debit(ana, QStringLiteral("01-01-2026"), 5), b.debit(ana, QStringLiteral("02-01-2026"), 7, 4)});
+    b.write();
+    const QString spool = GerirFicheiros::FicheiroTemporario();
+    const auto ler = [&] {
+        ImpreCxTxt::closeSpool();
+        QList<CxTxt> caixas = ImpreCxTxt::readSpool(spool);
+        QFile::remove(spool);
+        return caixas;
+    };
+
+    std::vector<QStringList> grelha = {QStringList(Colunas)};
+    const auto texto = [&](int r, int c) { return grelha[size_t(r)][c]; };
+    ASSERT_EQ(ComporListagem(1, texto, TituloAnulados, {}, spool), 1);
+    QStringList textos;
+    for (const CxTxt& c : ler())
+        if (!c.Texto.isEmpty())
+            textos << c.Texto;
+    EXPECT_EQ(textos, QStringList({TituloAnulados, "Data", "NºSócio", "Nome do Sócio", "NºContrib.", "Modo Pagtº",
+                                   "NºDoc.", "Valor Rec.", "Soma", "Página Nº1 de 1"}));
+
+    Procurar({QString(), QStringLiteral("31-12-2026"), QStringLiteral("0"), QStringLiteral("9"), {}, "zzz", 1},
+             [&](QStringList&& l) { grelha.push_back(l); });
+    ASSERT_EQ(grelha.size(), 2u);
+    ASSERT_EQ(ComporListagem(2, texto, QStringLiteral("Relação"), {}, spool), 1);
+    QStringList linhas;
+    for (const CxTxt& c : ler())
+        if (c.Topo >= 6 && c.Esquerda >= 10 && c.Esquerda < 14)
+            linhas << QStringLiteral("%1@%2").arg(c.Texto).arg(c.Topo);
+    EXPECT_EQ(linhas, QStringList({"Quota@6", "Actividades@6.5"}));
+
+    // 40 receipts of two lines each: three pages, each numbered of 3.
+    for (int i = 0; i < 39; ++i)
+        grelha.push_back(grelha[1]);
+    ASSERT_EQ(ComporListagem(int(grelha.size()), texto, QStringLiteral("Relação"), {}, spool), 3);
+    QStringList rodapes;
+    for (const CxTxt& c : ler())
+        if (c.Texto.startsWith(QStringLiteral("Página")))
+            rodapes << c.Texto;
+    EXPECT_EQ(rodapes, QStringList({"Página Nº1 de 3", "Página Nº2 de 3", "Página Nº3 de 3"}));
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The account statement window as a user meets it: opened from the main
+// window's menu, a member typed or handed in, the statement read on screen, a
+// payment annulled, the options saved and the letter previewed and printed.
+#include "OCX/Dunmar/DarkLabel.h"
+#include "OCX/Kestrin/BtImg.h"
+#include "OCX/Orbela/Lb.h"
+#include "OCX/Quilla/Txt.h"
+#include "OCX/Vindal/ChBx.h"
+#include "OCX/frame/ControlRegistry.h"
+#include "accounts/model/CorreccaoMovimento.h"
+#include "accounts/model/ImpressaoExtracto.h"
+#include "accounts/model/LedgerCheck.h"
+#include "accounts/model/LedgerRecords.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/Registration.h"
+#include "core/windows/VaCrv.h"
+#include "core/windows/WindowRegistry.h"
+#include "core/windows/soc.h"
+#include "platform/time/Clock.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+#include "platform/widgets/printer/Impressora.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Soc32Test : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        for (auto registar : {Dunmar_Register, Kestrin_Register, Orbela_Register, Quilla_Register, Vindal_Register})
+            registar(ControlRegistry::instance());
+    }
+    void SetUp() override
+    {
+        Registration::RegistarJanelas(WindowRegistry::instance());
+        Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        QPrinter& p = currentPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(folder.file("extracto.pdf"));
+        p.setPageSize(QPageSize(QPageSize::A4));
+        b.association(QStringLiteral("Clube Azul"), QStringLiteral("4000-123 PORTO"));
+        maria = b.member(QStringLiteral("Maria Alves"), QStringLiteral("7"));
+        b.ficha(maria).Morada = QStringLiteral("Rua Direita, 5");
+        b.ficha(maria).Localidade = QStringLiteral("1000-001 LISBOA");
+        rui = b.member(QStringLiteral("Rui Sá"), QStringLiteral("9"));
+        b.debit(maria, QStringLiteral("01-12-2015"), 3.0);  // before Desde: brought forward
+        for (int m = 1; m <= 3; ++m)
+            quotas.push_back(b.debit(maria, QStringLiteral("01-%1-2025").arg(m, 2, 10, QChar(u'0')), 10.0 * m));
+        pagamento = b.payment(maria, QStringLiteral("10-04-2025"), quotas);
+        b.debit(maria, QStringLiteral("01-01-2026"), 12.5);
+        b.debit(rui, QStringLiteral("01-01-2026"), 7.0);
+        b.write();
+    }
+    void TearDown() override
+    {
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        currentPrinter().setOutputFileName(QString());
+        ImpreCxTxt::closeSpool();
+        Clock::unpin();
+    }
+
+    WindowBase* abrir()
+    {
+        auto* principal = static_cast<soc*>(WindowRegistry::instance().load("soc"));
+        QAction* comando = nullptr;
+        for (QAction* a : principal->menuBar()->findChildren<QAction*>())
+            if (a->text() == QStringLiteral("Extracto de Conta de um Sócio"))
+                comando = a;
+        EXPECT_TRUE(comando && comando->isEnabled());
+        if (!comando)
+            return nullptr;
+        comando->trigger();
+        w = WindowRegistry::instance().find("soc32");
+        return w;
+    }
+    void clicar(const char* nome) const
+    {
+        QWidget* c = Controlo(*w, nome);
+        ASSERT_TRUE(c && c->isVisible() && c->isEnabled()) << nome;
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+    }
+    QString legenda(const char* nome) const { return Controlo<ControlBase>(*w, nome)->readMember("Caption").toString(); }
+    void teclar(const char* caixa, const QString& texto) const
+    {
+        Txt* c = Controlo<Txt>(*w, caixa);
+        c->box()->setFocus();
+        c->box()->selectAll();
+        QTest::keyClicks(c->box(), texto);
+        QTest::keyClick(c->box(), Qt::Key_Return);
+    }
+    MSFlexGrid* grelha() const { return Controlo<MSFlexGrid>(*w, "Grid1"); }
+    QStringList coluna(int c) const
+    {
+        QStringList r;
+        for (int i = 1; i < grelha()->Rows(); ++i)
+            r << grelha()->TextMatrix(i, c);
+        return r;
+    }
+    int linhaDe(int numReg) const { return int(coluna(0).indexOf(QString::number(numReg))) + 1; }
+
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    MessageRecorder mensagens;
+    WindowBase* w = nullptr;
+    int maria = 0, rui = 0, pagamento = 0;
+    std::vector<int> quotas;
+};
+
+}  // namespace
+
+TEST_F(Soc32Test, MemberByNumberStatementAndNextMember)
+{
+    ASSERT_TRUE(abrir());
+    EXPECT_TRUE(Controlo(*w, "fr1")->isVisible());
+    EXPECT_EQ(Controlo<Txt>(*w, "Desde")->Texto(), QStringLiteral("01-01-2016"));
+    EXPECT_EQ(Controlo<Txt>(*w, "Ate")->Texto(), QStringLiteral("31-12-2026"));
+
+    teclar("Nsoc", QStringLiteral("007"));
+    EXPECT_EQ(mensagens.texts(), QStringList{"Nº de Sócio não atribuido."});
+    teclar("Nsoc", QStringLiteral("7"));
+    EXPECT_EQ(legenda("Label25"), QStringLiteral("Maria Alves"));
+    clicar("BtImg1");
+    EXPECT_FALSE(Controlo(*w, "fr1")->isVisible());
+    EXPECT_EQ(coluna(2), (QStringList{"Saldo Anterior", "Quota", "Quota", "Quota", "Numerário", "Quota"}));
+    EXPECT_EQ(coluna(6), (QStringList{"3,00", "13,00", "33,00", "63,00", "3,00", "15,50"}));
+    EXPECT_EQ((QStringList{legenda("DebitoT"), legenda("CreditoT"), legenda("Saldos")}),
+              (QStringList{"75,50", "60,00", "15,50"}));
+    EXPECT_TRUE(Controlo(*w, "BtImg5")->isEnabled());
+
+    // A payment cannot be altered; the next member is built at once.
+    grelha()->setRow(linhaDe(pagamento));
+    clicar("BtImg6");
+    EXPECT_EQ(mensagens.texts().last(), CorreccaoMovimento::EhPagamento);
+    clicar("BtImg10");
+    EXPECT_EQ(legenda("Label25"), QStringLiteral("Rui Sá"));
+    EXPECT_EQ(coluna(4), QStringList{"7,00"});
+}
+
+TEST_F(Soc32Test, PaymentAnnulledFromTheStatement)
+{
+    ASSERT_TRUE(abrir());
+    w->hiddenLabel("Apresenta")->setCaption(QString::number(maria));
+    clicar("BtImg1");
+    grelha()->setRow(linhaDe(pagamento));
+    clicar("BtImg5");
+    EXPECT_EQ(legenda("Lb10"), QStringLiteral("Anular Registo no Diário"));
+    EXPECT_FALSE(Controlo(*w, "Combo1")->isVisible());
+    clicar("BtImg7");
+    EXPECT_FALSE(Controlo(*w, "Fr5")->isVisible());
+    EXPECT_EQ(coluna(2), (QStringList{"Saldo Anterior", "Quota", "Quota", "Quota", "Quota"}));
+    EXPECT_EQ(coluna(10), (QStringList{"", "0", "0", "0", "0"}));
+    EXPECT_EQ(legenda("Saldos"), QStringLiteral("75,50"));
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+
+    // A quota altered from the panel.
+    grelha()->setRow(linhaDe(quotas[0]));
+    clicar("BtImg6");
+    teclar("aValor", QStringLiteral("12.5"));
+    clicar("BtImg7");
+    EXPECT_EQ(RecordFile(MovimentoConta::fileName, MovimentoConta::length).read<MovimentoConta>(quotas[0]).Debito, 12.5);
+    EXPECT_EQ(legenda("Saldos"), QStringLiteral("78,00"));
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    EXPECT_EQ(mensagens.texts().size(), 0);
+}
+
+TEST_F(Soc32Test, OptionsSavedAndTheLetterPreviewedAndPrinted)
+{
+    ASSERT_TRUE(abrir());
+    clicar("BtImg2");
+    clicar("Botao1");
+    clicar("Botao3");
+    EXPECT_EQ(mensagens.texts(), QStringList{"Ainda não indicou o sócio."});
+
+    w->hiddenLabel("Apresenta")->setCaption(QString::number(maria));
+    clicar("BtImg1");
+    clicar("Botao1");
+    clicar("Botao6");
+    EXPECT_EQ(Controlo<Txt>(*w, "Txt1")->Texto(), QStringLiteral("PORTO"));
+    teclar("Txt1", QStringLiteral("Lisboa"));
+    clicar("Botao7");
+    EXPECT_EQ(ImpressaoExtracto::LerOpcoes().local, QStringLiteral("Lisboa"));
+    EXPECT_EQ(folder.bytes(ImpressaoExtracto::FicheiroOpcoes).mid(128, 10), QByteArray("\x08\x00\x06\x00Lisboa", 10));
+
+    clicar("Botao3");
+    auto* v = static_cast<VaCrv*>(WindowRegistry::instance().find("VaCrv"));
+    ASSERT_TRUE(v && v->isVisible());
+    ImpreCxTxt::closeSpool();
+    QStringList textos;
+    for (const CxTxt& c : ImpreCxTxt::readSpool(v->Directorio()->caption()))
+        textos << c.Texto;
+    EXPECT_TRUE(textos.contains("Exmª Srª"));
+    EXPECT_TRUE(textos.contains("Lisboa, 15 de Março de 2026"));
+    EXPECT_TRUE(textos.contains("Página Nº1 de 1"));
+
+    clicar("Botao4");
+    QProcess pdf;
+    pdf.start("pdftotext", {folder.file("extracto.pdf"), "-"});
+    ASSERT_TRUE(pdf.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(pdf.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains("Exmª Srª")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Totais"));
+    EXPECT_FALSE(Controlo(*w, "Frame2")->isVisible());
+}

@@ -1,0 +1,248 @@
+// Circular letters without a window: the keyword values and the merge, the
+// recipient criteria, the lookups and the selection files.
+#include "communication/model/CriteriosCircular.h"
+#include "communication/model/ImpressaoCircular.h"
+#include "communication/model/LocalizarSocio.h"
+#include "communication/model/PalavrasChave.h"
+#include "communication/model/SeleccaoSocios.h"
+#include "platform/time/Clock.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Natal(2020, 12, 25);  // a Friday
+
+struct RelogioNatal {
+    RelogioNatal() { Clock::pin(QDateTime(Natal, QTime(10, 0))); }
+    ~RelogioNatal() { Clock::unpin(); }
+};
+
+QString valor(const PalavrasChave::Valores& valores, const char* palavra)
+{
+    for (const PalavrasChave::Valor& v : valores)
+        if (v.palavra == QLatin1String(palavra))
+            return v.valor;
+    return QStringLiteral("<sem valor>");
+}
+
+QString juntar(const QString& carta, const PalavrasChave::Valores& valores)
+{
+    QTextDocument d;
+    d.setPlainText(carta);
+    PalavrasChave::Juntar(d, valores);
+    return d.toPlainText();
+}
+
+}  // namespace
+
+TEST(PalavrasChave, PrefixoFollowsTheFirstLetterOfTheSex)
+{
+    const struct {
+        const char* sexo;
+        const char* prefixo;
+    } casos[] = {{"Masculino", "Exmº Sr."},       {"masculino", "Exmº Sr."},       {"Feminino", "Exmª Srª."},
+                 {"Empresa", "Exmº(s) Sr(s)"},    {"Outro", "Exmº(s) Sr(s)"},      {"", "Exmº(s) Sr(s)"},
+                 {" Masculino", "Exmº(s) Sr(s)"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(PalavrasChave::Prefixo(QString::fromUtf8(c.sexo)), QString::fromUtf8(c.prefixo)) << c.sexo;
+}
+
+TEST(PalavrasChave, AMembersValuesWithAccentsAndEmptyFields)
+{
+    RelogioNatal relogio;
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60);
+    const int ana = b.member("  João   ", "17");  // a one-word name with blanks around it
+    b.ficha(ana).Morada = "Rua do Ç, 3";
+    b.ficha(ana).Sexo = "Masculino";
+    b.ficha(ana).DataAdmissao = "01-02-2003";
+    b.write();
+    FichaSocio s = RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(ana);
+    const PalavrasChave::Valores v = PalavrasChave::ValoresSocio(s, -1234.5, "Efectivo", Natal);
+    ASSERT_EQ(v.size(), 17);
+    EXPECT_EQ(valor(v, "[DataDia]"), QStringLiteral("Sexta-feira, 25 de Dezembro de 2020"));
+    EXPECT_EQ(valor(v, "[DataLc]"), QStringLiteral("25 de Dezembro de 2020"));
+    EXPECT_EQ(valor(v, "[Nome]"), QStringLiteral("João"));
+    EXPECT_EQ(valor(v, "[Nome1]"), QStringLiteral("João"));
+    EXPECT_EQ(valor(v, "[Nome2]"), QStringLiteral("João"));
+    EXPECT_EQ(valor(v, "[Saldo]"), QStringLiteral("-1.234,50 €"));
+    EXPECT_EQ(valor(v, "[NSocio]"), QStringLiteral("17"));
+    EXPECT_EQ(valor(v, "[Telemovel]"), QString());
+    EXPECT_EQ(juntar("[nome] mora em [MORADA]; [Admitido] [Contrib]|[Categoria]", v),
+              QStringLiteral("João mora em Rua do Ç, 3; 01-02-2003 |Efectivo"));
+}
+
+TEST(PalavrasChave, TheMergeNeverSearchesAValueAgain)
+{
+    const PalavrasChave::Valores v = {{"[Nome]", "Ana [Morada] [nome]"}, {"[Morada]", "Rua A"}};
+    EXPECT_EQ(juntar("[Nome]: [Morada] [Nome1]", v), QStringLiteral("Ana [Morada] [nome]: Rua A [Nome1]"));
+    EXPECT_EQ(juntar("[NOME]", v), QStringLiteral("Ana [Morada] [nome]"));  // first character of the letter
+
+    QTextDocument carta;
+    carta.setHtml("<p>Caro <b>[Nome]</b>, até breve</p>");
+    PalavrasChave::Juntar(carta, {{"[Nome]", "Rui"}});
+    QTextCursor c(&carta);
+    c.setPosition(6);
+    EXPECT_TRUE(c.charFormat().fontWeight() == QFont::Bold);  // the value keeps the keyword's look
+    EXPECT_EQ(carta.toPlainText(), QStringLiteral("Caro Rui, até breve"));
+
+    QTextDocument vazia;
+    EXPECT_TRUE(PalavrasChave::SemTexto(vazia));
+    QTextCursor(&vazia).insertImage(QImage(4, 4, QImage::Format_RGB32));
+    QTextCursor(&vazia).insertText(QStringLiteral(" \n "));
+    EXPECT_TRUE(PalavrasChave::SemTexto(vazia));  // a picture alone is no text
+    QTextCursor(&vazia).insertText(QStringLiteral("x"));
+    EXPECT_FALSE(PalavrasChave::SemTexto(vazia));
+}
+
+TEST(PalavrasChave, PreviewBalanceComesFromTheAccountTotals)
+{
+    RelogioNatal relogio;
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    const int ana = b.member("Ana Silva");
+    b.debit(ana, "01-12-2020", 10);
+    b.debit(ana, "26-12-2020", 5);  // tomorrow: in the totals, not in the printed balance
+    b.annul(b.debit(ana, "02-12-2020", 100));
+    b.write();
+    EXPECT_EQ(valor(ImpressaoCircular::ValoresPrevisao(Natal), "[Saldo]"), QStringLiteral("15,00 €"));
+}
+
+namespace {
+
+// The criteria panel as it opens, over a folder of `ultimo` members.
+CriteriosCircular::Criterios abertura(double ultimo)
+{
+    CriteriosCircular::Criterios c;
+    c.desdeNumero = 1;
+    c.ateNumero = ultimo;
+    c.categoriaDe = 1;
+    c.categoriaAte = 1;
+    c.cobradorDe = 0;
+    c.cobradorAte = 123;
+    c.sexoDe = "Feminino";
+    c.sexoAte = "Outro";
+    c.idadeDe = 0;
+    c.idadeAte = 100;
+    c.saldoDe = 0;
+    c.saldoAte = 9999;
+    return c;
+}
+
+QStringList nomes(const QList<CriteriosCircular::Linha>& linhas)
+{
+    QStringList n;
+    for (const auto& l : linhas)
+        n << l.nome;
+    return n;
+}
+
+}  // namespace
+
+TEST(CriteriosCircular, TheOpeningCriteriaDropWhomTheySay)
+{
+    RelogioNatal relogio;
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60);
+    b.collector(123, "Cobrador Cento e Vinte e Três");
+    const auto socio = [&](const char* nome, const char* sexo, const char* nascimento) {
+        const int n = b.member(QString::fromUtf8(nome));
+        b.ficha(n).Sexo = QString::fromUtf8(sexo);
+        b.ficha(n).DataNascimento = QString::fromUtf8(nascimento);
+        return n;
+    };
+    socio("Passa", "Feminino", "25-12-1920");       // 100 today
+    socio("Empresa", "Empresa", "01-01-1990");
+    socio("Sem sexo", "", "01-01-1990");
+    socio("Centenário", "Masculino", "24-12-1919");  // 101 today
+    const int devedor = socio("Credor", "Masculino", "01-01-1990");
+    b.credit(devedor, "01-01-2020", 1);             // balance -1
+    const int rico = socio("Deve muito", "Outro", "01-01-1990");
+    b.debit(rico, "01-01-2020", 9999.01);
+    const int mail = socio("Com mail", "Feminino", "01-01-1990");
+    b.email(mail, "a @b.pt");
+    const int tel = socio("Com telemóvel", "Feminino", "01-01-1990");
+    b.ficha(tel).Telemovel = " 912 ";
+    socio("Sem data", "M asculino", "31-02-1990");  // no date: aged 0
+    const int cobrado = socio("Cobrado", "Outro", "26-12-1920");      // 99 until tomorrow
+    b.assignCollector(cobrado, 123);
+    b.write();
+
+    CriteriosCircular::Criterios c = abertura(10);
+    const QStringList esperados = {"Passa", "Sem data", "Cobrado"};
+    EXPECT_EQ(nomes(CriteriosCircular::Seleccionar(c, Natal)), esperados);
+    EXPECT_EQ(nomes(CriteriosCircular::Seleccionar(c, Natal)), esperados);  // the same list again
+
+    c.cobradorAte = 12;  // a bound read as 12 would leave collector 123 out
+    EXPECT_EQ(nomes(CriteriosCircular::Seleccionar(c, Natal)), (QStringList{"Passa", "Sem data"}));
+    c = abertura(10);
+    c.idadeDe = 10;
+    EXPECT_EQ(nomes(CriteriosCircular::Seleccionar(c, Natal)), (QStringList{"Passa", "Cobrado"}));
+    c = abertura(10);
+    c.email = CriteriosCircular::Email::ComEmail;
+    EXPECT_EQ(nomes(CriteriosCircular::Seleccionar(c, Natal)), QStringList{"Com mail"});
+    c.email = CriteriosCircular::Email::SemEmail;
+    EXPECT_EQ(nomes(CriteriosCircular::Seleccionar(c, Natal)), (QStringList{"Passa", "Com telemóvel", "Sem data", "Cobrado"}));
+    c.desdeNumero = 20;
+    EXPECT_TRUE(CriteriosCircular::Seleccionar(c, Natal).isEmpty());
+
+    const auto linhas = CriteriosCircular::Seleccionar(abertura(10), Natal);
+    EXPECT_EQ(linhas[2].codInt, cobrado);
+    EXPECT_EQ(linhas[2].numSocio, QString::number(cobrado));
+}
+
+TEST(CriteriosCircular, AgeCountsTheBirthdayByMonthAndDay)
+{
+    const struct {
+        const char* nascimento;
+        int idade;
+    } casos[] = {{"25-12-2000", 20}, {"26-12-2000", 19}, {"01-01-2000", 20}, {"29-02-2000", 20},
+                 {"", 0},            {"31-13-2000", 0},  {"xx-yy-zzzz", 0}};
+    for (const auto& c : casos)
+        EXPECT_EQ(CriteriosCircular::Idade(QString::fromUtf8(c.nascimento), Natal), c.idade) << c.nascimento;
+}
+
+TEST(LocalizarSocio, FindsTheFirstValidMemberByTheExactText)
+{
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    const int anulado = b.member("Anulado", "7");
+    b.ficha(anulado).Telefone = "219";
+    b.cancel(anulado);
+    const int rui = b.member("Rui", "8");
+    b.ficha(rui).Telefone = " 219 ";
+    b.ficha(rui).NIF = "123456789";
+    b.write();
+    using LocalizarSocio::Campo;
+    EXPECT_EQ(LocalizarSocio::Procurar(Campo::Telefone, "219")->Nome, QStringLiteral("Rui"));
+    EXPECT_FALSE(LocalizarSocio::Procurar(Campo::Telefone, "219 "));  // a trailing blank typed finds nothing
+    EXPECT_EQ(LocalizarSocio::Procurar(Campo::NIF, "123456789")->CodInt, rui);
+    EXPECT_FALSE(LocalizarSocio::Procurar(Campo::NumSocio, "7"));  // cancelled
+    EXPECT_EQ(LocalizarSocio::NaoEncontrado(Campo::Telemovel), QStringLiteral("Nº de Telemóvel não atribuido."));
+}
+
+TEST(SeleccaoSocios, AppendsQuotedLinesAndReadsEveryQuotedItem)
+{
+    TempDataFolder pasta;
+    const QString crv = pasta.file("lista.crv");
+    ASSERT_FALSE(SeleccaoSocios::Acrescentar(crv, {"3", "12"}));
+    ASSERT_FALSE(SeleccaoSocios::Acrescentar(crv, {"3", "12"}));
+    EXPECT_EQ(pasta.bytes("lista.crv"), QByteArray("\"3\"\r\n\"12\"\r\n\"3\"\r\n\"12\"\r\n"));
+    EXPECT_EQ(SeleccaoSocios::Ler(crv, 12).codigos, (QList<double>{3, 12, 3, 12}));
+
+    pasta.writeBytes("mau.crv", "\"5\"\r\n\"0\"\r\n\"13\"\r\n\"x\"\r\n\"2.5\"\r\nlixo\r\n\"-1\"\"7\"\n\"9");
+    const SeleccaoSocios::Leitura l = SeleccaoSocios::Ler(pasta.file("mau.crv"), 12);
+    EXPECT_EQ(l.codigos, (QList<double>{5, 7}));
+    EXPECT_EQ(l.ignorados, 6);
+    EXPECT_FALSE(l.falha);
+    EXPECT_TRUE(SeleccaoSocios::Ler(pasta.file("nenhum.crv"), 12).falha);
+}

@@ -1,0 +1,158 @@
+// The mail merge printed: one letter per member in list order, the header on
+// each letter's first page only, one job per letter on a printer and one file
+// when the printer writes a PDF.
+#include "communication/model/ImpressaoCircular.h"
+#include "core/headers/EscritorDesenho.h"
+#include "core/headers/ItemCabecalho.h"
+#include "tests/core/print/PdfReader.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QDate Hoje(2021, 3, 1);
+
+// A header design with the one text "CABECALHO".
+void cabecalho()
+{
+    ItemCabecalho med;
+    med.Tipo = "MED";
+    ItemCabecalho texto;
+    texto.Tipo = "TEXTO";
+    texto.Texto = "CABECALHO";
+    texto.FontName = "Liberation Sans";
+    texto.FontSize = 12;
+    texto.Left = 1;
+    texto.top = 0.2;
+    texto.Width = 10;
+    texto.Height = 1;
+    texto.BackStile = -1;
+    EscritorDesenho<ItemCabecalho> w;
+    w.atribuir(med, &ItemCabecalho::Tipo);
+    w.acrescentar();
+    w.atribuir(texto, &ItemCabecalho::Tipo, &ItemCabecalho::Texto, &ItemCabecalho::FontName,
+               &ItemCabecalho::FontSize, &ItemCabecalho::Left, &ItemCabecalho::top, &ItemCabecalho::Width,
+               &ItemCabecalho::Height, &ItemCabecalho::BackStile);
+    w.acrescentar();
+    ASSERT_FALSE(w.gravar("soccab.inf"));
+}
+
+// "Caro [Nome]" then `linhas` lines "Linha1" ..., in Liberation Sans 12.
+std::unique_ptr<QTextDocument> carta(int linhas)
+{
+    auto d = std::make_unique<QTextDocument>();
+    d->setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 12));
+    QString t = QStringLiteral("Caro [NOME]");
+    for (int i = 1; i <= linhas; ++i)
+        t += QStringLiteral("\nLinha%1").arg(i);
+    d->setPlainText(t);
+    return d;
+}
+
+struct Fusao : ::testing::Test {
+    Fusao()
+    {
+        DataFolderBuilder b;
+        for (const char* nome : {"Ana", "Bruno", "Carla"})
+            b.member(QString::fromUtf8(nome));
+        b.write();
+        cabecalho();
+    }
+
+    // Each job a new PDF file "trabalhoN.pdf".
+    ImpressaoCircular::Destino trabalhos()
+    {
+        return {[this]() -> QPagedPaintDevice* {
+                    escritores.push_back(std::make_unique<QPdfWriter>(pasta.file(
+                        QStringLiteral("trabalho%1.pdf").arg(escritores.size() + 1))));
+                    return escritores.back().get();
+                },
+                false};
+    }
+    ImpressaoCircular::Destino umFicheiro()
+    {
+        return {[this]() -> QPagedPaintDevice* {
+                    escritores.push_back(std::make_unique<QPdfWriter>(pdf));
+                    return escritores.back().get();
+                },
+                true};
+    }
+
+    QList<QStringList> paginas(const QString& ficheiro)
+    {
+        escritores.clear();  // closes the files
+        QList<QStringList> r;
+        for (int i = 1; i <= PdfReader::pages(ficheiro); ++i)
+            r << PdfReader::words(ficheiro, i);
+        return r;
+    }
+
+    TempDataFolder pasta;
+    std::vector<std::unique_ptr<QPdfWriter>> escritores;
+    const QString pdf = pasta.file("circulares.pdf");
+    const PaginasTexto::Margens margens{1440, 1440, 1440, 1440};
+};
+
+}  // namespace
+
+TEST_F(Fusao, APdfHoldsEveryLetterInListOrderWithTheHeaderOnItsFirstPage)
+{
+    const auto c = carta(70);  // two pages a letter
+    const ImpressaoCircular::Resultado r =
+        ImpressaoCircular::Imprimir(*c, {3, 0, 1, 2}, margens, true, umFicheiro(), Hoje);
+    EXPECT_EQ(r.cartas, 3);  // a code 0 gives no letter
+    EXPECT_TRUE(r.naoImpressas.isEmpty());
+    EXPECT_EQ(escritores.size(), 1u);
+    const QList<QStringList> p = paginas(pdf);
+    ASSERT_EQ(p.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p[i].contains(QStringLiteral("CABECALHO")), i % 2 == 0);
+        EXPECT_EQ(p[i].contains(QStringLiteral("Linha70")), i % 2 == 1);
+    }
+    EXPECT_EQ(p[0].mid(0, 2), (QStringList{"Caro", "Carla"}));
+    EXPECT_EQ(p[2].mid(0, 2), (QStringList{"Caro", "Ana"}));
+    EXPECT_EQ(p[4].mid(0, 2), (QStringList{"Caro", "Bruno"}));
+}
+
+TEST_F(Fusao, APrinterGetsOneJobALetterAndNoHeaderWhenUnticked)
+{
+    const auto c = carta(2);
+    const ImpressaoCircular::Resultado r =
+        ImpressaoCircular::Imprimir(*c, {2, 2, 1}, margens, false, trabalhos(), Hoje);
+    EXPECT_EQ(r.cartas, 3);
+    ASSERT_EQ(escritores.size(), 3u);
+    const QStringList esperados[] = {{"Caro", "Bruno", "Linha1", "Linha2"},
+                                     {"Caro", "Bruno", "Linha1", "Linha2"},
+                                     {"Caro", "Ana", "Linha1", "Linha2"}};
+    escritores.clear();
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(paginas(pasta.file(QStringLiteral("trabalho%1.pdf").arg(j + 1))), QList<QStringList>{esperados[j]});
+    EXPECT_EQ(c->toPlainText(), QStringLiteral("Caro [NOME]\nLinha1\nLinha2"));  // the letter keeps its keywords
+}
+
+TEST_F(Fusao, AJobThatFailsIsNamedAndTheRunGoesOn)
+{
+    const auto c = carta(2);
+    int chamadas = 0;
+    ImpressaoCircular::Destino d = trabalhos();
+    const auto cada = d.trabalho;
+    d.trabalho = [&]() -> QPagedPaintDevice* { return ++chamadas == 2 ? nullptr : cada(); };
+    const ImpressaoCircular::Resultado r = ImpressaoCircular::Imprimir(*c, {1, 2, 3}, margens, false, d, Hoje);
+    EXPECT_EQ(r.cartas, 2);
+    EXPECT_EQ(r.naoImpressas, QStringList{"2"});
+    EXPECT_EQ(ImpressaoCircular::MensagemNaoImpressas(r.naoImpressas),
+              QStringLiteral("Não foi possível imprimir a circular dos sócios Nº 2."));
+
+    // Margins that leave no room stop the run and name every member left.
+    const ImpressaoCircular::Resultado semEspaco =
+        ImpressaoCircular::Imprimir(*c, {1, 2}, {9000, 9000, 9000, 9000}, false, trabalhos(), Hoje);
+    EXPECT_EQ(semEspaco.cartas, 0);
+    EXPECT_TRUE(semEspaco.falha);
+    EXPECT_EQ(semEspaco.naoImpressas, (QStringList{"1", "2"}));
+}
