@@ -7,6 +7,7 @@
 #include "core/dates/DataDiasFunc.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
+#include "core/text/ErrosNomes.h"
 #include "members/model/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
