@@ -651,8 +651,9 @@ void RelacaoSocios::validarDatas(QWidget* perdeu)
         if (!campo || !perdeu || (perdeu != campo && !campo->isAncestorOf(perdeu)))
             continue;
         const std::optional<QDate> lida = Regional::parseDate(campo->Texto());
-        campo->writeTexto(lida ? Regional::formatDate(*lida)
-                               : campo == m_desde ? QStringLiteral("01-01-1900") : Regional::formatDate(Clock::today()));
+        campo->writeTexto(lida               ? Regional::formatDate(*lida)
+                          : campo == m_desde ? QStringLiteral("01-01-1900")
+                                             : Regional::formatDate(Clock::today()));
     }
 }
 
