@@ -186,10 +186,12 @@ SocNtRec::SocNtRec(QWidget* parent)
     const char* vias[] = {"Imprimir Recibo - 1 Via (Apenas Original)",
                           "Imprimir Recibo - 2 Vias (Original e Duplicado)",
                           "Imprimir Recibo - 3 Vias (Orig., Dupli.e Contabilidade)"};
-    for (int i = 0; i < 3; ++i)
-        m_vias[i] = Opcao(*this, QStringLiteral("Option%1").arg(i + 1), QString::fromUtf8(vias[i]),
-                          {240, 480 + i * 420.0, 7440, 390}, QStringLiteral("Frame2"));
-    m_vias[1]->setChecked(true);
+    for (int i = 0; i < 3; ++i) {
+        const QString nome = QStringLiteral("Option%1").arg(i + 1);
+        ConstruirControlos(*this, {{"VB.OptionButton", nome, {240, 480 + i * 420.0, 7440, 390},
+                                    Opcao(QString::fromUtf8(vias[i]), i == 1), -1, QStringLiteral("Frame2")}});
+        m_vias[i] = Controlo<QRadioButton>(*this, nome);
+    }
     for (QWidget* painel : {m_fr1, m_fr2, m_fr3, m_fr6})
         Centrar(*this, *painel);
     // The name column takes what the window gains in width.

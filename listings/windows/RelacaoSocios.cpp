@@ -120,9 +120,9 @@ RelacaoSocios::RelacaoSocios(const Listagem& listagem, QWidget* parent)
     m_esp = ImagemProgresso(*this, QStringLiteral("Esp"), {120, 360, 6480, 360}, QStringLiteral("Aguarde"));
     for (const OpcaoDesenho& o : Opcoes)
         if (listagem.janela == QLatin1String(o.janela))
-            Opcao(*this, QString::fromLatin1(o.nome), QString::fromUtf8(o.legenda), {o.x, o.y, 5400, 300},
-                  QString::fromLatin1(o.painel))
-                ->setChecked(o.escolhida);
+            ConstruirControlos(*this, {{"VB.OptionButton", QString::fromLatin1(o.nome), {o.x, o.y, 5400, 300},
+                                        Opcao(QString::fromUtf8(o.legenda), o.escolhida), -1,
+                                        QString::fromLatin1(o.painel)}});
     m_consulta->hide();
     m_impressao->hide();
     Centrar(*this, *m_consulta);
