@@ -1,6 +1,5 @@
 #include "members/windows/Aparencia.h"
 
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "platform/ui/Twips.h"
 
@@ -73,9 +72,6 @@ QRect pixeis(double esquerda, double topo, double largura, double altura)
 {
     return {Twips::toPixels(esquerda), Twips::toPixels(topo), Twips::toPixels(largura), Twips::toPixels(altura)};
 }
-
-Ampulheta::Ampulheta() { TeclarMsFlexGrid::CursorEspera(); }
-Ampulheta::~Ampulheta() { TeclarMsFlexGrid::CursorNormal(); }
 
 void MostrarAjuda(QWidget* janela, const QString& topico)
 {

@@ -31,14 +31,6 @@ PropertyBag rotulo(const QString& legenda, bool negrito = false);
 // A place in twips, in pixels: for the controls a window adds beside its table.
 QRect pixeis(double esquerda, double topo, double largura, double altura);
 
-// The hourglass for a step, gone again however the step ends.
-struct Ampulheta {
-    Ampulheta();
-    ~Ampulheta();
-    Ampulheta(const Ampulheta&) = delete;
-    Ampulheta& operator=(const Ampulheta&) = delete;
-};
-
 // Opens the help topic `topico`, a file of the folder "ajuda", for `janela`.
 void MostrarAjuda(QWidget* janela, const QString& topico);
 

@@ -3,6 +3,8 @@
 // intercept (setSink). Message boxes carry no title of their own: they show
 // the application's. A refusal carries the critical icon, a notice the
 // information icon. The standard buttons read in Portuguese (QtPortuguese).
+// A message shows the normal pointer while it waits for the answer, and the
+// hourglass comes back after it when the work was showing it.
 #include <QMessageBox>
 #include <QString>
 #include <functional>
