@@ -18,6 +18,7 @@
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 
@@ -226,6 +227,7 @@ void soc::construirControlos()
 {
     QWidget* c = m_client;
     m_image1 = picture(c, m_image1Picture, place(0, 0, DesignWidth, DesignHeight));
+    m_image1->setObjectName(QStringLiteral("Image1"));
 
     m_linha = new QWidget(c);
     m_linha->setAutoFillBackground(true);
@@ -372,7 +374,7 @@ void soc::setImage1(const QImage& picture)
 
 void soc::Form_Load()
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     const Arranque::Instalacao instalacao = Arranque::InstalarPrimeiraExecucao();
     switch (instalacao.resultado) {
     case Arranque::Instalacao::NaoEPrimeira: break;
@@ -441,7 +443,6 @@ void soc::Form_Load()
     // A moment for the window to settle; the wait counts elapsed time and takes no input.
     Clock::sleep(1000);
     setEnabled(true);
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void soc::CriarAtalho(const QString& alvo, const QString& pastaEspecial, const QString& nome,
@@ -517,16 +518,14 @@ void soc::executarComando(const QString& nome, int indice)
             QList<std::pair<QString, QString>> etiquetas;
             for (const MenuPrincipal::Etiqueta& e : c->etiquetas)
                 etiquetas.push_back({e.nome, e.valor});
+            std::optional<WaitCursor> busy;
             if (c->ampulheta)
-                TeclarMsFlexGrid::CursorEspera();
+                busy.emplace();
             abrir(c->janela, etiquetas, c->mostrar);
-            if (c->ampulheta)
-                TeclarMsFlexGrid::CursorNormal();
             break;
         }
         }
     } catch (const VbError& e) {
-        TeclarMsFlexGrid::CursorNormal();
         relatarErro(e.number, e.description);
     }
 }
@@ -576,7 +575,7 @@ void soc::clicarAtalho(int i)
     const auto it = std::find_if(atalhos.begin(), atalhos.end(), [i](const auto& a) { return a.indice == i; });
     if (it == atalhos.end())
         return;
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     const bool permitido = (it->comando.isEmpty() || comandoActivo(it->comando)) &&
                            (it->menuTopo.isEmpty() || comando(it->menuTopo)->isVisible());
     if (permitido) {
@@ -588,12 +587,10 @@ void soc::clicarAtalho(int i)
             try {
                 abrir(it->janela, {}, true);
             } catch (const VbError& e) {
-                TeclarMsFlexGrid::CursorNormal();
                 relatarErro(e.number, e.description);
             }
         }
     }
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void soc::clicarBarra(int i)
@@ -603,7 +600,7 @@ void soc::clicarBarra(int i)
         return;
     botao->writeMember(QStringLiteral("Backcolor"), Branco);
     ImpreCxTxt::closeSpool();
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     WindowRegistry& registry = WindowRegistry::instance();
     try {
         switch (i) {
@@ -633,10 +630,8 @@ void soc::clicarBarra(int i)
         case 6: mostrarAjuda(); break;
         }
     } catch (const VbError& e) {
-        TeclarMsFlexGrid::CursorNormal();
         relatarErro(e.number, e.description);
     }
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void soc::mostrarAjuda()
