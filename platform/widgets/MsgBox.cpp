@@ -27,6 +27,7 @@ QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const 
 }
 
 void info(QWidget* parent, const QString& text) { show(parent, QMessageBox::Information, text, QMessageBox::Ok); }
+void plain(QWidget* parent, const QString& text) { show(parent, QMessageBox::NoIcon, text, QMessageBox::Ok); }
 void critical(QWidget* parent, const QString& text) { show(parent, QMessageBox::Critical, text, QMessageBox::Ok); }
 void exclamation(QWidget* parent, const QString& text) { show(parent, QMessageBox::Warning, text, QMessageBox::Ok); }
 

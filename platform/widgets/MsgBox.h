@@ -19,6 +19,8 @@ QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const 
                                  QMessageBox::StandardButtons buttons = QMessageBox::Ok, const QString& title = {});
 
 void info(QWidget* parent, const QString& text);
+// No icon: a control's own notice.
+void plain(QWidget* parent, const QString& text);
 void critical(QWidget* parent, const QString& text);
 void exclamation(QWidget* parent, const QString& text);
 bool yesNo(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Question);
