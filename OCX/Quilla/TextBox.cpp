@@ -9,8 +9,8 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>

@@ -31,6 +31,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 #include <stdexcept>
 
 namespace {
