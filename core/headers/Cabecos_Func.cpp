@@ -83,8 +83,7 @@ void imprimir(const QString& design, const QString& spool, qint16 pagina, double
         }
         return true;
     });
-    for (const CxTxt& c : caixas)
-        ImpreCxTxt::GravarCxTxt(c);
+    ImpreCxTxt::GravarCxTxt(caixas);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include "core/files/RecordFile.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/text/Cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace ImpreCxTxt {
@@ -49,12 +52,37 @@ OpenSpool& spool()
     fail(path, VbErrors::DiskFull);
 }
 
-}  // namespace
+// Writes boxes straight into one buffer through the boxes' own field list
+// (CxTxt::fields), without a buffer of its own for every field and box.
+class EscritorBloco {
+public:
+    explicit EscritorBloco(char* destino) : m_p(destino) {}
+    void i16(const qint16& v) { put(qToLittleEndian(v)); }
+    void f32(const float& v) { put(qToLittleEndian(v)); }
+    void f64(const double& v) { put(qToLittleEndian(v)); }
+    void text(const QString& v, int width)
+    {
+        const qsizetype n = std::min<qsizetype>(v.size(), width);
+        for (qsizetype i = 0; i < n; ++i)
+            m_p[i] = Cp1252::encodeChar(v[i]);
+        std::memset(m_p + n, ' ', size_t(width - n));
+        m_p += width;
+    }
+    const char* fim() const { return m_p; }
 
-void GravarCxTxt(const CxTxt& caixa)
+private:
+    template <class T> void put(T v)
+    {
+        std::memcpy(m_p, &v, sizeof v);
+        m_p += sizeof v;
+    }
+    char* m_p;
+};
+
+// The spool at `path`, opened (and created when missing) unless it is the one kept open.
+RecordFile& abrir(const QString& path)
 {
     OpenSpool& s = spool();
-    const QString& path = caixa.Ficheiro;
     if (!s.failedPath.isEmpty() && path == s.failedPath)
         throw VbError(s.failedError, path);
     // Reopen when another spool is begun, when the handle was closed under us,
@@ -77,8 +105,32 @@ void GravarCxTxt(const CxTxt& caixa)
         s.file = std::move(file);
         s.path = path;
     }
-    const qint64 next = s.file->size() / CxTxt::length + 1;
-    if (!s.file->write(next, caixa))
+    return *s.file;
+}
+
+}  // namespace
+
+void GravarCxTxt(const CxTxt& caixa)
+{
+    RecordFile& file = abrir(caixa.Ficheiro);
+    const qint64 next = file.size() / CxTxt::length + 1;
+    if (!file.write(next, caixa))
+        discard(caixa.Ficheiro);
+}
+
+void GravarCxTxt(const QList<CxTxt>& caixas)
+{
+    if (caixas.isEmpty())
+        return;
+    const QString& path = caixas.front().Ficheiro;
+    RecordFile& file = abrir(path);
+    QByteArray bytes(qsizetype(caixas.size()) * CxTxt::length, Qt::Uninitialized);
+    EscritorBloco escritor(bytes.data());
+    for (const CxTxt& caixa : caixas)
+        const_cast<CxTxt&>(caixa).fields(escritor);
+    Q_ASSERT(escritor.fim() == bytes.constData() + bytes.size());
+    const qint64 next = file.size() / CxTxt::length + 1;
+    if (!file.writeRecords(next, bytes))
         discard(path);
 }
 

@@ -22,6 +22,9 @@ void GravarCxTxt(const QString& Texto, float Alinhamento, double Esquerda, doubl
                  qint16 Borda, qint16 Pagina, const QString& Ficheiro, const QString& Tipo);
 // The same with a box already filled in; its Ficheiro names the spool.
 void GravarCxTxt(const CxTxt& caixa);
+// Several boxes of the spool named by the first one's Ficheiro, in one write: a
+// long listing appends a page at a time, not a system call per box.
+void GravarCxTxt(const QList<CxTxt>& caixas);
 
 // Closes the spool kept open by the append (renderers call it before they read;
 // code that closes every open file calls it too). The next append opens the

@@ -16,7 +16,11 @@
 #include "core/windows/Web.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "listings/windows/RelacaoSocios.h"
 #include "statistics/windows/Registo.h"
+#include "layouts/windows/SOC591.h"
+#include "layouts/windows/SocAk2.h"
+#include "layouts/windows/SocList.h"
 #include "members/windows/Soc841.h"
 #include "members/windows/Soc85.h"
 #include "members/windows/soc84.h"
@@ -48,19 +52,12 @@ const QList<Janela>& Janelas()
         {"soc040812", "Mapa de Cobrança - Discriminado doc. a doc.", {}},
         {"soc341", "Histórico de Movimentos", {}},
         // Member listings by attribute
-        {"soc311", "Relação de Sócios por Ordem Numérica", {}},
-        {"soc312", "Relação de Sócios por Ordem Alfabética", {}},
-        {"soc313", "Relação de Sócios por Data de Admissão", {}},
         {"soc314", "Relação de Sócios por Categoria de Sócio", {}},
-        {"soc315", "Relação de Sócios por Morada e Localidade", {}},
-        {"soc316", "Relação de Sócios por Localidade", {}},
         {"soc317", "Relação de Sócios por Nacionalidade", {}},
         {"soc3191", "Relação de Sócios por Estado Cívil", {}},
         {"soc3192", "Relação de Sócios por Idades", {}},
         {"soc3192BI", "Relação de Sócios por Bilhete de Identidade", {}},
-        {"soc314Prof", "Relação de Sócios por Profissão", {}},
         {"Soc314MFs", "Relação de Sócios por Sexo", {}},
-        {"soc40115", "Telefones de Contacto", {}},
         // Special member listings
         {"SocAniv", "Aniversariantes", {}},
         {"Soc92", "Relação de Sócios Anulados", {}},
@@ -73,13 +70,7 @@ const QList<Janela>& Janelas()
         {"Soc40119", "Observações - Castigos", {}},
         {"Soc40120", "Observações - Outras Observações", {}},
         // Layout designer and mass printing
-        {"SocList",
-         "Impressão de Cartões de Sócio",
-         {"BtImg10", "LB1", "Botao3", "Lab2", "FileInf", "OpName", "verso", "Apresenta"},
-         Janela::AoCarregar},
-        {"SOC591", "Impressão de Propostas de Sócio", {}},
-        {"SocAk2", "Impressão de Impressos para Transferência Bancária", {}},
-        {"CartoesDef", "Desenho de Modelos", {}},
+        {"CartoesDef", "Desenho de Modelos", {"OpFile"}},
         // Bank direct debits
         {"Soc814", "Exportação de Ficheiro Tipo [PS2] Quotas/Banco", {}},
         {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
@@ -120,6 +111,7 @@ void RegistarJanelas(WindowRegistry& registry)
     VaCrv::Registar(registry);
     CabDesigner::Registar(registry);
     Estatisticas::RegistarJanelas(registry);
+    RelacaoSocios::Registar(registry);
     Pesq::Registar(registry);
     // Temporary: SOC12's placeholder with the buttons to search and to preview a sheet.
     registry.add(QStringLiteral("SOC12"), [] { return new Soc12Provisorio; });
@@ -129,6 +121,9 @@ void RegistarJanelas(WindowRegistry& registry)
     soc84::Registar(registry);
     Soc841::Registar(registry);
     Soc85::Registar(registry);
+    SocList::Registar(registry);
+    SOC591::Registar(registry);
+    SocAk2::Registar(registry);
 }
 
 }  // namespace Registration

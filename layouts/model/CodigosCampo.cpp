@@ -244,7 +244,7 @@ QString Legenda(int numero)
     return {};
 }
 
-Valor Substituir(const QString& texto, const Socio& socio, int limite)
+Valor Substituir(const QString& texto, const Socio& socio, int limite, bool datasAparadas)
 {
     QList<Peca> pecas{{texto.trimmed(), false}};
     QString tipo;
@@ -262,7 +262,9 @@ Valor Substituir(const QString& texto, const Socio& socio, int limite)
         // No "CD" left, or one not followed by a number: no later pass would change anything.
         if (token.isEmpty() || token.size() < 4 || !Regional::parseNumber(QStringView(token).mid(2)))
             break;
-        const Valor v = Procurar(token, socio);
+        Valor v = Procurar(token, socio);
+        if (datasAparadas && (token == u"CD09" || token == u"CD12"))
+            v.texto = v.texto.trimmed();
         substituirToken(pecas, token, v.texto);
         if (!v.tipo.isEmpty())
             tipo = v.tipo;

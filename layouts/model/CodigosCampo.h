@@ -77,7 +77,8 @@ QString Legenda(int numero);
 // Replaces the codes of an item's text for the member: the text trimmed, then
 // one code a pass (every occurrence of it at once) until no "CD" is left, a
 // "CD" is not followed by a number, or the passes exceed `limite`. The kind is
-// that of the last code that sets one.
-Valor Substituir(const QString& texto, const Socio& socio, int limite);
+// that of the last code that sets one. With `datasAparadas` the admission and
+// birth dates ("CD09", "CD12") lose their blanks at both ends.
+Valor Substituir(const QString& texto, const Socio& socio, int limite, bool datasAparadas = false);
 
 }  // namespace CodigosCampo

@@ -4,7 +4,7 @@
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
-#include "members/model/PaginacaoLocal.h"
+#include "listings/model/Paginador.h"
 #include "platform/fs/Paths.h"
 
 #include <QFileInfo>
@@ -58,8 +58,11 @@ int Compor(const std::vector<Linha>& linhas, const QString& spool, const CoresLi
                                 cores.CorRebordoDados, Arial, qint16(tamanho), 0, 0, 0, 0, -1,
                                 qint16(pagina), spool, QString());
     };
-    PaginacaoLocal::Passos passos;
-    passos.inicio = [&](int pagina, int) {
+    // A full page is closed at once, even after the last row, so a printout whose
+    // rows fill their pages exactly ends on a page of headings and footer alone.
+    const Paginador::Regras regras{LinhasPagina, Passo, true};
+    const int paginas = Paginador::paginas(int(linhas.size()), regras);
+    const auto inicio = [&](int pagina) {
         Cabecos_Func::ImprimirCabecalho(Cabecalho, spool, qint16(pagina));
         ImpreCxTxt::GravarCxTxt(Titulo, Centro, 1, 19.3, 5, 4, cores.CorTitulo, Branco, Branco, Arial, 14, -1, 0, 0,
                                 0, 0, qint16(pagina), spool, QString());
@@ -68,7 +71,16 @@ int Compor(const std::vector<Linha>& linhas, const QString& spool, const CoresLi
                                     cores.CorTextoFixo, cores.CorFundoFixo, cores.CorRebordoDados, Arial, 8, -1, 0, 0,
                                     0, -1, qint16(pagina), spool, fundoFixo);
     };
-    passos.linha = [&](int i, int pagina, double y) {
+    const auto rodape = [&](int pagina, double y) {
+        ImpreCxTxt::GravarCxTxt(QStringLiteral("Página nº%1 de %2").arg(pagina).arg(paginas), Direita, 10, 19.3,
+                                6 + y, 5.5 + y, cores.CorTextoDados, Branco, Branco, Arial, 8, 0, 0, 0, -1, 0,
+                                qint16(pagina), spool, QString());
+    };
+    Paginador p(regras, inicio, rodape);
+    p.comecar();
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        const int pagina = p.pagina();
+        const double y = p.linha();
         const Linha& l = linhas[size_t(i)];
         const double topo = 5.5 + y;
         const double diferenca =
@@ -81,13 +93,9 @@ int Compor(const std::vector<Linha>& linhas, const QString& spool, const CoresLi
                   pagina);
         if (progresso)
             progresso(i);
-    };
-    passos.rodape = [&](int pagina, int paginas, double y) {
-        ImpreCxTxt::GravarCxTxt(QStringLiteral("Página nº%1 de %2").arg(pagina).arg(paginas), Direita, 10, 19.3,
-                                6 + y, 5.5 + y, cores.CorTextoDados, Branco, Branco, Arial, 8, 0, 0, 0, -1, 0,
-                                qint16(pagina), spool, QString());
-    };
-    return PaginacaoLocal::Paginar(int(linhas.size()), LinhasPagina, Passo, passos);
+        p.quebrar(i + 1 < int(linhas.size()));
+    }
+    return p.terminar();
 }
 
 }  // namespace PrevisaoRenumeracao

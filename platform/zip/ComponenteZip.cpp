@@ -395,7 +395,21 @@ bool NomeSeguro(const QString& name)
 
 Resultado CompactarZip(const QString& zipPath, const QStringList& files)
 {
+    QList<EntradaArquivo> entradas;
+    for (const QString& f : files)
+        entradas.append({f, QFileInfo(Paths::resolve(f)).fileName()});
+    return CompactarZip(zipPath, entradas);
+}
+
+Resultado CompactarZip(const QString& zipPath, const QList<EntradaArquivo>& files)
+{
     Resultado r;
+    for (const EntradaArquivo& e : files) {
+        if (!NomeSeguro(e.nome)) {
+            r.erro = QStringLiteral("O nome \"%1\" não pode ser guardado no ficheiro compactado.").arg(e.nome);
+            return r;
+        }
+    }
     if (files.isEmpty()) {
         r.erro = QStringLiteral("Não há ficheiros para compactar em \"%1\".").arg(zipPath);
         return r;
@@ -413,11 +427,12 @@ Resultado CompactarZip(const QString& zipPath, const QStringList& files)
         r.erro = QStringLiteral("Não foi possível criar o ficheiro compactado \"%1\".").arg(zipPath);
         return r;
     }
-    for (const QString& f : files) {
-        const QFileInfo fi(Paths::resolve(f));
+    for (const EntradaArquivo& e : files) {
+        const QFileInfo fi(Paths::resolve(e.ficheiro));
+        const QString nome = QDir::fromNativeSeparators(e.nome).replace(u'\\', u'/');
         FILE* in = openNoFollow(fi.filePath());
         zip_source_t* src = in ? zip_source_filep(z, in, 0, -1) : nullptr;
-        if (!src || zip_file_add(z, fi.fileName().toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        if (!src || zip_file_add(z, nome.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
             if (src)
                 zip_source_free(src);
             else if (in)
@@ -429,7 +444,7 @@ Resultado CompactarZip(const QString& zipPath, const QStringList& files)
             removeLeftovers(target);
             return r;
         }
-        r.ficheiros << fi.fileName();
+        r.ficheiros << nome;
     }
     if (zip_close(z) != 0) {
         r.erro = zipError(zip_get_error(z), zipPath);

@@ -20,6 +20,14 @@ struct Resultado {
 // removed first. A file that is a link is never followed; an empty list packs
 // nothing and says so.
 Resultado CompactarZip(const QString& zipPath, const QStringList& files);
+// The same with each file stored under a name of its own, folders with "/"
+// (either separator given); a name that would leave the folder it is
+// unpacked into (see NomeSeguro) is refused before anything is written.
+struct EntradaArquivo {
+    QString ficheiro;
+    QString nome;
+};
+Resultado CompactarZip(const QString& zipPath, const QList<EntradaArquivo>& files);
 
 // How much an archive may unpack to: `razao` times its own size, but never
 // less than `minimo` nor more than `maximo` bytes in all.

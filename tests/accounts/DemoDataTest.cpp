@@ -1,5 +1,10 @@
 #include "accounts/model/LedgerCheck.h"
 #include "accounts/model/LedgerRecords.h"
+#include "bank/model/BalcaoBanco.h"
+#include "bank/model/DefinicoesPS2.h"
+#include "bank/model/FichaBancaria.h"
+#include "bank/model/SituacaoMovimento.h"
+#include "bank/model/nibS.h"
 #include "core/dates/ValorDatas.h"
 #include "core/startup/Arranque.h"
 #include "members/model/FichaSocio.h"
@@ -95,6 +100,31 @@ TEST(DemoData, GeneratesAConsistentRealisticAssociation)
     // A few notes, one of them today's: the main window's note light is on.
     EXPECT_GE(RecordFile(NotaSocio::fileName, NotaSocio::length).recordCount(), 4);
     EXPECT_TRUE(Arranque::HaNotas(until));
+}
+
+// About a third pay by direct debit, through banks the branch table knows; a
+// few NIBs are wrong, so the PS2 window has something to refuse.
+TEST(DemoData, SomeMembersPayByBank)
+{
+    TempDataFolder folder;
+    ASSERT_TRUE(DemoData::generate(options()));
+    int payers = 0, wrong = 0;
+    std::set<QString> banks;
+    RecordFile(FichaBancaria::fileName, FichaBancaria::length).scanRecords<FichaBancaria>([&](qint64, const FichaBancaria& f) {
+        if (!f.temAutorizacao())
+            return true;
+        ++payers;
+        wrong += nibS::ValidaNIB(f.NIB()) != nibS::NIBValido;
+        banks.insert(f.NomeBanco.trimmed());
+        EXPECT_EQ(BalcoesBanco::NomeDoBanco(f.CodBanco), f.NomeBanco.trimmed());
+        return true;
+    });
+    EXPECT_GT(payers, 60);
+    EXPECT_LT(payers, 150);
+    EXPECT_LT(wrong, payers / 10);
+    EXPECT_GE(banks.size(), 3u);
+    EXPECT_NE(DefinicoesPS2::Ler().CodEntidadeCredora.toInt(), 0);
+    EXPECT_FALSE(SituacoesMovimento::TextoSituacao(1).isEmpty());
 }
 
 TEST(DemoData, AFolderIsNeverLeftHalfMade)

@@ -1,5 +1,10 @@
 #include "tools/demodata/DemoGenerator.h"
 
+#include "bank/model/BalcaoBanco.h"
+#include "bank/model/DefinicoesPS2.h"
+#include "bank/model/FichaBancaria.h"
+#include "bank/model/SituacaoMovimento.h"
+#include "bank/model/nibS.h"
 #include "members/model/NotaSocio.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -68,6 +73,18 @@ const Locality localities[] = {
     {"7000", "Évora", "266", 3}, {"8000", "Faro", "289", 3}, {"8200", "Albufeira", "289", 2},
     {"9000", "Funchal", "291", 2}, {"9500", "Ponta Delgada", "296", 2},
 };
+
+// Fictional banks with their NIB codes, and a few branches of each.
+struct Banco {
+    qint16 code;
+    const char* name;
+};
+const Banco bancos[] = {{35, "Banco do Minho"}, {10, "Caixa Popular de Braga"}, {33, "Banco Atlântico"},
+                        {45, "Caixa de Crédito Agrícola do Cávado"}, {7, "Banco Lusitano"}};
+const char* balcoes[] = {"Sede", "Avenida Central", "Maximinos", "São Vicente", "Gualtar"};
+// The bank's return situations, code 0 first.
+const char* situacoes[] = {"Cobrado", "Saldo insuficiente", "Conta inexistente", "Autorização inexistente",
+                           "Autorização cancelada pelo devedor"};
 
 const char* femaleNames[] = {"Maria", "Ana", "Joana", "Sofia", "Beatriz", "Inês", "Mariana", "Catarina", "Rita",
                              "Margarida", "Carolina", "Leonor", "Matilde", "Teresa", "Helena", "Isabel", "Patrícia",
@@ -159,6 +176,8 @@ public:
             return fail(error, QStringLiteral("the member files"));
         if (!writeNotes())
             return fail(error, NotaSocio::fileName);
+        if (!writeBankTables())
+            return fail(error, QStringLiteral("the bank tables"));
         if (!ContadorCodInt::GravarUltimoNum(m_options.members))
             return fail(error, ContadorCodInt::fileName);
 
@@ -357,6 +376,7 @@ private:
         BlockWriter socios2(FichaSocio2::fileName, FichaSocio2::length);
         BlockWriter extras(SubFichaSocio::fileName, SubFichaSocio::length);
         BlockWriter collectors(CobradorSocio::fileName, CobradorSocio::length);
+        BlockWriter bankData(FichaBancaria::fileName, FichaBancaria::length);
         m_numSocio.assign(members.size() + 1, QString());
         m_timelines.reserve(members.size());
         for (size_t i = 0; i < members.size(); ++i) {
@@ -373,8 +393,55 @@ private:
             socios2.append(c.s2);
             extras.append(c.extra);
             collectors.append(CobradorSocio{double(codInt), c.cobrador, 1});
+            bankData.append(bankRecord(c.s));
         }
-        return socios.finish() && socios2.finish() && extras.finish() && collectors.finish();
+        return socios.finish() && socios2.finish() && extras.finish() && collectors.finish() && bankData.finish();
+    }
+
+    // About a third of the members pay by direct debit; a few of their NIBs
+    // carry a wrong check digit, as typed long ago. Drawn from a generator of
+    // their own, so the rest of the folder is as it was without them.
+    FichaBancaria bankRecord(const FichaSocio& s)
+    {
+        FichaBancaria f;
+        if (!m_bankRng.chance(0.35))
+            return f;
+        const Banco& banco = m_bankRng.pick(bancos);
+        f.NomeBanco = QString::fromUtf8(banco.name);
+        f.Agencia = QString::fromUtf8(m_bankRng.pick(balcoes));
+        f.LocalidadeBanco = QStringLiteral("4700-000 Braga");
+        f.NomeTitular = s.Nome;
+        f.MoradaTitular = s.Morada;
+        f.LocalidadeTitular = s.Localidade;
+        f.CodBanco = QStringLiteral("%1").arg(banco.code, 4, 10, QLatin1Char('0'));
+        f.CodBalcao = QStringLiteral("%1").arg(m_bankRng.between(1, int(std::size(balcoes))), 4, 10, QLatin1Char('0'));
+        f.NumConta = m_bankRng.digits(11);
+        const int digitos = nibS::DigitosNIB(f.CodBanco + f.CodBalcao + f.NumConta);
+        const int errado = m_bankRng.chance(0.02) ? 1 : 0;
+        f.DigitosControlo = QStringLiteral("%1").arg((digitos + errado) % 100, 2, 10, QLatin1Char('0'));
+        return f;
+    }
+
+    // The branch table, the return situation texts and the association's PS2 settings.
+    static bool writeBankTables()
+    {
+        BlockWriter branches(BalcaoBanco::fileName, BalcaoBanco::length);
+        for (const Banco& banco : bancos)
+            for (size_t i = 0; i < std::size(balcoes); ++i)
+                branches.append(BalcaoBanco{banco.code, QString::fromUtf8(banco.name), qint16(i + 1),
+                                            QString::fromUtf8(balcoes[i]), QStringLiteral("Praça da República, 1"),
+                                            QStringLiteral("4700-000 Braga")});
+        BlockWriter texts(SituacaoMovimento::fileName, SituacaoMovimento::length);
+        for (const char* t : situacoes)
+            texts.append(SituacaoMovimento{QString::fromUtf8(t)});
+        DefinicoesPS2 ps2;
+        ps2.CodBanco = QStringLiteral("0035");
+        ps2.CodBalcao = QStringLiteral("0001");
+        ps2.NumConta = QStringLiteral("00012345678");
+        ps2.DigitosControlo = QStringLiteral("%1").arg(nibS::DigitosNIB(ps2.CodBanco + ps2.CodBalcao + ps2.NumConta), 2,
+                                                       10, QLatin1Char('0'));
+        ps2.CodEntidadeCredora = QStringLiteral("104321");
+        return branches.finish() && texts.finish() && ps2.Gravar();
     }
 
     // A few notes about members: one for today (the main window's note alert
@@ -531,6 +598,7 @@ private:
 
     Options m_options;
     Rng m_rng;
+    Rng m_bankRng{m_options.seed ^ 0x5eedba4cULL};
     CodeTables m_tables;
     QDate m_until;
     qint32 m_endDay = 0, m_startDay = 0;

@@ -2,6 +2,8 @@
 // closed with its close button and opened again.
 #include "MainWindowSupport.h"
 #include "core/menu/MenuPrincipal.h"
+#include "OCX/frame/ControlBase.h"
+#include "core/windows/ControlTable.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "tests/support/DataFolderBuilder.h"
 
@@ -236,11 +238,16 @@ TEST_F(MainWindowTest, EveryCommandOpensItsWindowAgainAfterItsCloseButton)
 
     // A few modes written, spelled out.
     w->executarComando("mnu04112");
-    auto* list = static_cast<PlaceholderWindow*>(loaded("SocList"));
-    EXPECT_EQ(list->shownText(),
-              "Impressão de Cartões de Sócio\nBtImg10: Imprimir Frente do Cartão\nLB1: Imprimir Verso do Cartão de Sócio\n"
-              "Botao3: Definir Verso\nLab2: Imprimir Verso do Cartão\nFileInf: SocCardVerso\nOpName: Verso do Cartão\n"
-              "verso: 1\nApresenta: ");
+    WindowBase* list = loaded("SocList");
+    const std::pair<const char*, const char*> captions[] = {{"BtImg10", "Imprimir Frente do Cartão"},
+                                                            {"LB1", "Imprimir Verso do Cartão de Sócio"},
+                                                            {"Botao3", "Definir Verso"},
+                                                            {"Lab2", "Imprimir Verso do Cartão"}};
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(Controlo<ControlBase>(*list, name)->readMember("Caption").toString(), caption) << name;
+    EXPECT_EQ(list->hiddenLabel("FileInf")->caption(), "SocCardVerso");
+    EXPECT_EQ(list->hiddenLabel("OpName")->caption(), "Verso do Cartão");
+    EXPECT_TRUE(Controlo(*list, "BtImg10")->isVisible());
     w->executarComando("MNUEXTRA", 14);
     EXPECT_EQ(loaded("SocExtra")->hiddenLabel("Marca")->caption(), "15");
 }

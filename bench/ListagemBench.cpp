@@ -1,0 +1,147 @@
+// The listing by admission date on a generated association of 100,000 members:
+// queried (read, numbered, sorted, marked), put in the grid's model as the
+// window shows it, and composed to a spool as its print, against a plain scan
+// of the member file (the fields the query reads) and a bulk read of its bytes
+// in the same run. The peak memory of the process is reported with it.
+#include "bench/BenchSupport.h"
+#include "core/print/ImpreCxTxt.h"
+#include "listings/model/Listagens.h"
+#include "members/model/FichaSocio.h"
+#include "platform/fs/Paths.h"
+#include "platform/widgets/grid/GridModel.h"
+#include "tools/demodata/DemoGenerator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+struct Folder {
+    QTemporaryDir dir;
+    Folder()
+    {
+        QDir::setCurrent(dir.path());
+        DemoData::Options o;
+        o.members = 100000;
+        o.years = 1;
+        o.until = QDate(2026, 12, 14);
+        QString error;
+        if (!DemoData::generate(o, nullptr, &error))
+            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+    }
+};
+
+Folder& folder()
+{
+    static Folder f;
+    return f;
+}
+
+double picoMB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+const ConsultaSocios::Listagem& admissao() { return *Listagens::DaJanela(QStringLiteral("soc313")); }
+
+}  // namespace
+
+static void BM_Membros_BulkRead(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BenchSupport::bulkRead(Paths::resolve(FichaSocio::fileName)));
+}
+
+// The baseline: the same fields of every record, read the program's way, and nothing done with them.
+static void BM_Membros_PlainScan(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state) {
+        const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+        qint64 n = 0;
+        f.scanFields(admissao().campos, [&](qint64, const FichaSocio& s) {
+            n += s.Nome.size();
+            return true;
+        });
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+// What the user waits for from "Consultar" to the preview: the query, the grid, the print.
+static void BM_Soc313_QueryGridPrint(benchmark::State& state)
+{
+    folder();
+    const ConsultaSocios::Valores todas{{QStringLiteral("Option3"), QStringLiteral("True")},
+                                        {QStringLiteral("Assinala"), QStringLiteral("SIM")}};
+    qint64 linhas = 0, paginas = 0;
+    for (auto _ : state) {
+        ConsultaSocios::Resultado r = ConsultaSocios::Consultar(admissao(), todas);
+        GridModel grelha;
+        grelha.setCols(12);
+        grelha.setRows(int(r.linhas.size()) + 1);
+        for (size_t i = 0; i < r.linhas.size(); ++i) {
+            grelha.setRowTexts(int(i) + 1, r.linhas[i]);
+            if (r.marcadas[i])
+                for (const int c : admissao().colunasMarcadas)
+                    grelha.setForeColour(int(i) + 1, c, 255);
+        }
+        r = {};
+        const GridRules::CellText texto = [&](int l, int c) { return grelha.text(l, c); };
+        const QString spool = QDir::current().filePath(QStringLiteral("CRVbench.tmp"));
+        QFile::remove(spool);
+        paginas = ImpressaoListagem::Compor(admissao().folha(todas, texto), grelha.rows() - 1, texto, spool);
+        ImpreCxTxt::closeSpool();
+        linhas = grelha.rows() - 1;
+        QFile::remove(spool);
+    }
+    state.counters["rows"] = double(linhas);
+    state.counters["pages"] = double(paginas);
+    state.counters["peak_MB"] = picoMB();
+}
+
+// The parts of it: the query alone, and the print of a grid already filled.
+static void BM_Soc313_Query(benchmark::State& state)
+{
+    folder();
+    const ConsultaSocios::Valores todas{{QStringLiteral("Option3"), QStringLiteral("True")}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConsultaSocios::Consultar(admissao(), todas).linhas.size());
+}
+
+static void BM_Soc313_Print(benchmark::State& state)
+{
+    folder();
+    const ConsultaSocios::Valores todas{{QStringLiteral("Option3"), QStringLiteral("True")},
+                                        {QStringLiteral("Assinala"), QStringLiteral("SIM")}};
+    const ConsultaSocios::Resultado r = ConsultaSocios::Consultar(admissao(), todas);
+    const GridRules::CellText texto = [&](int l, int c) { return r.linhas[size_t(l) - 1][c]; };
+    const QString spool = QDir::current().filePath(QStringLiteral("CRVbench.tmp"));
+    for (auto _ : state) {
+        QFile::remove(spool);
+        benchmark::DoNotOptimize(
+            ImpressaoListagem::Compor(admissao().folha(todas, texto), int(r.linhas.size()), texto, spool));
+        ImpreCxTxt::closeSpool();
+    }
+    QFile::remove(spool);
+}
+
+BENCHMARK(BM_Soc313_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Soc313_Print)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Membros_BulkRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Membros_PlainScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Soc313_QueryGridPrint)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The target: a second for the whole road at 100,000 members, where the plain
+// scan takes about 25 ms on the machine the target was set on.
+int main(int argc, char** argv)
+{
+    return BenchSupport::run(argc, argv,
+                             {{"BM_Membros_PlainScan", "BM_Membros_BulkRead", 0},
+                              {"BM_Soc313_QueryGridPrint/iterations:3", "BM_Membros_PlainScan", 40}});
+}

@@ -1,0 +1,242 @@
+#include "layouts/model/ComposicaoModelos.h"
+
+#include "core/print/ImpreCxTxt.h"
+#include "members/model/FichaSocio.h"
+#include "platform/VbError.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ComposicaoModelos {
+
+namespace {
+
+constexpr double Branco = 0xFFFFFF;
+
+QString semEspacosFinais(QString t)
+{
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t;
+}
+
+// A box of the document's defaults: centred, white, "Arial" 10.
+CxTxt caixa(const QString& spool, int pagina, double esquerda, double direita, double topo, double baixo)
+{
+    CxTxt c;
+    c.Alinhamento = 2;
+    c.Esquerda = esquerda;
+    c.Direita = direita;
+    c.Topo = topo;
+    c.Baixo = baixo;
+    c.ForeColor = c.BackColor = c.BorderColor = Branco;
+    c.FontName = QStringLiteral("Arial");
+    c.FontSize = 10;
+    c.Pagina = qint16(pagina);
+    c.Ficheiro = spool;
+    return c;
+}
+
+// A design's font size in whole points, halves to the even one; a size no
+// 16-bit number holds overflows.
+qint16 tamanhoFonte(double tamanho)
+{
+    const double t = std::nearbyint(tamanho);
+    if (!(std::abs(t) <= std::numeric_limits<qint16>::max()))
+        throw VbError(6, QStringLiteral("Overflow"));
+    return qint16(t);
+}
+
+QString caminhoFoto(double codInt)
+{
+    if (codInt < 1)
+        return {};
+    const RecordFile fotos(FotoSocio::fileName, FotoSocio::length);
+    const QString caminho = fotos.readFields<&FotoSocio::CaminhoFoto>(qint64(codInt)).CaminhoFoto;
+    fotos.check();
+    return semEspacosFinais(caminho);
+}
+
+}  // namespace
+
+Folha::Folha(const QString& spool, Modo modo, double x0, bool espelhada)
+    : m_spool(spool), m_modo(modo), m_x0(x0), m_espelhada(espelhada), m_x(x0)
+{
+}
+
+void Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* socio)
+{
+    ++m_colocados;
+    if (!itens.isEmpty())
+        m_ultimaPagina = m_pagina;
+    for (const ItemModelo& i : itens) {
+        if (i.Tipo == ModelosDesenho::Documento) {
+            m_g = {i.Left, i.top, i.Width, i.Height, i.DistHor, i.DistVert, i.NcardH, i.NcardV};
+            const CxTxt documento =
+                caixa(m_spool, m_pagina, i.Left + m_x, i.Left + i.Width + m_x, i.top + m_y, i.top + i.Height + m_y);
+            const QString fundo = semEspacosFinais(i.ToolTipText);
+            if (!fundo.trimmed().isEmpty()) {
+                CxTxt c = documento;
+                c.Tipo = fundo;
+                ImpreCxTxt::GravarCxTxt(c);
+            }
+            if (m_modo != Modo::Proposta) {
+                CxTxt c = documento;
+                c.BackColor = i.Backcolor;
+                c.Transparente = c.Borda = -1;
+                ImpreCxTxt::GravarCxTxt(c);
+            }
+            if (i.BorderStyle == -1) {
+                CxTxt c = documento;
+                c.BorderColor = i.BorderColor;
+                c.Transparente = c.Borda = -1;
+                ImpreCxTxt::GravarCxTxt(c);
+            }
+            continue;
+        }
+        const double esquerda = i.Left + m_g.Left + m_x, topo = i.top + m_g.top + m_y;
+        CxTxt c = caixa(m_spool, m_pagina, esquerda, esquerda + i.Width, topo, topo + i.Height);
+        if (i.Tipo == ModelosDesenho::Imagem) {
+            c.Transparente = -1;
+            if (i.Tag == ModelosDesenho::Logotipo || i.Tag == ModelosDesenho::OutraImagem)
+                c.Tipo = semEspacosFinais(i.ToolTipText);
+            else if (i.Tag == ModelosDesenho::FotoSocio && m_modo != Modo::Proposta && socio)
+                c.Tipo = caminhoFoto(socio->codInt());
+            if (c.Tipo.isEmpty())
+                continue;
+            ImpreCxTxt::GravarCxTxt(c);
+            continue;
+        }
+        CodigosCampo::Valor v;
+        switch (m_modo) {
+        case Modo::Proposta: v.texto = semEspacosFinais(i.Texto); break;
+        case Modo::Impressao: v = CodigosCampo::Substituir(i.Texto, *socio, CodigosCampo::LimiteImpressao); break;
+        case Modo::Teste: v = CodigosCampo::Substituir(i.Texto, *socio, CodigosCampo::LimiteTeste, true); break;
+        }
+        c.Texto = v.texto;
+        c.Alinhamento = i.Alinhamento;
+        c.ForeColor = i.ForeColor;
+        c.BackColor = i.Backcolor;
+        c.BorderColor = i.BorderColor;
+        c.FontName = semEspacosFinais(i.FontName);
+        c.FontSize = tamanhoFonte(i.FontSize);
+        c.FontBold = i.FontBold;
+        c.FontItalic = i.FontItalic;
+        c.FontUnderline = i.FontUnderline;
+        c.Transparente = i.BackStile != 0 ? -1 : 0;
+        c.Borda = i.BorderStyle != 0 ? -1 : 0;
+        const QString proprio = m_modo == Modo::Teste ? i.ToolTipText.trimmed() : semEspacosFinais(i.ToolTipText);
+        c.Tipo = v.tipo.isEmpty() ? proprio : v.tipo;
+        ImpreCxTxt::GravarCxTxt(c);
+    }
+}
+
+void Folha::avancar()
+{
+    m_x += m_espelhada ? -(m_g.Width + m_g.DistHor) : m_g.Width + m_g.DistHor;
+    if (++m_noRegisto >= m_g.NcardH) {
+        m_y += m_g.Height + m_g.DistVert;
+        m_x = m_x0;
+        m_noRegisto = 0;
+        ++m_linhas;
+    }
+    if (m_linhas >= m_g.NcardV) {
+        m_x = m_x0;
+        m_y = 0;
+        m_linhas = 0;
+        m_noRegisto = 0;
+        ++m_pagina;
+    }
+}
+
+Geometria GeometriaDe(const QList<ItemModelo>& itens)
+{
+    for (const ItemModelo& i : itens)
+        if (i.Tipo == ModelosDesenho::Documento)
+            return {i.Left, i.top, i.Width, i.Height, i.DistHor, i.DistVert, i.NcardH, i.NcardV};
+    return {};
+}
+
+double InicioEspelhado(double larguraImprimivel, const Geometria& g) { return larguraImprimivel - (g.Width + 2 * g.Left); }
+
+namespace {
+
+// Each valid member of the selection, `copias` times, in order.
+template <class Colocar>
+Trabalho percorrer(const QList<qint64>& codigos, int copias, Folha& folha, const Progresso& progresso, Colocar colocar)
+{
+    Trabalho t;
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    for (qsizetype r = 0; r < codigos.size(); ++r) {
+        const qint64 codInt = codigos[r];
+        for (int copia = 1; copia <= copias && codInt >= 1; ++copia) {
+            const FichaSocio ficha = socios.read<FichaSocio>(codInt);
+            socios.check();
+            if (!ficha.activo())
+                break;
+            ++t.contagens[codInt];
+            const CodigosCampo::Socio socio(double(codInt), ficha);
+            colocar(socio);
+        }
+        if (progresso)
+            progresso(r + 1, codigos.size());
+    }
+    t.paginas = folha.paginas();
+    return t;
+}
+
+}  // namespace
+
+Trabalho ComporFrente(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& frente,
+                      const QList<ItemModelo>* verso, const QString& spool, const Progresso& progresso)
+{
+    Folha folha(spool, Modo::Impressao);
+    return percorrer(codigos, copias, folha, progresso, [&](const CodigosCampo::Socio& socio) {
+        folha.colocar(frente, &socio);
+        folha.avancar();
+        if (verso) {
+            folha.colocar(*verso, &socio);
+            folha.avancar();
+        }
+    });
+}
+
+Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& verso,
+                     double larguraImprimivel, const QString& spool, const Progresso& progresso)
+{
+    Folha folha(spool, Modo::Impressao, InicioEspelhado(larguraImprimivel, GeometriaDe(verso)), true);
+    return percorrer(codigos, copias, folha, progresso, [&](const CodigosCampo::Socio& socio) {
+        folha.colocar(verso, &socio);
+        folha.avancar();
+    });
+}
+
+int ComporTeste(const QList<ItemModelo>& itens, const QString& spool)
+{
+    const Geometria g = GeometriaDe(itens);
+    const int porFolha = int(g.NcardH) * int(g.NcardV);
+    Folha folha(spool, Modo::Teste);
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    socios.scanRecords<FichaSocio>([&](qint64, const FichaSocio& ficha) {
+        if (!ficha.activo())
+            return true;
+        const CodigosCampo::Socio socio(ficha.CodInt, ficha);
+        folha.colocar(itens, &socio);
+        folha.avancar();
+        return folha.colocados() < porFolha;
+    });
+    socios.check();
+    return folha.paginas();
+}
+
+int ComporPropostas(const QList<ItemModelo>& itens, int quantas, const QString& spool)
+{
+    Folha folha(spool, Modo::Proposta);
+    for (int k = 1; k <= quantas; ++k) {
+        folha.colocar(itens);
+        folha.avancar();
+    }
+    return folha.paginas();
+}
+
+}  // namespace ComposicaoModelos

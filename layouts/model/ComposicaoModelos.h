@@ -1,0 +1,90 @@
+#pragma once
+// Laying a layout design out on paper, document after document: the first at
+// the design's Left and top, NcardH documents a row with DistHor between
+// them, NcardV rows a page with DistVert between rows. Every item becomes one
+// print box placed relative to its document; later items lie over earlier
+// ones. Three settings differ in what the items print (Modo), and the card
+// backs run mirrored: from a start at the right, leftwards.
+//
+// A page is begun only by a document placed on it: the job's pages are the
+// page of the last document placed (1 when none was placed).
+//
+// A failure to read a file or to append a box raises VbError; the spool
+// append has then deleted the partial spool.
+#include "layouts/model/CodigosCampo.h"
+#include "layouts/model/ContadorImpressao.h"
+#include "layouts/model/ItemModelo.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace ComposicaoModelos {
+
+enum class Modo {
+    Impressao,  // mass printing: codes replaced (500 passes), the card colour printed
+    Teste,      // the designer's test sheet: 100 passes, dates trimmed, kinds trimmed at both ends
+    Proposta,   // blank proposals: texts as designed, no card colour, no member photo
+};
+
+// The document's place on the paper, as the "MED" record gives it.
+struct Geometria {
+    double Left = 0, top = 0, Width = 0, Height = 0, DistHor = 0, DistVert = 0;
+    qint16 NcardH = 0, NcardV = 0;
+};
+
+class Folha {
+public:
+    // `x0` is where each row starts; `espelhada` runs the rows leftwards.
+    Folha(const QString& spool, Modo modo, double x0 = 0, bool espelhada = false);
+
+    // Places the design in the current slot for `socio` (none for proposals).
+    // A "MED" record sets the geometry the next advance uses.
+    void colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* socio = nullptr);
+    // The next slot, by the geometry of the design placed last.
+    void avancar();
+
+    int pagina() const { return m_pagina; }
+    int colocados() const { return m_colocados; }
+    // The page of the last document placed; 1 when none was.
+    int paginas() const { return m_ultimaPagina; }
+
+private:
+    QString m_spool;
+    Modo m_modo;
+    double m_x0;
+    bool m_espelhada;
+    Geometria m_g;
+    double m_x, m_y = 0;
+    int m_noRegisto = 0, m_linhas = 0, m_pagina = 1, m_ultimaPagina = 1, m_colocados = 0;
+};
+
+// The back of the cards lies behind its front when the sheet is turned over:
+// each row starts at the printable width less the card and both margins.
+double InicioEspelhado(double larguraImprimivel, const Geometria& g);
+// The geometry a design's "MED" record gives (zeros without one).
+Geometria GeometriaDe(const QList<ItemModelo>& itens);
+
+// A mass-printing job: the members by CodInt in the selection's order, each
+// `copias` times; a member cancelled or with a CodInt below 1 takes no slot.
+// Returns what to count for each member placed (to be applied only when the
+// printer took the job) and the pages.
+struct Trabalho {
+    int paginas = 1;
+    ContadoresImpressao::Contagens contagens;
+};
+using Progresso = std::function<void(qint64 feitos, qint64 total)>;
+
+// Front job: `frente` for each member, and `verso` (when given) in the next slot after it.
+Trabalho ComporFrente(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& frente,
+                      const QList<ItemModelo>* verso, const QString& spool, const Progresso& progresso = {});
+// Back job: the backs mirrored from the printable width.
+Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& verso,
+                     double larguraImprimivel, const QString& spool, const Progresso& progresso = {});
+// The designer's test sheet: the first valid members of the member file, one
+// sheet at most (`itens` must hold the document's "MED" first).
+int ComporTeste(const QList<ItemModelo>& itens, const QString& spool);
+// `quantas` blank proposals (none for 0 or less).
+int ComporPropostas(const QList<ItemModelo>& itens, int quantas, const QString& spool);
+
+}  // namespace ComposicaoModelos

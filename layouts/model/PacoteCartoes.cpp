@@ -1,0 +1,120 @@
+#include "layouts/model/PacoteCartoes.h"
+
+#include "layouts/model/ItemModelo.h"
+#include "platform/VbError.h"
+#include "platform/fs/Paths.h"
+#include "platform/regional/Regional.h"
+#include "platform/zip/ComponenteZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace PacoteCartoes {
+
+QString FicheiroDoDia(const QDate& dia)
+{
+    return QStringLiteral("Soc_Cartoes_a_imprimir_") + Regional::formatDate(dia) + QStringLiteral(".crv");
+}
+
+namespace {
+
+// A path read from a record as a path inside the data folder ("/" between
+// parts); empty when it is absolute, holds a drive or climbs out.
+QString relativoSeguro(const QString& caminho)
+{
+    QString p = caminho.trimmed();
+    p.replace(u'\\', u'/');
+    if (p.isEmpty() || p.startsWith(u'/') || QDir::isAbsolutePath(p) || p.contains(u':'))
+        return {};
+    for (const QString& parte : p.split(u'/', Qt::SkipEmptyParts))
+        if (parte == u".." || parte == u".")
+            return {};
+    return ComponenteZip::NomeSeguro(p) ? QDir::cleanPath(p) : QString();
+}
+
+bool ficheiroDeDados(const QString& nome)
+{
+    const QString n = nome.toLower();
+    return (n.startsWith(u"soc") && (n.contains(u".crv") || n.contains(u".db"))) || n.endsWith(u".inf");
+}
+
+}  // namespace
+
+Resultado Criar(const QString& arquivo, const QString& ficheiroDia, const QStringList& fotos)
+{
+    Resultado r;
+    const QDir dados(QDir::currentPath());
+    bool existe = false;
+    QString pasta = Paths::resolve(Pasta, &existe);
+    if (!existe) {
+        if (!dados.mkdir(Pasta)) {
+            r.falha = {0, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(Pasta)};
+            return r;
+        }
+        pasta = dados.filePath(Pasta);
+        Paths::forget(pasta);
+    }
+    QDir staging(pasta);
+    for (const QString& f : staging.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        staging.remove(f);
+
+    QList<ComponenteZip::EntradaArquivo> entradas{{ficheiroDia, QFileInfo(ficheiroDia).fileName()}};
+    QSet<QString> copiados;
+    auto copiar = [&](const QString& origem, const QString& relativo, bool criarPasta) {
+        const QString destino = staging.filePath(relativo);
+        if (criarPasta)
+            staging.mkpath(QFileInfo(relativo).path());
+        QFile::remove(destino);
+        if (!QFile::copy(Paths::resolve(origem), destino))
+            return false;
+        entradas.append({destino, Pasta + u'/' + relativo});
+        return true;
+    };
+
+    for (const QFileInfo& f : dados.entryInfoList(QDir::Files, QDir::Name))
+        if (ficheiroDeDados(f.fileName()))
+            copiar(f.fileName(), f.fileName(), false);
+
+    auto acrescentar = [&](const QString& caminho, bool criarPasta) {
+        const QString mostrado = caminho.trimmed();
+        if (mostrado.isEmpty())
+            return;
+        const QString relativo = relativoSeguro(mostrado);
+        if (!relativo.isEmpty() && copiados.contains(relativo.toLower()))
+            return;
+        const QFileInfo origem(Paths::resolve(relativo));
+        if (relativo.isEmpty() || origem.isSymLink() || !origem.isFile() ||
+            !copiar(relativo, relativo, criarPasta)) {
+            if (!r.deixados.contains(mostrado))
+                r.deixados << mostrado;
+            return;
+        }
+        copiados.insert(relativo.toLower());
+    };
+    for (const QString& f : fotos)
+        acrescentar(f, true);
+    for (const char* stem : {"SocCrd", "SocCardVerso"}) {
+        for (int n = 1; n <= 10; ++n) {
+            QList<ItemModelo> itens;
+            try {
+                itens = ModelosDesenho::LerModelo(QString::fromLatin1(stem) + QString::number(n) + ".inf");
+            } catch (const VbError&) {
+                continue;
+            }
+            for (const ItemModelo& i : itens)
+                acrescentar(i.ToolTipText, false);
+        }
+    }
+
+    const ComponenteZip::Resultado z = ComponenteZip::CompactarZip(arquivo, entradas);
+    if (!z.ok) {
+        r.falha = {0, z.erro};
+        return r;
+    }
+    r.entradas = z.ficheiros;
+    return r;
+}
+
+}  // namespace PacoteCartoes

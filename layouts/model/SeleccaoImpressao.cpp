@@ -1,0 +1,283 @@
+#include "layouts/model/SeleccaoImpressao.h"
+
+#include "accounts/model/LedgerRecords.h"
+#include "core/dates/ValorDatas.h"
+#include "core/files/GerirFicheiros.h"
+#include "layouts/model/ContadorImpressao.h"
+#include "platform/regional/Regional.h"
+
+namespace SeleccaoImpressao {
+
+namespace {
+
+constexpr float PrimeiroPagamento = 31;
+
+// A "dd-mm-yyyy" date as a number that orders like the date (yyyymmdd); 0 when it is not one.
+int ordemData(const QString& t)
+{
+    if (t.size() < 10 || t[2] != u'-' || t[5] != u'-')
+        return 0;
+    bool d = false, m = false, a = false;
+    const int dia = QStringView(t).mid(0, 2).toInt(&d), mes = QStringView(t).mid(3, 2).toInt(&m),
+              ano = QStringView(t).mid(6, 4).toInt(&a);
+    return d && m && a && QDate(ano, mes, dia).isValid() ? ano * 10000 + mes * 100 + dia : 0;
+}
+
+bool ateHoje(const QString& data, int hoje, double hojeValor)
+{
+    if (const int o = ordemData(data))
+        return o <= hoje;
+    return ValorDatas::ValorData(data) <= hojeValor;
+}
+
+QString anoMesDia(const QString& data)
+{
+    if (ordemData(data))
+        return data.mid(6, 4) + u'-' + data.mid(3, 2) + u'-' + data.left(2);
+    return data.trimmed();
+}
+
+template <class V> auto em(const std::vector<V>& v, qint64 i) -> V
+{
+    return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : V{};
+}
+
+QString semEspacosFinais(QString t)
+{
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t;
+}
+
+// The per-member records a row shows, read for one member or for all at once.
+struct Extras {
+    double cobrador = 0;
+    ContadorImpressao contador;
+    QString foto;
+};
+
+QStringList linhaDe(qint64 codInt, const FichaSocio& s, const Extras& e, const TabelasConta& t,
+                    bool soFinais, const QString& email)
+{
+    auto texto = [soFinais](const QString& v) { return soFinais ? semEspacosFinais(v) : v.trimmed(); };
+    const QString foto = e.foto.trimmed();
+    QStringList l;
+    l.reserve(Colunas);
+    l << QString::number(codInt) << texto(s.NumSocio) << texto(s.Nome) << texto(s.Morada) << texto(s.Localidade)
+      << Regional::formatNumber(t.saldo(codInt), u"0.00") << QString::number(e.cobrador)
+      << TextoUltImpressao(e.contador.UltImpressao) << QString::number(e.contador.NumImpressoes)
+      << (!foto.isEmpty() && GerirFicheiros::FicheiroExiste(foto) ? QStringLiteral("Sim") : QStringLiteral("Não"))
+      << t.ultimoPagamento(codInt) << foto << s.Telemovel.trimmed() << email;
+    return l;
+}
+
+}  // namespace
+
+TabelasConta TabelasConta::Ler(const QDate& hoje, qint64 codInt)
+{
+    TabelasConta t;
+    const int hojeOrdem = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
+    const double hojeValor = ValorDatas::ValorData(Regional::formatDate(hoje));
+    const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
+    f.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::CodDescricao,
+                 &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Estado>(
+        [&](qint64, const MovimentoConta& m) {
+            if (m.Estado != MovimentoConta::EstadoValido || m.CodInt < 0 || m.CodInt > 1e9)
+                return true;
+            const qint64 c = qint64(m.CodInt);
+            if (codInt > 0 && c != codInt)
+                return true;
+            if (size_t(c) >= t.m_debitos.size()) {
+                const size_t n = std::max(size_t(c) + 1, t.m_debitos.size() * 2);
+                t.m_debitos.resize(n);
+                t.m_creditos.resize(n);
+                t.m_ultimo.resize(n);
+            }
+            if (ateHoje(m.Data, hojeOrdem, hojeValor)) {
+                t.m_debitos[size_t(c)] += m.Debito;
+                t.m_creditos[size_t(c)] += m.Credito;
+            }
+            if (m.CodDescricao >= PrimeiroPagamento)
+                t.m_ultimo[size_t(c)] = anoMesDia(m.Data);
+            return true;
+        });
+    f.check();
+    return t;
+}
+
+double TabelasConta::saldo(qint64 codInt) const { return em(m_debitos, codInt) - em(m_creditos, codInt); }
+QString TabelasConta::ultimoPagamento(qint64 codInt) const { return em(m_ultimo, codInt); }
+
+QString NaoEncontrado(Procura p)
+{
+    switch (p) {
+    case Procura::NumSocio: return QStringLiteral("Nº de Sócio não atribuido.");
+    case Procura::BI: return QStringLiteral("Nº de B.I não atribuido.");
+    case Procura::NIF: return QStringLiteral("Nº de Contribuinte não atribuido.");
+    case Procura::Telefone: return QStringLiteral("Nº de Telefone não atribuido.");
+    case Procura::Telemovel: return QStringLiteral("Nº de Telemóvel não atribuido.");
+    }
+    return {};
+}
+
+std::optional<FichaSocio> Procurar(Procura p, const QString& texto)
+{
+    std::optional<FichaSocio> achado;
+    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    f.scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+        if (!s.activo())
+            return true;
+        const QString* campo = nullptr;
+        switch (p) {
+        case Procura::NumSocio: campo = &s.NumSocio; break;
+        case Procura::BI: campo = &s.NumBI; break;
+        case Procura::NIF: campo = &s.NIF; break;
+        case Procura::Telefone: campo = &s.Telefone; break;
+        case Procura::Telemovel: campo = &s.Telemovel; break;
+        }
+        if (campo->trimmed() != texto)
+            return true;
+        achado = s;
+        return false;
+    });
+    f.check();
+    return achado;
+}
+
+QString TextoUltImpressao(const QString& ultImpressao) { return ultImpressao.trimmed(); }
+
+QStringList Linha(qint64 codInt, const QString& fileInf, const TabelasConta& tabelas)
+{
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const FichaSocio s = socios.read<FichaSocio>(codInt);
+    socios.check();
+    Extras e;
+    const RecordFile cobradores(CobradorSocio::fileName, CobradorSocio::length);
+    e.cobrador = cobradores.readFields<&CobradorSocio::CodCobrador>(codInt).CodCobrador;
+    cobradores.check();
+    const RecordFile contadores(ContadoresImpressao::Ficheiro(fileInf), ContadorImpressao::length);
+    e.contador = contadores.read<ContadorImpressao>(codInt);
+    contadores.check();
+    const RecordFile fotos(FotoSocio::fileName, FotoSocio::length);
+    e.foto = fotos.readFields<&FotoSocio::CaminhoFoto>(codInt).CaminhoFoto;
+    fotos.check();
+    return linhaDe(codInt, s, e, tabelas, false, {});
+}
+
+int Periodicidade(const QString& fileInf)
+{
+    static const QString modos[] = {QStringLiteral("SocQuotaAnual"), QStringLiteral("SocQuotaSemestral"),
+                                    QStringLiteral("SocQuotaTrimestral"), QStringLiteral("SocQuotaMensal")};
+    for (int i = 0; i < 4; ++i)
+        if (fileInf == modos[i])
+            return i + 1;
+    return 0;
+}
+
+QString SemQuota(const QString& fileInf)
+{
+    return QStringLiteral("Não existem sócios com quota ") + fileInf.mid(8) + QStringLiteral(" definidas na ficha.");
+}
+
+namespace {
+
+// One field of every record of a per-member file, by record number.
+template <auto Campo, class R = typename RecordFieldsDetail::MemberOf<decltype(Campo)>::Record>
+auto todos(const QString& ficheiro)
+{
+    using T = typename RecordFieldsDetail::MemberOf<decltype(Campo)>::Type;
+    std::vector<T> v;
+    const RecordFile f(ficheiro, R::length);
+    v.reserve(size_t(f.recordCount()) + 1);
+    v.emplace_back();
+    f.template scanFields<Campo>([&](qint64, const R& r) {
+        v.push_back(r.*Campo);
+        return true;
+    });
+    f.check();
+    return v;
+}
+
+std::vector<ContadorImpressao> contadores(const QString& fileInf)
+{
+    std::vector<ContadorImpressao> v(1);
+    const RecordFile f(ContadoresImpressao::Ficheiro(fileInf), ContadorImpressao::length);
+    f.scanRecords<ContadorImpressao>([&](qint64, const ContadorImpressao& c) {
+        v.push_back(c);
+        return true;
+    });
+    f.check();
+    return v;
+}
+
+}  // namespace
+
+QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDate& hoje, const Progresso& progresso)
+{
+    const TabelasConta tabelas = TabelasConta::Ler(hoje);
+    const std::vector<double> cobradores = todos<&CobradorSocio::CodCobrador>(CobradorSocio::fileName);
+    const std::vector<QString> emails = todos<&FichaSocio2::Email>(FichaSocio2::fileName);
+    const std::vector<float> periodicidades = todos<&FichaSocio2::Periodicidade>(FichaSocio2::fileName);
+    const std::vector<QString> fotos = todos<&FotoSocio::CaminhoFoto>(FotoSocio::fileName);
+    const std::vector<ContadorImpressao> contados = contadores(fileInf);
+    const int periodicidade = Periodicidade(fileInf);
+
+    QList<QStringList> linhas;
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const qint64 total = socios.recordCount();
+    socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
+                      &FichaSocio::Localidade, &FichaSocio::Categoria, &FichaSocio::Telemovel, &FichaSocio::Estado>(
+        [&](qint64 n, const FichaSocio& s) {
+            if (progresso)
+                progresso(n, total);
+            if (!s.activo())
+                return true;
+            const double numero = FichasSocios::ValorNumSocio(s.NumSocio).value_or(0);
+            if (numero < filtro.socioDe || numero > filtro.socioAte)
+                return true;
+            if (s.Categoria < filtro.categoriaDe || s.Categoria > filtro.categoriaAte)
+                return true;
+            const qint64 c = qint64(s.CodInt);
+            const double saldo = tabelas.saldo(c);
+            if (saldo < filtro.saldoDe || saldo > filtro.saldoAte)
+                return true;
+            Extras e;
+            e.cobrador = em(cobradores, c);
+            if (e.cobrador < filtro.cobradorDe || e.cobrador > filtro.cobradorAte)
+                return true;
+            e.foto = em(fotos, c);
+            const QString email = em(emails, c).trimmed();
+            if (periodicidade) {
+                if (em(periodicidades, c) != float(periodicidade))
+                    return true;
+            } else if (filtro.semEmail || filtro.comFoto) {
+                const bool semEmail = filtro.semEmail && !email.contains(u'@');
+                const QString foto = e.foto.trimmed();
+                if (!semEmail && !(filtro.comFoto && !foto.isEmpty() && GerirFicheiros::FicheiroExiste(foto)))
+                    return true;
+            }
+            e.contador = em(contados, c);
+            linhas << linhaDe(c, s, e, tabelas, true, email);
+            return true;
+        });
+    socios.check();
+    return linhas;
+}
+
+QList<QStringList> DoFicheiro(const QList<qint64>& codigos, const QString& fileInf, const QDate& hoje)
+{
+    const TabelasConta tabelas = TabelasConta::Ler(hoje);
+    QList<QStringList> linhas;
+    std::vector<bool> lido;
+    for (const qint64 c : codigos) {
+        if (size_t(c) >= lido.size())
+            lido.resize(size_t(c) + 1);
+        if (lido[size_t(c)])
+            continue;
+        lido[size_t(c)] = true;
+        linhas << Linha(c, fileInf, tabelas);
+    }
+    return linhas;
+}
+
+}  // namespace SeleccaoImpressao

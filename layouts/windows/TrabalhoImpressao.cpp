@@ -1,0 +1,101 @@
+#include "layouts/windows/TrabalhoImpressao.h"
+
+#include "core/files/GerirFicheiros.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/text/ErrosNomes.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/VaCrv.h"
+#include "core/windows/WindowRegistry.h"
+#include "core/windows/soc.h"
+#include "OCX/frame/ControlBase.h"
+#include "platform/VbError.h"
+#include "platform/fs/Paths.h"
+#include "platform/regional/Regional.h"
+#include "accounts/windows/WindowParts.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/printer/Impressora.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPrinter>
+#include <cmath>
+
+namespace TrabalhoImpressao {
+
+QString Compor(const std::function<int(const QString& spool)>& compor, int& paginas, QWidget* dono)
+{
+    const QString spool = GerirFicheiros::FicheiroTemporario();
+    try {
+        if (spool.isEmpty())
+            throw VbError(VbErrors::PathFileAccess, QStringLiteral("Path/File access error"));
+        paginas = compor(spool);
+        ImpreCxTxt::closeSpool();
+        return spool;
+    } catch (const VbError& e) {
+        ImpreCxTxt::closeSpool();
+        if (!spool.isEmpty())
+            QFile::remove(Paths::resolve(spool));
+        MsgBox::critical(dono, ErrosNomes::NomeErro(qint16(e.number), e.description));
+        return {};
+    }
+}
+
+ImpreCxTxt::ResultadoImpressao Imprimir(const QString& spool, int paginas, bool zoom100)
+{
+    if (zoom100)
+        return ImpreCxTxt::ImprimirCxTxtZoom(currentPrinter(), 1, qint16(paginas), spool, 0, 100);
+    return ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
+}
+
+void Prever(const QString& spool, int paginas, const QString& titulo, const QString& paisagem)
+{
+    auto* previsao = qobject_cast<VaCrv*>(WindowRegistry::instance().load(QStringLiteral("VaCrv")));
+    if (!previsao)
+        return;
+    previsao->Directorio()->setCaption(spool);
+    previsao->Info()->writeMember(QStringLiteral("Caption"), titulo);
+    if (!paisagem.isEmpty())
+        previsao->Portrait()->setCaption(paisagem);
+    previsao->Combo1()->clear();
+    for (int p = 1; p <= paginas; ++p)
+        previsao->Combo1()->addItem(QString::number(p));
+    previsao->Combo1()->setCurrentText(QStringLiteral("1"));
+    previsao->show();
+    previsao->raise();
+}
+
+int Numero(const QString& texto)
+{
+    const double n = Regional::parseNumber(texto.trimmed()).value_or(0);
+    return std::abs(n) < 1e9 ? int(n) : 0;
+}
+
+bool NivelTotal()
+{
+    const soc* principal = soc::instance();
+    return !principal || principal->Nivel()->caption() == u"9";
+}
+
+void AbrirDesenhador(const QString& ficheiro, const QList<std::pair<QString, QString>>& legendas,
+                     bool aplicarCabecalho)
+{
+    const WindowParts::Ampulheta ampulheta;
+    WindowRegistry& registo = WindowRegistry::instance();
+    WindowBase* desenhador = registo.load(QStringLiteral("CartoesDef"));
+    if (!desenhador)
+        return;
+    for (const auto& [nome, texto] : legendas) {
+        if (HiddenLabel* l = desenhador->hiddenLabel(nome))
+            l->setCaption(texto);
+        else if (auto* c = Controlo<ControlBase>(*desenhador, nome))
+            c->writeMember(QStringLiteral("Caption"), texto);
+    }
+    if (aplicarCabecalho)
+        if (QWidget* b = Controlo(*desenhador, QStringLiteral("Botao13")))
+            b->show();
+    if (HiddenLabel* op = desenhador->hiddenLabel(QStringLiteral("OpFile")))
+        op->setCaption(ficheiro);
+    registo.show(QStringLiteral("CartoesDef"));
+}
+
+}  // namespace TrabalhoImpressao

@@ -1,0 +1,507 @@
+#include "listings/model/Listagens.h"
+
+#include "core/dates/ValorDatas.h"
+#include "core/records/EntradasCodigo.h"
+#include "core/files/RecordFile.h"
+#include "platform/regional/Regional.h"
+
+#include <QCollator>
+#include <set>
+
+namespace Listagens {
+
+using namespace ConsultaSocios;
+using namespace ImpressaoListagem;
+
+namespace {
+
+const QString Sim = QStringLiteral("True");
+
+QString codInt(const FichaSocio& s) { return QString::number(qint64(s.CodInt)); }
+QString num(const FichaSocio& s) { return SemEspacosFinais(s.NumSocio); }
+bool marcado(const Valores& v, const QString& nome) { return v.value(nome) == Sim; }
+
+// A value within typed bounds; a bound that is no number lets it pass.
+bool dentro(double valor, const QString& de, const QString& ate)
+{
+    const std::optional<double> a = Limite(de), b = Limite(ate);
+    return !(a && valor < *a) && !(b && valor > *b);
+}
+bool dentroTexto(const QString& valor, const QString& de, const QString& ate, Qt::CaseSensitivity cs)
+{
+    return QString::compare(valor, de, cs) >= 0 && QString::compare(valor, ate, cs) <= 0;
+}
+// The number range of the windows whose bounds read 0 when they are no number.
+bool numeroEntre(const FichaSocio& s, const Contexto& c, const char* de = "Socio1", const char* ate = "Socio2")
+{
+    const double n = Val(num(s));
+    return Limite(c.valor(de)).value_or(0) <= n && Limite(c.valor(ate)).value_or(0) >= n;
+}
+
+Listagem base(const char* janela, const char* titulo, QSizeF desenho, const char* formato,
+              std::vector<double> larguras, int numero, int cod, const char* etiqueta, const char* ficha,
+              const char* previsao)
+{
+    Listagem l;
+    l.janela = QString::fromUtf8(janela);
+    l.titulo = QString::fromUtf8(titulo);
+    l.desenho = desenho;
+    l.formato = QString::fromUtf8(formato);
+    l.larguras = std::move(larguras);
+    l.colunaNumero = numero;
+    l.colunaCodInt = cod;
+    l.etiquetaImpressao = QString::fromUtf8(etiqueta);
+    l.etiquetaFicha = QString::fromUtf8(ficha);
+    l.tituloPrevisao = QString::fromUtf8(previsao);
+    return l;
+}
+
+FolhaListagem folha(const char* titulo, double topo, double baixo, std::vector<Coluna> colunas)
+{
+    FolhaListagem f;
+    f.titulo = QString::fromUtf8(titulo);
+    f.tituloTopo = topo;
+    f.tituloBaixo = baixo;
+    f.colunas = std::move(colunas);
+    return f;
+}
+
+// The data font and colours every print takes from the print panel.
+void fonte(FolhaListagem& f, const Valores& v)
+{
+    f.fonte.nome = v.value(QStringLiteral("Letra"), QStringLiteral("Arial"));
+    f.fonte.tamanho = Regional::parseNumber(v.value(QStringLiteral("TLetra"))).value_or(8);
+    f.fonte.negrito = marcado(v, QStringLiteral("tBold"));
+    f.fonte.italico = marcado(v, QStringLiteral("tItalic"));
+    f.cores = CoresListagem::Ler();
+}
+
+// The address listings print number, name, address, locality and, while the box is ticked, the balance.
+std::vector<Coluna> colunasMorada(bool saldo, int desde = 0)
+{
+    if (saldo)
+        return {{"Nº", 1, 2.5, desde, Centro},
+                {"Nome do Sócio", 2.5, 9, desde + 1, Esquerda},
+                {"Morada", 9, 13.5, desde + 2, Esquerda},
+                {"Localidade", 13.5, 18, desde + 3, Esquerda},
+                {"Saldo c/c", 18, 20, desde + 4, Direita, Conteudo::Saldo}};
+    return {{"Nº", 1, 3, desde, Centro},
+            {"Nome do Sócio", 3, 10, desde + 1, Esquerda},
+            {"Morada", 10, 15, desde + 2, Esquerda},
+            {"Localidade", 15, 20, desde + 3, Esquerda}};
+}
+
+std::vector<int> ordemMorada(const Valores& v)
+{
+    if (marcado(v, QStringLiteral("Option2")))
+        return {0};
+    if (marcado(v, QStringLiteral("Option3")))
+        return {1};
+    return {2};
+}
+
+// soc313's rule: a row is out of the order of admission when the row above
+// has a number not below its own and an earlier admission.
+bool foraDeOrdem(double numAnterior, double diaAnterior, double numero, double dia)
+{
+    return numAnterior >= numero && dia > diaAnterior;
+}
+double comoNumero(const QString& t) { return Regional::parseNumber(t).value_or(Val(t)); }
+
+Listagem numerica()
+{
+    Listagem l = base("soc311", "Relação de Sócios por Ordem Numérica", {12000, 9000},
+                      "^Nº Sócio|<Nome do Sócio|<Morada|<Localidade|codint|Saldo C/c", {1200, 5000, 4500, 3500, 0, 1200},
+                      0, 4, "Label12", "", "Listagem de Sócios por Ordem Numérica");
+    l.comSaldos = l.comCobradores = true;
+    l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
+                                      &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
+                                      &FichaSocio::Categoria);
+    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
+        // A number that is no number passes the number range.
+        if (const std::optional<double> n = FichasSocios::ValorNumSocio(s.NumSocio))
+            if (!dentro(*n, c.valor("Txt1"), c.valor("Txt2")))
+                return std::nullopt;
+        if (!dentroTexto(c.categoria(s.Categoria), c.valor("Combo2"), c.valor("Combo3"), Qt::CaseInsensitive))
+            return std::nullopt;
+        const double cobrador = c.cobrador(s.CodInt);
+        if (cobrador < EntradasCodigo::Codigo(c.valor("Combo6")) || cobrador > EntradasCodigo::Codigo(c.valor("Combo7")))
+            return std::nullopt;
+        const double saldo = c.saldo(s.CodInt);
+        if (!dentro(saldo, c.valor("Txt9"), c.valor("Txt10")))
+            return std::nullopt;
+        return QStringList{num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada),
+                           SemEspacosFinais(s.Localidade), codInt(s), Regional::formatNumber(saldo, u"0.00")};
+    };
+    l.depois = [](Resultado& r) { Ordenar(r, 0, 0); };
+    l.folha = [](const Valores& v, const GridRules::CellText&) {
+        std::array<bool, 5> marcadas;
+        for (int i = 0; i < 5; ++i)
+            marcadas[size_t(i)] = v.value(QStringLiteral("Check1(%1)").arg(i), Sim) == Sim;
+        double d = 0;
+        FolhaListagem f = folha("", 3.5, 4.5, ColunasNumerica(marcadas, &d));
+        f.titulo = v.value(QStringLiteral("topo"));
+        f.tituloEsquerda = 0.2;
+        f.tituloTransparente = true;
+        const QString cobrador = v.value(QStringLiteral("Combo6"));
+        if (cobrador == v.value(QStringLiteral("Combo7")))
+            f.linhas.push_back({QStringLiteral("Cobrador.: ") + cobrador, 0.2 + d, 20 + d, 4.2, 4.5, Esquerda, 6, false});
+        fonte(f, v);
+        return f;
+    };
+    return l;
+}
+
+Listagem alfabetica()
+{
+    Listagem l = base("soc312", "Relação de Sócios por Ordem Alfabética", {9600, 7200},
+                      "^Nº Sócio|<Nome do Sócio|<Morada|<Localidade|CdInt", {1200, 5000, 4500, 3500, 0}, 0, 4, "Label1",
+                      "Ficha Sócio Nº", "Listagem de Sócios por Ordem Alfabética");
+    l.comSaldos = l.comCobradores = true;
+    l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
+                                      &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
+                                      &FichaSocio::Categoria);
+    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
+        if (!dentro(Val(s.NumSocio), c.valor("Txt3"), c.valor("Txt4")))
+            return std::nullopt;
+        const QString nome = SemEspacosFinais(s.Nome);
+        if (!dentroTexto(nome, c.valor("Txt1"), c.valor("Txt2"), Qt::CaseInsensitive))
+            return std::nullopt;
+        if (s.Categoria < EntradasCodigo::Codigo(c.valor("Combo1")) ||
+            s.Categoria > EntradasCodigo::Codigo(c.valor("Combo2")))
+            return std::nullopt;
+        const double cobrador = c.cobrador(s.CodInt);
+        if (cobrador < EntradasCodigo::Codigo(c.valor("Combo6")) || cobrador > EntradasCodigo::Codigo(c.valor("Combo7")))
+            return std::nullopt;
+        if (!dentro(c.saldo(s.CodInt), c.valor("Txt9"), c.valor("Txt10")))
+            return std::nullopt;
+        return QStringList{num(s), nome, SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade), codInt(s)};
+    };
+    l.depois = [](Resultado& r) {
+        Ordenar(r, 1, 1);
+        // A name exactly equal to the one above it shows on red.
+        QString anterior;
+        for (size_t i = 0; i < r.linhas.size(); ++i) {
+            r.marcadas[i] = r.linhas[i][1] == anterior;
+            anterior = r.linhas[i][1];
+        }
+    };
+    l.colunasMarcadas = {1};
+    l.marcaFundo = true;
+    l.ordemImpressao = [](const Valores&) { return std::vector<int>{1}; };
+    l.folha = [](const Valores& v, const GridRules::CellText&) {
+        FolhaListagem f = folha("Relação de Sócios por Ordem Alfabética", 3.5, 4.5,
+                                {{"Nome do Sócio", 1, 8, 1, Esquerda},
+                                 {"Morada", 8, 13.5, 2, Esquerda},
+                                 {"Localidade", 13.5, 18.5, 3, Esquerda},
+                                 {"NºSócio", 18.5, 20, 0, Centro}});
+        fonte(f, v);
+        return f;
+    };
+    return l;
+}
+
+Listagem admissao()
+{
+    Listagem l = base("soc313", "Relação de Sócios por Data de Admissão", {9600, 7200},
+                      "DATA|^Admitido em|^Nº Sócio|^NºCorrecto|<Nome do Sócio|<Morada     |<Localidade |<Categoria|"
+                      "CODINT|d|C|NºCorrecto",
+                      {0, 1300, 1200, 1200, 5000, 4500, 3500, 2000, 0, 0, 0, 0}, 2, 8, "Label5", "Ver Ficha Sócio Nº",
+                      "Listagem de Sócios por Data de Admissão");
+    l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
+                                      &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
+                                      &FichaSocio::DataAdmissao, &FichaSocio::Categoria);
+    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
+        const double dia = ValorDatas::ValorData(s.DataAdmissao);
+        if (marcado(c.valores, QStringLiteral("Option2"))) {
+            if (dia > 0)
+                return std::nullopt;
+        } else if (!marcado(c.valores, QStringLiteral("Option3"))) {
+            if (!(dia > 0 && c.dia(QStringLiteral("Desde")) <= dia && dia <= c.dia(QStringLiteral("Ate"))))
+                return std::nullopt;
+        }
+        // A text that is no date stands for its own day number.
+        const QString chave = dia > 0 ? QString::number(qint64(dia)) : s.DataAdmissao;
+        const QString numero = num(s);
+        const QString data = dia > 0 ? Regional::formatDate(Regional::dateFromDayNumber(dia)) : s.DataAdmissao;
+        return QStringList{chave, data, numero, QString(),
+                           SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade),
+                           c.categoria(s.Categoria), codInt(s), chave, numero, QString()};
+    };
+    l.depois = [](Resultado& r) {
+        if (r.linhas.empty())
+            return;
+        // The lowest number in use less 1 is the base of the correct numbers (0 when no number is a number).
+        std::optional<double> menor;
+        for (const QStringList& linha : r.linhas)
+            if (const std::optional<double> n = FichasSocios::ValorNumSocio(linha[2]); n && (!menor || *n < *menor))
+                menor = n;
+        const qint64 base = menor ? qint64(*menor) - 1 : 0;
+        Ordenar(r, 9, 10);
+        for (size_t i = 0; i < r.linhas.size(); ++i)
+            r.linhas[i][3] = r.linhas[i][11] = QString::number(qint64(i) + 1 + base);
+        Ordenar(r, 0, 11);
+        for (size_t i = 0; i < r.linhas.size(); ++i) {
+            const QStringList& antes = r.linhas[i ? i - 1 : 0];
+            const QStringList& esta = r.linhas[i];
+            r.marcadas[i] = foraDeOrdem(comoNumero(antes[2]), comoNumero(antes[0]), comoNumero(esta[2]),
+                                        comoNumero(esta[0]));
+        }
+    };
+    l.colunasMarcadas = {1, 2};
+    l.colunaOrdenada = [](int coluna) { return coluna == 1 ? 0 : coluna; };
+    l.ordemImpressao = [](const Valores&) { return std::vector<int>{0}; };
+    l.folha = [](const Valores& v, const GridRules::CellText& texto) {
+        FolhaListagem f = folha("Relação de Sócios por Data de Admissão", 3.5, 4.5,
+                                {{"Nº", 1, 3, 2, Centro, Conteudo::Texto, true},
+                                 {"Admitido Em:", 3, 5.5, 1, Centro, Conteudo::Texto, true},
+                                 {"NºCorrecto", 5.5, 7.5, 3, Centro, Conteudo::Texto, true},
+                                 {"Nome do Sócio", 7.5, 15, 4, Esquerda},
+                                 {"Tipo/Categoria", 15, 20, 7, Esquerda}});
+        if (v.value(QStringLiteral("Assinala")) == u"SIM")
+            f.marcada = [texto](int i) {
+                const int antes = i > 1 ? i - 1 : i;
+                return foraDeOrdem(comoNumero(texto(antes, 2)), ValorDatas::ValorData(texto(antes, 1)),
+                                   comoNumero(texto(i, 2)), ValorDatas::ValorData(texto(i, 1)));
+            };
+        fonte(f, v);
+        return f;
+    };
+    return l;
+}
+
+Listagem morada(bool comRua)
+{
+    Listagem l = comRua ? base("soc315", "Relação de Sócios por Morada - Localidade", {9600, 7200},
+                               "^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {1000, 5000, 4000, 3500, 0}, 0, 4,
+                               "Label15", "Ver Ficha Sócio Nº", "Listagem de Sócios por Morada / Localidade")
+                        : base("soc316", "Relação de Sócios por Localidade", {9600, 7200},
+                               "^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {1000, 5000, 4000, 3500, 0}, 0, 4,
+                               "Label2", "Ver Ficha Sócio Nº", "Listagem de Sócios por Localidade");
+    l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
+                                      &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade);
+    static const Projection<FichaSocio> moradaGuardada(&FichaSocio::Morada), localidadeGuardada(&FichaSocio::Localidade);
+    l.linha = [comRua](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
+        if (!numeroEntre(s, c))
+            return std::nullopt;
+        // Found anywhere in the field as stored, letters in any case; accents must match.
+        const auto contem = [&](const Projection<FichaSocio>& campo, const char* controlo) {
+            const QString procurado = Maiusculas(c.valor(controlo));
+            return procurado.isEmpty() || Maiusculas(TextoGuardado(c.registo, campo)).contains(procurado);
+        };
+        if (comRua && !contem(moradaGuardada, "Rua"))
+            return std::nullopt;
+        if (!contem(localidadeGuardada, "Cidade"))
+            return std::nullopt;
+        return QStringList{num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada),
+                           SemEspacosFinais(s.Localidade), codInt(s)};
+    };
+    l.depois = [](Resultado& r) { Ordenar(r, 0, 4); };
+    l.ordemImpressao = ordemMorada;
+    l.folha = [comRua](const Valores& v, const GridRules::CellText&) {
+        FolhaListagem f = comRua ? folha("Relação de Sócios por Morada / Localidade", 3.4, 4.4, {})
+                                 : folha("Relação de Sócios por Localidade", 3.1, 4.1, {});
+        f.colunas = colunasMorada(marcado(v, QStringLiteral("Assinala")));
+        const QString faixa = QStringLiteral(" ; do Sócio nº") + v.value(QStringLiteral("Socio1")) +
+                              QStringLiteral(" Até ao Sócio Nº ") + v.value(QStringLiteral("Socio2"));
+        const QString localidade = QStringLiteral("Localidade:") + v.value(QStringLiteral("Cidade"));
+        f.linhas.push_back(
+            {comRua ? QStringLiteral("Pesquisa efectuada a: Morada:") + v.value(QStringLiteral("Rua")) + " ;" + localidade + faixa
+                    : QStringLiteral("Pesquisa efectuada a: ") + localidade + faixa});
+        fonte(f, v);
+        return f;
+    };
+    return l;
+}
+
+Listagem telefones()
+{
+    Listagem l = base("soc40115", "Relação de Sócios por Nº de Telefone", {9600, 7200},
+                      "^Nº Sócio|<Nome do Sócio|Telef.Casa|Telef.Trabalho|Telemóvel|CODINT",
+                      {1300, 5000, 1500, 1500, 1500, 0}, 0, 5, "Label5", "Ficha Sócio Nº",
+                      "Listagem de Sócios por Telefones de Contacto");
+    l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
+                                      &FichaSocio::Nome);
+    static const Projection<FichaSocio> telefones[] = {Projection<FichaSocio>(&FichaSocio::Telefone),
+                                                       Projection<FichaSocio>(&FichaSocio::TelefoneTrabalho),
+                                                       Projection<FichaSocio>(&FichaSocio::Telemovel)};
+    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
+        // The phones as stored: a field of NULs is neither a phone nor empty.
+        QString t[3];
+        bool tem[3], vazio[3];
+        for (int i = 0; i < 3; ++i) {
+            t[i] = TextoGuardado(c.registo, telefones[i]);
+            tem[i] = t[i] > u" ";
+            vazio[i] = t[i].isEmpty();
+        }
+        const bool listado = marcado(c.valores, QStringLiteral("Option1"))   ? tem[0]
+                             : marcado(c.valores, QStringLiteral("Option2")) ? tem[1]
+                             : marcado(c.valores, QStringLiteral("Option3")) ? tem[2]
+                             : marcado(c.valores, QStringLiteral("Option5")) ? true
+                             : marcado(c.valores, QStringLiteral("Option6")) ? vazio[0] && vazio[1] && vazio[2]
+                                                                             : tem[0] || tem[1] || tem[2];
+        if (!listado)
+            return std::nullopt;
+        return QStringList{num(s), SemEspacosFinais(s.Nome), t[0], t[1], t[2], codInt(s)};
+    };
+    l.folha = [](const Valores& v, const GridRules::CellText&) {
+        FolhaListagem f = folha("Relação de Sócios por Nº(s) Telefone", 3.5, 4.5,
+                                {{"Nº", 1, 3, 0, Centro},
+                                 {"Nome do Sócio", 3, 11, 1, Esquerda},
+                                 {"Telef.Casa", 11, 14, 2, Esquerda},
+                                 {"Telef.Trab.", 14, 17, 3, Esquerda},
+                                 {"Telemóvel", 17, 20, 4, Esquerda}});
+        fonte(f, v);
+        return f;
+    };
+    return l;
+}
+
+Listagem profissao()
+{
+    Listagem l = base("soc314Prof", "Relação de Sócios por Profissão", {12000, 9000},
+                      "<Profissão|^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {2000, 1000, 4000, 3800, 3500, 0}, 1,
+                      5, "Label20", "Ver Ficha Sócio Nº", "Listagem de sócios por profissão");
+    l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
+                                      &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
+                                      &FichaSocio::Profissao);
+    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
+        const QString profissao = SemEspacosFinais(s.Profissao);
+        // By character codes: the blank entry reads as an empty text, below every profession.
+        if (!dentroTexto(profissao, SemEspacosFinais(c.valor("Combo1")), SemEspacosFinais(c.valor("Combo2")),
+                         Qt::CaseSensitive))
+            return std::nullopt;
+        if (!numeroEntre(s, c))
+            return std::nullopt;
+        return QStringList{profissao, num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada),
+                           SemEspacosFinais(s.Localidade), codInt(s)};
+    };
+    l.depois = [](Resultado& r) { Ordenar(r, 0, 5); };
+    l.ordemImpressao = [](const Valores& v) {
+        // The marker that reads "Sim": profession, member number or member name.
+        if (v.value(QStringLiteral("Assinala(1)")) == u"Sim")
+            return std::vector<int>{0, 1};
+        if (v.value(QStringLiteral("Assinala(2)")) == u"Sim")
+            return std::vector<int>{0, 2};
+        return std::vector<int>{0, 0};
+    };
+    l.folha = [](const Valores& v, const GridRules::CellText&) {
+        FolhaListagem f = folha("Relação de sócios por profissão", 3.5, 4.5,
+                                {{"Nº", 0, 1.5, 1, Centro, Conteudo::TextoIntacto},
+                                 {"Nome do Sócio", 1.5, 7.5, 2, Esquerda, Conteudo::TextoIntacto},
+                                 {"Morada", 7.5, 12.5, 3, Esquerda, Conteudo::TextoIntacto},
+                                 {"Localidade", 12.5, 16.5, 4, Esquerda, Conteudo::TextoIntacto},
+                                 {"Profissão", 16.5, 20, 0, Esquerda, Conteudo::TextoIntacto}});
+        fonte(f, v);
+        return f;
+    };
+    return l;
+}
+
+const std::vector<Listagem>& todas()
+{
+    static const std::vector<Listagem> l = {numerica(), alfabetica(), admissao(), morada(true), morada(false),
+                                            telefones(), profissao()};
+    return l;
+}
+
+}  // namespace
+
+const Listagem* DaJanela(const QString& janela)
+{
+    for (const Listagem& l : todas())
+        if (l.janela == janela)
+            return &l;
+    return nullptr;
+}
+
+QStringList Janelas()
+{
+    QStringList nomes;
+    for (const Listagem& l : todas())
+        nomes << l.janela;
+    return nomes;
+}
+
+std::vector<Coluna> ColunasNumerica(const std::array<bool, 5>& marcadas, double* desvio)
+{
+    const Coluna todas[] = {{"Nº", 0.2, 1.7, 0, Centro},
+                            {"Nome do Sócio", 1.7, 8, 1, Esquerda},
+                            {"Morada", 8, 14, 2, Esquerda},
+                            {"Localidade", 14, 18.5, 3, Esquerda},
+                            {"Saldo c/c", 18.5, 20, 5, Direita}};
+    constexpr double nominais[] = {1.5, 6.8, 6, 4.5, 1.5};
+    double w = 0;
+    for (int i = 0; i < 5; ++i)
+        if (marcadas[size_t(i)])
+            w += nominais[i];
+    const double d = 10 - w / 2;
+    std::vector<Coluna> colunas;
+    double x = -1;
+    for (int i = 0; i < 5; ++i) {
+        if (!marcadas[size_t(i)])
+            continue;
+        Coluna c = todas[i];
+        // Packed from the first ticked column's place, so a gap never pushes one past the page's edge.
+        if (x < 0)
+            x = c.esquerda;
+        const double largura = c.direita - c.esquerda;
+        c.esquerda = x + d;
+        c.direita = x + largura + d;
+        x += largura;
+        colunas.push_back(c);
+    }
+    if (desvio)
+        *desvio = d;
+    return colunas;
+}
+
+Profissoes LerProfissoes()
+{
+    std::set<QString> distintas;
+    std::optional<double> maior;
+    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio, &FichaSocio::Profissao>(
+        [&](qint64, const FichaSocio& s) {
+            if (!s.activo())
+                return true;
+            const double n = Val(s.NumSocio.trimmed());
+            if (!maior || n > *maior)
+                maior = n;
+            if (!s.Profissao.trimmed().isEmpty())
+                distintas.insert(SemEspacosFinais(s.Profissao));
+            return true;
+        });
+    Profissoes p;
+    p.entradas << QStringLiteral(" ");
+    for (const QString& d : distintas)
+        p.entradas << d;
+    p.ultimoNumero = maior ? QString::number(qint64(*maior)) : QString();
+    return p;
+}
+
+QStringList EntradasCategorias()
+{
+    const std::array<QString, 31> nomes = NomesCategorias();
+    QStringList e;
+    for (int i = 1; i <= 30; ++i)
+        if (!nomes[size_t(i)].isEmpty())
+            e << EntradasCodigo::Entrada(i, nomes[size_t(i)]);
+    return e;
+}
+
+QStringList NomesCategoriasOrdenados()
+{
+    const std::array<QString, 31> nomes = NomesCategorias();
+    QStringList e;
+    for (int i = 1; i <= 30; ++i)
+        if (!nomes[size_t(i)].isEmpty())
+            e << nomes[size_t(i)];
+    std::sort(e.begin(), e.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    e.prepend(QString());
+    return e;
+}
+
+}  // namespace Listagens

@@ -1,0 +1,186 @@
+#include "bank/model/SeleccaoDebitos.h"
+#include "platform/VbError.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// NIBs whose check digits were worked out by hand (98 - digits·100 mod 97).
+const QString NibA = QStringLiteral("003502340012345678988");
+const QString NibB = QStringLiteral("001000001234567890143");
+const QString NibC = QStringLiteral("003300000045678901284");
+
+SeleccaoDebitos::Criterios porOmissao()
+{
+    SeleccaoDebitos::Criterios c;
+    c.BancoDe = QStringLiteral("A");
+    c.BancoAte = QStringLiteral("ZZZ");
+    c.SocioDe = 1;
+    c.SocioAte = 999;
+    c.CategoriaDe = 1;
+    c.CategoriaAte = 30;
+    c.SaldoMinimo = 1;
+    c.SaldoMaximo = 10000;
+    c.DataPendentes = QStringLiteral("31-01-2026");
+    c.CodEntidadeCredora = QStringLiteral("12345");
+    c.RefOperacao = QStringLiteral("JAN2026");
+    c.ApenasAceites = false;
+    return c;
+}
+
+struct Linha {
+    QString numSocio;
+    int estado;
+    qint64 valor;
+    QString bancoOuMotivo;
+    bool operator==(const Linha&) const = default;
+};
+void PrintTo(const Linha& l, std::ostream* os)
+{
+    *os << l.numSocio.toStdString() << " " << l.estado << " " << l.valor << " " << l.bancoOuMotivo.toStdString();
+}
+
+std::vector<Linha> resumo(const std::vector<LinhaDebito>& linhas)
+{
+    std::vector<Linha> r;
+    for (const LinhaDebito& l : linhas)
+        r.push_back({l.NumSocio, l.EstadoDebito, l.Valor, l.BancoOuMotivo});
+    return r;
+}
+
+class Seleccao : public ::testing::Test {
+protected:
+    // One member for each rule, numbered as his internal code.
+    void SetUp() override
+    {
+        b.category(1, QStringLiteral("Efectivo"), 60.0);
+        b.category(2, QStringLiteral("Juvenil"), 30.0);
+        const auto socio = [&](const QString& nome, const QString& banco, const QString& nib) {
+            const int c = b.member(nome);
+            b.ficha(c).Categoria = 1;
+            if (!banco.isNull())
+                b.bankData(c, banco, nib);
+            return c;
+        };
+        const int owes100 = socio(QStringLiteral("Deve Cem"), QStringLiteral("Banco Azul"), NibA);
+        b.debit(owes100, QStringLiteral("01-01-2026"), 100.00);
+        const int owes10001 = socio(QStringLiteral("Deve Mais"), QStringLiteral("Banco Azul"), NibB);
+        b.debit(owes10001, QStringLiteral("01-01-2026"), 100.01);
+        const int credit = socio(QStringLiteral("Tem Crédito"), QStringLiteral("banco azul"), NibC);
+        b.credit(credit, QStringLiteral("02-01-2026"), 20.0);
+        const int nothing = socio(QStringLiteral("Nada Deve"), QStringLiteral("Banco Azul"), NibA);
+        (void)nothing;
+        // 30,00 counted: the day itself counts, the day after and an annulled debit do not.
+        const int dated = socio(QStringLiteral("Com Datas"), QStringLiteral("Banco Verde"), NibB);
+        b.debit(dated, QStringLiteral("31-01-2026"), 30.0);
+        b.debit(dated, QStringLiteral("01-02-2026"), 40.0);
+        b.annul(b.debit(dated, QStringLiteral("10-01-2026"), 50.0));
+        const int shortNib = socio(QStringLiteral("NIB Curto"), QStringLiteral("Banco Azul"), NibA.left(20));
+        b.debit(shortNib, QStringLiteral("01-01-2026"), 10.0);
+        QString wrong = NibA;
+        wrong[20] = u'9';
+        const int wrongDigit = socio(QStringLiteral("NIB Errado"), QStringLiteral("Banco Azul"), wrong);
+        b.debit(wrongDigit, QStringLiteral("01-01-2026"), 10.0);
+        const int otherBank = socio(QStringLiteral("Outro Banco"), QStringLiteral("Zorro Banco"), NibA);
+        b.debit(otherBank, QStringLiteral("01-01-2026"), 10.0);
+        const int noAccount = socio(QStringLiteral("Sem Conta"), QStringLiteral("Banco Azul"), NibA.left(8));
+        b.debit(noAccount, QStringLiteral("01-01-2026"), 10.0);
+        const int noBank = socio(QStringLiteral("Sem Banco"), QString(), QString());
+        b.debit(noBank, QStringLiteral("01-01-2026"), 10.0);
+        const int juvenil = socio(QStringLiteral("Juvenil"), QStringLiteral("Banco Azul"), NibA);
+        b.ficha(juvenil).Categoria = 2;
+        b.debit(juvenil, QStringLiteral("01-01-2026"), 10.0);
+        const int cancelled = socio(QStringLiteral("Anulado"), QStringLiteral("Banco Azul"), NibA);
+        b.debit(cancelled, QStringLiteral("01-01-2026"), 10.0);
+        b.cancel(cancelled);
+        b.write();
+    }
+
+    TempDataFolder folder;
+    DataFolderBuilder b;
+};
+
+TEST_F(Seleccao, EveryMemberTakenIsAcceptedOrRefusedWithItsReason)
+{
+    const QString fora = QStringLiteral("Valor C/c fora do Intervalo");
+    const QString nib = QStringLiteral("NIB inválido");
+    SeleccaoDebitos::Criterios c = porOmissao();
+    c.BancoAte = QStringLiteral("Banco Verde");
+    c.CategoriaAte = 1;
+    // Not listed: another bank, no account number, no bank data, category 2, cancelled.
+    const std::vector<Linha> esperadas = {
+        {"1", 1, 10000, "Banco Azul"},
+        {"2", 2, 10001, fora},
+        {"3", 2, -2000, fora},
+        {"4", 2, 0, fora},
+        {"5", 1, 3000, "Banco Verde"},
+        {"6", 2, 0, nib},
+        {"7", 2, 0, nib},
+    };
+    EXPECT_EQ(resumo(SeleccaoDebitos::Seleccionar(c)), esperadas);
+
+    c.ApenasAceites = true;
+    EXPECT_EQ(resumo(SeleccaoDebitos::Seleccionar(c)),
+              (std::vector<Linha>{{"1", 1, 10000, "Banco Azul"}, {"5", 1, 3000, "Banco Verde"}}));
+}
+
+TEST_F(Seleccao, RangesFixedAmountsAndReferences)
+{
+    SeleccaoDebitos::Criterios c = porOmissao();
+    c.BancoAte = QStringLiteral("BANCO VERDE");  // names compare in capitals
+    c.CategoriaAte = 1;
+    c.ApenasAceites = true;
+
+    // A range from 0: the member who owes nothing is refused as zero, not as out of range.
+    c.SaldoMinimo = 0;
+    c.ApenasAceites = false;
+    const auto semSaldo = SeleccaoDebitos::Seleccionar(c);
+    ASSERT_GE(semSaldo.size(), 4u);
+    EXPECT_EQ(semSaldo[3].BancoOuMotivo, QStringLiteral("Valor a zero"));
+
+    // A range reaching below zero still never debits a credit balance.
+    c.SaldoMinimo = -100000;
+    EXPECT_EQ(SeleccaoDebitos::Seleccionar(c)[2].BancoOuMotivo, QStringLiteral("Valor C/c fora do Intervalo"));
+
+    // A fixed amount debits every valid NIB, whatever it owes.
+    c = porOmissao();
+    c.BancoAte = QStringLiteral("Banco Verde");
+    c.CategoriaAte = 1;
+    c.ValorFixo = 500;
+    c.ApenasAceites = true;
+    const auto fixos = SeleccaoDebitos::Seleccionar(c);
+    EXPECT_EQ(resumo(fixos), (std::vector<Linha>{{"1", 1, 500, "Banco Azul"},
+                                                 {"2", 1, 500, "Banco Azul"},
+                                                 {"3", 1, 500, "banco azul"},
+                                                 {"4", 1, 500, "Banco Azul"},
+                                                 {"5", 1, 500, "Banco Verde"}}));
+
+    // Member numbers 2 to 4 only; references of member 3.
+    c.SocioDe = 2;
+    c.SocioAte = 4;
+    const auto poucos = SeleccaoDebitos::Seleccionar(c);
+    ASSERT_EQ(poucos.size(), 3u);
+    EXPECT_EQ(poucos[1].NumSocio, QStringLiteral("3"));
+    EXPECT_EQ(poucos[1].NIB, NibC);
+    EXPECT_EQ(poucos[1].RefTransferencia, QStringLiteral("JAN2026N0003"));
+    // "1", the internal code in eight digits, and 98 - (012345 100000003 00 mod 97).
+    EXPECT_EQ(poucos[1].RefEmpresa, QStringLiteral("10000000307"));
+}
+
+TEST(SeleccaoLeitura, ALedgerThatCannotBeReadGivesNoList)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    b.category(1, QStringLiteral("Efectivo"), 60.0);
+    b.ficha(b.member(QStringLiteral("Ana"))).Categoria = 1;
+    b.bankData(1, QStringLiteral("Banco Azul"), NibA);
+    b.write();
+    QFile::remove(folder.file(QStringLiteral("sochis.db_")));
+    QDir(folder.path()).mkdir(QStringLiteral("sochis.db_"));
+    EXPECT_THROW(SeleccaoDebitos::Seleccionar(porOmissao()), VbError);
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+// Laying designs out for a selection, read back from the spool: slots, pages,
+// copies, the card backs (after each front, or mirrored), what is counted,
+// the designer's test sheet and the blank proposals.
+#include "core/print/ImpreCxTxt.h"
+#include "layouts/model/ComposicaoModelos.h"
+#include "platform/time/Clock.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ComposicaoModelos;
+
+ItemModelo documento(double left, double top, double w, double h, qint16 porLinha, qint16 linhas,
+                     double distHor = 0, double distVert = 0)
+{
+    ItemModelo i;
+    i.Tipo = "MED";
+    i.Left = left;
+    i.top = top;
+    i.Width = w;
+    i.Height = h;
+    i.NcardH = porLinha;
+    i.NcardV = linhas;
+    i.DistHor = distHor;
+    i.DistVert = distVert;
+    i.Backcolor = 0xC0C0C0;
+    return i;
+}
+
+ItemModelo texto(const QString& t, double left = 0.5, double top = 0.5, double fontSize = 10)
+{
+    ItemModelo i;
+    i.Tipo = "TEXTO";
+    i.Texto = t;
+    i.Left = left;
+    i.top = top;
+    i.Width = 3;
+    i.Height = 0.6;
+    i.FontName = "Arial";
+    i.FontSize = fontSize;
+    return i;
+}
+
+ItemModelo imagem(const QString& tag, const QString& caminho = {})
+{
+    ItemModelo i;
+    i.Tipo = "FOTO";
+    i.Tag = tag;
+    i.ToolTipText = caminho;
+    i.Width = 2;
+    i.Height = 2.5;
+    return i;
+}
+
+struct ComposicaoModelosTest : ::testing::Test {
+    ComposicaoModelosTest()
+    {
+        Clock::pin(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        DataFolderBuilder b;
+        b.category(1, "Efectivo", 60);
+        for (int n = 1; n <= 12; ++n)
+            socios << b.member(QStringLiteral("Sócio %1").arg(n), QString::number(100 + n));
+        b.cancel(socios[2]);
+        b.photo(socios[0], "fotos\\1.jpg");
+        b.write();
+        spool = pasta.file("CRVteste.tmp");
+    }
+    ~ComposicaoModelosTest() override
+    {
+        ImpreCxTxt::closeSpool();
+        Clock::unpin();
+    }
+    QList<CxTxt> caixas()
+    {
+        ImpreCxTxt::closeSpool();
+        return ImpreCxTxt::readSpool(spool);
+    }
+    // The boxes holding a text, in order.
+    QList<CxTxt> textos()
+    {
+        QList<CxTxt> r;
+        for (const CxTxt& c : caixas())
+            if (!c.Texto.isEmpty())
+                r << c;
+        return r;
+    }
+
+    TempDataFolder pasta;
+    QList<qint64> socios;
+    QString spool;
+};
+
+}  // namespace
+
+TEST_F(ComposicaoModelosTest, SlotsRowsAndPagesOfTheFrontJob)
+{
+    // Three a row, two rows a page: the seventh card opens page 2 where the first stood.
+    const QList<ItemModelo> cartao{documento(1, 2, 5, 3, 3, 2, 0.5, 0.25), texto("CD04")};
+    const QList<qint64> sete{socios[0], socios[1], socios[3], socios[4], socios[5], socios[6], socios[7]};
+    const Trabalho t = ComporFrente(sete, 1, cartao, nullptr, spool);
+    const QList<CxTxt> l = textos();
+    ASSERT_EQ(l.size(), 7);
+    const struct {
+        const char* texto;
+        double esquerda, topo;
+        int pagina;
+    } esperado[] = {{"101", 1.5, 2.5, 1},  {"102", 7, 2.5, 1},  {"104", 12.5, 2.5, 1}, {"105", 1.5, 5.75, 1},
+                    {"106", 7, 5.75, 1},   {"107", 12.5, 5.75, 1}, {"108", 1.5, 2.5, 2}};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(l[i].Texto, esperado[i].texto) << i;
+        EXPECT_DOUBLE_EQ(l[i].Esquerda, esperado[i].esquerda) << i;
+        EXPECT_DOUBLE_EQ(l[i].Topo, esperado[i].topo) << i;
+        EXPECT_EQ(l[i].Pagina, esperado[i].pagina) << i;
+    }
+    EXPECT_EQ(t.paginas, 2);
+
+    // Six cards fill page 1 exactly: no empty page after it.
+    EXPECT_EQ(ComporFrente(sete.mid(0, 6), 1, cartao, nullptr, pasta.file("CRVseis.tmp")).paginas, 1);
+}
+
+TEST_F(ComposicaoModelosTest, CopiesCancelledMembersAndWhatIsCounted)
+{
+    const QList<ItemModelo> cartao{documento(0, 0, 5, 3, 2, 5), texto("CD05")};
+    // Two copies of the first, a cancelled member, a code past the file, a code of 0.
+    const Trabalho t = ComporFrente({socios[0], socios[2], 999, 0, socios[1]}, 2, cartao, nullptr, spool);
+    QStringList nomes;
+    for (const CxTxt& c : textos())
+        nomes << c.Texto;
+    EXPECT_EQ(nomes, (QStringList{"Sócio 1", "Sócio 1", "Sócio 2", "Sócio 2"}));
+    EXPECT_EQ(t.contagens, (ContadoresImpressao::Contagens{{socios[0], 2}, {socios[1], 2}}));
+
+    // No valid member: nothing written, one page, nothing counted; no copies at all: the same.
+    const QString vazio = pasta.file("CRVvazio.tmp");
+    EXPECT_EQ(ComporFrente({socios[2]}, 1, cartao, nullptr, vazio).paginas, 1);
+    EXPECT_EQ(ComporFrente({socios[0]}, 0, cartao, nullptr, vazio).contagens.size(), 0);
+    EXPECT_EQ(ComporFrente({socios[0]}, -3, cartao, nullptr, vazio).paginas, 1);
+    ImpreCxTxt::closeSpool();
+    EXPECT_FALSE(QFile::exists(vazio));
+}
+
+TEST_F(ComposicaoModelosTest, BacksAfterEachFront)
+{
+    const QList<ItemModelo> frente{documento(1, 1, 8.6, 5.4, 1, 1), texto("F CD04")};
+    const QList<ItemModelo> verso{documento(1, 1, 8.6, 5.4, 1, 1), texto("V CD04")};
+    // One card a page: front, back, front on pages 1, 2, 3.
+    const Trabalho t = ComporFrente({socios[0], socios[1]}, 1, frente, &verso, spool);
+    QStringList vistos;
+    for (const CxTxt& c : textos())
+        vistos << QStringLiteral("%1@%2").arg(c.Texto).arg(c.Pagina);
+    EXPECT_EQ(vistos, (QStringList{"F 101@1", "V 101@2", "F 102@3", "V 102@4"}));
+    EXPECT_EQ(t.paginas, 4);
+    EXPECT_EQ(t.contagens.value(socios[0]), 1);
+
+    // Several a page: the back takes the slot next to its front. A missing back
+    // design leaves an empty slot after every front.
+    const QList<ItemModelo> dois{documento(1, 1, 8.6, 5.4, 2, 5), texto("F CD04")};
+    const QList<ItemModelo> nenhum;
+    const QString outro = pasta.file("CRVdois.tmp");
+    ComporFrente({socios[0], socios[1]}, 1, dois, &nenhum, outro);
+    ImpreCxTxt::closeSpool();
+    QList<double> esquerdas, topos;
+    for (const CxTxt& c : ImpreCxTxt::readSpool(outro))
+        if (!c.Texto.isEmpty())
+            esquerdas << c.Esquerda, topos << c.Topo;
+    EXPECT_EQ(esquerdas, (QList<double>{1.5, 1.5}));
+    EXPECT_EQ(topos, (QList<double>{1.5, 6.9}));
+}
+
+TEST_F(ComposicaoModelosTest, MirroredBacksFromThePrintableWidth)
+{
+    const QList<ItemModelo> verso{documento(1, 1, 8.6, 5.4, 2, 1, 0.4), texto("CD04", 0, 0)};
+    ComporVerso({socios[0], socios[1], socios[3]}, 1, verso, 20, spool);
+    QList<CxTxt> cartoes;
+    for (const CxTxt& c : caixas())
+        if (c.Texto.isEmpty() && c.Borda == -1 && c.BackColor == 0xC0C0C0)
+            cartoes << c;
+    ASSERT_EQ(cartoes.size(), 3);
+    EXPECT_DOUBLE_EQ(cartoes[0].Esquerda, 10.4);
+    EXPECT_DOUBLE_EQ(cartoes[0].Direita, 19.0);
+    EXPECT_NEAR(cartoes[1].Esquerda, 10.4 - 9.0, 1e-9);
+    EXPECT_DOUBLE_EQ(cartoes[2].Esquerda, 10.4);  // page 2 starts at the right again
+    EXPECT_EQ(cartoes[2].Pagina, 2);
+}
+
+TEST_F(ComposicaoModelosTest, WhatEachItemPrints)
+{
+    ItemModelo cartao = documento(1, 1, 8.6, 5.4, 1, 1);
+    cartao.ToolTipText = "fundo.jpg  ";
+    cartao.BorderStyle = -1;
+    cartao.BorderColor = 0xFF;
+    ItemModelo codigo = texto("CD50");
+    codigo.BackStile = 0;
+    codigo.BorderStyle = 1;
+    const QList<ItemModelo> itens{cartao,          imagem("F0", "logo.png "), imagem("F1"),
+                                  texto("CD05", 0, 0, 4.5), texto("CD05", 0, 0, 3.5), codigo, texto("CD99")};
+    ComporFrente({socios[0], socios[1]}, 1, itens, nullptr, spool);
+    const QList<CxTxt> l = caixas();
+    // First member: background, colour, frame, logo, photo, four texts; the second has no photo.
+    ASSERT_EQ(l.size(), 9 + 8);
+    EXPECT_EQ(l[0].Tipo, "fundo.jpg");
+    EXPECT_EQ(l[0].Transparente, 0);
+    EXPECT_EQ(l[1].BackColor, 0xC0C0C0);
+    EXPECT_EQ(l[2].BorderColor, 0xFF);
+    EXPECT_EQ(l[3].Tipo, "logo.png");
+    EXPECT_EQ(l[4].Tipo, "fotos\\1.jpg");
+    EXPECT_EQ(l[5].FontSize, 4);
+    EXPECT_EQ(l[6].FontSize, 4);
+    EXPECT_EQ(l[7].Tipo, "CodBar");
+    EXPECT_EQ(l[7].Borda, -1);
+    EXPECT_EQ(l[7].Transparente, 0);
+    EXPECT_EQ(l[8].Texto, "");  // an unknown code gives nothing, the box is still written
+    EXPECT_EQ(l[13].Texto, "Sócio 2");
+}
+
+TEST_F(ComposicaoModelosTest, TheDesignersTestSheet)
+{
+    // 2 across, 5 down: the first ten valid members, page 1 only.
+    const QList<ItemModelo> itens{documento(0, 0, 9, 5, 2, 5), texto("CD05")};
+    EXPECT_EQ(ComporTeste(itens, spool), 1);
+    const QList<CxTxt> l = textos();
+    ASSERT_EQ(l.size(), 10);
+    EXPECT_EQ(l.front().Texto, "Sócio 1");
+    EXPECT_EQ(l.back().Texto, "Sócio 11");  // the cancelled third member takes no place
+
+    // 0 across: one document.
+    EXPECT_EQ(ComporTeste({documento(0, 0, 9, 5, 0, 5), texto("CD05")}, pasta.file("CRVum.tmp")), 1);
+    ImpreCxTxt::closeSpool();
+    int n = 0;
+    for (const CxTxt& c : ImpreCxTxt::readSpool(pasta.file("CRVum.tmp")))
+        n += !c.Texto.isEmpty();
+    EXPECT_EQ(n, 1);
+}
+
+TEST_F(ComposicaoModelosTest, BlankProposals)
+{
+    const QList<ItemModelo> proposta{documento(1, 1, 18, 12, 1, 2), texto("CD05"), imagem("F1"),
+                                     imagem("F2", "x.png")};
+    const struct {
+        int quantas, paginas, textos;
+    } casos[] = {{3, 2, 3}, {2, 1, 2}, {4, 2, 4}, {0, 1, 0}, {-2, 1, 0}};
+    for (const auto& c : casos) {
+        const QString s = pasta.file(QStringLiteral("CRVp%1.tmp").arg(c.quantas + 10));
+        EXPECT_EQ(ComporPropostas(proposta, c.quantas, s), c.paginas) << c.quantas;
+        ImpreCxTxt::closeSpool();
+        const QList<CxTxt> l = ImpreCxTxt::readSpool(s);
+        int textos = 0;
+        for (const CxTxt& x : l) {
+            textos += x.Texto == u"CD05";
+            EXPECT_NE(x.BackColor, 0xC0C0C0) << "the design's colour is not printed";
+        }
+        EXPECT_EQ(textos, c.textos) << c.quantas;
+        EXPECT_EQ(l.size(), c.textos * 2) << "text and F2 picture, no member photo";
+    }
+}

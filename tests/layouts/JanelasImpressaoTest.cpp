@@ -1,0 +1,377 @@
+// The mass-printing window, the proposals and the authorisation forms as a
+// user meets them: opened from the main window's menu, driven by mouse and
+// keyboard, checked on screen, in the spools they hand to the preview, in the
+// printed PDF and in the counter files.
+#include "OCX/Dunmar/DarkLabel.h"
+#include "OCX/Kestrin/BtImg.h"
+#include "OCX/Orbela/Lb.h"
+#include "OCX/Quilla/Txt.h"
+#include "OCX/Vindal/ChBx.h"
+#include "OCX/frame/ControlRegistry.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/Registration.h"
+#include "core/windows/VaCrv.h"
+#include "core/windows/WindowRegistry.h"
+#include "core/windows/soc.h"
+#include "layouts/model/ContadorImpressao.h"
+#include "layouts/windows/SocList.h"
+#include "platform/time/Clock.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+#include "platform/widgets/printer/Impressora.h"
+#include "platform/zip/ComponenteZip.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+ItemModelo documento()
+{
+    ItemModelo i;
+    i.Tipo = "MED";
+    i.Left = 1;
+    i.top = 1;
+    i.Width = 9;
+    i.Height = 6;
+    i.NcardH = 2;
+    i.NcardV = 4;
+    i.Backcolor = 0xFFFFFF;
+    return i;
+}
+
+ItemModelo texto(const QString& t, double top, double altura = 0.6, double largura = 8)
+{
+    ItemModelo i;
+    i.Tipo = "TEXTO";
+    i.Texto = t;
+    i.Left = 0.3;
+    i.top = top;
+    i.Width = largura;
+    i.Height = altura;
+    i.FontName = "Arial";
+    i.FontSize = 10;
+    i.ForeColor = 0;
+    i.Backcolor = 0xFFFFFF;
+    return i;
+}
+
+struct Janelas : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        for (auto registar : {Dunmar_Register, Kestrin_Register, Orbela_Register, Quilla_Register, Vindal_Register})
+            registar(ControlRegistry::instance());
+    }
+    Janelas()
+    {
+        Registration::RegistarJanelas(WindowRegistry::instance());
+        Clock::pin(QDateTime(QDate(2026, 7, 9), QTime(10, 0)));
+        QPrinter& p = currentPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pasta.file("impresso.pdf"));
+        p.setPageSize(QPageSize(QPageSize::A4));
+        p.setPageOrientation(QPageLayout::Portrait);
+        DataFolderBuilder b;
+        b.category(1, "Efectivo", 60);
+        ana = b.member("Ana Silva", "10");
+        b.ficha(ana).Morada = "Rua das Flores";
+        rui = b.member("Rui Costa", "9");
+        eva = b.member("Eva Sá", "12");
+        b.photo(ana, "fotos\\ana.jpg").photo(rui, "../fora.jpg").photo(eva, "/etc/passwd");
+        ItemModelo qr = texto("CD61CD05", 3.6, 2.2, 2.2);
+        qr.Left = 5.5;
+        b.design("SocCrd1.inf", {documento(), texto("CD05", 0.3), texto("CD50", 1.2, 2.2, 5),
+                                 texto("CD49", 3.6, 2.2, 4), qr});
+        b.write();
+        QDir().mkpath("fotos");
+        pasta.writeBytes("fotos/ana.jpg", "jpg");
+        SocList::setDialogos({[this](QWidget*, const QString&, const QString&, bool) { return escolhido; }});
+    }
+    ~Janelas() override
+    {
+        SocList::setDialogos({});
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        currentPrinter().setOutputFileName(QString());
+        ImpreCxTxt::closeSpool();
+        Clock::unpin();
+    }
+
+    WindowBase* abrirPeloMenu(const QString& legenda)
+    {
+        auto* principal = static_cast<soc*>(WindowRegistry::instance().load("soc"));
+        QAction* comando = nullptr;
+        for (QAction* a : principal->menuBar()->findChildren<QAction*>())
+            if (a->text() == legenda)
+                comando = a;
+        if (!comando || !comando->isEnabled())
+            return nullptr;
+        comando->trigger();
+        return WindowRegistry::instance().find(WindowRegistry::instance().loaded().last());
+    }
+    static void clicar(const WindowBase* w, const char* nome, int i = -1)
+    {
+        QWidget* c = Controlo(*w, nome, i);
+        ASSERT_TRUE(c) << nome;
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+    }
+    static QString legenda(const WindowBase* w, const char* nome)
+    {
+        return Controlo<ControlBase>(*w, nome)->readMember("Caption").toString();
+    }
+    static Txt* caixa(const WindowBase* w, const char* nome) { return Controlo<Txt>(*w, nome); }
+    static void escrever(const WindowBase* w, const char* nome, const QString& t, bool enter = false)
+    {
+        Txt* c = caixa(w, nome);
+        c->box()->setFocus();
+        c->box()->selectAll();
+        QTest::keyClicks(c->box(), t);
+        if (enter)
+            QTest::keyClick(c->box(), Qt::Key_Return);
+    }
+    static QStringList coluna(const WindowBase* w, int c)
+    {
+        const auto* g = Controlo<MSFlexGrid>(*w, "Grid2");
+        QStringList r;
+        for (int i = 1; i < g->Rows(); ++i)
+            r << g->TextMatrix(i, c);
+        return r;
+    }
+    static VaCrv* previsao()
+    {
+        auto* v = static_cast<VaCrv*>(WindowRegistry::instance().find("VaCrv"));
+        return v && v->isVisible() ? v : nullptr;
+    }
+    static QList<CxTxt> caixasPrevisao()
+    {
+        VaCrv* v = previsao();
+        if (!v)
+            return {};
+        ImpreCxTxt::closeSpool();
+        return ImpreCxTxt::readSpool(v->Directorio()->caption());
+    }
+    static ContadorImpressao contador(const QString& ficheiro, int codInt)
+    {
+        return RecordFile(ficheiro, ContadorImpressao::length).read<ContadorImpressao>(codInt);
+    }
+    // The spools left in the private temporary folder.
+    static QStringList spools()
+    {
+        return QDir(GerirFicheiros::PastaTemporaria()).entryList({"CRV*"}, QDir::Files);
+    }
+
+    TempDataFolder pasta;
+    MessageRecorder mensagens;
+    QString escolhido;
+    int ana = 0, rui = 0, eva = 0;
+};
+
+}  // namespace
+
+TEST_F(Janelas, CardsSelectedPrintedAndCountedOnlyWhenPrinted)
+{
+    WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->name(), "SocList");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(Controlo(*w, "BtImg10")->isVisible());
+
+    // A number found: the boxes show the member, Confirmar adds him.
+    escrever(w, "Nsoc", "10", true);
+    EXPECT_EQ(caixa(w, "Nome")->Texto(), "Ana Silva");
+    EXPECT_EQ(caixa(w, "Txt2")->Texto(), "Rua das Flores");
+    clicar(w, "BtImg2");
+    EXPECT_EQ(coluna(w, 2), QStringList{"Ana Silva"});
+    EXPECT_EQ(legenda(w, "Label3"), "Sócios Seleccionados para Impressão (1)");
+    // Again: the question, answered No.
+    escrever(w, "Nsoc", "10", true);
+    mensagens.answers = {QMessageBox::No};
+    clicar(w, "BtImg2");
+    EXPECT_EQ(mensagens.texts().value(0), "O sócio já foi seleccionado...\nDeseja adicionar novamente?");
+    EXPECT_EQ(coluna(w, 2).size(), 1);
+    escrever(w, "Nsoc", "77", true);
+    EXPECT_EQ(mensagens.texts().value(1), "Nº de Sócio não atribuido.");
+
+    // Everyone through the filter panel, in number order; one removed by number.
+    clicar(w, "Botao5");
+    clicar(w, "Botao8");
+    EXPECT_EQ(coluna(w, 1), (QStringList{"9", "10", "12"}));
+    escrever(w, "Txt1", "012", true);
+    EXPECT_EQ(coluna(w, 1), (QStringList{"9", "10"}));
+    EXPECT_EQ(legenda(w, "Label3"), "Sócios Seleccionados para Impressão (2)");
+
+    // The preview counts nothing.
+    clicar(w, "Botao2");
+    EXPECT_TRUE(Controlo(*w, "Frame4")->isVisible());
+    EXPECT_TRUE(Controlo(*w, "ChBx3")->isVisible());
+    clicar(w, "Botao10");
+    ASSERT_TRUE(previsao());
+    QStringList nomes;
+    for (const CxTxt& c : caixasPrevisao())
+        if (c.Texto.contains(u'a') && c.Tipo.isEmpty())
+            nomes << c.Texto;
+    EXPECT_EQ(nomes, (QStringList{"Rui Costa", "Ana Silva"}));
+    EXPECT_EQ(contador("SocuCrd.db_", ana), ContadorImpressao{});
+    EXPECT_EQ(coluna(w, 8), (QStringList{"0", "0"}));
+    previsao()->Voltar();
+
+    // Printed: two copies each, counted in the file and shown in the grid.
+    escrever(w, "Txt3", "2");
+    clicar(w, "Botao2");
+    clicar(w, "Botao7");
+    EXPECT_EQ(contador("SocuCrd.db_", ana), (ContadorImpressao{"2026-07-09", 2}));
+    EXPECT_EQ(contador("SocuCrd.db_", eva), ContadorImpressao{});
+    EXPECT_EQ(coluna(w, 8), (QStringList{"2", "2"}));
+    EXPECT_EQ(coluna(w, 7), (QStringList{"2026-07-09", "2026-07-09"}));
+    EXPECT_FALSE(Controlo(*w, "Frame4")->isVisible());
+    QProcess texto;
+    texto.start("pdftotext", {pasta.file("impresso.pdf"), "-"});
+    ASSERT_TRUE(texto.waitForFinished());
+    const QString pdf = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_EQ(pdf.count("Ana Silva"), 2);
+    EXPECT_EQ(pdf.count("Rui Costa"), 2);
+
+    // The codes decode from the printed page.
+    QProcess imagem;
+    imagem.start("pdftoppm", {"-r", "300", "-f", "1", "-l", "1", "-png", pasta.file("impresso.pdf"),
+                              pasta.file("pagina")});
+    ASSERT_TRUE(imagem.waitForFinished(60000));
+    QProcess zbar;
+    zbar.start("zbarimg", {"--quiet", pasta.file("pagina-1.png")});
+    ASSERT_TRUE(zbar.waitForFinished(60000));
+    const QString lidos = QString::fromUtf8(zbar.readAllStandardOutput());
+    EXPECT_TRUE(lidos.contains("QR-Code:Rui Costa")) << lidos.toStdString();
+    EXPECT_TRUE(lidos.contains("EAN-13:")) << lidos.toStdString();
+    EXPECT_TRUE(lidos.contains("EAN-8:")) << lidos.toStdString();
+
+    // The back of the card counts in a file of its own; turning again shows the fronts' counts.
+    clicar(w, "BtImg10");
+    EXPECT_EQ(w->hiddenLabel("FileInf")->caption(), "SocCardVerso");
+    EXPECT_EQ(legenda(w, "BtImg10"), "Imprimir Frente do Cartão");
+    EXPECT_EQ(coluna(w, 8), (QStringList{"0", "0"}));
+    EXPECT_FALSE(Controlo(*w, "ChBx3")->isVisibleTo(w));
+    mensagens.shown.clear();
+    clicar(w, "Botao2");
+    clicar(w, "Botao7");
+    EXPECT_EQ(mensagens.texts(), QStringList{"Ainda não foi definido o Modelo 1 do verso do cartão.\nDefina o verso "
+                                             "do cartão e volte a efectuar a impressão..."});
+    EXPECT_FALSE(QFileInfo::exists(pasta.file("soccardverso1.inf")));
+    clicar(w, "BtImg10");
+    EXPECT_EQ(coluna(w, 8), (QStringList{"2", "2"}));
+}
+
+TEST_F(Janelas, AFailedCompositionLeavesNoSpoolAndCountsNothing)
+{
+    WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
+    ASSERT_TRUE(w);
+    clicar(w, "Botao5");
+    clicar(w, "Botao8");
+    const QStringList antes = spools();
+    escrever(w, "Txt3", "400");
+    clicar(w, "Botao2");
+    {
+        FileSizeLimit limite(64 * 1024);
+        ASSERT_TRUE(limite.active());
+        clicar(w, "Botao7");
+    }
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(spools(), antes);
+    EXPECT_FALSE(QFileInfo::exists(pasta.file("socucrd.db_")) && contador("SocuCrd.db_", ana).NumImpressoes);
+    EXPECT_EQ(coluna(w, 8), (QStringList{"0", "0", "0"}));
+    EXPECT_FALSE(previsao());
+}
+
+TEST_F(Janelas, SelectionFilesSavedReopenedAndPackedForTheCards)
+{
+    WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
+    ASSERT_TRUE(w);
+    // An empty selection is not packed.
+    clicar(w, "BtImg13");
+    EXPECT_EQ(mensagens.texts().value(0),
+              "Não tem Sócios na tabela.\nFaça uma selecção de sócios para os cartões a imprimir.");
+    clicar(w, "Botao5");
+    clicar(w, "Botao8");
+    escolhido = pasta.file("lista.crv");
+    clicar(w, "BtImg12");
+    clicar(w, "BtImg12");
+    EXPECT_EQ(pasta.bytes("lista.crv"), QByteArray("\"2\"\r\n\"1\"\r\n\"3\"\r\n").repeated(2));
+    clicar(w, "Botao14");
+    EXPECT_TRUE(coluna(w, 1).isEmpty());
+    pasta.writeBytes("outra.crv", "\"3\"\r\n1\r\nxx\r\n99\r\n\"3\"\r\n");
+    escolhido = pasta.file("outra.crv");
+    mensagens.shown.clear();
+    clicar(w, "BtImg11");
+    EXPECT_EQ(coluna(w, 1), (QStringList{"12", "10"}));
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{"2 linhas do ficheiro de selecção não indicam nenhum sócio e foram ignoradas."});
+
+    // The package: the day file, the data files, Ana's photo under its folder; the hostile paths left out.
+    escolhido = pasta.file("cartoes.zip");
+    mensagens.shown.clear();
+    clicar(w, "BtImg13");
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    EXPECT_TRUE(mensagens.shown[0].text.startsWith("Ficheiro criado com sucesso.\nO ficheiro encontra-se em:\n\n"));
+    EXPECT_TRUE(QFileInfo::exists(pasta.file("Soc_Cartoes_a_imprimir_09-07-2026.crv")));
+    const QString destino = pasta.file("aberto");
+    QDir().mkpath(destino);
+    const ComponenteZip::Resultado r = ComponenteZip::DescompactarZip(pasta.file("cartoes.zip"), destino);
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    QStringList entradas;
+    for (QDirIterator it(destino, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        entradas << QDir(destino).relativeFilePath(it.next());
+    EXPECT_TRUE(entradas.contains("Soc_Cartoes_a_imprimir_09-07-2026.crv"));
+    EXPECT_TRUE(entradas.contains("CopiaZip/socsave.dbf"));
+    EXPECT_TRUE(entradas.contains("CopiaZip/soccrd1.inf") || entradas.contains("CopiaZip/SocCrd1.inf"));
+    EXPECT_TRUE(entradas.contains("CopiaZip/fotos/ana.jpg"));
+    for (const QString& e : entradas)
+        EXPECT_FALSE(e.contains("passwd") || e.contains("fora")) << e.toStdString();
+}
+
+TEST_F(Janelas, ProposalsAndAuthorisationFormsFromTheirMenuCommands)
+{
+    WindowBase* p = abrirPeloMenu("Impressão de Propostas de Sócio");
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->name(), "SOC591");
+    clicar(p, "Botao3");
+    EXPECT_EQ(mensagens.texts(), QStringList{"Ainda não foi definido o modelo da propósta. Defina o modelo da "
+                                             "propósta e volte a tentar a impressão..."});
+    ItemModelo d = documento();
+    d.NcardH = 1;
+    d.NcardV = 2;
+    DataFolderBuilder b;
+    b.design("socprop.inf", {d, texto("CD05", 1)});
+    b.write();
+    escrever(p, "Txt1", "3");
+    clicar(p, "Botao3");
+    ASSERT_TRUE(previsao());
+    EXPECT_EQ(previsao()->Combo1()->count(), 2);
+    int cd05 = 0;
+    for (const CxTxt& c : caixasPrevisao())
+        cd05 += c.Texto == u"CD05";
+    EXPECT_EQ(cd05, 3);
+    previsao()->Voltar();
+    clicar(p, "BOtao1");
+
+    WindowBase* f = abrirPeloMenu("Impressão de Impressos para Transferência Bancária");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->name(), "SocAk2");
+    escrever(f, "Txt1", "3");
+    clicar(f, "ChBx1");
+    EXPECT_EQ(legenda(f, "ChBx1"), "Sim");
+    clicar(f, "Botao4");
+    ASSERT_TRUE(previsao());
+    EXPECT_EQ(previsao()->Combo1()->count(), 2);
+}

@@ -1,0 +1,215 @@
+// The mass printing's member selection: the selection file, the print
+// counters, the lookups, the ledger columns and the filter, on built folders.
+#include "layouts/model/ContadorImpressao.h"
+#include "layouts/model/SeleccaoImpressao.h"
+#include "layouts/model/SeleccaoSocios.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/RecordLayout.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace SeleccaoImpressao;
+
+TEST(ContadorImpressaoTest, LayoutFileNamesAndTheCap)
+{
+    using namespace layout;
+    expectLayout(ContadorImpressao{"2026-03-05", 7}, {{0, text("2026-03-05", 10)}, {10, i16(7)}});
+    const struct {
+        const char* modo;
+        const char* ficheiro;
+    } nomes[] = {{"SocCrd", "SocuCrd.db_"}, {"soccrd", "SocuCrd.db_"}, {"SocCardVerso", "SocCardVerso_Cont.db_"},
+                 {"soceti", "soceti_Cont.db_"}};
+    for (const auto& n : nomes)
+        EXPECT_EQ(ContadoresImpressao::Ficheiro(n.modo), n.ficheiro);
+    const QDate dia(2026, 3, 5);
+    EXPECT_EQ(ContadoresImpressao::Somado({}, 2, dia), (ContadorImpressao{"2026-03-05", 2}));
+    EXPECT_EQ(ContadoresImpressao::Somado({"2020-01-01", 32766}, 5, dia).NumImpressoes, 32767);
+}
+
+TEST(ContadorImpressaoTest, ApplyWritesOnlyTheMembersCounted)
+{
+    TempDataFolder pasta;
+    const ContadoresImpressao::Aplicados a =
+        ContadoresImpressao::Aplicar("soceti", {{3, 2}, {5, 1}}, QDate(2026, 3, 5));
+    ASSERT_FALSE(a.falha) << a.falha.text.toStdString();
+    const RecordFile f("soceti_Cont.db_", ContadorImpressao::length);
+    EXPECT_EQ(f.recordCount(), 5);
+    EXPECT_EQ(f.read<ContadorImpressao>(3), (ContadorImpressao{"2026-03-05", 2}));
+    EXPECT_EQ(f.read<ContadorImpressao>(4), ContadorImpressao{});
+    EXPECT_EQ(a.contadores.value(5).NumImpressoes, 1);
+}
+
+TEST(SeleccaoSociosTest, LinesWrittenAppendedAndReadBack)
+{
+    TempDataFolder pasta;
+    EXPECT_EQ(SeleccaoSocios::Linhas({137, 5}), QByteArray("\"137\"\r\n\"5\"\r\n"));
+    ASSERT_FALSE(SeleccaoSocios::Acrescentar("sel.crv", {1, 2, 3}));
+    ASSERT_FALSE(SeleccaoSocios::Acrescentar("sel.crv", {1, 2, 3}));
+    const SeleccaoSocios::Lidos l = SeleccaoSocios::LerFicheiro("sel.crv", 10);
+    EXPECT_EQ(l.codigos, (QList<qint64>{1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(l.ignorados, 0);
+
+    const struct {
+        const char* bytes;
+        QList<qint64> codigos;
+        int ignorados;
+    } casos[] = {
+        {"7\r\n  \"8\"\r\n", {7, 8}, 0},               // unquoted, blanks before a quoted item
+        {"1,2\r\n\"3\",4\n", {1, 2, 3, 4}, 0},         // commas part items
+        {"\r\n\r\n5\r\n", {5}, 0},                     // blank lines
+        {"0\r\n-1\r\n11\r\nabc\r\n2.5\r\n\"\"\r\n", {}, 6},  // no member record: skipped and counted
+        {"\"9", {9}, 0},                               // an unclosed quote runs to the end
+    };
+    for (const auto& c : casos) {
+        const SeleccaoSocios::Lidos r = SeleccaoSocios::Ler(QByteArray(c.bytes), 10);
+        EXPECT_EQ(r.codigos, c.codigos) << c.bytes;
+        EXPECT_EQ(r.ignorados, c.ignorados) << c.bytes;
+    }
+}
+
+TEST(SeleccaoSociosTest, AFullDiskLeavesTheFileAsItWas)
+{
+    TempDataFolder pasta;
+    ASSERT_FALSE(SeleccaoSocios::Acrescentar("sel.crv", {1, 2}));
+    const QByteArray antes = pasta.bytes("sel.crv");
+    QList<qint64> muitos;
+    for (int i = 1; i <= 5000; ++i)
+        muitos << i;
+    Failure f;
+    {
+        FileSizeLimit limite(4096);
+        ASSERT_TRUE(limite.active());
+        f = SeleccaoSocios::Acrescentar("sel.crv", muitos);
+    }
+    EXPECT_TRUE(f);
+    EXPECT_EQ(pasta.bytes("sel.crv"), antes);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 1);
+}
+
+namespace {
+
+struct SeleccaoImpressaoTest : ::testing::Test {
+    SeleccaoImpressaoTest()
+    {
+        DataFolderBuilder b;
+        b.category(1, "Efectivo", 60).category(2, "Juvenil", 30);
+        b.collector(1, "Zé").collector(2, "Rui");
+        ana = b.member("Ana Silva", "10");
+        FichaSocio& a = b.ficha(ana);
+        a.NumBI = "1234567";
+        a.NIF = "123456789";
+        a.Telefone = "253000111";
+        a.Telemovel = "912000111";
+        a.Morada = "Rua A  ";
+        rui = b.member("Rui Costa", "9");
+        b.ficha(rui).Categoria = 2;
+        anulado = b.member("Anulado", "11");
+        b.ficha(anulado).NumBI = "7654321";
+        b.cancel(anulado);
+        eva = b.member("Eva Sá", "12");
+        b.email(ana, "ana@x.pt").email(rui, "sem arroba", FichaSocio2::Mensal);
+        b.assignCollector(rui, 2);
+        b.photo(ana, "fotos/ana.jpg").photo(eva, "fotos/falta.jpg");
+        const int q1 = b.debit(ana, "01-01-2026", 50);
+        b.debit(ana, "01-01-2027", 20);  // future: not in the balance
+        b.payment(ana, "10-01-2026", {q1});
+        const int q2 = b.debit(rui, "01-02-2026", 5);
+        b.payment(rui, "05-06-2027", {q2});  // future payment: still the last one
+        b.debit(eva, "01-01-2026", 2000);
+        b.write();
+        QDir().mkpath("fotos");
+        pasta.writeBytes("fotos/ana.jpg", "x");
+    }
+    static QStringList coluna(const QList<QStringList>& linhas, int c)
+    {
+        QStringList r;
+        for (const QStringList& l : linhas)
+            r << l[c];
+        return r;
+    }
+    Filtro todos() const
+    {
+        Filtro f;
+        f.socioDe = 1, f.socioAte = 99, f.categoriaDe = 1, f.categoriaAte = 30, f.saldoDe = -999,
+        f.saldoAte = 999.99, f.cobradorDe = 0, f.cobradorAte = 2;
+        return f;
+    }
+
+    TempDataFolder pasta;
+    const QDate hoje{2026, 3, 5};
+    int ana = 0, rui = 0, anulado = 0, eva = 0;
+};
+
+}  // namespace
+
+TEST_F(SeleccaoImpressaoTest, ExactLookups)
+{
+    const struct {
+        Procura p;
+        const char* texto;
+        int socio;  // 0: not found
+    } casos[] = {{Procura::NumSocio, "10", ana},       {Procura::NumSocio, "010", 0}, {Procura::NumSocio, "11", 0},
+                 {Procura::BI, "1234567", ana},        {Procura::BI, "7654321", 0},   {Procura::NIF, "123456789", ana},
+                 {Procura::Telefone, "253000111", ana}, {Procura::Telemovel, "912000111", ana}};
+    for (const auto& c : casos) {
+        const auto f = Procurar(c.p, c.texto);
+        EXPECT_EQ(f ? int(f->CodInt) : 0, c.socio) << c.texto;
+    }
+    EXPECT_EQ(NaoEncontrado(Procura::Telemovel), "Nº de Telemóvel não atribuido.");
+}
+
+TEST_F(SeleccaoImpressaoTest, RowOfOneMember)
+{
+    ASSERT_FALSE(ContadoresImpressao::Aplicar("SocCrd", {{ana, 3}}, hoje).falha);
+    const QStringList l = Linha(ana, "SocCrd", TabelasConta::Ler(hoje, ana));
+    EXPECT_EQ(l, (QStringList{QString::number(ana), "10", "Ana Silva", "Rua A", "", "0,00", "0", "2026-03-05", "3",
+                              "Sim", "2026-01-10", "fotos/ana.jpg", "912000111", ""}));
+    // A member missing from every per-member file; a photo path whose file is missing.
+    const QStringList e = Linha(eva, "SocCardVerso", TabelasConta::Ler(hoje));
+    EXPECT_EQ(e.mid(5, 6), (QStringList{"2000,00", "0", "", "0", "Não", ""}));
+    EXPECT_EQ(TabelasConta::Ler(hoje).ultimoPagamento(rui), "2027-06-05");
+    EXPECT_EQ(TabelasConta::Ler(hoje).saldo(rui), 5.0);  // the future payment does not count
+}
+
+TEST_F(SeleccaoImpressaoTest, TheFilter)
+{
+    auto nomes = [&](const Filtro& f, const QString& modo = "soceti") { return coluna(Todos(f, modo, hoje), 2); };
+    EXPECT_EQ(nomes(todos()), (QStringList{"Ana Silva", "Rui Costa"}));  // Eva's balance is out of range
+    Filtro f = todos();
+    f.saldoAte = 5000;
+    EXPECT_EQ(nomes(f), (QStringList{"Ana Silva", "Rui Costa", "Eva Sá"}));
+    f.categoriaDe = 2;
+    EXPECT_EQ(nomes(f), QStringList{"Rui Costa"});
+    f = todos();
+    f.saldoAte = 5000;
+    f.cobradorDe = 1;
+    EXPECT_EQ(nomes(f), QStringList{"Rui Costa"});
+    f.cobradorDe = 0;
+    f.socioAte = 9.5;
+    EXPECT_EQ(nomes(f), QStringList{"Rui Costa"});
+    // Photo and no e-mail together take either.
+    f = todos();
+    f.saldoAte = 5000;
+    f.comFoto = true;
+    EXPECT_EQ(nomes(f), QStringList{"Ana Silva"});
+    f.semEmail = true;
+    EXPECT_EQ(nomes(f), (QStringList{"Ana Silva", "Rui Costa", "Eva Sá"}));
+    // A quota mode takes the periodicity and ignores the photo and e-mail ticks.
+    EXPECT_EQ(nomes(f, "SocQuotaMensal"), QStringList{"Rui Costa"});
+    EXPECT_EQ(nomes(f, "SocQuotaAnual"), (QStringList{"Ana Silva", "Eva Sá"}));
+    EXPECT_TRUE(nomes(f, "SocQuotaTrimestral").isEmpty());
+    EXPECT_EQ(SemQuota("SocQuotaTrimestral"), "Não existem sócios com quota Trimestral definidas na ficha.");
+    // The filter keeps leading blanks of the texts and fills the e-mail.
+    const QList<QStringList> l = Todos(todos(), "soceti", hoje);
+    EXPECT_EQ(l[0][ColEmail], "ana@x.pt");
+    EXPECT_EQ(l[0][ColMorada], "Rua A");
+}
+
+TEST_F(SeleccaoImpressaoTest, RowsOfASelectionFileTakeEachMemberOnce)
+{
+    const QList<QStringList> l = DoFicheiro({rui, ana, rui, anulado}, "soceti", hoje);
+    EXPECT_EQ(coluna(l, 1), (QStringList{"9", "10", "11"}));
+}
