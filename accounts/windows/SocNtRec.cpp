@@ -1,5 +1,6 @@
 #include "accounts/windows/SocNtRec.h"
 
+#include "platform/ui/BusyPointer.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlBase.h"
@@ -301,7 +302,7 @@ void SocNtRec::esconder(QWidget& painel) { EsconderPainel(*m_sb1, painel); }
 
 void SocNtRec::carregar()
 {
-    const Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     m_modo = Emitidos;
     const bool nivel = nivel9();
     botao("EliminarDoc")->setVisible(comandoVisivel("mnu06") && nivel);
@@ -380,7 +381,7 @@ void SocNtRec::consultar()
     c.modo = m_modo;
     Failure falha;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         m_grid1->setRows(1);
         EnchimentoGrelha enchimento(*m_grid1);
         falha = Procurar(c, [&](QStringList&& linha) { enchimento.acrescentar(std::move(linha)); });
@@ -397,14 +398,14 @@ void SocNtRec::ordenar(int coluna)
 {
     if (coluna < 0 || m_grid1->Rows() < 3)
         return;
-    const Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     m_grid1->sortColumns(coluna == ColData ? ColDia : coluna, Colunas - 1, 1);
     SomaGH();
 }
 
 void SocNtRec::SomaGH()
 {
-    const Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     double soma = 0;
     for (int r = 1; r < m_grid1->Rows(); ++r) {
         QString valor = m_grid1->TextMatrix(r, ColValor);
@@ -434,7 +435,7 @@ void SocNtRec::eliminar()
         return;
     Failure falha;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         Serv aviso;
         falha = Anular(m_numCab, &aviso);
     }

@@ -53,11 +53,6 @@ const QString PromptNome = QStringLiteral("Indique o Sócio a adicionar à Selec
 const QString PromptMorada = QStringLiteral("Indique o Sócio a adicionar à selecção");
 const char* const Caixas[] = {"NSocio", "Nome", "Morada", "Localidade", "BI", "Contrib", "Telefone", "Telemovel"};
 
-struct Ampulheta {
-    Ampulheta() { BusyPointer::set(); }
-    ~Ampulheta() { BusyPointer::clear(); }
-};
-
 struct PastaLembrada {
     QString antes = QDir::currentPath();
     ~PastaLembrada() { QDir::setCurrent(antes); }
@@ -193,7 +188,7 @@ void SocCirc::localizar(int i)
     }
     std::optional<FichaSocio> s;
     {
-        Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         s = LocalizarSocio::Procurar(LocalizarSocio::Campo(i), procurado);
     }
     if (!s) {
@@ -272,7 +267,7 @@ void SocCirc::removerPorNumero()
         return;
     bool removido = false;
     {
-        Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         const std::optional<double> numero = Regional::parseNumber(texto(QStringLiteral("Remover")));
         for (int r = 1; numero && r < m_grelha->Rows(); ++r) {
             if (Regional::parseNumber(m_grelha->TextMatrix(r, 1)) == numero) {
@@ -296,7 +291,7 @@ void SocCirc::ordenar(int coluna)
 
 void SocCirc::LimparSeleccao()
 {
-    Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     m_grelha->setRows(1);
     tituloLista();
 }
@@ -308,7 +303,7 @@ void SocCirc::SeleccionarCriterios()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     QWidget* progresso = Controlo(*this, "ProgressoSeleccao");
     auto* barra = Controlo<ProgressPicture>(*this, "BarraProgressoSeleccao");
     barra->Cls();
@@ -395,7 +390,7 @@ void SocCirc::AbrirSeleccao()
         return;
     SeleccaoSocios::Lidos leitura;
     {
-        Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
         const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
         const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
@@ -446,7 +441,7 @@ void SocCirc::ImprimirCircular()
         return;
     ImpressaoCircular::Resultado r;
     {
-        Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         QWidget* progresso = Controlo(*this, "ProgressoImpressao");
         auto* barra = Controlo<ProgressPicture>(*this, "BarraProgressoImpressao");
         barra->Cls();
