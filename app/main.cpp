@@ -1,9 +1,12 @@
 // Ledora: registers the custom controls and every window, then loads the main
 // window, whose start-up does the rest. The data folder is the current folder.
 #include "OCX/ControlLibraries.h"
+#include "OCX/frame/ControlMessage.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "core/windows/Registration.h"
 #include "core/windows/WindowRegistry.h"
+#include "platform/ui/ProgramName.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/QtPortuguese.h"
 
 #include <QApplication>
@@ -11,9 +14,10 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ledora"));
+    ProgramName::set(ProgramName::Ledora);
     QtPortuguese::install();  // Qt's own buttons and dialogs too
 
+    ControlMessage::install(&MsgBox::plain);
     ControlLibraries::registerAll(ControlRegistry::instance());
     WindowRegistry& windows = WindowRegistry::instance();
     Registration::RegistarJanelas(windows);

@@ -2,6 +2,8 @@
 // An error raised to the caller with the numbering users see in messages
 // (53 file not found, 13 type mismatch, 380 invalid property value, …);
 // ErrosNomes::NomeErro turns the number into its Portuguese text.
+// Raised where the system numbers the error; where the user must learn why in
+// words of their own, return a Failure instead (the rule is in Failure.h).
 #include <QString>
 #include <stdexcept>
 

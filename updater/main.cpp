@@ -4,6 +4,7 @@
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Kestrin/BtImg.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "platform/ui/ProgramName.h"
 #include "platform/widgets/QtPortuguese.h"
 #include "updater/windows/Novarel.h"
 
@@ -13,7 +14,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Novarel"));
+    ProgramName::set(QStringLiteral("Novarel"));
     QtPortuguese::install();
 
     Dunmar_Register(ControlRegistry::instance());

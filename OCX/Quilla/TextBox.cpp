@@ -2,16 +2,16 @@
 
 #include "OCX/Quilla/TextCheck.h"
 #include "OCX/frame/ControlErrors.h"
+#include "OCX/frame/ControlMessage.h"
 #include "OCX/frame/ControlKeys.h"
 #include "platform/color/OleColor.h"
 #include "platform/regional/KeyFilter.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -177,9 +177,7 @@ TextBox::TextBox(QWidget* parent) : FramedControl(parent), edit_(new TextBoxEdit
 std::function<void(QWidget*)>& TextBox::sizeWarning()
 {
     static std::function<void(QWidget*)> warn = [](QWidget* control) {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
-                        QStringLiteral("O objecto, não suporta estas dimensões"), QMessageBox::Ok, control);
-        box.exec();
+        ControlMessage::show(control, QStringLiteral("O objecto, não suporta estas dimensões"));
     };
     return warn;
 }

@@ -3,7 +3,7 @@
 #include "core/files/RecordFile.h"
 #include "core/grid/GridRules.h"
 #include "core/records/EntradasCodigo.h"
-#include "core/server/Servidor.h"
+#include "core/server/ServerLock.h"
 #include "platform/VbError.h"
 
 #include <QLoggingCategory>
@@ -17,34 +17,6 @@ namespace {
 const QString NaoAbre = QStringLiteral("Não foi possível abrir o ficheiro dos cobradores \"SocCobra.db_\".");
 const QString NaoGrava =
     QStringLiteral("Não foi possível gravar no ficheiro dos cobradores \"SocCobra.db_\". Nada foi alterado.");
-
-// The shared-workstation lock for as long as it lives.
-class BloqueioPartilhado {
-public:
-    explicit BloqueioPartilhado(Servidor::AvisoEspera* aviso)
-    {
-        try {
-            m_obtido = Servidor::ReservarServidor(aviso);
-        } catch (const VbError& e) {
-            qCWarning(lcCobradores) << e.description;
-        }
-    }
-    ~BloqueioPartilhado()
-    {
-        if (m_obtido)
-            try {
-                Servidor::LibertarServidor();
-            } catch (const VbError& e) {
-                qCWarning(lcCobradores) << e.description;
-            }
-    }
-    BloqueioPartilhado(const BloqueioPartilhado&) = delete;
-    BloqueioPartilhado& operator=(const BloqueioPartilhado&) = delete;
-    bool obtido() const { return m_obtido; }
-
-private:
-    bool m_obtido = false;
-};
 
 QString direita(const QString& s)
 {
@@ -134,8 +106,8 @@ Failure Gravar(int& codigo, const Textos& textos, Servidor::AvisoEspera* aviso)
     }
     // Between counting the records and writing the new one no other
     // workstation may append: it would take the same code.
-    const BloqueioPartilhado bloqueio(aviso);
-    if (!bloqueio.obtido())
+    const ServerLock bloqueio(aviso);
+    if (!bloqueio.held())
         return {0, Servidor::TextoOcupado};
     const qint64 novo = ficheiro.recordCount() + 1;
     c.CodCobrador = double(novo);

@@ -6,6 +6,7 @@
 #include "accounts/model/Recebimentos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/records/Contadores.h"
+#include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
@@ -43,42 +44,15 @@ template <auto Member, class T> void alterar(QByteArray& registo, T valor)
     qToLittleEndian(valor, registo.data() + Fields<Member>::first());
 }
 
-// The shared-workstation lock for as long as it lives.
-class Reserva {
-public:
-    explicit Reserva(Servidor::AvisoEspera* aviso)
-    {
-        try {
-            m_tida = Servidor::ReservarServidor(aviso);
-        } catch (const VbError& e) {
-            m_falha = {e.number, ErrosNomes::NomeErro(qint16(e.number), e.description) + NadaGravado};
-        }
-    }
-    ~Reserva()
-    {
-        if (!m_tida)
-            return;
-        try {
-            Servidor::LibertarServidor();
-        } catch (const VbError& e) {
-            qCWarning(lcPosting).noquote() << "server.inf:" << e.description;
-        }
-    }
-    Reserva(const Reserva&) = delete;
-    Reserva& operator=(const Reserva&) = delete;
-
-    // Empty when the lock is held.
-    Failure falha() const
-    {
-        if (m_tida)
-            return {};
-        return m_falha ? m_falha : Failure{VbErrors::PermissionDenied, Servidor::TextoOcupado};
-    }
-
-private:
-    bool m_tida = false;
-    Failure m_falha;
-};
+// Why the posting cannot go on under `lock`: empty when it is held.
+Failure semReserva(const ServerLock& lock)
+{
+    if (lock.held())
+        return {};
+    if (const VbError* e = lock.error())
+        return {e->number, ErrosNomes::NomeErro(qint16(e->number), e->description) + NadaGravado};
+    return {VbErrors::PermissionDenied, Servidor::TextoOcupado};
+}
 
 // A counter held under its own lock. The numbers it gives are past the last
 // number issued and past the last record of the file it numbers, so a
@@ -162,8 +136,8 @@ Failure PaymentPosting::run(Servidor::AvisoEspera* aviso)
     m_numRecibo.clear();
     if (const Failure f = validar(); f)
         return f;
-    const Reserva reserva(aviso);
-    if (const Failure f = reserva.falha(); f)
+    const ServerLock reserva(aviso);
+    if (const Failure f = semReserva(reserva); f)
         return f;
     if (const Failure f = PostingJournal::recover(); f)
         return {f.number,
@@ -334,8 +308,8 @@ Failure PaymentPosting::RecuperarNoArranque(Servidor::AvisoEspera* aviso)
 {
     if (!PostingJournal::pending())
         return {};
-    const Reserva reserva(aviso);
-    if (reserva.falha())
+    const ServerLock reserva(aviso);
+    if (!reserva.held())
         return {};  // the next posting completes it, under the lock
     if (const Failure f = PostingJournal::recover(); f)
         return {f.number,

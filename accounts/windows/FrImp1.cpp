@@ -10,6 +10,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/WindowBase.h"
 #include "platform/VbError.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -114,7 +115,7 @@ void FrImp1::listar(HiddenLabel* etiqueta, bool documentos)
     WindowBase::LoopGuard guarda(m_janela);
     if (!guarda.entered())
         return;
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     m_ins->show();
     m_ins->raise();
     QCoreApplication::processEvents();

@@ -31,6 +31,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 
 namespace {
 
@@ -269,10 +270,11 @@ void SOC37::carregar()
         c->setCurrentIndex(ultima ? c->count() - 1 : 0);
     };
     std::array<QString, 41> descricoes;
+    std::optional<WaitCursor> busy;
     const std::function<void()> passos[] = {
         [&] {
             m_frame2->move(Twips::toPixels(120), Twips::toPixels(120));
-            BusyPointer::set();
+            busy.emplace();
         },
         [&] {
             ExigirFicheiro(CategoriaSocio::fileName);
@@ -318,7 +320,7 @@ void SOC37::carregar()
                 m_grid2->setTextMatrix(r < 21 ? r : r - 20, r < 21 ? 0 : 2, descricoes[size_t(r)]);
         },
         [&] {
-            BusyPointer::clear();
+            busy.reset();
             m_limites = subtitulo(pedido());
             show();
             QCoreApplication::processEvents();
@@ -331,7 +333,6 @@ void SOC37::carregar()
         try {
             passo();
         } catch (const VbError& e) {
-            BusyPointer::clear();
             MsgBox::abortRetryIgnore(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
         }
     }
@@ -374,7 +375,7 @@ void SOC37::Consultar()
         escrever(t, QStringLiteral("0.00"));
     botao("Imprimir")->setEnabled(false);
     botao("BtImg1")->setEnabled(false);
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     EsconderPainel(*m_sb1, *m_frame1);
     m_grid1->hide();
     m_grid1->setRows(1);

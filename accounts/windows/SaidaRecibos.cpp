@@ -1,5 +1,6 @@
 #include "accounts/windows/SaidaRecibos.h"
 
+#include "platform/ui/BusyPointer.h"
 #include "accounts/windows/WindowParts.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
@@ -21,7 +22,7 @@ bool Imprimir(QWidget* janela, bool impressora, const std::function<qint16(const
     try {
         qint16 paginas = 0;
         {
-            const WindowParts::Ampulheta ampulheta;
+            const WaitCursor ampulheta;
             spool = GerirFicheiros::FicheiroTemporario();
             if (spool.isEmpty())
                 throw VbError(VbErrors::PathNotFound);

@@ -20,6 +20,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -408,7 +409,7 @@ void Soc231B::esconder(QWidget& painel) { EsconderPainel(*m_sb1, painel); }
 
 void Soc231B::Form_Load()
 {
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     m_docPag->addItems(ModosPagamento());
     if (m_docPag->count() > 0)
         m_docPag->setCurrentIndex(0);
@@ -454,7 +455,7 @@ void Soc231B::escolherSocio()
     const int r = m_grid2->Row();
     if (r < 1 || r >= m_grid2->Rows())
         return;
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     esconder(*m_frame1);
     seguirSocio();
     m_nif = m_grid2->TextMatrix(r, SocioNIF);
@@ -500,7 +501,7 @@ void Soc231B::procurarCampo1()
 {
     std::optional<QString> numero;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor busy;
         numero = NumSocioPorCampo1(caixa("Nsoc")->Texto());
     }
     if (!numero) {
@@ -535,7 +536,7 @@ void Soc231B::receberApresentado(const QString& codInt)
         return;
     std::optional<int> linha;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor busy;
         for (int r = 1; r < m_grid2->Rows() && !linha; ++r)
             if (m_grid2->TextMatrix(r, SocioCodInt) == codInt)
                 linha = r;
@@ -577,7 +578,7 @@ void Soc231B::continuar()
         MsgBox::critical(this, TotalNegativo);
         return;
     }
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     esconder(*m_frame4);
     caixa("DataPag")->setFocus();
     caixa("ValorPag")->writeTexto(legenda("Total"));
@@ -635,7 +636,7 @@ void Soc231B::gravar()
     PaymentPosting lancamento(pedido);
     Failure falha;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor busy;
         Serv aviso;
         falha = lancamento.run(&aviso);
     }

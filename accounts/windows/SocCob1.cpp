@@ -14,6 +14,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/soc.h"
 #include "platform/VbError.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -133,7 +134,7 @@ SocCob1::SocCob1(QWidget* parent)
         Qt::DirectConnection);
 
     // Load.
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     m_grid1->setFixedCols(0);
     m_grid1->setFormatString(Cabecalho);
     for (int c = 0; c < 8; ++c)
@@ -152,7 +153,7 @@ void SocCob1::prompt(const QString& texto) { m_lb1->writeMember(QStringLiteral("
 
 void SocCob1::EncherGrid()
 {
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     m_grid1->setRows(1);
     const FicheiroCobradores::Activos lidos = FicheiroCobradores::LerActivos();
     if (lidos.falha) {
@@ -167,7 +168,7 @@ void SocCob1::EncherGrid()
 
 void SocCob1::EncherTabela(int codigo)
 {
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     Cobrador c;
     if (const Failure f = FicheiroCobradores::Ler(codigo, c)) {
         MsgBox::critical(this, f.text);
@@ -247,7 +248,7 @@ void SocCob1::gravar()
         textos[size_t(i)] = m_txt1[i]->Texto();
     Failure falha;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor busy;
         gravar->setEnabled(false);
         Serv aviso;
         falha = FicheiroCobradores::Gravar(m_codigo, textos, &aviso);
@@ -266,7 +267,7 @@ void SocCob1::eliminar()
     if (m_codigo > 0) {
         Failure falha;
         {
-            const Ampulheta ampulheta;
+            const WaitCursor busy;
             falha = FicheiroCobradores::Eliminar(m_codigo);
         }
         if (falha) {
@@ -310,7 +311,7 @@ void SocCob1::listar(HiddenLabel* etiqueta, bool completa)
         linhas << linha;
     }
     try {
-        const Ampulheta ampulheta;
+        const WaitCursor busy;
         const QString spool = GerirFicheiros::FicheiroTemporario();
         if (spool.isEmpty())
             throw VbError(VbErrors::PathNotFound);

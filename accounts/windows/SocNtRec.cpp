@@ -1,5 +1,6 @@
 #include "accounts/windows/SocNtRec.h"
 
+#include "platform/ui/BusyPointer.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlBase.h"
@@ -186,10 +187,12 @@ SocNtRec::SocNtRec(QWidget* parent)
     const char* vias[] = {"Imprimir Recibo - 1 Via (Apenas Original)",
                           "Imprimir Recibo - 2 Vias (Original e Duplicado)",
                           "Imprimir Recibo - 3 Vias (Orig., Dupli.e Contabilidade)"};
-    for (int i = 0; i < 3; ++i)
-        m_vias[i] = Opcao(*this, QStringLiteral("Option%1").arg(i + 1), QString::fromUtf8(vias[i]),
-                          {240, 480 + i * 420.0, 7440, 390}, QStringLiteral("Frame2"));
-    m_vias[1]->setChecked(true);
+    for (int i = 0; i < 3; ++i) {
+        const QString nome = QStringLiteral("Option%1").arg(i + 1);
+        ConstruirControlos(*this, {{"VB.OptionButton", nome, {240, 480 + i * 420.0, 7440, 390},
+                                    Opcao(QString::fromUtf8(vias[i]), i == 1), -1, QStringLiteral("Frame2")}});
+        m_vias[i] = Controlo<QRadioButton>(*this, nome);
+    }
     for (QWidget* painel : {m_fr1, m_fr2, m_fr3, m_fr6})
         Centrar(*this, *painel);
     // The name column takes what the window gains in width.
@@ -299,7 +302,7 @@ void SocNtRec::esconder(QWidget& painel) { EsconderPainel(*m_sb1, painel); }
 
 void SocNtRec::carregar()
 {
-    const Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     m_modo = Emitidos;
     const bool nivel = nivel9();
     botao("EliminarDoc")->setVisible(comandoVisivel("mnu06") && nivel);
@@ -378,7 +381,7 @@ void SocNtRec::consultar()
     c.modo = m_modo;
     Failure falha;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         m_grid1->setRows(1);
         EnchimentoGrelha enchimento(*m_grid1);
         falha = Procurar(c, [&](QStringList&& linha) { enchimento.acrescentar(std::move(linha)); });
@@ -395,14 +398,14 @@ void SocNtRec::ordenar(int coluna)
 {
     if (coluna < 0 || m_grid1->Rows() < 3)
         return;
-    const Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     m_grid1->sortColumns(coluna == ColData ? ColDia : coluna, Colunas - 1, 1);
     SomaGH();
 }
 
 void SocNtRec::SomaGH()
 {
-    const Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     double soma = 0;
     for (int r = 1; r < m_grid1->Rows(); ++r) {
         QString valor = m_grid1->TextMatrix(r, ColValor);
@@ -432,7 +435,7 @@ void SocNtRec::eliminar()
         return;
     Failure falha;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         Serv aviso;
         falha = Anular(m_numCab, &aviso);
     }

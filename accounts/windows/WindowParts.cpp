@@ -7,7 +7,6 @@
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowBase.h"
 #include "OCX/frame/ControlBase.h"
-#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
 #include <QComboBox>
@@ -101,9 +100,6 @@ void Centrar(WindowBase& janela, QWidget& painel)
         p->move((janela.width() - p->width()) / 2, (janela.height() - p->height()) / 2);
     });
 }
-
-Ampulheta::Ampulheta() { BusyPointer::set(); }
-Ampulheta::~Ampulheta() { BusyPointer::clear(); }
 
 void Previsao(const QString& spool, int paginas, const QString& info) { VaCrv::Mostrar(spool, paginas, info); }
 

@@ -43,15 +43,6 @@ void EsconderPainel(QLabel& sombra, QWidget& painel);
 // Keeps `painel` centred in the window's inner area as it resizes.
 void Centrar(WindowBase& janela, QWidget& painel);
 
-// The hourglass for as long as it lives, also when an exception leaves.
-class Ampulheta {
-public:
-    Ampulheta();
-    ~Ampulheta();
-    Ampulheta(const Ampulheta&) = delete;
-    Ampulheta& operator=(const Ampulheta&) = delete;
-};
-
 // Opens the preview on the spool's pages 1 to `paginas`, with the title `info` when given.
 void Previsao(const QString& spool, int paginas, const QString& info = {});
 

@@ -1,5 +1,6 @@
 #include "accounts/windows/soc32.h"
 
+#include "platform/ui/BusyPointer.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/PushButton.h"
@@ -336,7 +337,7 @@ bool soc32::comDireitos() const { return botao("BtImg5")->isVisibleTo(this); }
 
 void soc32::Form_Load()
 {
-    const Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     m_combo1->addItems(RepararDescricoes());
     if (m_combo1->count() > 0)
         m_combo1->setCurrentIndex(0);
@@ -388,7 +389,7 @@ void soc32::procurarNumero()
 {
     std::optional<FichaSocio> s;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         s = SocioPorNumero(caixa("Nsoc")->Texto());
     }
     if (!s) {
@@ -439,7 +440,7 @@ void soc32::consultar()
         }
     }
     {
-        const Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         m_grid1->setRows(1);
         const double codInt = m_label18->caption().toDouble();
         if (codInt > 0) {
@@ -549,20 +550,20 @@ void soc32::confirmar()
             return;
         }
         ligar("BtImg7", false);
-        const Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         Serv aviso;
         falha = alteracao.run(&aviso);
     } else {
         AnulacaoMovimento anulacao(numReg, operador);
         {
-            const Ampulheta ampulheta;
+            const WaitCursor ampulheta;
             Serv aviso;
             falha = anulacao.run(false, &aviso);
         }
         if (anulacao.diferenca()) {
             if (!MsgBox::yesNo(this, CorreccaoMovimento::ProblemasAnulacao, QMessageBox::NoIcon))
                 return;
-            const Ampulheta ampulheta;
+            const WaitCursor ampulheta;
             Serv aviso;
             falha = anulacao.run(true, &aviso);
         }
@@ -587,7 +588,7 @@ void soc32::marcarPorPagar()
         return;
     Failure falha;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         Serv aviso;
         falha = MarcacaoPorPagar(numReg).run(&aviso);
     }
@@ -631,7 +632,7 @@ void soc32::compor()
     const LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    const Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     m_framePara->show();
     m_framePara->raise();
     m_paco->Cls();

@@ -70,11 +70,6 @@ struct PastaLembrada {
     ~PastaLembrada() { QDir::setCurrent(antes); }
 };
 
-struct Ampulheta {
-    Ampulheta() { BusyPointer::set(); }
-    ~Ampulheta() { BusyPointer::clear(); }
-};
-
 }  // namespace
 
 void SocCirc::ligarEditor()
@@ -385,7 +380,7 @@ Failure SocCirc::gravarCarta(const QString& nome)
 void SocCirc::itemMenu(int indice)
 {
     {
-        Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         const QString pasta = pastaCartas();
         if (!QFileInfo::exists(pasta))  // the dialogs would start elsewhere: the folder is made first
             QDir().mkpath(QDir::current().filePath(QStringLiteral("Circulares")));
@@ -444,7 +439,7 @@ void SocCirc::GravarTexto()
 
 void SocCirc::Previsao()
 {
-    Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     auto* botao = Controlo<CaptionBase>(*this, "BtPrevisao");
     if (botao->Caption() != u"Ver Previsão") {
         fecharPrevisao();

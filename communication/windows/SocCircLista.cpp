@@ -4,7 +4,7 @@
 #include "communication/model/ImpressaoCircular.h"
 #include "communication/model/LocalizarSocio.h"
 #include "communication/model/PalavrasChave.h"
-#include "communication/model/SeleccaoSocios.h"
+#include "layouts/model/SeleccaoSocios.h"
 #include "communication/windows/SocCirc.h"
 
 #include "OCX/Quilla/TextBox.h"
@@ -53,11 +53,6 @@ const QString PromptNome = QStringLiteral("Indique o Sócio a adicionar à Selec
 const QString PromptMorada = QStringLiteral("Indique o Sócio a adicionar à selecção");
 const char* const Caixas[] = {"NSocio", "Nome", "Morada", "Localidade", "BI", "Contrib", "Telefone", "Telemovel"};
 
-struct Ampulheta {
-    Ampulheta() { BusyPointer::set(); }
-    ~Ampulheta() { BusyPointer::clear(); }
-};
-
 struct PastaLembrada {
     QString antes = QDir::currentPath();
     ~PastaLembrada() { QDir::setCurrent(antes); }
@@ -66,11 +61,6 @@ struct PastaLembrada {
 QString semBrancos(QString t) { return t.remove(u' '); }
 
 QString saldoEmLista(double saldo) { return Regional::formatNumber(saldo, u"0.00"); }
-
-QString ignorados(int n)
-{
-    return QStringLiteral("%1 linha(s) do ficheiro de selecção não indicam nenhum sócio e foram ignoradas.").arg(n);
-}
 
 }  // namespace
 
@@ -198,7 +188,7 @@ void SocCirc::localizar(int i)
     }
     std::optional<FichaSocio> s;
     {
-        Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         s = LocalizarSocio::Procurar(LocalizarSocio::Campo(i), procurado);
     }
     if (!s) {
@@ -277,7 +267,7 @@ void SocCirc::removerPorNumero()
         return;
     bool removido = false;
     {
-        Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         const std::optional<double> numero = Regional::parseNumber(texto(QStringLiteral("Remover")));
         for (int r = 1; numero && r < m_grelha->Rows(); ++r) {
             if (Regional::parseNumber(m_grelha->TextMatrix(r, 1)) == numero) {
@@ -301,7 +291,7 @@ void SocCirc::ordenar(int coluna)
 
 void SocCirc::LimparSeleccao()
 {
-    Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     m_grelha->setRows(1);
     tituloLista();
 }
@@ -313,7 +303,7 @@ void SocCirc::SeleccionarCriterios()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    Ampulheta ampulheta;
+    const WaitCursor ampulheta;
     QWidget* progresso = Controlo(*this, "ProgressoSeleccao");
     auto* barra = Controlo<ProgressPicture>(*this, "BarraProgressoSeleccao");
     barra->Cls();
@@ -377,9 +367,9 @@ void SocCirc::GuardarSeleccao()
         return;
     if (QFileInfo(nome).suffix().isEmpty())
         nome += QStringLiteral(".crv");
-    QStringList codigos;
+    QList<qint64> codigos;
     for (int r = 1; r < m_grelha->Rows(); ++r)
-        codigos << m_grelha->TextMatrix(r, 0);
+        codigos << m_grelha->TextMatrix(r, 0).toLongLong();
     if (const Failure f = SeleccaoSocios::Acrescentar(nome, codigos))
         MsgBox::critical(this, f.text);
     else
@@ -398,15 +388,14 @@ void SocCirc::AbrirSeleccao()
     }
     if (nome.trimmed().isEmpty() || !GerirFicheiros::FicheiroExiste(nome))
         return;
-    SeleccaoSocios::Leitura leitura;
+    SeleccaoSocios::Lidos leitura;
     {
-        Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
         const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
         const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-        leitura = SeleccaoSocios::Ler(nome, socios.recordCount());
-        for (const double codigo : leitura.codigos) {
-            const qint64 n = qint64(codigo);
+        leitura = SeleccaoSocios::LerFicheiro(nome, socios.recordCount());
+        for (const qint64 n : leitura.codigos) {
             const FichaSocio s = socios.read<FichaSocio>(n);
             const ContaCorrente conta = contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(n);
             acrescentarLinha({QString::number(n), s.NumSocio.trimmed(), s.Nome.trimmed(), s.Morada.trimmed(),
@@ -418,7 +407,7 @@ void SocCirc::AbrirSeleccao()
     if (leitura.falha)
         MsgBox::critical(this, leitura.falha.text);
     else if (leitura.ignorados > 0)
-        MsgBox::info(this, ignorados(leitura.ignorados));
+        MsgBox::info(this, SeleccaoSocios::AvisoIgnorados(leitura.ignorados));
 }
 
 void SocCirc::MostrarImprimir()
@@ -452,7 +441,7 @@ void SocCirc::ImprimirCircular()
         return;
     ImpressaoCircular::Resultado r;
     {
-        Ampulheta ampulheta;
+        const WaitCursor ampulheta;
         QWidget* progresso = Controlo(*this, "ProgressoImpressao");
         auto* barra = Controlo<ProgressPicture>(*this, "BarraProgressoImpressao");
         barra->Cls();

@@ -200,7 +200,7 @@ QString ProcurarFicheiroPastas(QString& folder, const QString& name)
 
 QString ProcurarFicheiroDisco(const QString& ending, const QString& root)
 {
-    BusyPointer::set();
+    const WaitCursor busy;
     std::deque<QString> queue{Paths::normalized(root)};
     QString found;
     while (!queue.empty() && found.isEmpty()) {
@@ -224,7 +224,6 @@ QString ProcurarFicheiroDisco(const QString& ending, const QString& root)
         }
         keepScreenAlive();
     }
-    BusyPointer::clear();
     return found;
 }
 

@@ -3,6 +3,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/WriteFaults.h"
 
 #include <QFile>
 #include <cerrno>
@@ -78,11 +79,6 @@ int vbNumber(int systemError, bool opening)
     default: return VbErrors::DeviceIO;
     }
 }
-
-// Tests make one read or write fail: the count still to go before it.
-int g_readsBeforeFault = 0;
-int g_writesBeforeFault = 0;
-void (*g_writeHook)() = nullptr;
 
 }  // namespace
 
@@ -168,10 +164,6 @@ void RecordFile::check() const
         throw VbError(m_error, m_errorDescription);
 }
 
-void RecordFile::failRead(int count) { g_readsBeforeFault = count; }
-void RecordFile::failWrite(int count) { g_writesBeforeFault = count; }
-void RecordFile::setWriteHook(void (*hook)()) { g_writeHook = hook; }
-
 qint64 RecordFile::length() const
 {
     if (m_fd < 0)
@@ -199,7 +191,7 @@ qint64 RecordFile::readAt(qint64 pos, char* into, qint64 count) const
     qint64 done = 0;
     while (done < count) {
         qint64 got;
-        if (g_readsBeforeFault > 0 && --g_readsBeforeFault == 0) {
+        if (WriteFaults::readFails()) {
             got = -1;
             errno = EIO;
         } else {
@@ -257,9 +249,7 @@ bool RecordFile::writeAt(qint64 pos, QByteArrayView bytes)
         fail(VbErrors::PermissionDenied, m_path + QStringLiteral(": opened for reading only"));
         return false;
     }
-    if (g_writeHook)
-        g_writeHook();
-    if (g_writesBeforeFault > 0 && --g_writesBeforeFault == 0) {
+    if (WriteFaults::recordWriteFails()) {
         failErrno(ENOSPC);
         return false;
     }

@@ -132,15 +132,7 @@ public:
     bool flush();
     void close();
 
-    // For tests: the `count`-th positioned read from now on, in any file, fails
-    // as a failing disk would (0 clears it).
-    static void failRead(int count);
-    // For tests: the `count`-th record write from now on, in any file, fails
-    // as on a full disk (0 clears it).
-    static void failWrite(int count);
-    // For tests: called before every record write, in any file (a crash test's
-    // child counts the writes and kills itself at one); null clears it.
-    static void setWriteHook(void (*hook)());
+    // Tests make a write or read fail through WriteFaults (platform/fs).
 
 private:
     static constexpr qint64 DefaultBlock = 1 << 20;

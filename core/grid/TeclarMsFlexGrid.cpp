@@ -43,14 +43,11 @@ void band(MSFlexGrid& grid, int firstRow, int firstCol, int lastCol, double colo
 
 namespace TeclarMsFlexGrid {
 
-void CursorEspera() { BusyPointer::set(); }
-void CursorNormal() { BusyPointer::clear(); }
-
 void ProcurarLetraGrelha(MSFlexGrid& grid, qint16& keyAscii, double& lastKey, double& lastRow)
 {
     if (!GridRules::typeAheadKey(keyAscii))
         return;
-    CursorEspera();
+    const WaitCursor busy;
     const int col = grid.Col();
     grid.setFocusRect(1);
     QCoreApplication::processEvents();
@@ -62,7 +59,6 @@ void ProcurarLetraGrelha(MSFlexGrid& grid, qint16& keyAscii, double& lastKey, do
         lastRow = *row;
     }
     grid.setFocusRect(0);
-    CursorNormal();
 }
 
 void DefinirTexturaCabecalho(const QImage& t) { texture() = t; }

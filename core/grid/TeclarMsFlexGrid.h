@@ -1,5 +1,5 @@
 #pragma once
-// What every grid window shares: the hourglass, type-ahead on the current
+// What every grid window shares: type-ahead on the current
 // column, the textured heading row, banded and grouped row colours, and
 // pictures shown at a width in centimetres.
 #include <QImage>
@@ -10,9 +10,6 @@ class QLabel;
 class QWidget;
 
 namespace TeclarMsFlexGrid {
-
-void CursorEspera();
-void CursorNormal();
 
 // For a KeyPress handler: selects the next row whose text in the current
 // column starts with the typed character. The caller keeps lastKey and

@@ -1,12 +1,12 @@
 #include "core/help/Ajudas.h"
 
 #include "core/files/GerirFicheiros.h"
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/InstalarAjuda.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/DwnNet.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 
 #include <QFile>
@@ -27,18 +27,16 @@ void abrirVisor(const QString& topico, QWidget* chamador)
 void MostrarAjuda(const QString& topico, QWidget* chamador)
 {
     using namespace InstalarAjuda;
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     // At most twice round: after a download the archive is there, and
     // installing it either succeeds or deletes it.
     for (int volta = 0; volta < 2; ++volta) {
         if (GerirFicheiros::FicheiroExiste(topico)) {
             abrirVisor(topico, chamador);
-            TeclarMsFlexGrid::CursorNormal();
             return;
         }
         if (GerirFicheiros::FicheiroExiste(Arquivo)) {
             const Instalacao instalacao = InstalarArquivo();
-            TeclarMsFlexGrid::CursorNormal();
             if (instalacao.falha) {
                 MsgBox::critical(chamador, instalacao.falha.text);
                 return;
@@ -49,7 +47,6 @@ void MostrarAjuda(const QString& topico, QWidget* chamador)
         }
         if (volta > 0)
             break;
-        TeclarMsFlexGrid::CursorNormal();
         MsgBox::show(chamador, QMessageBox::Information, MensagemEmFalta(topico), QMessageBox::Ok, TituloEmFalta);
         const QString endereco = EnderecoArquivo();
         if (endereco.isEmpty())
@@ -58,13 +55,11 @@ void MostrarAjuda(const QString& topico, QWidget* chamador)
                          TituloDownload) != QMessageBox::Yes)
             return;
         MsgBox::show(chamador, QMessageBox::Information, endereco, QMessageBox::Ok, TituloImportar);
-        TeclarMsFlexGrid::CursorEspera();
         DownNet::TransferirFicheiro(endereco, Arquivo);
         const QFileInfo recebido(Paths::resolve(Arquivo));
         if (!recebido.exists() || recebido.size() == 0)
             break;
     }
-    TeclarMsFlexGrid::CursorNormal();
     if (QFileInfo(Paths::resolve(Arquivo)).size() == 0)
         QFile::remove(Paths::resolve(Arquivo));  // an empty answer is no archive
     MsgBox::show(chamador, QMessageBox::Information, NaoImportado, QMessageBox::Ok, TituloLigacao);

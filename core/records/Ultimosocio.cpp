@@ -8,19 +8,9 @@
 
 namespace Ultimosocio {
 
-namespace {
-
-// The hourglass while the member file is read, gone again however the reading ends.
-struct Espera {
-    Espera() { BusyPointer::set(); }
-    ~Espera() { BusyPointer::clear(); }
-};
-
-}  // namespace
-
 QString UltimoSocio()
 {
-    Espera espera;
+    const WaitCursor busy;  // while the member file is read
     double highest = 0;
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
     f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio>([&](qint64, const FichaSocio& s) {
@@ -36,7 +26,7 @@ QString UltimoSocio()
 
 bool NumeroSocioExiste(const QString& numSocio, double codInt)
 {
-    Espera espera;
+    const WaitCursor busy;  // while the member file is read
     bool found = false;
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
     f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio>([&](qint64, const FichaSocio& s) {

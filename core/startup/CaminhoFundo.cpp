@@ -5,6 +5,7 @@
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/text/Cp1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 
@@ -29,22 +30,22 @@ bool Cabe(const QString& caminho)
     return caminho.size() <= MaximoCaracteres && Cp1252::decode(Cp1252::encode(caminho)) == caminho;
 }
 
-bool Gravar(const QString& caminho, Failure* motivo)
+QString NaPasta(const QString& pasta, const QString& nome)
 {
-    if (!Cabe(caminho)) {
-        if (motivo)
-            *motivo = {0, QStringLiteral("O caminho da imagem tem mais de %1 caracteres ou caracteres não suportados.")
-                              .arg(MaximoCaracteres)};
-        return false;
-    }
+    const bool temSeparador = pasta.endsWith(u'/') || pasta.endsWith(u'\\');
+    return pasta + (temSeparador ? QString() : QString(QDir::separator())) + nome;
+}
+
+Failure Gravar(const QString& caminho)
+{
+    if (!Cabe(caminho))
+        return {0, QStringLiteral("O caminho da imagem tem mais de %1 caracteres ou caracteres não suportados.")
+                       .arg(MaximoCaracteres)};
     const QByteArray text = Cp1252::encode(caminho);
     QByteArray bytes(2, '\0');
     qToLittleEndian<quint16>(quint16(text.size()), bytes.data());
     bytes += text;
-    const Failure f = saveWholeFile(Ficheiro(), bytes);
-    if (f && motivo)
-        *motivo = f;
-    return !f;
+    return saveWholeFile(Ficheiro(), bytes);
 }
 
 }  // namespace CaminhoFundo

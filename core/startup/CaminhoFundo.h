@@ -22,9 +22,13 @@ QString Ler();
 // of them in the code page.
 bool Cabe(const QString& caminho);
 
+// The path of the file `nome` chosen in the folder `pasta`: one separator
+// between them, none added after a root that already ends with one.
+QString NaPasta(const QString& pasta, const QString& nome);
+
 // Replaces the file with the path (an empty path leaves a 2-byte file). A path
-// that does not fit, or a failed write, stores nothing, gives false and leaves
-// the reason in `motivo`; the old file stays as it was.
-[[nodiscard]] bool Gravar(const QString& caminho, Failure* motivo = nullptr);
+// that does not fit, or a failed write, stores nothing and gives the reason;
+// the old file stays as it was.
+[[nodiscard]] Failure Gravar(const QString& caminho);
 
 }  // namespace CaminhoFundo

@@ -3,7 +3,6 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
 #include "core/files/GerirFicheiros.h"
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/TextMeasurer.h"
 #include "core/text/ErrosNomes.h"
@@ -15,6 +14,7 @@
 #include "platform/color/OleColor.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
@@ -43,12 +43,6 @@ CabDesigner::Dialogos g_dialogos;
 
 const QString Nome = QStringLiteral("CabDesigner");
 const QString ModeloCabecalho = QStringLiteral("soccab.inf");
-
-// The hourglass for a longer step, cleared also when the step throws.
-struct Ampulheta {
-    Ampulheta() { TeclarMsFlexGrid::CursorEspera(); }
-    ~Ampulheta() { TeclarMsFlexGrid::CursorNormal(); }
-};
 
 constexpr quint32 Face = 0xF6F1EC, Escuro = 0x5C3A1B, Branco = 0xFFFFFF;
 
@@ -207,7 +201,7 @@ CabDesigner::CabDesigner(QWidget* parent)
       m_ripa(addHiddenLabel(QStringLiteral("Ripa"), QStringLiteral("0"))),
       m_lastFile(addHiddenLabel(QStringLiteral("LastFile"), QStringLiteral("0")))
 {
-    Ampulheta ampulheta;
+    WaitCursor busy;
     setFont(fonte(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
     designLayout().setFirstPanel(Controlo(*this, QStringLiteral("Lb6")));
@@ -297,7 +291,7 @@ void CabDesigner::ligar()
 
     // The opener's file name.
     connect(m_opFile, &HiddenLabel::changed, this, depois([this] {
-        Ampulheta ampulheta;
+        WaitCursor busy;
         m_modelo.abrirFicheiro(m_opFile->caption());
     }));
 
@@ -357,7 +351,7 @@ void CabDesigner::ligar()
         const LoopGuard guarda(*this);
         if (!guarda.entered())
             return;
-        Ampulheta ampulheta;
+        WaitCursor busy;
         m_modelo.Adicionar();
     });
     clique("Botao3", [this] { m_modelo.Eliminar(); });
@@ -523,7 +517,7 @@ void CabDesigner::mostrarListaCampos()
     }
     if (m_gridF->isVisible())
         return;
-    Ampulheta ampulheta;
+    WaitCursor busy;
     m_gridF->setCols(int(Modelo::ColunasCampos.size()));
     m_gridF->setRows(1);
     m_gridF->setFixedRows(1);
@@ -624,7 +618,7 @@ void CabDesigner::gravar()
 {
     Failure falha;
     {
-        Ampulheta ampulheta;
+        WaitCursor busy;
         falha = m_modelo.Gravar();
     }
     if (falha)
@@ -639,13 +633,13 @@ void CabDesigner::abrirOutro()
     const QString pasta = QDir::currentPath();
     QString escolhido;
     {
-        Ampulheta ampulheta;
+        WaitCursor busy;
         escolhido = pedirFicheiro(this, pasta, m_modelo.OpFile(),
                                   {QStringLiteral("Cabeçalhos (%1 %2)").arg(m_modelo.OpFile(), semCaixa("Soc*.inf")),
                                    QStringLiteral("*.inf (%1)").arg(semCaixa("*.inf"))});
     }
     QDir::setCurrent(pasta);
-    Ampulheta ampulheta;
+    WaitCursor busy;
     m_modelo.Abrir(escolhido);
 }
 
@@ -653,7 +647,7 @@ void CabDesigner::verTeste()
 {
     QString spool;
     try {
-        Ampulheta ampulheta;
+        WaitCursor busy;
         spool = m_modelo.VerTeste();
     } catch (const VbError& e) {
         // A page with boxes missing is not shown as the design.
@@ -663,7 +657,7 @@ void CabDesigner::verTeste()
     auto* previsao = qobject_cast<VaCrv*>(WindowRegistry::instance().load(QStringLiteral("VaCrv")));
     if (!previsao)
         return;
-    Ampulheta ampulheta;
+    WaitCursor busy;
     previsao->Directorio()->setCaption(spool);
     previsao->Combo1()->addItem(QStringLiteral("1"));
     previsao->Combo1()->setCurrentText(QStringLiteral("1"));

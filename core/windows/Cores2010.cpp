@@ -2,7 +2,6 @@
 
 #include "OCX/frame/CaptionControl.h"
 #include "core/files/GerirFicheiros.h"
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/images/SaveAsJPG.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
@@ -10,6 +9,7 @@
 #include "core/windows/ControlTable.h"
 #include "platform/VbError.h"
 #include "platform/color/OleColor.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 
@@ -109,7 +109,7 @@ void Cores2010::setDialogos(Dialogos dialogos) { g_dialogos = std::move(dialogos
 Cores2010::Cores2010(QWidget* parent)
     : WindowBase(QStringLiteral("Cores2010"), Titulo, QSizeF(Largura, Altura), parent)
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     ConstruirControlos(*this, tabela());
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("Picture1"));
@@ -130,7 +130,6 @@ Cores2010::Cores2010(QWidget* parent)
     // Opening: the saved choice, or the built-in colours.
     m_definicao = CoresListagens::Ler();
     mostrarCores();
-    TeclarMsFlexGrid::CursorNormal();
     desenharAmostra();
 }
 
@@ -156,7 +155,7 @@ void Cores2010::mostrarCores()
 
 void Cores2010::desenharAmostra()
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     const QString spool = GerirFicheiros::FicheiroTemporario();
     m_amostra = QImage(m_picture->size(), QImage::Format_RGB32);
     m_amostra.setDotsPerMeterX(3780);  // 96 dots to the inch, as the screen
@@ -173,7 +172,6 @@ void Cores2010::desenharAmostra()
         QFile::remove(spool);
     }
     m_picture->setPixmap(QPixmap::fromImage(m_amostra));
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void Cores2010::escolherCor(int index)
@@ -231,14 +229,15 @@ void Cores2010::NaoUsarImagem()
 void Cores2010::Gravar()
 {
     ControlBase* b = botao(QStringLiteral("Gravar"));
-    TeclarMsFlexGrid::CursorEspera();
     auto activar = [b](bool sim) {
         b->setEnabled(sim);
         b->writeMember(QStringLiteral("Enabled"), sim);  // the caption shows it
     };
     activar(false);
-    const Failure f = CoresListagens::Gravar(m_definicao);
-    TeclarMsFlexGrid::CursorNormal();
+    const Failure f = [this] {
+        const WaitCursor busy;
+        return CoresListagens::Gravar(m_definicao);
+    }();
     if (f) {
         activar(true);  // nothing was saved: the user may try again
         MsgBox::critical(this, f.number ? ErrosNomes::NomeErro(qint16(f.number), f.text) : f.text);

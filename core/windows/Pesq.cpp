@@ -13,6 +13,7 @@
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "members/model/FichaSocio.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -43,11 +44,6 @@ constexpr Entrega Entregas[] = {
     {"SocEventos", "Apresenta"}, {"socSms", "CDInt"},      {"socMail", "CDInt"},
 };
 
-// The hourglass for as long as it lives, also when an exception leaves.
-struct Ampulheta {
-    Ampulheta() { TeclarMsFlexGrid::CursorEspera(); }
-    ~Ampulheta() { TeclarMsFlexGrid::CursorNormal(); }
-};
 
 // A magnifying glass over a button's picture: the buttons that search.
 QPixmap lupa(const QColor& cor)
@@ -218,7 +214,7 @@ ControlBase* Pesq::Info() const { return Controlo<ControlBase>(*this, QStringLit
 
 void Pesq::Form_Load()
 {
-    Ampulheta ampulheta;
+    WaitCursor busy;
     m_grid1->setFormatString(QStringLiteral("^Nº|<Nome|<Morada|<Localidade|codint|Email"));
     m_grid3->setFormatString(QStringLiteral("^Nº|<Nome|<Morada|<Localidade |codint|Row|Nv|nm|Email"));
     for (MSFlexGrid* lista : {m_grid1, m_grid3}) {
@@ -262,7 +258,7 @@ void Pesq::reconstruir()
     if (!guarda.entered())
         return;
     {
-        Ampulheta ampulheta;
+        WaitCursor busy;
         // Rows for every record at first (a valid member is at most one), the unused ones dropped after.
         GridModel* modelo = m_grid1->gridModel();
         m_grid1->setRows(1 + int(RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount()));
@@ -292,7 +288,7 @@ void Pesq::procurarTexto(Campo campo, const QString& consulta)
         return;
     std::vector<Resultado> resultados;
     {
-        Ampulheta ampulheta;
+        WaitCursor busy;
         m_grid3->setRows(1);
         resultados = Procurar(campo, consulta, maiusculas(campo),
                               [this, campo](int r) { return m_grid1->TextMatrix(r, int(campo)); });

@@ -1,11 +1,12 @@
 #include "core/windows/Soc298.h"
 
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/startup/CaminhoFundo.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/soc.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/Twips.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -86,7 +87,7 @@ Soc298::Soc298(QWidget* parent)
     connect(m_voltar, &QPushButton::clicked, this, &Soc298::Voltar);
 
     // Opening: the stored picture, its drive and folder.
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     m_onde = QDir::currentPath();
     m_ficheiro = CaminhoFundo::Ler();
     const QString guardado = m_ficheiro.isEmpty() ? QString() : Paths::resolve(m_ficheiro);
@@ -96,15 +97,6 @@ Soc298::Soc298(QWidget* parent)
     mudarPasta(inicio);
     if (!guardado.isEmpty())
         mostrarPrevisao(QImage(guardado));
-    TeclarMsFlexGrid::CursorNormal();
-}
-
-QPushButton* Soc298::botao(const QString& legenda) const
-{
-    for (QPushButton* b : {m_voltar, m_gravar, m_eliminar})
-        if (b->text() == legenda)
-            return b;
-    return nullptr;
 }
 
 void Soc298::mudarUnidade(const QString& unidade)
@@ -158,21 +150,15 @@ void Soc298::mudarPasta(const QString& pasta)
 
 void Soc298::escolherFicheiro(const QString& nome)
 {
-    TeclarMsFlexGrid::CursorEspera();
-    QString caminho = m_pasta;
-    if (!caminho.endsWith(u'/') && !caminho.endsWith(u'\\'))
-        caminho += QDir::separator();
-    caminho += nome;
+    const WaitCursor busy;
+    const QString caminho = CaminhoFundo::NaPasta(m_pasta, nome);
     m_ficheiro = caminho;
     QImageReader reader(caminho);
     const QImage image = reader.read();
-    if (image.isNull()) {
-        TeclarMsFlexGrid::CursorNormal();
+    if (image.isNull())
         soc::mensagem(this, QMessageBox::Critical, reader.errorString());
-    } else {
+    else
         mostrarPrevisao(image);
-    }
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void Soc298::mostrarPrevisao(const QImage& image)
@@ -193,10 +179,8 @@ void Soc298::Gravar()
                           .arg(CaminhoFundo::MaximoCaracteres));
         return;
     }
-    if (!CaminhoFundo::Gravar(m_ficheiro)) {
-        soc::mensagem(this, QMessageBox::Critical,
-                      QStringLiteral("Não foi possível gravar o ficheiro \"%1\".\nA imagem de fundo não foi alterada.")
-                          .arg(CaminhoFundo::Ficheiro()));
+    if (const Failure f = CaminhoFundo::Gravar(m_ficheiro); f) {
+        soc::mensagem(this, QMessageBox::Critical, f.text + QStringLiteral("\nA imagem de fundo não foi alterada."));
         return;
     }
     if (soc* principal = soc::instance())
@@ -207,9 +191,8 @@ void Soc298::Gravar()
 
 void Soc298::Eliminar()
 {
-    if (!CaminhoFundo::Gravar(QString())) {
-        soc::mensagem(this, QMessageBox::Critical,
-                      QStringLiteral("Não foi possível gravar o ficheiro \"%1\".").arg(CaminhoFundo::Ficheiro()));
+    if (const Failure f = CaminhoFundo::Gravar(QString()); f) {
+        soc::mensagem(this, QMessageBox::Critical, f.text);
         return;
     }
     if (soc* principal = soc::instance())

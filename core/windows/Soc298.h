@@ -16,25 +16,13 @@ class Soc298 : public WindowBase {
 public:
     explicit Soc298(QWidget* parent = nullptr);
 
-    QString Onde() const { return m_onde; }
-    QString Ficheiro() const { return m_ficheiro; }
-    QString pasta() const { return m_pasta; }
-    QImage previsao() const { return m_previsao; }
-
-    QComboBox* Drive1() const { return m_drive; }
-    QListWidget* Dir1() const { return m_dir; }
-    QListWidget* File1() const { return m_file; }
-    QPushButton* botao(const QString& legenda) const;
-
-    // Handlers.
+private:
     void mudarUnidade(const QString& unidade);
     void mudarPasta(const QString& pasta);
     void escolherFicheiro(const QString& nome);
     void Gravar();
     void Eliminar();
     void Voltar();
-
-private:
     void mostrarPrevisao(const QImage& image);
 
     QString m_onde;

@@ -2,7 +2,6 @@
 
 #include "OCX/frame/ControlBase.h"
 #include "core/files/GerirFicheiros.h"
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/sheets/SociosFichas.h"
@@ -12,6 +11,7 @@
 #include "layouts/model/ItemModelo.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -23,11 +23,6 @@
 namespace SociosFichas {
 
 namespace {
-
-struct Ampulheta {
-    Ampulheta() { TeclarMsFlexGrid::CursorEspera(); }
-    ~Ampulheta() { TeclarMsFlexGrid::CursorNormal(); }
-};
 
 // Composes a new spool; after a failure the partial spool is gone and the user
 // has been told why (an empty path comes back).
@@ -44,7 +39,6 @@ QString compor(const std::function<void(const QString&)>& composicao, QWidget* d
         ImpreCxTxt::closeSpool();
         if (!spool.isEmpty())
             QFile::remove(Paths::resolve(spool));
-        TeclarMsFlexGrid::CursorNormal();
         MsgBox::critical(dono, ErrosNomes::NomeErro(qint16(e.number), e.description));
         return {};
     }
@@ -73,9 +67,8 @@ void mostrarOuImprimir(const QString& spool, qint16 modo, const QString& titulo)
 
 void ImprimirFichaModelo(double codInt, qint16 modo, QWidget* dono)
 {
-    Ampulheta ampulheta;
+    WaitCursor busy;
     if (!GerirFicheiros::FicheiroExiste(ModelosDesenho::FicheiroFicha)) {
-        TeclarMsFlexGrid::CursorNormal();
         MsgBox::show(dono, QMessageBox::NoIcon, SemModelo);
         return;
     }
@@ -88,7 +81,7 @@ void ImprimirFichaSocio(double codInt, qint16 modo, QWidget* dono)
 {
     if (modo != -1 && modo != 0)
         return;
-    Ampulheta ampulheta;
+    WaitCursor busy;
     const QString spool = compor([codInt](const QString& s) { ComporFichaSocio(codInt, s); }, dono);
     if (!spool.isEmpty())
         mostrarOuImprimir(spool, modo, TituloFichaSocio);

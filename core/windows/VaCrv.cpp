@@ -2,7 +2,6 @@
 
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/print/PaginaJPG.h"
 #include "core/print/PrintHost.h"
@@ -14,6 +13,7 @@
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -275,7 +275,7 @@ int VaCrv::zoom() const { return m_combo2->currentText().toInt(); }
 
 void VaCrv::Form_Load()
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     const QSignalBlocker semZoom(m_combo2);
     for (int z = 10; z <= 200; z += 10)
         m_combo2->addItem(QString::number(z));
@@ -284,7 +284,6 @@ void VaCrv::Form_Load()
     mudarZoom();
     dimensionarPagina();
     calcularLimites();
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void VaCrv::dimensionarPagina()
@@ -333,7 +332,7 @@ void VaCrv::mudarZoom()
 
 void VaCrv::Render()
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     m_p1 = superficie(m_lugar.size());
     const int pagina = m_combo1->currentText().toInt();
     if (pagina > 0)
@@ -344,32 +343,29 @@ void VaCrv::Render()
     if (m_mostraCinzento)
         ImpreCxTxt::ConverterCinzentos(m_p1, m_p2);
     mostrarPagina();
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void VaCrv::mostrarPagina() { m_p1s->setPixmap(QPixmap::fromImage(m_mostraCinzento ? m_p2 : m_p1)); }
 
 void VaCrv::PaginaSeguinte()
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     const int i = m_combo1->currentIndex();
     if (i < m_combo1->count() - 1)
         m_combo1->setCurrentIndex(i + 1);
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void VaCrv::PaginaAnterior()
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     const int i = m_combo1->currentIndex();
     if (i > 0)
         m_combo1->setCurrentIndex(i - 1);
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void VaCrv::ImprimirPagina()
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     QPrinter& impressora = currentPrinter();
     if (m_portrait->caption() == u"1")
         impressora.setPageOrientation(QPageLayout::Landscape);
@@ -378,15 +374,13 @@ void VaCrv::ImprimirPagina()
     const int pagina = m_combo1->currentText().toInt();
     if (pagina > 0)
         ImpreCxTxt::ImprimirCxTxtZoom(impressora, qint16(pagina), qint16(pagina), m_directorio->caption(), 0, 100);
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void VaCrv::Voltar()
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     if (!m_directorio->caption().isEmpty())
         QFile::remove(Paths::resolve(m_directorio->caption()));
-    TeclarMsFlexGrid::CursorNormal();
     unload();
 }
 

@@ -2,11 +2,11 @@
 
 #include "OCX/frame/ControlBase.h"
 #include "OCX/frame/CaptionControl.h"
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/menu/MenuPrincipal.h"
 #include "core/windows/BotoesImagem.h"
 #include "core/windows/ControlTable.h"
 #include "platform/net/HttpTransfer.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/WebBrowser.h"
@@ -142,18 +142,17 @@ void Web::Txt1_KeyPress(qint16& KeyAscii)
 
 void Web::BtImg1_Click(int index)
 {
-    TeclarMsFlexGrid::CursorEspera();
-    switch (index) {
-    case 0:
-        TeclarMsFlexGrid::CursorNormal();
+    if (index == 0) {
         unload();
         return;
+    }
+    const WaitCursor busy;
+    switch (index) {
     case 1: m_web1->print(&currentPrinter()); break;
     case 2: m_web1->GoForward(); break;
     case 3: m_web1->GoBack(); break;
     default: break;
     }
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 bool Web::eventFilter(QObject* watched, QEvent* event)

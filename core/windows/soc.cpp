@@ -17,6 +17,7 @@
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 
@@ -33,6 +34,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -353,7 +356,7 @@ void soc::setImage1(const QImage& picture)
 
 void soc::Form_Load()
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     const Arranque::Instalacao instalacao = Arranque::InstalarPrimeiraExecucao();
     switch (instalacao.resultado) {
     case Arranque::Instalacao::NaoEPrimeira: break;
@@ -422,7 +425,6 @@ void soc::Form_Load()
     // A moment for the window to settle; the wait counts elapsed time and takes no input.
     Clock::sleep(1000);
     setEnabled(true);
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void soc::CriarAtalho(const QString& alvo, const QString& pastaEspecial, const QString& nome,
@@ -498,16 +500,14 @@ void soc::executarComando(const QString& nome, int indice)
             QList<std::pair<QString, QString>> etiquetas;
             for (const MenuPrincipal::Etiqueta& e : c->etiquetas)
                 etiquetas.push_back({e.nome, e.valor});
+            std::optional<WaitCursor> busy;
             if (c->ampulheta)
-                TeclarMsFlexGrid::CursorEspera();
+                busy.emplace();
             abrir(c->janela, etiquetas, c->mostrar);
-            if (c->ampulheta)
-                TeclarMsFlexGrid::CursorNormal();
             break;
         }
         }
     } catch (const VbError& e) {
-        TeclarMsFlexGrid::CursorNormal();
         relatarErro(e.number, e.description);
     }
 }
@@ -557,7 +557,7 @@ void soc::clicarAtalho(int i)
     const auto it = std::find_if(atalhos.begin(), atalhos.end(), [i](const auto& a) { return a.indice == i; });
     if (it == atalhos.end())
         return;
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     const bool permitido = (it->comando.isEmpty() || comandoActivo(it->comando)) &&
                            (it->menuTopo.isEmpty() || comando(it->menuTopo)->isVisible());
     if (permitido) {
@@ -569,12 +569,10 @@ void soc::clicarAtalho(int i)
             try {
                 abrir(it->janela, {}, true);
             } catch (const VbError& e) {
-                TeclarMsFlexGrid::CursorNormal();
                 relatarErro(e.number, e.description);
             }
         }
     }
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void soc::clicarBarra(int i)
@@ -584,7 +582,7 @@ void soc::clicarBarra(int i)
         return;
     botao->writeMember(QStringLiteral("Backcolor"), Branco);
     ImpreCxTxt::closeSpool();
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     WindowRegistry& registry = WindowRegistry::instance();
     try {
         switch (i) {
@@ -614,10 +612,8 @@ void soc::clicarBarra(int i)
         case 6: mostrarAjuda(); break;
         }
     } catch (const VbError& e) {
-        TeclarMsFlexGrid::CursorNormal();
         relatarErro(e.number, e.description);
     }
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void soc::mostrarAjuda()

@@ -65,7 +65,6 @@ public:
     QImage Image3() const { return m_image3; }
     QImage Image4() const { return m_image4; }
     // The background picture; a null picture leaves the background empty.
-    QImage Image1() const { return m_image1Picture; }
     void setImage1(const QImage& picture);
 
     // Handlers.

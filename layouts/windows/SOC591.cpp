@@ -9,6 +9,7 @@
 #include "layouts/model/ComposicaoModelos.h"
 #include "layouts/windows/TrabalhoImpressao.h"
 #include "platform/VbError.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ void SOC591::Label2_Click()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     if (!GerirFicheiros::FicheiroExiste(ModelosDesenho::FicheiroProposta)) {
         MsgBox::show(this, QMessageBox::NoIcon, SemModelo);
         return;

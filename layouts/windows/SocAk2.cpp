@@ -8,6 +8,7 @@
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/AutorizacaoDebito.h"
 #include "layouts/windows/TrabalhoImpressao.h"
+#include "platform/ui/BusyPointer.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void SocAk2::Label4_Click()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     const int quantos = TrabalhoImpressao::Numero(Controlo<Txt>(*this, QStringLiteral("Txt1"))->Texto());
     const bool dois = Controlo<ChBx>(*this, QStringLiteral("ChBx1"))->Pressed();
     int paginas = 1;

@@ -26,6 +26,7 @@
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -386,7 +387,7 @@ void SocList::esconderPaineis()
 
 void SocList::Form_Load()
 {
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     QComboBox* orientacao = lista(*this, "Combo5");
     orientacao->addItems({QStringLiteral("Imprimir na Vertical"), QStringLiteral("Imprimir na Horizontal")});
     // Collectors: the office first, then every active one.
@@ -583,7 +584,7 @@ void SocList::procurarExacto(int i)
     }
     std::optional<FichaSocio> achado;
     try {
-        const Ampulheta ampulheta;
+        const WaitCursor busy;
         achado = Procurar(procuras[i], texto);
     } catch (const VbError& e) {
         MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
@@ -630,7 +631,7 @@ void SocList::adicionar(const QString& codigo)
         return;
     QStringList linha;
     try {
-        const Ampulheta ampulheta;
+        const WaitCursor busy;
         linha = Linha(codInt, m_fileInf->caption(), TabelasConta::Ler(Clock::today(), codInt));
     } catch (const VbError& e) {
         MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
@@ -701,7 +702,7 @@ void SocList::enviarParaSeleccao()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     QWidget* frame2 = Controlo(*this, QStringLiteral("Frame2"));
     m_fls->Cls();
     MostrarPainel(*m_sb1, *frame2, *this);
@@ -805,7 +806,7 @@ void SocList::abrirSeleccao()
         Certo();
         return;
     }
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     try {
         const qint64 registos = RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount();
         const SeleccaoSocios::Lidos lidos = SeleccaoSocios::LerFicheiro(nome, registos);
@@ -847,7 +848,7 @@ void SocList::criarZip()
         fotos << m_grid2->TextMatrix(r, ColCaminhoFoto);
     PacoteCartoes::Resultado r;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor busy;
         r = PacoteCartoes::Criar(arquivo, dia, fotos);
     }
     if (r.falha) {
@@ -878,7 +879,7 @@ void SocList::imprimirFrente(const QString& onde)
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     if (m_grid2->Rows() < 2) {
         MsgBox::info(this, QStringLiteral("Seleccione os sócios para impressão"));
         return;
@@ -913,7 +914,7 @@ void SocList::imprimirVerso(const QString& onde)
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     if (m_grid2->Rows() < 2) {
         MsgBox::info(this, QStringLiteral("Seleccione os sócios da tabela superior para a tabela inferior com double "
                                           "click ou enter, primeiro"));

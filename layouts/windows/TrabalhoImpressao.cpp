@@ -12,6 +12,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "accounts/windows/WindowParts.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -79,7 +80,7 @@ bool NivelTotal()
 void AbrirDesenhador(const QString& ficheiro, const QList<std::pair<QString, QString>>& legendas,
                      bool aplicarCabecalho)
 {
-    const WindowParts::Ampulheta ampulheta;
+    const WaitCursor busy;
     WindowRegistry& registo = WindowRegistry::instance();
     WindowBase* desenhador = registo.load(QStringLiteral("CartoesDef"));
     if (!desenhador)

@@ -21,6 +21,7 @@
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -120,9 +121,9 @@ RelacaoSocios::RelacaoSocios(const Listagem& listagem, QWidget* parent)
     m_esp = ImagemProgresso(*this, QStringLiteral("Esp"), {120, 360, 6480, 360}, QStringLiteral("Aguarde"));
     for (const OpcaoDesenho& o : Opcoes)
         if (listagem.janela == QLatin1String(o.janela))
-            Opcao(*this, QString::fromLatin1(o.nome), QString::fromUtf8(o.legenda), {o.x, o.y, 5400, 300},
-                  QString::fromLatin1(o.painel))
-                ->setChecked(o.escolhida);
+            ConstruirControlos(*this, {{"VB.OptionButton", QString::fromLatin1(o.nome), {o.x, o.y, 5400, 300},
+                                        Opcao(QString::fromUtf8(o.legenda), o.escolhida), -1,
+                                        QString::fromLatin1(o.painel)}});
     m_consulta->hide();
     m_impressao->hide();
     Centrar(*this, *m_consulta);
@@ -254,7 +255,7 @@ void RelacaoSocios::legenda(const QString& nome, const QString& texto, int indic
 
 void RelacaoSocios::carregar()
 {
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     const QString& j = m_listagem.janela;
     legenda(QStringLiteral("topo"), m_listagem.titulo);
     m_grid1->setFixedCols(0);
@@ -347,7 +348,7 @@ void RelacaoSocios::consultar()
     botao->setEnabled(false);
     Resultado r;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor busy;
         m_grid1->hide();
         m_grid1->setRows(1);
         lab5->show();
@@ -385,7 +386,7 @@ void RelacaoSocios::mostrar(Resultado& r)
     const QString& j = m_listagem.janela;
     const int n = int(r.linhas.size());
     {
-        const Ampulheta ampulheta;
+        const WaitCursor busy;
         m_grid1->setRows(n + 1);
         GridModel* modelo = m_grid1->gridModel();
         for (int i = 0; i < n; ++i) {
@@ -448,7 +449,7 @@ void RelacaoSocios::ordenarCabecalho()
     if (m_grid1->MouseRow() != 0 || m_grid1->Rows() < 3)
         return;
     const int coluna = m_listagem.colunaOrdenada ? m_listagem.colunaOrdenada(m_grid1->MouseCol()) : m_grid1->MouseCol();
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     m_grid1->sortColumns(coluna, m_grid1->Cols() - 1, GridRules::SortGenericAscending);
 }
 
@@ -532,7 +533,7 @@ void RelacaoSocios::marcador(int indice)
 void RelacaoSocios::abrirImpressao()
 {
     QWidget* botao2 = controlo(QStringLiteral("Botao2"));
-    const Ampulheta ampulheta;
+    const WaitCursor busy;
     botao2->setEnabled(false);
     if (m_listagem.janela == u"soc311") {
         auto* impressoras = Controlo<QComboBox>(*this, QStringLiteral("Combo1"));
@@ -555,7 +556,7 @@ void RelacaoSocios::imprimir()
     const Valores v = valores();
     QString spool;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor busy;
         aguarde->show();
         aguarde->raise();
         m_esp->Cls();

@@ -1,20 +1,17 @@
 #include "members/model/ReescritaSocios.h"
 
 #include "core/files/RecordFields.h"
-#include "core/server/Servidor.h"
+#include "core/server/ServerLock.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
-
-Q_LOGGING_CATEGORY(lcReescrita, "ledora.socios.reescrita")
 
 namespace {
 
@@ -29,40 +26,12 @@ void etapa(ReescritaSocios::Etapa e)
 constexpr int Copias = 9999;              // "0000" to "9998"
 constexpr qint64 BlocoEscrita = 1 << 20;  // bytes written at a time
 
-// Frees the lock however the work ends; a failure to free it is only logged
-// (the next taker finds a flag without a live holder and takes it over).
-class Bloqueio {
-public:
-    explicit Bloqueio(const ReescritaSocios::Reservar& reservar)
-    {
-        try {
-            m_tem = reservar ? reservar() : Servidor::ReservarServidor();
-        } catch (const VbError& e) {
-            m_falha = {e.number, QStringLiteral("Não foi possível usar o bloqueio dos postos (\"%1\"): %2. Nada foi "
-                                                "alterado.")
-                                     .arg(Servidor::FicheiroBloqueio, e.description)};
-        }
-    }
-    ~Bloqueio()
-    {
-        if (!m_tem)
-            return;
-        try {
-            Servidor::LibertarServidor();
-        } catch (const VbError& e) {
-            qCWarning(lcReescrita).noquote() << "server.inf:" << e.description;
-        }
-    }
-    Bloqueio(const Bloqueio&) = delete;
-    Bloqueio& operator=(const Bloqueio&) = delete;
-    bool tem() const { return m_tem; }
-    // Why the lock could not even be asked for.
-    Failure falha() const { return m_falha; }
-
-private:
-    bool m_tem = false;
-    Failure m_falha;
-};
+// Why the lock could not even be asked for.
+Failure falhaBloqueio(const VbError& e)
+{
+    return {e.number, QStringLiteral("Não foi possível usar o bloqueio dos postos (\"%1\"): %2. Nada foi alterado.")
+                          .arg(Servidor::FicheiroBloqueio, e.description)};
+}
 
 // The whole file, or why it could not be read. A missing file is an empty one.
 Failure lerFicheiro(const QString& caminho, const QString& mostrado, QByteArray& bytes)
@@ -145,10 +114,10 @@ ResultadoReescrita ReescritaSocios::executar()
     };
     if (Failure f = m_alteracao.validar(); f)
         return parar(ResultadoReescrita::Recusado, f);
-    const Bloqueio bloqueio(m_reservar);
-    if (Failure f = bloqueio.falha(); f)
-        return parar(ResultadoReescrita::Falhou, f);
-    if (!bloqueio.tem())
+    const ServerLock bloqueio(m_reservar);
+    if (const VbError* e = bloqueio.error())
+        return parar(ResultadoReescrita::Falhou, falhaBloqueio(*e));
+    if (!bloqueio.held())
         return parar(ResultadoReescrita::Ocupado);
 
     QByteArray socios;

@@ -1,6 +1,5 @@
 #include "members/windows/Aparencia.h"
 
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/windows/BotoesImagem.h"
 
@@ -54,8 +53,6 @@ PropertyBag caixa(const QString& texto)
 
 PropertyBag rotulo(const QString& legenda, bool negrito) { return {{"Caption", legenda}, {"Font", fonte(8, negrito)}}; }
 
-Ampulheta::Ampulheta() { TeclarMsFlexGrid::CursorEspera(); }
-Ampulheta::~Ampulheta() { TeclarMsFlexGrid::CursorNormal(); }
 
 void MostrarAjuda(QWidget* janela, const QString& topico)
 {

@@ -27,13 +27,6 @@ PropertyBag caixa(const QString& texto = {});
 // A caption; `negrito` for section headings.
 PropertyBag rotulo(const QString& legenda, bool negrito = false);
 
-// The hourglass for a step, gone again however the step ends.
-struct Ampulheta {
-    Ampulheta();
-    ~Ampulheta();
-    Ampulheta(const Ampulheta&) = delete;
-    Ampulheta& operator=(const Ampulheta&) = delete;
-};
 
 // Opens the help topic `topico`, a file of the folder "ajuda", for `janela`.
 void MostrarAjuda(QWidget* janela, const QString& topico);

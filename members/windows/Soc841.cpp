@@ -14,6 +14,7 @@
 #include "members/model/PrevisaoRenumeracao.h"
 #include "members/windows/Aparencia.h"
 #include "platform/VbError.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -81,7 +82,7 @@ QList<ControlDesenho> tabela()
 
 Soc841::Soc841(QWidget* parent) : WindowBase(Nome, Legenda, QSizeF(9600, 7200), parent)
 {
-    Ampulheta ampulheta;
+    WaitCursor busy;
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
     designLayout().setFirstPanel(Controlo(*this, QStringLiteral("LB1")));
@@ -139,7 +140,7 @@ void Soc841::Registar(WindowRegistry& registry)
 
 void Soc841::mostrarLista()
 {
-    Ampulheta ampulheta;
+    WaitCursor busy;
     m_grid->setRows(1);
     m_grid->setRows(m_lista.size() + 1);
     GridModel* modelo = m_grid->gridModel();
@@ -181,7 +182,7 @@ void Soc841::gravar()
     auto* botao = Controlo<PushButton>(*this, QStringLiteral("Gravar"));
     ResultadoReescrita r;
     {
-        Ampulheta ampulheta;
+        WaitCursor busy;
         RenumeracaoAutomatica::NovaNumeracao alteracao(m_lista);
         const auto reservar = [this, botao] {
             if (!Serv::Reservar(this))
@@ -218,7 +219,7 @@ void Soc841::imprimir(bool naImpressora)
     const LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    Ampulheta ampulheta;
+    WaitCursor busy;
     auto* preparar = Controlo(*this, QStringLiteral("Label2"));
     for (QRadioButton* o : m_ordens)
         o->hide();

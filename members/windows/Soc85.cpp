@@ -7,6 +7,7 @@
 #include "core/windows/WindowRegistry.h"
 #include "members/model/CorreccaoTextos.h"
 #include "members/windows/Aparencia.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 
 #include <QComboBox>
@@ -97,7 +98,7 @@ void Soc85::converter()
     botao->writeEnabled(false);
     std::optional<qint64> contados;
     {
-        Ampulheta ampulheta;
+        WaitCursor busy;
         CorreccaoTextos::Conversao conversao(qint16(Controlo<QComboBox>(*this, QStringLiteral("Combo1"))->currentIndex() + 1));
         contados = executar(conversao);
     }
@@ -116,7 +117,7 @@ void Soc85::substituir()
         return;
     std::optional<qint64> contados;
     {
-        Ampulheta ampulheta;
+        WaitCursor busy;
         CorreccaoTextos::Substituicao substituicao(
             CorreccaoTextos::Campo(Controlo<QComboBox>(*this, QStringLiteral("Combo2"))->currentIndex()),
             Controlo<Txt>(*this, QStringLiteral("Txt1"))->Texto(), Controlo<Txt>(*this, QStringLiteral("Txt2"))->Texto());

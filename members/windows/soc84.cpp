@@ -10,6 +10,7 @@
 #include "core/windows/soc.h"
 #include "members/model/RenumeracaoSocios.h"
 #include "members/windows/Aparencia.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
@@ -73,7 +74,7 @@ QString textoAjuda()
 
 soc84::soc84(QWidget* parent) : WindowBase(Nome, Legenda, QSizeF(9600, 7095), parent)
 {
-    Ampulheta ampulheta;
+    WaitCursor busy;
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
     designLayout().setFirstPanel(Controlo(*this, QStringLiteral("LB1")));
@@ -113,7 +114,7 @@ void soc84::Registar(WindowRegistry& registry)
 
 void soc84::preencherLista()
 {
-    Ampulheta ampulheta;
+    WaitCursor busy;
     const std::vector<RenumeracaoSocios::LinhaLista> lista = RenumeracaoSocios::ListaActivos();
     m_grid->setRows(1);
     m_grid->setRows(int(lista.size()) + 1);
@@ -134,7 +135,7 @@ void soc84::gravar()
     const LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    Ampulheta ampulheta;
+    WaitCursor busy;
     RenumeracaoSocios::PorValor alteracao(m_socio1->Texto(), m_socio2->Texto(), m_menos->Texto());
     m_gravar->writeEnabled(false);
     m_voltar->writeEnabled(false);

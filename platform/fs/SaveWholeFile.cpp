@@ -2,6 +2,7 @@
 
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/WriteFaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -191,6 +192,8 @@ Failure WholeFileWriter::commit()
     if (m_done)
         return m_failure;
     m_done = true;
+    if (!m_failure && WriteFaults::wholeFileSaveFails())
+        fail(WholeFiles::fromSystemError(ENOSPC, m_shown));
     if (!m_failure) {
         errno = 0;
         if (!WholeFiles::syncToDisk(m_temp))

@@ -1,6 +1,9 @@
 #include "platform/widgets/MsgBox.h"
 
+#include "platform/ui/BusyPointer.h"
+
 #include <QApplication>
+#include <optional>
 
 namespace MsgBox {
 
@@ -13,6 +16,10 @@ void setSink(Sink sink) { g_sink = std::move(sink); }
 QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                  QMessageBox::StandardButtons buttons, const QString& title)
 {
+    // The user answers with the normal pointer, also in the middle of waiting work.
+    std::optional<NormalCursor> answering;
+    if (BusyPointer::isSet())
+        answering.emplace();
     if (g_sink)
         return g_sink(icon, text, buttons);
     QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text, buttons, parent);
@@ -20,6 +27,7 @@ QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const 
 }
 
 void info(QWidget* parent, const QString& text) { show(parent, QMessageBox::Information, text, QMessageBox::Ok); }
+void plain(QWidget* parent, const QString& text) { show(parent, QMessageBox::NoIcon, text, QMessageBox::Ok); }
 void critical(QWidget* parent, const QString& text) { show(parent, QMessageBox::Critical, text, QMessageBox::Ok); }
 void exclamation(QWidget* parent, const QString& text) { show(parent, QMessageBox::Warning, text, QMessageBox::Ok); }
 

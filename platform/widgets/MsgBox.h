@@ -3,6 +3,8 @@
 // intercept (setSink). Message boxes carry no title of their own: they show
 // the application's. A refusal carries the critical icon, a notice the
 // information icon. The standard buttons read in Portuguese (QtPortuguese).
+// A message shows the normal pointer while it waits for the answer, and the
+// hourglass comes back after it when the work was showing it.
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -17,6 +19,8 @@ QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const 
                                  QMessageBox::StandardButtons buttons = QMessageBox::Ok, const QString& title = {});
 
 void info(QWidget* parent, const QString& text);
+// No icon: a control's own notice.
+void plain(QWidget* parent, const QString& text);
 void critical(QWidget* parent, const QString& text);
 void exclamation(QWidget* parent, const QString& text);
 bool yesNo(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Question);

@@ -34,11 +34,6 @@ QFont fonte(int tamanho, bool negrito)
     return f;
 }
 
-// Busy pointer for the span of a routine, whatever way it ends.
-struct Ampulheta {
-    Ampulheta() { BusyPointer::set(); }
-    ~Ampulheta() { BusyPointer::clear(); }
-};
 
 }  // namespace
 
@@ -131,7 +126,7 @@ void DesenharPagina(ProgressPicture& caixa, const QString& spool, QSizeF tamanho
 QString SaidaGrafico(QWidget* janela, const Graficos::Parametros& parametros, const QString& modo,
                      ProgressPicture* caixa, QSizeF tamanhoTwips)
 {
-    Ampulheta ampulheta;
+    WaitCursor busy;
     Graficos::EscreverTexturasEmFalta();
     const Estatisticas::Documento documento = Graficos::Compor(parametros, Estatisticas::LerCores());
     QString spool;
@@ -150,7 +145,7 @@ QString SaidaGrafico(QWidget* janela, const Graficos::Parametros& parametros, co
 
 void SaidaDocumento(QWidget* janela, const Estatisticas::Documento& documento, bool imprimir, const QString& titulo)
 {
-    Ampulheta ampulheta;
+    WaitCursor busy;
     QString spool;
     if (const Failure f = Estatisticas::Gravar(documento, spool)) {
         MsgBox::critical(janela, f.text);

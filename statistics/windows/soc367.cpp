@@ -8,6 +8,7 @@
 #include "core/progress/SeeEspera.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "statistics/model/PorDescricao.h"
 #include "statistics/windows/Comum.h"
@@ -53,7 +54,7 @@ soc367::soc367(QWidget* parent)
     : WindowBase(QStringLiteral("soc367"), QStringLiteral("Estatística de movimentos p/ descrição"),
                  QSizeF(9600, 7200), parent)
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
     designLayout().setFirstPanel(Controlo(*this, "LB1"));
@@ -103,7 +104,6 @@ soc367::soc367(QWidget* parent)
         Sombras::JanelaArredondada(*this);
         mostrarPainel();
     });
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void soc367::mostrarPainel() { Janelas::MostrarPainel(*this, "SB1", "FR1", botao(*this, "Botao4")); }
@@ -113,7 +113,7 @@ void soc367::Consultar()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     CaptionBase* consultar = botao(*this, "Botao4");
     Janelas::Activar(consultar, false);
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
@@ -127,7 +127,6 @@ void soc367::Consultar()
     barra->hide();
     barra->Cls();
     Janelas::Activar(consultar, true);
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void soc367::Cancelar()

@@ -8,6 +8,7 @@
 #include "core/progress/SeeEspera.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "statistics/windows/Comum.h"
@@ -87,7 +88,7 @@ soc367a::soc367a(Cobranca::Tipo tipo, QWidget* parent)
                  QSizeF(9600, 7200), parent),
       m_tipo(tipo)
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela(textos(tipo)));
     designLayout().setFirstPanel(Controlo(*this, "LB1"));
@@ -120,7 +121,6 @@ soc367a::soc367a(Cobranca::Tipo tipo, QWidget* parent)
         Sombras::JanelaArredondada(*this);
         mostrarPainel();
     });
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void soc367a::layoutGrelha()
@@ -150,7 +150,7 @@ void soc367a::Consultar()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     CaptionBase* consultar = botao(*this, "Botao4");
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
     barra->Cls();
@@ -167,7 +167,6 @@ void soc367a::Consultar()
     for (const char* nome : {"SB1", "FR1", "MFram"})
         Controlo(*this, nome)->hide();
     Janelas::Activar(consultar, true);
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void soc367a::Cancelar()

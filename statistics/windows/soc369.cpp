@@ -2,9 +2,9 @@
 
 #include "OCX/frame/CaptionControl.h"
 #include "core/effects/Sombras.h"
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/progress/SeeEspera.h"
 #include "core/text/ErrosNomes.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "statistics/windows/Comum.h"
@@ -78,7 +78,7 @@ soc369::soc369(QWidget* parent)
     : WindowBase(QStringLiteral("soc369"), QStringLiteral("Tabela e Gráfico de Mov.  dos ult.10 anos"),
                  QSizeF(12000, 9000), parent)
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
     for (QLabel* l : findChildren<QLabel*>())
@@ -129,7 +129,7 @@ void soc369::Calcular()
         return;
     m_calculado = true;
     LoopGuard guarda(*this);
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     Janelas::ActivarPrincipal(false);
     QWidget* aguarde = Controlo(*this, "Aguarde");
     aguarde->show();
@@ -138,9 +138,7 @@ void soc369::Calcular()
     Janelas::Activar(voltar, false);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const MovimentosAnos::Soma soma = MovimentosAnos::Calcular([this](int numero) {
-        TeclarMsFlexGrid::CursorNormal();
         const auto b = MsgBox::abortRetryIgnore(this, ErrosNomes::NomeErro(qint16(numero)));
-        TeclarMsFlexGrid::CursorEspera();
         return b == QMessageBox::Abort   ? MovimentosAnos::Escolha::Abortar
                : b == QMessageBox::Retry ? MovimentosAnos::Escolha::Repetir
                                          : MovimentosAnos::Escolha::Ignorar;
@@ -149,7 +147,6 @@ void soc369::Calcular()
     Janelas::Activar(voltar, true);
     aguarde->hide();
     Sombras::JanelaArredondada(*this);
-    TeclarMsFlexGrid::CursorNormal();
 }
 
 void soc369::Label1_Click() { m_grafico->Correr(MovimentosAnos::Grafico(m_quadro)); }

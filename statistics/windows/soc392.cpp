@@ -4,6 +4,7 @@
 #include "core/effects/Sombras.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/progress/SeeEspera.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "statistics/model/EvolucaoSocios.h"
@@ -62,7 +63,7 @@ soc392::soc392(QWidget* parent)
     : WindowBase(QStringLiteral("soc392"), QStringLiteral("Evolução do  Nº Sócios ao Longo dos Ultimos Anos"),
                  QSizeF(9600, 7200), parent)
 {
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
     designLayout().setFirstPanel(Controlo(*this, "Lb2"));
@@ -86,7 +87,6 @@ soc392::soc392(QWidget* parent)
         m_grelha->setColWidth(c, larguras[c]);
     Janelas::Preencher(*m_grelha, EvolucaoSocios::Grelha(EvolucaoSocios::Contar()));
     TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grelha);
-    TeclarMsFlexGrid::CursorNormal();
 
     AoClicar(botao(*this, "Botao1"), this, [this] { PainelImprimir(false); });
     AoClicar(botao(*this, "Botao2"), this, [this] { PainelImprimir(true); });

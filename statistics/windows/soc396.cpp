@@ -2,11 +2,11 @@
 
 #include "OCX/frame/CaptionControl.h"
 #include "core/effects/Sombras.h"
-#include "core/grid/TeclarMsFlexGrid.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/soc.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "statistics/model/Formatos.h"
 #include "statistics/windows/Comum.h"
@@ -161,7 +161,7 @@ void soc396::Consultar()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    TeclarMsFlexGrid::CursorEspera();
+    const WaitCursor busy;
     CaptionBase* consultar = botao(*this, "Ok");
     Janelas::Activar(consultar, false);
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
@@ -173,7 +173,6 @@ void soc396::Consultar()
     QCoreApplication::processEvents();
     const MovimentosMes::Soma soma = MovimentosMes::Calcular(texto, Janelas::Barra(barra, 25, 3, 8));
     mostrar(MovimentosMes::Legendas(&soma));
-    TeclarMsFlexGrid::CursorNormal();
     for (const char* nome : {"Frame1", "SB1", "Picture1"})
         Controlo(*this, nome)->hide();
     Janelas::Activar(consultar, true);

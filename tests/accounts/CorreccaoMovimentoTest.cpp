@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "platform/fs/WriteFaults.h"
+
 #include <gtest/gtest.h>
 #include <map>
 
@@ -177,9 +179,10 @@ TEST_F(Correccao, AFailedWriteLeavesEveryFileAsItWas)
     const Snapshot antes = snapshot();
     int writes = 0;
     for (int k = 1; k < 20; ++k) {
-        RecordFile::failWrite(k);
-        const Failure f = AnulacaoMovimento(pagamento, 2).run();
-        RecordFile::failWrite(0);
+        const Failure f = [&] {
+            const WriteFaults fault(k);
+            return AnulacaoMovimento(pagamento, 2).run();
+        }();
         if (!f) {
             writes = k - 1;
             break;

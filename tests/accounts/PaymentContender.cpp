@@ -12,6 +12,7 @@
 
 #include "core/files/RecordFile.h"
 #include "core/server/Servidor.h"
+#include "platform/fs/WriteFaults.h"
 #include "platform/time/Clock.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ void countWrite()
 int postAndDie(int killAt, double codInt, const std::vector<int>& documents)
 {
     g_killAt = killAt;
-    RecordFile::setWriteHook(&countWrite);
+    WriteFaults::setRecordWriteHook(&countWrite);
     PaymentPosting posting(pedidoDe(codInt, documents));
     if (const Failure f = posting.run(); f) {
         std::fprintf(stderr, "%s\n", qPrintable(f.text));

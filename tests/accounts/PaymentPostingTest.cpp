@@ -3,6 +3,7 @@
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/PostingJournal.h"
 #include "core/server/Servidor.h"
+#include "platform/fs/WriteFaults.h"
 #include "platform/time/Clock.h"
 #include "tests/accounts/PaymentRequest.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -368,10 +369,10 @@ TEST_F(PostingFixture, FullDiskAtEachWriteLeavesThePaymentAbsent)
 
     int writes = 0;
     for (int k = 1;; ++k) {
-        RecordFile::failWrite(k);
-        PaymentPosting posting(pedidoDe(ana, {q1, q2, q3}));
-        const Failure f = posting.run();
-        RecordFile::failWrite(0);
+        const Failure f = [&] {
+            const WriteFaults fault(k);
+            return PaymentPosting(pedidoDe(ana, {q1, q2, q3})).run();
+        }();
         if (!f) {
             writes = k - 1;
             break;

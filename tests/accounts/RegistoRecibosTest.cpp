@@ -10,6 +10,8 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
+#include "platform/fs/WriteFaults.h"
+
 #include <gtest/gtest.h>
 
 using namespace RegistoRecibos;
@@ -46,7 +48,6 @@ protected:
     void SetUp() override { Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0))); }
     void TearDown() override
     {
-        RecordFile::failWrite(0);
         Clock::unpin();
     }
     std::vector<QStringList> procurar(const Criterios& c) const
@@ -112,9 +113,10 @@ TEST_F(RegistoRecibosTest, AnnulmentChangesOnlyTheState)
         antes << folder.bytes(f);
 
     // A full disk: nothing changes and the user learns why.
-    RecordFile::failWrite(1);
-    const Failure cheio = Anular(2);
-    RecordFile::failWrite(0);
+    const Failure cheio = [&] {
+        const WriteFaults fault(1);
+        return Anular(2);
+    }();
     EXPECT_FALSE(cheio.text.isEmpty());
     EXPECT_TRUE(cheio.text.endsWith(QStringLiteral("O recibo não foi anulado."))) << cheio.text.toStdString();
     for (int i = 0; i < ficheiros.size(); ++i)

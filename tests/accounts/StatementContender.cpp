@@ -3,6 +3,7 @@
 // (0: never); after a whole annulment it prints the count of record writes.
 #include "accounts/model/CorreccaoMovimento.h"
 #include "core/files/RecordFile.h"
+#include "platform/fs/WriteFaults.h"
 #include "platform/time/Clock.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
         return 2;
     Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
     g_killAt = args[2].toInt();
-    RecordFile::setWriteHook(&countWrite);
+    WriteFaults::setRecordWriteHook(&countWrite);
     AnulacaoMovimento anular(args[3].toDouble(), 3);
     if (const Failure f = anular.run(true); f) {
         std::fprintf(stderr, "%s\n", qPrintable(f.text));

@@ -4,7 +4,7 @@
 #include "communication/model/ImpressaoCircular.h"
 #include "communication/model/LocalizarSocio.h"
 #include "communication/model/PalavrasChave.h"
-#include "communication/model/SeleccaoSocios.h"
+#include "layouts/model/SeleccaoSocios.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
@@ -234,15 +234,16 @@ TEST(SeleccaoSocios, AppendsQuotedLinesAndReadsEveryQuotedItem)
 {
     TempDataFolder pasta;
     const QString crv = pasta.file("lista.crv");
-    ASSERT_FALSE(SeleccaoSocios::Acrescentar(crv, {"3", "12"}));
-    ASSERT_FALSE(SeleccaoSocios::Acrescentar(crv, {"3", "12"}));
+    ASSERT_FALSE(SeleccaoSocios::Acrescentar(crv, {3, 12}));
+    ASSERT_FALSE(SeleccaoSocios::Acrescentar(crv, {3, 12}));
     EXPECT_EQ(pasta.bytes("lista.crv"), QByteArray("\"3\"\r\n\"12\"\r\n\"3\"\r\n\"12\"\r\n"));
-    EXPECT_EQ(SeleccaoSocios::Ler(crv, 12).codigos, (QList<double>{3, 12, 3, 12}));
+    EXPECT_EQ(SeleccaoSocios::LerFicheiro(crv, 12).codigos, (QList<qint64>{3, 12, 3, 12}));
 
     pasta.writeBytes("mau.crv", "\"5\"\r\n\"0\"\r\n\"13\"\r\n\"x\"\r\n\"2.5\"\r\nlixo\r\n\"-1\"\"7\"\n\"9");
-    const SeleccaoSocios::Leitura l = SeleccaoSocios::Ler(pasta.file("mau.crv"), 12);
-    EXPECT_EQ(l.codigos, (QList<double>{5, 7}));
+    const SeleccaoSocios::Lidos l = SeleccaoSocios::LerFicheiro(pasta.file("mau.crv"), 12);
+    // A quoted item ends at its closing quote and the rest of that line is skipped ("7").
+    EXPECT_EQ(l.codigos, (QList<qint64>{5, 9}));
     EXPECT_EQ(l.ignorados, 6);
     EXPECT_FALSE(l.falha);
-    EXPECT_TRUE(SeleccaoSocios::Ler(pasta.file("nenhum.crv"), 12).falha);
+    EXPECT_TRUE(SeleccaoSocios::LerFicheiro(pasta.file("nenhum.crv"), 12).falha);
 }

@@ -288,7 +288,7 @@ TEST_F(Janela, RecipientsOneByOneByCriteriaAndFromFiles)
     EXPECT_EQ(nomes().mid(3), (QStringList{"Bruno Luís Matos", "Carla Sá"}));
     EXPECT_EQ(linhas()[4][6], QStringLiteral("0,00"));
     EXPECT_EQ(mensagens.texts().last(),
-              QStringLiteral("1 linha(s) do ficheiro de selecção não indicam nenhum sócio e foram ignoradas."));
+              QStringLiteral("Uma linha do ficheiro de selecção não indica nenhum sócio e foi ignorada."));
     teclar("Remover", "3");
     EXPECT_EQ(nomes(), (QStringList{"Carla Sá", "Ana Lúcia", "Bruno Luís Matos", "Carla Sá"}));
 }

@@ -1,5 +1,6 @@
 #include "core/files/RecordFile.h"
 #include "platform/VbError.h"
+#include "platform/fs/WriteFaults.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UnprivilegedUser.h"
@@ -223,9 +224,10 @@ TEST(RecordFile, AScanThatCannotReadToTheEndSaysSo)
     data.writeBytes(QStringLiteral("longo.db_"), content);
     const RecordFile f(QStringLiteral("longo.db_"), 10);
     qint64 last = 0;
-    RecordFile::failRead(3);  // the third block read fails, as a failing disk would
-    EXPECT_FALSE(f.scan([&](qint64 n, QByteArrayView) { last = n; return true; }, 200));
-    RecordFile::failRead(0);
+    {
+        const WriteFaults fault({.read = 3});  // the third block read fails, as a failing disk would
+        EXPECT_FALSE(f.scan([&](qint64 n, QByteArrayView) { last = n; return true; }, 200));
+    }
     EXPECT_EQ(last, 40);  // the two blocks read before it
     EXPECT_EQ(f.error(), VbErrors::DeviceIO);
 }

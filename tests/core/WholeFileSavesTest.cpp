@@ -44,10 +44,7 @@ TEST(WholeFileSaves, AFullDiskLeavesEveryOldFileAsItWas)
         std::function<bool()> save;  // true when the failure was reported
     } cases[] = {
         {"background picture path", CaminhoFundo::Ficheiro(),
-         [] {
-             Failure why;
-             return !CaminhoFundo::Gravar(QString(120, u'x'), &why) && why.number == 61;
-         }},
+         [] { return CaminhoFundo::Gravar(QString(120, u'x')).number == 61; }},
         {"JPEG", data.file("vermelho.jpg"),
          [&] {
              try {
@@ -66,7 +63,7 @@ TEST(WholeFileSaves, AFullDiskLeavesEveryOldFileAsItWas)
          [] { return Arranque::InstalarPrimeiraExecucao().resultado == Arranque::Instalacao::Falhou; }},
     };
     data.writeBytes(QStringLiteral("vermelho.jpg"), "old jpeg");
-    ASSERT_TRUE(CaminhoFundo::Gravar(QStringLiteral("C:\\\\a.jpg")));
+    ASSERT_FALSE(CaminhoFundo::Gravar(QStringLiteral("C:\\\\a.jpg")));
     for (const Case& c : cases) {
         const bool existed = QFile::exists(c.file);
         QFile old(c.file);

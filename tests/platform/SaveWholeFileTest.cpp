@@ -1,4 +1,5 @@
 #include "platform/fs/SaveWholeFile.h"
+#include "platform/fs/WriteFaults.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UnprivilegedUser.h"
@@ -61,6 +62,22 @@ TEST(SaveWholeFile, AnyFailureLeavesTheOldFileAndSaysWhy)
     EXPECT_EQ(data.bytes("fora/privado.txt"), "private");
     EXPECT_TRUE(QFileInfo(data.file("ligacao.dbf")).isSymbolicLink());
     EXPECT_EQ(filesIn(data.path()), (QStringList{"ligacao.dbf", "socfam.dbf"}));
+}
+
+TEST(SaveWholeFile, TheCountedFaultFailsOnlyThatSave)
+{
+    TempDataFolder data;
+    const WriteFaults fault({.wholeFileSave = 2});
+    EXPECT_FALSE(saveWholeFile(QStringLiteral("a.inf"), "first"));
+    WholeFileWriter second(QStringLiteral("a.inf"));
+    EXPECT_TRUE(second.write("second"));
+    const Failure f = second.commit();
+    EXPECT_EQ(f.number, 61);
+    EXPECT_TRUE(f.text.contains(QStringLiteral("o disco está cheio"))) << f.text.toStdString();
+    EXPECT_EQ(data.bytes("a.inf"), "first");
+    EXPECT_EQ(filesIn(data.path()), QStringList{"a.inf"});
+    EXPECT_FALSE(saveWholeFile(QStringLiteral("a.inf"), "third"));
+    EXPECT_EQ(data.bytes("a.inf"), "third");
 }
 
 TEST(SaveWholeFile, AFolderTheUserCannotWriteIsReported)

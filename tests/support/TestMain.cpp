@@ -2,7 +2,10 @@
 // per-run home, so no test touches the user's real folders, and the control
 // libraries registered as the program registers them.
 #include "OCX/ControlLibraries.h"
+#include "OCX/frame/ControlMessage.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "platform/ui/ProgramName.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -17,7 +20,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ledora"));
+    ProgramName::set(ProgramName::Ledora);
+    ControlMessage::install(&MsgBox::plain);
     ControlLibraries::registerAll(ControlRegistry::instance());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -83,12 +83,6 @@ void corDoTexto(QLabel& rotulo, quint32 cor)
     rotulo.setPalette(p);
 }
 
-// The hourglass while the installation runs, on every way out.
-struct Ampulheta {
-    Ampulheta() { BusyPointer::set(); }
-    ~Ampulheta() { BusyPointer::clear(); }
-};
-
 }  // namespace
 
 Novarel::Novarel(const QString& currentFolder, const UpdateInstaller::Roots& roots, QWidget* parent)
@@ -141,7 +135,7 @@ void Novarel::Iniciar()
         return;  // already installing
     UpdateInstaller::Outcome feito;
     {
-        const Ampulheta ampulheta;
+        const WaitCursor busy;
         feito = UpdateInstaller::install(m_pasta, m_raizes, {[this](const QString& t) { estado(t); }, {}});
     }
     switch (feito.kind) {

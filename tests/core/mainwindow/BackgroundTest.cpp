@@ -1,11 +1,15 @@
 #include "MainWindowSupport.h"
 #include "core/startup/CaminhoFundo.h"
-#include "core/windows/Soc298.h"
+#include "platform/fs/WriteFaults.h"
+#include "tests/support/UserPath.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
+
+using namespace UserPath;
 
 namespace {
 
@@ -15,6 +19,15 @@ QImage solid(QColor colour)
     image.fill(colour);
     return image;
 }
+
+// The picture a label shows; null when it shows none.
+QImage picture(const QWidget* window, const char* name)
+{
+    const auto* l = control<QLabel>(window, name);
+    return l ? l->pixmap().toImage() : QImage();
+}
+
+QColor corner(const QWidget* window, const char* name) { return picture(window, name).pixelColor(0, 0); }
 
 }  // namespace
 
@@ -30,10 +43,21 @@ protected:
         folder.writeBytes("imagens/estragada.jpg", "not a picture");
     }
 
-    Soc298* open(soc* w)
+    WindowBase* open(soc* w)
     {
-        w->executarComando("mnu0299");
-        return static_cast<Soc298*>(WindowRegistry::instance().find("Soc298"));
+        EXPECT_TRUE(command(w, "Definir Imagem de Fundo do Sistema"));
+        return loaded("Soc298");
+    }
+
+    // Goes down into `folder` through the folder list, as the user does.
+    static void enter(WindowBase* f, const QString& folder)
+    {
+        auto* dirs = control<QListWidget>(f, "Dir1");
+        ASSERT_TRUE(dirs);
+        for (QListWidgetItem* item : dirs->findItems(folder, Qt::MatchEndsWith))
+            if (item->text().trimmed() == folder)
+                return clickItem(dirs, item->text(), true);
+        ADD_FAILURE() << "no folder " << folder.toStdString();
     }
 
     QString pictures;
@@ -42,63 +66,80 @@ protected:
 TEST_F(BackgroundTest, SavedPictureBecomesTheBackgroundAndStaysAfterRestart)
 {
     soc* w = start();
-    Soc298* f = open(w);
+    WindowBase* f = open(w);
     ASSERT_TRUE(f);
-    f->mudarPasta(pictures);
-    EXPECT_EQ(f->File1()->count(), 2);
-    f->escolherFicheiro("azul.bmp");
-    f->escolherFicheiro("estragada.jpg");  // reported; the preview keeps the blue picture
+    enter(f, "imagens");
+    auto* files = control<QListWidget>(f, "File1");
+    ASSERT_EQ(files->count(), 2);
+    clickItem(files, "azul.bmp");
+    clickItem(files, "estragada.jpg");  // reported; the preview keeps the blue picture
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
-    f->escolherFicheiro("azul.bmp");
-    EXPECT_EQ(f->Ficheiro(), pictures + "/azul.bmp");
-    f->Gravar();
+    EXPECT_EQ(corner(f, "Image1"), QColor(Qt::blue));
+    clickItem(files, "azul.bmp");
+    click(button(f, "Gravar"));
     EXPECT_EQ(CaminhoFundo::Ler(), pictures + "/azul.bmp");
-    EXPECT_EQ(w->Image1().pixelColor(0, 0), QColor(Qt::blue));
-    EXPECT_EQ(f->botao("Gravado"), f->botao("Gravado"));
-    ASSERT_TRUE(f->botao("Gravado"));
-    EXPECT_FALSE(f->botao("Gravado")->isEnabled());
+    EXPECT_EQ(corner(w, "Image1"), QColor(Qt::blue));
+    QWidget* gravado = button(f, "Gravado");
+    ASSERT_TRUE(gravado);
+    EXPECT_FALSE(gravado->isEnabled());
 
     unloadAllBut({});
     soc* again = start();
-    EXPECT_EQ(again->Image1().pixelColor(0, 0), QColor(Qt::blue));
-    Soc298* reopened = open(again);
-    EXPECT_EQ(reopened->Ficheiro(), pictures + "/azul.bmp");
-    EXPECT_EQ(reopened->pasta(), pictures);
-    EXPECT_EQ(reopened->previsao().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(corner(again, "Image1"), QColor(Qt::blue));
+    WindowBase* reopened = open(again);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(control<QListWidget>(reopened, "Dir1")->currentItem()->text().trimmed(), "imagens");
+    EXPECT_EQ(control<QListWidget>(reopened, "File1")->count(), 2);
+    EXPECT_EQ(corner(reopened, "Image1"), QColor(Qt::blue));
 
     messages.clear();
-    reopened->Eliminar();
+    click(button(reopened, "Eliminar"));
     EXPECT_EQ(QFileInfo(CaminhoFundo::Ficheiro()).size(), 2);
-    EXPECT_TRUE(again->Image1().isNull());
+    EXPECT_TRUE(picture(again, "Image1").isNull());
+    EXPECT_TRUE(picture(reopened, "Image1").isNull());
     EXPECT_EQ(messages, (QList<Message>{{QMessageBox::Information,
                                          "Fundo eliminado do sistema. Deverá sair e reentrar no sistema..."}}));
 }
 
-TEST_F(BackgroundTest, PathThatDoesNotFitIsRefusedAndThePictureKept)
+TEST_F(BackgroundTest, APathThatDoesNotFitOrAFullDiskIsReportedAndThePictureKept)
 {
-    const QString deep = pictures + "/" + QString(130, u'p');
-    QDir().mkpath(deep);
-    ASSERT_TRUE(solid(Qt::red).save(deep + "/vermelho.bmp"));
-    ASSERT_TRUE(CaminhoFundo::Gravar(pictures + "/azul.bmp"));
-    soc* w = start();
-    const QImage before = w->Image1();
-    Soc298* f = open(w);
-    f->mudarPasta(deep);
-    f->escolherFicheiro("vermelho.bmp");
-    f->Gravar();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(messages[0].text.contains("126"));
-    EXPECT_EQ(CaminhoFundo::Ler(), pictures + "/azul.bmp");
-    EXPECT_EQ(w->Image1(), before);
-    EXPECT_TRUE(f->botao("Gravar")->isEnabled());
-}
-
-TEST_F(BackgroundTest, FileInTheRootGetsOneSeparator)
-{
-    Soc298* f = open(start());
-    f->mudarPasta(QDir::rootPath());
-    f->escolherFicheiro("nada.bmp");
-    EXPECT_EQ(f->Ficheiro(), QDir::rootPath() + "nada.bmp");
+    const QString deep = QString(130, u'p');
+    QDir().mkpath(pictures + "/" + deep);
+    ASSERT_TRUE(solid(Qt::red).save(pictures + "/" + deep + "/vermelho.bmp"));
+    ASSERT_TRUE(solid(Qt::red).save(pictures + "/vermelho.bmp"));
+    ASSERT_FALSE(CaminhoFundo::Gravar(pictures + "/azul.bmp"));
+    const struct {
+        const char* what;
+        bool deep;
+        int wholeFileSave;  // the save that fails; 0 for none
+        QMessageBox::Icon icon;
+        const char* text;
+    } cases[] = {
+        {"a path of more than 126 characters", true, 0, QMessageBox::Warning, "126"},
+        {"a full disk", false, 1, QMessageBox::Critical, "o disco está cheio"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        soc* w = start();
+        WindowBase* f = open(w);
+        ASSERT_TRUE(f);
+        enter(f, "imagens");
+        if (c.deep)
+            enter(f, deep);
+        clickItem(control<QListWidget>(f, "File1"), "vermelho.bmp");
+        {
+            const WriteFaults fault({.wholeFileSave = c.wholeFileSave});
+            click(button(f, "Gravar"));
+        }
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].icon, c.icon);
+        EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(c.text))) << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.endsWith("A imagem de fundo não foi alterada.")) << messages[0].text.toStdString();
+        EXPECT_EQ(CaminhoFundo::Ler(), pictures + "/azul.bmp");
+        EXPECT_EQ(corner(w, "Image1"), QColor(Qt::blue));  // the stored picture, applied at the start
+        EXPECT_TRUE(button(f, "Gravar")->isEnabled());
+        unloadAllBut({});
+    }
 }

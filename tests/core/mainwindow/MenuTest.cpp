@@ -203,6 +203,8 @@ TEST_F(MainWindowTest, EveryCommandOpensItsWindowAgainAfterItsCloseButton)
 {
     DataFolderBuilder().write();
     soc* w = start();
+    for (const ControlBase* control : w->findChildren<ControlBase*>())
+        EXPECT_FALSE(control->objectName().isEmpty()) << control->metaObject()->className();
     int opened = 0;
     for (const MenuPrincipal::Comando& c : MenuPrincipal::Comandos()) {
         using MenuPrincipal::Accao;
@@ -220,6 +222,9 @@ TEST_F(MainWindowTest, EveryCommandOpensItsWindowAgainAfterItsCloseButton)
                 ASSERT_TRUE(label) << e.nome.toStdString();
                 EXPECT_EQ(label->caption(), e.valor) << e.nome.toStdString();
             }
+            for (const ControlBase* control : window->findChildren<ControlBase*>())
+                EXPECT_FALSE(control->objectName().isEmpty())  // every control is found by its system name
+                    << control->metaObject()->className() << " at " << control->x() << "," << control->y();
             ASSERT_TRUE(window->windowHandle());
             window->windowHandle()->close();  // what the window's close button does
             EXPECT_FALSE(window->isVisible());

@@ -152,7 +152,7 @@ TEST(BackgroundPath, StoredAsCountedTextAndRefusedWhenItDoesNotFit)
     EXPECT_EQ(CaminhoFundo::Ler(), "");
     EXPECT_TRUE(QFile::exists(file));  // made empty on reading
 
-    ASSERT_TRUE(CaminhoFundo::Gravar("C:\\Imagens\\Sede ção.jpg"));
+    ASSERT_FALSE(CaminhoFundo::Gravar("C:\\Imagens\\Sede ção.jpg"));
     EXPECT_EQ(CaminhoFundo::Ler(), "C:\\Imagens\\Sede ção.jpg");
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -160,12 +160,20 @@ TEST(BackgroundPath, StoredAsCountedTextAndRefusedWhenItDoesNotFit)
     f.close();
 
     const QString longest = "/" + QString(125, u'a');
-    EXPECT_TRUE(CaminhoFundo::Gravar(longest));
+    EXPECT_FALSE(CaminhoFundo::Gravar(longest));
     EXPECT_EQ(CaminhoFundo::Ler(), longest);
-    EXPECT_FALSE(CaminhoFundo::Gravar(longest + "b"));
-    EXPECT_FALSE(CaminhoFundo::Gravar("/imagens/\u6D77.jpg"));  // not in the code page
+    EXPECT_TRUE(CaminhoFundo::Gravar(longest + "b"));
+    EXPECT_TRUE(CaminhoFundo::Gravar("/imagens/\u6D77.jpg"));  // not in the code page
     EXPECT_EQ(CaminhoFundo::Ler(), longest);
 
-    ASSERT_TRUE(CaminhoFundo::Gravar(""));
+    ASSERT_FALSE(CaminhoFundo::Gravar(""));
     EXPECT_EQ(QFileInfo(file).size(), 2);
+}
+
+TEST(BackgroundPath, AFileChosenInARootGetsOneSeparator)
+{
+    const QString sep = QDir::separator();
+    EXPECT_EQ(CaminhoFundo::NaPasta("/", "nada.bmp"), "/nada.bmp");
+    EXPECT_EQ(CaminhoFundo::NaPasta("C:\\", "nada.bmp"), "C:\\nada.bmp");
+    EXPECT_EQ(CaminhoFundo::NaPasta("/imagens", "azul.bmp"), "/imagens" + sep + "azul.bmp");
 }

@@ -7,6 +7,7 @@
 #include "core/records/Ultimosocio.h"
 #include "accounts/model/LedgerRecords.h"
 #include "members/model/FichaSocio.h"
+#include "platform/fs/WriteFaults.h"
 #include "platform/ui/BusyPointer.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace layout;
@@ -174,16 +176,16 @@ TEST(SharedRecordErrors, ReachTheCallerWhereTheyMust)
         if (!c.folderInstead.isEmpty()) {
             ASSERT_TRUE(QFile::remove(c.folderInstead));
             ASSERT_TRUE(QDir().mkdir(c.folderInstead));
-        } else {
-            RecordFile::failRead(1);
         }
+        std::optional<WriteFaults> failingRead;
+        if (c.folderInstead.isEmpty())
+            failingRead.emplace(WriteFaults::Counts{.read = 1});
         try {
             c.lookup();
             ADD_FAILURE() << "no error raised";
         } catch (const VbError& e) {
             EXPECT_EQ(e.number, c.error);
         }
-        RecordFile::failRead(0);
         EXPECT_FALSE(BusyPointer::isSet());
     }
     // The lookups whose errors are ignored give what they have.

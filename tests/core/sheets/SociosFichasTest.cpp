@@ -14,6 +14,7 @@
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/codes/CodeSymbol.h"
+#include "platform/fs/WriteFaults.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/printer/Impressora.h"
 #include "tests/core/print/PdfReader.h"
@@ -106,7 +107,6 @@ struct Fichas : ::testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         currentPrinter().setOutputFileName(QString());
         ImpreCxTxt::closeSpool();
-        RecordFile::failRead(0);
     }
 
     void desenho(const QList<ItemModelo>& itens) { b.design("SocFicha1.inf", itens); }
@@ -276,9 +276,8 @@ TEST_F(Fichas, AFailedCompositionLeavesNoSpoolAndTellsWhy)
     } casos[] = {
         {"a read error",
          [] {
-             RecordFile::failRead(1);
+             const WriteFaults fault({.read = 1});
              SociosFichas::ImprimirFichaModelo(7, -1);
-             RecordFile::failRead(0);
          }},
         {"a full disk",
          [] {
