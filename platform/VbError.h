@@ -8,8 +8,9 @@
 #include <stdexcept>
 
 struct VbError : std::runtime_error {
-    VbError(int number, const QString& description = {})
-        : std::runtime_error(description.toStdString()), number(number), description(description) {}
+    VbError(int errorNumber, const QString& text = {})
+        : std::runtime_error(text.toStdString()), number(errorNumber), description(text)
+    {}
     int number;
     QString description;
 };

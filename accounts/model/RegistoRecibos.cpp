@@ -4,10 +4,10 @@
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/ReservaServidor.h"
-#include "core/text/ErrosNomes.h"
 #include "core/dates/DataDiasFunc.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
+#include "core/text/ErrosNomes.h"
 #include "members/model/FichaSocio.h"
 #include "platform/regional/Regional.h"
 

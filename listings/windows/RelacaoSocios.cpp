@@ -651,9 +651,10 @@ void RelacaoSocios::validarDatas(QWidget* perdeu)
     for (Txt* campo : {m_desde.data(), m_ate.data()}) {
         if (!campo || !perdeu || (perdeu != campo && !campo->isAncestorOf(perdeu)))
             continue;
-        const std::optional<QDate> data = Regional::parseDate(campo->Texto());
-        campo->writeTexto(data ? Regional::formatDate(*data)
-                               : campo == m_desde ? QStringLiteral("01-01-1900") : Regional::formatDate(Clock::today()));
+        const std::optional<QDate> lida = Regional::parseDate(campo->Texto());
+        campo->writeTexto(lida               ? Regional::formatDate(*lida)
+                          : campo == m_desde ? QStringLiteral("01-01-1900")
+                                             : Regional::formatDate(Clock::today()));
     }
 }
 

@@ -110,9 +110,9 @@ protected:
     }
     void click(const char* button, int index = -1) const
     {
-        QWidget* b = control(button, index);
-        ASSERT_TRUE(b->isEnabled()) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
+        QWidget* pressed = control(button, index);
+        ASSERT_TRUE(pressed->isEnabled()) << button;
+        QTest::mouseClick(pressed, Qt::LeftButton);
     }
     void type(const char* box, const QString& text, Qt::Key then = Qt::Key_Return) const
     {

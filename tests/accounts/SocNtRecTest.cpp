@@ -80,9 +80,9 @@ protected:
     }
     void click(const char* button) const
     {
-        QWidget* b = control(button);
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
+        QWidget* botao = control(button);
+        ASSERT_TRUE(botao->isVisible() && botao->isEnabled()) << button;
+        QTest::mouseClick(botao, Qt::LeftButton);
     }
     void clickCell(int row, int col) const
     {

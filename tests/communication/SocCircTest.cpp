@@ -71,12 +71,12 @@ struct Janela : ::testing::Test {
         socio("Bruno Luís Matos", "215");
         b.debit(2, "01-01-2021", 12.5);
         b.write();
-        SocCirc::setDialogos({[this](QWidget*, const QString& pasta, const QString&) {
-                                  pastas << pasta;
+        SocCirc::setDialogos({[this](QWidget*, const QString& onde, const QString&) {
+                                  pastas << onde;
                                   return respostas.isEmpty() ? QString() : respostas.takeFirst();
                               },
-                              [this](QWidget*, const QString& pasta, const QString&, const QString&) {
-                                  pastas << pasta;
+                              [this](QWidget*, const QString& onde, const QString&, const QString&) {
+                                  pastas << onde;
                                   return respostas.isEmpty() ? QString() : respostas.takeFirst();
                               },
                               {},

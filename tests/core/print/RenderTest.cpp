@@ -19,13 +19,11 @@ using ImpreCxTxt::ResultadoImpressao;
 namespace {
 
 struct Caixa {
-    Caixa(QString texto = {}, qint16 pagina = 1, double esquerda = 1, double direita = 15, double topo = 1,
-          double baixo = 2, QString tipo = {}, quint32 fundo = 0xFFFFFF, quint32 moldura = 0, qint16 transparente = -1,
-          qint16 borda = 0)
-        : texto(texto), pagina(pagina), esquerda(esquerda), direita(direita), topo(topo), baixo(baixo), tipo(tipo),
-          fundo(fundo), moldura(moldura), transparente(transparente), borda(borda)
-    {
-    }
+    Caixa(QString t = {}, qint16 p = 1, double x1 = 1, double x2 = 15, double y1 = 1, double y2 = 2, QString k = {},
+          quint32 cor = 0xFFFFFF, quint32 linha = 0, qint16 transp = -1, qint16 b = 0)
+        : texto(t), pagina(p), esquerda(x1), direita(x2), topo(y1), baixo(y2), tipo(k), fundo(cor), moldura(linha),
+          transparente(transp), borda(b)
+    {}
     QString texto;
     qint16 pagina;
     double esquerda, direita, topo, baixo;

@@ -108,8 +108,9 @@ TEST(Servidor, FlagLeftTakenWithNoHolderIsTakenOverAfterTheWait)
     notice.onStep = [&](int n) {
         if (n == 3)
             data.writeBytes("server.inf", QByteArray("\x01\x00", 2));
-        if (n == 5)
+        if (n == 5) {
             EXPECT_TRUE(log.lines.isEmpty());
+        }
     };
     const qint64 start = Clock::elapsedMs();
     EXPECT_TRUE(Servidor::ReservarServidor(&notice));
