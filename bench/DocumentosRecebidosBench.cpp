@@ -10,12 +10,12 @@
 #include "accounts/model/ImpressaoRecebimentos.h"
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/windows/EnchimentoGrelha.h"
+#include "bench/DemoFolder.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/Ultimosocio.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
-#include "tools/demodata/DemoGenerator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,22 +32,10 @@ using namespace DocumentosRecebidos;
 const QDate UltimoDia(2026, 12, 14);
 
 struct Folder {
-    QTemporaryDir dir;
+    BenchSupport::DemoFolder demo{100000, 5, UltimoDia};
     Pedido inicial;
     Folder()
     {
-        QDir::setCurrent(dir.path());
-        DemoData::Options o;
-        o.members = 100000;
-        o.years = 5;
-        o.until = UltimoDia;
-        QElapsedTimer t;
-        t.start();
-        DemoData::Summary s;
-        if (!DemoData::generate(o, &s))
-            std::fprintf(stderr, "generation failed\n");
-        std::fprintf(stderr, "generated %lld members, %lld movements, %lld settlement lines, %lld receipts in %.1f s\n",
-                     s.members, s.movements, s.settlementLines, s.receipts, t.elapsed() / 1000.0);
         Clock::pin(QDateTime(UltimoDia, QTime(18, 0)));
         // What the window's load puts in the query panel: every list from its first entry to its last.
         inicial = PedidoInicial(Clock::today(), Ultimosocio::UltimoSocio());

@@ -4,9 +4,9 @@
 // one block scan of the same record range of the ledger. Target: at most 3x.
 #include "accounts/model/ExtractoConta.h"
 #include "accounts/model/LedgerRecords.h"
-#include "platform/time/Clock.h"
-#include "tools/demodata/DemoGenerator.h"
 #include "bench/BenchSupport.h"
+#include "bench/DemoFolder.h"
+#include "platform/time/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,23 +19,11 @@ namespace {
 const QDate UltimoDia(2026, 12, 14);
 
 struct Folder {
-    QTemporaryDir dir;
+    BenchSupport::DemoFolder demo{100000, 10, UltimoDia};
     double codInt = 0;
     ContaCorrente conta;
     Folder()
     {
-        QDir::setCurrent(dir.path());
-        DemoData::Options o;
-        o.members = 100000;
-        o.years = 10;
-        o.until = UltimoDia;
-        QElapsedTimer t;
-        t.start();
-        DemoData::Summary s;
-        if (!DemoData::generate(o, &s))
-            std::fprintf(stderr, "generation failed\n");
-        std::fprintf(stderr, "generated %lld members, %lld movements in %.1f s\n", s.members, s.movements,
-                     t.elapsed() / 1000.0);
         Clock::pin(QDateTime(UltimoDia, QTime(18, 0)));
         RecordFile(ContaCorrente::fileName, ContaCorrente::length)
             .scanRecords<ContaCorrente>([&](qint64 n, const ContaCorrente& c) {

@@ -7,12 +7,12 @@
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/RegistoRecibos.h"
 #include "accounts/windows/EnchimentoGrelha.h"
+#include "bench/DemoFolder.h"
 #include "core/files/RecordFile.h"
 #include "core/records/Ultimosocio.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
-#include "tools/demodata/DemoGenerator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,22 +28,10 @@ using namespace RegistoRecibos;
 const QDate UltimoDia(2026, 12, 14);
 
 struct Folder {
-    QTemporaryDir dir;
+    BenchSupport::DemoFolder demo{100000, 10, UltimoDia};
     Criterios inicial;
     Folder()
     {
-        QDir::setCurrent(dir.path());
-        DemoData::Options o;
-        o.members = 100000;
-        o.years = 10;
-        o.until = UltimoDia;
-        QElapsedTimer t;
-        t.start();
-        DemoData::Summary s;
-        if (!DemoData::generate(o, &s))
-            std::fprintf(stderr, "generation failed\n");
-        std::fprintf(stderr, "generated %lld members, %lld movements, %lld receipts in %.1f s\n", s.members,
-                     s.movements, s.receipts, t.elapsed() / 1000.0);
         Clock::pin(QDateTime(UltimoDia, QTime(18, 0)));
         const NumeracaoRecibos n =
             RecordFile(NumeracaoRecibos::fileName, NumeracaoRecibos::length).read<NumeracaoRecibos>(1);

@@ -6,8 +6,8 @@
 #include "bank/model/FichaBancaria.h"
 #include "bank/model/SeleccaoDebitos.h"
 #include "bench/BenchSupport.h"
+#include "bench/DemoFolder.h"
 #include "members/model/FichaSocio.h"
-#include "tools/demodata/DemoGenerator.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,30 +19,7 @@ namespace {
 
 const QDate Dia(2026, 12, 14);
 
-struct Folder {
-    QTemporaryDir dir;
-    Folder()
-    {
-        QDir::setCurrent(dir.path());
-        DemoData::Options o;
-        o.members = 100000;
-        o.years = 10;
-        o.until = Dia;
-        QElapsedTimer t;
-        t.start();
-        DemoData::Summary s;
-        QString error;
-        if (!DemoData::generate(o, &s, &error))
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
-        std::fprintf(stderr, "generated %lld members, %lld movements in %.1f s\n", s.members, s.movements,
-                     t.elapsed() / 1000.0);
-    }
-};
-
-void folder()
-{
-    static Folder f;
-}
+void folder() { static const BenchSupport::DemoFolder f(100000, 10, Dia); }
 
 SeleccaoDebitos::Criterios criterios()
 {
