@@ -8,8 +8,8 @@
 #include "platform/text/Cp1252.h"
 
 #include <QFile>
-#include <cerrno>
 #include <QtEndian>
+#include <cerrno>
 
 namespace {
 
@@ -46,7 +46,8 @@ DefinicoesPedidoLiq DefinicoesPedidoLiq::Padrao()
     d.Local = QStringLiteral("Lisboa");
     d.Assunto = QStringLiteral("Assunto.: Pedido de Liquidação");
     d.Saudacao = QStringLiteral("Exmº(s) Sr(s)");
-    d.Introducao = QStringLiteral("     Vimos por este meio pedir a V.Exas a liquidação dos documentos abaixo discriminados:");
+    d.Introducao =
+        QStringLiteral("     Vimos por este meio pedir a V.Exas a liquidação dos documentos abaixo discriminados:");
     d.Fecho1 = QStringLiteral("Sem outro assunto de momento");
     d.Fecho2 = QStringLiteral("De V.Exas");
     d.Fecho3 = QStringLiteral("Atentamente");
@@ -62,10 +63,12 @@ DefinicoesPedidoLiq DefinicoesPedidoLiq::Padrao()
 const QString* DefinicoesPedidoLiq::texto(int registo) const
 {
     const QString* const textos[] = {
-        &Local, &Assunto, &Saudacao, &Introducao, &LinhaLivre1, &LinhaLivre2, &Fecho1, &Fecho2, &Fecho3,
-        &Subscritor, &Referencia, nullptr, nullptr, nullptr, nullptr, nullptr, &Destinatario, &LinhaLivre3,
-        &LinhaLivre4, &EntidadeCobradora, &EntidadeMB, &PrefixoRef[0], &PrefixoRef[1], &PrefixoRef[2],
-        &PrefixoRef[3], &PrefixoRef[4], &NIBTransferencia, &ObsTransferencia,
+        &Local,         &Assunto,          &Saudacao,         &Introducao,    &LinhaLivre1,
+        &LinhaLivre2,   &Fecho1,           &Fecho2,           &Fecho3,        &Subscritor,
+        &Referencia,    nullptr,           nullptr,           nullptr,        nullptr,
+        nullptr,        &Destinatario,     &LinhaLivre3,      &LinhaLivre4,   &EntidadeCobradora,
+        &EntidadeMB,    &PrefixoRef[0],    &PrefixoRef[1],    &PrefixoRef[2], &PrefixoRef[3],
+        &PrefixoRef[4], &NIBTransferencia, &ObsTransferencia,
     };
     return registo >= 1 && registo <= Registos ? textos[registo - 1] : nullptr;
 }
@@ -171,8 +174,8 @@ Resultado Gravar(const DefinicoesPedidoLiq& d, const Decidir& decidir)
     for (int r = 1; r <= D::Registos; ++r) {
         const QString* t = d.texto(r);
         while (t && Cp1252::encode(*t).size() > D::TextoMaximo) {
-            const Resposta resposta = decidir(
-                {VbErrors::BadRecordLength, ErrosNomes::NomeErro(VbErrors::BadRecordLength)});
+            const Resposta resposta =
+                decidir({VbErrors::BadRecordLength, ErrosNomes::NomeErro(VbErrors::BadRecordLength)});
             if (resposta == Resposta::Abortar)
                 return Resultado::Abortado;
             if (resposta == Resposta::Ignorar) {

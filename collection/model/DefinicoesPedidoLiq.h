@@ -31,27 +31,27 @@ struct DefinicoesPedidoLiq {
     static constexpr int TextoMaximo = Slot - 4;  // characters of a text value
     static constexpr qint16 TipoVazio = 0, TipoInteiro = 2, TipoTexto = 8;
 
-    QString Local;         // 1
-    QString Assunto;       // 2
-    QString Saudacao;      // 3
-    QString Introducao;    // 4
-    QString LinhaLivre1;   // 5
-    QString LinhaLivre2;   // 6
-    QString Fecho1;        // 7
-    QString Fecho2;        // 8
-    QString Fecho3;        // 9
-    QString Subscritor;    // 10
-    QString Referencia;    // 11
-                           // 12 to 15: reserved, always empty
-    qint16 ComCabecalho = 0;  // 16: 1 print the letterhead
-    QString Destinatario;  // 17: shown "A:" when the file holds an empty text
-    QString LinhaLivre3;   // 18
-    QString LinhaLivre4;   // 19
-    QString EntidadeCobradora;  // 20
-    QString EntidadeMB;    // 21
+    QString Local;                      // 1
+    QString Assunto;                    // 2
+    QString Saudacao;                   // 3
+    QString Introducao;                 // 4
+    QString LinhaLivre1;                // 5
+    QString LinhaLivre2;                // 6
+    QString Fecho1;                     // 7
+    QString Fecho2;                     // 8
+    QString Fecho3;                     // 9
+    QString Subscritor;                 // 10
+    QString Referencia;                 // 11
+                                        // 12 to 15: reserved, always empty
+    qint16 ComCabecalho = 0;            // 16: 1 print the letterhead
+    QString Destinatario;               // 17: shown "A:" when the file holds an empty text
+    QString LinhaLivre3;                // 18
+    QString LinhaLivre4;                // 19
+    QString EntidadeCobradora;          // 20
+    QString EntidadeMB;                 // 21
     std::array<QString, 5> PrefixoRef;  // 22 to 26: member numbers 1-999, 1000-1999, ... 4000-4999
-    QString NIBTransferencia;  // 27
-    QString ObsTransferencia;  // 28
+    QString NIBTransferencia;           // 27
+    QString ObsTransferencia;           // 28
 
     // The batch window's values while the file is missing or empty.
     static DefinicoesPedidoLiq Padrao();
@@ -83,9 +83,9 @@ enum class Resposta { Abortar, Repetir, Ignorar };
 using Decidir = std::function<Resposta(const Failure&)>;
 
 enum class Resultado {
-    Gravado,    // the file holds the new values (Ignore may have kept a record)
-    Abortado,   // the user stopped: the file is as it was
-    Ignorado,   // the write itself failed and was ignored: the file is as it was
+    Gravado,   // the file holds the new values (Ignore may have kept a record)
+    Abortado,  // the user stopped: the file is as it was
+    Ignorado,  // the write itself failed and was ignored: the file is as it was
 };
 // Saves the 28 values. A text longer than TextoMaximo is error 59: Abort stops
 // before anything is written, Retry checks again, Ignore keeps that record as

@@ -67,8 +67,14 @@ std::vector<QStringList> Consultar(double codInt, const Intervalo& i)
             codigo >= 1 && codigo <= CodigosDescricao::Maximo ? descricoes[size_t(codigo)] : QString();
         const double dia = ValorDatas::ValorData(m.Data);
         linhas.push_back({dia,
-                          {QString::number(m.NumReg, 'f', 0), m.Data, descricao, m.NumDoc.trimmed(), Valor(m.Debito),
-                           Valor(m.Credito), {}, QString::number(dia, 'f', 0)}});
+                          {QString::number(m.NumReg, 'f', 0),
+                           m.Data,
+                           descricao,
+                           m.NumDoc.trimmed(),
+                           Valor(m.Debito),
+                           Valor(m.Credito),
+                           {},
+                           QString::number(dia, 'f', 0)}});
     }
     std::stable_sort(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // The balance is summed from the texts shown, as the user reads them.

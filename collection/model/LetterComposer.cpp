@@ -143,11 +143,10 @@ void blocos(Carta& c, const DefinicoesPedidoLiq& d, const Socio& socio, const Op
             topo = c.d + 0.5;
             c.d += 0.2;
         }
-        const QString campos[] = {cobrador.Morada, cobrador.Morada2, cobrador.Localidade,
-                                  escrito(cobrador.Telefone) ? QStringLiteral("Telef..:") + semFimBrancos(cobrador.Telefone)
-                                                             : QString(),
-                                  escrito(cobrador.Telemovel) ? QStringLiteral("Telem.:") + semFimBrancos(cobrador.Telemovel)
-                                                              : QString()};
+        const QString campos[] = {
+            cobrador.Morada, cobrador.Morada2, cobrador.Localidade,
+            escrito(cobrador.Telefone) ? QStringLiteral("Telef..:") + semFimBrancos(cobrador.Telefone) : QString(),
+            escrito(cobrador.Telemovel) ? QStringLiteral("Telem.:") + semFimBrancos(cobrador.Telemovel) : QString()};
         for (const QString& campo : campos) {
             if (!escrito(campo))
                 continue;
@@ -160,8 +159,7 @@ void blocos(Carta& c, const DefinicoesPedidoLiq& d, const Socio& socio, const Op
         c.d -= 2.5;
     }
 
-    const std::optional<Referencia> ref =
-        o.multibanco ? ReferenciaMultibanco(d, socio.numero, valor) : std::nullopt;
+    const std::optional<Referencia> ref = o.multibanco ? ReferenciaMultibanco(d, socio.numero, valor) : std::nullopt;
     if (ref) {
         if (lote)
             c.d += o.localCobranca ? 0.6 : -2.5;

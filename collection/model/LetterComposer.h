@@ -69,8 +69,8 @@ double AlturaAssinatura(QSizeF tamanho);
 // or more), the amount does not fit (below 0, or 1 000 000,00 or more) or the
 // entity or prefix is longer than its place: such a reference could not be paid.
 struct Referencia {
-    QString entidade;  // 5 digits
-    QString digitos;   // the 20 digits the check digits are made of
+    QString entidade;    // 5 digits
+    QString digitos;     // the 20 digits the check digits are made of
     QString referencia;  // 9 digits
 };
 std::optional<Referencia> ReferenciaMultibanco(const DefinicoesPedidoLiq& d, const QString& numSocio, double valor);

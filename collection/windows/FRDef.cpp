@@ -13,8 +13,8 @@
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/BusyPointer.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -30,11 +30,10 @@ std::function<QString(QWidget*)> g_escolherImagem;
 constexpr double PainelL = 11400, PainelA = 8400;
 constexpr double AssinaturaL = 3015, AssinaturaA = 975;
 
-const QString AvisoEntidade = QStringLiteral(
-    "     Tem de preencher os dados referentes à entidade\n"
-    "e referência nas definições do pedido de liquidação\n"
-    "para que sejam impressos os dados para pagamento\n"
-    "via multibanco.");
+const QString AvisoEntidade = QStringLiteral("     Tem de preencher os dados referentes à entidade\n"
+                                             "e referência nas definições do pedido de liquidação\n"
+                                             "para que sejam impressos os dados para pagamento\n"
+                                             "via multibanco.");
 
 PropertyBag rotulo(const char* texto, int tamanho = 8) { return Legenda(QString::fromUtf8(texto), tamanho); }
 
@@ -45,8 +44,8 @@ PropertyBag digitos()
 }
 
 // The text boxes of records 1 to 11, 17 to 19 and 20 to 28, by name.
-constexpr const char* Textos[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7",
-                                  "Text8", "Text9", "Text10", "Text11"};
+constexpr const char* Textos[] = {"Text1", "Text2", "Text3", "Text4",  "Text5", "Text6",
+                                  "Text7", "Text8", "Text9", "Text10", "Text11"};
 constexpr const char* Txts[] = {"Txt7", "Txt5", "Txt6", "Txt8", "Txt9", "Txt10", "Txt11", "Txt13", "Txt14"};
 
 }  // namespace
@@ -80,13 +79,17 @@ QList<ControlDesenho> FRDef::Tabela(const Botoes& b, QPointF lugar)
         return ControlDesenho{"VB.Label", nome, {x, y, l, 300}, rotulo(t, tamanho), -1, p};
     };
     const auto seccao = [&](const char* nome, const char* t, double y) {
-        return ControlDesenho{"Dunmar.LabelEscuro", nome, {180, y, 9360, 300},
-                              Painel(Escuro, QString::fromUtf8(t), Branco), -1, p};
+        return ControlDesenho{
+            "Dunmar.LabelEscuro", nome, {180, y, 9360, 300}, Painel(Escuro, QString::fromUtf8(t), Branco), -1, p};
     };
     return {
         {"Dunmar.LabelEscuro", p, {lugar.x(), lugar.y(), PainelL, PainelA}, painel, -1, {}},
-        {"Dunmar.LabelEscuro", "LbDef", {60, 60, PainelL - 120, 390},
-         Painel(Escuro, QStringLiteral("Estrutura do Pedido de Liquidação"), Branco), -1, p},
+        {"Dunmar.LabelEscuro",
+         "LbDef",
+         {60, 60, PainelL - 120, 390},
+         Painel(Escuro, QStringLiteral("Estrutura do Pedido de Liquidação"), Branco),
+         -1,
+         p},
         {"Kestrin.BtImg", b.cabecalho, {180, 540, 2160, 390}, Botao(QStringLiteral("Definir Cabeçalho")), -1, p},
         {"Vindal.ChBx", "cabecalho", {2460, 540, 1800, 390}, Marca(QStringLiteral("C/Cabeçalho"), false), -1, p},
         caixa("Text12", 6600, 540, 4560),
@@ -126,10 +129,14 @@ QList<ControlDesenho> FRDef::Tabela(const Botoes& b, QPointF lugar)
         numero("Txt10", 4120, 6300, 700),
         numero("Txt11", 4860, 6300, 700),
         texto("LbDef10", "Apenas 4 digitos indicados pelo cobrador", 5640, 6300, 3900),
-        {"VB.Label", "LbDef11", {180, 6630, 11040, 420},
+        {"VB.Label",
+         "LbDef11",
+         {180, 6630, 11040, 420},
          rotulo("As ref. 1 é para o sócio 1 ao 999, a 2ª do 1000 ao 1999, a 3º do 2000 ao 2999, a 4ª do 3000 ao "
-                "3999, a 5ª do 4000 ao 4999.", 7),
-         -1, p},
+                "3999, a 5ª do 4000 ao 4999.",
+                7),
+         -1,
+         p},
         // Transfer.
         seccao("LbDef12", "Transferência via Multibanco", 7140),
         texto("LbDef13", "NIB..:", 180, 7500, 600),
@@ -236,19 +243,17 @@ void FRDef::Gravar()
     const DefinicoesPedidoLiq d = Valores();
     const auto decidir = [this](const Failure& f) {
         switch (MsgBox::abortRetryIgnore(&m_janela, f.text)) {
-        case QMessageBox::Retry:
-            return FicheiroPedidoLiq::Resposta::Repetir;
-        case QMessageBox::Ignore:
-            return FicheiroPedidoLiq::Resposta::Ignorar;
-        default:
-            return FicheiroPedidoLiq::Resposta::Abortar;
+        case QMessageBox::Retry: return FicheiroPedidoLiq::Resposta::Repetir;
+        case QMessageBox::Ignore: return FicheiroPedidoLiq::Resposta::Ignorar;
+        default: return FicheiroPedidoLiq::Resposta::Abortar;
         }
     };
     const FicheiroPedidoLiq::Resultado r = FicheiroPedidoLiq::Gravar(d, decidir);
     if (r == FicheiroPedidoLiq::Resultado::Abortado)
         return;  // the panel stays open, the file as it was
     if (r == FicheiroPedidoLiq::Resultado::Gravado && m_gravado)
-        Controlo<ControlBase>(m_janela, m_botoes.gravar)->writeMember(QStringLiteral("Caption"), QStringLiteral("Gravado"));
+        Controlo<ControlBase>(m_janela, m_botoes.gravar)
+            ->writeMember(QStringLiteral("Caption"), QStringLiteral("Gravado"));
     Fechar();
 }
 

@@ -79,8 +79,13 @@ QList<ControlDesenho> tabela()
     const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
     QList<ControlDesenho> t = {
         {"VB.Image", "Image2", {0, 0, 12000, 90}, decoracao, -1, {}, L::Width},
-        {"Dunmar.LabelEscuro", "LB1", {120, 120, 11760, 420},
-         Painel(Escuro, QStringLiteral("Documentos por Liquidar de um Sócio"), Branco), -1, {}, L::Width},
+        {"Dunmar.LabelEscuro",
+         "LB1",
+         {120, 120, 11760, 420},
+         Painel(Escuro, QStringLiteral("Documentos por Liquidar de um Sócio"), Branco),
+         -1,
+         {},
+         L::Width},
         {"Dunmar.LabelEscuro", "Fundo1", {120, 660, 11760, 7320}, Painel(Face), -1, {}, L::Width | L::Height},
         {"VB.Image", "Image1", {60, 60, 11640, 60}, decoracao, -1, "Fundo1", L::Width},
         {"VB.Label", "Label20", {120, 180, 1500, 300}, rotulo("Sócio Nº.......:"), -1, "Fundo1"},
@@ -104,10 +109,18 @@ QList<ControlDesenho> tabela()
     // The member panel, shown at load.
     t += {
         {"Dunmar.LabelEscuro", "Fr2", {2400, 1800, Fr2L, Fr2A}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro", "BMg1", {60, 60, Fr2L - 120, 390},
-         Painel(Escuro, QStringLiteral("Consultar Documentos"), Branco), -1, "Fr2"},
-        {"VB.Label", "Label1", {180, 480, Fr2L - 360, 420},
-         rotulo("Indique o Nº de Sócio e digite enter ou escreva um nome para pesquisa."), -1, "Fr2"},
+        {"Dunmar.LabelEscuro",
+         "BMg1",
+         {60, 60, Fr2L - 120, 390},
+         Painel(Escuro, QStringLiteral("Consultar Documentos"), Branco),
+         -1,
+         "Fr2"},
+        {"VB.Label",
+         "Label1",
+         {180, 480, Fr2L - 360, 420},
+         rotulo("Indique o Nº de Sócio e digite enter ou escreva um nome para pesquisa."),
+         -1,
+         "Fr2"},
         {"VB.Label", "Label2", {180, 1020, 1800, 300}, rotulo("Nº Sócio..:"), -1, "Fr2"},
         {"Quilla.Txt", "Nsoc", {2040, 990, 1500, 330}, Caixa(false, 2), -1, "Fr2"},
         {"VB.Label", "Label3", {180, 1440, 1800, 300}, rotulo("Nome.......:"), -1, "Fr2"},
@@ -127,28 +140,56 @@ QList<ControlDesenho> tabela()
     // The print panel and its wait panel.
     t += {
         {"Dunmar.LabelEscuro", "Frame3", {1560, 1800, Frame3L, Frame3A}, oculto(Painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "Lb3", {60, 60, Frame3L - 120, 390},
-         Painel(Escuro, QStringLiteral("Imprimir documentos por Liquidar"), Branco), -1, "Frame3"},
+        {"Dunmar.LabelEscuro",
+         "Lb3",
+         {60, 60, Frame3L - 120, 390},
+         Painel(Escuro, QStringLiteral("Imprimir documentos por Liquidar"), Branco),
+         -1,
+         "Frame3"},
         {"VB.Label", "Label10", {180, 570, 1080, 300}, rotulo("Impressora:"), -1, "Frame3"},
         {"Dunmar.LabelEscuro", "Impre", {1260, 540, 3780, 330}, valor(), -1, "Frame3"},
         {"Kestrin.BtImg", "BtImg6", {5160, 510, 1260, 390}, legendaBotao("Alterar"), -1, "Frame3"},
         {"VB.Label", "Label11", {180, 1020, 1080, 300}, rotulo("Letra:"), -1, "Frame3"},
-        {"Dunmar.LabelEscuro", "Letra", {1260, 990, 2700, 330}, Painel(Branco, QStringLiteral("Arial"), 0, 0), -1,
+        {"Dunmar.LabelEscuro",
+         "Letra",
+         {1260, 990, 2700, 330},
+         Painel(Branco, QStringLiteral("Arial"), 0, 0),
+         -1,
          "Frame3"},
-        {"Dunmar.LabelEscuro", "TLetra", {4020, 990, 600, 330}, Painel(Branco, QStringLiteral("10"), 0, 2), -1,
+        {"Dunmar.LabelEscuro",
+         "TLetra",
+         {4020, 990, 600, 330},
+         Painel(Branco, QStringLiteral("10"), 0, 2),
+         -1,
          "Frame3"},
         {"Vindal.ChBx", "ChBx1", {4740, 975, 390, 360}, Marca(QStringLiteral("B"), false), -1, "Frame3"},
         {"Vindal.ChBx", "ChBx2", {5220, 975, 390, 360}, Marca(QStringLiteral("I"), false), -1, "Frame3"},
-        {"Vindal.ChBx", "Check1", {180, 1470, 6240, 360}, Marca(QStringLiteral("Aplicar informações do local de cobrança"), false),
-         -1, "Frame3"},
-        {"Vindal.ChBx", "Check2", {180, 1890, 6240, 360},
-         Marca(QStringLiteral("Aplicar informações de pagamento por multibanco"), false), -1, "Frame3"},
-        {"Vindal.ChBx", "Check3", {180, 2310, 6240, 360},
-         Marca(QStringLiteral("Aplicar informações para transferência por multibanco"), false), -1, "Frame3"},
+        {"Vindal.ChBx",
+         "Check1",
+         {180, 1470, 6240, 360},
+         Marca(QStringLiteral("Aplicar informações do local de cobrança"), false),
+         -1,
+         "Frame3"},
+        {"Vindal.ChBx",
+         "Check2",
+         {180, 1890, 6240, 360},
+         Marca(QStringLiteral("Aplicar informações de pagamento por multibanco"), false),
+         -1,
+         "Frame3"},
+        {"Vindal.ChBx",
+         "Check3",
+         {180, 2310, 6240, 360},
+         Marca(QStringLiteral("Aplicar informações para transferência por multibanco"), false),
+         -1,
+         "Frame3"},
         {"Kestrin.BtImg", "Botao7", {180, 2850, 2000, 450}, legendaBotao("Ver Antes"), -1, "Frame3"},
         {"Kestrin.BtImg", "Botao8", {2300, 2850, 2000, 450}, legendaBotao("Imprimir"), -1, "Frame3"},
         {"Kestrin.BtImg", "Botao9", {4420, 2850, 2000, 450}, legendaBotao("Cancelar"), -1, "Frame3"},
-        {"Kestrin.BtImg", "Botao12", {180, 3420, 6240, 450}, legendaBotao("Definições do Pedido de Liquidação"), -1,
+        {"Kestrin.BtImg",
+         "Botao12",
+         {180, 3420, 6240, 450},
+         legendaBotao("Definições do Pedido de Liquidação"),
+         -1,
          "Frame3"},
         {"Dunmar.LabelEscuro", "InfB", {180, 3960, 6240, 600}, oculto(Painel(Face)), -1, "Frame3"},
         {"VB.Label", "Label9", {120, 30, 6000, 270}, rotulo(""), 0, "InfB"},
@@ -201,8 +242,12 @@ soc331::soc331(QWidget* parent)
         {"Voltar", [this] { unload(); }},
         {"Botao1", [this] { outro(); }},
         {"Botao2", [this] { abrirImpressao(); }},
-        {"Botao7", [this] { imprimir(QStringLiteral("0"), QStringLiteral("A Preparar a Visualização do Documento.  Aguarde...")); }},
-        {"Botao8", [this] { imprimir(QStringLiteral("1"), QStringLiteral("A Enviar dados à Impressora.  Aguarde...")); }},
+        {"Botao7",
+         [this] {
+             imprimir(QStringLiteral("0"), QStringLiteral("A Preparar a Visualização do Documento.  Aguarde..."));
+         }},
+        {"Botao8",
+         [this] { imprimir(QStringLiteral("1"), QStringLiteral("A Enviar dados à Impressora.  Aguarde...")); }},
         {"Botao9", [this] { EsconderPainel(*m_sb1, *m_frame3); }},
         {"Botao12",
          [this] {
@@ -241,12 +286,13 @@ soc331::soc331(QWidget* parent)
         if (t == TeclaEnter)
             botao("BtImg1")->setFocus();
     });
-    connect(caixa("Nome"), &TextBox::KeyDown, this,
-            [this](qint16& tecla, qint16&) {
-                if (tecla == TeclaEnter || tecla == TeclaF10)
-                    pesquisarNome();
-            },
-            Qt::DirectConnection);
+    connect(
+        caixa("Nome"), &TextBox::KeyDown, this,
+        [this](qint16& tecla, qint16&) {
+            if (tecla == TeclaEnter || tecla == TeclaF10)
+                pesquisarNome();
+        },
+        Qt::DirectConnection);
     caixa("Nsoc")->box()->installEventFilter(this);
     connect(m_label8, &HiddenLabel::changed, this, [this] { compor(); });
     connect(m_apresenta, &HiddenLabel::changed, this, &soc331::receberApresentado);
@@ -333,12 +379,13 @@ bool soc331::eventFilter(QObject* objecto, QEvent* evento)
 {
     // Leaving the number box with a number not yet looked up looks it up; a
     // message box or a popup taking the focus is no leaving.
-    if (evento->type() == QEvent::FocusOut && objecto == caixa("Nsoc")->box()) {
+    if (evento->type() == QEvent::FocusOut && isVisible() && m_fr2->isVisible() && objecto == caixa("Nsoc")->box()) {
         const auto reason = static_cast<QFocusEvent*>(evento)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             caixa("Nsoc")->Texto() != legenda("Label24") &&
             caixa("Nsoc")->Texto() != caixa("Nsoc")->property("ultimoProcurado").toString())
-            QMetaObject::invokeMethod(this, [this] { procurarNumero(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { procurarNumero(); }, Qt::QueuedConnection);
     }
     return WindowBase::eventFilter(objecto, evento);
 }
@@ -468,7 +515,7 @@ void soc331::escolherFonte()
     escrever("Letra", f.family());
     const double tamanho = f.pointSizeF();
     escrever("TLetra", tamanho == std::floor(tamanho) ? QString::number(qint64(tamanho))
-                                                     : Regional::formatNumber(tamanho, u"0.0"));
+                                                      : Regional::formatNumber(tamanho, u"0.0"));
     Controlo<ChBx>(*this, QStringLiteral("ChBx1"))->writePressed(f.bold());
     Controlo<ChBx>(*this, QStringLiteral("ChBx2"))->writePressed(f.italic());
 }
@@ -511,9 +558,9 @@ void soc331::compor()
     o.italico = Controlo<ChBx>(*this, QStringLiteral("ChBx2"))->Pressed();
     o.hoje = Clock::today();
     o.assinatura = m_frDef->tamanhoAssinatura();
-    const Cobrador cobrador = socio.cobrador > 0
-                                  ? RecordFile(Cobrador::fileName, Cobrador::length).read<Cobrador>(qint64(socio.cobrador))
-                                  : Cobrador{};
+    const Cobrador cobrador =
+        socio.cobrador > 0 ? RecordFile(Cobrador::fileName, Cobrador::length).read<Cobrador>(qint64(socio.cobrador))
+                           : Cobrador{};
     int desenhados = -1;
     const LetterComposer::Progresso progresso = [&](int linha, int total) {
         const int segmentos = 26 * linha / std::max(total, 1);
@@ -529,8 +576,8 @@ void soc331::compor()
     try {
         if (spool.isEmpty())
             throw VbError(VbErrors::PathNotFound);
-        paginas = LetterComposer::Compor(spool, 1, m_frDef->Valores(), socio, linhas, o, CoresListagem::Ler(),
-                                         cobrador, progresso);
+        paginas = LetterComposer::Compor(spool, 1, m_frDef->Valores(), socio, linhas, o, CoresListagem::Ler(), cobrador,
+                                         progresso);
         ImpreCxTxt::closeSpool();
     } catch (const VbError& e) {
         ImpreCxTxt::closeSpool();

@@ -99,7 +99,9 @@ TEST(DefinicoesPedidoLiq, SaveWritesOnlyEachValueAndKeepsTheSlotsTails)
     // Record 17 at 2048: the empty addressee; read back as "A:".
     EXPECT_EQ(b.mid(2048, 4), QByteArray("\x08\x00\x00\x00", 4));
     // Record 21 at 2560: the entity; record 28 at 3456: the transfer note.
-    EXPECT_EQ(b.mid(2560, 9), QByteArray("\x08\x00\x05\x00" "12345", 9));
+    EXPECT_EQ(b.mid(2560, 9), QByteArray("\x08\x00\x05\x00"
+                                         "12345",
+                                         9));
     EXPECT_EQ(b.mid(3456, 7), QByteArray("\x08\x00\x03\x00Obs", 7));
     EXPECT_EQ(b.at(3463), char(0xAA));
 
@@ -129,7 +131,7 @@ TEST(DefinicoesPedidoLiq, ATextOf124RoundTripsAnd125IsError59)
     r.script = {Resposta::Repetir, Resposta::Abortar};
     EXPECT_EQ(Gravar(d, r.decidir()), Resultado::Abortado);
     EXPECT_EQ(r.vistas, (QStringList{"Erro Nº 59 - Tamanho de registo inválido...",
-                                      "Erro Nº 59 - Tamanho de registo inválido..."}));
+                                     "Erro Nº 59 - Tamanho de registo inválido..."}));
     EXPECT_EQ(folder.bytes("soc5903.dbf"), antes);
     // Ignore: that record stays as it was, the others are written.
     r.script = {Resposta::Ignorar};

@@ -69,12 +69,12 @@ TEST_F(DocumentosPorLiquidarTest, DescriptionRangesAndWhatNeverCounts)
         QStringList saldos;
     };
     const Caso casos[] = {
-        {{"01-01-2020", "31-12-2030", 3, 4}, {"3,00", "5,50"}},        // codes on both bounds
-        {{"01-01-2020", "31-12-2030", 4, 3}, {}},                      // reversed: nothing
-        {{"01-01-2020", "31-12-2030", 21, 30}, {"-5,00"}},             // an unpaid credit
-        {{"01-01-2020", "31-12-2030", 31, 40}, {}},                    // payments never
-        {{"02-04-2025", "31-12-2030", 1, 40}, {}},                     // after the last
-        {{"01-01-2020", "31-12-2024", 1, 40}, {"1,00"}},               // only the December one
+        {{"01-01-2020", "31-12-2030", 3, 4}, {"3,00", "5,50"}},  // codes on both bounds
+        {{"01-01-2020", "31-12-2030", 4, 3}, {}},                // reversed: nothing
+        {{"01-01-2020", "31-12-2030", 21, 30}, {"-5,00"}},       // an unpaid credit
+        {{"01-01-2020", "31-12-2030", 31, 40}, {}},              // payments never
+        {{"02-04-2025", "31-12-2030", 1, 40}, {}},               // after the last
+        {{"01-01-2020", "31-12-2024", 1, 40}, {"1,00"}},         // only the December one
     };
     for (const Caso& c : casos)
         EXPECT_EQ(coluna(Consultar(ana, c.intervalo), ColSaldo), c.saldos)

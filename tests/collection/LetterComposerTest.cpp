@@ -119,7 +119,7 @@ TEST_F(LetterComposerTest, LinesAPageCarriedLineAndRepeatedHeading)
         QList<int> porPagina;
     };
     const Caso casos[] = {
-        {Janela::Lote, 31, {31, 0}},     // the 31st line ends the first page
+        {Janela::Lote, 31, {31, 0}},  // the 31st line ends the first page
         {Janela::Lote, 40, {31, 9}},
         {Janela::UmSocio, 22, {22, 0}},  // the last line ends the page: total on the next
         {Janela::UmSocio, 70, {22, 42, 6}},

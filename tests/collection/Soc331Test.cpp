@@ -27,6 +27,7 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UserPath.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -83,9 +84,18 @@ struct Soc331Test : ::testing::Test {
     WindowBase* abrir()
     {
         auto* principal = static_cast<soc*>(WindowRegistry::instance().load("soc"));
-        if (!principal || !UserPath::command(principal, QStringLiteral("De um Sócio")))
+        // "De um Sócio" under "Documentos por Receber" (the notebook has its own "De um Sócio").
+        QAction* comando = principal ? principal->comando(QStringLiteral("mnu04031")) : nullptr;
+        if (!comando || comando->text() != QStringLiteral("De um Sócio") || !comando->isVisible() ||
+            !comando->isEnabled())
             return nullptr;
+        comando->trigger();
         w = WindowRegistry::instance().find("soc331");
+        if (w) {
+            // Focus moves (leaving the number box) as on a desktop: the window is the active one.
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
         return w;
     }
     void clicar(const char* nome) const
@@ -94,7 +104,10 @@ struct Soc331Test : ::testing::Test {
         ASSERT_TRUE(c && c->isVisible() && c->isEnabled()) << nome;
         QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
     }
-    QString legenda(const char* nome) const { return Controlo<ControlBase>(*w, nome)->readMember("Caption").toString(); }
+    QString legenda(const char* nome) const
+    {
+        return Controlo<ControlBase>(*w, nome)->readMember("Caption").toString();
+    }
     void teclar(const char* caixa, const QString& texto, bool enter = true) const
     {
         Txt* c = Controlo<Txt>(*w, caixa);
@@ -248,10 +261,14 @@ TEST_F(Soc331Test, SettingsEmptyInAFreshFolderSavedWholeAndRefusedWhenTooLong)
     EXPECT_EQ(legenda("Btimg4"), QStringLiteral("Gravado"));
     const QByteArray bytes = folder.bytes("soc5903.dbf");
     ASSERT_EQ(bytes.size(), 28 * 128);
-    EXPECT_EQ(bytes.mid(0, 11), QByteArray("\x08\x00\x07\x00" "Coimbra", 11));
+    EXPECT_EQ(bytes.mid(0, 11), QByteArray("\x08\x00\x07\x00"
+                                           "Coimbra",
+                                           11));
     EXPECT_EQ(bytes.mid(384, 4), QByteArray("\x08\x00\x7C\x00", 4));
     EXPECT_EQ(bytes.mid(1920, 4), QByteArray("\x02\x00\x00\x00", 4));
-    EXPECT_EQ(bytes.mid(3328, 4 + 24), QByteArray("\x08\x00\x18\x00" "0035 0001 00000000001 23", 28));
+    EXPECT_EQ(bytes.mid(3328, 4 + 24), QByteArray("\x08\x00\x18\x00"
+                                                  "0035 0001 00000000001 23",
+                                                  28));
     EXPECT_EQ(FicheiroPedidoLiq::Ler()->NIBTransferencia, QStringLiteral("0035 0001 00000000001 23"));
 
     // A save that fails at the disk: Ignore leaves the file as it was and says nothing of success.
@@ -265,8 +282,9 @@ TEST_F(Soc331Test, SettingsEmptyInAFreshFolderSavedWholeAndRefusedWhenTooLong)
     EXPECT_EQ(folder.bytes("soc5903.dbf"), bytes);
     EXPECT_EQ(mensagens.shown.size(), 2);
 
+    EXPECT_FALSE(Controlo(*w, "FRDef")->isVisible());
+
     // The design buttons are for level 9 only.
-    clicar("Btimg5");
     w->unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     static_cast<soc*>(WindowRegistry::instance().find("soc"))->Nivel()->setCaption("1");
@@ -300,7 +318,7 @@ TEST_F(Soc331Test, TheLetterPreviewedAndPrintedWithItsBlocks)
     teclar("Txt5", QStringLiteral("12345"), false);
     teclar("Txt6", QStringLiteral("1234"), false);
     teclar("Text1", QStringLiteral("Lisboa"), false);
-    teclar("Text11", QStringLiteral("N/Ref....: Sócio Nº"), false);
+    caixa("Text11")->writeTexto(QStringLiteral("N/Ref....: Sócio Nº"));  // typed keys are ASCII only
     // Not saved: the letter reads the panel as it stands.
     clicar("Btimg5");
     clicar("Check1");
