@@ -5,6 +5,7 @@
 #include "accounts/windows/SocCob1.h"
 #include "accounts/windows/soc32.h"
 #include "accounts/windows/SocNtRec.h"
+#include "collection/windows/soc331.h"
 #include "communication/windows/SocCirc.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
@@ -45,7 +46,6 @@ const QList<Janela>& Janelas()
         {"SocPort", "Mapas de Localização", {}},
         // Current accounts, payments and receipts
         // Debts and collection
-        {"soc331", "Documentos por Receber - De um Sócio", {"Apresenta"}},
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
         {"Soc35", "Balancete de Sócios", {}},
         {"Soc5903b", "Pedidos de Liquidação", {"CodInt"}},
@@ -113,6 +113,7 @@ void RegistarJanelas(WindowRegistry& registry)
     Estatisticas::RegistarJanelas(registry);
     RelacaoSocios::Registar(registry);
     Pesq::Registar(registry);
+    soc331::Registar(registry);
     // Temporary: SOC12's placeholder with the buttons to search and to preview a sheet.
     registry.add(QStringLiteral("SOC12"), [] { return new Soc12Provisorio; });
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });

@@ -1,0 +1,99 @@
+#include "collection/model/DocumentosPorLiquidar.h"
+
+#include "core/dates/ValorDatas.h"
+#include "members/model/FichaSocio.h"
+#include "platform/regional/Regional.h"
+
+#include <algorithm>
+
+namespace DocumentosPorLiquidar {
+
+std::vector<MovimentoConta> Pendentes(double codInt, const std::function<bool(const MovimentoConta&)>& aceitar)
+{
+    std::vector<MovimentoConta> r;
+    if (!(codInt >= 1))
+        return r;
+    const ContaCorrente conta =
+        RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(qint64(codInt));
+    if (!(conta.PrimReg > 0) || !(conta.UltReg > 0) || conta.UltReg < conta.PrimReg)
+        return r;
+    const RecordFile diario(MovimentoConta::fileName, MovimentoConta::length);
+    diario.scanRange(qint64(conta.PrimReg), qint64(conta.UltReg), [&](qint64, QByteArrayView bytes) {
+        const MovimentoConta m = recordFromBytes<MovimentoConta>(bytes);
+        if (m.CodInt == codInt && m.pendente() && (!aceitar || aceitar(m)))
+            r.push_back(m);
+        return true;
+    });
+    return r;
+}
+
+std::vector<QString> Descricoes()
+{
+    std::vector<QString> d(CodigosDescricao::Maximo + 1);
+    const RecordFile f(DescricaoMovimento::fileName, DescricaoMovimento::length);
+    f.scanRange(1, CodigosDescricao::Maximo, [&](qint64 n, QByteArrayView bytes) {
+        QString t = recordFromBytes<DescricaoMovimento>(bytes).Descricao;
+        while (!t.isEmpty() && (t.back() == u' ' || t.back() == QChar(0)))
+            t.chop(1);
+        d[size_t(n)] = t;
+        return true;
+    });
+    return d;
+}
+
+QStringList ListaDescricoes(const std::vector<QString>& descricoes)
+{
+    QStringList l;
+    for (size_t c = 1; c < descricoes.size(); ++c)
+        if (!descricoes[c].isEmpty())
+            l << QStringLiteral("%1-%2").arg(c, 2, 10, QChar(u'0')).arg(descricoes[c]);
+    return l;
+}
+
+QString Valor(double v) { return Regional::formatNumber(v, u"###,##0.00"); }
+
+std::vector<QStringList> Consultar(double codInt, const Intervalo& i)
+{
+    const double desde = ValorDatas::ValorData(i.desde), ate = ValorDatas::ValorData(i.ate);
+    const std::vector<MovimentoConta> docs = Pendentes(codInt, [&](const MovimentoConta& m) {
+        const double dia = ValorDatas::ValorData(m.Data);
+        return dia >= desde && dia <= ate && m.CodDescricao >= i.codigoDe && m.CodDescricao <= i.codigoAte;
+    });
+    const std::vector<QString> descricoes = Descricoes();
+    std::vector<std::pair<double, QStringList>> linhas;
+    for (const MovimentoConta& m : docs) {
+        const int codigo = int(m.CodDescricao);
+        const QString descricao =
+            codigo >= 1 && codigo <= CodigosDescricao::Maximo ? descricoes[size_t(codigo)] : QString();
+        const double dia = ValorDatas::ValorData(m.Data);
+        linhas.push_back({dia,
+                          {QString::number(m.NumReg, 'f', 0),
+                           m.Data,
+                           descricao,
+                           m.NumDoc.trimmed(),
+                           Valor(m.Debito),
+                           Valor(m.Credito),
+                           {},
+                           QString::number(dia, 'f', 0)}});
+    }
+    std::stable_sort(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The balance is summed from the texts shown, as the user reads them.
+    double debitos = 0, creditos = 0;
+    std::vector<QStringList> r;
+    for (auto& [dia, l] : linhas) {
+        debitos += Regional::parseNumber(l[ColDebito]).value_or(0);
+        creditos += Regional::parseNumber(l[ColCredito]).value_or(0);
+        l[ColSaldo] = Valor(debitos - creditos);
+        r.push_back(std::move(l));
+    }
+    return r;
+}
+
+double CobradorDoSocio(double codInt)
+{
+    if (!(codInt >= 1))
+        return 0;
+    return RecordFile(CobradorSocio::fileName, CobradorSocio::length).read<CobradorSocio>(qint64(codInt)).CodCobrador;
+}
+
+}  // namespace DocumentosPorLiquidar
