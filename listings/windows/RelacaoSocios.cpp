@@ -278,7 +278,8 @@ void RelacaoSocios::carregar()
     m_grid1->setFormatString(m_listagem.formato);
     for (size_t c = 0; c < m_listagem.larguras.size(); ++c)
         m_grid1->setColWidth(int(c), m_listagem.larguras[c]);
-    if (j != u"soc40115")
+    // soc314's heading keeps the grid's own look until the window widens it.
+    if (j != u"soc40115" && j != u"soc314")
         TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid1);
     legenda(QStringLiteral("Impre"), currentPrinter().printerName());
     const auto combo = [this](const char* nome) { return Controlo<QComboBox>(*this, QString::fromLatin1(nome)); };

@@ -30,6 +30,10 @@ public:
     // Registers the windows that have a listing, under their names.
     static void Registar(WindowRegistry& registo);
 
+protected:
+    // soc314 widens its name, address and locality columns with the window.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void carregar();
     void consultar();
@@ -61,7 +65,7 @@ private:
     void legenda(const QString& nome, const QString& texto, int indice = -1);
 
     const ConsultaSocios::Listagem& m_listagem;
-    MSFlexGrid* m_grid1;
+    MSFlexGrid* m_grid1 = nullptr;
     QLabel* m_sb1;
     QWidget* m_consulta;
     QWidget* m_impressao;

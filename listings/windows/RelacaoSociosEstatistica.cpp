@@ -24,6 +24,8 @@
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QComboBox>
+#include <QResizeEvent>
+#include <cmath>
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
@@ -65,6 +67,20 @@ RelacaoSocios::~RelacaoSocios()
     for (const QString& f : std::as_const(m_graficos))
         if (GerirFicheiros::FicheiroExiste(f))
             QFile::remove(f);
+}
+
+void RelacaoSocios::resizeEvent(QResizeEvent* event)
+{
+    WindowBase::resizeEvent(event);
+    if (m_listagem.janela != u"soc314" || !m_grid1)
+        return;
+    // Columns 2 to 4 each take a third of the width gained over the design size.
+    const double dW = width() * 15.0 - m_listagem.desenho.width();
+    if (dW <= 0)
+        return;
+    for (int c = 2; c <= 4; ++c)
+        m_grid1->setColWidth(c, m_listagem.larguras[size_t(c)] + std::round(dW / 3));
+    TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid1);
 }
 
 void RelacaoSocios::construirEstatistica()
