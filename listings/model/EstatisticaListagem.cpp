@@ -23,18 +23,19 @@ const QString Arial = QStringLiteral("Arial");
 constexpr std::array<QRgb, 12> Cores = {0x3C6EB4, 0xD9534F, 0x5CB85C, 0xF0AD4E, 0x8E6BB8, 0x46B8DA,
                                         0xA0522D, 0xE377C2, 0x7F7F7F, 0xBCBD22, 0x17BECF, 0x2E8B57};
 
-// The top of the scale: the largest count rounded up to 1, 2 or 5 times a power of ten.
+// The top of the scale: the largest count rounded up to a step of a power of
+// ten whose fifths are whole numbers (1, 2, 5 or 10 units; 10 to 100 tens…).
 qint64 topoEscala(qint64 maior)
 {
     if (maior <= 0)
         return 1;
-    qint64 potencia = 1;
+    if (maior <= 10)
+        return maior <= 1 ? 1 : maior <= 2 ? 2 : maior <= 5 ? 5 : 10;
+    qint64 potencia = 10;
     while (potencia * 10 <= maior)
         potencia *= 10;
-    for (const qint64 m : {1, 2, 5, 10})
-        if (m * potencia >= maior)
-            return m * potencia;
-    return maior;
+    const qint64 quinto = potencia / 2;  // steps of half a power: every fifth of the top a whole number
+    return (maior + quinto - 1) / quinto * quinto;
 }
 
 }  // namespace
@@ -77,10 +78,13 @@ QImage Grafico(const Tabela& t, QSize tamanho)
     p.setPen(QColor(0x80, 0x80, 0x80));
     p.drawRect(0, 0, w - 1, h - 1);
 
+    // The printed page lays its title and description (6 to 7.3 cm) over the
+    // picture's top (from 6.2 cm, 7.1 cm high): nothing is drawn there.
+    const int margem = int(h * 0.17);
     // The legend on the right: a swatch and the label of every row.
-    const QRect legenda(int(w * 0.64), 16, int(w * 0.34), h - 32);
+    const QRect legenda(int(w * 0.64), margem + 8, int(w * 0.34), h - margem - 24);
     QFont letra(QStringLiteral("Liberation Sans"));
-    letra.setPixelSize(std::clamp(int(legenda.height() / std::max<size_t>(t.size() + 1, 1)) - 4, 8, 15));
+    letra.setPixelSize(std::clamp(int(legenda.height() / std::max<size_t>(t.size() + 1, 1)) - 4, 10, 22));
     p.setFont(letra);
     const QFontMetrics fm(letra);
     const int passo = fm.height() + 4;
@@ -99,9 +103,9 @@ QImage Grafico(const Tabela& t, QSize tamanho)
     for (const Linha& l : t)
         maior = std::max(maior, l.contagem);
     const qint64 topo = topoEscala(maior);
-    const QRect area(56, 40, legenda.left() - 76, h - 80);
+    const QRect area(70, margem + 30, legenda.left() - 90, h - margem - 80);
     QFont pequena = letra;
-    pequena.setPixelSize(11);
+    pequena.setPixelSize(16);
     p.setFont(pequena);
     const QFontMetrics fp(pequena);
     for (int i = 0; i <= 5; ++i) {

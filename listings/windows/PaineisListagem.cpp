@@ -4,6 +4,7 @@
 #include "core/windows/DesignLayout.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace PaineisListagem {
 
@@ -77,7 +78,8 @@ void par(QList<ControlDesenho>& t, const QString& painel, int& n, double topo, c
 {
     const auto campo = [&](const char* nome, double x) {
         const PropertyBag bag = QByteArray(identificador) == "Quilla.Txt" ? Caixa(numero, 2) : PropertyBag{};
-        t.append({identificador, nome, {x, topo, 2200, 345}, bag, -1, painel});
+        // Within the panel's right edge.
+        t.append({identificador, nome, {x, topo, std::min(2200.0, LarguraPainel - 120 - x), 345}, bag, -1, painel});
     };
     legenda(t, painel, n, legenda1, {240, topo + 30, 1700, 300});
     campo(nome1, 1940);
@@ -332,11 +334,16 @@ QList<ControlDesenho> Tabela(const QString& janela, QSizeF tamanho)
         legenda(t, "Fundo2", n, "Nº do último Sócio.....:", {3120, 150, 1900, 300});
         t.append({"Dunmar.LabelEscuro", "NumUlt", {5040, 120, 900, 345}, Painel(Branco, "00000", 0, 2), -1, "Fundo2"});
     }
-    double x = w - 120 - d.fundo.size() * 1620.0;
+    // Five buttons share the row with a narrower count strip, so neither covers the other.
+    const bool cinco = d.fundo.size() >= 5;
+    if (cinco)
+        t[3].lugar.setWidth(3000);
+    const double largura = cinco ? 1200 : 1560, passo = cinco ? 1260 : 1620;
+    double x = w - 120 - d.fundo.size() * passo;
     for (const BotaoFundo& b : d.fundo) {
-        t.append({"Kestrin.BtImg", b.nome, {x, h - 780, 1560, 495}, Botao(QString::fromUtf8(b.legenda)), -1, {},
+        t.append({"Kestrin.BtImg", b.nome, {x, h - 780, largura, 495}, Botao(QString::fromUtf8(b.legenda)), -1, {},
                   L::Left | L::Top});
-        x += 1620;
+        x += passo;
     }
     if (janela == u"soc313")
         t.append({"Kestrin.BtImg", "BtImg8", {w - 1260, 30, 1000, 315}, Botao("Ajuda"), -1, "topo", L::Left});

@@ -107,12 +107,16 @@ TEST(EstatisticaListagem, TheChartFileIsAPictureWithOneBarPerRow)
     EXPECT_EQ(lida.size(), QSize(730, 710));
     // The three bars stand in the plot area in their own colours, the tallest first.
     const auto pixel = [&](int x, int y) { return lida.pixel(x, y) & 0xFFFFFF; };
-    const int base = 710 - 80 + 40 - 3;  // just above the plot area's bottom line
-    const int largura = (int(730 * 0.64) - 76) / 3;
-    EXPECT_EQ(pixel(56 + largura / 2, base), 0x3C6EB4u);
-    EXPECT_EQ(pixel(56 + largura + largura / 2, base), 0xD9534Fu);
-    EXPECT_EQ(pixel(56 + 2 * largura + largura / 2, base), 0x5CB85Cu);
-    EXPECT_EQ(pixel(56 + largura / 2, 60), 0xFFFFFFu);  // 12 of a scale to 20: no bar near the top
+    const int margem = int(710 * 0.17);
+    const int base = margem + 30 + (710 - margem - 80) - 3;  // just above the plot area's bottom line
+    const int largura = (int(730 * 0.64) - 90) / 3;
+    EXPECT_EQ(pixel(70 + largura / 2, base), 0x3C6EB4u);
+    EXPECT_EQ(pixel(70 + largura + largura / 2, base), 0xD9534Fu);
+    EXPECT_EQ(pixel(70 + 2 * largura + largura / 2, base), 0x5CB85Cu);
+    EXPECT_EQ(pixel(70 + largura / 2, margem + 40), 0xFFFFFFu);  // 12 of a scale to 20: no bar near the top
+    // The top, under the printed title and description, stays white.
+    for (int x = 1; x < 729; x += 7)
+        EXPECT_EQ(pixel(x, margem - 2), 0xFFFFFFu) << x;
     EXPECT_FALSE(EstatisticaListagem::GravarGrafico(t, folder.file("nao/existe/grafico.tmp")));
 }
 
