@@ -94,8 +94,8 @@ QImage Grafico(const Tabela& t, QSize tamanho)
         const QRect amostra(legenda.left(), y + (passo - fm.ascent()) / 2, fm.ascent(), fm.ascent());
         p.fillRect(amostra, QColor::fromRgb(Cores[i % Cores.size()]));
         p.drawText(QRect(amostra.right() + 6, y, legenda.right() - amostra.right() - 6, passo),
-                   Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(Rotulo(t[i]), Qt::ElideRight,
-                                                                   legenda.right() - amostra.right() - 6));
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   fm.elidedText(Rotulo(t[i]), Qt::ElideRight, legenda.right() - amostra.right() - 6));
     }
 
     // The bars, on a scale with five steps.
@@ -124,11 +124,12 @@ QImage Grafico(const Tabela& t, QSize tamanho)
         const double largura = double(area.width()) / double(t.size());
         for (size_t i = 0; i < t.size(); ++i) {
             const double altura = double(area.height()) * double(t[i].contagem) / double(topo);
-            const QRectF barra(area.left() + largura * (double(i) + 0.15), area.bottom() - altura, largura * 0.7, altura);
+            const QRectF barra(area.left() + largura * (double(i) + 0.15), area.bottom() - altura, largura * 0.7,
+                               altura);
             p.fillRect(barra, QColor::fromRgb(Cores[i % Cores.size()]));
             // The count above the bar, and the label too where the bar is wide enough for it.
-            const QString rotulo = fp.horizontalAdvance(Rotulo(t[i])) <= int(largura) ? Rotulo(t[i])
-                                                                                       : QString::number(t[i].contagem);
+            const QString rotulo =
+                fp.horizontalAdvance(Rotulo(t[i])) <= int(largura) ? Rotulo(t[i]) : QString::number(t[i].contagem);
             p.drawText(QRectF(area.left() + largura * double(i), barra.top() - fp.height() - 2, largura, fp.height()),
                        Qt::AlignHCenter | Qt::AlignBottom, rotulo);
         }
@@ -205,7 +206,8 @@ int Compor(const Pagina& pg, const QString& spool)
             y = 8.5;
         }
         for (const auto& [texto, esquerda, direita, alinhamento] :
-             {std::tuple{pg.linhas[i].valor, 1.0, 6.0, 0}, std::tuple{QString::number(pg.linhas[i].contagem), 6.0, 8.0, 1}}) {
+             {std::tuple{pg.linhas[i].valor, 1.0, 6.0, 0},
+              std::tuple{QString::number(pg.linhas[i].contagem), 6.0, 8.0, 1}}) {
             CxTxt& d = caixa(pagina, texto, alinhamento, esquerda, direita, y, y + 0.5);
             d.ForeColor = c.CorTextoDados;
             d.BackColor = c.CorFundoDados;

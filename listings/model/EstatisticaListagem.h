@@ -43,10 +43,10 @@ inline constexpr int CaminhoMaximo = 100;
 
 struct Pagina {
     QString titulo;
-    QString descricao;      // the line under the title (the age listing only); none when null
-    QString cabecalhoValor; // the printed value heading
-    Tabela linhas;          // the grid's rows, a "Total" row included
-    QString grafico;        // the chart picture; no chart box when empty
+    QString descricao;       // the line under the title (the age listing only); none when null
+    QString cabecalhoValor;  // the printed value heading
+    Tabela linhas;           // the grid's rows, a "Total" row included
+    QString grafico;         // the chart picture; no chart box when empty
     CoresListagem cores;
 };
 

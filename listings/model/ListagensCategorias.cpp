@@ -40,9 +40,8 @@ bool entreMaiusculas(const QString& valor, const QString& de, const QString& ate
 
 QDate hojeDe(const Contexto& c) { return Regional::dateFromDayNumber(c.hoje); }
 
-Listagem base(const char* janela, const char* titulo, QSizeF desenho, const char* formato,
-              std::vector<double> larguras, int numero, int cod, const char* etiqueta, const char* ficha,
-              const char* previsao)
+Listagem base(const char* janela, const char* titulo, QSizeF desenho, const char* formato, std::vector<double> larguras,
+              int numero, int cod, const char* etiqueta, const char* ficha, const char* previsao)
 {
     Listagem l;
     l.janela = QString::fromUtf8(janela);
@@ -98,10 +97,7 @@ std::vector<Coluna> colunasMorada(bool saldo, int desde)
             {"Localidade", 15, 20, desde + 3, Esquerda}};
 }
 
-std::optional<int> paginasIndicadas(const Valores& v)
-{
-    return int(Val(v.value(QStringLiteral("Npag2"))));
-}
+std::optional<int> paginasIndicadas(const Valores& v) { return int(Val(v.value(QStringLiteral("Npag2")))); }
 
 Grupo grupo(std::function<QString(const QString&)> texto, int limite)
 {
@@ -114,20 +110,21 @@ Grupo grupo(std::function<QString(const QString&)> texto, int limite)
 
 Listagem categoria()
 {
-    Listagem l = base("soc314", "Relação de Sócios por Categoria", {9600, 7200},
-                      "<Categoria|^Nº Sócio|<Nome do Sócio|<Morada|<Localidade|codint",
-                      {1700, 1050, 3100, 3000, 2900, 0}, 1, 5, "Label20", "Ver Ficha Sócio Nº",
-                      "Listagem de Sócios por Categoria");
-    l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
-                                      &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
-                                      &FichaSocio::Categoria);
+    Listagem l =
+        base("soc314", "Relação de Sócios por Categoria", {9600, 7200},
+             "<Categoria|^Nº Sócio|<Nome do Sócio|<Morada|<Localidade|codint", {1700, 1050, 3100, 3000, 2900, 0}, 1, 5,
+             "Label20", "Ver Ficha Sócio Nº", "Listagem de Sócios por Categoria");
+    l.campos =
+        Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio, &FichaSocio::Nome,
+                               &FichaSocio::Morada, &FichaSocio::Localidade, &FichaSocio::Categoria);
     l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
         // A category outside 1 to 30 has no name: it lists as an empty one.
         const QString nome = c.categoria(s.Categoria);
         if (!entre(nome, c.valor("Combo1").trimmed(), c.valor("Combo2").trimmed()) || !numeroEntre(s, c))
             return std::nullopt;
-        return QStringList{nome, num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada),
-                           SemEspacosFinais(s.Localidade), codInt(s)};
+        return QStringList{
+            nome,     num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade),
+            codInt(s)};
     };
     l.depois = [](Resultado& r) { Ordenar(r, 0, 5); };
     l.ordemImpressao = [](const Valores& v) {
@@ -139,7 +136,8 @@ Listagem categoria()
     };
     l.folha = [](const Valores& v, const GridRules::CellText&) {
         FolhaListagem f = folha(v, "Relação de sócios por tipo ou categoria", 3.5, 4.5);
-        f.colunas = {{"Nº", 1, 3, 1, Centro}, {"Nome do Sócio", 3, 15, 2, Esquerda}, {"Tipo/Categoria", 15, 20, 0, Esquerda}};
+        f.colunas = {
+            {"Nº", 1, 3, 1, Centro}, {"Nome do Sócio", 3, 15, 2, Esquerda}, {"Tipo/Categoria", 15, 20, 0, Esquerda}};
         return f;
     };
     return l;
@@ -148,15 +146,14 @@ Listagem categoria()
 // soc317 and soc3191: the value of one text field, ranged in capitals.
 Listagem porValor(bool nacionalidade)
 {
-    Listagem l = nacionalidade
-                     ? base("soc317", "Relação de Sócios por Nacionalidade", {9600, 7200},
-                            "<Nacionalidade|^Nº|<Nome do Sócio|<Morada|<Localidade|codint",
-                            {2000, 1000, 5000, 4500, 3500, 0}, 1, 5, "Label11", "Ver Ficha Sócio Nº",
-                            "Listagem de Sócios por Nacionalidade")
-                     : base("soc3191", "Relação de Sócios por Estado Cívil", {9600, 7200},
-                            "<Estado Cívil|^Nº|<Nome do Sócio|<Morada|<Localidade|codint",
-                            {1800, 1000, 4000, 3500, 3000, 0}, 1, 5, "Label11", "Ver Ficha Sócio Nº ",
-                            "Listagem de sócios por estado cívil");
+    Listagem l =
+        nacionalidade
+            ? base("soc317", "Relação de Sócios por Nacionalidade", {9600, 7200},
+                   "<Nacionalidade|^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {2000, 1000, 5000, 4500, 3500, 0}, 1,
+                   5, "Label11", "Ver Ficha Sócio Nº", "Listagem de Sócios por Nacionalidade")
+            : base("soc3191", "Relação de Sócios por Estado Cívil", {9600, 7200},
+                   "<Estado Cívil|^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {1800, 1000, 4000, 3500, 3000, 0}, 1,
+                   5, "Label11", "Ver Ficha Sócio Nº ", "Listagem de sócios por estado cívil");
     l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       nacionalidade ? &FichaSocio::Nacionalidade : &FichaSocio::EstadoCivil);
@@ -164,8 +161,9 @@ Listagem porValor(bool nacionalidade)
         const QString valor = SemEspacosFinais(nacionalidade ? s.Nacionalidade : s.EstadoCivil);
         if (!numeroEntre(s, c) || !entreMaiusculas(valor, c.valor("Combo1"), c.valor("Combo2")))
             return std::nullopt;
-        return QStringList{valor, num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada),
-                           SemEspacosFinais(s.Localidade), codInt(s)};
+        return QStringList{
+            valor,    num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade),
+            codInt(s)};
     };
     l.depois = [](Resultado& r) { Ordenar(r, 0, 5); };
     l.folha = [nacionalidade](const Valores& v, const GridRules::CellText&) {
@@ -263,14 +261,17 @@ Listagem idades()
         // The sexes chosen, unless the whole list is.
         const QString de = v.value(QStringLiteral("Combo3")), ate = v.value(QStringLiteral("Combo4"));
         QString sexo;
-        const bool todos = v.value(QStringLiteral("Combo3.ListIndex")) == u"0" &&
-                           Val(v.value(QStringLiteral("Combo4.ListIndex"))) ==
-                               Val(v.value(QStringLiteral("Combo4.ListCount"))) - 1;
+        const bool todos =
+            v.value(QStringLiteral("Combo3.ListIndex")) == u"0" &&
+            Val(v.value(QStringLiteral("Combo4.ListIndex"))) == Val(v.value(QStringLiteral("Combo4.ListCount"))) - 1;
         if (!todos)
             sexo = de == ate ? QStringLiteral(" do sexo ") + de
                              : QStringLiteral(" do sexo ") + de + QStringLiteral(" ao sexo ") + ate;
-        f.grupo = grupo([sexo](const QString& k) { return QStringLiteral("Sócios com idade de ") + k + QStringLiteral(" anos") + sexo; },
-                        42);
+        f.grupo = grupo(
+            [sexo](const QString& k) {
+                return QStringLiteral("Sócios com idade de ") + k + QStringLiteral(" anos") + sexo;
+            },
+            42);
         if (marcado(v, "Assinala")) {
             f.colunas = {{"Nº", 1, 2.5, 2, Centro},
                          {"Nome do Sócio", 2.5, 9, 3, Esquerda},
@@ -341,8 +342,8 @@ Listagem bilhete()
 Listagem sexo()
 {
     Listagem l = base("Soc314MFs", "Relação de Sócios por Sexo", {12000, 9000},
-                      "<Sexo|^Nº|<Nome do Sócio|<Morada|<Localidade|codint|Idade", {2500, 1000, 5000, 4500, 3500, 0},
-                      1, 5, "Label11", "Ver Ficha Sócio Nº", "Listagem de sócios por sexo");
+                      "<Sexo|^Nº|<Nome do Sócio|<Morada|<Localidade|codint|Idade", {2500, 1000, 5000, 4500, 3500, 0}, 1,
+                      5, "Label11", "Ver Ficha Sócio Nº", "Listagem de sócios por sexo");
     l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       &FichaSocio::Sexo, &FichaSocio::DataNascimento);
@@ -441,7 +442,8 @@ int ListaOrdenada::indice(const QString& valor) const
     const auto i = std::lower_bound(m_itens.cbegin(), m_itens.cend(), valor, [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
-    return i != m_itens.cend() && QString::compare(*i, valor, Qt::CaseInsensitive) == 0 ? int(i - m_itens.cbegin()) : -1;
+    return i != m_itens.cend() && QString::compare(*i, valor, Qt::CaseInsensitive) == 0 ? int(i - m_itens.cbegin())
+                                                                                        : -1;
 }
 
 int ListaOrdenada::acrescentar(const QString& valor)

@@ -31,11 +31,11 @@ private:
 
 // What a window reads of the member file as it opens.
 struct Abertura {
-    QStringList lista;         // the value range lists (not on soc3192 and soc3192BI)
-    QString ultimoNumero;      // empty without valid members
+    QStringList lista;                        // the value range lists (not on soc3192 and soc3192BI)
+    QString ultimoNumero;                     // empty without valid members
     EstatisticaListagem::Tabela estatistica;  // in the table's order
-    int idadeMaxima = 0;       // soc3192 and soc3192BI: the ages 0 to this
-    QStringList sexos, estados;  // soc3192 and soc3192BI
+    int idadeMaxima = 0;                      // soc3192 and soc3192BI: the ages 0 to this
+    QStringList sexos, estados;               // soc3192 and soc3192BI
 };
 // soc314: category names met among the valid members; one statistics row per
 // category 1 to 30 with members, by number, then by count. A member whose

@@ -20,48 +20,128 @@ const QHash<QString, Desenho>& desenhos()
 {
     static const QHash<QString, Desenho> d = {
         {"soc311",
-         {"FrCons", "BtImg1", "BtImg2", "BtImg3", "EDSp", "Numtot",
+         {"FrCons",
+          "BtImg1",
+          "BtImg2",
+          "BtImg3",
+          "EDSp",
+          "Numtot",
           {{"Botao2", "Imprimir"}, {"BtImg3", "Nova Consulta"}, {"Botao1", "Voltar"}}}},
         {"soc312",
-         {"FrCons", "BtImg1", "BtImg2", "BtImg3", "Picture1", "Label9",
+         {"FrCons",
+          "BtImg1",
+          "BtImg2",
+          "BtImg3",
+          "Picture1",
+          "Label9",
           {{"Botao7", "Ficha Sócio Nº"}, {"Botao2", "Imprimir"}, {"BtImg3", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
         {"soc313",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDSp", "Numtot",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDSp",
+          "Numtot",
           {{"Botao7", "Ver Ficha"}, {"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
         {"soc314Prof",
-         {"FrC", "Botao8", "Botao9", "Botao10", "EDS", "Numtot",
+         {"FrC",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
           {{"Botao7", "Ver Ficha"}, {"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
         {"soc315",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDS", "Numtot",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
           {{"Botao7", "Ver Ficha"}, {"Botao10", " Nova Consulta"}, {"Botao2", "Imprimir"}, {"Botao1", "Voltar"}}}},
         {"soc316",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDS", "Numtot",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
           {{"Botao7", "Ver Ficha"}, {"Botao10", " Nova Consulta"}, {"Botao2", "Imprimir"}, {"Botao1", "Voltar"}}}},
         {"soc314",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDSp", "Numtot",
-          {{"Botao11", "Estatística Categorias"}, {"Botao7", "Ver Ficha"}, {"Botao10", " Nova Consulta"},
-           {"Botao2", "Imprimir"}, {"Botao1", "Voltar"}}}},
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDSp",
+          "Numtot",
+          {{"Botao11", "Estatística Categorias"},
+           {"Botao7", "Ver Ficha"},
+           {"Botao10", " Nova Consulta"},
+           {"Botao2", "Imprimir"},
+           {"Botao1", "Voltar"}}}},
         {"soc317",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDS", "Numtot",
-          {{"Botao11", "Estatística"}, {"Botao7", "Ver Ficha"}, {"Botao10", "Nova Consulta"}, {"Botao2", "Imprimir"},
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
+          {{"Botao11", "Estatística"},
+           {"Botao7", "Ver Ficha"},
+           {"Botao10", "Nova Consulta"},
+           {"Botao2", "Imprimir"},
            {"Botao1", "Voltar"}}}},
         {"soc3191",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDS", "Numtot",
-          {{"Botao11", "Estatística"}, {"Botao7", "Ver Ficha"}, {"Botao10", "Nova Consulta"}, {"Botao2", "Imprimir"},
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
+          {{"Botao11", "Estatística"},
+           {"Botao7", "Ver Ficha"},
+           {"Botao10", "Nova Consulta"},
+           {"Botao2", "Imprimir"},
            {"Botao1", "Voltar"}}}},
         {"soc3192",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDS", "Numtot",
-          {{"Botao11", "Estatística"}, {"Botao7", "Ver Ficha"}, {"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"},
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
+          {{"Botao11", "Estatística"},
+           {"Botao7", "Ver Ficha"},
+           {"Botao2", "Imprimir"},
+           {"Botao10", " Nova Consulta"},
            {"Botao1", "Voltar"}}}},
         {"soc3192BI",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDS", "Numtot",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
           {{"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
         {"Soc314MFs",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDS", "Numtot",
-          {{"Botao11", "Estatística"}, {"Botao7", "Ver Ficha"}, {"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"},
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
+          {{"Botao11", "Estatística"},
+           {"Botao7", "Ver Ficha"},
+           {"Botao2", "Imprimir"},
+           {"Botao10", " Nova Consulta"},
            {"Botao1", "Voltar"}}}},
         {"soc40115",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDSp", "Numtot",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDSp",
+          "Numtot",
           {{"Botao7", "Ficha Sócio Nº"}, {"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
     };
     return d;
@@ -103,8 +183,12 @@ void consulta(QList<ControlDesenho>& t, const QString& janela, const Desenho& d)
     const bool consultaDe = janela == u"soc315" || janela == u"soc316";
     const bool titulada = consultaDe || janela == u"soc3191" || comIdades(janela);
     t += {{"Dunmar.LabelEscuro", p, {0, 0, LarguraPainel, AlturaPainel}, Painel(Face), -1, {}},
-          {"Dunmar.LabelEscuro", p + "Titulo", {60, 60, LarguraPainel - 120, 390},
-           Painel(Escuro, titulada ? "Consulta de Sócios" : "Consultar Sócios", Branco), -1, p}};
+          {"Dunmar.LabelEscuro",
+           p + "Titulo",
+           {60, 60, LarguraPainel - 120, 390},
+           Painel(Escuro, titulada ? "Consulta de Sócios" : "Consultar Sócios", Branco),
+           -1,
+           p}};
     int n = 0;
     double y = 600;
     if (janela == u"soc311") {
@@ -201,7 +285,7 @@ void impressao(QList<ControlDesenho>& t, const QString& janela)
         t.append({"Dunmar.LabelEscuro", "Impre", {1440, y, 3600, 345}, Painel(Branco, {}, 0, 0), -1, p});
         const char* alterar = janela == u"soc314Prof"                        ? "Alterar Propriedades da Impressora"
                               : janela == u"soc40115" || janela == u"soc314" ? "Alterar Impressora"
-                                                       : "Alterar";
+                                                                             : "Alterar";
         t.append({"Kestrin.BtImg", "Botao6", {5160, y - 60, 1800, 465}, Botao(QString::fromUtf8(alterar)), -1, p});
     }
     legenda(t, p, n, "Letra....:", {240, (y += Linha) + 30, 1200, 300});
@@ -267,17 +351,26 @@ void estatistica(QList<ControlDesenho>& t, const QString& janela)
         return;
     const QString p = QStringLiteral("Estatistica");
     t += {{"Dunmar.LabelEscuro", p, {0, 0, LarguraEstatistica, AlturaEstatistica}, Painel(Face), -1, {}},
-          {"Dunmar.LabelEscuro", NomeTituloEstatistica(janela), {60, 60, LarguraEstatistica - 120, 390},
-           Painel(Escuro, QString::fromUtf8(titulo), Branco), -1, p}};
+          {"Dunmar.LabelEscuro",
+           NomeTituloEstatistica(janela),
+           {60, 60, LarguraEstatistica - 120, 390},
+           Painel(Escuro, QString::fromUtf8(titulo), Branco),
+           -1,
+           p}};
     if (janela == u"soc3192")
         t.append({"VB.Label", "Label20", {120, 480, LarguraEstatistica - 240, 300}, Legenda("SÓCIOS", 8), -1, p});
     PropertyBag grafico = {{"Stretch", true}};
-    t.append({"VB.Image", "Picture1", {LugarTabela.right() + 120, LugarTabela.top(), 4010, LugarTabela.height()}, grafico,
-              -1, p});
+    t.append({"VB.Image",
+              "Picture1",
+              {LugarTabela.right() + 120, LugarTabela.top(), 4010, LugarTabela.height()},
+              grafico,
+              -1,
+              p});
     const double y = AlturaEstatistica - 600;
-    t += {{"Kestrin.BtImg", "Botao12", {840, y, 2000, 495}, Botao("Ver Antes"), -1, p},
-          {"Kestrin.BtImg", "Botao13", {3110, y, 2000, 495}, Botao("Imprimir"), -1, p},
-          {"Kestrin.BtImg", "Botao14", {5380, y, 2000, 495}, Botao(janela == u"soc314" ? "Voltar" : "Cancelar"), -1, p}};
+    t +=
+        {{"Kestrin.BtImg", "Botao12", {840, y, 2000, 495}, Botao("Ver Antes"), -1, p},
+         {"Kestrin.BtImg", "Botao13", {3110, y, 2000, 495}, Botao("Imprimir"), -1, p},
+         {"Kestrin.BtImg", "Botao14", {5380, y, 2000, 495}, Botao(janela == u"soc314" ? "Voltar" : "Cancelar"), -1, p}};
 }
 
 }  // namespace
@@ -341,7 +434,12 @@ QList<ControlDesenho> Tabela(const QString& janela, QSizeF tamanho)
     const double largura = cinco ? 1200 : 1560, passo = cinco ? 1260 : 1620;
     double x = w - 120 - d.fundo.size() * passo;
     for (const BotaoFundo& b : d.fundo) {
-        t.append({"Kestrin.BtImg", b.nome, {x, h - 780, largura, 495}, Botao(QString::fromUtf8(b.legenda)), -1, {},
+        t.append({"Kestrin.BtImg",
+                  b.nome,
+                  {x, h - 780, largura, 495},
+                  Botao(QString::fromUtf8(b.legenda)),
+                  -1,
+                  {},
                   L::Left | L::Top});
         x += passo;
     }

@@ -341,8 +341,7 @@ Valores RelacaoSocios::valores() const
             v.insert(nome, cb->currentText());
             v.insert(nome + QStringLiteral(".ListIndex"), QString::number(cb->currentIndex()));
             v.insert(nome + QStringLiteral(".ListCount"), QString::number(cb->count()));
-        }
-        else if (auto* o = qobject_cast<QRadioButton*>(c))
+        } else if (auto* o = qobject_cast<QRadioButton*>(c))
             v.insert(nome, o->isChecked() ? Verdadeiro : Falso);
         else if (auto* x = qobject_cast<ChBx*>(c))
             v.insert(nome, x->Pressed() ? Verdadeiro : Falso);

@@ -24,12 +24,12 @@
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QComboBox>
-#include <QResizeEvent>
-#include <cmath>
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
 #include <QPrinter>
+#include <QResizeEvent>
+#include <cmath>
 
 using namespace WindowParts;
 using namespace ConsultaSocios;
@@ -139,8 +139,8 @@ void RelacaoSocios::carregarValores()
         encherPar("Combo3", "Combo4", a.sexos);
         encherPar("Combo5", "Combo6", a.estados);
         if (QComboBox* extra = combo("Combo7")) {
-            extra->addItems({QStringLiteral("Data Nascimento"), QStringLiteral("Nº telefone"),
-                             QStringLiteral("Nº telemóvel")});
+            extra->addItems(
+                {QStringLiteral("Data Nascimento"), QStringLiteral("Nº telefone"), QStringLiteral("Nº telemóvel")});
             extra->setCurrentIndex(0);
         }
     } else {
@@ -185,7 +185,7 @@ void RelacaoSocios::mostrarEstatistica(const Tabela& tabela, bool doFicheiro)
     }
     if (figura)
         figura->setPixmap(doFicheiro && !m_ficheiroGrafico.isEmpty() ? QPixmap(m_ficheiroGrafico)
-                                                                      : QPixmap::fromImage(imagem));
+                                                                     : QPixmap::fromImage(imagem));
 }
 
 void RelacaoSocios::abrirEstatistica()
@@ -206,8 +206,9 @@ void RelacaoSocios::abrirEstatistica()
         m_grid2->setTextMatrix(m_grid2->Rows() - 1, 1, QString::number(total.contagem));
         const Valores v = valores();
         if (auto* l = Controlo<QLabel>(*this, QStringLiteral("Label20")))
-            l->setText(ListagensCategorias::Subtitulo(v.value(QStringLiteral("Combo1")), v.value(QStringLiteral("Combo2")),
-                                                      v.value(QStringLiteral("Combo3")), v.value(QStringLiteral("Combo4"))));
+            l->setText(
+                ListagensCategorias::Subtitulo(v.value(QStringLiteral("Combo1")), v.value(QStringLiteral("Combo2")),
+                                               v.value(QStringLiteral("Combo3")), v.value(QStringLiteral("Combo4"))));
     }
     MostrarPainel(*m_sb1, *m_estatistica, *this);
     if (j == u"soc314")

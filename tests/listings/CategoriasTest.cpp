@@ -54,8 +54,8 @@ TEST(IdadeSocio, CountsWholeYearsByTheMonthAndDayKeys)
         {"10-03-2000", {2026, 3, 10}, 26},  // a birthday today already counts
         {"11-03-2000", {2026, 3, 10}, 25},
         {"31-12-1999", {2026, 1, 1}, 26},
-        {"", {2026, 3, 10}, 0},             // no date
-        {"31-02-2000", {2026, 3, 10}, 0},   // not a date
+        {"", {2026, 3, 10}, 0},            // no date
+        {"31-02-2000", {2026, 3, 10}, 0},  // not a date
         {"abc", {2026, 3, 10}, 0},
         {"11-03-2026", {2026, 3, 10}, -1},  // born tomorrow: never in a range from 0
         {"01-01-2030", {2026, 3, 10}, -4},
@@ -195,7 +195,8 @@ TEST(ListagensCategorias, SortedListsPageCountsAndSubtitle)
 
     EXPECT_EQ(ListagensCategorias::Subtitulo("0", "90", "Feminino", "Masculino"),
               "Sócios com idade de 0 anos aos 90 anos, do sexo Feminino ao sexo Masculino");
-    EXPECT_EQ(ListagensCategorias::Subtitulo("18", "18", "F", "F"), "Sócios com idade de 18 anos aos 18 anos, do sexo F");
+    EXPECT_EQ(ListagensCategorias::Subtitulo("18", "18", "F", "F"),
+              "Sócios com idade de 18 anos aos 18 anos, do sexo F");
 }
 
 TEST(ListagensCategorias, CategoriesOpenWithOneEntryPerNameAndARowPerNumber)
@@ -217,11 +218,13 @@ TEST(ListagensCategorias, CategoriesOpenWithOneEntryPerNameAndARowPerNumber)
     EXPECT_EQ(a.estatistica, (Tabela{{"Efectivo", 2}, {"Honorário", 1}, {"Efectivo", 1}}));
 
     const Relogio relogio;
-    const Resultado r = consultar("soc314", {{"Socio1", "1"}, {"Socio2", "30"}, {"Combo1", ""}, {"Combo2", "Honorário"}});
+    const Resultado r =
+        consultar("soc314", {{"Socio1", "1"}, {"Socio2", "30"}, {"Combo1", ""}, {"Combo2", "Honorário"}});
     EXPECT_EQ(coluna(r, 0), (QStringList{"", "Efectivo", "Efectivo", "Efectivo", "Honorário"}));
     EXPECT_EQ(coluna(r, 1), (QStringList{"30", "4", "9", "12", "7"}));
     // By character code: "efectivo" in small letters would lie above "Honorário".
-    const Resultado so = consultar("soc314", {{"Socio1", "5"}, {"Socio2", "30"}, {"Combo1", "Efectivo"}, {"Combo2", "Efectivo"}});
+    const Resultado so =
+        consultar("soc314", {{"Socio1", "5"}, {"Socio2", "30"}, {"Combo1", "Efectivo"}, {"Combo2", "Efectivo"}});
     EXPECT_EQ(coluna(so, 1), (QStringList{"9", "12"}));
 }
 
@@ -270,15 +273,16 @@ TEST(ListagensCategorias, SexesKeepTheFourFixedValuesAndElevenRowsAtMost)
     b.write();
     const ListagensCategorias::Abertura a = ListagensCategorias::AbrirSexos();
     EXPECT_EQ(a.lista.size(), 12);
-    ASSERT_EQ(a.estatistica.size(), 11u);  // "Outro", the 12th item, gets no row
+    ASSERT_EQ(a.estatistica.size(), 11u);                 // "Outro", the 12th item, gets no row
     EXPECT_EQ(a.estatistica[0], (Linha{"Feminino", 2}));  // the small-letter one counted under the item
     EXPECT_EQ(a.estatistica[1], (Linha{"A", 1}));
-    EXPECT_EQ(std::count_if(a.estatistica.begin(), a.estatistica.end(),
-                            [](const Linha& l) { return l.valor == u"Outro"; }),
-              0);
+    EXPECT_EQ(
+        std::count_if(a.estatistica.begin(), a.estatistica.end(), [](const Linha& l) { return l.valor == u"Outro"; }),
+        0);
 
     const Relogio relogio;
-    const Resultado r = consultar("Soc314MFs", {{"Socio1", "1"}, {"Socio2", "99"}, {"Combo1", "Feminino"}, {"Combo2", "Feminino"}});
+    const Resultado r =
+        consultar("Soc314MFs", {{"Socio1", "1"}, {"Socio2", "99"}, {"Combo1", "Feminino"}, {"Combo2", "Feminino"}});
     EXPECT_EQ(coluna(r, 2), (QStringList{"Eva", "Ana"}));  // "feminino" sorts after "Feminino"
 }
 
@@ -292,10 +296,10 @@ TEST(ListagensCategorias, AgesFilterByRangeSexStatusAndIdentityCardsExpire)
         const char* sexo;
         const char* validade;
     } socios[] = {
-        {"Ana", "10-03-2016", "F", "10-03-2026"},   // 10 today; card valid until today
-        {"Rui", "11-03-2016", "M", "09-03-2026"},   // 9; expired yesterday
-        {"Eva", "", "f", ""},                       // no birth date: 0; blank card
-        {"Zé", "01-01-2030", "M", "31-02-2030"},    // born in the future; a validity that is no date
+        {"Ana", "10-03-2016", "F", "10-03-2026"},  // 10 today; card valid until today
+        {"Rui", "11-03-2016", "M", "09-03-2026"},  // 9; expired yesterday
+        {"Eva", "", "f", ""},                      // no birth date: 0; blank card
+        {"Zé", "01-01-2030", "M", "31-02-2030"},   // born in the future; a validity that is no date
     };
     for (const auto& s : socios) {
         FichaSocio& f = b.ficha(b.member(QString::fromUtf8(s.nome)));
