@@ -52,13 +52,6 @@ const QList<Janela>& Janelas()
         {"Soc040811", "Mapa de Cobrança - Geral p/ Saldos c/corrente", {}},
         {"soc040812", "Mapa de Cobrança - Discriminado doc. a doc.", {}},
         {"soc341", "Histórico de Movimentos", {}},
-        // Member listings by attribute
-        {"soc314", "Relação de Sócios por Categoria de Sócio", {}},
-        {"soc317", "Relação de Sócios por Nacionalidade", {}},
-        {"soc3191", "Relação de Sócios por Estado Cívil", {}},
-        {"soc3192", "Relação de Sócios por Idades", {}},
-        {"soc3192BI", "Relação de Sócios por Bilhete de Identidade", {}},
-        {"Soc314MFs", "Relação de Sócios por Sexo", {}},
         // Special member listings
         {"SocAniv", "Aniversariantes", {}},
         {"Soc92", "Relação de Sócios Anulados", {}},

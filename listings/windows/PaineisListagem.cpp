@@ -4,6 +4,7 @@
 #include "core/windows/DesignLayout.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace PaineisListagem {
 
@@ -19,25 +20,128 @@ const QHash<QString, Desenho>& desenhos()
 {
     static const QHash<QString, Desenho> d = {
         {"soc311",
-         {"FrCons", "BtImg1", "BtImg2", "BtImg3", "EDSp", "Numtot",
+         {"FrCons",
+          "BtImg1",
+          "BtImg2",
+          "BtImg3",
+          "EDSp",
+          "Numtot",
           {{"Botao2", "Imprimir"}, {"BtImg3", "Nova Consulta"}, {"Botao1", "Voltar"}}}},
         {"soc312",
-         {"FrCons", "BtImg1", "BtImg2", "BtImg3", "Picture1", "Label9",
+         {"FrCons",
+          "BtImg1",
+          "BtImg2",
+          "BtImg3",
+          "Picture1",
+          "Label9",
           {{"Botao7", "Ficha Sócio Nº"}, {"Botao2", "Imprimir"}, {"BtImg3", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
         {"soc313",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDSp", "Numtot",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDSp",
+          "Numtot",
           {{"Botao7", "Ver Ficha"}, {"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
         {"soc314Prof",
-         {"FrC", "Botao8", "Botao9", "Botao10", "EDS", "Numtot",
+         {"FrC",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
           {{"Botao7", "Ver Ficha"}, {"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
         {"soc315",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDS", "Numtot",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
           {{"Botao7", "Ver Ficha"}, {"Botao10", " Nova Consulta"}, {"Botao2", "Imprimir"}, {"Botao1", "Voltar"}}}},
         {"soc316",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDS", "Numtot",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
           {{"Botao7", "Ver Ficha"}, {"Botao10", " Nova Consulta"}, {"Botao2", "Imprimir"}, {"Botao1", "Voltar"}}}},
+        {"soc314",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDSp",
+          "Numtot",
+          {{"Botao11", "Estatística Categorias"},
+           {"Botao7", "Ver Ficha"},
+           {"Botao10", " Nova Consulta"},
+           {"Botao2", "Imprimir"},
+           {"Botao1", "Voltar"}}}},
+        {"soc317",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
+          {{"Botao11", "Estatística"},
+           {"Botao7", "Ver Ficha"},
+           {"Botao10", "Nova Consulta"},
+           {"Botao2", "Imprimir"},
+           {"Botao1", "Voltar"}}}},
+        {"soc3191",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
+          {{"Botao11", "Estatística"},
+           {"Botao7", "Ver Ficha"},
+           {"Botao10", "Nova Consulta"},
+           {"Botao2", "Imprimir"},
+           {"Botao1", "Voltar"}}}},
+        {"soc3192",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
+          {{"Botao11", "Estatística"},
+           {"Botao7", "Ver Ficha"},
+           {"Botao2", "Imprimir"},
+           {"Botao10", " Nova Consulta"},
+           {"Botao1", "Voltar"}}}},
+        {"soc3192BI",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
+          {{"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
+        {"Soc314MFs",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDS",
+          "Numtot",
+          {{"Botao11", "Estatística"},
+           {"Botao7", "Ver Ficha"},
+           {"Botao2", "Imprimir"},
+           {"Botao10", " Nova Consulta"},
+           {"Botao1", "Voltar"}}}},
         {"soc40115",
-         {"FramePri", "Botao8", "Botao9", "Botao10", "EDSp", "Numtot",
+         {"FramePri",
+          "Botao8",
+          "Botao9",
+          "Botao10",
+          "EDSp",
+          "Numtot",
           {{"Botao7", "Ficha Sócio Nº"}, {"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
     };
     return d;
@@ -54,7 +158,8 @@ void par(QList<ControlDesenho>& t, const QString& painel, int& n, double topo, c
 {
     const auto campo = [&](const char* nome, double x) {
         const PropertyBag bag = QByteArray(identificador) == "Quilla.Txt" ? Caixa(numero, 2) : PropertyBag{};
-        t.append({identificador, nome, {x, topo, 2200, 345}, bag, -1, painel});
+        // Within the panel's right edge.
+        t.append({identificador, nome, {x, topo, std::min(2200.0, LarguraPainel - 120 - x), 345}, bag, -1, painel});
     };
     legenda(t, painel, n, legenda1, {240, topo + 30, 1700, 300});
     campo(nome1, 1940);
@@ -62,13 +167,28 @@ void par(QList<ControlDesenho>& t, const QString& painel, int& n, double topo, c
     campo(nome2, 5080);
 }
 
+// A caption and a list on a line of their own.
+void linhaLista(QList<ControlDesenho>& t, const QString& painel, int& n, double topo, const char* texto,
+                const char* nome)
+{
+    legenda(t, painel, n, texto, {240, topo + 30, 1700, 300});
+    t.append({"VB.ComboBox", nome, {1940, topo, 5220, 345}, {}, -1, painel});
+}
+
+bool comIdades(const QString& janela) { return janela == u"soc3192" || janela == u"soc3192BI"; }
+
 void consulta(QList<ControlDesenho>& t, const QString& janela, const Desenho& d)
 {
     const QString p = d.painelConsulta;
     const bool consultaDe = janela == u"soc315" || janela == u"soc316";
+    const bool titulada = consultaDe || janela == u"soc3191" || comIdades(janela);
     t += {{"Dunmar.LabelEscuro", p, {0, 0, LarguraPainel, AlturaPainel}, Painel(Face), -1, {}},
-          {"Dunmar.LabelEscuro", p + "Titulo", {60, 60, LarguraPainel - 120, 390},
-           Painel(Escuro, consultaDe ? "Consulta de Sócios" : "Consultar Sócios", Branco), -1, p}};
+          {"Dunmar.LabelEscuro",
+           p + "Titulo",
+           {60, 60, LarguraPainel - 120, 390},
+           Painel(Escuro, titulada ? "Consulta de Sócios" : "Consultar Sócios", Branco),
+           -1,
+           p}};
     int n = 0;
     double y = 600;
     if (janela == u"soc311") {
@@ -88,6 +208,31 @@ void consulta(QList<ControlDesenho>& t, const QString& janela, const Desenho& d)
     } else if (janela == u"soc314Prof") {
         par(t, p, n, y, "Desde o Nº Sócio..:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
         par(t, p, n, y += Linha, "Desde a Profissão", "VB.ComboBox", "Combo1", "Até à Profissão", "Combo2", false);
+    } else if (janela == u"soc314") {
+        par(t, p, n, y, "Desde o Nº Sócio..:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
+        linhaLista(t, p, n, y += Linha, "Desde a Categoria", "Combo1");
+        linhaLista(t, p, n, y += Linha, "Até à Categoria", "Combo2");
+    } else if (janela == u"soc317") {
+        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
+        linhaLista(t, p, n, y += Linha, "Da Nacionalidade.....:", "Combo1");
+        linhaLista(t, p, n, y += Linha, "Até à Nacionalidade.:", "Combo2");
+    } else if (janela == u"soc3191") {
+        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
+        linhaLista(t, p, n, y += Linha, "Do Estado Cívil.........:", "Combo1");
+        linhaLista(t, p, n, y += Linha, "ao estado cívil..........:", "Combo2");
+    } else if (janela == u"Soc314MFs") {
+        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
+        linhaLista(t, p, n, y += Linha, "Sócios do Sexo.........:", "Combo1");
+        linhaLista(t, p, n, y += Linha, "até ao Sexo...............:", "Combo2");
+    } else if (comIdades(janela)) {
+        par(t, p, n, y, "Do Nº....:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
+        legenda(t, p, n, "Dos........:", {240, (y += Linha) + 30, 1700, 300});
+        t.append({"VB.ComboBox", "Combo1", {1940, y, 1400, 345}, {}, -1, p});
+        legenda(t, p, n, "aos", {3500, y + 30, 500, 300});
+        t.append({"VB.ComboBox", "Combo2", {4040, y, 1400, 345}, {}, -1, p});
+        legenda(t, p, n, "anos", {5540, y + 30, 600, 300});
+        par(t, p, n, y += Linha, "Do sexo:", "VB.ComboBox", "Combo3", "ao", "Combo4", false);
+        par(t, p, n, y += Linha, "Est.Civil.:", "VB.ComboBox", "Combo5", "a", "Combo6", false);
     } else if (consultaDe) {
         par(t, p, n, y, "Desde o Nº Sócio..:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
         if (janela == u"soc315") {
@@ -138,16 +283,34 @@ void impressao(QList<ControlDesenho>& t, const QString& janela)
     } else {
         legenda(t, p, n, "Impressora....:", {240, y + 30, 1200, 300});
         t.append({"Dunmar.LabelEscuro", "Impre", {1440, y, 3600, 345}, Painel(Branco, {}, 0, 0), -1, p});
-        const char* alterar = janela == u"soc314Prof" ? "Alterar Propriedades da Impressora"
-                              : janela == u"soc40115" ? "Alterar Impressora"
-                                                       : "Alterar";
+        const char* alterar = janela == u"soc314Prof"                        ? "Alterar Propriedades da Impressora"
+                              : janela == u"soc40115" || janela == u"soc314" ? "Alterar Impressora"
+                                                                             : "Alterar";
         t.append({"Kestrin.BtImg", "Botao6", {5160, y - 60, 1800, 465}, Botao(QString::fromUtf8(alterar)), -1, p});
     }
     legenda(t, p, n, "Letra....:", {240, (y += Linha) + 30, 1200, 300});
     t += {{"Dunmar.LabelEscuro", "Letra", {1440, y, 2400, 345}, Painel(Branco, "Arial", 0, 0), -1, p},
           {"Dunmar.LabelEscuro", "TLetra", {3900, y, 600, 345},
            Painel(Branco, janela == u"soc40115" ? "10" : "8", 0, 2), -1, p}};
-    if (janela == u"soc315" || janela == u"soc316") {
+    const bool comSaldo = janela == u"soc317" || janela == u"soc3191" || janela == u"Soc314MFs";
+    if (comSaldo || comIdades(janela)) {
+        t += {{"Vindal.ChBx", "ChBx1", {4620, y, 400, 345}, Marca("B", false), -1, p},
+              {"Vindal.ChBx", "ChBx2", {5080, y, 400, 345}, Marca("I", false), -1, p}};
+        // soc3191 starts without the balance column.
+        const bool sim = janela != u"soc3191";
+        if (comSaldo) {
+            legenda(t, p, n, "Adicionar Campo com Saldo C/Corrente do Sócio", {240, (y += Linha) + 30, 4200, 300});
+            t.append({"Vindal.ChBx", "Assinala", {4620, y, 800, 345}, Marca(sim ? "Sim" : "Não", sim), -1, p});
+        } else if (janela == u"soc3192") {
+            legenda(t, p, n, "Adicionar Campo com?", {240, (y += Linha) + 30, 1700, 300});
+            t.append({"VB.ComboBox", "Combo7", {1940, y, 2500, 345}, {}, -1, p});
+            t.append({"Vindal.ChBx", "Assinala", {4620, y, 800, 345}, Marca("Sim", true), -1, p});
+        }
+        if (janela != u"soc317" && janela != u"soc3192BI") {
+            legenda(t, p, n, "Nº de Páginas a imprimir..:", {240, (y += Linha) + 30, 2400, 300});
+            t.append({"Dunmar.LabelEscuro", "Npag2", {2700, y, 800, 345}, Painel(Branco, "1", 0, 2), -1, p});
+        }
+    } else if (janela == u"soc315" || janela == u"soc316") {
         t += {{"Vindal.ChBx", "ChBx1", {4620, y, 400, 345}, Marca("B", false), -1, p},
               {"Vindal.ChBx", "ChBx2", {5080, y, 400, 345}, Marca("I", false), -1, p}};
         legenda(t, p, n,
@@ -159,9 +322,10 @@ void impressao(QList<ControlDesenho>& t, const QString& janela)
     } else if (janela == u"soc313") {
         legenda(t, p, n, "Destinguir Nº(s) de Sócio Fora da Sequência da Data.....:", {240, (y += Linha) + 30, 4800, 300});
         t.append({"Dunmar.LabelEscuro", "Assinala", {5160, y, 800, 345}, Painel(Branco, "SIM", 0, 2), -1, p});
-    } else if (janela == u"soc314Prof") {
+    } else if (janela == u"soc314Prof" || janela == u"soc314") {
         legenda(t, p, n, "Listagem Ordenada por:", {240, (y += Linha) + 30, 2400, 300});
-        const char* marcas[] = {"Profissão.................:", "Numero de Sócio...:", "Nome de Sócio......:"};
+        const char* marcas[] = {janela == u"soc314" ? "Categoria de Sócio" : "Profissão.................:",
+                                "Numero de Sócio...:", "Nome de Sócio......:"};
         for (int i = 0; i < 3; ++i) {
             legenda(t, p, n, marcas[i], {2700, y + 30 + i * 380.0, 1900, 300});
             t.append({"Dunmar.LabelEscuro", "Assinala", {4620, y + i * 380.0, 800, 345},
@@ -178,7 +342,62 @@ void impressao(QList<ControlDesenho>& t, const QString& janela)
           {"VB.Label", "Info", {120, 60, 4000, 300}, Legenda("A concluir a Página Nº"), -1, "Aguarde"}};
 }
 
+// The statistics panel: its title, the table (built by the window) on the left,
+// the chart picture on the right, and the three buttons.
+void estatistica(QList<ControlDesenho>& t, const QString& janela)
+{
+    const char* titulo = TituloEstatistica(janela);
+    if (!titulo)
+        return;
+    const QString p = QStringLiteral("Estatistica");
+    t += {{"Dunmar.LabelEscuro", p, {0, 0, LarguraEstatistica, AlturaEstatistica}, Painel(Face), -1, {}},
+          {"Dunmar.LabelEscuro",
+           NomeTituloEstatistica(janela),
+           {60, 60, LarguraEstatistica - 120, 390},
+           Painel(Escuro, QString::fromUtf8(titulo), Branco),
+           -1,
+           p}};
+    if (janela == u"soc3192")
+        t.append({"VB.Label", "Label20", {120, 480, LarguraEstatistica - 240, 300}, Legenda("SÓCIOS", 8), -1, p});
+    PropertyBag grafico = {{"Stretch", true}};
+    t.append({"VB.Image",
+              "Picture1",
+              {LugarTabela.right() + 120, LugarTabela.top(), 4010, LugarTabela.height()},
+              grafico,
+              -1,
+              p});
+    const double y = AlturaEstatistica - 600;
+    t +=
+        {{"Kestrin.BtImg", "Botao12", {840, y, 2000, 495}, Botao("Ver Antes"), -1, p},
+         {"Kestrin.BtImg", "Botao13", {3110, y, 2000, 495}, Botao("Imprimir"), -1, p},
+         {"Kestrin.BtImg", "Botao14", {5380, y, 2000, 495}, Botao(janela == u"soc314" ? "Voltar" : "Cancelar"), -1, p}};
+}
+
 }  // namespace
+
+const char* TituloEstatistica(const QString& janela)
+{
+    if (janela == u"soc314")
+        return "Estatística de Sócios por Categoria";
+    if (janela == u"soc317")
+        return "Estatística de Sócios por Nacionalidade";
+    if (janela == u"soc3191")
+        return "Estatística de Sócios por Estado Cívil";
+    if (janela == u"soc3192")
+        return "Estatística de Sócios por Idades";
+    if (janela == u"Soc314MFs")
+        return "Estatística de Sócios por Sexo";
+    return nullptr;
+}
+
+QString NomeTituloEstatistica(const QString& janela)
+{
+    if (janela == u"Soc314MFs")
+        return QStringLiteral("La1");
+    if (janela == u"soc317" || janela == u"soc3191")
+        return QStringLiteral("Label16");
+    return QStringLiteral("LabelEscuro1");
+}
 
 const Desenho& DesenhoDe(const QString& janela)
 {
@@ -208,16 +427,27 @@ QList<ControlDesenho> Tabela(const QString& janela, QSizeF tamanho)
         legenda(t, "Fundo2", n, "Nº do último Sócio.....:", {3120, 150, 1900, 300});
         t.append({"Dunmar.LabelEscuro", "NumUlt", {5040, 120, 900, 345}, Painel(Branco, "00000", 0, 2), -1, "Fundo2"});
     }
-    double x = w - 120 - d.fundo.size() * 1620.0;
+    // Five buttons share the row with a narrower count strip, so neither covers the other.
+    const bool cinco = d.fundo.size() >= 5;
+    if (cinco)
+        t[3].lugar.setWidth(3000);
+    const double largura = cinco ? 1200 : 1560, passo = cinco ? 1260 : 1620;
+    double x = w - 120 - d.fundo.size() * passo;
     for (const BotaoFundo& b : d.fundo) {
-        t.append({"Kestrin.BtImg", b.nome, {x, h - 780, 1560, 495}, Botao(QString::fromUtf8(b.legenda)), -1, {},
+        t.append({"Kestrin.BtImg",
+                  b.nome,
+                  {x, h - 780, largura, 495},
+                  Botao(QString::fromUtf8(b.legenda)),
+                  -1,
+                  {},
                   L::Left | L::Top});
-        x += 1620;
+        x += passo;
     }
     if (janela == u"soc313")
         t.append({"Kestrin.BtImg", "BtImg8", {w - 1260, 30, 1000, 315}, Botao("Ajuda"), -1, "topo", L::Left});
     consulta(t, janela, d);
     impressao(t, janela);
+    estatistica(t, janela);
     return t;
 }
 

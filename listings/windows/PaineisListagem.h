@@ -5,6 +5,7 @@
 // windows use.
 #include "core/windows/ControlTable.h"
 
+#include <QRectF>
 #include <QSizeF>
 
 namespace PaineisListagem {
@@ -24,6 +25,14 @@ struct Desenho {
 };
 
 const Desenho& DesenhoDe(const QString& janela);
+
+// The statistics panel of the five windows that count their members: its
+// title (null on the other windows), the name of its title label, its size
+// and the place of its table, in twips.
+const char* TituloEstatistica(const QString& janela);
+QString NomeTituloEstatistica(const QString& janela);
+inline constexpr double LarguraEstatistica = 8220, AlturaEstatistica = 5460;
+inline const QRectF LugarTabela{120, 840, 3720, 3900};
 
 // Every control of the window `janela` designed at `tamanho` twips.
 QList<ControlDesenho> Tabela(const QString& janela, QSizeF tamanho);

@@ -17,6 +17,7 @@
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/Listagens.h"
+#include "listings/model/ListagensCategorias.h"
 #include "listings/windows/PaineisListagem.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
@@ -57,6 +58,12 @@ int segmentosConsulta(const QString& janela)
         return 29;
     if (janela == u"soc316" || janela == u"soc314Prof")
         return 28;
+    if (janela == u"soc314")
+        return 25;
+    if (janela == u"soc317" || janela == u"soc3191" || janela == u"Soc314MFs")
+        return 30;
+    if (janela == u"soc3192" || janela == u"soc3192BI")
+        return 31;
     return 24;
 }
 
@@ -172,7 +179,7 @@ RelacaoSocios::RelacaoSocios(const Listagem& listagem, QWidget* parent)
                 hiddenLabel(negrito ? QStringLiteral("tBold") : QStringLiteral("tItalic"))
                     ->setCaption(caixa->Pressed() ? Verdadeiro : Falso);
             });
-    if (listagem.janela == u"soc314Prof")
+    if (listagem.janela == u"soc314Prof" || listagem.janela == u"soc314")
         for (int i = 0; i < 3; ++i)
             clicar(QStringLiteral("Assinala"), [this, i] { marcador(i); }, i);
     else
@@ -194,7 +201,7 @@ RelacaoSocios::RelacaoSocios(const Listagem& listagem, QWidget* parent)
         });
 
     connect(m_grid1, &MSFlexGrid::Click, this, [this] {
-        if (m_listagem.janela == u"soc316")
+        if (m_listagem.janela == u"soc316" || m_listagem.janela == u"soc314" || m_listagem.janela == u"Soc314MFs")
             legendaFicha(false);
         ordenarCabecalho();
     });
@@ -224,9 +231,14 @@ RelacaoSocios::RelacaoSocios(const Listagem& listagem, QWidget* parent)
             fotografia(false);
     });
     connect(m_grid1, &MSFlexGrid::DblClick, this, [this] {
+        const QString& j = m_listagem.janela;
+        if (j == u"soc3192" || j == u"soc3192BI") {
+            editarFicha();
+            return;
+        }
         if (m_listagem.etiquetaFicha.isEmpty())
             return;
-        if (m_listagem.janela == u"soc315" || m_listagem.janela == u"soc316")
+        if (j == u"soc315" || j == u"soc316" || j == u"soc317" || j == u"soc3191")
             m_grid1->setCol(0);
         verFicha();
     });
@@ -234,6 +246,9 @@ RelacaoSocios::RelacaoSocios(const Listagem& listagem, QWidget* parent)
     m_ate = Controlo<Txt>(*this, QStringLiteral("Ate"));
     if (m_desde && m_ate)
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { validarDatas(antes); });
+    if (Controlo(*this, QStringLiteral("Npag2")))
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { paginasIntervalo(antes); });
+    construirEstatistica();
 
     if (listagem.janela != u"soc311")
         setWindowState(Qt::WindowMaximized);
@@ -263,7 +278,8 @@ void RelacaoSocios::carregar()
     m_grid1->setFormatString(m_listagem.formato);
     for (size_t c = 0; c < m_listagem.larguras.size(); ++c)
         m_grid1->setColWidth(int(c), m_listagem.larguras[c]);
-    if (j != u"soc40115")
+    // soc314's heading keeps the grid's own look until the window widens it.
+    if (j != u"soc40115" && j != u"soc314")
         TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid1);
     legenda(QStringLiteral("Impre"), currentPrinter().printerName());
     const auto combo = [this](const char* nome) { return Controlo<QComboBox>(*this, QString::fromLatin1(nome)); };
@@ -291,6 +307,8 @@ void RelacaoSocios::carregar()
     } else if (j == u"soc315" || j == u"soc316") {
         legenda(QStringLiteral("Socio1"), QStringLiteral("1"));
         legenda(QStringLiteral("Socio2"), Ultimosocio::UltimoSocio());
+    } else if (ListagensCategorias::DaJanela(j)) {
+        carregarValores();
     } else if (j == u"soc314Prof") {
         const Listagens::Profissoes p = Listagens::LerProfissoes();
         for (const char* nome : {"Combo1", "Combo2"})
@@ -319,9 +337,11 @@ Valores RelacaoSocios::valores() const
             nome += QStringLiteral("(%1)").arg(i.toInt());
         if (auto* t = qobject_cast<Txt*>(c))
             v.insert(nome, t->Texto());
-        else if (auto* cb = qobject_cast<QComboBox*>(c))
+        else if (auto* cb = qobject_cast<QComboBox*>(c)) {
             v.insert(nome, cb->currentText());
-        else if (auto* o = qobject_cast<QRadioButton*>(c))
+            v.insert(nome + QStringLiteral(".ListIndex"), QString::number(cb->currentIndex()));
+            v.insert(nome + QStringLiteral(".ListCount"), QString::number(cb->count()));
+        } else if (auto* o = qobject_cast<QRadioButton*>(c))
             v.insert(nome, o->isChecked() ? Verdadeiro : Falso);
         else if (auto* x = qobject_cast<ChBx*>(c))
             v.insert(nome, x->Pressed() ? Verdadeiro : Falso);
@@ -362,7 +382,7 @@ void RelacaoSocios::consultar()
         fatia.start();
         r = Consultar(m_listagem, v, [&](qint64 lidos, qint64 total) {
             int s = total > 0 ? int(segmentos * lidos / total) : 0;
-            if (m_listagem.janela == u"soc315")
+            if (m_listagem.janela == u"soc315" || m_listagem.janela == u"soc314")
                 s = std::max(s, 1);
             if (s != desenhados) {
                 desenhados = s;
@@ -414,11 +434,15 @@ void RelacaoSocios::mostrar(Resultado& r)
                 b->setEnabled(true);
         m_grid1->setRow(1);
         legendaFicha(true);
+        pintarGrupos();
     } else if (j != u"soc311" && j != u"soc312") {
         for (const char* nome : {"Botao2", "Botao7"})
             if (QWidget* b = controlo(QString::fromLatin1(nome)))
                 b->setEnabled(false);
     }
+    if (j == u"soc314")
+        if (QWidget* b = controlo(QStringLiteral("Botao11")))
+            b->setEnabled(n > 0);
     if (j == u"soc312" && n > 0)
         m_grid1->setFocus();
     else if (QWidget* voltar = controlo(QStringLiteral("Botao1")))
@@ -450,7 +474,10 @@ void RelacaoSocios::ordenarCabecalho()
         return;
     const int coluna = m_listagem.colunaOrdenada ? m_listagem.colunaOrdenada(m_grid1->MouseCol()) : m_grid1->MouseCol();
     const WaitCursor busy;
-    m_grid1->sortColumns(coluna, m_grid1->Cols() - 1, GridRules::SortGenericAscending);
+    // The age and identity-card listings compare their headings' columns as texts: "10" before "9".
+    const bool texto = m_listagem.janela == u"soc3192" || m_listagem.janela == u"soc3192BI";
+    m_grid1->sortColumns(coluna, m_grid1->Cols() - 1,
+                         texto ? GridRules::SortStringAscending : GridRules::SortGenericAscending);
 }
 
 void RelacaoSocios::verFicha()
@@ -519,7 +546,7 @@ void RelacaoSocios::marcador(int indice)
         c->setProperty("LinSupEsqCor", sim ? Afundado : Saliente);
         c->setProperty("LinInfDirCor", sim ? Saliente : Afundado);
     };
-    if (j == u"soc314Prof") {
+    if (j == u"soc314Prof" || j == u"soc314") {
         for (int i = 0; i < 3; ++i)
             pintar(controlo(QStringLiteral("Assinala"), i), i == indice);
         return;
@@ -542,8 +569,11 @@ void RelacaoSocios::abrirImpressao()
         impressoras->setCurrentText(currentPrinter().printerName());
         hiddenLabel(m_listagem.etiquetaImpressao)->setCaption(QStringLiteral("0"));
     }
+    paginasImpressao();
     MostrarPainel(*m_sb1, *m_impressao, *this);
     botao2->setEnabled(true);
+    if (m_listagem.janela == u"soc314")
+        controlo(QStringLiteral("Botao3"))->setFocus();
 }
 
 void RelacaoSocios::imprimir()
@@ -662,4 +692,6 @@ void RelacaoSocios::Registar(WindowRegistry& registo)
 {
     for (const QString& janela : Listagens::Janelas())
         registo.add(janela, [janela] { return new RelacaoSocios(*Listagens::DaJanela(janela)); });
+    for (const QString& janela : ListagensCategorias::Janelas())
+        registo.add(janela, [janela] { return new RelacaoSocios(*ListagensCategorias::DaJanela(janela)); });
 }

@@ -1,0 +1,53 @@
+#include "listings/model/Idades.h"
+
+#include "core/dates/ValorDatas.h"
+#include "platform/regional/Regional.h"
+
+namespace Idades {
+
+namespace {
+
+// The "MMDD" key of a date: its month then its day, both of two digits, so
+// that comparing the keys as texts or as the numbers month × 100 + day agrees.
+int chaveDia(const QDate& d) { return d.month() * 100 + d.day(); }
+
+}  // namespace
+
+int IdadeSocio(const QString& dataNascimento, const QDate& hoje)
+{
+    const double dia = ValorDatas::ValorData(dataNascimento);
+    if (!(dia > 0))
+        return 0;
+    const QDate nascimento = Regional::dateFromDayNumber(dia);
+    int idade = hoje.year() - nascimento.year();
+    if (chaveDia(hoje) < chaveDia(nascimento))
+        --idade;
+    return idade;
+}
+
+int Faixa(int idade)
+{
+    if (idade < 0)
+        return -1;
+    return std::min(idade / 10, NumeroFaixas - 1);
+}
+
+QString TextoFaixa(int faixa)
+{
+    if (faixa >= NumeroFaixas - 1)
+        return QStringLiteral("+ 100 anos");
+    return QStringLiteral("%1 a %2 anos").arg(faixa * 10).arg(faixa * 10 + 10);
+}
+
+QString DataAnoMesDia(const QString& data)
+{
+    const double dia = ValorDatas::ValorData(data);
+    if (dia > 0)
+        return Regional::dateFromDayNumber(dia).toString(QStringLiteral("yyyy-MM-dd"));
+    qsizetype n = data.size();
+    while (n > 0 && data[n - 1] == u' ')
+        --n;
+    return data.left(n);
+}
+
+}  // namespace Idades

@@ -1,0 +1,597 @@
+#include "listings/model/ListagensCategorias.h"
+
+#include "core/dates/ValorDatas.h"
+#include "core/files/RecordFile.h"
+#include "listings/model/Idades.h"
+#include "platform/regional/Regional.h"
+#include "platform/time/Clock.h"
+
+#include <array>
+
+namespace ListagensCategorias {
+
+using namespace ConsultaSocios;
+using namespace ImpressaoListagem;
+using EstatisticaListagem::Tabela;
+
+namespace {
+
+const QString Verdadeiro = QStringLiteral("True");
+
+QString codInt(const FichaSocio& s) { return QString::number(qint64(s.CodInt)); }
+QString num(const FichaSocio& s) { return SemEspacosFinais(s.NumSocio); }
+bool marcado(const Valores& v, const char* nome) { return v.value(QString::fromLatin1(nome)) == Verdadeiro; }
+
+// From the number in Socio1 to the number in Socio2; a bound that is no number reads 0.
+bool numeroEntre(const FichaSocio& s, const Contexto& c)
+{
+    const double n = Val(num(s));
+    return Limite(c.valor("Socio1")).value_or(0) <= n && Limite(c.valor("Socio2")).value_or(0) >= n;
+}
+// Texts compared by character code.
+bool entre(const QString& valor, const QString& de, const QString& ate)
+{
+    return QString::compare(de, valor, Qt::CaseSensitive) <= 0 && QString::compare(valor, ate, Qt::CaseSensitive) <= 0;
+}
+bool entreMaiusculas(const QString& valor, const QString& de, const QString& ate)
+{
+    return entre(Maiusculas(valor), Maiusculas(de), Maiusculas(ate));
+}
+
+QDate hojeDe(const Contexto& c) { return Regional::dateFromDayNumber(c.hoje); }
+
+Listagem base(const char* janela, const char* titulo, QSizeF desenho, const char* formato, std::vector<double> larguras,
+              int numero, int cod, const char* etiqueta, const char* ficha, const char* previsao)
+{
+    Listagem l;
+    l.janela = QString::fromUtf8(janela);
+    l.titulo = QString::fromUtf8(titulo);
+    l.desenho = desenho;
+    l.formato = QString::fromUtf8(formato);
+    l.larguras = std::move(larguras);
+    l.colunaNumero = numero;
+    l.colunaCodInt = cod;
+    l.etiquetaImpressao = QString::fromUtf8(etiqueta);
+    l.etiquetaFicha = QString::fromUtf8(ficha);
+    l.tituloPrevisao = QString::fromUtf8(previsao);
+    return l;
+}
+
+FolhaListagem folha(const Valores& v, const char* titulo, double topo, double baixo)
+{
+    FolhaListagem f;
+    f.titulo = QString::fromUtf8(titulo);
+    f.tituloTopo = topo;
+    f.tituloBaixo = baixo;
+    f.fonte.nome = v.value(QStringLiteral("Letra"), QStringLiteral("Arial"));
+    f.fonte.tamanho = Regional::parseNumber(v.value(QStringLiteral("TLetra"))).value_or(8);
+    f.fonte.negrito = marcado(v, "tBold");
+    f.fonte.italico = marcado(v, "tItalic");
+    f.cores = CoresListagem::Ler();
+    return f;
+}
+
+// The search line of the criteria: the text, then the member-number range.
+LinhaTexto criterios(const Valores& v, const QString& texto, qint16 tamanho, double topo)
+{
+    LinhaTexto l;
+    l.texto = texto + QStringLiteral("; do sócio nº") + v.value(QStringLiteral("Socio1")) +
+              QStringLiteral(" Até ao Sócio Nº ") + v.value(QStringLiteral("Socio2"));
+    l.tamanho = tamanho;
+    l.topo = topo;
+    return l;
+}
+
+// Number, name, address and locality from grid column `desde`, with the balance of the member in column desde + 4.
+std::vector<Coluna> colunasMorada(bool saldo, int desde)
+{
+    if (saldo)
+        return {{"Nº", 1, 2.5, desde, Centro},
+                {"Nome do Sócio", 2.5, 9, desde + 1, Esquerda},
+                {"Morada", 9, 13.5, desde + 2, Esquerda},
+                {"Localidade", 13.5, 18, desde + 3, Esquerda},
+                {"Saldo c/c", 18, 20, desde + 4, Direita, Conteudo::Saldo}};
+    return {{"Nº", 1, 3, desde, Centro},
+            {"Nome do Sócio", 3, 10, desde + 1, Esquerda},
+            {"Morada", 10, 15, desde + 2, Esquerda},
+            {"Localidade", 15, 20, desde + 3, Esquerda}};
+}
+
+std::optional<int> paginasIndicadas(const Valores& v) { return int(Val(v.value(QStringLiteral("Npag2")))); }
+
+Grupo grupo(std::function<QString(const QString&)> texto, int limite)
+{
+    Grupo g;
+    g.coluna = 0;
+    g.texto = std::move(texto);
+    g.limiteLinhas = limite;
+    return g;
+}
+
+Listagem categoria()
+{
+    Listagem l =
+        base("soc314", "Relação de Sócios por Categoria", {9600, 7200},
+             "<Categoria|^Nº Sócio|<Nome do Sócio|<Morada|<Localidade|codint", {1700, 1050, 3100, 3000, 2900, 0}, 1, 5,
+             "Label20", "Ver Ficha Sócio Nº", "Listagem de Sócios por Categoria");
+    l.campos =
+        Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio, &FichaSocio::Nome,
+                               &FichaSocio::Morada, &FichaSocio::Localidade, &FichaSocio::Categoria);
+    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
+        // A category outside 1 to 30 has no name: it lists as an empty one.
+        const QString nome = c.categoria(s.Categoria);
+        if (!entre(nome, c.valor("Combo1").trimmed(), c.valor("Combo2").trimmed()) || !numeroEntre(s, c))
+            return std::nullopt;
+        return QStringList{
+            nome,     num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade),
+            codInt(s)};
+    };
+    l.depois = [](Resultado& r) { Ordenar(r, 0, 5); };
+    l.ordemImpressao = [](const Valores& v) {
+        // Category first, then the column of the marker that reads "Sim".
+        for (int i = 1; i < 3; ++i)
+            if (v.value(QStringLiteral("Assinala(%1)").arg(i)) == u"Sim")
+                return std::vector<int>{0, i};
+        return std::vector<int>{0, 0};
+    };
+    l.folha = [](const Valores& v, const GridRules::CellText&) {
+        FolhaListagem f = folha(v, "Relação de sócios por tipo ou categoria", 3.5, 4.5);
+        f.colunas = {
+            {"Nº", 1, 3, 1, Centro}, {"Nome do Sócio", 3, 15, 2, Esquerda}, {"Tipo/Categoria", 15, 20, 0, Esquerda}};
+        return f;
+    };
+    return l;
+}
+
+// soc317 and soc3191: the value of one text field, ranged in capitals.
+Listagem porValor(bool nacionalidade)
+{
+    Listagem l =
+        nacionalidade
+            ? base("soc317", "Relação de Sócios por Nacionalidade", {9600, 7200},
+                   "<Nacionalidade|^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {2000, 1000, 5000, 4500, 3500, 0}, 1,
+                   5, "Label11", "Ver Ficha Sócio Nº", "Listagem de Sócios por Nacionalidade")
+            : base("soc3191", "Relação de Sócios por Estado Cívil", {9600, 7200},
+                   "<Estado Cívil|^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {1800, 1000, 4000, 3500, 3000, 0}, 1,
+                   5, "Label11", "Ver Ficha Sócio Nº ", "Listagem de sócios por estado cívil");
+    l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
+                                      &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
+                                      nacionalidade ? &FichaSocio::Nacionalidade : &FichaSocio::EstadoCivil);
+    l.linha = [nacionalidade](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
+        const QString valor = SemEspacosFinais(nacionalidade ? s.Nacionalidade : s.EstadoCivil);
+        if (!numeroEntre(s, c) || !entreMaiusculas(valor, c.valor("Combo1"), c.valor("Combo2")))
+            return std::nullopt;
+        return QStringList{
+            valor,    num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade),
+            codInt(s)};
+    };
+    l.depois = [](Resultado& r) { Ordenar(r, 0, 5); };
+    l.folha = [nacionalidade](const Valores& v, const GridRules::CellText&) {
+        const QString de = v.value(QStringLiteral("Combo1")), ate = v.value(QStringLiteral("Combo2"));
+        FolhaListagem f;
+        if (nacionalidade) {
+            f = folha(v, "Relação de Sócios por Nacionalidade", 3.0, 4.1);
+            f.linhas.push_back(criterios(v,
+                                         QStringLiteral("Pesquisa efectuada desde a nacionalidade: ") + de +
+                                             QStringLiteral(" até à nacionalidade ") + ate,
+                                         6, 4.1));
+            f.grupo = grupo([](const QString& k) { return QStringLiteral("Sócios com Nacionalidade ") + k; }, 44);
+        } else {
+            f = folha(v, "Relação de Sócios por Estado Cívil", 3.1, 4.1);
+            f.linhas.push_back(criterios(v,
+                                         QStringLiteral("Pesquisa efectuada desde o estado cívil de: ") + de +
+                                             QStringLiteral(" até ao estado cívil de ") + ate,
+                                         5, 4.1));
+            f.grupo = grupo([](const QString& k) { return QStringLiteral("Relação de Sócios ") + k; }, 42);
+            f.totalIndicado = paginasIndicadas(v);
+        }
+        f.colunas = colunasMorada(marcado(v, "Assinala"), 1);
+        return f;
+    };
+    return l;
+}
+
+// The filters soc3192 and soc3192BI share: number, sex, marital status (both
+// trimmed, by character code) and age.
+bool filtroIdades(const FichaSocio& s, const Contexto& c, int idade)
+{
+    return numeroEntre(s, c) && entre(s.Sexo.trimmed(), c.valor("Combo3"), c.valor("Combo4")) &&
+           entre(s.EstadoCivil.trimmed(), c.valor("Combo5"), c.valor("Combo6")) && Val(c.valor("Combo1")) <= idade &&
+           idade <= Val(c.valor("Combo2"));
+}
+
+const Projection<FichaSocio> camposIdades(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
+                                          &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
+                                          &FichaSocio::EstadoCivil, &FichaSocio::Telefone, &FichaSocio::Telemovel,
+                                          &FichaSocio::DataNascimento, &FichaSocio::Sexo);
+
+// The search line soc3192 and soc3192BI print.
+LinhaTexto criteriosIdades(const Valores& v)
+{
+    return criterios(v,
+                     QStringLiteral("Pesquisa efectuada a sócios com idades compreendidas entre os ") +
+                         v.value(QStringLiteral("Combo1")) + QStringLiteral(" e os ") +
+                         v.value(QStringLiteral("Combo2")) + QStringLiteral(" anos de idade"),
+                     5, 4.2);
+}
+
+Listagem idades()
+{
+    Listagem l = base("soc3192", "Relação de Sócios por Idades", {12000, 9000},
+                      "^Idade|^Data Nasc.|^Nº|<Nome do Sócio|<Morada|<Localidade|codint|foto|Telefone|Telemóvel",
+                      {1000, 1150, 1000, 5000, 4500, 3500, 0, 0, 1200, 1200}, 2, 6, "Label19", "Ver Ficha Sócio Nº",
+                      "Listagem de sócios por idades");
+    l.campos = camposIdades;
+    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
+        const int idade = Idades::IdadeSocio(s.DataNascimento, hojeDe(c));
+        if (!filtroIdades(s, c, idade))
+            return std::nullopt;
+        return QStringList{QString::number(idade),
+                           Idades::DataAnoMesDia(s.DataNascimento),
+                           num(s),
+                           SemEspacosFinais(s.Nome),
+                           SemEspacosFinais(s.Morada),
+                           SemEspacosFinais(s.Localidade),
+                           codInt(s),
+                           QString(),
+                           s.Telefone.trimmed(),
+                           s.Telemovel.trimmed()};
+    };
+    l.depois = [](Resultado& r) {
+        if (r.linhas.empty())
+            return;
+        // The photo paths as stored, read in one pass over the photo file.
+        const RecordFile fotos(FotoSocio::fileName, FotoSocio::length);
+        std::vector<QString> caminhos(size_t(fotos.recordCount()) + 1);
+        fotos.scanFields<&FotoSocio::CaminhoFoto>([&](qint64 n, const FotoSocio& f) {
+            caminhos[size_t(n)] = f.CaminhoFoto;
+            return true;
+        });
+        for (QStringList& linha : r.linhas) {
+            const qint64 cod = linha[6].toLongLong();
+            if (cod > 0 && cod < qint64(caminhos.size()))
+                linha[7] = caminhos[size_t(cod)];
+        }
+        Ordenar(r, 0, 9);
+    };
+    l.folha = [](const Valores& v, const GridRules::CellText&) {
+        FolhaListagem f = folha(v, "Relação de Sócios por Idades", 3.2, 4.2);
+        f.tituloTransparente = true;
+        f.linhas.push_back(criteriosIdades(v));
+        // The sexes chosen, unless the whole list is.
+        const QString de = v.value(QStringLiteral("Combo3")), ate = v.value(QStringLiteral("Combo4"));
+        QString sexo;
+        const bool todos =
+            v.value(QStringLiteral("Combo3.ListIndex")) == u"0" &&
+            Val(v.value(QStringLiteral("Combo4.ListIndex"))) == Val(v.value(QStringLiteral("Combo4.ListCount"))) - 1;
+        if (!todos)
+            sexo = de == ate ? QStringLiteral(" do sexo ") + de
+                             : QStringLiteral(" do sexo ") + de + QStringLiteral(" ao sexo ") + ate;
+        f.grupo = grupo(
+            [sexo](const QString& k) {
+                return QStringLiteral("Sócios com idade de ") + k + QStringLiteral(" anos") + sexo;
+            },
+            42);
+        if (marcado(v, "Assinala")) {
+            f.colunas = {{"Nº", 1, 2.5, 2, Centro},
+                         {"Nome do Sócio", 2.5, 9, 3, Esquerda},
+                         {"Morada", 9, 13.5, 4, Esquerda},
+                         {"Localidade", 13.5, 18, 5, Esquerda}};
+            const QString extra = v.value(QStringLiteral("Combo7"));
+            if (extra == u"Nº telefone")
+                f.colunas.push_back({"NºTelef.", 18, 20, 8, Centro, Conteudo::TextoIntacto});
+            else if (extra == u"Nº telemóvel")
+                f.colunas.push_back({"NºTelem.", 18, 20, 9, Centro, Conteudo::TextoIntacto});
+            else
+                f.colunas.push_back({"Data Nasc.", 18, 20, 1, Centro, Conteudo::Data});
+        } else {
+            f.colunas = colunasMorada(false, 2);
+        }
+        f.totalIndicado = paginasIndicadas(v);
+        return f;
+    };
+    return l;
+}
+
+Listagem bilhete()
+{
+    Listagem l = base("soc3192BI", "Relação de Sócios por Bilhete de Identidade", {12000, 9000},
+                      "^Nº|<Nome do Sócio|^Data Nasc.|<Nº B.I.|^Data Emissão|<Emitido por|^Val.B.I.|codint",
+                      {1000, 5000, 1200, 1200, 1400, 2500, 1200, 0}, 0, 7, "Label19", "",
+                      "Relação de Sócios por Bilhete de Identidade");
+    l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
+                                      &FichaSocio::Nome, &FichaSocio::EstadoCivil, &FichaSocio::DataNascimento,
+                                      &FichaSocio::Sexo, &FichaSocio::NumBI, &FichaSocio::DataEmissaoBI,
+                                      &FichaSocio::EmissorBI, &FichaSocio::DataValidadeBI);
+    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
+        if (!filtroIdades(s, c, Idades::IdadeSocio(s.DataNascimento, hojeDe(c))))
+            return std::nullopt;
+        return QStringList{num(s),
+                           SemEspacosFinais(s.Nome),
+                           Idades::DataAnoMesDia(s.DataNascimento),
+                           SemEspacosFinais(s.NumBI),
+                           Idades::DataAnoMesDia(s.DataEmissaoBI),
+                           SemEspacosFinais(s.EmissorBI),
+                           Idades::DataAnoMesDia(s.DataValidadeBI),
+                           codInt(s)};
+    };
+    l.depois = [](Resultado& r) {
+        // Expired: today is past the validity's day (a text that is no date reads 0, so it is expired too).
+        // The shown date reads as the stored one, and a text that is no date is shown as stored.
+        const double hoje = Regional::dayNumber(Clock::today());
+        for (size_t i = 0; i < r.linhas.size(); ++i)
+            r.marcadas[i] = hoje > ValorDatas::ValorData(r.linhas[i][6]);
+        Ordenar(r, 0, 7);
+    };
+    l.colunasMarcadas = {6};
+    l.folha = [](const Valores& v, const GridRules::CellText&) {
+        FolhaListagem f = folha(v, "Relação de Sócios por Bilhete de Identidade", 3.2, 4.2);
+        f.linhas.push_back(criteriosIdades(v));
+        f.colunas = {{"Nº", 1, 2.5, 0, Centro, Conteudo::TextoIntacto},
+                     {"Nome do Sócio", 2.5, 9, 1, Esquerda, Conteudo::TextoIntacto},
+                     {"Data Nasc.", 9, 11, 2, Centro, Conteudo::TextoIntacto},
+                     {"Nº B.I.", 11, 13, 3, Esquerda, Conteudo::TextoIntacto},
+                     {"Data Emissão", 13, 15, 4, Centro, Conteudo::TextoIntacto},
+                     {"Emitido por:", 15, 18, 5, Esquerda, Conteudo::TextoIntacto},
+                     {"Validade", 18, 20, 6, Centro, Conteudo::TextoIntacto}};
+        return f;
+    };
+    return l;
+}
+
+Listagem sexo()
+{
+    Listagem l = base("Soc314MFs", "Relação de Sócios por Sexo", {12000, 9000},
+                      "<Sexo|^Nº|<Nome do Sócio|<Morada|<Localidade|codint|Idade", {2500, 1000, 5000, 4500, 3500, 0}, 1,
+                      5, "Label11", "Ver Ficha Sócio Nº", "Listagem de sócios por sexo");
+    l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
+                                      &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
+                                      &FichaSocio::Sexo, &FichaSocio::DataNascimento);
+    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
+        const QString valor = SemEspacosFinais(s.Sexo);
+        if (!numeroEntre(s, c) || !entreMaiusculas(valor, c.valor("Combo1"), c.valor("Combo2")))
+            return std::nullopt;
+        return QStringList{valor,
+                           num(s),
+                           SemEspacosFinais(s.Nome),
+                           SemEspacosFinais(s.Morada),
+                           SemEspacosFinais(s.Localidade),
+                           codInt(s),
+                           QString::number(Idades::IdadeSocio(s.DataNascimento, hojeDe(c)))};
+    };
+    l.depois = [](Resultado& r) { Ordenar(r, 0, 6); };
+    l.folha = [](const Valores& v, const GridRules::CellText&) {
+        FolhaListagem f = folha(v, "Relação de Sócios por Sexo", 3.2, 4.2);
+        f.linhas.push_back(criterios(v,
+                                     QStringLiteral("Pesquisa efectuada aos sócios do sexo ") +
+                                         v.value(QStringLiteral("Combo1")) + QStringLiteral(" ao sexo ") +
+                                         v.value(QStringLiteral("Combo2")),
+                                     5, 4.2));
+        f.grupo = grupo([](const QString& k) { return QStringLiteral("Sócios do sexo ") + k; }, 42);
+        f.colunas = colunasMorada(marcado(v, "Assinala"), 1);
+        f.totalIndicado = paginasIndicadas(v);
+        return f;
+    };
+    return l;
+}
+
+const std::vector<Listagem>& todas()
+{
+    static const std::vector<Listagem> l = {categoria(), porValor(true), porValor(false), idades(), bilhete(), sexo()};
+    return l;
+}
+
+void numeroMaior(std::optional<double>& maior, const FichaSocio& s)
+{
+    const double n = Val(s.NumSocio.trimmed());
+    if (!maior || n > *maior)
+        maior = n;
+}
+QString textoNumero(const std::optional<double>& maior) { return maior ? QString::number(qint64(*maior)) : QString(); }
+
+// soc317 and soc3191: the list from the first pass, the counters by list position from the second.
+template <auto Campo> Abertura abrirValores()
+{
+    Abertura a;
+    ListaOrdenada lista;
+    std::optional<double> maior;
+    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio, Campo>(
+        [&](qint64, const FichaSocio& s) {
+            if (s.activo()) {
+                numeroMaior(maior, s);
+                lista.acrescentar(SemEspacosFinais(s.*Campo));
+            }
+            return true;
+        });
+    std::vector<qint64> contagens(size_t(lista.itens().size()), 0);
+    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, Campo>([&](qint64, const FichaSocio& s) {
+        if (s.activo())
+            if (const int i = lista.indice(SemEspacosFinais(s.*Campo)); i >= 0)
+                ++contagens[size_t(i)];
+        return true;
+    });
+    a.lista = lista.itens();
+    a.ultimoNumero = textoNumero(maior);
+    for (qsizetype i = 0; i < a.lista.size(); ++i)
+        a.estatistica.push_back({a.lista[i], contagens[size_t(i)]});
+    EstatisticaListagem::OrdenarPorContagem(a.estatistica);
+    return a;
+}
+
+}  // namespace
+
+const Listagem* DaJanela(const QString& janela)
+{
+    for (const Listagem& l : todas())
+        if (l.janela == janela)
+            return &l;
+    return nullptr;
+}
+
+QStringList Janelas()
+{
+    QStringList nomes;
+    for (const Listagem& l : todas())
+        nomes << l.janela;
+    return nomes;
+}
+
+int ListaOrdenada::indice(const QString& valor) const
+{
+    const auto i = std::lower_bound(m_itens.cbegin(), m_itens.cend(), valor, [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return i != m_itens.cend() && QString::compare(*i, valor, Qt::CaseInsensitive) == 0 ? int(i - m_itens.cbegin())
+                                                                                        : -1;
+}
+
+int ListaOrdenada::acrescentar(const QString& valor)
+{
+    const auto i = std::lower_bound(m_itens.begin(), m_itens.end(), valor, [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    const int posicao = int(i - m_itens.begin());
+    if (i != m_itens.end() && QString::compare(*i, valor, Qt::CaseInsensitive) == 0)
+        return posicao;
+    m_itens.insert(posicao, valor);
+    return posicao;
+}
+
+Abertura AbrirCategorias()
+{
+    Abertura a;
+    ListaOrdenada lista;
+    std::array<qint64, 31> contagens{};
+    QString ultimo;
+    std::optional<double> maior;
+    const std::array<QString, 31> nomes = NomesCategorias();
+    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio, &FichaSocio::Categoria>(
+        [&](qint64, const FichaSocio& s) {
+            if (!s.activo())
+                return true;
+            const bool conhecida = s.Categoria >= 1 && s.Categoria <= 30;
+            lista.acrescentar(conhecida ? nomes[size_t(s.Categoria)] : QString());
+            // Only categories 1 to 30 have a counter.
+            if (conhecida)
+                ++contagens[size_t(s.Categoria)];
+            const double n = Val(s.NumSocio.trimmed());
+            if (!maior || n >= *maior) {
+                maior = n;
+                ultimo = s.NumSocio.trimmed();
+            }
+            return true;
+        });
+    a.lista = lista.itens();
+    a.ultimoNumero = ultimo;
+    for (int i = 1; i <= 30; ++i)
+        if (contagens[size_t(i)] > 0)
+            a.estatistica.push_back({nomes[size_t(i)], contagens[size_t(i)]});
+    EstatisticaListagem::OrdenarPorContagem(a.estatistica);
+    return a;
+}
+
+Abertura AbrirNacionalidades() { return abrirValores<&FichaSocio::Nacionalidade>(); }
+Abertura AbrirEstadosCivis() { return abrirValores<&FichaSocio::EstadoCivil>(); }
+
+Abertura AbrirIdades()
+{
+    Abertura a;
+    ListaOrdenada sexos, estados;
+    std::optional<double> maior;
+    const QDate hoje = Clock::today();
+    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio, &FichaSocio::DataNascimento,
+                 &FichaSocio::Sexo, &FichaSocio::EstadoCivil>([&](qint64, const FichaSocio& s) {
+        if (!s.activo())
+            return true;
+        numeroMaior(maior, s);
+        a.idadeMaxima = std::max(a.idadeMaxima, Idades::IdadeSocio(s.DataNascimento, hoje));
+        sexos.acrescentar(s.Sexo.trimmed());
+        estados.acrescentar(s.EstadoCivil.trimmed());
+        return true;
+    });
+    a.ultimoNumero = textoNumero(maior);
+    a.sexos = sexos.itens();
+    a.estados = estados.itens();
+    return a;
+}
+
+Abertura AbrirSexos()
+{
+    Abertura a;
+    ListaOrdenada lista;
+    for (const char* fixo : {"Feminino", "Masculino", "Empresa", "Outro"})
+        lista.acrescentar(QString::fromLatin1(fixo));
+    std::vector<QString> valores;
+    std::optional<double> maior;
+    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio, &FichaSocio::Sexo>(
+        [&](qint64, const FichaSocio& s) {
+            if (!s.activo())
+                return true;
+            numeroMaior(maior, s);
+            const QString valor = SemEspacosFinais(s.Sexo);
+            lista.acrescentar(valor);
+            valores.push_back(valor);
+            return true;
+        });
+    // Counted once the list is whole, so a value added later never shifts a count.
+    std::vector<qint64> contagens(size_t(lista.itens().size()), 0);
+    for (const QString& v : valores)
+        ++contagens[size_t(lista.indice(v))];
+    a.lista = lista.itens();
+    a.ultimoNumero = textoNumero(maior);
+    for (qsizetype i = 0; i < a.lista.size() && i <= 10; ++i)
+        a.estatistica.push_back({a.lista[i], contagens[size_t(i)]});
+    EstatisticaListagem::OrdenarPorContagem(a.estatistica);
+    return a;
+}
+
+Abertura Abrir(const QString& janela)
+{
+    if (janela == u"soc314")
+        return AbrirCategorias();
+    if (janela == u"soc317")
+        return AbrirNacionalidades();
+    if (janela == u"soc3191")
+        return AbrirEstadosCivis();
+    if (janela == u"Soc314MFs")
+        return AbrirSexos();
+    return AbrirIdades();
+}
+
+std::vector<std::optional<quint32>> PintarGrelha(const QStringList& categorias)
+{
+    std::vector<std::optional<quint32>> cores;
+    cores.reserve(size_t(categorias.size()));
+    QString anterior;
+    bool deixar = false;
+    bool primeiraCor = true;
+    for (const QString& c : categorias) {
+        if (c != anterior)
+            deixar = !deixar;
+        anterior = c;
+        if (deixar) {
+            cores.emplace_back();
+        } else {
+            cores.emplace_back(primeiraCor ? CorFaixa : 16777215u);
+            primeiraCor = !primeiraCor;
+        }
+    }
+    return cores;
+}
+
+int Paginas(int linhas, int porPagina) { return linhas <= 0 ? 0 : (linhas + porPagina - 1) / porPagina; }
+
+QString Subtitulo(const QString& idadeDe, const QString& idadeAte, const QString& sexoDe, const QString& sexoAte)
+{
+    QString s = QStringLiteral("Sócios com idade de ") + idadeDe + QStringLiteral(" anos aos ") + idadeAte +
+                QStringLiteral(" anos,") + QStringLiteral(" do sexo ") + sexoDe;
+    if (sexoDe != sexoAte)
+        s += QStringLiteral(" ao sexo ") + sexoAte;
+    return s;
+}
+
+}  // namespace ListagensCategorias
