@@ -212,7 +212,7 @@ Composed compose(const Message& m, const QDateTime& date)
                        quotedPrintable(parts.html.toUtf8()) + Crlf;
     if (!parts.related.isEmpty()) {
         const QByteArray b = boundary();
-        QByteArray rel = "Content-Type: multipart/related; type=\"text/html\"; boundary=\"" + b + '"' + Crlf + Crlf;
+        QByteArray rel = "Content-Type: multipart/related; type=\"text/html\";" + Crlf + " boundary=\"" + b + '"' + Crlf + Crlf;
         rel += "--" + b + Crlf + corpo;
         for (const QString& f : parts.related) {
             const FileRead r = readFile(f);
@@ -230,7 +230,7 @@ Composed compose(const Message& m, const QDateTime& date)
     }
     if (!parts.attached.isEmpty()) {
         const QByteArray b = boundary();
-        QByteArray mix = "Content-Type: multipart/mixed; boundary=\"" + b + '"' + Crlf + Crlf;
+        QByteArray mix = "Content-Type: multipart/mixed;" + Crlf + " boundary=\"" + b + '"' + Crlf + Crlf;
         mix += "--" + b + Crlf + corpo;
         for (const QString& f : parts.attached) {
             const FileRead r = readFile(f);
