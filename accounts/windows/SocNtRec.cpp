@@ -196,11 +196,11 @@ QList<ControlDesenho> tabela()
     };
     const char* rotulos[] = {"Nº Sócio.:", "Nome......:", "Nº Doc....:", "Valor........:", "E-mail.......:"};
     for (int i = 0; i < 5; ++i) {
-        const double topo = 660 + i * 480.0;
-        t.append({"VB.Label", "LabelMail", {240, topo + 30, 1500, 300}, Legenda(QString::fromUtf8(rotulos[i])), i,
+        const double linha = 660 + i * 480.0;
+        t.append({"VB.Label", "LabelMail", {240, linha + 30, 1500, 300}, Legenda(QString::fromUtf8(rotulos[i])), i,
                   "Frmail"});
         if (i < 4)
-            t.append({"Dunmar.LabelEscuro", "Nsoc", {1800, topo, 5700, 345}, Painel(Branco, {}, 0, 0), i, "Frmail"});
+            t.append({"Dunmar.LabelEscuro", "Nsoc", {1800, linha, 5700, 345}, Painel(Branco, {}, 0, 0), i, "Frmail"});
     }
     t += {
         {"Quilla.Txt", "Txt9", {1800, 2580, 5700, 345}, Caixa(false, 0), -1, "Frmail"},
