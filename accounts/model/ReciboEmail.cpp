@@ -139,7 +139,8 @@ QString Mensagem(const ImpressaoRecibos::Recibo& r, const DadosColectividade& d,
         celula("100px", "right", Regional::formatCurrency(l.Valor));
         m += QStringLiteral("    </TR>");
     }
-    m += QStringLiteral("</TBODY></TABLE><p><br>Com os melhores cumprimentos,<br><br>A direcção<br><br></p></BODY></HTML>");
+    m += QStringLiteral(
+        "</TBODY></TABLE><p><br>Com os melhores cumprimentos,<br><br>A direcção<br><br></p></BODY></HTML>");
     return m;
 }
 
@@ -167,7 +168,8 @@ Failure ValidarEndereco(const QString& endereco)
     if (e.size() > MaxEndereco)
         return {0, QStringLiteral("O E-mail indicado tem mais de %1 caracteres.").arg(MaxEndereco)};
     if (!MailMessage::validAddress(e))
-        return {0, QStringLiteral("O E-mail indicado não é válido." "\n\n"
+        return {0, QStringLiteral("O E-mail indicado não é válido."
+                                  "\n\n"
                                   "Indique um só endereço, na forma nome@dominio.pt.")};
     return {};
 }

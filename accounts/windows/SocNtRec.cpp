@@ -1,6 +1,5 @@
 #include "accounts/windows/SocNtRec.h"
 
-#include "platform/ui/BusyPointer.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlBase.h"
@@ -26,10 +25,11 @@
 #include "platform/color/OleColor.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/SmtpSender.h"
+#include "platform/regional/Regional.h"
 #include "platform/settings/KeyStore.h"
 #include "platform/settings/MailSettings.h"
-#include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/GridModel.h"
@@ -191,13 +191,21 @@ QList<ControlDesenho> tabela()
     // The e-mail panel.
     t += {
         {"Dunmar.LabelEscuro", "Frmail", {2100, 1500, 7800, 4500}, escondido(Painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "FrmailTitulo", {60, 60, 7680, 390}, Painel(Escuro, "Enviar Recibo por E-mail", Branco),
-         -1, "Frmail"},
+        {"Dunmar.LabelEscuro",
+         "FrmailTitulo",
+         {60, 60, 7680, 390},
+         Painel(Escuro, "Enviar Recibo por E-mail", Branco),
+         -1,
+         "Frmail"},
     };
     const char* rotulos[] = {"Nº Sócio.:", "Nome......:", "Nº Doc....:", "Valor........:", "E-mail.......:"};
     for (int i = 0; i < 5; ++i) {
         const double linha = 660 + i * 480.0;
-        t.append({"VB.Label", "LabelMail", {240, linha + 30, 1500, 300}, Legenda(QString::fromUtf8(rotulos[i])), i,
+        t.append({"VB.Label",
+                  "LabelMail",
+                  {240, linha + 30, 1500, 300},
+                  Legenda(QString::fromUtf8(rotulos[i])),
+                  i,
                   "Frmail"});
         if (i < 4)
             t.append({"Dunmar.LabelEscuro", "Nsoc", {1800, linha, 5700, 345}, Painel(Branco, {}, 0, 0), i, "Frmail"});
@@ -289,7 +297,9 @@ SocNtRec::SocNtRec(QWidget* parent)
         {"Cancelar6", [this] { esconder(*m_fr6); }},
         {"Email", [this] { abrirEmail(); }},
         {"Cabecalho",
-         [] { CabDesigner::Abrir(ImpressaoRecibos::CabecalhoRecibos, QStringLiteral("Definir Cabeçalho dos Recibos")); }},
+         [] {
+             CabDesigner::Abrir(ImpressaoRecibos::CabecalhoRecibos, QStringLiteral("Definir Cabeçalho dos Recibos"));
+         }},
         {"LB1",
          [this] {
              for (int c = 0; c < Colunas; ++c)
@@ -299,8 +309,10 @@ SocNtRec::SocNtRec(QWidget* parent)
     };
     for (const auto& [nome, accao] : comandos)
         AoClicar(*this, QString::fromLatin1(nome), this, accao);
-    AoClicar(*this, QStringLiteral("BtImg7"), this, [this] { fecharEmail(); }, 0);
-    AoClicar(*this, QStringLiteral("BtImg7"), this, [this] { enviarEmail(); }, 1);
+    AoClicar(
+        *this, QStringLiteral("BtImg7"), this, [this] { fecharEmail(); }, 0);
+    AoClicar(
+        *this, QStringLiteral("BtImg7"), this, [this] { enviarEmail(); }, 1);
     connect(m_label3, &HiddenLabel::changed, this, [this](const QString& d) {
         if (!d.isEmpty())
             imprimirListagem(d);
@@ -697,8 +709,8 @@ void SocNtRec::EnviaEmail3(QString& para, QString& assunto, QString& mensagem, Q
     enviar(s, true, para, assunto, mensagem, ficheiro);
 }
 
-void SocNtRec::enviar(const MailSettings& s, bool ssl, const QString& para, const QString& assunto,
-                      QString& mensagem, const QString& ficheiro)
+void SocNtRec::enviar(const MailSettings& s, bool ssl, const QString& para, const QString& assunto, QString& mensagem,
+                      const QString& ficheiro)
 {
     // With "SSL" above 0 the failure is told by its text alone.
     const auto falhou = [this, ssl](const QString& explicacao) {

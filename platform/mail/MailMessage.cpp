@@ -122,9 +122,10 @@ QString euroEntity(QString html) { return html.replace(QStringLiteral("€"), QS
 
 QString xhtmlTag(QString html)
 {
-    return html.replace(QStringLiteral("<HTML>"),
-                        QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"pt-br\" lang=\"pt-br\">"),
-                        Qt::CaseSensitive);
+    return html.replace(
+        QStringLiteral("<HTML>"),
+        QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"pt-br\" lang=\"pt-br\">"),
+        Qt::CaseSensitive);
 }
 
 QStringList splitFiles(const QString& list) { return list.split(u';', Qt::SkipEmptyParts); }
@@ -186,8 +187,8 @@ QByteArray quotedPrintable(QByteArrayView data)
             continue;
         }
         const bool fimDeLinha = i + 1 == data.size() || data[i + 1] == '\r';
-        const bool literal = (c >= 33 && c <= 126 && c != '=' && !(c == '.' && coluna == 0)) ||
-                             ((c == ' ' || c == '\t') && !fimDeLinha);
+        const bool literal =
+            (c >= 33 && c <= 126 && c != '=' && !(c == '.' && coluna == 0)) || ((c == ' ' || c == '\t') && !fimDeLinha);
         if (literal) {
             const char ch = char(c);
             put(QByteArrayView(&ch, 1));
@@ -202,17 +203,20 @@ QByteArray quotedPrintable(QByteArrayView data)
 Composed compose(const Message& m, const QDateTime& date)
 {
     if (!validAddress(m.from))
-        return {{}, {0, QStringLiteral("O endereço de envio \"%1\" não é um endereço de e-mail válido.").arg(stripControls(m.from))}};
+        return {{},
+                {0, QStringLiteral("O endereço de envio \"%1\" não é um endereço de e-mail válido.")
+                        .arg(stripControls(m.from))}};
     if (!validAddress(m.to))
-        return {{}, {0, QStringLiteral("O endereço \"%1\" não é um endereço de e-mail válido.").arg(stripControls(m.to))}};
+        return {{},
+                {0, QStringLiteral("O endereço \"%1\" não é um endereço de e-mail válido.").arg(stripControls(m.to))}};
     const Parts parts = split(m.html, m.files);
 
-    QByteArray corpo = "Content-Type: text/html; charset=utf-8" + Crlf +
-                       "Content-Transfer-Encoding: quoted-printable" + Crlf + Crlf +
-                       quotedPrintable(parts.html.toUtf8()) + Crlf;
+    QByteArray corpo = "Content-Type: text/html; charset=utf-8" + Crlf + "Content-Transfer-Encoding: quoted-printable" +
+                       Crlf + Crlf + quotedPrintable(parts.html.toUtf8()) + Crlf;
     if (!parts.related.isEmpty()) {
         const QByteArray b = boundary();
-        QByteArray rel = "Content-Type: multipart/related; type=\"text/html\";" + Crlf + " boundary=\"" + b + '"' + Crlf + Crlf;
+        QByteArray rel =
+            "Content-Type: multipart/related; type=\"text/html\";" + Crlf + " boundary=\"" + b + '"' + Crlf + Crlf;
         rel += "--" + b + Crlf + corpo;
         for (const QString& f : parts.related) {
             const FileRead r = readFile(f);

@@ -87,9 +87,7 @@ QString explain(CURLcode code, const SmtpConnection& c, const QByteArray& reply,
         texto = QStringLiteral("O servidor de e-mail recusou o utilizador ou a palavra-passe.");
         comResposta = true;
         break;
-    case CURLE_ABORTED_BY_CALLBACK:
-        texto = QStringLiteral("O envio foi interrompido.");
-        break;
+    case CURLE_ABORTED_BY_CALLBACK: texto = QStringLiteral("O envio foi interrompido."); break;
     default:
         texto = QStringLiteral("O servidor de e-mail não aceitou a mensagem.");
         comResposta = true;
@@ -141,20 +139,24 @@ void SmtpSender::start(const SmtpConnection& connection, const QString& to, cons
     m_loginRefused = false;
 
     // Settings left at their defaults or mistyped fail here, with a reason.
-    static const QRegularExpression nome(QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    static const QRegularExpression nome(
+        QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
     QString erro;
     bool portaOk = false;
     const int porta = connection.port.trimmed().toInt(&portaOk);
     if (!nome.match(connection.server.trimmed()).hasMatch())
-        erro = QStringLiteral("O servidor de e-mail \"%1\" indicado nas definições (socmail, server) não é um nome de servidor válido.")
+        erro = QStringLiteral("O servidor de e-mail \"%1\" indicado nas definições (socmail, server) não é um nome de "
+                              "servidor válido.")
                    .arg(connection.server);
     else if (!portaOk || porta < 1 || porta > 65535)
-        erro = QStringLiteral("A porta \"%1\" indicada nas definições (socmail, porta) não é válida.").arg(connection.port);
+        erro = QStringLiteral("A porta \"%1\" indicada nas definições (socmail, porta) não é válida.")
+                   .arg(connection.port);
     else if (to.contains(QRegularExpression(QStringLiteral("[\\x00-\\x20<>]"))) ||
              connection.from.contains(QRegularExpression(QStringLiteral("[\\x00-\\x20<>]"))))
         erro = QStringLiteral("O endereço de envio ou de destino não é válido.");
     if (!erro.isEmpty()) {
-        QMetaObject::invokeMethod(this, [this, erro] { finish(CURLE_URL_MALFORMAT, erro); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, erro] { finish(CURLE_URL_MALFORMAT, erro); }, Qt::QueuedConnection);
         return;
     }
 
@@ -213,7 +215,8 @@ void SmtpSender::start(const SmtpConnection& connection, const QString& to, cons
         if (code == CURLE_OK && t.lastPercent < 100)
             emit progress(100);
         const QString explanation = code == CURLE_OK ? QString() : explain(code, connection, t.lastReply, detail);
-        QMetaObject::invokeMethod(this, [this, code, explanation] { finish(code, explanation); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, code, explanation] { finish(code, explanation); }, Qt::QueuedConnection);
     }));
     m_thread->start();
 }

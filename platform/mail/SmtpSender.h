@@ -21,12 +21,12 @@
 
 struct SmtpConnection {
     QString server;
-    QString port;          // as the settings hold it
+    QString port;  // as the settings hold it
     bool implicitTls = false;
     QString user;
     QString password;
     QString from;
-    QString caFile;        // empty: the system's authorities
+    QString caFile;  // empty: the system's authorities
     int connectTimeoutSec = 30;
     int totalTimeoutSec = 300;
 };

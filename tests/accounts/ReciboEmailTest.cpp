@@ -63,35 +63,39 @@ TEST(ReciboEmailTest, TheMessageAsTheMemberReceivesIt)
     d.Localidade = QStringLiteral("1000-001 Lisboa");
     d.NIF = QStringLiteral("501234567");
     d.Email = QStringLiteral("geral@clube.pt");
-    const QString td = QStringLiteral("    <TD bgColor=#d6e6fa width=\"%1\" align=\"center\"><font face=\"verdana\" size=2>%2</font></TD>");
-    const QString tl = QStringLiteral("    <TD bgColor=#ffffff width=\"%1\"align=\"%2\"><font face=\"verdana\" size=2>%3</font></TD>");
+    const QString td = QStringLiteral(
+        "    <TD bgColor=#d6e6fa width=\"%1\" align=\"center\"><font face=\"verdana\" size=2>%2</font></TD>");
+    const QString tl =
+        QStringLiteral("    <TD bgColor=#ffffff width=\"%1\"align=\"%2\"><font face=\"verdana\" size=2>%3</font></TD>");
     const QString esperado =
-        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><HTML><HEAD>"
-                       "<META content=\"text/html; charset=utf-8\" http-equiv=Content-Type>"
-                       "<META name=GENERATOR content=\"MSHTML 8.00.6001.18928\"></HEAD><BODY>"
-                       "<TABLE style=\"WIDTH: 580px\" border=0 cellSpacing=0 borderColor=#FFFFFF cellPadding=2>"
-                       "  <TBODY>   <TR>     <TD bgColor=#FFFFFF width=\"90\"><img src=\"/dados/LOGOMAIL.JPG\" WIDTH=90></TD>"
-                       "    <TD bgColor=#FFFFFF width=\"100%\">    <P ALIGN=LEFT><FONT FACE=VERDANA SIZE=3><b>"
-                       "Clube &quot;Amigos&quot; &amp; Cª</b></FONT><BR><FONT FACE=VERDANA SIZE=2>Rua A, 1<BR>"
-                       "1000-001 Lisboa<BR>Contribuinte nº501234567<BR>Email:geral@clube.pt"
-                       "  </TR><TR><TD ALIGN=RIGHT COLSPAN=2><FONT FACE=VERDANA SIZE=3><b>Recibo Nº 044/A2026</b></FONT></TD></TR>"
-                       "  </TR><TR><TD ALIGN=LEFT COLSPAN=2><FONT FACE=VERDANA SIZE=2>Sexta-feira, 20 de Fevereiro de 2026"
-                       "<BR></FONT></TD></TR>"
-                       "  </TR><TR><TD ALIGN=LEFT COLSPAN=2><FONT FACE=VERDANA SIZE=2><br>"
-                       "    Recebemos do Sócio nº 007, Ana &amp; &lt;Filhos&gt;, a quantia de 5,00 € (Cinco euros) em "
-                       "Numerário, para pagamento dos documentos abaixo discriminados:</FONT></TD></TR>"
-                       "  </TBODY></TABLE><BR>"
-                       "<TABLE style=\"WIDTH: 580px\" border=1 cellSpacing=1 borderColor=#000080 cellPadding=5>"
-                       "  <TBODY>   <TR> ") +
+        QStringLiteral(
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><HTML><HEAD>"
+            "<META content=\"text/html; charset=utf-8\" http-equiv=Content-Type>"
+            "<META name=GENERATOR content=\"MSHTML 8.00.6001.18928\"></HEAD><BODY>"
+            "<TABLE style=\"WIDTH: 580px\" border=0 cellSpacing=0 borderColor=#FFFFFF cellPadding=2>"
+            "  <TBODY>   <TR>     <TD bgColor=#FFFFFF width=\"90\"><img src=\"/dados/LOGOMAIL.JPG\" WIDTH=90></TD>"
+            "    <TD bgColor=#FFFFFF width=\"100%\">    <P ALIGN=LEFT><FONT FACE=VERDANA SIZE=3><b>"
+            "Clube &quot;Amigos&quot; &amp; Cª</b></FONT><BR><FONT FACE=VERDANA SIZE=2>Rua A, 1<BR>"
+            "1000-001 Lisboa<BR>Contribuinte nº501234567<BR>Email:geral@clube.pt"
+            "  </TR><TR><TD ALIGN=RIGHT COLSPAN=2><FONT FACE=VERDANA SIZE=3><b>Recibo Nº 044/A2026</b></FONT></TD></TR>"
+            "  </TR><TR><TD ALIGN=LEFT COLSPAN=2><FONT FACE=VERDANA SIZE=2>Sexta-feira, 20 de Fevereiro de 2026"
+            "<BR></FONT></TD></TR>"
+            "  </TR><TR><TD ALIGN=LEFT COLSPAN=2><FONT FACE=VERDANA SIZE=2><br>"
+            "    Recebemos do Sócio nº 007, Ana &amp; &lt;Filhos&gt;, a quantia de 5,00 € (Cinco euros) em "
+            "Numerário, para pagamento dos documentos abaixo discriminados:</FONT></TD></TR>"
+            "  </TBODY></TABLE><BR>"
+            "<TABLE style=\"WIDTH: 580px\" border=1 cellSpacing=1 borderColor=#000080 cellPadding=5>"
+            "  <TBODY>   <TR> ") +
         td.arg(QStringLiteral("80px"), QStringLiteral("Data")) +
         td.arg(QStringLiteral("200px"), QStringLiteral("Documento")) +
-        td.arg(QStringLiteral("200px"), QStringLiteral("Nº Doc")) + td.arg(QStringLiteral("100px"), QStringLiteral("Valor")) +
-        QStringLiteral("    </TR>  <TR> ") +
+        td.arg(QStringLiteral("200px"), QStringLiteral("Nº Doc")) +
+        td.arg(QStringLiteral("100px"), QStringLiteral("Valor")) + QStringLiteral("    </TR>  <TR> ") +
         tl.arg(QStringLiteral("80px"), QStringLiteral("center"), QStringLiteral("01-02-2026")) +
         tl.arg(QStringLiteral("200px"), QStringLiteral("left"), QStringLiteral("Quota &lt;Fev&gt;")) +
         tl.arg(QStringLiteral("200px"), QStringLiteral("left"), QStringLiteral("Q-12")) +
         tl.arg(QStringLiteral("100px"), QStringLiteral("right"), QStringLiteral("5,00 €")) +
-        QStringLiteral("    </TR></TBODY></TABLE><p><br>Com os melhores cumprimentos,<br><br>A direcção<br><br></p></BODY></HTML>");
+        QStringLiteral("    </TR></TBODY></TABLE><p><br>Com os melhores cumprimentos,<br><br>A "
+                       "direcção<br><br></p></BODY></HTML>");
     EXPECT_EQ(ReciboEmail::Mensagem(recibo(), d, QStringLiteral("/dados/LOGOMAIL.JPG")), esperado);
     // Without a logo the picture is left out, its cell kept.
     const QString semLogo = ReciboEmail::Mensagem(recibo(), d, {});
@@ -110,7 +114,8 @@ TEST(ReciboEmailTest, TheSentenceAlwaysSpellsTheAmount)
     } casos[] = {
         {"0", "044/A2026", ", a quantia de 5,00 € (Cinco euros) em Numerário, para"},
         {"", "044/A2026", ", a quantia de 5,00 € (Cinco euros) em Numerário, para"},
-        {"123456789", "044/A2026", ", Contribuinte nº 123456789,  a quantia de 5,00 € (Cinco euros) em Numerário, para"},
+        {"123456789", "044/A2026",
+         ", Contribuinte nº 123456789,  a quantia de 5,00 € (Cinco euros) em Numerário, para"},
         {"0", "CH 55", ", a quantia de 5,00 € (Cinco euros) em Numerário NºCH 55, para"},
     };
     for (const Caso& c : casos) {
@@ -118,7 +123,8 @@ TEST(ReciboEmailTest, TheSentenceAlwaysSpellsTheAmount)
         r.Nome = QStringLiteral("Ana");
         r.Contribuinte = QString::fromLatin1(c.contribuinte);
         r.NumDocPag = QString::fromLatin1(c.docPag);
-        EXPECT_EQ(ReciboEmail::Frase(r), QStringLiteral("    Recebemos do Sócio nº 007, Ana") + QString::fromUtf8(c.meio) +
+        EXPECT_EQ(ReciboEmail::Frase(r), QStringLiteral("    Recebemos do Sócio nº 007, Ana") +
+                                             QString::fromUtf8(c.meio) +
                                              QStringLiteral(" pagamento dos documentos abaixo discriminados:"))
             << c.contribuinte << " " << c.docPag;
     }
@@ -131,15 +137,9 @@ TEST(ReciboEmailTest, TheAddressCheck)
         const char* endereco;
         bool aceite;
     } casos[] = {
-        {"ana@exemplo.pt", true},
-        {"  Ana.Silva@Exemplo.PT ", true},
-        {"", false},
-        {"ana@exemplo", false},
-        {"ana exemplo@x.pt", false},
-        {"ana@x.pt;rui@x.pt", false},
-        {"ana@x.pt, rui@x.pt", false},
-        {"ana@x.pt\r\nBcc: rui@x.pt", false},
-        {"ana@@x.pt", false},
+        {"ana@exemplo.pt", true},      {"  Ana.Silva@Exemplo.PT ", true},    {"", false},
+        {"ana@exemplo", false},        {"ana exemplo@x.pt", false},          {"ana@x.pt;rui@x.pt", false},
+        {"ana@x.pt, rui@x.pt", false}, {"ana@x.pt\r\nBcc: rui@x.pt", false}, {"ana@@x.pt", false},
     };
     for (const auto& c : casos)
         EXPECT_EQ(!ReciboEmail::ValidarEndereco(QString::fromLatin1(c.endereco)), c.aceite) << c.endereco;
@@ -310,7 +310,8 @@ TEST_F(ReciboEmailJanelaTest, YesStoresTheAddressAndTheReceiptArrivesWithItsLogo
     EXPECT_TRUE(html.contains(QStringLiteral("<b>Clube &amp; Amigos</b>")));
     EXPECT_TRUE(html.contains(QStringLiteral("a quantia de 5,00 &euro; (Cinco euros) em ")));
     EXPECT_FALSE(html.contains(u'€'));
-    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><HTML>")));
+    EXPECT_TRUE(
+        html.startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><HTML>")));
     EXPECT_EQ(ReceivedMail::related(m, "LOGOMAIL.JPG"), logo);
     EXPECT_EQ(folder.bytes(QStringLiteral("logomail.jpg")), logo);
 
@@ -422,8 +423,8 @@ TEST_F(ReciboEmailJanelaTest, SslAboveZeroTakesImplicitTlsAndTheXhtmlTag)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("E-mail enviado com sucesso!")});
     ASSERT_EQ(tls.messages.size(), 1);
     const QString html = ReceivedMail::html(tls.messages.first());
-    EXPECT_TRUE(html.contains(QStringLiteral(
-        "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"pt-br\" lang=\"pt-br\"><HEAD>")));
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"pt-br\" lang=\"pt-br\"><HEAD>")));
     EXPECT_TRUE(html.contains(QStringLiteral("&euro;")));
 
     // Its failure is told by the text alone; so are settings left at their defaults.
@@ -441,7 +442,8 @@ TEST_F(ReciboEmailJanelaTest, SslAboveZeroTakesImplicitTlsAndTheXhtmlTag)
     messages.shown.clear();
     enviar();
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Falhou porque:O servidor de e-mail \"Indique o servidor smtp\"")))
+    EXPECT_TRUE(messages.shown[0].text.startsWith(
+        QStringLiteral("Falhou porque:O servidor de e-mail \"Indique o servidor smtp\"")))
         << messages.shown[0].text.toStdString();
 }
 

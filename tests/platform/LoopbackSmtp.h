@@ -18,9 +18,9 @@
 #include <memory>
 
 struct LoopbackSmtpOptions {
-    bool startTls = true;     // offers STARTTLS
-    bool implicitTls = false; // TLS from the first byte
-    bool silent = false;      // accepts and never says a word
+    bool startTls = true;      // offers STARTTLS
+    bool implicitTls = false;  // TLS from the first byte
+    bool silent = false;       // accepts and never says a word
     QString user = QStringLiteral("recibos@colectividade.pt");
     QString password = QStringLiteral("s3gr3d0-Do-Teste");
 };
@@ -68,8 +68,8 @@ public:
         listen(QHostAddress::LocalHost, 0);
     }
 
-    QStringList commands;       // as heard; AUTH data as "<credenciais>"
-    QList<QByteArray> messages; // each DATA, dots unstuffed
+    QStringList commands;        // as heard; AUTH data as "<credenciais>"
+    QList<QByteArray> messages;  // each DATA, dots unstuffed
     QStringList recipients;
     bool tlsUsed = false;
 

@@ -41,22 +41,25 @@ TEST_F(MailMessageTest, PicturesInTheHtmlAreRelatedAndTheOthersAttached)
     // The logo is named with backslashes, as a Windows path, and read with either.
     QString logoWin = caminho("LOGOMAIL.JPG");
     logoWin.replace(u'/', u'\\');
-    const QString html = QStringLiteral("<HTML><img src=\"%1\"><img src=\"%2\">x %1</HTML>").arg(logoWin, caminho("mapa.png"));
-    const Composed c = compose({QStringLiteral("recibos@colectividade.pt"), QStringLiteral("ana@exemplo.pt"),
-                                QStringLiteral("Recibo Nº 7"), html,
-                                splitFiles(logoWin + QStringLiteral(";;") + caminho("mapa.png") + u';' + caminho("quotas.pdf") + u';')},
-                               Quando);
+    const QString html =
+        QStringLiteral("<HTML><img src=\"%1\"><img src=\"%2\">x %1</HTML>").arg(logoWin, caminho("mapa.png"));
+    const Composed c = compose(
+        {QStringLiteral("recibos@colectividade.pt"), QStringLiteral("ana@exemplo.pt"), QStringLiteral("Recibo Nº 7"),
+         html, splitFiles(logoWin + QStringLiteral(";;") + caminho("mapa.png") + u';' + caminho("quotas.pdf") + u';')},
+        Quando);
     ASSERT_FALSE(c.failure) << c.failure.text.toStdString();
     const QByteArray& m = c.bytes;
     EXPECT_TRUE(m.contains("Content-Type: multipart/mixed;"));
     EXPECT_TRUE(m.contains("Content-Type: multipart/related; type=\"text/html\";"));
-    EXPECT_EQ(ReceivedMail::html(m),
-              QStringLiteral("<HTML><img src=\"cid:LOGOMAIL.JPG\"><img src=\"cid:mapa.png\">x cid:LOGOMAIL.JPG</HTML>"));
+    EXPECT_EQ(
+        ReceivedMail::html(m),
+        QStringLiteral("<HTML><img src=\"cid:LOGOMAIL.JPG\"><img src=\"cid:mapa.png\">x cid:LOGOMAIL.JPG</HTML>"));
     EXPECT_EQ(ReceivedMail::related(m, "LOGOMAIL.JPG"), logo);
     EXPECT_EQ(ReceivedMail::related(m, "mapa.png"), mapa);
     EXPECT_TRUE(m.contains("Content-Type: image/jpeg; name=\"LOGOMAIL.JPG\""));
-    EXPECT_EQ(QByteArray::fromBase64(ReceivedMail::partBody(m, "Content-Disposition: attachment; filename=\"quotas.pdf\"")),
-              pdf);
+    EXPECT_EQ(
+        QByteArray::fromBase64(ReceivedMail::partBody(m, "Content-Disposition: attachment; filename=\"quotas.pdf\"")),
+        pdf);
     EXPECT_FALSE(m.contains("Content-ID: <quotas.pdf>"));
     // The related parts lie inside the related body, before the attachment.
     EXPECT_LT(m.indexOf("Content-ID: <mapa.png>"), m.indexOf("filename=\"quotas.pdf\""));
@@ -80,15 +83,19 @@ TEST_F(MailMessageTest, TheEuroAndTheHtmlTag)
 {
     EXPECT_EQ(euroEntity(QStringLiteral("5,00 € e 3 €")), QStringLiteral("5,00 &euro; e 3 &euro;"));
     EXPECT_EQ(xhtmlTag(QStringLiteral("<HTML><b>€</b></HTML>")),
-              QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"pt-br\" lang=\"pt-br\"><b>€</b></HTML>"));
+              QStringLiteral(
+                  "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"pt-br\" lang=\"pt-br\"><b>€</b></HTML>"));
     EXPECT_EQ(xhtmlTag(QStringLiteral("<html><Html>")), QStringLiteral("<html><Html>"));
 }
 
 TEST_F(MailMessageTest, AFileThatCannotBeReadFailsTheMessage)
 {
     const QString falta = caminho("nao-existe.jpg");
-    const Composed c = compose({QStringLiteral("a@b.pt"), QStringLiteral("c@d.pt"), QStringLiteral("S"),
-                                QStringLiteral("<img src=\"%1\">").arg(falta), {falta}},
+    const Composed c = compose({QStringLiteral("a@b.pt"),
+                                QStringLiteral("c@d.pt"),
+                                QStringLiteral("S"),
+                                QStringLiteral("<img src=\"%1\">").arg(falta),
+                                {falta}},
                                Quando);
     EXPECT_TRUE(c.failure);
     EXPECT_TRUE(c.failure.text.contains(falta));
@@ -111,8 +118,11 @@ TEST_F(MailMessageTest, NothingTypedReachesTheHeaderBlock)
         {"a@b.pt", "c@d", false},
     };
     for (const Caso& k : casos) {
-        const Composed c = compose({QString::fromLatin1(k.de), QString::fromLatin1(k.para),
-                                    QStringLiteral("Recibo\r\nBcc: escondido@x.pt"), QStringLiteral("<p/>"), {}},
+        const Composed c = compose({QString::fromLatin1(k.de),
+                                    QString::fromLatin1(k.para),
+                                    QStringLiteral("Recibo\r\nBcc: escondido@x.pt"),
+                                    QStringLiteral("<p/>"),
+                                    {}},
                                    Quando);
         EXPECT_EQ(!c.failure, k.aceite) << k.de << " -> " << k.para;
         const QByteArray cabecalho = c.bytes.left(c.bytes.indexOf("\r\n\r\n"));
@@ -158,7 +168,8 @@ protected:
     std::optional<QString> enviar(const SmtpConnection& c, const QByteArray& bytes, int limiteMs = 25000)
     {
         SmtpSender s;
-        QSignalSpy ok(&s, &SmtpSender::succeeded), falhou(&s, &SmtpSender::failed), progresso(&s, &SmtpSender::progress);
+        QSignalSpy ok(&s, &SmtpSender::succeeded), falhou(&s, &SmtpSender::failed),
+            progresso(&s, &SmtpSender::progress);
         s.start(c, QStringLiteral("ana@exemplo.pt"), bytes);
         EXPECT_TRUE(ok.isEmpty() && falhou.isEmpty()) << "the outcome came within start";
         QElapsedTimer t;
@@ -173,8 +184,11 @@ protected:
         return std::nullopt;
     }
 
-    const QByteArray mensagem = compose({QStringLiteral("recibos@colectividade.pt"), QStringLiteral("ana@exemplo.pt"),
-                                         QStringLiteral("Recibo Nº 7"), QStringLiteral("<p>5,00 &euro;</p>"), {}},
+    const QByteArray mensagem = compose({QStringLiteral("recibos@colectividade.pt"),
+                                         QStringLiteral("ana@exemplo.pt"),
+                                         QStringLiteral("Recibo Nº 7"),
+                                         QStringLiteral("<p>5,00 &euro;</p>"),
+                                         {}},
                                         Quando)
                                     .bytes;
     bool loginRecusado = false;
@@ -228,7 +242,8 @@ TEST_F(SmtpSenderTest, ARefusedLoginToldWithTheServersReason)
     c.password = QStringLiteral("errada");
     const std::optional<QString> falha = enviar(c, mensagem);
     ASSERT_TRUE(falha);
-    EXPECT_TRUE(falha->contains(QStringLiteral("Credenciais recusadas pelo servidor de teste"))) << falha->toStdString();
+    EXPECT_TRUE(falha->contains(QStringLiteral("Credenciais recusadas pelo servidor de teste")))
+        << falha->toStdString();
     EXPECT_FALSE(falha->contains(QStringLiteral("errada")));
     EXPECT_TRUE(loginRecusado);
     EXPECT_TRUE(servidor.messages.isEmpty());
