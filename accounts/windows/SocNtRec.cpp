@@ -1,17 +1,18 @@
 #include "accounts/windows/SocNtRec.h"
 
-#include "platform/ui/BusyPointer.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlBase.h"
 #include "accounts/model/ImpressaoRecibos.h"
 #include "accounts/model/LedgerRecords.h"
+#include "accounts/model/ReciboEmail.h"
 #include "accounts/model/RegistoRecibos.h"
 #include "accounts/windows/EnchimentoGrelha.h"
 #include "accounts/windows/SaidaRecibos.h"
 #include "accounts/windows/WindowParts.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
+#include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/Ultimosocio.h"
 #include "core/server/Serv.h"
@@ -21,8 +22,14 @@
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "platform/VbError.h"
+#include "platform/color/OleColor.h"
+#include "platform/mail/MailMessage.h"
+#include "platform/mail/SmtpSender.h"
 #include "platform/regional/Regional.h"
+#include "platform/settings/KeyStore.h"
+#include "platform/settings/MailSettings.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/GridModel.h"
@@ -31,8 +38,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QRadioButton>
 
@@ -43,6 +52,22 @@ using namespace RegistoRecibos;
 using L = DesignLayout;
 
 constexpr double Largura = 12000, Altura = 9000;
+constexpr quint32 CorBarra = 4784044;
+
+SocNtRec::PedidoSenha g_pedidoSenha;
+
+std::optional<QString> pedirSenha(QWidget* dono, const QString& utilizador)
+{
+    if (g_pedidoSenha)
+        return g_pedidoSenha(dono, utilizador);
+    bool ok = false;
+    const QString senha = QInputDialog::getText(
+        dono, QString(), QStringLiteral("Palavra-passe do servidor de e-mail para %1:").arg(utilizador),
+        QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return senha;
+}
 
 PropertyBag escondido(PropertyBag bag)
 {
@@ -162,6 +187,35 @@ QList<ControlDesenho> tabela()
         {"Kestrin.BtImg", "ImprimirRecibos", {2950, 4920, 2500, 495}, Botao("Imprimir"), -1, "Fr6"},
         {"Kestrin.BtImg", "Cancelar6", {5660, 4920, 2500, 495}, Botao("Cancelar"), -1, "Fr6"},
     };
+
+    // The e-mail panel.
+    t += {
+        {"Dunmar.LabelEscuro", "Frmail", {2100, 1500, 7800, 4500}, escondido(Painel(Face)), -1, {}},
+        {"Dunmar.LabelEscuro",
+         "FrmailTitulo",
+         {60, 60, 7680, 390},
+         Painel(Escuro, "Enviar Recibo por E-mail", Branco),
+         -1,
+         "Frmail"},
+    };
+    const char* rotulos[] = {"Nº Sócio.:", "Nome......:", "Nº Doc....:", "Valor........:", "E-mail.......:"};
+    for (int i = 0; i < 5; ++i) {
+        const double linha = 660 + i * 480.0;
+        t.append({"VB.Label",
+                  "LabelMail",
+                  {240, linha + 30, 1500, 300},
+                  Legenda(QString::fromUtf8(rotulos[i])),
+                  i,
+                  "Frmail"});
+        if (i < 4)
+            t.append({"Dunmar.LabelEscuro", "Nsoc", {1800, linha, 5700, 345}, Painel(Branco, {}, 0, 0), i, "Frmail"});
+    }
+    t += {
+        {"Quilla.Txt", "Txt9", {1800, 2580, 5700, 345}, Caixa(false, 0), -1, "Frmail"},
+        {"VB.PictureBox", "pic1", {240, 3120, 7260, 240}, escondido({}), -1, "Frmail"},
+        {"Kestrin.BtImg", "BtImg7", {1500, 3600, 2100, 495}, Botao("Cancelar"), 0, "Frmail"},
+        {"Kestrin.BtImg", "BtImg7", {4200, 3600, 2100, 495}, Botao("Enviar"), 1, "Frmail"},
+    };
     return t;
 }
 
@@ -182,6 +236,8 @@ SocNtRec::SocNtRec(QWidget* parent)
     m_fr2 = Controlo(*this, QStringLiteral("FR2"));
     m_fr3 = Controlo(*this, QStringLiteral("FR3"));
     m_fr6 = Controlo(*this, QStringLiteral("Fr6"));
+    m_frmail = Controlo(*this, QStringLiteral("Frmail"));
+    m_pic1 = Controlo<ProgressPicture>(*this, QStringLiteral("pic1"));
     m_combo1 = Controlo<QComboBox>(*this, QStringLiteral("Combo1"));
     m_grid1 = Grelha(*this, QStringLiteral("Grid1"), {60, 60, 11640, 6780}, QStringLiteral("LB2"), L::Width | L::Height);
     const char* vias[] = {"Imprimir Recibo - 1 Via (Apenas Original)",
@@ -193,7 +249,7 @@ SocNtRec::SocNtRec(QWidget* parent)
                                     Opcao(QString::fromUtf8(vias[i]), i == 1), -1, QStringLiteral("Frame2")}});
         m_vias[i] = Controlo<QRadioButton>(*this, nome);
     }
-    for (QWidget* painel : {m_fr1, m_fr2, m_fr3, m_fr6})
+    for (QWidget* painel : {m_fr1, m_fr2, m_fr3, m_fr6, m_frmail})
         Centrar(*this, *painel);
     // The name column takes what the window gains in width.
     designLayout().addStep([this](int dx, int) {
@@ -239,8 +295,11 @@ SocNtRec::SocNtRec(QWidget* parent)
         {"VerRecibos", [this] { reimprimir(-1, QStringLiteral("0")); }},
         {"ImprimirRecibos", [this] { reimprimir(-1, QStringLiteral("1")); }},
         {"Cancelar6", [this] { esconder(*m_fr6); }},
+        {"Email", [this] { abrirEmail(); }},
         {"Cabecalho",
-         [] { CabDesigner::Abrir(ImpressaoRecibos::CabecalhoRecibos, QStringLiteral("Definir Cabeçalho dos Recibos")); }},
+         [] {
+             CabDesigner::Abrir(ImpressaoRecibos::CabecalhoRecibos, QStringLiteral("Definir Cabeçalho dos Recibos"));
+         }},
         {"LB1",
          [this] {
              for (int c = 0; c < Colunas; ++c)
@@ -250,6 +309,10 @@ SocNtRec::SocNtRec(QWidget* parent)
     };
     for (const auto& [nome, accao] : comandos)
         AoClicar(*this, QString::fromLatin1(nome), this, accao);
+    AoClicar(
+        *this, QStringLiteral("BtImg7"), this, [this] { fecharEmail(); }, 0);
+    AoClicar(
+        *this, QStringLiteral("BtImg7"), this, [this] { enviarEmail(); }, 1);
     connect(m_label3, &HiddenLabel::changed, this, [this](const QString& d) {
         if (!d.isEmpty())
             imprimirListagem(d);
@@ -288,6 +351,8 @@ void SocNtRec::Registar(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("SocNtRec"), [] { return new SocNtRec; });
 }
+
+void SocNtRec::setPedidoSenha(PedidoSenha pedido) { g_pedidoSenha = std::move(pedido); }
 
 Txt* SocNtRec::caixa(const char* nome) const { return Controlo<Txt>(*this, QString::fromLatin1(nome)); }
 QWidget* SocNtRec::botao(const char* nome) const { return Controlo(*this, QString::fromLatin1(nome)); }
@@ -541,4 +606,175 @@ void SocNtRec::imprimirListagem(const QString& destino)
     });
     if (feito && impressora)
         esconder(*m_fr2);
+}
+
+// The e-mail panel.
+
+namespace {
+
+ControlBase* botaoEnviar(const QWidget& janela) { return Controlo<ControlBase>(janela, QStringLiteral("BtImg7"), 1); }
+
+}  // namespace
+
+void SocNtRec::abrirEmail()
+{
+    if (m_grid1->Rows() < 2 || m_grid1->Row() < 1)
+        return;
+    m_linhaMail = m_grid1->Row();
+    const int colunas[] = {ColNumSocio, ColNome, ColNumRecibo, ColValor};
+    for (int i = 0; i < 4; ++i)
+        Controlo<ControlBase>(*this, QStringLiteral("Nsoc"), i)
+            ->writeMember(QStringLiteral("Caption"), m_grid1->TextMatrix(m_linhaMail, colunas[i]));
+    caixa("Txt9")->writeTexto(m_grid1->TextMatrix(m_linhaMail, ColEmail));
+    mostrar(*m_frmail);
+    caixa("Txt9")->setFocus();
+}
+
+void SocNtRec::fecharEmail()
+{
+    if (m_envio && m_envio->running())
+        m_envio->cancel();
+    esconder(*m_frmail);
+    botaoEnviar(*this)->writeMember(QStringLiteral("Caption"), QStringLiteral("Enviar"));
+}
+
+void SocNtRec::enviarEmail()
+{
+    if (botaoEnviar(*this)->readMember(QStringLiteral("Caption")).toString() == u"Fechar") {
+        fecharEmail();
+        return;
+    }
+    // One sending at a time: a click while one runs waits for its outcome.
+    if (m_envio && m_envio->running())
+        return;
+    BusyPointer::clear();
+    const int linha = m_linhaMail;
+    if (linha < 1 || linha >= m_grid1->Rows())
+        return;
+    QString para;
+    QString assunto, mensagem, ficheiro;
+    {
+        const WaitCursor ampulheta;
+        Txt* txt9 = caixa("Txt9");
+        para = ReciboEmail::Normalizar(txt9->Texto());
+        txt9->writeTexto(para);
+        if (const Failure f = ReciboEmail::ValidarEndereco(para)) {
+            MsgBox::exclamation(this, f.text);
+            txt9->setFocus();
+            return;
+        }
+        const double codInt = m_grid1->TextMatrix(linha, ColCodInt).toDouble();
+        if (para != ReciboEmail::EmailDaFicha(codInt)) {
+            const QString pergunta = QStringLiteral("O E-mail indicado é diferente do\nexistente na ficha de sócio.\n\n"
+                                                    "Deseja substituir o E-mail da Ficha por este?");
+            if (MsgBox::show(this, QMessageBox::NoIcon, pergunta, QMessageBox::Yes | QMessageBox::No) ==
+                QMessageBox::Yes) {
+                Serv aviso;
+                if (const Failure f = ReciboEmail::GuardarEmail(codInt, para, &aviso))
+                    MsgBox::critical(this, f.text);
+            }
+        }
+        QStringList valores;
+        for (int c = 0; c < Colunas; ++c)
+            valores << m_grid1->TextMatrix(linha, c);
+        ImpressaoRecibos::Recibo recibo;
+        try {
+            recibo = ReciboDaLinha(valores, numeracao().Designacao);
+        } catch (const VbError& e) {
+            MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+            return;
+        }
+        assunto = ReciboEmail::Assunto(recibo);
+        ficheiro = ReciboEmail::CaminhoLogo();
+        mensagem = ReciboEmail::Mensagem(recibo, ReciboEmail::LerColectividade(), ficheiro);
+    }
+    EnviaEMail2(para, assunto, mensagem, ficheiro);
+}
+
+void SocNtRec::EnviaEMail2(QString& para, QString& assunto, QString& mensagem, QString& ficheiro)
+{
+    const MailSettings s = MailSettings::read();
+    if (s.sslAcimaDeZero()) {
+        EnviaEmail3(para, assunto, mensagem, ficheiro);
+        return;
+    }
+    mensagem = MailMessage::euroEntity(mensagem);
+    enviar(s, false, para, assunto, mensagem, ficheiro);
+}
+
+void SocNtRec::EnviaEmail3(QString& para, QString& assunto, QString& mensagem, QString& ficheiro)
+{
+    const MailSettings s = MailSettings::read();
+    mensagem = MailMessage::xhtmlTag(MailMessage::euroEntity(mensagem));
+    enviar(s, true, para, assunto, mensagem, ficheiro);
+}
+
+void SocNtRec::enviar(const MailSettings& s, bool ssl, const QString& para, const QString& assunto, QString& mensagem,
+                      const QString& ficheiro)
+{
+    // With "SSL" above 0 the failure is told by its text alone.
+    const auto falhou = [this, ssl](const QString& explicacao) {
+        m_pic1->hide();
+        BusyPointer::clear();
+        MsgBox::critical(this, ssl ? explicacao : QStringLiteral("Falhou porque:") + explicacao);
+    };
+    m_pic1->Cls();
+    m_pic1->show();
+    const QStringList ficheiros = MailMessage::splitFiles(ficheiro);
+    const MailMessage::Composed composta =
+        MailMessage::compose({s.from.trimmed(), para, assunto, mensagem, ficheiros}, QDateTime::currentDateTime());
+    mensagem = MailMessage::split(mensagem, ficheiros).html;
+    if (composta.failure) {
+        falhou(composta.failure.text);
+        return;
+    }
+    KeyStore& cofre = KeyStore::instance();
+    std::optional<QString> senha = cofre.read(MailSettings::PasswordKey);
+    const bool pedida = !senha;
+    if (pedida) {
+        senha = pedirSenha(this, s.userName);
+        if (!senha) {
+            m_pic1->hide();
+            return;
+        }
+    }
+    SmtpConnection c;
+    c.server = s.server;
+    c.port = s.porta;
+    c.implicitTls = ssl;
+    c.user = s.userName;
+    c.password = *senha;
+    c.from = s.from.trimmed();
+    senha->fill(u'\0');
+    delete m_envio;
+    m_envio = new SmtpSender(this);
+    connect(m_envio, &SmtpSender::progress, this, &SocNtRec::barra);
+    // The password typed is kept only once the server took it.
+    connect(m_envio, &SmtpSender::succeeded, this, [this, pedida, c] {
+        if (pedida)
+            KeyStore::instance().write(MailSettings::PasswordKey, c.password);
+        m_pic1->hide();
+        botaoEnviar(*this)->writeMember(QStringLiteral("Caption"), QStringLiteral("Fechar"));
+        BusyPointer::clear();
+        MsgBox::info(this, QStringLiteral("E-mail enviado com sucesso!"));
+    });
+    connect(m_envio, &SmtpSender::failed, this, [this, pedida, falhou](const QString& explicacao) {
+        // A kept password the server refused is forgotten, so the next sending asks.
+        if (!pedida && m_envio->loginRefused())
+            KeyStore::instance().remove(MailSettings::PasswordKey);
+        falhou(explicacao);
+    });
+    m_envio->start(c, para, composta.bytes);
+}
+
+void SocNtRec::barra(int percentagem)
+{
+    QImage& imagem = m_pic1->image();
+    if (imagem.isNull())
+        return;
+    QPainter p(&imagem);
+    p.fillRect(QRect(0, 0, imagem.width() * std::clamp(percentagem, 0, 100) / 100, imagem.height()),
+               OleColor::toQColor(CorBarra));
+    p.end();
+    m_pic1->repaint();
 }

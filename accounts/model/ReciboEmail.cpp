@@ -1,0 +1,205 @@
+#include "accounts/model/ReciboEmail.h"
+
+#include "core/dates/DataDiasFunc.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
+#include "core/server/ServerLock.h"
+#include "members/model/FichaSocio.h"
+#include "platform/VbError.h"
+#include "platform/fs/Paths.h"
+#include "platform/mail/MailMessage.h"
+#include "platform/regional/Regional.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace ReciboEmail {
+
+namespace {
+
+const QString q = QStringLiteral("\"");
+const QString F = QStringLiteral("<font face=\"verdana\" size=2>");
+
+QString dataPorExtenso(const QString& data)
+{
+    try {
+        return DataDiasFunc::DataExtensoDiaSemana(data);
+    } catch (const VbError&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+DadosColectividade LerColectividade()
+{
+    const RecordFile ficheiro(DadosColectividade::fileName, DadosColectividade::length);
+    DadosColectividade d = ficheiro.read<DadosColectividade>(1);
+    for (QString* t : {&d.Nome, &d.Morada, &d.Localidade, &d.NIF, &d.Reservado1, &d.Telefone, &d.Reservado2,
+                       &d.Reservado3, &d.Reservado4, &d.Email, &d.Reservado5, &d.Reservado6})
+        *t = t->trimmed();
+    return d;
+}
+
+QString Escapar(const QString& texto)
+{
+    QString s;
+    s.reserve(texto.size());
+    for (const QChar c : texto) {
+        switch (c.unicode()) {
+        case '&': s += QStringLiteral("&amp;"); break;
+        case '<': s += QStringLiteral("&lt;"); break;
+        case '>': s += QStringLiteral("&gt;"); break;
+        case '"': s += QStringLiteral("&quot;"); break;
+        default: s += c;
+        }
+    }
+    return s;
+}
+
+QString Frase(const ImpressaoRecibos::Recibo& r)
+{
+    ImpressaoRecibos::FormaFrase forma;
+    forma.contribuinteSoComNumero = true;
+    forma.espacoAposContribuinte = true;
+    forma.virgulaAntesDeEm = false;
+    forma.extensoSoComEuro = false;
+    return ImpressaoRecibos::Frase(r, forma);
+}
+
+QString Assunto(const ImpressaoRecibos::Recibo& r) { return ImpressaoRecibos::Titulo(r); }
+
+QString Mensagem(const ImpressaoRecibos::Recibo& r, const DadosColectividade& d, const QString& logo)
+{
+    QString m;
+    // Head.
+    m += QStringLiteral("<!DOCTYPE HTML PUBLIC ") + q + QStringLiteral("-//W3C//DTD HTML 4.0 Transitional//EN") + q +
+         u'>';
+    m += QStringLiteral("<HTML><HEAD>");
+    m += QStringLiteral("<META content=") + q + QStringLiteral("text/html; charset=utf-8") + q +
+         QStringLiteral(" http-equiv=Content-Type>");
+    m += QStringLiteral("<META name=GENERATOR content=") + q + QStringLiteral("MSHTML 8.00.6001.18928") + q +
+         QStringLiteral("></HEAD>");
+    m += QStringLiteral("<BODY>");
+    // Letterhead.
+    m += QStringLiteral("<TABLE style=") + q + QStringLiteral("WIDTH: 580px") + q +
+         QStringLiteral(" border=0 cellSpacing=0 borderColor=#FFFFFF cellPadding=2>");
+    m += QStringLiteral("  <TBODY> ");
+    m += QStringLiteral("  <TR> ");
+    m += QStringLiteral("    <TD bgColor=#FFFFFF width=") + q + QStringLiteral("90") + q + u'>';
+    if (!logo.isEmpty())
+        m += QStringLiteral("<img src=") + q + logo + q + QStringLiteral(" WIDTH=90>");
+    m += QStringLiteral("</TD>");
+    m += QStringLiteral("    <TD bgColor=#FFFFFF width=") + q + QStringLiteral("100%") + q + u'>';
+    m += QStringLiteral("    <P ALIGN=LEFT><FONT FACE=VERDANA SIZE=3><b>");
+    m += Escapar(d.Nome.trimmed());
+    m += QStringLiteral("</b></FONT><BR><FONT FACE=VERDANA SIZE=2>");
+    m += Escapar(d.Morada.trimmed());
+    m += QStringLiteral("<BR>");
+    m += Escapar(d.Localidade.trimmed());
+    m += QStringLiteral("<BR>Contribuinte nº");
+    m += Escapar(d.NIF.trimmed());
+    m += QStringLiteral("<BR>Email:");
+    m += Escapar(d.Email.trimmed());
+    // Title, date and sentence rows.
+    m += QStringLiteral("  </TR><TR><TD ALIGN=RIGHT COLSPAN=2><FONT FACE=VERDANA SIZE=3><b>");
+    m += Escapar(Assunto(r));
+    m += QStringLiteral("</b></FONT></TD></TR>");
+    m += QStringLiteral("  </TR><TR><TD ALIGN=LEFT COLSPAN=2><FONT FACE=VERDANA SIZE=2>");
+    m += Escapar(dataPorExtenso(r.Data));
+    m += QStringLiteral("<BR></FONT></TD></TR>");
+    m += QStringLiteral("  </TR><TR><TD ALIGN=LEFT COLSPAN=2><FONT FACE=VERDANA SIZE=2><br>");
+    m += Escapar(Frase(r));
+    m += QStringLiteral("</FONT></TD></TR>");
+    m += QStringLiteral("  </TBODY></TABLE><BR>");
+    // The lines.
+    m += QStringLiteral("<TABLE style=") + q + QStringLiteral("WIDTH: 580px") + q +
+         QStringLiteral(" border=1 cellSpacing=1 borderColor=#000080 cellPadding=5>");
+    m += QStringLiteral("  <TBODY> ");
+    m += QStringLiteral("  <TR> ");
+    const struct {
+        const char* largura;
+        const char* texto;
+    } cabecas[] = {{"80px", "Data"}, {"200px", "Documento"}, {"200px", "Nº Doc"}, {"100px", "Valor"}};
+    for (const auto& c : cabecas)
+        m += QStringLiteral("    <TD bgColor=#d6e6fa width=") + q + QString::fromLatin1(c.largura) + q +
+             QStringLiteral(" align=") + q + QStringLiteral("center") + q + u'>' + F + QString::fromUtf8(c.texto) +
+             QStringLiteral("</font></TD>");
+    m += QStringLiteral("    </TR>");
+    const auto celula = [&](const char* largura, const char* alinhamento, const QString& texto) {
+        m += QStringLiteral("    <TD bgColor=#ffffff width=") + q + QString::fromLatin1(largura) + q +
+             QStringLiteral("align=") + q + QString::fromLatin1(alinhamento) + q + u'>' + F + Escapar(texto) +
+             QStringLiteral("</font></TD>");
+    };
+    for (const ImpressaoRecibos::LinhaDocumento& l : r.Linhas) {
+        m += QStringLiteral("  <TR> ");
+        celula("80px", "center", l.Data.trimmed());
+        celula("200px", "left", l.Descricao.trimmed());
+        celula("200px", "left", l.NumDoc.trimmed());
+        celula("100px", "right", Regional::formatCurrency(l.Valor));
+        m += QStringLiteral("    </TR>");
+    }
+    m += QStringLiteral(
+        "</TBODY></TABLE><p><br>Com os melhores cumprimentos,<br><br>A direcção<br><br></p></BODY></HTML>");
+    return m;
+}
+
+QString CaminhoLogo()
+{
+    if (!GerirFicheiros::FicheiroExiste(LogoMail)) {
+        bool existe = false;
+        const QString origem = Paths::resolve(Logo, &existe);
+        if (!existe || !QFile::copy(origem, Paths::resolve(LogoMail)))
+            return {};
+    }
+    QString pasta = QDir::toNativeSeparators(QDir::currentPath());
+    if (!pasta.endsWith(QDir::separator()))
+        pasta += QDir::separator();
+    return pasta + LogoMail;
+}
+
+QString Normalizar(const QString& endereco) { return endereco.trimmed().toLower(); }
+
+Failure ValidarEndereco(const QString& endereco)
+{
+    const QString e = Normalizar(endereco);
+    if (e.isEmpty())
+        return {0, QStringLiteral("Indique o E-mail do sócio.")};
+    if (e.size() > MaxEndereco)
+        return {0, QStringLiteral("O E-mail indicado tem mais de %1 caracteres.").arg(MaxEndereco)};
+    if (!MailMessage::validAddress(e))
+        return {0, QStringLiteral("O E-mail indicado não é válido."
+                                  "\n\n"
+                                  "Indique um só endereço, na forma nome@dominio.pt.")};
+    return {};
+}
+
+QString EmailDaFicha(double codInt)
+{
+    if (!(codInt >= 1))
+        return {};
+    const RecordFile ficheiro(FichaSocio2::fileName, FichaSocio2::length);
+    return Normalizar(ficheiro.read<FichaSocio2>(qint64(codInt)).Email);
+}
+
+Failure GuardarEmail(double codInt, const QString& endereco, Servidor::AvisoEspera* aviso)
+{
+    const QString naoGrava = QStringLiteral("Não foi possível gravar o E-mail na ficha do sócio.");
+    if (!(codInt >= 1))
+        return {0, naoGrava};
+    const ServerLock bloqueio(aviso);
+    if (!bloqueio.held())
+        return {0, bloqueio.error() ? naoGrava : Servidor::TextoOcupado};
+    RecordFile ficheiro(FichaSocio2::fileName, FichaSocio2::length);
+    if (!ficheiro.isWritable())
+        return {VbErrors::PermissionDenied, naoGrava};
+    FichaSocio2 f = ficheiro.read<FichaSocio2>(qint64(codInt));
+    if (ficheiro.error())
+        return {ficheiro.error(), naoGrava};
+    f.Email = Normalizar(endereco);
+    if (!ficheiro.write(qint64(codInt), f) || !ficheiro.flush())
+        return {ficheiro.error(), naoGrava};
+    return {};
+}
+
+}  // namespace ReciboEmail
