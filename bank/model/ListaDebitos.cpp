@@ -30,15 +30,11 @@ struct Coluna {
     double esquerda, direita;
 };
 constexpr Coluna Colunas[] = {
-    {"NºSócio", 0, 1.5},        {"Nome do Sócio", 1.5, 7}, {"N.I.B.", 7, 12},
-    {"Sit", 12, 13},            {"Banco", 13, 18.5},       {"Ref.Empresa", 18.5, 21.5},
-    {"Ref.Transf.", 21.5, 24.5}, {"Valor Tranf.", 24.5, 27},
+    {"NºSócio", 0, 1.5}, {"Nome do Sócio", 1.5, 7},   {"N.I.B.", 7, 12},           {"Sit", 12, 13},
+    {"Banco", 13, 18.5}, {"Ref.Empresa", 18.5, 21.5}, {"Ref.Transf.", 21.5, 24.5}, {"Valor Tranf.", 24.5, 27},
 };
 
-bool imprime(const LinhaDebito& l, Filtro filtro)
-{
-    return filtro == Todas || (filtro == Aceites) == l.aceite();
-}
+bool imprime(const LinhaDebito& l, Filtro filtro) { return filtro == Todas || (filtro == Aceites) == l.aceite(); }
 
 Paginador::Regras regras() { return {LinhasPagina, Passo, false}; }
 
@@ -51,7 +47,8 @@ QString NIBAgrupado(const QString& nib)
 
 int Paginas(const std::vector<LinhaDebito>& linhas, Filtro filtro)
 {
-    const auto n = std::count_if(linhas.begin(), linhas.end(), [&](const LinhaDebito& l) { return imprime(l, filtro); });
+    const auto n =
+        std::count_if(linhas.begin(), linhas.end(), [&](const LinhaDebito& l) { return imprime(l, filtro); });
     return Paginador::paginas(int(n), regras());
 }
 

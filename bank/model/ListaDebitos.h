@@ -23,7 +23,11 @@ inline const QString TotalADebitar = QStringLiteral("Total a Debitar");
 
 constexpr int LinhasPagina = 27;
 
-enum Filtro { Todas = 0, Aceites = 1, Recusadas = 2 };  // the options "Imprimir toda a tabela", "só válidas", "só inválidas"
+enum Filtro {
+    Todas = 0,
+    Aceites = 1,
+    Recusadas = 2
+};  // the options "Imprimir toda a tabela", "só válidas", "só inválidas"
 
 struct Opcoes {
     Filtro filtro = Aceites;

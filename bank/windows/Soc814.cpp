@@ -120,12 +120,22 @@ QList<ControlDesenho> tabela()
     const double w = Largura, h = Altura;
     QList<ControlDesenho> t = {
         {"VB.Image", "SB1", {0, 0, 100, 100}, Oculta(), -1, {}},
-        {"Dunmar.LabelEscuro", "Lb1", {120, 120, w - 240, 420},
-         Painel(Escuro, "Exportar Ficheiro Tipo PS-2 para o Banco", Branco), -1, {}, L::Width},
+        {"Dunmar.LabelEscuro",
+         "Lb1",
+         {120, 120, w - 240, 420},
+         Painel(Escuro, "Exportar Ficheiro Tipo PS-2 para o Banco", Branco),
+         -1,
+         {},
+         L::Width},
         {"Kestrin.BtImg", "BtImg8", {w - 1380, 52, 1100, 315}, Botao("Ajuda"), -1, "Lb1", L::Left},
         {"Dunmar.LabelEscuro", "Fr3", {120, 660, w - 240, h - 1620}, Painel(Face), -1, {}, L::Width | L::Height},
-        {"Dunmar.LabelEscuro", "Fr3Titulo", {60, 60, w - 360, 330},
-         Painel(Escuro, "Relação de Sócios a quem efectuar Débito Bancário", Branco), -1, "Fr3", L::Width},
+        {"Dunmar.LabelEscuro",
+         "Fr3Titulo",
+         {60, 60, w - 360, 330},
+         Painel(Escuro, "Relação de Sócios a quem efectuar Débito Bancário", Branco),
+         -1,
+         "Fr3",
+         L::Width},
         {"Dunmar.LabelEscuro", "Totais", {60, h - 2220, 7800, 540}, Painel(Face), -1, "Fr3", L::Top},
     };
     int n = 0;
@@ -138,7 +148,12 @@ QList<ControlDesenho> tabela()
                                       {"BtImg6", "Exportar Ficheiro"},
                                       {"BtImg7", "Imprimir Mapa"},
                                       {"Botao1", "Voltar"}}) {
-        t.append({"Kestrin.BtImg", nome, {x, h - 840, 1680, 495}, Botao(QString::fromUtf8(texto)), -1, {},
+        t.append({"Kestrin.BtImg",
+                  nome,
+                  {x, h - 840, 1680, 495},
+                  Botao(QString::fromUtf8(texto)),
+                  -1,
+                  {},
                   L::Left | L::Top});
         x += 1740;
     }
@@ -148,8 +163,12 @@ QList<ControlDesenho> tabela()
         const QString p = QStringLiteral("FR1");
         const double ph = 4860;
         t += {{"Dunmar.LabelEscuro", p, {0, 0, LarguraPainel, ph}, Painel(Face), -1, {}},
-              {"Dunmar.LabelEscuro", "FR1Titulo", {60, 60, LarguraPainel - 120, 390},
-               Painel(Escuro, "Dados da colectividade e da Transferência", Branco), -1, p}};
+              {"Dunmar.LabelEscuro",
+               "FR1Titulo",
+               {60, 60, LarguraPainel - 120, 390},
+               Painel(Escuro, "Dados da colectividade e da Transferência", Branco),
+               -1,
+               p}};
         rotulo(t, p, n, "N.I.B. da Colectividade", {240, 560, 3000, 300});
         rotulo(t, p, n, "Banco", {240, 860, 800, 260});
         rotulo(t, p, n, "Balcão", {1100, 860, 800, 260});
@@ -181,11 +200,15 @@ QList<ControlDesenho> tabela()
         const QString p = QStringLiteral("Fr2");
         const double ph = 5220;
         t += {{"Dunmar.LabelEscuro", p, {0, 0, LarguraPainel, ph}, Painel(Face), -1, {}},
-              {"Dunmar.LabelEscuro", "Fr2Titulo", {60, 60, LarguraPainel - 120, 390},
-               Painel(Escuro, "Sócios a quem efectuar Débitos Directos", Branco), -1, p}};
+              {"Dunmar.LabelEscuro",
+               "Fr2Titulo",
+               {60, 60, LarguraPainel - 120, 390},
+               Painel(Escuro, "Sócios a quem efectuar Débitos Directos", Branco),
+               -1,
+               p}};
         double y = 600;
-        const auto campo = [&](const char* legenda, const char* id, const char* nome, double esquerda,
-                               double largura, PropertyBag bag, double larguraLegenda = 1900) {
+        const auto campo = [&](const char* legenda, const char* id, const char* nome, double esquerda, double largura,
+                               PropertyBag bag, double larguraLegenda = 1900) {
             rotulo(t, p, n, legenda, {esquerda, y + 30, larguraLegenda, 300});
             t.append({id, nome, {esquerda + larguraLegenda + 20, y, largura, 345}, std::move(bag), -1, p});
         };
@@ -207,8 +230,8 @@ QList<ControlDesenho> tabela()
         y += 420;
         campo("Debitar apenas Doc. Pendentes até....:", "Quilla.Txt", "Txt13", 240, 1300, Caixa(false, 2), 3400);
         y += 480;
-        t.append({"Vindal.ChBx", "ChBx1", {240, y, 4200, 345}, Marca("Mostrar apenas operações a efectuar ", true), -1,
-                  p});
+        t.append(
+            {"Vindal.ChBx", "ChBx1", {240, y, 4200, 345}, Marca("Mostrar apenas operações a efectuar ", true), -1, p});
         t += {{"Kestrin.BtImg", "BtImg4", {2880, ph - 660, 2000, 495}, Botao("Continuar"), -1, p},
               {"Kestrin.BtImg", "BtImg5", {4980, ph - 660, 2000, 495}, Botao("Cancelar"), -1, p}};
     }
@@ -218,13 +241,21 @@ QList<ControlDesenho> tabela()
         const QString p = QStringLiteral("Frame1");
         const double ph = 3900;
         t += {{"Dunmar.LabelEscuro", p, {0, 0, LarguraPainel, ph}, Painel(Face), -1, {}},
-              {"Dunmar.LabelEscuro", "Frame1Titulo", {60, 60, LarguraPainel - 120, 390},
-               Painel(Escuro, "Imprimir a Listagem de Sócios", Branco), -1, p}};
+              {"Dunmar.LabelEscuro",
+               "Frame1Titulo",
+               {60, 60, LarguraPainel - 120, 390},
+               Painel(Escuro, "Imprimir a Listagem de Sócios", Branco),
+               -1,
+               p}};
         const char* opcoes[] = {"Imprimir toda a tabela", "Imprimir só operações válidas",
                                 "Imprimir só operações inválidas"};
         for (int i = 0; i < 3; ++i)
-            t.append({"VB.OptionButton", "Option1", {480, 600 + i * 340.0, 5400, 300},
-                      Opcao(QString::fromUtf8(opcoes[i]), i == 1), i, p});
+            t.append({"VB.OptionButton",
+                      "Option1",
+                      {480, 600 + i * 340.0, 5400, 300},
+                      Opcao(QString::fromUtf8(opcoes[i]), i == 1),
+                      i,
+                      p});
         rotulo(t, p, n, "Tipo de Letra........:", {240, 1710, 1900, 300});
         t += {{"Dunmar.LabelEscuro", "Letra", {2160, 1680, 2400, 345}, Painel(Branco, "Arial", 0, 0), -1, p},
               {"Dunmar.LabelEscuro", "TLetra", {4620, 1680, 600, 345}, Painel(Branco, "8", 0, 2), -1, p}};
@@ -272,9 +303,16 @@ Soc814::Soc814(QWidget* parent)
         painel->hide();
         Centrar(*this, *painel);
     }
+    // The shadow was painted where the panel stood: once the panel is centred
+    // elsewhere, it would lie over the list on its own.
+    designLayout().addStep([this](int, int) {
+        if (size() != m_tamanhoSombra && m_sb1->isVisible())
+            m_sb1->hide();
+        m_tamanhoSombra = size();
+    });
     const std::pair<const char*, const char*> formatos[] = {
-        {"Txt1", "0000"},   {"Txt2", "0000"},  {"Txt3", "00000000000"}, {"Txt4", "00"},
-        {"Txt11", "000000"}, {"Txt10", "0.00"}, {"Txt12", "0.00"},        {"Txt14", "0.00"}};
+        {"Txt1", "0000"},    {"Txt2", "0000"},  {"Txt3", "00000000000"}, {"Txt4", "00"},
+        {"Txt11", "000000"}, {"Txt10", "0.00"}, {"Txt12", "0.00"},       {"Txt14", "0.00"}};
     for (const auto& [nome, formato] : formatos) {
         Txt* t = caixa(QString::fromLatin1(nome));
         t->writeValNum(true);
@@ -296,8 +334,7 @@ Soc814::Soc814(QWidget* parent)
     };
     clicar(QStringLiteral("BtImg1"), [this] { continuarFR1(); });
     clicar(QStringLiteral("BtImg2"), [this] { EsconderPainel(*m_sb1, *m_fr1); });
-    clicar(QStringLiteral("BtImg9"),
-           [this] { Ajudas::MostrarAjuda(QStringLiteral("ajuda\\debitdirect2.rtf"), this); });
+    clicar(QStringLiteral("BtImg9"), [this] { Ajudas::MostrarAjuda(QStringLiteral("ajuda\\debitdirect2.rtf"), this); });
     clicar(QStringLiteral("BtImg4"), [this] { seleccionar(); });
     clicar(QStringLiteral("BtImg5"), [this] { EsconderPainel(*m_sb1, *m_fr2); });
     clicar(QStringLiteral("BtImg3"), [this] {
@@ -327,10 +364,11 @@ Soc814::Soc814(QWidget* parent)
     // Enter moves on from the bank code to the branch, the account, the date.
     const std::pair<const char*, const char*> enter[] = {{"Txt1", "Txt2"}, {"Txt2", "Txt3"}, {"Txt3", "Txt6"}};
     for (const auto& [de, para] : enter)
-        connect(caixa(QString::fromLatin1(de)), &TextBox::KeyPress, this, [this, seguinte = QString::fromLatin1(para)](qint16& tecla) {
-            if (tecla == 13)
-                caixa(seguinte)->setFocus();
-        });
+        connect(caixa(QString::fromLatin1(de)), &TextBox::KeyPress, this,
+                [this, seguinte = QString::fromLatin1(para)](qint16& tecla) {
+                    if (tecla == 13)
+                        caixa(seguinte)->setFocus();
+                });
     connect(caixa(QStringLiteral("Txt7")), &TextBox::KeyPress, this, [this](qint16& tecla) { teclaRef(tecla); });
     connect(qApp, &QApplication::focusChanged, this, &Soc814::focoSaiu);
     connect(m_grid1, &MSFlexGrid::Click, this, [this] { ordenarCabecalho(); });
@@ -477,9 +515,8 @@ void Soc814::focoSaiu(QWidget* antes, QWidget* agora)
                       conta = texto(QStringLiteral("Txt3"));
         const auto numerico = [](const QString& s) { return Regional::parseNumber(s).has_value(); };
         if (numerico(banco) && numerico(balcao) && numerico(conta))
-            legenda(QStringLiteral("Txt4"), Regional::formatNumber(nibS::DigitosNIB((banco + balcao + conta)
-                                                                                        .rightJustified(19, u'0')),
-                                                                   u"00"));
+            legenda(QStringLiteral("Txt4"),
+                    Regional::formatNumber(nibS::DigitosNIB((banco + balcao + conta).rightJustified(19, u'0')), u"00"));
     } else if (saiu("Txt4")) {
         if (comprimento("Txt4") != 2)
             voltarA("Txt4");
@@ -505,9 +542,9 @@ void Soc814::continuarFR1()
 {
     if (texto(QStringLiteral("Txt7")).isEmpty()) {
         const QDate hoje = Clock::today();
-        MsgBox::info(this, QStringLiteral("Indique a referência da operação. Ex. ")
-                                      + DataDiasFunc::NomeDoMes(qint16(hoje.month())).left(3).toUpper()
-                                      + QString::number(hoje.year()));
+        MsgBox::info(this, QStringLiteral("Indique a referência da operação. Ex. ") +
+                               DataDiasFunc::NomeDoMes(qint16(hoje.month())).left(3).toUpper() +
+                               QString::number(hoje.year()));
         caixa(QStringLiteral("Txt7"))->setFocus();
         return;
     }
@@ -520,8 +557,8 @@ void Soc814::continuarFR1()
     d.CodEntidadeCredora = texto(QStringLiteral("Txt11"));
     if (!d.Gravar())
         MsgBox::exclamation(this, QStringLiteral("Não foi possível gravar os dados da colectividade em \"%1\". "
-                                             "Continuam a valer para esta transação.")
-                                  .arg(DefinicoesPS2::fileName));
+                                                 "Continuam a valer para esta transação.")
+                                      .arg(DefinicoesPS2::fileName));
     EsconderPainel(*m_sb1, *m_fr1);
     MostrarPainel(*m_sb1, *m_fr2, *this);
 }
@@ -689,8 +726,8 @@ void Soc814::imprimir()
         ImpreCxTxt::closeSpool();
         if (!spool.isEmpty())
             QFile::remove(spool);
-        MsgBox::critical(this, QStringLiteral("Não foi possível preparar a listagem: ")
-                                   + ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(this, QStringLiteral("Não foi possível preparar a listagem: ") +
+                                   ErrosNomes::NomeErro(qint16(e.number), e.description));
         return;
     }
     currentPrinter().setPageOrientation(QPageLayout::Landscape);

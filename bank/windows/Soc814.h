@@ -68,4 +68,5 @@ private:
     QWidget* m_frame1 = nullptr;
     QPixmap m_iconeAceite, m_iconeRecusado;
     QFont m_fonteDialogo;
+    QSize m_tamanhoSombra;  // the window's size when the panel's shadow was last valid
 };

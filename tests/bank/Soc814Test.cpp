@@ -158,8 +158,8 @@ TEST_F(JanelaPS2, TheSelectionIsListedWithReasonsIconsAndTotalsAndSortedByATitle
     EXPECT_FALSE(Controlo(*w, "Fr2")->isVisible());
     MSFlexGrid* g = grelha(w);
     EXPECT_EQ(coluna(w, 1), (QStringList{"1", "2", "3", "4", "5"}));
-    EXPECT_EQ(coluna(w, 5), (QStringList{"Banco Azul", "Banco Azul", "Banco Verde", "NIB inválido",
-                                         "Valor C/c fora do Intervalo"}));
+    EXPECT_EQ(coluna(w, 5),
+              (QStringList{"Banco Azul", "Banco Azul", "Banco Verde", "NIB inválido", "Valor C/c fora do Intervalo"}));
     EXPECT_EQ(coluna(w, 8), (QStringList{"12,50 €", "100,00 €", "0,01 €", "0,00 €", "150,00 €"}));
     EXPECT_EQ(coluna(w, 9), (QStringList{"12,50 €", "112,50 €", "112,51 €", "", ""}));
     EXPECT_EQ(coluna(w, 10), (QStringList{"1", "1", "1", "2", "2"}));
@@ -302,7 +302,8 @@ TEST_F(JanelaPS2, AListThatCannotBeSpooledIsToldAndNothingIsShown)
     }
     ASSERT_EQ(mensagens.shown.size(), 1);
     EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(mensagens.shown[0].text.startsWith("Não foi possível preparar a listagem")) << qPrintable(mensagens.shown[0].text);
+    EXPECT_TRUE(mensagens.shown[0].text.startsWith("Não foi possível preparar a listagem"))
+        << qPrintable(mensagens.shown[0].text);
     EXPECT_TRUE(previsao().isEmpty());
     EXPECT_TRUE(ImpreCxTxt::openSpoolPath().isEmpty());
 }
