@@ -6,6 +6,8 @@
 #include "platform/fs/Paths.h"
 
 #include <QFile>
+#include <QSet>
+#include <algorithm>
 #include <limits>
 
 QString FichaBancaria::NIB() const { return CodBanco + CodBalcao + NumConta + DigitosControlo; }
@@ -54,6 +56,27 @@ QString ConverterLayoutAntigo()
     if (const Failure f = saveWholeFile(ficheiroNovo, novo); f)
         return f.text + QStringLiteral(" Nada foi alterado.");
     return Finalizado;
+}
+
+QStringList NomesDosBancos()
+{
+    QSet<QString> vistos;
+    QStringList nomes;
+    const RecordFile f(FichaBancaria::fileName, FichaBancaria::length);
+    f.scanFields<&FichaBancaria::NomeBanco>([&](qint64, const FichaBancaria& b) {
+        QString nome = b.NomeBanco;
+        while (nome.endsWith(u' '))
+            nome.chop(1);
+        if (!nome.trimmed().isEmpty() && !vistos.contains(nome)) {
+            vistos.insert(nome);
+            nomes << nome;
+        }
+        return true;
+    });
+    f.check();
+    std::stable_sort(nomes.begin(), nomes.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return nomes;
 }
 
 }  // namespace FichasBancarias

@@ -5,6 +5,7 @@
 // account and check digits joined. A blank account number means the member
 // has given no direct-debit authorisation.
 #include <QString>
+#include <QStringList>
 
 struct FichaBancaria {
     static constexpr int length = 317;
@@ -79,5 +80,10 @@ FichaBancaria Ler(double codInt);
 // beside and renamed, so it is either complete or as it was. Returns the text
 // to show: Finalizado, or why the file could not be written.
 QString ConverterLayoutAntigo();
+
+// Every bank name the members' records hold (trailing blanks dropped, blank
+// names left out), once each, in alphabetical order without regard to case:
+// the bank range of the PS2 selection.
+QStringList NomesDosBancos();
 
 }  // namespace FichasBancarias

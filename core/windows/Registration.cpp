@@ -5,6 +5,7 @@
 #include "accounts/windows/SocCob1.h"
 #include "accounts/windows/soc32.h"
 #include "accounts/windows/SocNtRec.h"
+#include "bank/windows/Soc814.h"
 #include "collection/windows/soc331.h"
 #include "communication/windows/SocCirc.h"
 #include "core/windows/Ajudar2.h"
@@ -66,7 +67,6 @@ const QList<Janela>& Janelas()
         // Layout designer and mass printing
         {"CartoesDef", "Desenho de Modelos", {"OpFile"}},
         // Bank direct debits
-        {"Soc814", "Exportação de Ficheiro Tipo [PS2] Quotas/Banco", {}},
         {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
         {"Soc39", "Definições de Situação de Movimentos", {}},
         // Member communication and events
@@ -121,6 +121,7 @@ void RegistarJanelas(WindowRegistry& registry)
     SOC591::Registar(registry);
     SocAk2::Registar(registry);
     SocCirc::Registar(registry);
+    Soc814::Registar(registry);
 }
 
 }  // namespace Registration
