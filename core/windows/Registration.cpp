@@ -26,6 +26,9 @@
 #include "layouts/windows/SocList.h"
 #include "members/windows/Soc841.h"
 #include "members/windows/Soc85.h"
+#include "members/windows/SocObs.h"
+#include "members/windows/soc151.h"
+#include "members/windows/soc57a.h"
 #include "members/windows/soc84.h"
 
 namespace Registration {
@@ -40,7 +43,6 @@ const QList<Janela>& Janelas()
         {"FrFoto", "Fotografia - Album", {}},
         {"FrFoto2", "Fotografia - Listagem", {}},
         {"SocFt", "Fotografia do Sócio", {"Socint"}},
-        {"soc57a", "Sócios com Agregados", {}},
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
         {"SocPort", "Mapas de Localização", {}},
         // Current accounts, payments and receipts
@@ -123,6 +125,9 @@ void RegistarJanelas(WindowRegistry& registry)
     soc84::Registar(registry);
     Soc841::Registar(registry);
     Soc85::Registar(registry);
+    SocObs::Registar(registry);
+    soc151::Registar(registry);
+    soc57a::Registar(registry);
     SocList::Registar(registry);
     SOC591::Registar(registry);
     SocAk2::Registar(registry);
