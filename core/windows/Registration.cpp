@@ -26,10 +26,11 @@
 #include "layouts/windows/SocList.h"
 #include "members/windows/Soc841.h"
 #include "members/windows/Soc85.h"
+#include "members/windows/soc84.h"
+
 #include "members/windows/SocObs.h"
 #include "members/windows/soc151.h"
 #include "members/windows/soc57a.h"
-#include "members/windows/soc84.h"
 
 namespace Registration {
 

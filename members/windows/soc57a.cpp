@@ -2,6 +2,7 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
+#include "OCX/frame/PushButton.h"
 #include "accounts/windows/WindowParts.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
@@ -54,6 +55,17 @@ ControlDesenho legenda(const char* nome, const char* texto, QRectF lugar, const 
             -1,         QString::fromLatin1(contentor)};
 }
 
+// A count of the statistics strip.
+ControlDesenho contador(const char* nome, double x)
+{
+    return {"Dunmar.LabelEscuro",
+            QString::fromLatin1(nome),
+            {x, 120, 700, 345},
+            Painel(Branco, QStringLiteral("0000"), 0, 2),
+            -1,
+            QStringLiteral("LB4")};
+}
+
 ControlDesenho caixaNumero(const char* nome, QRectF lugar)
 {
     return {"Quilla.Txt", QString::fromLatin1(nome), lugar, Caixa(true, 2), -1, QStringLiteral("FCons")};
@@ -84,25 +96,15 @@ QList<ControlDesenho> tabela()
         {"VB.Image", "Image1", {0, 0, W, 60}, {{"Stretch", true}}, -1, {}, L::Width},
         {"Dunmar.LabelEscuro", "topo", {120, 120, W - 240, 375}, Painel(Escuro, Titulo, Branco), -1, {}, L::Width},
         {"Dunmar.LabelEscuro", "Fundo", {120, 600, W - 240, H - 1560}, Painel(Face), -1, {}, L::Width | L::Height},
-        {"Dunmar.LabelEscuro", "LB4", {120, H - 840, 6000, 600}, Painel(Face), -1, {}, L::Top},
-        legenda("Label8", "Nº de Sócios Listados.:", {120, 150, 1900, 300}, "LB4"),
-        {"Dunmar.LabelEscuro",
-         "Label9",
-         {2040, 120, 900, 345},
-         Painel(Branco, QStringLiteral("0000"), 0, 2),
-         -1,
-         QStringLiteral("LB4")},
-        legenda("Label2", "Nº de Agregados Listados.:", {3060, 150, 2000, 300}, "LB4"),
-        {"Dunmar.LabelEscuro",
-         "Label3",
-         {5040, 120, 900, 345},
-         Painel(Branco, QStringLiteral("0000"), 0, 2),
-         -1,
-         QStringLiteral("LB4")},
-        botao("Botao7", "Ver Ficha", {W - 6600, H - 780, 1560, 495}, "", L::Left | L::Top),
-        botao("Botao2", "Imprimir", {W - 4980, H - 780, 1560, 495}, "", L::Left | L::Top),
-        botao("Botao8", " Nova Consulta", {W - 3360, H - 780, 1560, 495}, "", L::Left | L::Top),
-        botao("Botao1", "Voltar", {W - 1740, H - 780, 1560, 495}, "", L::Left | L::Top),
+        {"Dunmar.LabelEscuro", "LB4", {120, H - 840, 6120, 600}, Painel(Face), -1, {}, L::Top},
+        legenda("Label8", "Nº de Sócios Listados.:", {90, 150, 1950, 300}, "LB4"),
+        contador("Label9", 2040),
+        legenda("Label2", "Nº de Agregados Listados.:", {2820, 150, 2300, 300}, "LB4"),
+        contador("Label3", 5160),
+        botao("Botao7", "Ver Ficha", {W - 5580, H - 780, 1320, 495}, "", L::Left | L::Top),
+        botao("Botao2", "Imprimir", {W - 4200, H - 780, 1320, 495}, "", L::Left | L::Top),
+        botao("Botao8", " Nova Consulta", {W - 2820, H - 780, 1320, 495}, "", L::Left | L::Top),
+        botao("Botao1", "Voltar", {W - 1440, H - 780, 1320, 495}, "", L::Left | L::Top),
         // The query panel.
         {"Dunmar.LabelEscuro", "FCons", {0, 0, LarguraPainel, AlturaPainel}, Painel(Face), -1, {}},
         {"Dunmar.LabelEscuro",
@@ -227,6 +229,7 @@ soc57a::soc57a(QWidget* parent) : WindowBase(Nome, Titulo, QSizeF(W, H), parent)
         m_grid1->setCol(0);
         verFicha();
     });
+    setWindowState(Qt::WindowMaximized);
     carregar();
 }
 
@@ -256,11 +259,17 @@ void soc57a::setLegenda(const QString& nome, const QString& texto)
         c->setProperty("Caption", texto);
 }
 
+void soc57a::ligar(const QString& nome, bool ligado)
+{
+    if (auto* b = Controlo<PushButton>(*this, nome))
+        b->writeEnabled(ligado);
+}
+
 void soc57a::carregar()
 {
     const WaitCursor busy;
     for (const char* nome : {"Botao2", "Botao7"})
-        Controlo(*this, QLatin1String(nome))->setEnabled(false);
+        ligar(QLatin1String(nome), false);
     if (const soc* principal = soc::instance(); principal && !principal->Image4().isNull())
         Controlo<QLabel>(*this, QStringLiteral("Image1"))->setPixmap(QPixmap::fromImage(principal->Image4()));
     m_grid1->setFixedCols(0);
@@ -337,7 +346,7 @@ void soc57a::consultar()
     }
     linhas.clear();
     for (const char* nome : {"Botao2", "Botao7"})
-        Controlo(*this, QLatin1String(nome))->setEnabled(n > 0);
+        ligar(QLatin1String(nome), n > 0);
     if (n > 0) {
         m_grid1->sortColumns(ListagemAgregados::ColNumero, ListagemAgregados::ColNumero,
                              GridRules::SortGenericAscending);
@@ -424,11 +433,10 @@ void soc57a::abrirConsulta()
 
 void soc57a::abrirImpressao()
 {
-    QWidget* botao2 = Controlo(*this, QStringLiteral("Botao2"));
     const WaitCursor busy;
-    botao2->setEnabled(false);
+    ligar(QStringLiteral("Botao2"), false);
     MostrarPainel(*m_sb1, *m_impressao, *this);
-    botao2->setEnabled(true);
+    ligar(QStringLiteral("Botao2"), true);
 }
 
 void soc57a::imprimir()
@@ -490,7 +498,7 @@ void soc57a::imprimir()
     if (guarda.stopRequested())
         return;
     for (const char* nome : {"Botao3", "Botao4"})
-        Controlo(*this, QLatin1String(nome))->setEnabled(true);
+        ligar(QLatin1String(nome), true);
     aguarde->hide();
 }
 

@@ -33,6 +33,7 @@ private:
     void fechar();
     QString legenda(const QString& nome) const;
     void setLegenda(const QString& nome, const QString& texto);
+    void ligar(const QString& nome, bool ligado);
 
     MSFlexGrid* m_grid1;
     QLabel* m_sb1;
