@@ -30,6 +30,10 @@
 #include "members/windows/Soc85.h"
 #include "members/windows/soc84.h"
 
+#include "members/windows/SocObs.h"
+#include "members/windows/soc151.h"
+#include "members/windows/soc57a.h"
+
 namespace Registration {
 
 const QList<Janela>& Janelas()
@@ -42,7 +46,6 @@ const QList<Janela>& Janelas()
         {"FrFoto", "Fotografia - Album", {}},
         {"FrFoto2", "Fotografia - Listagem", {}},
         {"SocFt", "Fotografia do Sócio", {"Socint"}},
-        {"soc57a", "Sócios com Agregados", {}},
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
         {"SocPort", "Mapas de Localização", {}},
         // Current accounts, payments and receipts
@@ -117,6 +120,9 @@ void RegistarJanelas(WindowRegistry& registry)
     soc84::Registar(registry);
     Soc841::Registar(registry);
     Soc85::Registar(registry);
+    SocObs::Registar(registry);
+    soc151::Registar(registry);
+    soc57a::Registar(registry);
     SocList::Registar(registry);
     SOC591::Registar(registry);
     SocAk2::Registar(registry);

@@ -1,0 +1,62 @@
+#include "members/model/ObservacoesEdicao.h"
+
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
+#include "core/text/ErrosNomes.h"
+#include "members/model/ObservacoesSocio.h"
+#include "members/model/RegistoSocio.h"
+
+namespace ObservacoesSocios {
+
+QString ParaFicheiro(const QString& caixa)
+{
+    QString t = caixa;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return t;
+}
+
+QString ParaCaixa(const QString& ficheiro)
+{
+    QString t = ficheiro;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
+Textos Ler(double codInt)
+{
+    // Reading never creates the file.
+    if (!(codInt > 0) || !GerirFicheiros::FicheiroExiste(ObservacoesSocio::fileName))
+        return {};
+    const RecordFile f(ObservacoesSocio::fileName, ObservacoesSocio::length);
+    const auto r = f.read<ObservacoesSocio>(qint64(codInt));
+    return {ParaCaixa(r.Louvores), ParaCaixa(r.Cargos), ParaCaixa(r.Castigos), ParaCaixa(r.OutrasObservacoes)};
+}
+
+Failure Gravar(double codInt, const Textos& textos)
+{
+    const QString oQue = QStringLiteral("as observações");
+    if (!(codInt > 0))
+        return {0, QStringLiteral("Não há sócio a que gravar as observações.")};
+    ObservacoesSocio r;
+    {
+        const RecordFile f(ObservacoesSocio::fileName, ObservacoesSocio::length);
+        r = f.read<ObservacoesSocio>(qint64(codInt));
+        // Saving over a record that could not be read would lose the texts it holds.
+        if (f.error())
+            return {f.error(), QStringLiteral("Não foi possível ler o ficheiro \"%1\".\n%2\nNada foi alterado.")
+                                   .arg(ObservacoesSocio::fileName,
+                                        ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription()))};
+    }
+    const auto cortado = [](const QString& t) { return ParaFicheiro(t).left(ObservacoesSocio::Largura); };
+    r.Louvores = cortado(textos[Louvores]);
+    r.Cargos = cortado(textos[Cargos]);
+    r.Castigos = cortado(textos[Castigos]);
+    r.OutrasObservacoes = cortado(textos[OutrasObservacoes]);
+    return RegistosSocio::GravarRegisto(ObservacoesSocio::fileName, ObservacoesSocio::length, qint64(codInt),
+                                        recordBytes(r), oQue);
+}
+
+}  // namespace ObservacoesSocios

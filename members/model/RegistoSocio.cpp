@@ -1,0 +1,37 @@
+#include "members/model/RegistoSocio.h"
+
+#include "core/files/RecordFile.h"
+#include "core/text/ErrosNomes.h"
+#include "platform/VbError.h"
+
+#include <QFile>
+
+namespace RegistosSocio {
+
+Failure GravarRegisto(const QString& ficheiro, int comprimento, qint64 numero, QByteArrayView registo,
+                      const QString& oQue)
+{
+    const auto falha = [&](int erro, const QString& descricao) {
+        return Failure{erro, QStringLiteral("Não foi possível gravar %1 no ficheiro \"%2\".\n%3\nNada foi alterado.")
+                                 .arg(oQue, ficheiro, ErrosNomes::NomeErro(qint16(erro), descricao))};
+    };
+    if (numero < 1 || registo.size() != comprimento)
+        return falha(VbErrors::BadRecordNumber, {});
+    RecordFile f(ficheiro, comprimento);
+    if (!f.isWritable())
+        return falha(f.error() ? f.error() : int(VbErrors::PermissionDenied), f.errorDescription());
+    const qint64 antes = f.size();
+    if (f.writeBytes(numero, registo) && f.flush() && !f.error())
+        return {};
+    const Failure razao = falha(f.error() ? f.error() : int(VbErrors::DeviceIO), f.errorDescription());
+    const QString caminho = f.path();
+    f.close();
+    // A record that extended the file and was written only in part would read
+    // back as a half record: the file gets its old length again.
+    QFile emDisco(caminho);
+    if (emDisco.size() > antes)
+        emDisco.resize(antes);
+    return razao;
+}
+
+}  // namespace RegistosSocio

@@ -1,0 +1,178 @@
+#include "members/windows/SocObs.h"
+
+#include "OCX/frame/PushButton.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/print/TextMeasurer.h"
+#include "core/records/CoresListagem.h"
+#include "core/server/Serv.h"
+#include "core/server/ServerLock.h"
+#include "core/text/ErrosNomes.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/VaCrv.h"
+#include "core/windows/WindowRegistry.h"
+#include "listings/model/ConsultaSocios.h"
+#include "members/model/ImpressaoObservacoes.h"
+#include "members/model/ObservacoesEdicao.h"
+#include "members/model/ObservacoesSocio.h"
+#include "members/windows/Aparencia.h"
+#include "platform/VbError.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/widgets/MsgBox.h"
+
+#include <QFile>
+#include <QTextEdit>
+
+namespace {
+
+using namespace AparenciaSocios;
+
+const QString Nome = QStringLiteral("SocObs");
+const QString Legenda = QStringLiteral("Observações");
+const QString CaixaTexto = QStringLiteral("RichTextLib.RichTextBox");
+constexpr const char* Caixas[] = {"Text1", "Text2", "Text3", "Text4"};
+
+QList<ControlDesenho> tabela()
+{
+    using L = DesignLayout;
+    return {
+        {Painel, "Lb1", {120, 120, 10560, 495}, titulo(Legenda), -1, {}, L::Width},
+        {Rotulo, "Label1", {120, 720, 5280, 285}, rotulo(QStringLiteral("Louvores e Distinções"), true), -1, {}},
+        {Rotulo, "Label2", {5520, 720, 5160, 285}, rotulo(QStringLiteral("Cargos"), true), -1, {}},
+        {CaixaTexto, "Text1", {120, 1020, 5280, 2640}, {}, -1, {}},
+        {CaixaTexto, "Text2", {5520, 1020, 5160, 2640}, {}, -1, {}},
+        {Rotulo, "Label3", {120, 3780, 5280, 285}, rotulo(QStringLiteral("Castigos"), true), -1, {}},
+        {Rotulo, "Label4", {5520, 3780, 5160, 285}, rotulo(QStringLiteral("Outras Observações"), true), -1, {}},
+        {CaixaTexto, "Text3", {120, 4080, 5280, 2640}, {}, -1, {}},
+        {CaixaTexto, "Text4", {5520, 4080, 5160, 2640}, {}, -1, {}},
+        {Botao, "BtImg1", {4920, 6900, 1800, 495}, botao(QStringLiteral("Gravar")), -1, {}},
+        {Botao, "BtImg2", {6900, 6900, 1800, 495}, botao(QStringLiteral("Imprimir")), -1, {}},
+        {Botao, "Botao1", {8880, 6900, 1800, 495}, botao(QStringLiteral("Voltar")), -1, {}},
+    };
+}
+
+}  // namespace
+
+SocObs::SocObs(QWidget* parent) : WindowBase(Nome, Legenda, QSizeF(10800, 7560), parent)
+{
+    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    ConstruirControlos(*this, tabela());
+    for (const char* nome : Caixas) {
+        auto* caixa = Controlo<QTextEdit>(*this, QLatin1String(nome));
+        caixa->setAcceptRichText(false);
+        caixa->setReadOnly(false);
+        caixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        caixa->setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    }
+    AoClicar(*this, QStringLiteral("BtImg1"), this, [this] { gravar(); });
+    AoClicar(*this, QStringLiteral("BtImg2"), this, [this] { imprimir(); });
+    AoClicar(*this, QStringLiteral("Botao1"), this, [this] { fechar(); });
+    m_codInt = addHiddenLabel(QStringLiteral("CodInt"), QStringLiteral("0"));
+    connect(m_codInt, &HiddenLabel::changed, this, [this] { carregar(); });
+    criarFicheiro();
+}
+
+void SocObs::Registar(WindowRegistry& registry)
+{
+    registry.add(Nome, [] { return new SocObs; });
+}
+
+double SocObs::codInt() const { return ConsultaSocios::Val(m_codInt->caption()); }
+
+void SocObs::criarFicheiro()
+{
+    Failure motivo;
+    switch (ObservacoesSocios::CriarFicheiroSeFaltar(&motivo)) {
+    case ObservacoesSocios::Criacao::Criado:
+        MsgBox::show(this, QMessageBox::NoIcon,
+                     QStringLiteral("Foi criado um ficheiro que controlará as observações a registar."));
+        break;
+    case ObservacoesSocios::Criacao::Falhou: MsgBox::critical(this, motivo.text); break;
+    case ObservacoesSocios::Criacao::JaExistia:
+    case ObservacoesSocios::Criacao::SemSocios: break;
+    }
+}
+
+void SocObs::carregar()
+{
+    const WaitCursor busy;
+    const ObservacoesSocios::Textos textos = ObservacoesSocios::Ler(codInt());
+    for (int i = 0; i < 4; ++i)
+        Controlo<QTextEdit>(*this, QLatin1String(Caixas[i]))->setPlainText(textos[size_t(i)]);
+}
+
+void SocObs::gravar()
+{
+    const LoopGuard guarda(*this);
+    if (!guarda.entered())
+        return;
+    auto* botao = Controlo<PushButton>(*this, QStringLiteral("BtImg1"));
+    botao->writeEnabled(false);
+    ObservacoesSocios::Textos textos;
+    for (int i = 0; i < 4; ++i)
+        textos[size_t(i)] = Controlo<QTextEdit>(*this, QLatin1String(Caixas[i]))->toPlainText();
+    Failure falha;
+    {
+        const ServerLock lock([this] { return Serv::Reservar(this); });
+        if (!lock.held()) {
+            // Serv has told the user the observations were not saved.
+            botao->writeEnabled(true);
+            return;
+        }
+        const WaitCursor busy;
+        falha = ObservacoesSocios::Gravar(codInt(), textos);
+    }
+    if (falha) {
+        MsgBox::critical(this, falha.text);
+        botao->writeEnabled(true);
+        return;
+    }
+    // One save per opening.
+    botao->writeCaption(QStringLiteral("Gravado"));
+}
+
+void SocObs::imprimir()
+{
+    const LoopGuard guarda(*this);
+    if (!guarda.entered())
+        return;
+    ObservacoesSocios::Textos textos;
+    for (int i = 0; i < 4; ++i)
+        textos[size_t(i)] = Controlo<QTextEdit>(*this, QLatin1String(Caixas[i]))->toPlainText();
+    QString spool;
+    try {
+        const WaitCursor busy;
+        const double codigo = codInt();
+        const FichaSocio socio =
+            codigo > 0 && GerirFicheiros::FicheiroExiste(FichaSocio::fileName)
+                ? RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(qint64(codigo))
+                : FichaSocio{};
+        spool = GerirFicheiros::FicheiroTemporario();
+        if (spool.isEmpty())
+            throw VbError(VbErrors::PathNotFound);
+        FontMetricsMeasurer medidor(nullptr, ScaleMode::Centimetres);
+        const int paginas =
+            ImpressaoObservacoes::Compor(socio, textos, CoresListagem::Ler(), Clock::today(), medidor, spool);
+        ImpreCxTxt::closeSpool();
+        VaCrv::Mostrar(spool, paginas);
+    } catch (const VbError& e) {
+        // Nothing half-composed is shown.
+        ImpreCxTxt::closeSpool();
+        if (!spool.isEmpty())
+            QFile::remove(spool);
+        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+    }
+}
+
+void SocObs::fechar()
+{
+    if (m_obj == u"SOC12")
+        if (WindowBase* viewer = WindowRegistry::instance().find(QStringLiteral("SOC12"))) {
+            if (QWidget* sombra = Controlo(*viewer, QStringLiteral("Sb2")))
+                sombra->hide();
+            viewer->setEnabled(true);
+        }
+    unload();
+}
