@@ -7,6 +7,7 @@
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/RegistoRecibos.h"
 #include "accounts/windows/EnchimentoGrelha.h"
+#include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "core/files/RecordFile.h"
 #include "core/records/Ultimosocio.h"
@@ -103,7 +104,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return BenchSupport::run(argc, argv, {{"BM_RegistoRecibos_Consulta", "BM_RegistoRecibos_Baseline", 2}});
 }

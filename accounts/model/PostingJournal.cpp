@@ -156,8 +156,14 @@ public:
             // Only what lay within the file is put back; the rest is cut off.
             const qint64 inicio = (w.record - 1) * w.recordLength;
             const qint64 dentro = std::clamp<qint64>(tamanhoAntes(f) - inicio, 0, w.bytes.size());
-            if (dentro > 0)
-                m_antes.push_back({&f, w.record, f.readBytes(w.record, 0, int(dentro))});
+            if (dentro > 0) {
+                QByteArray antes = f.readBytes(w.record, 0, int(dentro));
+                // Old bytes that could not be read are zeros: kept to be put
+                // back, they would blank the record when a later write fails.
+                if (f.error())
+                    return falhaDe(f);
+                m_antes.push_back({&f, w.record, std::move(antes)});
+            }
             if (f.error() || !f.writeBytes(w.record, w.bytes))
                 return falhaDe(f);
         }

@@ -1,12 +1,14 @@
 #include "accounts/model/RegistoRecibos.h"
 
 #include "accounts/model/CaixasListagem.h"
+#include "accounts/model/FormatosRapidos.h"
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/ReservaServidor.h"
 #include "core/dates/DataDiasFunc.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
+#include "core/files/StoredDate.h"
 #include "core/text/ErrosNomes.h"
 #include "members/model/FichaSocio.h"
 #include "platform/regional/Regional.h"
@@ -22,6 +24,49 @@ const QString NadaAnulado = QStringLiteral(" O recibo não foi anulado.");
 
 using ImpressaoRecibos::NumeroInicial;
 using ImpressaoRecibos::SemEspacosFinais;
+
+// The currency form of a value (Regional::formatCurrency): two texts a row for
+// up to a few hundred thousand rows, written at once where the value lies on
+// the cent grid, the general way otherwise, with the same text.
+QString moeda(double valor) { return FormatosRapidos::Valor(valor, true) + QStringLiteral(" €"); }
+
+// The named fields of records looked up by number again and again (the
+// member, e-mail and payment document of every listed receipt): the bytes
+// they span are read for the whole file in large blocks at the first lookup,
+// instead of one positioned read a lookup. A number outside what was read
+// goes to the file, as every lookup did, with its zeros or its failure.
+template <class R> class Consulta {
+public:
+    Consulta(const RecordFile& f, const Projection<R>& campos) : m_ficheiro(f), m_campos(campos) {}
+
+    // False when the file could not be read; f.error() tells why.
+    bool ler(qint64 n, R& into)
+    {
+        if (!m_lido) {
+            m_lido = true;
+            const int largura = m_campos.end() - m_campos.first();
+            m_bytes.reserve(m_ficheiro.recordCount() * largura);
+            if (!m_ficheiro.scan([&](qint64, QByteArrayView r) {
+                    m_bytes.append(r.sliced(m_campos.first(), largura));
+                    return true;
+                }))
+                return false;
+        }
+        const int largura = m_campos.end() - m_campos.first();
+        if (n >= 1 && n <= m_bytes.size() / largura) {
+            m_campos.apply(QByteArrayView(m_bytes.constData() + (n - 1) * largura, largura), into, m_campos.first());
+            return true;
+        }
+        m_ficheiro.readFields(n, m_campos, into);
+        return !m_ficheiro.error();
+    }
+
+private:
+    const RecordFile& m_ficheiro;
+    const Projection<R>& m_campos;
+    bool m_lido = false;
+    QByteArray m_bytes;
+};
 
 double valorMoeda(const QString& s)
 {
@@ -103,45 +148,65 @@ int CompararRecibos(const QString& a, const QString& b)
 
 Failure Procurar(const Criterios& c, const Destino& destino)
 {
+    using Cab = CabecalhoRecibo;
     const double dia1 = ValorDatas::ValorData(c.dataDe), dia2 = ValorDatas::ValorData(c.dataAte);
     const double socio1 = NumeroInicial(c.socioDe), socio2 = NumeroInicial(c.socioAte);
     const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const RecordFile pagamentos(DocPagamentoRecibo::fileName, DocPagamentoRecibo::length);
-    const RecordFile cabecalhos(CabecalhoRecibo::fileName, CabecalhoRecibo::length);
+    const RecordFile cabecalhos(Cab::fileName, Cab::length);
+    // Most headers fail the state or the dates: those are read straight from
+    // the bytes, and a header is decoded, its member's fields looked up, only
+    // when it passes them. Of the member record only the fields the row shows.
+    static const int emEstado = Fields<&Cab::Estado>::first(), emCodInt = Fields<&Cab::CodInt>::first(),
+                     emData = Fields<&Cab::Data>::first();
+    static const Projection<Cab> cabecalho = Projection<Cab>::all();
+    static const Projection<FichaSocio> doSocio(&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
+                                                &FichaSocio::Localidade, &FichaSocio::NIF);
+    static const Projection<FichaSocio2> email(&FichaSocio2::Email);
+    static const Projection<DocPagamentoRecibo> documento(&DocPagamentoRecibo::NumDocPag);
+    Consulta<FichaSocio> fichas(socios, doSocio);
+    Consulta<FichaSocio2> fichas2(socios2, email);
+    Consulta<DocPagamentoRecibo> documentos(pagamentos, documento);
+    Cab h;
+    FichaSocio f;
+    FichaSocio2 f2;
+    DocPagamentoRecibo pagamento;
     double soma = 0;
     const RecordFile* falhou = nullptr;
-    const bool lido = cabecalhos.scanRecords<CabecalhoRecibo>([&](qint64, const CabecalhoRecibo& h) {
-        if (h.Estado != float(c.modo))
+    const bool lido = cabecalhos.scan([&](qint64, QByteArrayView bytes) {
+        if (qFromLittleEndian<float>(bytes.data() + emEstado) != float(c.modo))
             return true;
-        const double dia = ValorDatas::ValorData(h.Data);
-        if (dia < dia1 || dia > dia2 || !(h.CodInt > 0))
+        const double dia = storedDayNumber(bytes.sliced(emData, Fields<&Cab::Data>::end() - emData));
+        const double codInt = qFromLittleEndian<double>(bytes.data() + emCodInt);
+        if (dia < dia1 || dia > dia2 || !(codInt > 0))
             return true;
-        const FichaSocio f = socios.read<FichaSocio>(qint64(h.CodInt));
-        if (socios.error()) {
+        if (!fichas.ler(qint64(codInt), f)) {
             falhou = &socios;
             return false;
         }
         const double numero = NumeroInicial(f.NumSocio);
         if (numero < socio1 || numero > socio2)
             return true;
+        cabecalho.apply(bytes, h);
         const QString recibo = SemEspacosFinais(h.NumRecibo);
         if (CompararRecibos(recibo, c.reciboDe) < 0 || CompararRecibos(recibo, c.reciboAte) > 0)
             return true;
-        const QString email = socios2.read<FichaSocio2>(qint64(h.CodInt)).Email.trimmed();
-        const QString docPag = SemEspacosFinais(pagamentos.read<DocPagamentoRecibo>(qint64(h.NumCab)).NumDocPag);
-        for (const RecordFile* r : {&socios2, &pagamentos})
-            if (r->error()) {
-                falhou = r;
-                return false;
-            }
+        if (!fichas2.ler(qint64(h.CodInt), f2)) {
+            falhou = &socios2;
+            return false;
+        }
+        if (!documentos.ler(qint64(h.NumCab), pagamento)) {
+            falhou = &pagamentos;
+            return false;
+        }
         soma += h.Valor;
         destino({QString::number(h.CodInt, 'f', 0), h.Data, SemEspacosFinais(f.NumSocio), SemEspacosFinais(f.Nome),
                  QString::number(h.PrimLinha, 'f', 0), QString::number(h.UltLinha, 'f', 0),
                  SemEspacosFinais(h.ModoPagamento), recibo, QString::number(h.NumCab, 'f', 0),
-                 QString::number(h.Estado), Regional::formatCurrency(h.Valor), Regional::formatCurrency(soma),
-                 SemEspacosFinais(f.NIF), docPag, QString::number(qint64(dia)), f.Morada.trimmed(),
-                 f.Localidade.trimmed(), email, f.NIF.trimmed()});
+                 QString::number(h.Estado), moeda(h.Valor), moeda(soma), SemEspacosFinais(f.NIF),
+                 SemEspacosFinais(pagamento.NumDocPag), QString::number(qint64(dia)), f.Morada.trimmed(),
+                 f.Localidade.trimmed(), f2.Email.trimmed(), f.NIF.trimmed()});
         return true;
     });
     if (falhou)

@@ -93,6 +93,25 @@ double Val(const QString& texto)
     return ok ? v : 0;
 }
 
+std::optional<double> Numero(QStringView texto)
+{
+    // Up to 15 digits are a whole number a double holds exactly: what the general reading gives.
+    if (!texto.isEmpty() && texto.size() <= 15) {
+        qint64 v = 0;
+        bool digitos = true;
+        for (const QChar c : texto) {
+            if (c.unicode() < u'0' || c.unicode() > u'9') {
+                digitos = false;
+                break;
+            }
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        if (digitos)
+            return double(v);
+    }
+    return Regional::parseNumber(texto);
+}
+
 std::optional<double> Limite(const QString& texto) { return Regional::parseNumber(texto); }
 
 QString Maiusculas(const QString& texto)
@@ -121,6 +140,39 @@ QString TextoGuardado(QByteArrayView registo, const Projection<FichaSocio>& camp
     return Cp1252::decode(bytes.first(n));
 }
 
+namespace {
+
+// A cell as the grid's generic sort compares it (GridRules::compareGeneric):
+// numbers before texts, numbers by value, texts without case and then with it.
+struct Chave {
+    std::optional<double> numero;
+    QString dobrado, texto;
+};
+
+Chave ChaveDe(const QString& texto)
+{
+    Chave k;
+    k.numero = Numero(texto);
+    if (!k.numero) {
+        k.dobrado = texto.toCaseFolded();
+        k.texto = texto;
+    }
+    return k;
+}
+
+int Comparar(const Chave& a, const Chave& b)
+{
+    if (a.numero && b.numero)
+        return *a.numero < *b.numero ? -1 : (*a.numero > *b.numero ? 1 : 0);
+    if (a.numero || b.numero)
+        return a.numero ? -1 : 1;
+    if (const int c = a.dobrado.compare(b.dobrado))
+        return c;
+    return a.texto.compare(b.texto);
+}
+
+}  // namespace
+
 void Ordenar(Resultado& r, int primeira, int ultima, int metodo)
 {
     if (r.linhas.size() < 2)
@@ -131,36 +183,35 @@ void Ordenar(Resultado& r, int primeira, int ultima, int metodo)
     };
     std::vector<int> ordem;
     if (metodo == GridRules::SortGenericAscending) {
-        // The grid's generic sort with the first column's keys read once: the
-        // other columns are compared only between rows equal on it, which
-        // keeps a sort of 100,000 rows on twelve columns from reading every cell.
-        struct Chave {
-            std::optional<double> numero;
-            QString dobrado;
-        };
+        // The grid's generic sort with each cell's key worked out once, when it
+        // is first compared: the first column's for every row, another's only
+        // for rows equal on the columns before it. A sort of 100,000 rows on
+        // twelve columns then reads few cells beyond the first column.
         const int n = int(r.linhas.size());
-        std::vector<Chave> chaves(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const QString t = texto(i, primeira);
-            chaves[size_t(i)].numero = Regional::parseNumber(t);
-            if (!chaves[size_t(i)].numero)
-                chaves[size_t(i)].dobrado = t.toCaseFolded();
-        }
-        ordem.resize(size_t(n));
-        for (int i = 0; i < n; ++i)
-            ordem[size_t(i)] = i;
-        std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
-            const Chave &ka = chaves[size_t(a)], &kb = chaves[size_t(b)];
-            if (ka.numero && kb.numero) {
-                if (*ka.numero != *kb.numero)
-                    return *ka.numero < *kb.numero;
-            } else if (ka.numero || kb.numero) {
-                return bool(ka.numero);
-            } else if (const int c = ka.dobrado.compare(kb.dobrado)) {
-                return c < 0;
+        const int colunas = std::max(1, ultima - primeira + 1);
+        std::vector<std::vector<Chave>> chaves(static_cast<size_t>(colunas));
+        std::vector<std::vector<char>> prontas(static_cast<size_t>(colunas));
+        const auto chave = [&](int linha, int c) -> const Chave& {
+            std::vector<Chave>& coluna = chaves[size_t(c)];
+            std::vector<char>& pronta = prontas[size_t(c)];
+            if (coluna.empty()) {
+                coluna.resize(size_t(n));
+                pronta.assign(size_t(n), 0);
             }
-            for (int c = ka.numero ? primeira + 1 : primeira; c <= ultima; ++c)
-                if (const int d = GridRules::compareGeneric(texto(a, c), texto(b, c)))
+            if (!pronta[size_t(linha)]) {
+                coluna[size_t(linha)] = ChaveDe(texto(linha, primeira + c));
+                pronta[size_t(linha)] = 1;
+            }
+            return coluna[size_t(linha)];
+        };
+        ordem.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            ordem[size_t(i)] = i;
+            chave(i, 0);
+        }
+        std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+            for (int c = 0; c < colunas; ++c)
+                if (const int d = Comparar(chave(a, c), chave(b, c)))
                     return d < 0;
             return false;
         });

@@ -91,6 +91,9 @@ std::array<QString, 31> NomesCategorias();
 
 // The numeric value of a text read as VB's Val does: the leading number, 0 when there is none.
 double Val(const QString& texto);
+// A text read as a number the Portuguese way, as Regional::parseNumber reads
+// it; a text of digits only (a member number, a day number) is read at once.
+std::optional<double> Numero(QStringView texto);
 // A typed range bound in the Portuguese way; none when it is no number.
 std::optional<double> Limite(const QString& texto);
 // Capitals per character, in the code page.

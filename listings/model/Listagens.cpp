@@ -1,8 +1,9 @@
 #include "listings/model/Listagens.h"
 
 #include "core/dates/ValorDatas.h"
-#include "core/records/EntradasCodigo.h"
 #include "core/files/RecordFile.h"
+#include "core/files/StoredDate.h"
+#include "core/records/EntradasCodigo.h"
 #include "platform/regional/Regional.h"
 
 #include <QCollator>
@@ -106,7 +107,22 @@ bool foraDeOrdem(double numAnterior, double diaAnterior, double numero, double d
 {
     return numAnterior >= numero && dia > diaAnterior;
 }
-double comoNumero(const QString& t) { return Regional::parseNumber(t).value_or(Val(t)); }
+double comoNumero(const QString& t)
+{
+    const std::optional<double> n = Numero(t);
+    return n ? *n : Val(t);
+}
+// A date text in the form it is shown ("dd-mm-yyyy", a year of four digits
+// from 1000 on) shows as it is.
+bool formaMostrada(const QString& t)
+{
+    if (t.size() != 10 || t[2] != u'-' || t[5] != u'-' || t[6] == u'0')
+        return false;
+    for (const int i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (t[i] < u'0' || t[i] > u'9')
+            return false;
+    return true;
+}
 
 Listagem numerica()
 {
@@ -212,7 +228,7 @@ Listagem admissao()
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       &FichaSocio::DataAdmissao, &FichaSocio::Categoria);
     l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        const double dia = ValorDatas::ValorData(s.DataAdmissao);
+        const double dia = storedDayNumber(s.DataAdmissao);
         if (marcado(c.valores, QStringLiteral("Option2"))) {
             if (dia > 0)
                 return std::nullopt;
@@ -223,7 +239,9 @@ Listagem admissao()
         // A text that is no date stands for its own day number.
         const QString chave = dia > 0 ? QString::number(qint64(dia)) : s.DataAdmissao;
         const QString numero = num(s);
-        const QString data = dia > 0 ? Regional::formatDate(Regional::dateFromDayNumber(dia)) : s.DataAdmissao;
+        const QString data = dia > 0 && !formaMostrada(s.DataAdmissao)
+                                 ? Regional::formatDate(Regional::dateFromDayNumber(dia))
+                                 : s.DataAdmissao;
         return QStringList{chave, data, numero, QString(),
                            SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade),
                            c.categoria(s.Categoria), codInt(s), chave, numero, QString()};
@@ -234,7 +252,7 @@ Listagem admissao()
         // The lowest number in use less 1 is the base of the correct numbers (0 when no number is a number).
         std::optional<double> menor;
         for (const QStringList& linha : r.linhas)
-            if (const std::optional<double> n = FichasSocios::ValorNumSocio(linha[2]); n && (!menor || *n < *menor))
+            if (const std::optional<double> n = Numero(linha[2]); n && (!menor || *n < *menor))
                 menor = n;
         const qint64 base = menor ? qint64(*menor) - 1 : 0;
         Ordenar(r, 9, 10);
@@ -261,8 +279,8 @@ Listagem admissao()
         if (v.value(QStringLiteral("Assinala")) == u"SIM")
             f.marcada = [texto](int i) {
                 const int antes = i > 1 ? i - 1 : i;
-                return foraDeOrdem(comoNumero(texto(antes, 2)), ValorDatas::ValorData(texto(antes, 1)),
-                                   comoNumero(texto(i, 2)), ValorDatas::ValorData(texto(i, 1)));
+                return foraDeOrdem(comoNumero(texto(antes, 2)), storedDayNumber(texto(antes, 1)),
+                                   comoNumero(texto(i, 2)), storedDayNumber(texto(i, 1)));
             };
         fonte(f, v);
         return f;
