@@ -41,8 +41,8 @@ Tabela calcular(qint64 entradas, const QDate& hoje, const std::vector<bool>& que
     const double dia = Regional::dayNumber(hoje);
     const int chave = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
     using Dono = Fields<&MovimentoConta::CodInt>;
-    using Valores = Fields<&MovimentoConta::Data, &MovimentoConta::Debito, &MovimentoConta::Credito,
-                           &MovimentoConta::Estado>;
+    using Valores =
+        Fields<&MovimentoConta::Data, &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Estado>;
     const Dono::Places& dono = Dono::places();
     const Valores::Places& valores = Valores::places();
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);

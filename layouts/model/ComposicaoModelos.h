@@ -85,7 +85,6 @@ Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const QList<ItemM
 // sheet at most (`itens` must hold the document's "MED" first).
 int ComporTeste(const QList<ItemModelo>& itens, const QString& spool);
 // `quantas` blank proposals (none for 0 or less); `progresso` gets (placed, quantas) after each.
-int ComporPropostas(const QList<ItemModelo>& itens, int quantas, const QString& spool,
-                    const Progresso& progresso = {});
+int ComporPropostas(const QList<ItemModelo>& itens, int quantas, const QString& spool, const Progresso& progresso = {});
 
 }  // namespace ComposicaoModelos

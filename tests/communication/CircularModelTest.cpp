@@ -219,8 +219,8 @@ TEST(SaldosSocios, TheLettersBalancesLeaveOutTomorrowAndAnnulledAndNoOneElseIsRe
     b.category(1, "Efectivo", 60);
     const int ana = b.member("Ana"), rui = b.member("Rui"), eva = b.member("Eva");
     b.debit(ana, "01-12-2020", 10);
-    b.credit(ana, "25-12-2020", 4);     // today counts
-    b.debit(ana, "26-12-2020", 100);    // tomorrow does not
+    b.credit(ana, "25-12-2020", 4);   // today counts
+    b.debit(ana, "26-12-2020", 100);  // tomorrow does not
     b.annul(b.debit(ana, "02-12-2020", 7));
     b.debit(rui, "24-12-2020", 3);
     b.debit(eva, "01-12-2020", 50);

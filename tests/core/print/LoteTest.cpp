@@ -10,8 +10,8 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
@@ -163,8 +163,7 @@ TEST_F(Lote, ACompositionThatFailsLeavesNoHalfDocument)
         ImpreCxTxt::Lote lote;
         compor(spool, 0, 900);  // one block written, the rest kept
         throw std::runtime_error("a member record that cannot be read");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_FALSE(QFile::exists(spool));
     // A composer that goes on regardless is refused, not given a spool with a gap.
     EXPECT_THROW(ImpreCxTxt::GravarCxTxt(caixa(spool, 900)), VbError);
