@@ -2,17 +2,20 @@
 // boxes a page, composed into a spool and printed to PDF, against its baseline
 // measured in the same run: QPdfWriter drawing the same texts at the same
 // places in the same fonts, with the same lines and frames. Target: at most
-// twice the baseline. And the listing's page 100 shown in the preview: target
-// under 0.1 s.
+// twice the baseline. The same listing composed in a Lote (its appends written
+// in blocks), printed and composed alone, against the box-by-box appends. And
+// the listing's page 100 shown in the preview: target under 0.1 s.
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Kestrin/BtImg.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "bench/BenchSupport.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/headers/EscritorDesenho.h"
 #include "core/headers/ItemCabecalho.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
+#include "core/print/LoteCxTxt.h"
 #include "core/print/PlanoCaixa.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
@@ -27,6 +30,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 namespace {
 
@@ -89,10 +93,14 @@ void caixa(const QString& spool, qint16 pagina, const QString& texto, float alin
 }
 
 // The listing as a listing window composes it: the header on page 1, then on
-// every page a title, the page number, a heading, 40 rows and two rules.
-QString compor()
+// every page a title, the page number, a heading, 40 rows and two rules. With
+// `emLote` the appends are gathered and written in blocks (ImpreCxTxt::Lote).
+QString compor(bool emLote = false)
 {
     const QString spool = GerirFicheiros::FicheiroTemporario();
+    std::optional<ImpreCxTxt::Lote> lote;
+    if (emLote)
+        lote.emplace();
     Cabecos_Func::ImprimirCabecalho("soccab.inf", spool, 1);
     int socio = 1;
     for (qint16 p = 1; p <= Paginas; ++p) {
@@ -114,6 +122,8 @@ QString compor()
         caixa(spool, p, {}, 0, 0.5, 19.5, topo + 1.95, topo + 1.95, 10, 0, 0, 0, 0, "Linha");
         caixa(spool, p, {}, 0, 0.5, 19.5, fim, fim, 10, 0, 0, 0, 0, "Linha2");
     }
+    if (lote)
+        lote->concluir();
     ImpreCxTxt::closeSpool();
     return spool;
 }
@@ -184,6 +194,34 @@ static void BM_Listagem100PaginasComposta_e_Impressa(benchmark::State& state)
 }
 BENCHMARK(BM_Listagem100PaginasComposta_e_Impressa)->Unit(benchmark::kMillisecond);
 
+// The composition alone, box by box and gathered in a Lote: what the buffered
+// appends save.
+static void BM_Listagem100PaginasSoComposicao(benchmark::State& state)
+{
+    Pasta pasta;
+    const bool emLote = state.range(0) != 0;
+    for (auto _ : state)
+        QFile::remove(compor(emLote));
+    state.SetLabel(emLote ? "em lote" : "caixa a caixa");
+}
+BENCHMARK(BM_Listagem100PaginasSoComposicao)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+static void BM_Listagem100PaginasEmLote_e_Impressa(benchmark::State& state)
+{
+    Pasta pasta;
+    const QString pdf = pasta.dir.filePath("listagem.pdf");
+    for (auto _ : state) {
+        const QString spool = compor(true);
+        QPdfWriter w(pdf);
+        pdfA4(w);
+        const ImpreCxTxt::ResultadoImpressao r = ImpreCxTxt::ImprimirCxTxt(w, 1, Paginas, spool, 0);
+        if (r.folhas != Paginas)
+            state.SkipWithError("not every page printed");
+        QFile::remove(spool);
+    }
+}
+BENCHMARK(BM_Listagem100PaginasEmLote_e_Impressa)->Unit(benchmark::kMillisecond);
+
 static void BM_Base_QPdfWriterMesmosTextos(benchmark::State& state)
 {
     Pasta pasta;
@@ -249,7 +287,8 @@ int main(int argc, char** argv)
     Dunmar_Register(ControlRegistry::instance());
     Kestrin_Register(ControlRegistry::instance());
     VaCrv::Registar(WindowRegistry::instance());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return BenchSupport::run(argc, argv,
+                             {{"BM_Listagem100PaginasComposta_e_Impressa", "BM_Base_QPdfWriterMesmosTextos", 2},
+                              {"BM_Listagem100PaginasEmLote_e_Impressa", "BM_Base_QPdfWriterMesmosTextos", 2},
+                              {"BM_Listagem100PaginasSoComposicao/1", "BM_Listagem100PaginasSoComposicao/0", 0}});
 }

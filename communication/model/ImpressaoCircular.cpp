@@ -44,7 +44,7 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
 {
     Resultado r;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    const SaldosSocios::Tabela saldos = SaldosSocios::Calcular(socios.recordCount() + 1, hoje);
+    const SaldosSocios::Tabela saldos = SaldosSocios::Calcular(socios.recordCount() + 1, hoje, codigos);
     const std::array<QString, 31> categorias = nomesCategorias();
     const std::function<void(QPainter&)> sobrepor =
         cabecalho ? PaginasTexto::CabecalhoColectividade : std::function<void(QPainter&)>();

@@ -71,6 +71,25 @@ Valores ValoresSocio(const FichaSocio& s, double saldo, const QString& categoria
     };
 }
 
+namespace {
+
+// The search for the keywords, made again only when they change: making it
+// (with its compiled matcher) costs more than searching a letter, and a run
+// merges the same keywords into every letter.
+const QRegularExpression& procura(const QStringList& alternativas)
+{
+    thread_local QString padrao;
+    thread_local QRegularExpression expressao;
+    QString novo = alternativas.join(u'|');
+    if (novo != padrao) {
+        padrao = std::move(novo);
+        expressao = QRegularExpression(padrao, QRegularExpression::CaseInsensitiveOption);
+    }
+    return expressao;
+}
+
+}  // namespace
+
 int Juntar(QTextDocument& documento, const Valores& valores)
 {
     QHash<QString, QString> porPalavra;
@@ -81,7 +100,7 @@ int Juntar(QTextDocument& documento, const Valores& valores)
     }
     if (alternativas.isEmpty())
         return 0;
-    const QRegularExpression palavra(alternativas.join(u'|'), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression& palavra = procura(alternativas);
     int contagem = 0;
     QTextCursor bloco(&documento);
     bloco.beginEditBlock();

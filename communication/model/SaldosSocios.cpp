@@ -32,24 +32,47 @@ bool ateAoDia(const QString& data, int chave, double dia)
     return ValorDatas::ValorData(data) <= dia;
 }
 
-}  // namespace
-
-Tabela Calcular(qint64 entradas, const QDate& hoje)
+// The pass: each valid movement of a member in `quem` (every member when
+// empty) up to the day goes to that member's entry.
+Tabela calcular(qint64 entradas, const QDate& hoje, const std::vector<bool>& quem)
 {
     Tabela t;
     t.saldos.assign(size_t(std::max<qint64>(entradas, 0)), 0.0);
     const double dia = Regional::dayNumber(hoje);
     const int chave = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
+    using Dono = Fields<&MovimentoConta::CodInt>;
+    using Valores =
+        Fields<&MovimentoConta::Data, &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Estado>;
+    const Dono::Places& dono = Dono::places();
+    const Valores::Places& valores = Valores::places();
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    t.lida = razao.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::Debito,
-                              &MovimentoConta::Credito, &MovimentoConta::Estado>(
-        [&](qint64, const MovimentoConta& m) {
-            if (m.Estado == MovimentoConta::EstadoValido && m.CodInt >= 0 && m.CodInt < double(t.saldos.size()) &&
-                ateAoDia(m.Data, chave, dia))
-                t.saldos[size_t(m.CodInt)] += m.Debito - m.Credito;
+    MovimentoConta m;
+    t.lida = razao.scan([&](qint64, QByteArrayView bytes) {
+        Dono::apply(dono, bytes.data(), 0, m);
+        if (!(m.CodInt >= 0 && m.CodInt < double(t.saldos.size())))
             return true;
-        });
+        const size_t codInt = size_t(m.CodInt);
+        if (!quem.empty() && !quem[codInt])
+            return true;
+        Valores::apply(valores, bytes.data(), 0, m);
+        if (m.Estado == MovimentoConta::EstadoValido && ateAoDia(m.Data, chave, dia))
+            t.saldos[codInt] += m.Debito - m.Credito;
+        return true;
+    });
     return t;
+}
+
+}  // namespace
+
+Tabela Calcular(qint64 entradas, const QDate& hoje) { return calcular(entradas, hoje, {}); }
+
+Tabela Calcular(qint64 entradas, const QDate& hoje, const QList<double>& codigos)
+{
+    std::vector<bool> quem(size_t(std::max<qint64>(entradas, 0)), false);
+    for (const double c : codigos)
+        if (c >= 0 && c < double(quem.size()))
+            quem[size_t(c)] = true;
+    return calcular(entradas, hoje, quem);
 }
 
 }  // namespace SaldosSocios

@@ -3,6 +3,7 @@
 // for each valid movement dated on or before that day, its debit less its
 // credit goes to the entry of its member. Read by internal code.
 #include <QDate>
+#include <QList>
 #include <vector>
 
 namespace SaldosSocios {
@@ -18,5 +19,10 @@ struct Tabela {
 
 // `entradas` entries, for the internal codes 0 to entradas - 1.
 Tabela Calcular(qint64 entradas, const QDate& hoje);
+// The same for the members `codigos` alone (the others read 0): the pass
+// still reads the whole ledger, but a movement of anyone else costs only the
+// look at its member, so a run of a thousand letters does not pay for the
+// dates of a hundred thousand accounts.
+Tabela Calcular(qint64 entradas, const QDate& hoje, const QList<double>& codigos);
 
 }  // namespace SaldosSocios

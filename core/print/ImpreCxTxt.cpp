@@ -1,6 +1,7 @@
 #include "core/print/ImpreCxTxt.h"
 
 #include "core/files/RecordFile.h"
+#include "core/print/LoteCxTxt.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/text/Cp1252.h"
@@ -10,7 +11,9 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <utility>
 
 namespace ImpreCxTxt {
 
@@ -24,7 +27,15 @@ struct OpenSpool {
     // spool is released or another one is begun.
     QString failedPath;
     int failedError = 0;
+    // Inside a Lote: the boxes of `path` not yet written, and whether a block
+    // failed where nothing could raise it (the release, a Lote's end).
+    int lotes = 0;
+    QByteArray kept;
+    bool failureUnraised = false;
 };
+
+// What a Lote gathers before it writes: about 550 boxes.
+constexpr qsizetype LoteBytes = 256 * 1024;
 
 OpenSpool& spool()
 {
@@ -48,6 +59,7 @@ OpenSpool& spool()
     const QString file = s.file ? s.file->path() : path;
     s.file.reset();
     s.path.clear();
+    s.kept.clear();
     QFile::remove(file);
     fail(path, VbErrors::DiskFull);
 }
@@ -79,18 +91,23 @@ private:
     char* m_p;
 };
 
+void writeKept();
+
 // The spool at `path`, opened (and created when missing) unless it is the one kept open.
 RecordFile& abrir(const QString& path)
 {
     OpenSpool& s = spool();
     if (!s.failedPath.isEmpty() && path == s.failedPath)
         throw VbError(s.failedError, path);
+    if (s.file && s.path != path)
+        writeKept();  // the boxes another spool's Lote kept go to it before it is closed
     // Reopen when another spool is begun, when the handle was closed under us,
     // or when the file was deleted (writes would go to a file nobody can read).
     if (!s.file || s.path != path || !s.file->isOpen() || !QFileInfo::exists(s.file->path())) {
         s.file.reset();
         s.path.clear();
         s.failedPath.clear();
+        s.failureUnraised = false;
         // A missing spool is made under exactly the given name, readable by the user alone.
         if (!QFileInfo::exists(Paths::resolve(path))) {
             QFile made(path);
@@ -108,30 +125,105 @@ RecordFile& abrir(const QString& path)
     return *s.file;
 }
 
-}  // namespace
-
-void GravarCxTxt(const CxTxt& caixa)
+// Appends the boxes' bytes to `into`.
+void codificar(const CxTxt* caixas, qsizetype n, QByteArray& into)
 {
-    RecordFile& file = abrir(caixa.Ficheiro);
-    const qint64 next = file.size() / CxTxt::length + 1;
-    if (!file.write(next, caixa))
-        discard(caixa.Ficheiro);
+    const qsizetype at = into.size();
+    into.resize(at + n * CxTxt::length);
+    EscritorBloco escritor(into.data() + at);
+    for (qsizetype i = 0; i < n; ++i)
+        const_cast<CxTxt&>(caixas[i]).fields(escritor);
+    Q_ASSERT(escritor.fim() == into.constData() + into.size());
 }
 
-void GravarCxTxt(const QList<CxTxt>& caixas)
+// Whole boxes after the last one of the spool at `path`, in one write; a
+// failure deletes the spool and raises.
+void escrever(const QString& path, QByteArrayView bytes)
 {
-    if (caixas.isEmpty())
-        return;
-    const QString& path = caixas.front().Ficheiro;
     RecordFile& file = abrir(path);
-    QByteArray bytes(qsizetype(caixas.size()) * CxTxt::length, Qt::Uninitialized);
-    EscritorBloco escritor(bytes.data());
-    for (const CxTxt& caixa : caixas)
-        const_cast<CxTxt&>(caixa).fields(escritor);
-    Q_ASSERT(escritor.fim() == bytes.constData() + bytes.size());
     const qint64 next = file.size() / CxTxt::length + 1;
     if (!file.writeRecords(next, bytes))
         discard(path);
+}
+
+// The boxes a Lote kept, to the spool they were appended to.
+void writeKept()
+{
+    OpenSpool& s = spool();
+    if (s.kept.isEmpty())
+        return;
+    const QByteArray bytes = std::exchange(s.kept, {});
+    const QString path = s.path;  // a copy: reopening the spool clears the one kept
+    escrever(path, bytes);
+}
+
+// The same where no one can be told (the release, a Lote's end): the spool is
+// deleted and the failure waits for the next append to it or the Lote's concluir().
+void writeKeptQuietly()
+{
+    try {
+        writeKept();
+    } catch (const VbError&) {
+        spool().failureUnraised = true;
+    }
+}
+
+void acrescentar(const CxTxt* caixas, qsizetype n)
+{
+    if (n == 0)
+        return;
+    OpenSpool& s = spool();
+    const QString& path = caixas[0].Ficheiro;
+    if (s.lotes > 0) {
+        if (!s.file || s.path != path)
+            abrir(path);  // a spool begun is opened (or refused) at its first box, as without a Lote
+        codificar(caixas, n, s.kept);
+        if (s.kept.size() >= LoteBytes)
+            writeKept();
+        return;
+    }
+    QByteArray bytes;
+    codificar(caixas, n, bytes);
+    escrever(path, bytes);
+}
+
+}  // namespace
+
+void GravarCxTxt(const CxTxt& caixa) { acrescentar(&caixa, 1); }
+
+void GravarCxTxt(const QList<CxTxt>& caixas) { acrescentar(caixas.constData(), caixas.size()); }
+
+Lote::Lote() : m_excecoes(std::uncaught_exceptions()) { ++spool().lotes; }
+
+Lote::~Lote()
+{
+    OpenSpool& s = spool();
+    --s.lotes;
+    if (std::uncaught_exceptions() > m_excecoes) {
+        // The composition failed: its spool is not printed, and if someone
+        // goes on appending to it, the boxes kept are missing from it.
+        if (!s.kept.isEmpty()) {
+            const QString path = s.path;
+            try {
+                discard(path);
+            } catch (const VbError&) {
+                // the composer's own failure is on its way to its caller
+            }
+        }
+        return;
+    }
+    if (s.lotes == 0)
+        writeKeptQuietly();
+}
+
+void Lote::concluir()
+{
+    OpenSpool& s = spool();
+    writeKept();
+    if (s.failureUnraised) {
+        s.failureUnraised = false;
+        throw VbError(s.failedError, s.failedPath);
+    }
 }
 
 void GravarCxTxt(const QString& Texto, float Alinhamento, double Esquerda, double Direita, double Baixo,
@@ -147,9 +239,14 @@ void GravarCxTxt(const QString& Texto, float Alinhamento, double Esquerda, doubl
 void closeSpool()
 {
     OpenSpool& s = spool();
+    const bool calada = s.failureUnraised;
+    writeKeptQuietly();  // a renderer reads the file: every box kept goes in first
+    if (s.failureUnraised && !calada)
+        return;  // failed just now: the spool stays refused until the failure is raised
     s.file.reset();
     s.path.clear();
     s.failedPath.clear();
+    s.failureUnraised = false;
 }
 
 QString openSpoolPath() { return spool().path; }

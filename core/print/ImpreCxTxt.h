@@ -1,7 +1,8 @@
 #pragma once
 // The print-box spool: a document is composed by appending CxTxt boxes to a
 // spool file, then drawn from it. The append keeps one spool open between calls;
-// a renderer releases it (closeSpool) before reading the file.
+// a renderer releases it (closeSpool) before reading the file. A composer of
+// many boxes gathers its appends in a Lote (LoteCxTxt.h).
 #include "core/print/CxTxt.h"
 
 #include <QList>
@@ -27,8 +28,8 @@ void GravarCxTxt(const CxTxt& caixa);
 void GravarCxTxt(const QList<CxTxt>& caixas);
 
 // Closes the spool kept open by the append (renderers call it before they read;
-// code that closes every open file calls it too). The next append opens the
-// path it is given.
+// code that closes every open file calls it too), after writing the boxes a
+// Lote kept. The next append opens the path it is given.
 void closeSpool();
 // The path of the spool kept open, or an empty text.
 QString openSpoolPath();

@@ -39,6 +39,8 @@ Qt::PenStyle estilo(EstiloLinha e)
 
 QStringList linhas(QString texto)
 {
+    if (!texto.contains(u'\n') && !texto.contains(u'\r'))
+        return {texto};  // the usual box: one line
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     return texto.split(u'\n');
 }

@@ -9,6 +9,8 @@ constexpr int PrinterDpi = 600;
 
 QStringList linhas(const QString& text)
 {
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return {text};  // the usual box: one line, nothing to split
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     return t.split(u'\n');
@@ -43,17 +45,27 @@ double FontMetricsMeasurer::fromPixels(double pixels, bool vertical) const
     return pixels;
 }
 
+const QFontMetricsF& FontMetricsMeasurer::metrics() const
+{
+    if (!m_metrics)
+        m_metrics.emplace(m_font, device());
+    return *m_metrics;
+}
+
 std::optional<double> FontMetricsMeasurer::textWidth(const QString& text) const
 {
-    const QFontMetricsF fm(m_font, device());
+    if (m_ultimaLargura && m_ultimaLargura->first == text)
+        return fromPixels(m_ultimaLargura->second, false);
+    const QFontMetricsF& fm = metrics();
     double widest = 0;
     for (const QString& line : linhas(text))
         widest = std::max(widest, fm.horizontalAdvance(line));
+    m_ultimaLargura.emplace(text, widest);
     return fromPixels(widest, false);
 }
 
 std::optional<double> FontMetricsMeasurer::textHeight(const QString& text) const
 {
-    const QFontMetricsF fm(m_font, device());
+    const QFontMetricsF& fm = metrics();
     return fromPixels(fm.height() * linhas(text).size(), true);
 }

@@ -3,9 +3,11 @@
 // and a unit of measure and tells the width and height of a text in them.
 // Tests replace it with a measurer of fixed widths.
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 #include <optional>
+#include <utility>
 
 class QPaintDevice;
 
@@ -34,7 +36,12 @@ public:
     explicit FontMetricsMeasurer(const QPaintDevice* device = nullptr, ScaleMode mode = ScaleMode::Twips);
 
     QFont font() const override { return m_font; }
-    void setFont(const QFont& font) override { m_font = font; }
+    void setFont(const QFont& font) override
+    {
+        m_font = font;
+        m_metrics.reset();
+        m_ultimaLargura.reset();
+    }
     ScaleMode scaleMode() const override { return m_mode; }
     void setScaleMode(ScaleMode mode) override { m_mode = mode; }
     std::optional<double> textWidth(const QString& text) const override;
@@ -45,9 +52,16 @@ public:
 
 private:
     const QPaintDevice* device() const;
+    // The metrics of the current font, made at its first measure: a spool
+    // measures each box's text several times in one font.
+    const QFontMetricsF& metrics() const;
 
     const QPaintDevice* m_device;
     QImage m_printerResolution;  // the device when none is given
     QFont m_font;
     ScaleMode m_mode;
+    mutable std::optional<QFontMetricsF> m_metrics;
+    // The last text measured across in the current font and its width in
+    // pixels: placing a box measures its text to fit it and again to align it.
+    mutable std::optional<std::pair<QString, double>> m_ultimaLargura;
 };

@@ -143,7 +143,8 @@ namespace {
 QString valor(int n, const Socio& socio)
 {
     const FichaSocio& s = socio.ficha();
-    const QDateTime agora = Clock::now();
+    // Only the codes that print the clock read it: a reading costs more than
+    // placing most values, and a run of cards places hundreds of thousands.
     switch (n) {
     case 4: return NumeroSocio(s.NumSocio);
     case 5: return semEspacosFinais(s.Nome);
@@ -158,10 +159,10 @@ QString valor(int n, const Socio& socio)
     case 11: return semEspacosFinais(s.Naturalidade);
     case 12: return comoGuardado(s.DataNascimento, 10);
     case 13: return semEspacosFinais(s.Profissao);
-    case 14: return QString::number(agora.date().year());
-    case 15: return QString::number(agora.date().year() + 1);
-    case 16: return Regional::formatDate(agora.date());
-    case 17: return agora.time().toString(QStringLiteral("hh:mm"));
+    case 14: return QString::number(Clock::now().date().year());
+    case 15: return QString::number(Clock::now().date().year() + 1);
+    case 16: return Regional::formatDate(Clock::now().date());
+    case 17: return Clock::now().time().toString(QStringLiteral("hh:mm"));
     case 18: return quota(socio, 1);
     case 19: return quota(socio, 2);
     case 20: return quota(socio, 4);
@@ -190,8 +191,8 @@ QString valor(int n, const Socio& socio)
     case 55: return codigoPostal(s);
     case 56: return codigoPostal(s).left(4);
     case 57: return codigoPostal(s).right(3).trimmed();
-    case 58: return QString::number(agora.date().day());
-    case 59: return DataDiasFunc::NomeDoMes(qint16(agora.date().month()));
+    case 58: return QString::number(Clock::now().date().day());
+    case 59: return DataDiasFunc::NomeDoMes(qint16(Clock::now().date().month()));
     case 60: {
         const auto admissao = Regional::parseDate(s.DataAdmissao);
         return admissao ? QString::number(admissao->year()) : QString();

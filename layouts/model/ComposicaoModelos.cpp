@@ -1,6 +1,7 @@
 #include "layouts/model/ComposicaoModelos.h"
 
 #include "core/print/ImpreCxTxt.h"
+#include "core/print/LoteCxTxt.h"
 #include "members/model/FichaSocio.h"
 #include "platform/VbError.h"
 
@@ -166,6 +167,7 @@ template <class Colocar>
 Trabalho percorrer(const QList<qint64>& codigos, int copias, Folha& folha, const Progresso& progresso, Colocar colocar)
 {
     Trabalho t;
+    ImpreCxTxt::Lote lote;  // thousands of boxes: written in blocks
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     for (qsizetype r = 0; r < codigos.size(); ++r) {
         const qint64 codInt = codigos[r];
@@ -181,6 +183,7 @@ Trabalho percorrer(const QList<qint64>& codigos, int copias, Folha& folha, const
         if (progresso)
             progresso(r + 1, codigos.size());
     }
+    lote.concluir();
     t.paginas = folha.paginas();
     return t;
 }
@@ -216,6 +219,7 @@ int ComporTeste(const QList<ItemModelo>& itens, const QString& spool)
     const Geometria g = GeometriaDe(itens);
     const int porFolha = int(g.NcardH) * int(g.NcardV);
     Folha folha(spool, Modo::Teste);
+    ImpreCxTxt::Lote lote;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     socios.scanRecords<FichaSocio>([&](qint64, const FichaSocio& ficha) {
         if (!ficha.activo())
@@ -226,16 +230,21 @@ int ComporTeste(const QList<ItemModelo>& itens, const QString& spool)
         return folha.colocados() < porFolha;
     });
     socios.check();
+    lote.concluir();
     return folha.paginas();
 }
 
-int ComporPropostas(const QList<ItemModelo>& itens, int quantas, const QString& spool)
+int ComporPropostas(const QList<ItemModelo>& itens, int quantas, const QString& spool, const Progresso& progresso)
 {
     Folha folha(spool, Modo::Proposta);
+    ImpreCxTxt::Lote lote;
     for (int k = 1; k <= quantas; ++k) {
         folha.colocar(itens);
         folha.avancar();
+        if (progresso)
+            progresso(k, quantas);
     }
+    lote.concluir();
     return folha.paginas();
 }
 

@@ -84,7 +84,7 @@ Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const QList<ItemM
 // The designer's test sheet: the first valid members of the member file, one
 // sheet at most (`itens` must hold the document's "MED" first).
 int ComporTeste(const QList<ItemModelo>& itens, const QString& spool);
-// `quantas` blank proposals (none for 0 or less).
-int ComporPropostas(const QList<ItemModelo>& itens, int quantas, const QString& spool);
+// `quantas` blank proposals (none for 0 or less); `progresso` gets (placed, quantas) after each.
+int ComporPropostas(const QList<ItemModelo>& itens, int quantas, const QString& spool, const Progresso& progresso = {});
 
 }  // namespace ComposicaoModelos

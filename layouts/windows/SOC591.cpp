@@ -102,14 +102,24 @@ void SOC591::Label2_Click()
     fr1->show();
     m_picture1->Cls();
     QCoreApplication::processEvents();
+    // The bar's scale is the number asked: proposal k fills it from the left to k.
+    int preenchido = 0;
+    const auto progresso = [&](qint64 feitas, qint64 total) {
+        QImage& barra = m_picture1->image();
+        const int ate = total > 0 ? int(barra.width() * feitas / total) : 0;
+        if (ate <= preenchido)
+            return;  // no visible step: no repaint
+        preenchido = ate;
+        QPainter(&barra).fillRect(QRect(0, 0, ate, barra.height()), QColor(0, 255, 0));
+        // Painted at once, without running other events: no other window may
+        // compose into the spool appends while these are gathered.
+        m_picture1->repaint();
+    };
     int paginas = 1;
     const QString spool = TrabalhoImpressao::Compor(
         [&](const QString& s) {
             const QList<ItemModelo> itens = ModelosDesenho::LerModelo(ModelosDesenho::FicheiroProposta);
-            const int n = ComposicaoModelos::ComporPropostas(itens, quantas, s);
-            QPainter p(&m_picture1->image());
-            p.fillRect(m_picture1->image().rect(), QColor(0, 255, 0));
-            return n;
+            return ComposicaoModelos::ComporPropostas(itens, quantas, s, progresso);
         },
         paginas, this);
     if (!spool.isEmpty()) {

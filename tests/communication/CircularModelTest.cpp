@@ -4,6 +4,7 @@
 #include "communication/model/ImpressaoCircular.h"
 #include "communication/model/LocalizarSocio.h"
 #include "communication/model/PalavrasChave.h"
+#include "communication/model/SaldosSocios.h"
 #include "layouts/model/SeleccaoSocios.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -209,6 +210,33 @@ TEST(CriteriosCircular, AgeCountsTheBirthdayByMonthAndDay)
                  {"", 0},            {"31-13-2000", 0},  {"xx-yy-zzzz", 0}};
     for (const auto& c : casos)
         EXPECT_EQ(CriteriosCircular::Idade(QString::fromUtf8(c.nascimento), Natal), c.idade) << c.nascimento;
+}
+
+TEST(SaldosSocios, TheLettersBalancesLeaveOutTomorrowAndAnnulledAndNoOneElseIsRead)
+{
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60);
+    const int ana = b.member("Ana"), rui = b.member("Rui"), eva = b.member("Eva");
+    b.debit(ana, "01-12-2020", 10);
+    b.credit(ana, "25-12-2020", 4);   // today counts
+    b.debit(ana, "26-12-2020", 100);  // tomorrow does not
+    b.annul(b.debit(ana, "02-12-2020", 7));
+    b.debit(rui, "24-12-2020", 3);
+    b.debit(eva, "01-12-2020", 50);
+    b.write();
+
+    const SaldosSocios::Tabela carta = SaldosSocios::Calcular(4, Natal, {double(ana), double(rui)});
+    EXPECT_TRUE(carta.lida);
+    EXPECT_DOUBLE_EQ(carta.saldo(ana), 6);
+    EXPECT_DOUBLE_EQ(carta.saldo(rui), 3);
+    EXPECT_DOUBLE_EQ(carta.saldo(eva), 0);  // not among the recipients
+    const SaldosSocios::Tabela todos = SaldosSocios::Calcular(4, Natal);
+    EXPECT_DOUBLE_EQ(todos.saldo(ana), 6);
+    EXPECT_DOUBLE_EQ(todos.saldo(rui), 3);
+    EXPECT_DOUBLE_EQ(todos.saldo(eva), 50);
+    // Codes outside the table ask for nothing and break nothing.
+    EXPECT_DOUBLE_EQ(SaldosSocios::Calcular(4, Natal, {-1, 99, double(ana)}).saldo(ana), 6);
 }
 
 TEST(LocalizarSocio, FindsTheFirstValidMemberByTheExactText)

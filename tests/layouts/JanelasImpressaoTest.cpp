@@ -10,6 +10,7 @@
 #include "OCX/frame/ControlRegistry.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/progress/SeeEspera.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/Registration.h"
 #include "core/windows/VaCrv.h"
@@ -338,6 +339,48 @@ TEST_F(Janelas, SelectionFilesSavedReopenedAndPackedForTheCards)
     EXPECT_TRUE(entradas.contains("CopiaZip/fotos/ana.jpg"));
     for (const QString& e : entradas)
         EXPECT_FALSE(e.contains("passwd") || e.contains("fora")) << e.toStdString();
+}
+
+namespace {
+
+// How far from the left a progress bar is green each time it is painted.
+struct PinturasDaBarra : QObject {
+    QList<int> verdes;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            if (auto* barra = qobject_cast<ProgressPicture*>(o)) {
+                const QImage& img = barra->image();
+                int x = 0;
+                while (x < img.width() && img.pixelColor(x, img.height() / 2) == QColor(0, 255, 0))
+                    ++x;
+                if (x > 0 && (verdes.isEmpty() || verdes.last() != x))
+                    verdes << x;
+            }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(Janelas, TheProposalsBarFillsProposalByProposalWhileTheyAreComposed)
+{
+    DataFolderBuilder b;
+    b.design("socprop.inf", {documento(), texto("Proposta", 1)});
+    b.write();
+    WindowBase* p = abrirPeloMenu("Impressão de Propostas de Sócio");
+    ASSERT_TRUE(p);
+    auto* barra = p->findChild<ProgressPicture*>("Picture1");
+    ASSERT_TRUE(barra);
+    PinturasDaBarra pinturas;
+    barra->installEventFilter(&pinturas);
+    escrever(p, "Txt1", "3");
+    clicar(p, "Botao3");
+    ASSERT_TRUE(previsao());
+    // The bar's scale is the number asked: a third, two thirds, then all of it,
+    // each shown as its proposal is placed.
+    const int w = barra->image().width();
+    EXPECT_EQ(pinturas.verdes, (QList<int>{w / 3, w * 2 / 3, w}));
 }
 
 TEST_F(Janelas, ProposalsAndAuthorisationFormsFromTheirMenuCommands)
