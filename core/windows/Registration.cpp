@@ -13,7 +13,6 @@
 #include "core/windows/DwnNet.h"
 #include "core/windows/HelpFrm.h"
 #include "core/windows/PlaceholderWindow.h"
-#include "core/windows/Soc12Provisorio.h"
 #include "core/windows/Soc298.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/Web.h"
@@ -24,7 +23,9 @@
 #include "layouts/windows/SOC591.h"
 #include "layouts/windows/SocAk2.h"
 #include "layouts/windows/SocList.h"
+#include "members/windows/SOC12.h"
 #include "members/windows/Soc841.h"
+#include "members/windows/SocFt.h"
 #include "members/windows/Soc85.h"
 #include "members/windows/soc84.h"
 
@@ -34,12 +35,10 @@ const QList<Janela>& Janelas()
 {
     static const QList<Janela> janelas = {
         // Member records
-        {"SOC12", "Visualizar uma Ficha de Sócio", {"Label17", "Transfer"}},
         {"SocNt1", "Bloco de Notas - De um Sócio", {"CodInt"}},
         {"SocNota1", "Bloco de Notas - De todos os Sócios em Geral", {}},
         {"FrFoto", "Fotografia - Album", {}},
         {"FrFoto2", "Fotografia - Listagem", {}},
-        {"SocFt", "Fotografia do Sócio", {"Socint"}},
         {"soc57a", "Sócios com Agregados", {}},
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
         {"SocPort", "Mapas de Localização", {}},
@@ -73,6 +72,7 @@ const QList<Janela>& Janelas()
         // Layout designer and mass printing
         {"CartoesDef", "Desenho de Modelos", {"OpFile"}},
         // Bank direct debits
+        {"soc141", "Ficha Bancária do Sócio", {"vAICOD"}},
         {"Soc814", "Exportação de Ficheiro Tipo [PS2] Quotas/Banco", {}},
         {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
         {"Soc39", "Definições de Situação de Movimentos", {}},
@@ -113,8 +113,8 @@ void RegistarJanelas(WindowRegistry& registry)
     Estatisticas::RegistarJanelas(registry);
     RelacaoSocios::Registar(registry);
     Pesq::Registar(registry);
-    // Temporary: SOC12's placeholder with the buttons to search and to preview a sheet.
-    registry.add(QStringLiteral("SOC12"), [] { return new Soc12Provisorio; });
+    SOC12::Registar(registry);
+    SocFt::Registar(registry);
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
     registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
     Soc231B::Registar(registry);
