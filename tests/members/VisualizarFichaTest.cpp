@@ -648,6 +648,9 @@ TEST_F(Visualizador, AHundredThousandMembersOpenAndOneIsFoundFast)
     o.years = 1;
     o.until = QDate(2021, 3, 5);
     ASSERT_TRUE(DemoData::generate(o));
+    // An observations file of its own: the load would otherwise make one of
+    // 400 MB for this many members, which is not what is measured here.
+    folder.writeBytes("socobs.db_", {});
     QElapsedTimer t;
     t.start();
     SOC12* w = abrir();
