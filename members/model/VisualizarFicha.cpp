@@ -136,8 +136,8 @@ std::optional<Ficha> LerFicha(double codInt)
     const qint64 n = qint64(codInt);
     Ficha f;
     f.CodInt = codInt;
-    f.observacoes = TemObservacoes(
-        RecordFile(ObservacoesSocio::fileName, ObservacoesSocio::length).read<ObservacoesSocio>(n));
+    f.observacoes =
+        TemObservacoes(RecordFile(ObservacoesSocio::fileName, ObservacoesSocio::length).read<ObservacoesSocio>(n));
     const FichaSocio s = RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(n);
     const FichaSocio2 s2 = RecordFile(FichaSocio2::fileName, FichaSocio2::length).read<FichaSocio2>(n);
     double quotaAnual = 0;
@@ -191,11 +191,10 @@ std::vector<QStringList> ListaSocios()
     // cost a system call each.
     std::vector<std::pair<double, double>> contas;
     RecordFile(ContaCorrente::fileName, ContaCorrente::length)
-        .scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
-            [&](qint64, const ContaCorrente& c) {
-                contas.emplace_back(c.TotalDebitos, c.TotalCreditos);
-                return true;
-            });
+        .scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>([&](qint64, const ContaCorrente& c) {
+            contas.emplace_back(c.TotalDebitos, c.TotalCreditos);
+            return true;
+        });
     std::vector<QStringList> linhas;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     linhas.reserve(size_t(socios.recordCount()));

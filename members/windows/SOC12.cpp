@@ -53,7 +53,8 @@ constexpr double LarguraTexto = 5640;  // name, address and locality
 const QString Dicas[] = {
     QStringLiteral("     Escreva o numero de sócio e digite a tecla enter para ver a respectiva ficha."),
     QStringLiteral("     Escreva um dos nomes do sócio e digite a tecla enter para iniciar uma pesquisa."),
-    QStringLiteral("     Escreva uma das palavras da morada do sócio e digite a tecla enter para iniciar uma pesquisa."),
+    QStringLiteral(
+        "     Escreva uma das palavras da morada do sócio e digite a tecla enter para iniciar uma pesquisa."),
     QStringLiteral(
         "     Escreva uma das palavras da localidade do sócio e digite a tecla enter para iniciar uma pesquisa."),
 };
@@ -72,9 +73,8 @@ PropertyBag valor(int alinhamento = 0)
 {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSizeF(9);
-    return {{"LinInfDirCor", 0xE8D8C8u}, {"LinSupEsqCor", 0x808080u}, {"BackColor", 0xFFFFFFu},
-            {"ForeColor", 0u},           {"Caption", QString()},      {"BorderSize", qint16(1)},
-            {"Alignment", alinhamento},  {"Font", f}};
+    return {{"LinInfDirCor", 0xE8D8C8u}, {"LinSupEsqCor", 0x808080u}, {"BackColor", 0xFFFFFFu},   {"ForeColor", 0u},
+            {"Caption", QString()},      {"BorderSize", qint16(1)},   {"Alignment", alinhamento}, {"Font", f}};
 }
 
 // A notice in red on the panel's face, hidden until a member needs it.
@@ -83,9 +83,10 @@ PropertyBag aviso(const QString& legenda)
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSizeF(8);
     f.setBold(true);
-    return {{"LinInfDirCor", 0x5C3A1Bu}, {"LinSupEsqCor", 0xE8D8C8u}, {"BackColor", 0xF6F1ECu},
-            {"ForeColor", 0x0000C0u},    {"Caption", legenda},         {"BorderSize", qint16(2)},
-            {"Alignment", 2},            {"Font", f},                  {"Visible", false}};
+    return {
+        {"LinInfDirCor", 0x5C3A1Bu}, {"LinSupEsqCor", 0xE8D8C8u}, {"BackColor", 0xF6F1ECu}, {"ForeColor", 0x0000C0u},
+        {"Caption", legenda},        {"BorderSize", qint16(2)},   {"Alignment", 2},         {"Font", f},
+        {"Visible", false}};
 }
 
 PropertyBag oculto(PropertyBag bag)
@@ -99,8 +100,8 @@ PropertyBag caixaPesquisa()
 {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSizeF(9);
-    return {{"BackColor", 0xFFFFFFu}, {"CorFoco", 0xE1FFFFu}, {"ForeColorFoco", 0u}, {"AplicarFoco", false},
-            {"Font", f}};
+    return {
+        {"BackColor", 0xFFFFFFu}, {"CorFoco", 0xE1FFFFu}, {"ForeColorFoco", 0u}, {"AplicarFoco", false}, {"Font", f}};
 }
 
 QList<ControlDesenho> tabela()
@@ -109,14 +110,24 @@ QList<ControlDesenho> tabela()
     const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
     QList<ControlDesenho> t = {
         {"VB.Image", "Image2", {0, 0, Largura, 90}, decoracao, -1, {}, L::Width},
-        {Painel, "Lb1", {120, 120, 11760, 420}, titulo(QStringLiteral("Visualizar uma Ficha de Sócio")), -1, {},
+        {Painel,
+         "Lb1",
+         {120, 120, 11760, 420},
+         titulo(QStringLiteral("Visualizar uma Ficha de Sócio")),
+         -1,
+         {},
          L::Width},
         {Botao, "BtImg4", {9240, 165, 1200, 330}, botao(QStringLiteral("Ajuda")), -1, {}, L::Left},
         {Botao, "Botao1", {10560, 165, 1200, 330}, botao(QStringLiteral("Voltar")), -1, {}, L::Left},
         // The member panel, seen through Fundo0 and moved by the scroll bar.
         {Painel, "Fundo0", {120, 660, 7200, 7260}, painel(), -1, {}, L::Height},
         {Painel, "Fundo1", {0, 0, 7200, 6000}, painel(), -1, "Fundo0"},
-        {"VB.VScrollBar", "VScroll1", {7335, 660, 240, 7260}, {{"SmallChange", 10}, {"LargeChange", 100}}, -1, {},
+        {"VB.VScrollBar",
+         "VScroll1",
+         {7335, 660, 240, 7260},
+         {{"SmallChange", 10}, {"LargeChange", 100}},
+         -1,
+         {},
          L::Height},
         {"VB.Image", "Image1", {7680, 660, 1740, 2100}, {}, -1, {}},
         {Painel, "Label9", {9540, 660, 2340, 600}, aviso(QStringLiteral("Sócio com Observações na Ficha")), -1, {}},
@@ -125,8 +136,8 @@ QList<ControlDesenho> tabela()
     };
     // The member's fields.
     const auto rotuloEm = [&](const char* nome, double x, double y, double w, const char* legenda) {
-        t.push_back({Rotulo, QString::fromLatin1(nome), {x, y + 30, w, 300}, rotulo(QString::fromUtf8(legenda)), -1,
-              "Fundo1"});
+        t.push_back(
+            {Rotulo, QString::fromLatin1(nome), {x, y + 30, w, 300}, rotulo(QString::fromUtf8(legenda)), -1, "Fundo1"});
     };
     const auto caixaEm = [&](const char* nome, double x, double y, double w) {
         t.push_back({Caixa, QString::fromLatin1(nome), {x, y, w, 330}, caixa(), -1, "Fundo1"});
@@ -207,15 +218,19 @@ QList<ControlDesenho> tabela()
     // The extra fields as designed; the load places them from "subficha.par".
     for (int i = 0; i < SubFichaSocio::Campos; ++i) {
         const double topo = TopoCampos + PassoCampos * i;
-        t.push_back({Rotulo, "CAMPO1", {Cap1, topo + 30, 2340, 300}, rotulo(QStringLiteral("Por Definir")), i, "Fundo1"});
+        t.push_back(
+            {Rotulo, "CAMPO1", {Cap1, topo + 30, 2340, 300}, rotulo(QStringLiteral("Por Definir")), i, "Fundo1"});
         t.push_back({Caixa, "Texto0", {2520, topo, 4560, 330}, caixa(), i, "Fundo1"});
     }
     // The tips.
     t += {
         {Painel, "Pesquisa", {7680, 2880, 4200, 1680}, oculto(painel()), -1, {}},
         {Rotulo, "Label31", {120, 60, 1200, 300}, rotulo(QStringLiteral("Dicas:"), true), -1, "Pesquisa"},
-        {Rotulo, "Info", {120, 360, 3960, 840},
-         rotulo(QStringLiteral("     Escreva o Nome; Morada ou Localidade a procurar e digite [ENTER]...")), -1,
+        {Rotulo,
+         "Info",
+         {120, 360, 3960, 840},
+         rotulo(QStringLiteral("     Escreva o Nome; Morada ou Localidade a procurar e digite [ENTER]...")),
+         -1,
          "Pesquisa"},
         {Botao, "BtImg5", {2880, 1230, 1200, 360}, botao(QStringLiteral("Fechar")), -1, "Pesquisa"},
     };
@@ -227,8 +242,12 @@ QList<ControlDesenho> tabela()
         {"Botao4", "Imprimir Ficha"},    {"Botao2", "Lista de Sócios"},
     };
     for (int i = 0; i < 8; ++i)
-        t.push_back({Botao, QString::fromLatin1(botoes[i][0]), {60 + 1785.0 * (i % 4), 60 + 405.0 * (i / 4), 1725, 360},
-              botao(QString::fromUtf8(botoes[i][1])), -1, "Fundo3"});
+        t.push_back({Botao,
+                     QString::fromLatin1(botoes[i][0]),
+                     {60 + 1785.0 * (i % 4), 60 + 405.0 * (i / 4), 1725, 360},
+                     botao(QString::fromUtf8(botoes[i][1])),
+                     -1,
+                     "Fundo3"});
     // The list of members, built at its full size and docked by the load.
     t += {
         {Painel, "Frame1", {CompletaL, CompletaT, CompletaW, CompletaH}, oculto(painel()), -1, {}},
@@ -237,8 +256,11 @@ QList<ControlDesenho> tabela()
         {Botao, "Botao14", {7725, 45, 1200, 360}, botao(QStringLiteral("Minimizar")), -1, "Frame1"},
         {Botao, "Botao15", {8985, 45, 1200, 360}, botao(QStringLiteral("Fechar Lista")), -1, "Frame1"},
         {"MSFlexGridLib.MSFlexGrid", "Grid1", {120, 480, 10095, 7335}, {}, -1, "Frame1"},
-        {Rotulo, "Label32", {120, 7890, 10095, 300},
-         rotulo(QStringLiteral("Faça Duplo Clique com o Rato sobre o Sócio para Abrir a Ficha do Sócio.")), -1,
+        {Rotulo,
+         "Label32",
+         {120, 7890, 10095, 300},
+         rotulo(QStringLiteral("Faça Duplo Clique com o Rato sobre o Sócio para Abrir a Ficha do Sócio.")),
+         -1,
          "Frame1"},
     };
     // The print panel and the shadows.
@@ -357,8 +379,9 @@ SOC12::SOC12(QWidget* parent)
 
     // The keys of the boxes.
     const auto aoTeclar = [this](Txt* t, std::function<void(qint16&)> accao) {
-        connect(t, &TextBox::KeyDown, this, [accao = std::move(accao)](qint16& tecla, qint16&) { accao(tecla); },
-                Qt::DirectConnection);
+        connect(
+            t, &TextBox::KeyDown, this, [accao = std::move(accao)](qint16& tecla, qint16&) { accao(tecla); },
+            Qt::DirectConnection);
     };
     aoTeclar(caixa(QStringLiteral("Nsocio")), [this](qint16& tecla) {
         if (tecla == KeyCodes::Return)
@@ -489,7 +512,10 @@ void SOC12::Form_Load()
         m_grid1->setCol(0);
     }
     const double largura = Twips::fromPixels(width());
-    m_modo = largura >= 9600 && largura <= 10000 ? 1 : largura >= 12000 && largura <= 12500 ? 2 : largura > 12500 ? 3 : 0;
+    m_modo = largura >= 9600 && largura <= 10000    ? 1
+             : largura >= 12000 && largura <= 12500 ? 2
+             : largura > 12500                      ? 3
+                                                    : 0;
     m_carregando = false;
     ajustarBarra();
 
@@ -527,16 +553,16 @@ void SOC12::mostrarSocio()
         escrever(QStringLiteral("TpQuot"), f->quota ? f->quota->tipo : QString());
         escrever(QStringLiteral("VlQuot"), f->quota ? f->quota->valor : QString());
         const std::pair<const char*, const QString*> caixas[] = {
-            {"Nsocio", &f->Nsocio}, {"Nome", &f->Nome},     {"Morada", &f->Morada}, {"Localidade", &f->Localidade},
-            {"Telef1", &f->Telef1}, {"Telef2", &f->Telef2}, {"Telem", &f->Telem},   {"BINum", &f->BINum},
-            {"Contrib", &f->Contrib}};
+            {"Nsocio", &f->Nsocio},         {"Nome", &f->Nome},     {"Morada", &f->Morada},
+            {"Localidade", &f->Localidade}, {"Telef1", &f->Telef1}, {"Telef2", &f->Telef2},
+            {"Telem", &f->Telem},           {"BINum", &f->BINum},   {"Contrib", &f->Contrib}};
         for (const auto& [nome, texto] : caixas)
             caixa(QString::fromLatin1(nome))->writeTexto(*texto);
         const std::pair<const char*, const QString*> legendas[] = {
-            {"Nacional", &f->Nacional},   {"Natural", &f->Natural},     {"Sexo", &f->Sexo},
-            {"Profissao", &f->Profissao}, {"Civil", &f->Civil},         {"EmitidoPor", &f->EmitidoPor},
-            {"Admitido", &f->Admitido},   {"DataNasc", &f->DataNasc},   {"EmitidoEm", &f->EmitidoEm},
-            {"BiVal", &f->BiVal},         {"Tipo", &f->Tipo},           {"Debito", &f->Debito},
+            {"Nacional", &f->Nacional},   {"Natural", &f->Natural},   {"Sexo", &f->Sexo},
+            {"Profissao", &f->Profissao}, {"Civil", &f->Civil},       {"EmitidoPor", &f->EmitidoPor},
+            {"Admitido", &f->Admitido},   {"DataNasc", &f->DataNasc}, {"EmitidoEm", &f->EmitidoEm},
+            {"BiVal", &f->BiVal},         {"Tipo", &f->Tipo},         {"Debito", &f->Debito},
             {"Credito", &f->Credito},     {"Saldo", &f->Saldo}};
         for (const auto& [nome, texto] : legendas)
             escrever(QString::fromLatin1(nome), *texto);

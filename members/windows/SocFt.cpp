@@ -74,7 +74,8 @@ void SocFt::mostrarFoto(const QString& codigo)
     if (imagem.isNull())
         m_foto->clear();
     else
-        m_foto->setPixmap(QPixmap::fromImage(imagem).scaled(m_foto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_foto->setPixmap(
+            QPixmap::fromImage(imagem).scaled(m_foto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     show();
 }
 

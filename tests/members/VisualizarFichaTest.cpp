@@ -269,17 +269,22 @@ TEST_F(Visualizador, TheWholeFileIsShownAndEachMemberReplacesTheLastOneWhole)
 
     SOC12* w = abrir();
     EXPECT_TRUE(messages.isEmpty());
-    const std::pair<const char*, const char*> caixas[] = {
-        {"Nsocio", "1"},       {"Nome", "ANA"},         {"Morada", "Rua Direita, 5"}, {"Localidade", "1000-001 Lisboa"},
-        {"Telef1", "211000001"}, {"Telef2", "211000002"}, {"Telem", "912000001"},       {"BINum", "1234567"},
-        {"Contrib", "123456789"}};
+    const std::pair<const char*, const char*> caixas[] = {{"Nsocio", "1"},
+                                                          {"Nome", "ANA"},
+                                                          {"Morada", "Rua Direita, 5"},
+                                                          {"Localidade", "1000-001 Lisboa"},
+                                                          {"Telef1", "211000001"},
+                                                          {"Telef2", "211000002"},
+                                                          {"Telem", "912000001"},
+                                                          {"BINum", "1234567"},
+                                                          {"Contrib", "123456789"}};
     for (const auto& [nome, esperado] : caixas)
         EXPECT_EQ(texto(w, nome), QString::fromUtf8(esperado)) << nome;
     const std::pair<const char*, const char*> legendas[] = {
-        {"Nacional", "Portuguesa"}, {"Natural", "Porto"},       {"Sexo", "Feminino"},     {"Profissao", "Professora"},
-        {"Civil", "Casada"},        {"EmitidoPor", "Lisboa"},   {"Admitido", "05-03-2020"}, {"DataNasc", "01-02-1980"},
-        {"EmitidoEm", "sem data"},  {"BiVal", "31-12-2030"},    {"Tipo", "Efectivo"},     {"Email", "ana@exemplo.pt"},
-        {"Debito", "25,00 €"},     {"Credito", "10,00 €"},    {"Saldo", "15,00 €"}};
+        {"Nacional", "Portuguesa"}, {"Natural", "Porto"},     {"Sexo", "Feminino"},       {"Profissao", "Professora"},
+        {"Civil", "Casada"},        {"EmitidoPor", "Lisboa"}, {"Admitido", "05-03-2020"}, {"DataNasc", "01-02-1980"},
+        {"EmitidoEm", "sem data"},  {"BiVal", "31-12-2030"},  {"Tipo", "Efectivo"},       {"Email", "ana@exemplo.pt"},
+        {"Debito", "25,00 €"},      {"Credito", "10,00 €"},   {"Saldo", "15,00 €"}};
     for (const auto& [nome, esperado] : legendas)
         EXPECT_EQ(legenda(w, nome), QString::fromUtf8(esperado)) << nome;
     EXPECT_TRUE(visivel(w, "Label9"));
@@ -351,8 +356,8 @@ TEST_F(Visualizador, LookupsEndInTheListAndAFailedOneLeavesNoMemberToActOn)
         const char* mensagem;
     } casos[] = {
         {"Nsocio", -1, "00001250", Qt::Key_Return, "NUMERO COMO CARTAO", nullptr},  // as typed first
-        {"Nsocio", -1, "00001255", Qt::Key_Return, "", nullptr},  // wrong check digit: no card
-        {"Nsocio", -1, "00001243", Qt::Key_Return, "", nullptr},  // the card of member 124: none
+        {"Nsocio", -1, "00001255", Qt::Key_Return, "", nullptr},                    // wrong check digit: no card
+        {"Nsocio", -1, "00001243", Qt::Key_Return, "", nullptr},                    // the card of member 124: none
         {"Nsocio", -1, "12345670", Qt::Key_Return, "GRANDE", nullptr},
         {"Nsocio", -1, "12345678", Qt::Key_Return, "", nullptr},
         {"Nsocio", -1, "007", Qt::Key_Return, "", nullptr},
@@ -428,7 +433,7 @@ TEST_F(Visualizador, EachButtonOpensItsWindowWithTheMemberAndChildrenDisableTheV
         const char* etiqueta;
         const char* gravar;  // a child: the viewer waits
     } casos[] = {
-        {"Botao3", "soc32", "Apresenta", nullptr},  {"Botao8", "soc331", "Apresenta", nullptr},
+        {"Botao3", "soc32", "Apresenta", nullptr},   {"Botao8", "soc331", "Apresenta", nullptr},
         {"Botao9", "Soc231B", "Apresenta", nullptr}, {"BtImg1", "soc141", "vAICOD", "Grava"},
         {"Botao6", "soc151", "vAICOD", "Command2"},  {"BtImg3", "SocObs", "CodInt", "BtImg1"},
     };
@@ -620,11 +625,9 @@ TEST_F(Visualizador, ThePhotoPopUpShowsClearsOrHidesAndNeverKeepsAnotherMembersP
         int codInt;
         bool visivel;
         bool foto;
-    } passos[] = {{ana, true, true},
-                  {metaficheiro, true, false},  // a file that is no picture: cleared
-                  {ana, true, true},
-                  {emFalta, false, true},  // a missing file hides it
-                  {-3, false, true},       // 0 or less changes nothing
+    } passos[] = {{ana, true, true}, {metaficheiro, true, false},  // a file that is no picture: cleared
+                  {ana, true, true}, {emFalta, false, true},       // a missing file hides it
+                  {-3, false, true},                               // 0 or less changes nothing
                   {ana, true, true}};
     for (const auto& p : passos) {
         SCOPED_TRACE(p.codInt);
