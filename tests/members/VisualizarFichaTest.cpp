@@ -331,7 +331,7 @@ TEST_F(Visualizador, LookupsEndInTheListAndAFailedOneLeavesNoMemberToActOn)
     b.cancel(anulado);
     const int primeiro = b.member("PRIMEIRO DO TELEFONE", "20");
     const int segundo = b.member("SEGUNDO DO TELEFONE", "30");
-    const int cartao = b.member("NUMERO COMO CARTAO", "00001250");
+    const int cartao = b.member("NUMERO COMO CARTAO", "00001236");
     b.ficha(anulado).Telefone = "233000000";
     b.ficha(primeiro).Telefone = " 211111111 ";
     b.ficha(segundo).Telefone = "211111111";
@@ -355,9 +355,10 @@ TEST_F(Visualizador, LookupsEndInTheListAndAFailedOneLeavesNoMemberToActOn)
         const char* nome;  // shown after; empty: the panel is empty
         const char* mensagem;
     } casos[] = {
-        {"Nsocio", -1, "00001250", Qt::Key_Return, "NUMERO COMO CARTAO", nullptr},  // as typed first
-        {"Nsocio", -1, "00001255", Qt::Key_Return, "", nullptr},                    // wrong check digit: no card
-        {"Nsocio", -1, "00001243", Qt::Key_Return, "", nullptr},                    // the card of member 124: none
+        {"Nsocio", -1, "00001250", Qt::Key_Return, "CENTO E VINTE E CINCO", nullptr},  // a scanned card
+        {"Nsocio", -1, "00001236", Qt::Key_Return, "NUMERO COMO CARTAO", nullptr},     // as typed, first
+        {"Nsocio", -1, "00001255", Qt::Key_Return, "", nullptr},                       // wrong check digit: no card
+        {"Nsocio", -1, "00001243", Qt::Key_Return, "", nullptr},                       // the card of member 124: none
         {"Nsocio", -1, "12345670", Qt::Key_Return, "GRANDE", nullptr},
         {"Nsocio", -1, "12345678", Qt::Key_Return, "", nullptr},
         {"Nsocio", -1, "007", Qt::Key_Return, "", nullptr},
