@@ -265,7 +265,7 @@ QList<ControlDesenho> tabela()
     };
     // The print panel and the shadows.
     t += {
-        {Painel, "FrImp", {3600, 3300, 4800, 1560}, oculto(painel()), -1, {}},
+        {Painel, "FrImp", {3600, 3720, 4800, 1560}, oculto(painel()), -1, {}},
         {Painel, "Label33", {60, 60, 4680, 390}, tituloPainel(QStringLiteral("Imprimir Ficha de Sócio")), -1, "FrImp"},
         {Botao, "Botao20", {180, 780, 1380, 450}, botao(QStringLiteral("Imprimir")), -1, "FrImp"},
         {Botao, "Botao19", {1710, 780, 1380, 450}, botao(QStringLiteral("Ver Antes")), -1, "FrImp"},
