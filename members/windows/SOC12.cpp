@@ -46,7 +46,7 @@ constexpr double LargurasAcoplada[] = {700, 5000, 4000, 3000, 1500, 0};
 constexpr double LargurasCompleta[] = {1000, 5000, 4000, 3000, 1500, 0};
 
 // The panel's rows: a caption and its value, in two columns.
-constexpr double Linha = 375, Topo = 120, Cap1 = 120, Val1 = 1440, Cap2 = 4020, Val2 = 5220;
+constexpr double Linha = 345, Topo = 120, Cap1 = 120, Val1 = 1440, Cap2 = 4020, Val2 = 5220;
 constexpr double LarguraCampo = 2460;  // a value in one column
 constexpr double LarguraTexto = 5640;  // name, address and locality
 
@@ -81,8 +81,7 @@ PropertyBag valor(int alinhamento = 0)
 PropertyBag aviso(const QString& legenda)
 {
     QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8);
-    f.setBold(true);
+    f.setPointSizeF(7);
     return {
         {"LinInfDirCor", 0x5C3A1Bu}, {"LinSupEsqCor", 0xE8D8C8u}, {"BackColor", 0xF6F1ECu}, {"ForeColor", 0x0000C0u},
         {"Caption", legenda},        {"BorderSize", qint16(2)},   {"Alignment", 2},         {"Font", f},
@@ -101,7 +100,8 @@ PropertyBag caixaPesquisa()
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSizeF(9);
     return {
-        {"BackColor", 0xFFFFFFu}, {"CorFoco", 0xE1FFFFu}, {"ForeColorFoco", 0u}, {"AplicarFoco", false}, {"Font", f}};
+        {"BackColor", 0xFFFFFFu}, {"CorFoco", 0xE1FFFFu}, {"ForeColorFoco", 0u}, {"AplicarFoco", false}, {"Font", f},
+        {"Texto", QString()}};
 }
 
 QList<ControlDesenho> tabela()
@@ -130,20 +130,20 @@ QList<ControlDesenho> tabela()
          {},
          L::Height},
         {"VB.Image", "Image1", {7680, 660, 1740, 2100}, {}, -1, {}},
-        {Painel, "Label9", {9540, 660, 2340, 600}, aviso(QStringLiteral("Sócio com Observações na Ficha")), -1, {}},
-        {Painel, "Label16", {9540, 1380, 1980, 600}, aviso(QStringLiteral("Paga por Transferência Bancária")), -1, {}},
-        {Botao, "Botao7", {11580, 1440, 300, 480}, botao(QStringLiteral("...")), -1, {}},
+        {Painel, "Label9", {9480, 660, 2400, 480}, aviso(QStringLiteral("Sócio com Observações na Ficha")), -1, {}},
+        {Painel, "Label16", {9480, 1260, 2400, 480}, aviso(QStringLiteral("Paga por Transferência Bancária")), -1, {}},
+        {Botao, "Botao7", {11400, 1800, 480, 300}, botao(QStringLiteral("...")), -1, {}},
     };
     // The member's fields.
     const auto rotuloEm = [&](const char* nome, double x, double y, double w, const char* legenda) {
         t.push_back(
-            {Rotulo, QString::fromLatin1(nome), {x, y + 30, w, 300}, rotulo(QString::fromUtf8(legenda)), -1, "Fundo1"});
+            {Rotulo, QString::fromLatin1(nome), {x, y + 15, w, 285}, rotulo(QString::fromUtf8(legenda)), -1, "Fundo1"});
     };
     const auto caixaEm = [&](const char* nome, double x, double y, double w) {
-        t.push_back({Caixa, QString::fromLatin1(nome), {x, y, w, 330}, caixa(), -1, "Fundo1"});
+        t.push_back({Caixa, QString::fromLatin1(nome), {x, y, w, 315}, caixa(), -1, "Fundo1"});
     };
     const auto valorEm = [&](const char* nome, double x, double y, double w, int alinhamento = 0) {
-        t.push_back({Painel, QString::fromLatin1(nome), {x, y, w, 330}, valor(alinhamento), -1, "Fundo1"});
+        t.push_back({Painel, QString::fromLatin1(nome), {x, y, w, 315}, valor(alinhamento), -1, "Fundo1"});
     };
     const double W1 = Val1 - Cap1 - 60, W2 = Val2 - Cap2 - 60;
     double y = Topo;
@@ -788,6 +788,7 @@ void SOC12::colocarLista()
     dica->setVisible(!m_acoplada);
     for (int c = 0; c < ColunasLista; ++c)
         m_grid1->setColWidth(c, larguras[c]);
+    TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid1);
     // Moving to the first column is no browsing.
     const bool carregando = m_carregando;
     m_carregando = true;
