@@ -24,9 +24,13 @@ static void BM_ListaSocios(benchmark::State& state)
 {
     folder();
     for (auto _ : state) {
-        const std::vector<QStringList> linhas = VisualizarFicha::ListaSocios();
-        state.counters["rows"] = double(linhas.size());
-        benchmark::DoNotOptimize(linhas.data());
+        qint64 linhas = 0, letras = 0;
+        VisualizarFicha::ListaSocios([&](const QStringList& linha) {
+            ++linhas;
+            letras += linha[VisualizarFicha::ColNome].size();
+        });
+        state.counters["rows"] = double(linhas);
+        benchmark::DoNotOptimize(letras);
     }
 }
 BENCHMARK(BM_ListaSocios)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,8 @@
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
 
+#include <QHash>
+#include <QtEndian>
 #include <cmath>
 
 namespace VisualizarFicha {
@@ -185,7 +187,7 @@ std::optional<Ficha> LerFicha(double codInt)
     return f;
 }
 
-std::vector<QStringList> ListaSocios()
+void ListaSocios(const std::function<void(const QStringList&)>& linha)
 {
     // The balances first, in one pass: a positioned read per member would
     // cost a system call each.
@@ -195,25 +197,38 @@ std::vector<QStringList> ListaSocios()
             contas.emplace_back(c.TotalDebitos, c.TotalCreditos);
             return true;
         });
-    std::vector<QStringList> linhas;
-    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    linhas.reserve(size_t(socios.recordCount()));
-    socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
-                      &FichaSocio::Localidade, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
-        if (!s.activo())
+    // Few balances are distinct (a quota or two owed): each is written once.
+    QHash<double, QString> saldos;
+    const auto saldoTexto = [&](double saldo) {
+        auto it = saldos.constFind(saldo);
+        if (it == saldos.constEnd())
+            it = saldos.insert(saldo, Regional::formatNumber(saldo, u"#####0.00"));
+        return *it;
+    };
+    // The texts are decoded straight into the row, which is handed on and
+    // reused: a list of 100,000 members makes no text of its own per member.
+    const auto lugar = [](auto membro) { return Projection<FichaSocio>(membro).places().front(); };
+    const FieldPlace codInt = lugar(&FichaSocio::CodInt), estado = lugar(&FichaSocio::Estado);
+    const FieldPlace textos[] = {lugar(&FichaSocio::NumSocio), lugar(&FichaSocio::Nome), lugar(&FichaSocio::Morada),
+                                 lugar(&FichaSocio::Localidade)};
+    QStringList row(ColunasLista);
+    RecordFile(FichaSocio::fileName, FichaSocio::length).scan([&](qint64, QByteArrayView bytes) {
+        const double cod = qFromLittleEndian<double>(bytes.data() + codInt.offset);
+        if (!(cod > 0) || qFromLittleEndian<qint16>(bytes.data() + estado.offset) != FichaSocio::EstadoActivo)
             return true;
+        for (int i = 0; i < 4; ++i)  // trailing blanks go with the decoding
+            RecordReader::decodeTextInto(row[i], bytes.sliced(textos[i].offset, textos[i].width));
         // The account of the member's own code; beyond the file it reads as zeros.
         double saldo = 0;
-        if (s.CodInt <= double(contas.size())) {
-            const auto& [debitos, creditos] = contas[size_t(s.CodInt) - 1];
+        if (cod <= double(contas.size())) {
+            const auto& [debitos, creditos] = contas[size_t(cod) - 1];
             saldo = debitos - creditos;
         }
-        linhas.push_back({semBrancosFinais(s.NumSocio), semBrancosFinais(s.Nome), semBrancosFinais(s.Morada),
-                          semBrancosFinais(s.Localidade), Regional::formatNumber(saldo, u"#####0.00"),
-                          QString::number(s.CodInt, 'f', 0)});
+        row[ColSaldo] = saldoTexto(saldo);
+        row[ColCodInt].setNum(cod, 'f', 0);
+        linha(row);
         return true;
     });
-    return linhas;
 }
 
 bool CodigoCartao(const QString& texto)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -90,11 +91,12 @@ std::optional<Ficha> LerFicha(double codInt);
 // The amounts LimparFrm leaves on the panel: zero as "0.00".
 QString ValorZero();
 
-// The list of active members in file order, a row each: number, name,
-// address, locality (trailing blanks removed), balance "#####0.00", CodInt.
+// The list of active members in file order: `linha` gets a row each: number,
+// name, address, locality (trailing blanks removed), balance "#####0.00",
+// CodInt. The row is reused from one call to the next.
 enum ColunaLista { ColNumero, ColNome, ColMorada, ColLocalidade, ColSaldo, ColCodInt, ColunasLista };
 inline const QString CabecalhoLista = QStringLiteral("^Nº|<Nome do Sócio|<Morada|<Localidade|>Saldo C/C|codint");
-std::vector<QStringList> ListaSocios();
+void ListaSocios(const std::function<void(const QStringList&)>& linha);
 
 // The numbers to look for when Enter is pressed in the number box, in order:
 // the text as typed, then, for 8 digits whose last is the EAN-8 check digit of

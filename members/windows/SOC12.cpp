@@ -532,10 +532,15 @@ void SOC12::construirLista()
     m_grid1->setFormatString(CabecalhoLista);
     for (int c = 0; c < ColunasLista; ++c)
         m_grid1->setColWidth(c, LargurasCompleta[c]);
-    const std::vector<QStringList> linhas = ListaSocios();
-    m_grid1->setRows(int(linhas.size()) + 1);
-    for (size_t i = 0; i < linhas.size(); ++i)
-        m_grid1->gridModel()->setRowTexts(int(i) + 1, linhas[i]);
+    // Rows are added in blocks as the members come, and the rest cut at the end.
+    int linhas = 0;
+    m_grid1->setRows(1);
+    ListaSocios([&](const QStringList& linha) {
+        if (linhas + 1 >= m_grid1->Rows())
+            m_grid1->setRows(std::max(2 * m_grid1->Rows(), 1024));
+        m_grid1->gridModel()->setRowTexts(++linhas, linha);
+    });
+    m_grid1->setRows(linhas + 1);
     m_acoplada = false;
     colocarLista();
     TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid1);
