@@ -235,6 +235,7 @@ TEST_F(PesqTest, BrowsingTypeAheadThePhotoAndCancel)
     QObject::connect(socint, &HiddenLabel::changed, [&](const QString& v) { fotos << v; });
     clicarCelula(g1, 5, ColNome);
     EXPECT_EQ(fotos, (QStringList{"4", "0"}));
+    EXPECT_FALSE(WindowRegistry::instance().find("SocFt")->isVisible());
 
     // Sorting by the number column and every column after it.
     clicarCelula(g1, 0, ColNumero);
