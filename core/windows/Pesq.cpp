@@ -407,9 +407,15 @@ void Pesq::ligarLista(MSFlexGrid& lista)
         if (botao == 1 && lista.Row() >= lista.FixedRows() && lista.Row() < lista.Rows())
             foto(lista.TextMatrix(lista.Row(), ColCodInt));
     });
-    connect(&lista, &MSFlexGrid::MouseUp, this, [foto](qint16 botao, qint16, float, float) {
-        if (botao == 1)
-            foto(QStringLiteral("0"));
+    // The release puts the pop-up away: "0" (which it ignores), then hidden.
+    connect(&lista, &MSFlexGrid::MouseUp, this, [](qint16 botao, qint16, float, float) {
+        if (botao != 1)
+            return;
+        if (WindowBase* w = WindowRegistry::instance().find(QStringLiteral("SocFt"))) {
+            if (HiddenLabel* l = w->hiddenLabel(QStringLiteral("Socint")))
+                l->setCaption(QStringLiteral("0"));
+            w->hide();
+        }
     });
 }
 

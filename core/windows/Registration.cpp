@@ -3,36 +3,36 @@
 #include "accounts/windows/SOC37.h"
 #include "accounts/windows/Soc231B.h"
 #include "accounts/windows/SocCob1.h"
-#include "accounts/windows/soc32.h"
 #include "accounts/windows/SocNtRec.h"
+#include "accounts/windows/soc32.h"
 #include "bank/windows/Soc814.h"
 #include "collection/windows/soc331.h"
 #include "communication/windows/SocCirc.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
-#include "core/windows/Pesq.h"
 #include "core/windows/Cores2010.h"
 #include "core/windows/DwnNet.h"
 #include "core/windows/HelpFrm.h"
+#include "core/windows/Pesq.h"
 #include "core/windows/PlaceholderWindow.h"
-#include "core/windows/Soc12Provisorio.h"
 #include "core/windows/Soc298.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/Web.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
-#include "listings/windows/RelacaoSocios.h"
-#include "statistics/windows/Registo.h"
 #include "layouts/windows/SOC591.h"
 #include "layouts/windows/SocAk2.h"
 #include "layouts/windows/SocList.h"
+#include "listings/windows/RelacaoSocios.h"
+#include "members/windows/SOC12.h"
 #include "members/windows/Soc841.h"
 #include "members/windows/Soc85.h"
-#include "members/windows/soc84.h"
-
+#include "members/windows/SocFt.h"
 #include "members/windows/SocObs.h"
 #include "members/windows/soc151.h"
 #include "members/windows/soc57a.h"
+#include "members/windows/soc84.h"
+#include "statistics/windows/Registo.h"
 
 namespace Registration {
 
@@ -40,12 +40,10 @@ const QList<Janela>& Janelas()
 {
     static const QList<Janela> janelas = {
         // Member records
-        {"SOC12", "Visualizar uma Ficha de Sócio", {"Label17", "Transfer"}},
         {"SocNt1", "Bloco de Notas - De um Sócio", {"CodInt"}},
         {"SocNota1", "Bloco de Notas - De todos os Sócios em Geral", {}},
         {"FrFoto", "Fotografia - Album", {}},
         {"FrFoto2", "Fotografia - Listagem", {}},
-        {"SocFt", "Fotografia do Sócio", {"Socint"}},
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
         {"SocPort", "Mapas de Localização", {}},
         // Current accounts, payments and receipts
@@ -70,6 +68,7 @@ const QList<Janela>& Janelas()
         // Layout designer and mass printing
         {"CartoesDef", "Desenho de Modelos", {"OpFile"}},
         // Bank direct debits
+        {"soc141", "Ficha Bancária do Sócio", {"vAICOD"}},
         {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
         {"Soc39", "Definições de Situação de Movimentos", {}},
         // Member communication and events
@@ -110,8 +109,8 @@ void RegistarJanelas(WindowRegistry& registry)
     RelacaoSocios::Registar(registry);
     Pesq::Registar(registry);
     soc331::Registar(registry);
-    // Temporary: SOC12's placeholder with the buttons to search and to preview a sheet.
-    registry.add(QStringLiteral("SOC12"), [] { return new Soc12Provisorio; });
+    SOC12::Registar(registry);
+    SocFt::Registar(registry);
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
     registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
     Soc231B::Registar(registry);

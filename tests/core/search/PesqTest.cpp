@@ -9,6 +9,7 @@
 #include "core/windows/Pesq.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/WindowRegistry.h"
+#include "members/windows/SocFt.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/core/print/QStringPrinter.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -33,7 +34,7 @@ struct PesqTest : ::testing::Test {
         WindowRegistry& r = WindowRegistry::instance();
         Pesq::Registar(r);
         r.add("soc32", [] { return new PlaceholderWindow("soc32", "Extracto", {"Apresenta"}); });
-        r.add("SocFt", [] { return new PlaceholderWindow("SocFt", "Fotografia", {"Socint"}); });
+        SocFt::Registar(r);
         // The member file viewer notes what it receives, in order.
         r.add("SOC12", [this] {
             auto* w = new PlaceholderWindow("SOC12", "Ficha", {"Label17", "Transfer"});
@@ -234,6 +235,7 @@ TEST_F(PesqTest, BrowsingTypeAheadThePhotoAndCancel)
     QObject::connect(socint, &HiddenLabel::changed, [&](const QString& v) { fotos << v; });
     clicarCelula(g1, 5, ColNome);
     EXPECT_EQ(fotos, (QStringList{"4", "0"}));
+    EXPECT_FALSE(WindowRegistry::instance().find("SocFt")->isVisible());
 
     // Sorting by the number column and every column after it.
     clicarCelula(g1, 0, ColNumero);

@@ -1,0 +1,80 @@
+// The member file viewer's list of active members with their balances, on a
+// generated association of 100,000 members, against its baseline in the same
+// run: a plain decoding scan of the same fields of "socsave.dbf" and
+// "socccr.db_" that builds nothing. Target: at most 2x. One member's whole file
+// (every per-member file read by record number) is shown for comparison.
+#include "accounts/model/LedgerRecords.h"
+#include "bench/BenchSupport.h"
+#include "bench/DemoFolder.h"
+#include "members/model/VisualizarFicha.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+BenchSupport::DemoFolder& folder()
+{
+    static BenchSupport::DemoFolder f{100000, 1, QDate(2026, 12, 14)};
+    return f;
+}
+
+}  // namespace
+
+static void BM_ListaSocios(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state) {
+        qint64 linhas = 0, letras = 0;
+        VisualizarFicha::ListaSocios([&](const QStringList& linha) {
+            ++linhas;
+            letras += linha[VisualizarFicha::ColNome].size();
+        });
+        state.counters["rows"] = double(linhas);
+        benchmark::DoNotOptimize(letras);
+    }
+}
+BENCHMARK(BM_ListaSocios)->Unit(benchmark::kMillisecond);
+
+static void BM_ListaSocios_Baseline(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state) {
+        double saldo = 0;
+        RecordFile(ContaCorrente::fileName, ContaCorrente::length)
+            .scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
+                [&](qint64, const ContaCorrente& c) {
+                    saldo += c.TotalDebitos - c.TotalCreditos;
+                    return true;
+                });
+        qint64 activos = 0, letras = 0;
+        RecordFile(FichaSocio::fileName, FichaSocio::length)
+            .scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
+                        &FichaSocio::Localidade, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
+                activos += s.activo();
+                letras += s.NumSocio.size() + s.Nome.size() + s.Morada.size() + s.Localidade.size();
+                return true;
+            });
+        state.counters["rows"] = double(activos);
+        benchmark::DoNotOptimize(saldo);
+        benchmark::DoNotOptimize(letras);
+    }
+}
+BENCHMARK(BM_ListaSocios_Baseline)->Unit(benchmark::kMillisecond);
+
+static void BM_LerFicha(benchmark::State& state)
+{
+    folder();
+    double codInt = 1;
+    for (auto _ : state) {
+        const std::optional<VisualizarFicha::Ficha> f = VisualizarFicha::LerFicha(codInt);
+        benchmark::DoNotOptimize(f->Nome);
+        codInt = codInt >= 99999 ? 1 : codInt + 997;
+    }
+}
+BENCHMARK(BM_LerFicha)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return BenchSupport::run(argc, argv, {{"BM_ListaSocios", "BM_ListaSocios_Baseline", 2.0}});
+}

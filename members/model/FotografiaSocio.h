@@ -1,0 +1,21 @@
+#pragma once
+// A member's photo: the path in "SocFotos.DB_" and the picture it names. The
+// path was written on a Windows workstation, full or relative to the data
+// folder, with backslashes and in any letter case; it is found through Paths.
+// What cannot be shown gives no picture rather than a wrong one: a blank path,
+// a missing file, a drive letter this system has no drive for, the Windows
+// metafile kinds (WMF, EMF) and anything the image readers cannot decode.
+#include <QImage>
+#include <QString>
+
+namespace FotografiaSocio {
+
+// CaminhoFoto of the member at `codInt`, without the blanks after it; empty
+// for a code below 1, a member beyond the file or a path never written.
+QString Caminho(double codInt);
+
+// The picture of `caminho`; a null image when there is none to show. A very
+// large picture is read scaled down, so a photo cannot exhaust the memory.
+QImage Carregar(const QString& caminho);
+
+}  // namespace FotografiaSocio

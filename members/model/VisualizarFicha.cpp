@@ -1,0 +1,330 @@
+#include "members/model/VisualizarFicha.h"
+
+#include "accounts/model/Cobrador.h"
+#include "accounts/model/LedgerRecords.h"
+#include "bank/model/FichaBancaria.h"
+#include "bank/model/nibS.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
+#include "core/records/CategoriaSocio.h"
+#include "core/records/SociosTipos.h"
+#include "members/model/FotografiaSocio.h"
+#include "platform/fs/SaveWholeFile.h"
+#include "platform/regional/Regional.h"
+
+#include <QHash>
+#include <QtEndian>
+#include <cmath>
+
+namespace VisualizarFicha {
+
+namespace {
+
+QString semBrancosFinais(QString t)
+{
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t;
+}
+
+bool depoisDeUmBranco(const QString& t) { return semBrancosFinais(t) > QStringLiteral(" "); }
+
+}  // namespace
+
+Criacao CriarFicha2SeFaltar(Failure* motivo)
+{
+    if (GerirFicheiros::FicheiroExiste(FichaSocio2::fileName))
+        return Criacao::JaExistia;
+    const auto falhou = [&](const Failure& f) {
+        if (motivo)
+            *motivo = f;
+        return Criacao::Falhou;
+    };
+    Failure falha;
+    const std::optional<qint32> contador = ContadorCodInt::UltimoNum(&falha);
+    if (!contador)
+        return falhou(falha);
+    // No more records than the member file has: a counter far beyond it must
+    // not fill the disk.
+    const qint64 registos =
+        std::min<qint64>(*contador, RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount());
+    FichaSocio2 vazia;
+    vazia.Email = QString(100, u' ');
+    vazia.Periodicidade = FichaSocio2::Anual;
+    const QByteArray registo = recordBytes(vazia);
+    constexpr qint64 porBloco = 1024;
+    WholeFileWriter out(FichaSocio2::fileName);
+    QByteArray bloco;
+    for (qint64 primeiro = 1; primeiro <= registos; primeiro += porBloco) {
+        const qint64 n = std::min(porBloco, registos - primeiro + 1);
+        if (bloco.size() != n * FichaSocio2::length)
+            bloco = registo.repeated(n);
+        if (!out.write(bloco))
+            break;
+    }
+    if (const Failure f = out.commit(); f)
+        return falhou(f);
+    return Criacao::Criado;
+}
+
+DisposicaoCampos Dispor(const std::array<CampoSubFicha, SubFichaSocio::Campos>& definicoes)
+{
+    DisposicaoCampos d;
+    int deslocamento = 0;
+    for (size_t i = 0; i < definicoes.size(); ++i) {
+        const CampoSubFicha& c = definicoes[i];
+        LugarCampo& l = d.campos[i];
+        l.titulo = c.Titulo;
+        l.largura = c.larguraTwips();
+        if (c.Visivel == 1) {
+            l.estado = LugarCampo::Mostrado;
+            l.topo = TopoCampos + deslocamento;
+            deslocamento += PassoCampos;
+        } else if (c.Visivel == 0) {
+            l.estado = LugarCampo::Oculto;
+        }
+    }
+    d.alturaPainel = AlturaPainelBase + deslocamento;
+    return d;
+}
+
+DisposicaoCampos LerDisposicao()
+{
+    std::array<CampoSubFicha, SubFichaSocio::Campos> definicoes;
+    const RecordFile f(CampoSubFicha::fileName, CampoSubFicha::length);
+    for (int n = 1; n <= SubFichaSocio::Campos; ++n)
+        definicoes[size_t(n) - 1] = f.read<CampoSubFicha>(n);
+    return Dispor(definicoes);
+}
+
+std::optional<Quota> QuotaDoSocio(double periodicidade, double quotaAnual)
+{
+    static const struct {
+        double periodicidade;
+        const char* tipo;
+        double divisor;
+    } tabela[] = {{1, "Anual", 1}, {2, "Semestral", 2}, {3, "Trimestral", 4}, {4, "Mensal", 12}};
+    for (const auto& t : tabela)
+        if (periodicidade == t.periodicidade)
+            return Quota{QString::fromUtf8(t.tipo), Regional::formatNumber(quotaAnual / t.divisor, u"0.00")};
+    return std::nullopt;
+}
+
+QString VerCobrador(double codInt)
+{
+    return Cobradores::EntradaCobrador(codInt > 0 ? FichasSocios::CodCobradorDoSocio(codInt) : 0);
+}
+
+bool TemObservacoes(const ObservacoesSocio& o)
+{
+    return depoisDeUmBranco(o.OutrasObservacoes) || depoisDeUmBranco(o.Louvores) || depoisDeUmBranco(o.Castigos) ||
+           depoisDeUmBranco(o.Cargos);
+}
+
+bool PagaPorTransferencia(double codInt)
+{
+    const FichaBancaria b = FichasBancarias::Ler(codInt);
+    const QString nib = semBrancosFinais(b.CodBanco) + semBrancosFinais(b.CodBalcao) + semBrancosFinais(b.NumConta) +
+                        semBrancosFinais(b.DigitosControlo);
+    return nibS::ValidaNIB(nib) == nibS::NIBValido;
+}
+
+QString ValorZero() { return Regional::formatNumber(0, u"0.00"); }
+
+std::optional<Ficha> LerFicha(double codInt)
+{
+    if (!(codInt >= 1))
+        return std::nullopt;
+    const qint64 n = qint64(codInt);
+    Ficha f;
+    f.CodInt = codInt;
+    f.observacoes =
+        TemObservacoes(RecordFile(ObservacoesSocio::fileName, ObservacoesSocio::length).read<ObservacoesSocio>(n));
+    const FichaSocio s = RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(n);
+    const FichaSocio2 s2 = RecordFile(FichaSocio2::fileName, FichaSocio2::length).read<FichaSocio2>(n);
+    double quotaAnual = 0;
+    if (s.Categoria >= 1 && s.Categoria <= CategoriaSocio::Maximo)
+        quotaAnual = RecordFile(CategoriaSocio::fileName, CategoriaSocio::length)
+                         .readFields<&CategoriaSocio::QuotaAnual>(s.Categoria)
+                         .QuotaAnual;
+    f.Email = semBrancosFinais(s2.Email);
+    f.quota = QuotaDoSocio(s2.Periodicidade, quotaAnual);
+
+    f.Nsocio = semBrancosFinais(s.NumSocio);
+    f.Nome = semBrancosFinais(s.Nome);
+    f.Morada = semBrancosFinais(s.Morada);
+    f.Localidade = semBrancosFinais(s.Localidade);
+    f.Telef1 = semBrancosFinais(s.Telefone);
+    f.Telef2 = semBrancosFinais(s.TelefoneTrabalho);
+    f.Telem = semBrancosFinais(s.Telemovel);
+    f.Nacional = semBrancosFinais(s.Nacionalidade);
+    f.Natural = semBrancosFinais(s.Naturalidade);
+    f.Sexo = semBrancosFinais(s.Sexo);
+    f.Profissao = semBrancosFinais(s.Profissao);
+    f.Civil = semBrancosFinais(s.EstadoCivil);
+    f.BINum = semBrancosFinais(s.NumBI);
+    f.EmitidoPor = semBrancosFinais(s.EmissorBI);
+    f.Contrib = semBrancosFinais(s.NIF);
+    f.Admitido = FichasSocios::DataMostrada(semBrancosFinais(s.DataAdmissao));
+    f.DataNasc = FichasSocios::DataMostrada(semBrancosFinais(s.DataNascimento));
+    f.EmitidoEm = FichasSocios::DataMostrada(semBrancosFinais(s.DataEmissaoBI));
+    f.BiVal = FichasSocios::DataMostrada(semBrancosFinais(s.DataValidadeBI));
+    qint16 categoria = s.Categoria;
+    f.Tipo = SociosTipos::NomeCategoria(categoria);
+
+    const ContaCorrente c = RecordFile(ContaCorrente::fileName, ContaCorrente::length)
+                                .readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(n);
+    f.Debito = Regional::formatCurrency(c.TotalDebitos);
+    f.Credito = Regional::formatCurrency(c.TotalCreditos);
+    f.Saldo = Regional::formatCurrency(c.TotalDebitos - c.TotalCreditos);
+
+    f.foto = FotografiaSocio::Caminho(codInt);
+    const SubFichaSocio sub = RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).read<SubFichaSocio>(n);
+    for (size_t i = 0; i < f.extra.size(); ++i)
+        f.extra[i] = semBrancosFinais(sub.Campo[i]);
+    f.cobrador = VerCobrador(codInt);
+    f.pagaPorBanco = PagaPorTransferencia(codInt);
+    return f;
+}
+
+void ListaSocios(const std::function<void(const QStringList&)>& linha)
+{
+    // The balances first, in one pass: a positioned read per member would
+    // cost a system call each.
+    std::vector<std::pair<double, double>> contas;
+    RecordFile(ContaCorrente::fileName, ContaCorrente::length)
+        .scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>([&](qint64, const ContaCorrente& c) {
+            contas.emplace_back(c.TotalDebitos, c.TotalCreditos);
+            return true;
+        });
+    // Few balances are distinct (a quota or two owed): each is written once.
+    QHash<double, QString> saldos;
+    const auto saldoTexto = [&](double saldo) {
+        auto it = saldos.constFind(saldo);
+        if (it == saldos.constEnd())
+            it = saldos.insert(saldo, Regional::formatNumber(saldo, u"#####0.00"));
+        return *it;
+    };
+    // The texts are decoded straight into the row, which is handed on and
+    // reused: a list of 100,000 members makes no text of its own per member.
+    const auto lugar = [](auto membro) { return Projection<FichaSocio>(membro).places().front(); };
+    const FieldPlace codInt = lugar(&FichaSocio::CodInt), estado = lugar(&FichaSocio::Estado);
+    const FieldPlace textos[] = {lugar(&FichaSocio::NumSocio), lugar(&FichaSocio::Nome), lugar(&FichaSocio::Morada),
+                                 lugar(&FichaSocio::Localidade)};
+    QStringList row(ColunasLista);
+    RecordFile(FichaSocio::fileName, FichaSocio::length).scan([&](qint64, QByteArrayView bytes) {
+        const double cod = qFromLittleEndian<double>(bytes.data() + codInt.offset);
+        if (!(cod > 0) || qFromLittleEndian<qint16>(bytes.data() + estado.offset) != FichaSocio::EstadoActivo)
+            return true;
+        for (int i = 0; i < 4; ++i)  // trailing blanks go with the decoding
+            RecordReader::decodeTextInto(row[i], bytes.sliced(textos[i].offset, textos[i].width));
+        // The account of the member's own code; beyond the file it reads as zeros.
+        double saldo = 0;
+        if (cod <= double(contas.size())) {
+            const auto& [debitos, creditos] = contas[size_t(cod) - 1];
+            saldo = debitos - creditos;
+        }
+        row[ColSaldo] = saldoTexto(saldo);
+        row[ColCodInt].setNum(cod, 'f', 0);
+        linha(row);
+        return true;
+    });
+}
+
+bool CodigoCartao(const QString& texto)
+{
+    if (texto.size() != 8)
+        return false;
+    int soma = 0;
+    for (int i = 0; i < 8; ++i) {
+        const QChar c = texto.at(i);
+        if (c < u'0' || c > u'9')
+            return false;
+        if (i < 7)
+            soma += (c.unicode() - u'0') * (i % 2 == 0 ? 3 : 1);
+    }
+    return (10 - soma % 10) % 10 == texto.at(7).unicode() - u'0';
+}
+
+QStringList NumerosAProcurar(const QString& texto)
+{
+    QStringList numeros{texto};
+    if (CodigoCartao(texto)) {
+        const QString membro = QString::number(texto.left(7).toLongLong());
+        if (membro != texto)
+            numeros << membro;
+    }
+    return numeros;
+}
+
+std::optional<QString> PassoNumero(const QString& texto, int passo)
+{
+    const std::optional<double> v = Regional::parseNumber(texto.trimmed());
+    if (!v || !std::isfinite(*v))
+        return std::nullopt;
+    if (passo < 0 ? !(*v > 0) : !(*v >= 0))
+        return std::nullopt;
+    const double seguinte = *v + passo;
+    if (seguinte == std::trunc(seguinte) && std::abs(seguinte) < 1e15)
+        return QString::number(qint64(seguinte));
+    return QString::number(seguinte, 'g', 15).replace(u'.', Regional::decimalSeparator());
+}
+
+namespace {
+
+template <QString FichaSocio::*Campo> std::optional<QString> primeiroComCampo(const QString& texto)
+{
+    std::optional<QString> numero;
+    RecordFile(FichaSocio::fileName, FichaSocio::length)
+        .scanFields<Campo, &FichaSocio::NumSocio>([&](qint64, const FichaSocio& s) {
+            if ((s.*Campo).trimmed() != texto)
+                return true;
+            numero = s.NumSocio.trimmed();
+            return false;
+        });
+    return numero;
+}
+
+}  // namespace
+
+std::optional<QString> ProcurarPorCampo(CampoProcura campo, const QString& texto)
+{
+    switch (campo) {
+    case CampoProcura::Telefone: return primeiroComCampo<&FichaSocio::Telefone>(texto);
+    case CampoProcura::TelefoneTrabalho: return primeiroComCampo<&FichaSocio::TelefoneTrabalho>(texto);
+    case CampoProcura::Telemovel: return primeiroComCampo<&FichaSocio::Telemovel>(texto);
+    case CampoProcura::NumBI: return primeiroComCampo<&FichaSocio::NumBI>(texto);
+    case CampoProcura::NIF: return primeiroComCampo<&FichaSocio::NIF>(texto);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ProcurarCampoExtra(int campo, const QString& texto)
+{
+    if (campo < 0 || campo >= SubFichaSocio::Campos)
+        return std::nullopt;
+    // Upper-cased character by character, so a text never changes length.
+    const auto maiusculas = [](QString t) {
+        for (QChar& c : t)
+            c = c.toUpper();
+        return t;
+    };
+    const QString procurado = maiusculas(texto);
+    // Only the field searched is decoded.
+    const auto valor = Projection<SubFichaSocio>::of({fieldPlaces<SubFichaSocio>()[size_t(campo) + 1]});
+    qint64 encontrado = 0;
+    RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).scanFields(valor, [&](qint64 n, const SubFichaSocio& s) {
+        const QString v = semBrancosFinais(s.Campo[size_t(campo)]);
+        if (v.isEmpty() || !maiusculas(v).startsWith(procurado))
+            return true;
+        encontrado = n;
+        return false;
+    });
+    if (encontrado == 0)
+        return std::nullopt;
+    return RecordFile(FichaSocio::fileName, FichaSocio::length)
+        .readFields<&FichaSocio::NumSocio>(encontrado)
+        .NumSocio.trimmed();
+}
+
+}  // namespace VisualizarFicha

@@ -1,0 +1,669 @@
+// The member file viewer as its user meets it: opened from the main menu on a
+// data folder, a member found by number, card, phone, extra field, name or the
+// list, the whole file read on the panel, the buttons that open the member's
+// other windows, the list with its balances and the window's resize; and the
+// photo pop-up the listings drive.
+#include "OCX/Quilla/Txt.h"
+#include "OCX/frame/ControlBase.h"
+#include "bank/model/nibS.h"
+#include "core/files/RecordFile.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/Pesq.h"
+#include "core/windows/PlaceholderWindow.h"
+#include "members/model/ObservacoesSocio.h"
+#include "members/model/VisualizarFicha.h"
+#include "members/windows/SOC12.h"
+#include "members/windows/SocFt.h"
+#include "platform/fs/WriteFaults.h"
+#include "platform/ui/Twips.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+#include "tests/core/mainwindow/MainWindowSupport.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tools/demodata/DemoGenerator.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+using namespace VisualizarFicha;
+
+class Visualizador : public MainWindowTest {
+protected:
+    // Opens the viewer with its menu command, as the user does.
+    SOC12* abrir()
+    {
+        soc* principal = start();
+        QAction* a = principal->comando("mnu011");
+        EXPECT_TRUE(a && a->isEnabled() && a->isVisible());
+        a->trigger();
+        auto* w = qobject_cast<SOC12*>(loaded("SOC12"));
+        EXPECT_TRUE(w && w->isVisible());
+        return w;
+    }
+
+    static Txt* caixa(SOC12* w, const char* nome, int i = -1) { return Controlo<Txt>(*w, nome, i); }
+    static QString texto(SOC12* w, const char* nome, int i = -1) { return caixa(w, nome, i)->Texto(); }
+    static QString legenda(SOC12* w, const char* nome)
+    {
+        return Controlo<ControlBase>(*w, nome)->readMember("Caption").toString();
+    }
+    static bool visivel(SOC12* w, const char* nome) { return Controlo(*w, nome)->isVisibleTo(w); }
+    // Types into a box of the panel and presses a key there.
+    static void teclar(SOC12* w, const char* nome, const QString& t, Qt::Key tecla = Qt::Key_Return, int i = -1)
+    {
+        Txt* c = caixa(w, nome, i);
+        c->writeTexto(t);
+        QTest::keyClick(c->box(), tecla);
+    }
+    static void clicar(QWidget* janela, const char* nome)
+    {
+        QWidget* b = Controlo(*janela, nome);
+        ASSERT_TRUE(b && b->isVisibleTo(janela)) << nome;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    }
+    static MSFlexGrid* lista(SOC12* w) { return Controlo<MSFlexGrid>(*w, "Grid1"); }
+    static QStringList coluna(SOC12* w, int col)
+    {
+        QStringList t;
+        for (int r = 1; r < lista(w)->Rows(); ++r)
+            t << lista(w)->TextMatrix(r, col);
+        return t;
+    }
+    static QRect twips(double l, double t, double w, double h)
+    {
+        return QRect(Twips::toPixels(l), Twips::toPixels(t), Twips::toPixels(w), Twips::toPixels(h));
+    }
+    // The window of `nome` stands in with its labels and a save button of that name.
+    void substituir(const QString& nome, const QStringList& etiquetas, const QString& gravar = {})
+    {
+        WindowRegistry::instance().add(nome, [=] {
+            auto* w = new PlaceholderWindow(nome, nome, etiquetas);
+            if (!gravar.isEmpty())
+                (new QWidget(w))->setObjectName(gravar);
+            return w;
+        });
+    }
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const Message& m : messages)
+            t << m.text;
+        return t;
+    }
+};
+
+QByteArray f64(double v)
+{
+    QByteArray b(8, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QString nibValido(const QString& dezanove)
+{
+    return dezanove + QStringLiteral("%1").arg(nibS::DigitosNIB(dezanove), 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+TEST_F(Visualizador, TheLoadCreatesTheTwoFilesWholeAndShowsMemberOne)
+{
+    DataFolderBuilder b;
+    for (const char* n : {"ANA SILVA", "RUI COSTA", "JOSE MOTA"})
+        b.member(n);
+    b.write();
+    QFile::remove(folder.file("socsave2.dbf"));
+    ASSERT_FALSE(QFile::exists(folder.file("socobs.db_")));
+
+    SOC12* w = abrir();
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, AvisoFicha2Criada},
+                                        {QMessageBox::NoIcon, AvisoObservacoesCriadas}}));
+    // Typed by hand: 100 blanks, periodicity 1.0f, 8 zero bytes; the code, then 4000 zero bytes.
+    const QByteArray fichas2 = folder.bytes("socsave2.dbf");
+    ASSERT_EQ(fichas2.size(), 3 * 112);
+    EXPECT_EQ(fichas2.mid(112, 112), QByteArray(100, ' ') + QByteArray::fromHex("0000803f") + QByteArray(8, '\0'));
+    const QByteArray obs = folder.bytes("socobs.db_");
+    ASSERT_EQ(obs.size(), 3 * 4008);
+    EXPECT_EQ(obs.mid(4008, 8), f64(2));
+    EXPECT_EQ(obs.mid(4016, 4000), QByteArray(4000, '\0'));
+    EXPECT_EQ(obs.mid(2 * 4008, 8), QByteArray::fromHex("0000000000000840"));
+
+    // The initial Enter on "1" shows member 1; the main window waits.
+    EXPECT_EQ(texto(w, "Nsocio"), "1");
+    EXPECT_EQ(texto(w, "Nome"), "ANA SILVA");
+    EXPECT_EQ(legenda(w, "TpQuot"), "Anual");
+    EXPECT_EQ(w->CodIntActual(), 1);
+    EXPECT_FALSE(soc::instance()->isEnabled());
+    clicar(w, "Botao1");
+    EXPECT_TRUE(soc::instance()->isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Opened again: nothing to create, nothing said.
+    messages.clear();
+    abrir();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Visualizador, AnEmptyFolderGivesAnEmptyListAndPanelAndAFailedCreationIsTold)
+{
+    DataFolderBuilder().write();
+    QFile::remove(folder.file("socsave2.dbf"));
+    start();
+    {
+        // The whole-file save fails: told, and no half file left to count as made.
+        WriteFaults falha(WriteFaults::Counts{0, 1, 0});
+        SOC12* w = abrir();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+        EXPECT_FALSE(messages[0].text.isEmpty());
+        EXPECT_FALSE(QFile::exists(folder.file("socsave2.dbf")));
+        EXPECT_EQ(lista(w)->Rows(), 1);
+        EXPECT_FALSE(visivel(w, "Frame1"));
+        EXPECT_EQ(texto(w, "Nsocio"), "");
+        EXPECT_EQ(w->CodIntActual(), 0);
+        EXPECT_EQ(legenda(w, "Saldo"), "0,00");
+        clicar(w, "Botao1");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // No member: an empty second file, and no observations file.
+    messages.clear();
+    abrir();
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, AvisoFicha2Criada}}));
+    EXPECT_TRUE(QFile::exists(folder.file("socsave2.dbf")));
+    EXPECT_EQ(folder.bytes("socsave2.dbf").size(), 0);
+    EXPECT_FALSE(QFile::exists(folder.file("socobs.db_")));
+}
+
+TEST_F(Visualizador, TheWholeFileIsShownAndEachMemberReplacesTheLastOneWhole)
+{
+    QDir(folder.path()).mkdir("fotos");
+    QImage retrato(40, 60, QImage::Format_RGB32);
+    retrato.fill(Qt::red);
+    ASSERT_TRUE(retrato.save(folder.file("fotos/ana.png")));
+    QFile falsa(folder.file("fotos/rui.jpg"));
+    ASSERT_TRUE(falsa.open(QIODevice::WriteOnly));
+    falsa.write("not a picture");
+    falsa.close();
+
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60.0).collector(5, "Nome");
+    for (int n = 1; n <= 15; ++n)
+        b.extraField(n, QStringLiteral("Campo %1").arg(n), 0);
+    b.extraField(2, "Clube").extraField(5, "Sócio desde");
+    struct Caso {
+        const char* nome;
+        int periodicidade;
+        const char* tipo;
+        const char* valor;
+        int cobrador;
+        const char* textoCobrador;
+        QString nib;
+        bool banco;
+        const char* foto;
+        bool comFoto;
+    } casos[] = {
+        {"ANA", 1, "Anual", "60,00", 5, "05 - Nome", nibValido("0035000100012345678"), true, "fotos\\ana.png", true},
+        {"RUI", 2, "Semestral", "30,00", 0, "00 - Secretaria", "00350001000123", false, "fotos\\rui.jpg", false},
+        {"EVA", 3, "Trimestral", "15,00", 7, "00 - ", "003500010001234567800", false, "", false},
+        {"LUZ", 4, "Mensal", "5,00", 0, "00 - Secretaria", {}, false, "FOTOS/ANA.PNG", true},
+        {"SOL", 0, "", "", 0, "00 - Secretaria", {}, false, "D:\\Fotos\\sol.png", false},
+    };
+    for (const Caso& c : casos) {
+        const int cod = b.member(c.nome);
+        b.email(cod, QStringLiteral("%1@exemplo.pt").arg(c.nome).toLower(), c.periodicidade);
+        if (c.cobrador)
+            b.assignCollector(cod, c.cobrador);
+        if (!c.nib.isEmpty())
+            b.bankData(cod, "Banco", c.nib);
+        if (*c.foto)
+            b.photo(cod, c.foto);
+        b.extraValue(cod, 2, QStringLiteral("Clube %1").arg(c.nome));
+    }
+    FichaSocio& ana = b.ficha(1);
+    ana.Morada = "Rua Direita, 5";
+    ana.Localidade = "1000-001 Lisboa";
+    ana.Telefone = "211000001";
+    ana.TelefoneTrabalho = "211000002";
+    ana.Telemovel = "912000001";
+    ana.NumBI = "1234567";
+    ana.NIF = "123456789";
+    ana.Nacionalidade = "Portuguesa";
+    ana.Naturalidade = "Porto";
+    ana.Sexo = "Feminino";
+    ana.Profissao = "Professora";
+    ana.EstadoCivil = "Casada";
+    ana.EmissorBI = "Lisboa";
+    ana.DataAdmissao = "5/3/2020";
+    ana.DataNascimento = "01-02-1980";
+    ana.DataEmissaoBI = "sem data";
+    ana.DataValidadeBI = "31-12-2030";
+    const int q = b.debit(1, "01-01-2021", 25.0);
+    b.credit(1, "02-01-2021", 10.0);
+    (void)q;
+    b.write();
+    // Observations of ANA only; a text of a tab does not count.
+    {
+        RecordFile obs(ObservacoesSocio::fileName, ObservacoesSocio::length);
+        ObservacoesSocio com;
+        com.CodInt = 1;
+        com.Cargos = "Tesoureiro";
+        ObservacoesSocio tab;
+        tab.CodInt = 2;
+        tab.Louvores = "\t";
+        ASSERT_TRUE(obs.write(1, com) && obs.write(2, tab) && obs.flush());
+    }
+
+    SOC12* w = abrir();
+    EXPECT_TRUE(messages.isEmpty());
+    const std::pair<const char*, const char*> caixas[] = {{"Nsocio", "1"},
+                                                          {"Nome", "ANA"},
+                                                          {"Morada", "Rua Direita, 5"},
+                                                          {"Localidade", "1000-001 Lisboa"},
+                                                          {"Telef1", "211000001"},
+                                                          {"Telef2", "211000002"},
+                                                          {"Telem", "912000001"},
+                                                          {"BINum", "1234567"},
+                                                          {"Contrib", "123456789"}};
+    for (const auto& [nome, esperado] : caixas)
+        EXPECT_EQ(texto(w, nome), QString::fromUtf8(esperado)) << nome;
+    const std::pair<const char*, const char*> legendas[] = {
+        {"Nacional", "Portuguesa"}, {"Natural", "Porto"},     {"Sexo", "Feminino"},       {"Profissao", "Professora"},
+        {"Civil", "Casada"},        {"EmitidoPor", "Lisboa"}, {"Admitido", "05-03-2020"}, {"DataNasc", "01-02-1980"},
+        {"EmitidoEm", "sem data"},  {"BiVal", "31-12-2030"},  {"Tipo", "Efectivo"},       {"Email", "ana@exemplo.pt"},
+        {"Debito", "25,00 €"},      {"Credito", "10,00 €"},   {"Saldo", "15,00 €"}};
+    for (const auto& [nome, esperado] : legendas)
+        EXPECT_EQ(legenda(w, nome), QString::fromUtf8(esperado)) << nome;
+    EXPECT_TRUE(visivel(w, "Label9"));
+    EXPECT_EQ(texto(w, "Texto0", 1), "Clube ANA");
+
+    // Extra fields 2 and 5 in use: placed one under the other, the panel sized for two.
+    QWidget* fundo1 = Controlo(*w, "Fundo1");
+    EXPECT_EQ(fundo1->height(), Twips::toPixels(6750));
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(Controlo(*w, "Texto0", i)->isVisibleTo(w), i == 1 || i == 4) << i;
+    EXPECT_EQ(Controlo(*w, "Texto0", 1)->y(), Twips::toPixels(5800));
+    EXPECT_EQ(Controlo(*w, "Texto0", 4)->y(), Twips::toPixels(6175));
+    EXPECT_EQ(static_cast<QLabel*>(Controlo(*w, "CAMPO1", 4))->text(), QStringLiteral("Sócio desde"));
+
+    // Every member in turn, by number.
+    const auto* foto = Controlo<QLabel>(*w, "Image1");
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(c.nome);
+        teclar(w, "Nsocio", QString::number(i + 1));
+        EXPECT_EQ(texto(w, "Nome"), c.nome);
+        EXPECT_EQ(legenda(w, "TpQuot"), c.tipo);
+        EXPECT_EQ(legenda(w, "VlQuot"), c.valor);
+        EXPECT_EQ(legenda(w, "TxtCobra"), c.textoCobrador);
+        EXPECT_EQ(visivel(w, "Label16"), c.banco);
+        EXPECT_EQ(visivel(w, "Label9"), i == 0);
+        EXPECT_EQ(!foto->pixmap().isNull(), c.comFoto);
+        EXPECT_EQ(foto->toolTip(), c.foto);
+        if (i > 0) {
+            EXPECT_EQ(legenda(w, "Debito"), "0,00 €");
+            EXPECT_EQ(texto(w, "Morada"), "");
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Visualizador, LookupsEndInTheListAndAFailedOneLeavesNoMemberToActOn)
+{
+    DataFolderBuilder b;
+    const int c7 = b.member("SETE", "7");
+    const int c125 = b.member("CENTO E VINTE E CINCO", "125");
+    const int c1234567 = b.member("GRANDE", "1234567");
+    const int anulado = b.member("ANULADO", "99");
+    b.cancel(anulado);
+    const int primeiro = b.member("PRIMEIRO DO TELEFONE", "20");
+    const int segundo = b.member("SEGUNDO DO TELEFONE", "30");
+    const int cartao = b.member("NUMERO COMO CARTAO", "00001236");
+    b.ficha(anulado).Telefone = "233000000";
+    b.ficha(primeiro).Telefone = " 211111111 ";
+    b.ficha(segundo).Telefone = "211111111";
+    b.ficha(segundo).NIF = "500000000";
+    b.ficha(c7).Telemovel = "919191919";
+    b.ficha(c125).NumBI = "7654321";
+    b.ficha(c1234567).TelefoneTrabalho = "210000000";
+    b.extraField(3, "Alcunha");
+    b.extraValue(c125, 3, "Zé da Ponte");
+    b.extraValue(primeiro, 3, "   ");
+    b.extraValue(segundo, 3, "zÉ do Monte");
+    b.write();
+    (void)cartao;
+
+    SOC12* w = abrir();
+    const struct {
+        const char* caixa;
+        int indice;
+        const char* texto;
+        Qt::Key tecla;
+        const char* nome;  // shown after; empty: the panel is empty
+        const char* mensagem;
+    } casos[] = {
+        {"Nsocio", -1, "00001250", Qt::Key_Return, "CENTO E VINTE E CINCO", nullptr},  // a scanned card
+        {"Nsocio", -1, "00001236", Qt::Key_Return, "NUMERO COMO CARTAO", nullptr},     // as typed, first
+        {"Nsocio", -1, "00001255", Qt::Key_Return, "", nullptr},                       // wrong check digit: no card
+        {"Nsocio", -1, "00001243", Qt::Key_Return, "", nullptr},                       // the card of member 124: none
+        {"Nsocio", -1, "12345670", Qt::Key_Return, "GRANDE", nullptr},
+        {"Nsocio", -1, "12345678", Qt::Key_Return, "", nullptr},
+        {"Nsocio", -1, "007", Qt::Key_Return, "", nullptr},
+        {"Nsocio", -1, "7", Qt::Key_Return, "SETE", nullptr},
+        {"Nsocio", -1, "99", Qt::Key_Return, "", nullptr},  // cancelled: not listed
+        {"Nsocio", -1, "124", Qt::Key_Down, "CENTO E VINTE E CINCO", nullptr},
+        {"Nsocio", -1, "8", Qt::Key_Up, "SETE", nullptr},
+        {"Telef1", -1, "211111111", Qt::Key_Return, "PRIMEIRO DO TELEFONE", nullptr},  // blanks around ignored
+        {"Telef1", -1, "233000000", Qt::Key_Return, "", nullptr},  // a cancelled member's number is not listed
+        {"Telef1", -1, "21111111", Qt::Key_Return, "", "Sócio não encontrado no sistema"},
+        {"Telef2", -1, "210000000", Qt::Key_Return, "GRANDE", nullptr},
+        {"Telem", -1, "919191919", Qt::Key_Return, "SETE", nullptr},
+        {"BINum", -1, "7654321", Qt::Key_Return, "CENTO E VINTE E CINCO", nullptr},
+        {"Contrib", -1, "500000000", Qt::Key_Return, "SEGUNDO DO TELEFONE", nullptr},
+        {"Texto0", 2, "ZÉ D", Qt::Key_Return, "CENTO E VINTE E CINCO", nullptr},
+        {"Texto0", 2, "zé do m", Qt::Key_Return, "SEGUNDO DO TELEFONE", nullptr},
+        {"Texto0", 2, "", Qt::Key_Return, "CENTO E VINTE E CINCO", nullptr},  // the first not empty
+        {"Texto0", 2, "xyz", Qt::Key_Return, "", "Sócio não encontrado no sistema"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caixa) + " " + c.texto);
+        teclar(w, "Nsocio", "7");  // someone shown first
+        messages.clear();
+        teclar(w, c.caixa, QString::fromUtf8(c.texto), c.tecla, c.indice);
+        EXPECT_EQ(texto(w, "Nome"), QString::fromUtf8(c.nome));
+        EXPECT_EQ(textos(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
+        if (c.mensagem && !messages.isEmpty()) {
+            EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
+        }
+        if (!*c.nome) {
+            // Nothing of the member shown before stays to be acted on.
+            EXPECT_EQ(w->CodIntActual(), 0);
+            for (const char* nome : {"Email", "TpQuot", "VlQuot", "TxtCobra", "Admitido"})
+                EXPECT_EQ(legenda(w, nome), "") << nome;
+            EXPECT_EQ(legenda(w, "Saldo"), "0,00");
+            EXPECT_FALSE(visivel(w, "Label9"));
+        }
+    }
+
+    // Up on 1 gives 0: the panel empties and the buttons ask for a member.
+    substituir("soc32", {"Apresenta"});
+    teclar(w, "Nsocio", "7");
+    teclar(w, "Nsocio", "1", Qt::Key_Up);
+    EXPECT_EQ(texto(w, "Nsocio"), "");
+    messages.clear();
+    for (const char* botao : {"Botao3", "Botao8", "Botao9", "BtImg1", "Botao6", "BtImg3", "Botao4"})
+        clicar(w, botao);
+    EXPECT_EQ(textos(), QStringList(7, SeleccioneSocio));
+    EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
+    EXPECT_FALSE(loaded("soc32"));
+    EXPECT_FALSE(visivel(w, "FrImp"));
+}
+
+TEST_F(Visualizador, EachButtonOpensItsWindowWithTheMemberAndChildrenDisableTheViewer)
+{
+    DataFolderBuilder b;
+    b.member("ANA");
+    b.member("RUI", "12");
+    b.write();
+    substituir("soc32", {"Apresenta"});
+    substituir("soc331", {"Apresenta"});
+    substituir("Soc231B", {"Apresenta"});
+    substituir("soc141", {"vAICOD"}, "Grava");
+    substituir("soc151", {"vAICOD"}, "Command2");
+    substituir("SocObs", {"CodInt"}, "BtImg1");
+    SOC12* w = abrir();
+    EXPECT_EQ(textos(), QStringList{AvisoObservacoesCriadas});
+    messages.clear();
+    teclar(w, "Nsocio", "12");
+    ASSERT_EQ(w->CodIntActual(), 2);
+
+    const struct {
+        const char* botao;
+        const char* janela;
+        const char* etiqueta;
+        const char* gravar;  // a child: the viewer waits
+    } casos[] = {
+        {"Botao3", "soc32", "Apresenta", nullptr},   {"Botao8", "soc331", "Apresenta", nullptr},
+        {"Botao9", "Soc231B", "Apresenta", nullptr}, {"BtImg1", "soc141", "vAICOD", "Grava"},
+        {"Botao6", "soc151", "vAICOD", "Command2"},  {"BtImg3", "SocObs", "CodInt", "BtImg1"},
+    };
+    for (const char* nivel : {"9", "5"}) {
+        soc::instance()->Nivel()->setCaption(nivel);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.botao) + " at level " + nivel);
+            clicar(w, c.botao);
+            WindowBase* janela = loaded(c.janela);
+            ASSERT_TRUE(janela);
+            EXPECT_TRUE(janela->isVisible());
+            EXPECT_EQ(janela->hiddenLabel(c.etiqueta)->caption(), "2");
+            if (c.gravar) {
+                EXPECT_FALSE(w->isEnabled());
+                EXPECT_EQ(janela->property("Obj").toString(), "SOC12");
+                EXPECT_EQ(Controlo(*janela, c.gravar)->isVisibleTo(janela), QString(nivel) == "9");
+            } else {
+                EXPECT_TRUE(w->isEnabled());
+            }
+            janela->windowHandle()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(w->isEnabled());
+            EXPECT_FALSE(visivel(w, "Sb2"));
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty());
+
+    // The two notices act as their buttons; the small picture opens the bank data to look at only.
+    soc::instance()->Nivel()->setCaption("9");
+    w->Label17()->setCaption("1");
+    w->Transfer()->setCaption("9");
+    EXPECT_EQ(w->CodIntActual(), 1);
+    EXPECT_EQ(w->Transfer()->caption(), "0");
+    clicar(w, "Botao7");
+    EXPECT_FALSE(Controlo(*loaded("soc141"), "Grava")->isVisibleTo(loaded("soc141")));
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(loaded("soc141")->hiddenLabel("vAICOD")->caption(), "1");
+
+    // The print panel: "Ver Antes" leaves it open, "Cancelar" closes it.
+    clicar(w, "Botao4");
+    EXPECT_TRUE(visivel(w, "FrImp"));
+    clicar(w, "Botao19");
+    EXPECT_TRUE(visivel(w, "FrImp"));
+    EXPECT_EQ(messages.size(), 1);  // no member-sheet design yet: the user is told
+    clicar(w, "Botao21");
+    EXPECT_FALSE(visivel(w, "FrImp"));
+}
+
+TEST_F(Visualizador, TheListShowsActiveMembersWithBalancesDockedFullAndSorted)
+{
+    DataFolderBuilder b;
+    b.member("BETA", "10");
+    const int alfa = b.member("ALFA", "2");
+    b.cancel(b.member("ANULADO", "3"));
+    b.member("GAMA", "1");
+    b.ficha(b.member("SEM CODIGO", "4")).CodInt = 0;
+    b.debit(alfa, "01-01-2021", 12.5);
+    b.credit(1, "01-01-2021", 3.0);
+    b.write();
+
+    SOC12* w = abrir();
+    messages.clear();  // the observations file made
+    ASSERT_EQ(w->modoDisposicao(), 2);
+    EXPECT_EQ(lista(w)->FormatString(), CabecalhoLista);
+    EXPECT_EQ(coluna(w, ColNumero), (QStringList{"1", "2", "10"}));
+    EXPECT_EQ(coluna(w, ColNome), (QStringList{"GAMA", "ALFA", "BETA"}));
+    EXPECT_EQ(coluna(w, ColSaldo), (QStringList{"0,00", "12,50", "-3,00"}));
+    EXPECT_EQ(coluna(w, ColCodInt), (QStringList{"4", "2", "1"}));
+    EXPECT_EQ(lista(w)->ColWidth(ColCodInt), 0);
+
+    // Docked by the load beside the panel.
+    QWidget* frame = Controlo(*w, "Frame1");
+    EXPECT_TRUE(w->listaAcoplada());
+    EXPECT_EQ(frame->geometry(), twips(7680, 4680, 2655, 4215));
+    EXPECT_NEAR(lista(w)->ColWidth(ColNumero), 700, 15);
+
+    // The full list, sorted by name from its header; a double click opens a member and docks it again.
+    clicar(w, "Botao2");
+    EXPECT_FALSE(w->listaAcoplada());
+    EXPECT_EQ(frame->geometry(), twips(120, 600, 10305, 8325));
+    EXPECT_NEAR(lista(w)->ColWidth(ColNumero), 1000, 15);
+    MSFlexGrid* g = lista(w);
+    QCoreApplication::processEvents();
+    lista(w)->sortColumns(ColNome, ColNome, GridRules::SortGenericAscending);
+    EXPECT_EQ(coluna(w, ColNome), (QStringList{"ALFA", "BETA", "GAMA"}));
+    g->setRow(2);
+    emit g->DblClick();
+    EXPECT_EQ(texto(w, "Nome"), "BETA");
+    EXPECT_TRUE(w->listaAcoplada());
+
+    // Enter in the list opens the current row; typing a letter jumps to it.
+    g->setFocus();
+    g->setCol(ColNome);
+    QTest::keyClick(g, Qt::Key_G);
+    EXPECT_EQ(g->TextMatrix(g->Row(), ColNome), "GAMA");
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(texto(w, "Nome"), "GAMA");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Visualizador, AMemberFoundByNameComesBackFromTheSearchWithTheBankButtonFocused)
+{
+    DataFolderBuilder b;
+    b.member("ANA SILVA");
+    b.member("RUI COSTA", "20");
+    b.write();
+    SOC12* w = abrir();
+    messages.clear();  // the observations file made
+    // F10 in an empty name box starts no search.
+    teclar(w, "Nome", "", Qt::Key_F10);
+    auto* pesq = qobject_cast<Pesq*>(loaded("Pesq"));
+    ASSERT_TRUE(pesq);
+    EXPECT_EQ(pesq->Objecto()->caption(), "SOC12");
+    EXPECT_TRUE(messages.isEmpty());
+
+    teclar(w, "Nome", "costa");
+    EXPECT_EQ(pesq->Info()->readMember("Caption").toString(), "Indique o Sócio a Visualizar a Ficha");
+    auto* resultados = pesq->findChild<MSFlexGrid*>("Grid3");
+    ASSERT_EQ(resultados->Rows(), 2);
+    QTest::keyClick(resultados, Qt::Key_Return);
+    EXPECT_EQ(texto(w, "Nome"), "RUI COSTA");
+    EXPECT_EQ(texto(w, "Nsocio"), "20");
+    EXPECT_EQ(w->Transfer()->caption(), "0");
+}
+
+TEST_F(Visualizador, AResizeMovesTheBarAndButtonsAndARestorePutsThemBack)
+{
+    DataFolderBuilder b;
+    b.member("ANA");
+    for (int n = 1; n <= 15; ++n)
+        b.extraField(n, QStringLiteral("Campo %1").arg(n));  // the tallest panel
+    b.write();
+    SOC12* w = abrir();
+    const QStringList nomes{"Fundo3", "Botao1", "Lb1", "Botao3", "Frame1", "Grid1", "FrImp", "Fundo0"};
+    QList<QRect> antes;
+    for (const QString& n : nomes)
+        antes << Controlo(*w, n)->geometry();
+    const int dx = Twips::toPixels(3000), dy = Twips::toPixels(1500);
+    w->resize(w->width() + dx, w->height() + dy);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Controlo(*w, "Fundo3")->geometry(), antes[0].adjusted(0, dy, dx, dy));
+    EXPECT_EQ(Controlo(*w, "Botao1")->geometry(), antes[1].translated(dx, 0));
+    EXPECT_EQ(Controlo(*w, "Lb1")->width(), antes[2].width() + dx);
+    EXPECT_EQ(Controlo(*w, "Botao3")->width(), antes[3].width() - Twips::toPixels(240));
+    EXPECT_EQ(Controlo(*w, "Frame1")->width(), antes[4].width() + dx);
+    EXPECT_EQ(Controlo(*w, "Grid1")->width(), antes[5].width() + dx);
+    QWidget* imp = Controlo(*w, "FrImp");
+    EXPECT_NEAR(imp->geometry().center().x(), w->rect().center().x(), 1);
+    EXPECT_EQ(Controlo(*w, "Fundo0")->height(), antes[7].height() + dy);
+
+    // The tallest panel can be scrolled into view.
+    auto* barra = Controlo<QScrollBar>(*w, "VScroll1");
+    barra->setValue(barra->maximum());
+    QWidget* fundo1 = Controlo(*w, "Fundo1");
+    EXPECT_GT(barra->maximum(), 0);
+    EXPECT_NEAR(fundo1->y() + fundo1->height(), Controlo(*w, "Fundo0")->height(), 2);
+
+    w->resize(w->width() - dx, w->height() - dy);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < nomes.size(); ++i)
+        EXPECT_EQ(Controlo(*w, nomes[i])->geometry(), antes[i]) << nomes[i].toStdString();
+}
+
+TEST_F(Visualizador, ThePhotoPopUpShowsClearsOrHidesAndNeverKeepsAnotherMembersPhoto)
+{
+    QDir(folder.path()).mkdir("fotos");
+    QImage retrato(40, 60, QImage::Format_RGB32);
+    retrato.fill(Qt::blue);
+    ASSERT_TRUE(retrato.save(folder.file("fotos/ana.png")));
+    QFile falsa(folder.file("fotos/emf.emf"));
+    ASSERT_TRUE(falsa.open(QIODevice::WriteOnly));
+    falsa.write("EMF bytes");
+    falsa.close();
+    DataFolderBuilder b;
+    const int ana = b.member("ANA"), semFoto = b.member("SEM FOTO"), emFalta = b.member("EM FALTA"),
+              metaficheiro = b.member("METAFICHEIRO");
+    b.photo(ana, "fotos\\ana.png").photo(emFalta, "fotos\\nao_existe.png").photo(metaficheiro, "fotos\\emf.emf");
+    b.write();
+    (void)semFoto;
+
+    // The first press loads it: shown at the top right before the photo is looked up.
+    auto* ft = qobject_cast<SocFt*>(WindowRegistry::instance().load("SocFt"));
+    ASSERT_TRUE(ft);
+    EXPECT_TRUE(ft->isVisible());
+    HiddenLabel* socint = ft->Socint();
+    socint->setCaption(QString::number(semFoto));  // no path: stays shown, empty
+    EXPECT_TRUE(ft->isVisible());
+    EXPECT_TRUE(ft->fotografia().isNull());
+
+    const struct {
+        int codInt;
+        bool visivel;
+        bool foto;
+    } passos[] = {{ana, true, true}, {metaficheiro, true, false},  // a file that is no picture: cleared
+                  {ana, true, true}, {emFalta, false, true},       // a missing file hides it
+                  {-3, false, true},                               // 0 or less changes nothing
+                  {ana, true, true}};
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.codInt);
+        socint->setCaption(QString::number(p.codInt));
+        EXPECT_EQ(ft->isVisible(), p.visivel);
+        EXPECT_EQ(!ft->fotografia().isNull(), p.foto);
+        if (p.codInt <= 0)
+            continue;
+        // The release.
+        socint->setCaption("0");
+        if (p.visivel)
+            ft->hide();
+    }
+}
+
+// The size the viewer is made for: 100,000 members open and one is found at once.
+TEST_F(Visualizador, AHundredThousandMembersOpenAndOneIsFoundFast)
+{
+    DemoData::Options o;
+    o.members = 100000;
+    o.years = 1;
+    o.until = QDate(2021, 3, 5);
+    ASSERT_TRUE(DemoData::generate(o));
+    // An observations file of its own: the load would otherwise make one of
+    // 400 MB for this many members, which is not what is measured here.
+    folder.writeBytes("socobs.db_", {});
+    QElapsedTimer t;
+    t.start();
+    SOC12* w = abrir();
+    const qint64 abertura = t.elapsed();
+    ASSERT_GT(lista(w)->Rows(), 90000);
+    const QString numero = lista(w)->TextMatrix(lista(w)->Rows() - 1, ColNumero);
+    const QString codigo = lista(w)->TextMatrix(lista(w)->Rows() - 1, ColCodInt);
+    t.restart();
+    teclar(w, "Nsocio", numero);
+    const qint64 procura = t.elapsed();
+    EXPECT_EQ(w->CodIntActual(), codigo.toDouble());
+    EXPECT_EQ(texto(w, "Nsocio"), numero);
+    EXPECT_LT(abertura, 15000) << "opening took " << abertura << " ms";
+    EXPECT_LT(procura, 1000) << "finding the last member took " << procura << " ms";
+}
