@@ -1,28 +1,14 @@
 #include "listings/model/Idades.h"
 
 #include "core/dates/ValorDatas.h"
+#include "members/model/Idade.h"
 #include "platform/regional/Regional.h"
 
 namespace Idades {
 
-namespace {
-
-// The "MMDD" key of a date: its month then its day, both of two digits, so
-// that comparing the keys as texts or as the numbers month × 100 + day agrees.
-int chaveDia(const QDate& d) { return d.month() * 100 + d.day(); }
-
-}  // namespace
-
 int IdadeSocio(const QString& dataNascimento, const QDate& hoje)
 {
-    const double dia = ValorDatas::ValorData(dataNascimento);
-    if (!(dia > 0))
-        return 0;
-    const QDate nascimento = Regional::dateFromDayNumber(dia);
-    int idade = hoje.year() - nascimento.year();
-    if (chaveDia(hoje) < chaveDia(nascimento))
-        --idade;
-    return idade;
+    return IdadeNaData(dataNascimento, hoje).value_or(0);
 }
 
 int Faixa(int idade)

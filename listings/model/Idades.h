@@ -1,8 +1,7 @@
 #pragma once
 // A member's age in whole years and the ten-year bands the age listing counts.
-// The age compares "MMDD" keys of today and of the birth date, so a birthday
-// today already counts and one born on 29 February turns a year older on
-// 1 March in common years. Shared by the listings by age, identity card and sex.
+// The age is the members' one age rule (members/model/Idade.h). Shared by the
+// listings by age, identity card and sex.
 #include <QDate>
 #include <QString>
 
