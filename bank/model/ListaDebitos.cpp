@@ -66,16 +66,7 @@ int Compor(const std::vector<LinhaDebito>& linhas, const Opcoes& o, const QStrin
     QList<CxTxt> lote;
     const auto caixa = [&](int pagina, const QString& t, int alinhamento, double esquerda, double direita, double topo,
                            double baixo) -> CxTxt& {
-        CxTxt c;
-        c.Texto = t;
-        c.Alinhamento = float(alinhamento);
-        c.Esquerda = esquerda;
-        c.Direita = direita;
-        c.Topo = topo;
-        c.Baixo = baixo;
-        c.Pagina = qint16(pagina);
-        c.Ficheiro = spool;
-        lote.append(c);
+        lote.append(CxTxt::Caixa(pagina, t, alinhamento, esquerda, direita, topo, baixo, spool));
         return lote.back();
     };
     const auto dados = [&](CxTxt& c) -> CxTxt& {

@@ -51,6 +51,23 @@ struct CxTxt {
         io.text(Tipo, 100);
     }
 
+    // A text box of page `pagina` of the spool `ficheiro`, default font and colours:
+    // what every composer starts a box from before dressing it.
+    static CxTxt Caixa(int pagina, const QString& texto, int alinhamento, double esquerda, double direita, double topo,
+                       double baixo, const QString& ficheiro)
+    {
+        CxTxt c;
+        c.Texto = texto;
+        c.Alinhamento = float(alinhamento);
+        c.Esquerda = esquerda;
+        c.Direita = direita;
+        c.Topo = topo;
+        c.Baixo = baixo;
+        c.Pagina = qint16(pagina);
+        c.Ficheiro = ficheiro;
+        return c;
+    }
+
     bool operator==(const CxTxt&) const = default;
 };
 

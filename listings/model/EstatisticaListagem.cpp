@@ -149,17 +149,8 @@ int Compor(const Pagina& pg, const QString& spool)
     QList<CxTxt> caixas;
     const auto caixa = [&](int pagina, const QString& texto, int alinhamento, double esquerda, double direita,
                            double topo, double baixo) -> CxTxt& {
-        CxTxt x;
-        x.Texto = texto;
-        x.Alinhamento = float(alinhamento);
-        x.Esquerda = esquerda;
-        x.Direita = direita;
-        x.Topo = topo;
-        x.Baixo = baixo;
-        x.FontName = Arial;
-        x.Pagina = qint16(pagina);
-        x.Ficheiro = spool;
-        caixas.append(x);
+        caixas.append(CxTxt::Caixa(pagina, texto, alinhamento, esquerda, direita, topo, baixo, spool));
+        caixas.back().FontName = Arial;
         return caixas.back();
     };
     const auto branca = [](CxTxt& x, double frente) {

@@ -78,18 +78,9 @@ int Compor(const FolhaListagem& folha, int linhas, const GridRules::CellText& te
             contas = std::make_unique<RecordFile>(ContaCorrente::fileName, ContaCorrente::length);
 
     QList<CxTxt> lote;
-    const auto caixa = [&](int pagina, const QString& t, int alinhamento, double esquerda, double direita,
-                           double topo, double baixo) -> CxTxt& {
-        CxTxt c;
-        c.Texto = t;
-        c.Alinhamento = float(alinhamento);
-        c.Esquerda = esquerda;
-        c.Direita = direita;
-        c.Topo = topo;
-        c.Baixo = baixo;
-        c.Pagina = qint16(pagina);
-        c.Ficheiro = spool;
-        lote.append(c);
+    const auto caixa = [&](int pagina, const QString& t, int alinhamento, double esquerda, double direita, double topo,
+                           double baixo) -> CxTxt& {
+        lote.append(CxTxt::Caixa(pagina, t, alinhamento, esquerda, direita, topo, baixo, spool));
         return lote.back();
     };
     const auto dadosFonte = [&](CxTxt& c) {

@@ -97,16 +97,7 @@ int Compor(int linhas, const std::function<QString(int, int)>& texto, const Font
     QList<CxTxt> lote;
     const auto caixa = [&](int pagina, const QString& t, int alinhamento, double esquerda, double direita,
                            double topo) -> CxTxt& {
-        CxTxt c;
-        c.Texto = t;
-        c.Alinhamento = float(alinhamento);
-        c.Esquerda = esquerda;
-        c.Direita = direita;
-        c.Topo = topo;
-        c.Baixo = topo + Passo;
-        c.Pagina = qint16(pagina);
-        c.Ficheiro = spool;
-        lote.append(c);
+        lote.append(CxTxt::Caixa(pagina, t, alinhamento, esquerda, direita, topo, topo + Passo, spool));
         return lote.back();
     };
     const auto dados = [&](CxTxt& c, bool moldura) {
