@@ -13,6 +13,7 @@
 #include "members/model/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
+#include <QHash>
 #include <QtEndian>
 #include <algorithm>
 
@@ -173,6 +174,17 @@ Failure Procurar(const Criterios& c, const Destino& destino)
     FichaSocio2 f2;
     DocPagamentoRecibo pagamento;
     double soma = 0;
+    // Texts that repeat from row to row are made once and shared: the state
+    // (every listed header has the state searched for) and the amounts, which
+    // are a handful of quotas over and over.
+    const QString estado = QString::number(float(c.modo));
+    QHash<double, QString> valores;
+    const auto valor = [&](double v) {
+        auto i = valores.constFind(v);
+        if (i == valores.cend())
+            i = valores.insert(v, moeda(v));
+        return *i;
+    };
     const RecordFile* falhou = nullptr;
     const bool lido = cabecalhos.scan([&](qint64, QByteArrayView bytes) {
         if (qFromLittleEndian<float>(bytes.data() + emEstado) != float(c.modo))
@@ -203,10 +215,10 @@ Failure Procurar(const Criterios& c, const Destino& destino)
         soma += h.Valor;
         destino({QString::number(h.CodInt, 'f', 0), h.Data, SemEspacosFinais(f.NumSocio), SemEspacosFinais(f.Nome),
                  QString::number(h.PrimLinha, 'f', 0), QString::number(h.UltLinha, 'f', 0),
-                 SemEspacosFinais(h.ModoPagamento), recibo, QString::number(h.NumCab, 'f', 0),
-                 QString::number(h.Estado), moeda(h.Valor), moeda(soma), SemEspacosFinais(f.NIF),
-                 SemEspacosFinais(pagamento.NumDocPag), QString::number(qint64(dia)), f.Morada.trimmed(),
-                 f.Localidade.trimmed(), f2.Email.trimmed(), f.NIF.trimmed()});
+                 SemEspacosFinais(h.ModoPagamento), recibo, QString::number(h.NumCab, 'f', 0), estado, valor(h.Valor),
+                 moeda(soma), SemEspacosFinais(f.NIF), SemEspacosFinais(pagamento.NumDocPag),
+                 QString::number(qint64(dia)), f.Morada.trimmed(), f.Localidade.trimmed(), f2.Email.trimmed(),
+                 f.NIF.trimmed()});
         return true;
     });
     if (falhou)
