@@ -18,6 +18,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/RichTextBox.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QColorDialog>
@@ -518,6 +519,9 @@ bool SocCirc::eventFilter(QObject* objecto, QEvent* evento)
     } else if (objecto == m_texto->viewport()) {
         if (evento->type() == QEvent::MouseMove)
             Controlo(*this, "MenuFicheiro")->hide();
+    } else if (objecto == m_grelha) {
+        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
+            m_grelha->setFocusRect(evento->type() == QEvent::FocusIn ? 0 : 1);
     } else if (evento->type() == QEvent::FocusOut) {
         if (objecto == Controlo<TextBox>(*this, "Tamanho")->box()) {
             tamanhoFonte();

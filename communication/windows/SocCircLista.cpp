@@ -144,6 +144,9 @@ void SocCirc::ligarLista()
         if (m_grelha->MouseRow() == 0)
             ordenar(m_grelha->MouseCol());
     });
+    // No focus rectangle while the list has the focus, a light one otherwise.
+    m_grelha->setFocusRect(m_grelha->hasFocus() ? 0 : 1);
+    m_grelha->installEventFilter(this);
 
     AoClicar(*this, "BtEnviar", this, [this] { SeleccionarCriterios(); });
     AoClicar(*this, "BtCancelarCriterios", this, [this] { esconderPainel("Criterios"); });

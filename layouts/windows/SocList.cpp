@@ -17,6 +17,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
+#include "core/windows/soc.h"
 #include "layouts/model/ComposicaoModelos.h"
 #include "layouts/model/ContadorImpressao.h"
 #include "layouts/model/PacoteCartoes.h"
@@ -77,13 +78,28 @@ PropertyBag escondido(PropertyBag b)
 QList<ControlDesenho> tabela()
 {
     QList<ControlDesenho> t = {
+        // The decoration: a backdrop under every panel, a strip along the top
+        // and one down the left edge; the pictures come with the load.
+        {"VB.Image", "Image2", {0, 0, Largura, Altura}, {{"Stretch", true}}, -1, {}, L::Width | L::Height},
+        {"VB.Image", "Image1", {0, 0, Largura, 90}, {{"Stretch", true}}, -1, {}, L::Width},
+        {"VB.Image", "Image3", {0, 90, 90, Altura - 90}, {{"Stretch", true}}, -1, {}, L::Height},
         {"VB.Image", "SB1", {0, 0, 100, 100}, Oculta(), -1, {}},
-        {"Dunmar.LabelEscuro", "LB1", {120, 120, 11760, 420}, Painel(Escuro, "Impressão de Cartões de Sócio", Branco),
-         -1, {}, L::Width},
+        {"Dunmar.LabelEscuro",
+         "LB1",
+         {120, 120, 11760, 420},
+         Painel(Escuro, "Impressão de Cartões de Sócio", Branco),
+         -1,
+         {},
+         L::Width},
         {"Kestrin.BtImg", "BtImg8", {10680, 150, 1100, 360}, Botao("Ajuda"), -1, {}, L::Left},
         {"Dunmar.LabelEscuro", "LB2", {120, 600, 11760, 2280}, Painel(Face), -1, {}, L::Width},
-        {"Dunmar.LabelEscuro", "Lab4", {60, 60, 5000, 330},
-         Painel(Face, "Indique o Sócio a adicionar à Selecção", 0, 0), -1, "LB2"},
+        {"Dunmar.LabelEscuro",
+         "Lab4",
+         {60, 60, 11640, 330},
+         Painel(Face, "Indique o Sócio a adicionar à Selecção", 0, 0),
+         -1,
+         "LB2",
+         L::Width},
         {"Kestrin.BtImg", "BtImg9", {10560, 60, 1100, 330}, Botao("Ajuda"), -1, "LB2", L::Left},
     };
     for (const CaixaProcura& c : Caixas) {
@@ -98,11 +114,15 @@ QList<ControlDesenho> tabela()
         {"Kestrin.BtImg", "BtImg5", {5460, 870, 300, 360}, Botao({}), -1, "LB2"},
         {"Kestrin.BtImg", "BtImg4", {5460, 1290, 300, 360}, Botao({}), -1, "LB2"},
         {"Kestrin.BtImg", "BtImg3", {5460, 1710, 300, 360}, Botao({}), -1, "LB2"},
-        {"Kestrin.BtImg", "BtImg2", {5200, 60, 2400, 330}, Botao("Confirmar"), -1, "LB2", L::Left},
-        {"Kestrin.BtImg", "BtImg1", {7800, 60, 2600, 330}, Botao("Lista de Sócios"), -1, "LB2", L::Left},
+        {"Kestrin.BtImg", "BtImg2", {5200, 60, 2400, 330}, Botao("Confirmar"), -1, "LB2"},
+        {"Kestrin.BtImg", "BtImg1", {7800, 60, 2600, 330}, Botao("Lista de Sócios"), -1, "LB2"},
         {"Dunmar.LabelEscuro", "LB3", {120, 2940, 9240, 5940}, Painel(Face), -1, {}, L::Width | L::Height},
-        {"Dunmar.LabelEscuro", "Label3", {60, 60, 5000, 330},
-         Painel(Face, "Sócios Seleccionados para Impressão (0)", 0, 0), -1, "LB3"},
+        {"Dunmar.LabelEscuro",
+         "Label3",
+         {60, 60, 5000, 330},
+         Painel(Face, "Sócios Seleccionados para Impressão (0)", 0, 0),
+         -1,
+         "LB3"},
         {"VB.Label", "Label7", {5400, 90, 1800, 300}, Legenda("Remover Sócio Nº"), -1, "LB3", L::Left},
         {"Quilla.Txt", "Txt1", {7200, 60, 1200, 360}, Caixa(true, 2), -1, "LB3", L::Left},
         {"Kestrin.BtImg", "BtImg7", {8460, 60, 600, 360}, Botao("OK"), -1, "LB3", L::Left},
@@ -390,6 +410,12 @@ void SocList::Form_Load()
     const WaitCursor busy;
     QComboBox* orientacao = lista(*this, "Combo5");
     orientacao->addItems({QStringLiteral("Imprimir na Vertical"), QStringLiteral("Imprimir na Horizontal")});
+    // The main window's decoration, when there is one.
+    if (const soc* principal = soc::instance()) {
+        const QPixmap faixa = QPixmap::fromImage(principal->Image4());
+        for (const char* n : {"Image1", "Image2"})
+            Controlo<QLabel>(*this, QString::fromLatin1(n))->setPixmap(faixa);
+    }
     // Collectors: the office first, then every active one.
     QComboBox* de = lista(*this, "Combo6");
     QComboBox* ate = lista(*this, "Combo7");

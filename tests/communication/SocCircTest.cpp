@@ -269,7 +269,9 @@ TEST_F(Janela, RecipientsOneByOneByCriteriaAndFromFiles)
     EXPECT_EQ(pasta.bytes("lista.crv"), QByteArray("\"2\"\r\n\"2\"\r\n\"2\"\r\n\"2\"\r\n"));
     EXPECT_EQ(mensagens.texts().mid(1), (QStringList{"Concluido", "Concluido"}));
 
+    EXPECT_EQ(w->Grelha()->FocusRect(), 1);  // a light rectangle while the list has not the focus
     w->Grelha()->setFocus();
+    EXPECT_EQ(w->Grelha()->FocusRect(), 0);
     w->Grelha()->setRow(1);
     QTest::keyClick(w->Grelha(), Qt::Key_Delete);
     QTest::keyClick(w->Grelha(), Qt::Key_Delete);
