@@ -22,7 +22,7 @@ const char* const Centenas[] = {"", "CENTO", "DUZENTOS", "TREZENTOS", "QUATROCEN
 // The cents of an amount and the three groups of its nine lowest whole digits.
 struct Partes {
     int milhoes = 0, milhares = 0, unidades = 0, centimos = 0;
-    qint64 inteiro() const { return qint64(milhoes) * 1000000 + milhares * 1000 + unidades; }
+    qint64 inteiro() const { return qint64(milhoes) * 1000000 + qint64(milhares) * 1000 + unidades; }
 };
 
 class Palavras {
@@ -71,7 +71,7 @@ public:
     // says "UM MIL" and has no "DE".
     void inteiro(int m, int k, int u, bool moeda)
     {
-        const qint64 w = qint64(m) * 1000000 + k * 1000 + u;
+        const qint64 w = qint64(m) * 1000000 + qint64(k) * 1000 + u;
         if (m) {
             grupo(m);
             *this << (m == 1 ? "MILHÃO" : "MILHÕES");

@@ -66,10 +66,10 @@ private:
     {
         for (size_t i = 0; i < movs.size(); ++i)
             if (movs[i].NumReg != double(i + 1))
-                fail(MovimentoConta::fileName, qint64(i + 1), QStringLiteral("NumReg is %1").arg(num(movs[i].NumReg)));
+                fail(MovimentoConta::fileName, qint64(i) + 1, QStringLiteral("NumReg is %1").arg(num(movs[i].NumReg)));
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].NumLinha != double(i + 1))
-                fail(LinhaLiquidacao::fileName, qint64(i + 1), QStringLiteral("NumLinha is %1").arg(num(lines[i].NumLinha)));
+                fail(LinhaLiquidacao::fileName, qint64(i) + 1, QStringLiteral("NumLinha is %1").arg(num(lines[i].NumLinha)));
         if (counter(ContadorRegistos::ficheiroMovimentos) < double(movs.size()))
             fail(ContadorRegistos::ficheiroMovimentos, 1, QStringLiteral("counter is below the %1 movements").arg(movs.size()));
         if (counter(ContadorRegistos::ficheiroLinhas) < double(lines.size()))
@@ -194,7 +194,7 @@ private:
         const qint64 receiptLines = RecordFile(LinhaRecibo::fileName, LinhaRecibo::length).recordCount();
         for (size_t i = 0; i < headers.size(); ++i) {
             const CabecalhoRecibo& h = headers[i];
-            const qint64 n = qint64(i + 1);
+            const qint64 n = qint64(i) + 1;
             if (h.NumCab != double(n))
                 fail(CabecalhoRecibo::fileName, n, QStringLiteral("NumCab is %1").arg(num(h.NumCab)));
             if (h.Valor == 0)

@@ -72,6 +72,7 @@ QList<QStringList> DocumentosEmAberto(double codInt)
 {
     std::vector<MovimentoConta> docs = ContasCorrentes::MovimentosDoSocio(codInt, ContasCorrentes::Filtro::Pendentes);
     std::vector<std::pair<double, const MovimentoConta*>> porData;
+    porData.reserve(docs.size());
     for (const MovimentoConta& m : docs)
         porData.push_back({ValorDatas::ValorData(m.Data), &m});
     std::stable_sort(porData.begin(), porData.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -26,9 +26,9 @@ DefinicoesPS2 DefinicoesPS2::Ler()
     DefinicoesPS2 d;
     const QByteArray bytes = conteudo();
     for (int i = 0; i < registos; ++i) {
-        if (bytes.size() < (i + 1) * length)
+        if (bytes.size() < qsizetype(i + 1) * length)
             break;
-        const QByteArrayView registo = QByteArrayView(bytes).sliced(i * length, length);
+        const QByteArrayView registo = QByteArrayView(bytes).sliced(qsizetype(i) * length, length);
         if (registo.count('\0') == length)
             continue;
         d.*Registos[size_t(i)] = RecordReader::decodeText(registo);

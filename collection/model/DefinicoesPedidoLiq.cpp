@@ -130,8 +130,8 @@ QByteArray Codificar(const DefinicoesPedidoLiq& d, QByteArrayView antigos,
                      const std::array<bool, D::Registos + 1>& manter)
 {
     QByteArray b = antigos.toByteArray();
-    if (b.size() < D::Registos * D::Slot)
-        b.append(QByteArray(D::Registos * D::Slot - b.size(), '\0'));
+    if (b.size() < qsizetype(D::Registos) * D::Slot)
+        b.append(QByteArray(qsizetype(D::Registos) * D::Slot - b.size(), '\0'));
     for (int r = 1; r <= D::Registos; ++r) {
         if (manter[size_t(r)])
             continue;

@@ -175,7 +175,7 @@ bool EPasta(const QString& path)
     return !path.isEmpty() && QFileInfo(Paths::resolve(path)).isDir();
 }
 
-bool EPastaTexto(QString path) { return EPasta(path); }
+bool EPastaTexto(const QString& path) { return EPasta(path); }
 
 QString CaminhoRelativo(const QString& path, QString& base)
 {
@@ -367,7 +367,7 @@ QString ProcurarFicheiro(QString& folder, const QString& name)
     return GerirFicheiros::detail::depthFirst(folder, name, true);
 }
 
-QString ComBarraFinal(QString path) { return GerirFicheiros::ComBarraFinal2(path); }
+QString ComBarraFinal(QString path) { return GerirFicheiros::ComBarraFinal2(std::move(path)); }
 bool EPasta(const QString& path) { return GerirFicheiros::EPasta(path); }
 
 }  // namespace ProcurarFicheiro

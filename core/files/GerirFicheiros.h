@@ -36,7 +36,7 @@ constexpr qint32 CSIDL_DESKTOPDIRECTORY = 16;
 constexpr qint32 CSIDL_APPDATA = 26;
 
 bool EPasta(const QString& path);
-bool EPastaTexto(QString path);
+bool EPastaTexto(const QString& path);
 
 // `base` gets its final separator in the caller's variable.
 QString CaminhoRelativo(const QString& path, QString& base);

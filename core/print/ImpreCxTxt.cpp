@@ -35,7 +35,7 @@ struct OpenSpool {
 };
 
 // What a Lote gathers before it writes: about 550 boxes.
-constexpr qsizetype LoteBytes = 256 * 1024;
+constexpr qsizetype LoteBytes = qsizetype{256} * 1024;
 
 OpenSpool& spool()
 {

@@ -72,7 +72,7 @@ int datasSoDoAntigo(QByteArrayView file)
     int n = 0;
     for (qint64 r = 0; r + Antigo <= file.size(); r += Antigo)
         for (int i = 0; i < AgregadoFamiliar::Familiares; ++i) {
-            const qint64 at = r + 400 + 10 * i;
+            const qint64 at = r + 400 + 10 * qint64(i);
             n += pareceData(file.sliced(at, 10)) && !dataActual(at);
         }
     return n;
@@ -83,7 +83,7 @@ int datasSoDoActual(QByteArrayView file)
     int n = 0;
     for (qint64 r = 0; r + 1100 <= file.size(); r += Actual)
         for (int i = 0; i < AgregadoFamiliar::Familiares; ++i) {
-            const qint64 at = r + 1000 + 10 * i;
+            const qint64 at = r + 1000 + 10 * qint64(i);
             n += pareceData(file.sliced(at, 10)) && !dataAntiga(at);
         }
     return n;
