@@ -19,6 +19,7 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/core/mainwindow/MainWindowSupport.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tools/demodata/DemoGenerator.h"
 
 #include <QAction>
@@ -149,6 +150,26 @@ TEST_F(Visualizador, TheLoadCreatesTheTwoFilesWholeAndShowsMemberOne)
     messages.clear();
     abrir();
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Visualizador, TheSecondFileOnAFullDiskIsToldAndNotLeftHalfMade)
+{
+    DataFolderBuilder b;
+    for (int i = 1; i <= 40; ++i)
+        b.member(QStringLiteral("Sócio %1").arg(i));
+    b.write();
+    QFile::remove(folder.file("socsave2.dbf"));
+    {
+        // Room for two records of the forty: the disk fills in mid-write.
+        FileSizeLimit cheio(2 * FichaSocio2::length);
+        ASSERT_TRUE(cheio.active());
+        Failure motivo;
+        EXPECT_EQ(CriarFicha2SeFaltar(&motivo), Criacao::Falhou);
+        EXPECT_FALSE(motivo.text.isEmpty());
+        EXPECT_FALSE(QFile::exists(folder.file("socsave2.dbf")));
+    }
+    EXPECT_EQ(CriarFicha2SeFaltar(), Criacao::Criado);
+    EXPECT_EQ(folder.bytes("socsave2.dbf").size(), 40 * FichaSocio2::length);
 }
 
 TEST_F(Visualizador, AnEmptyFolderGivesAnEmptyListAndPanelAndAFailedCreationIsTold)
