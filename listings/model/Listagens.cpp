@@ -4,6 +4,7 @@
 #include "core/files/RecordFile.h"
 #include "core/files/StoredDate.h"
 #include "core/records/EntradasCodigo.h"
+#include "listings/model/ListagensCategorias.h"
 #include "platform/regional/Regional.h"
 
 #include <QCollator>
@@ -427,17 +428,19 @@ const std::vector<Listagem>& todas()
 
 const Listagem* DaJanela(const QString& janela)
 {
-    for (const Listagem& l : todas())
-        if (l.janela == janela)
-            return &l;
+    for (const auto* tabela : {&todas(), &ListagensCategorias::Todas()})
+        for (const Listagem& l : *tabela)
+            if (l.janela == janela)
+                return &l;
     return nullptr;
 }
 
 QStringList Janelas()
 {
     QStringList nomes;
-    for (const Listagem& l : todas())
-        nomes << l.janela;
+    for (const auto* tabela : {&todas(), &ListagensCategorias::Todas()})
+        for (const Listagem& l : *tabela)
+            nomes << l.janela;
     return nomes;
 }
 

@@ -5,7 +5,8 @@
 
 namespace Listagens {
 
-// The listing of a window, or null for a window that has none.
+// The listing of a window, or null for a window that has none; the listings by
+// value (ListagensCategorias) are found here too.
 const ConsultaSocios::Listagem* DaJanela(const QString& janela);
 QStringList Janelas();
 

@@ -375,11 +375,15 @@ Listagem sexo()
     return l;
 }
 
-const std::vector<Listagem>& todas()
+}  // namespace
+
+const std::vector<Listagem>& Todas()
 {
     static const std::vector<Listagem> l = {categoria(), porValor(true), porValor(false), idades(), bilhete(), sexo()};
     return l;
 }
+
+namespace {
 
 void numeroMaior(std::optional<double>& maior, const FichaSocio& s)
 {
@@ -420,22 +424,6 @@ template <auto Campo> Abertura abrirValores()
 }
 
 }  // namespace
-
-const Listagem* DaJanela(const QString& janela)
-{
-    for (const Listagem& l : todas())
-        if (l.janela == janela)
-            return &l;
-    return nullptr;
-}
-
-QStringList Janelas()
-{
-    QStringList nomes;
-    for (const Listagem& l : todas())
-        nomes << l.janela;
-    return nomes;
-}
 
 int ListaOrdenada::indice(const QString& valor) const
 {

@@ -11,9 +11,8 @@
 
 namespace ListagensCategorias {
 
-// The listing of a window, or null for a window that has none here.
-const ConsultaSocios::Listagem* DaJanela(const QString& janela);
-QStringList Janelas();
+// These windows' listings; Listagens::DaJanela finds them with the others.
+const std::vector<ConsultaSocios::Listagem>& Todas();
 
 // A drop-down list that keeps its items in alphabetical order without regard
 // to case and holds each value once, as first spelled.

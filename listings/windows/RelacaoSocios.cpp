@@ -36,6 +36,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 using namespace WindowParts;
@@ -307,7 +308,7 @@ void RelacaoSocios::carregar()
     } else if (j == u"soc315" || j == u"soc316") {
         legenda(QStringLiteral("Socio1"), QStringLiteral("1"));
         legenda(QStringLiteral("Socio2"), Ultimosocio::UltimoSocio());
-    } else if (ListagensCategorias::DaJanela(j)) {
+    } else if (std::ranges::any_of(ListagensCategorias::Todas(), [&](const Listagem& l) { return l.janela == j; })) {
         carregarValores();
     } else if (j == u"soc314Prof") {
         const Listagens::Profissoes p = Listagens::LerProfissoes();
@@ -692,6 +693,4 @@ void RelacaoSocios::Registar(WindowRegistry& registo)
 {
     for (const QString& janela : Listagens::Janelas())
         registo.add(janela, [janela] { return new RelacaoSocios(*Listagens::DaJanela(janela)); });
-    for (const QString& janela : ListagensCategorias::Janelas())
-        registo.add(janela, [janela] { return new RelacaoSocios(*ListagensCategorias::DaJanela(janela)); });
 }

@@ -4,6 +4,7 @@
 // reads as it opens and keeps in its query, on builder-made data folders.
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/Idades.h"
+#include "listings/model/Listagens.h"
 #include "listings/model/ListagensCategorias.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -26,7 +27,7 @@ struct Relogio {
 
 Resultado consultar(const char* janela, const Valores& v)
 {
-    const Listagem* l = ListagensCategorias::DaJanela(QString::fromLatin1(janela));
+    const Listagem* l = Listagens::DaJanela(QString::fromLatin1(janela));
     EXPECT_NE(l, nullptr) << janela;
     return Consultar(*l, v);
 }
