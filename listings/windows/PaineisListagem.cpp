@@ -217,15 +217,20 @@ void consulta(QList<ControlDesenho>& t, const QString& janela, const Desenho& d)
         linhaLista(t, p, n, y += Linha, "Da Nacionalidade.....:", "Combo1");
         linhaLista(t, p, n, y += Linha, "Até à Nacionalidade.:", "Combo2");
     } else if (janela == u"soc3191") {
-        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
+        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", false);
         linhaLista(t, p, n, y += Linha, "Do Estado Cívil.........:", "Combo1");
         linhaLista(t, p, n, y += Linha, "ao estado cívil..........:", "Combo2");
     } else if (janela == u"Soc314MFs") {
-        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
+        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", false);
         linhaLista(t, p, n, y += Linha, "Sócios do Sexo.........:", "Combo1");
         linhaLista(t, p, n, y += Linha, "até ao Sexo...............:", "Combo2");
     } else if (comIdades(janela)) {
         par(t, p, n, y, "Do Nº....:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
+        // Left holding no number, a bound goes back to what it held on entry; a number shows whole.
+        for (qsizetype i = t.size() - 3; i < t.size(); i += 2) {
+            t[i].bag.add(QStringLiteral("ValNum"), true);
+            t[i].bag.add(QStringLiteral("FormatarNum"), QStringLiteral("0"));
+        }
         legenda(t, p, n, "Dos........:", {240, (y += Linha) + 30, 1700, 300});
         t.append({"VB.ComboBox", "Combo1", {1940, y, 1400, 345}, {}, -1, p});
         legenda(t, p, n, "aos", {3500, y + 30, 500, 300});

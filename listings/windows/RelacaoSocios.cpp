@@ -674,6 +674,12 @@ void RelacaoSocios::cancelarConsulta()
 void RelacaoSocios::fechar()
 {
     m_grid1->setRows(1);
+    // The listings by value hand the main window back its input as they close, whichever
+    // window took it away meanwhile.
+    const QString& j = m_listagem.janela;
+    if (j == u"soc317" || j == u"soc3191" || j == u"soc3192" || j == u"soc3192BI" || j == u"Soc314MFs")
+        if (WindowBase* principal = WindowRegistry::instance().find(QStringLiteral("soc")))
+            principal->setEnabled(true);
     unload();
 }
 

@@ -227,6 +227,27 @@ TEST_F(ListagensPorValor, IdentityCardsExpiredShowInRed)
     b.write();
     RelacaoSocios* w = abrir("soc3192BI");
     EXPECT_EQ(findControl(w, "Botao7"), nullptr);
+    // Typed by the user and left: a number shows whole, anything else goes back to the text on entry.
+    Txt* de = control<Txt>(w, "Socio1");
+    Txt* ate = control<Txt>(w, "Socio2");
+    QApplication::setActiveWindow(w);
+    const struct {
+        Txt* campo;
+        const char* escrito;
+        const char* fica;
+    } casos[] = {{ate, "12.4", "12"}, {ate, "-", "12"}, {de, "2.5", "3"}, {de, "", "3"}, {de, "x1", "1"}};
+    for (const auto& c : casos) {
+        c.campo->box()->setFocus();
+        QCoreApplication::processEvents();
+        c.campo->box()->selectAll();
+        QTest::keyClick(c.campo->box(), Qt::Key_Backspace);
+        QTest::keyClicks(c.campo->box(), QString::fromLatin1(c.escrito));
+        (c.campo == de ? ate : de)->box()->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.campo->Texto(), QString::fromLatin1(c.fica)) << "typed " << c.escrito;
+    }
+    ate->writeTexto("10");
+    de->writeTexto("1");
     clicar(w, "Botao8");
     MSFlexGrid* g = grelha(w);
     ASSERT_EQ(coluna(g, 0), (QStringList{"7", "8", "9", "10"}));  // by member number
@@ -315,4 +336,25 @@ TEST_F(ListagensPorValor, MaritalStatusesStartWithoutTheBalanceAndShowTheChartFr
     EXPECT_TRUE(textos.contains("Relação de Sócios Casada"));
     EXPECT_FALSE(textos.contains("Saldo c/c"));
     EXPECT_TRUE(textos.contains("Página Nº 1 de 1"));
+}
+
+TEST_F(ListagensPorValor, FiveOfThemGiveTheMainWindowItsInputBackAsTheyClose)
+{
+    DataFolderBuilder b;
+    b.member(QStringLiteral("Sócio 1"));
+    b.write();
+    WindowRegistry& registo = WindowRegistry::instance();
+    registo.add(QStringLiteral("soc"), [] { return new WindowBase(QStringLiteral("soc"), {}, {1000, 1000}); });
+    for (const auto& [janela, devolve] : {std::pair{"soc314", false},
+                                          {"soc317", true},
+                                          {"soc3191", true},
+                                          {"soc3192", true},
+                                          {"soc3192BI", true},
+                                          {"Soc314MFs", true}}) {
+        WindowBase* principal = registo.load(QStringLiteral("soc"));
+        ASSERT_TRUE(principal);
+        principal->setEnabled(false);
+        clicar(abrir(janela), "Botao1");
+        EXPECT_EQ(principal->isEnabled(), devolve) << janela;
+    }
 }
