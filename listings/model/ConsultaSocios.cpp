@@ -30,6 +30,22 @@ double Contexto::dia(const QString& nome) const
     return *i;
 }
 
+std::optional<double> Contexto::limite(const QString& nome) const
+{
+    auto i = limites.constFind(nome);
+    if (i == limites.cend())
+        i = limites.insert(nome, Limite(valores.value(nome)));
+    return *i;
+}
+
+double Contexto::val(const QString& nome) const
+{
+    auto i = vals.constFind(nome);
+    if (i == vals.cend())
+        i = vals.insert(nome, Val(valores.value(nome)));
+    return *i;
+}
+
 namespace {
 
 // The collector code of every member by CodInt (0 without a record).
@@ -84,10 +100,17 @@ double Val(const QString& texto)
     while (i < texto.size() && texto[i].isSpace())
         ++i;
     const int inicio = i;
+    const bool negativo = i < texto.size() && texto[i] == u'-';
     if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+'))
         ++i;
-    while (i < texto.size() && texto[i] >= u'0' && texto[i] <= u'9')
-        ++i;
+    const int digitos = i;
+    qint64 inteiro = 0;
+    for (; i < texto.size() && texto[i] >= u'0' && texto[i] <= u'9'; ++i)
+        if (i - digitos < 16)
+            inteiro = inteiro * 10 + (texto[i].unicode() - u'0');
+    // Up to 15 digits a double holds exactly: no need of the general reading.
+    if (i - digitos <= 15)
+        return double(negativo ? -inteiro : inteiro);
     bool ok = false;
     const double v = QStringView(texto).mid(inicio, i - inicio).toDouble(&ok);
     return ok ? v : 0;
@@ -108,6 +131,16 @@ std::optional<double> Numero(QStringView texto)
         }
         if (digitos)
             return double(v);
+    }
+    // A sort key is asked of every cell: what cannot be a number (a letter, a sign
+    // between digits, as in a date) is told without the general reading.
+    const QStringView t = texto.trimmed();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        const bool sinal = (c == u'-' || c == u'+') && (i == 0 || i == t.size() - 1);
+        if (!(c.isDigit() || c.isSpace() || sinal || c == Regional::decimalSeparator() ||
+              c == Regional::groupSeparator()))
+            return std::nullopt;
     }
     return Regional::parseNumber(texto);
 }
@@ -147,6 +180,10 @@ namespace {
 struct Chave {
     std::optional<double> numero;
     QString dobrado, texto;
+    // The folded text's first four code units, packed so that comparing two
+    // of them orders as comparing the texts does, up to a tie: a sort of
+    // 100,000 texts then rarely reads the texts themselves.
+    quint64 prefixo = 0;
 };
 
 Chave ChaveDe(const QString& texto)
@@ -156,6 +193,8 @@ Chave ChaveDe(const QString& texto)
     if (!k.numero) {
         k.dobrado = texto.toCaseFolded();
         k.texto = texto;
+        for (qsizetype i = 0; i < 4; ++i)
+            k.prefixo = k.prefixo << 16 | (i < k.dobrado.size() ? k.dobrado[i].unicode() : 0u);
     }
     return k;
 }
@@ -166,6 +205,8 @@ int Comparar(const Chave& a, const Chave& b)
         return *a.numero < *b.numero ? -1 : (*a.numero > *b.numero ? 1 : 0);
     if (a.numero || b.numero)
         return a.numero ? -1 : 1;
+    if (a.prefixo != b.prefixo)
+        return a.prefixo < b.prefixo ? -1 : 1;
     if (const int c = a.dobrado.compare(b.dobrado))
         return c;
     return a.texto.compare(b.texto);
@@ -237,7 +278,7 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
     const std::vector<double> saldos = l.comSaldos ? SaldosAte(hoje) : std::vector<double>{};
     const std::vector<double> cobradores = l.comCobradores ? CodigosCobradores() : std::vector<double>{};
     const std::array<QString, 31> categorias = NomesCategorias();
-    Contexto contexto{valores, saldos, cobradores, categorias, hoje, {}, {}};
+    Contexto contexto{valores, saldos, cobradores, categorias, hoje, {}, {}, {}, {}};
 
     Resultado r;
     // A missing member file is created empty and lists nobody.

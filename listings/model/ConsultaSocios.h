@@ -38,7 +38,12 @@ struct Contexto {
     QString valor(const QString& nome) const { return valores.value(nome); }
     // The day number of a control's date, read once per query.
     double dia(const QString& nome) const;
+    // A control's typed bound (Limite) and its leading number (Val), read once per query.
+    std::optional<double> limite(const QString& nome) const;
+    double val(const QString& nome) const;
     mutable QHash<QString, double> dias;
+    mutable QHash<QString, std::optional<double>> limites;
+    mutable QHash<QString, double> vals;
 };
 
 struct Resultado {

@@ -1,6 +1,6 @@
 #include "listings/model/Idades.h"
 
-#include "core/dates/ValorDatas.h"
+#include "core/files/StoredDate.h"
 #include "members/model/Idade.h"
 #include "platform/regional/Regional.h"
 
@@ -27,9 +27,20 @@ QString TextoFaixa(int faixa)
 
 QString DataAnoMesDia(const QString& data)
 {
-    const double dia = ValorDatas::ValorData(data);
-    if (dia > 0)
-        return Regional::dateFromDayNumber(dia).toString(QStringLiteral("yyyy-MM-dd"));
+    // Once a row for each of 100,000 members: the stored form read at once, the text put together by hand.
+    const double dia = storedDayNumber(data);
+    if (dia > 0) {
+        const QDate d = Regional::dateFromDayNumber(dia);
+        QString texto(10, u'-');
+        const auto digitos = [&](int valor, int fim, int quantos) {
+            for (int i = fim; i > fim - quantos; --i, valor /= 10)
+                texto[i] = QChar(u'0' + valor % 10);
+        };
+        digitos(d.year(), 3, 4);
+        digitos(d.month(), 6, 2);
+        digitos(d.day(), 9, 2);
+        return texto;
+    }
     qsizetype n = data.size();
     while (n > 0 && data[n - 1] == u' ')
         --n;

@@ -26,7 +26,7 @@ bool marcado(const Valores& v, const char* nome) { return v.value(QString::fromL
 bool numeroEntre(const FichaSocio& s, const Contexto& c)
 {
     const double n = Val(num(s));
-    return Limite(c.valor("Socio1")).value_or(0) <= n && Limite(c.valor("Socio2")).value_or(0) >= n;
+    return c.limite(QStringLiteral("Socio1")).value_or(0) <= n && c.limite(QStringLiteral("Socio2")).value_or(0) >= n;
 }
 // Texts compared by character code.
 bool entre(const QString& valor, const QString& de, const QString& ate)
@@ -196,8 +196,8 @@ Listagem porValor(bool nacionalidade)
 bool filtroIdades(const FichaSocio& s, const Contexto& c, int idade)
 {
     return numeroEntre(s, c) && entre(s.Sexo.trimmed(), c.valor("Combo3"), c.valor("Combo4")) &&
-           entre(s.EstadoCivil.trimmed(), c.valor("Combo5"), c.valor("Combo6")) && Val(c.valor("Combo1")) <= idade &&
-           idade <= Val(c.valor("Combo2"));
+           entre(s.EstadoCivil.trimmed(), c.valor("Combo5"), c.valor("Combo6")) &&
+           c.val(QStringLiteral("Combo1")) <= idade && idade <= c.val(QStringLiteral("Combo2"));
 }
 
 const Projection<FichaSocio> camposIdades(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
@@ -387,10 +387,36 @@ namespace {
 
 void numeroMaior(std::optional<double>& maior, const FichaSocio& s)
 {
-    const double n = Val(s.NumSocio.trimmed());
+    const double n = Val(s.NumSocio);
     if (!maior || n > *maior)
         maior = n;
 }
+// The distinct values a pass meets, as stored, in the order first met. A member
+// file holds a handful of them, met again in each of 100,000 records: compared
+// one by one while they are few, looked up by hash once they are many.
+class Distintos {
+public:
+    // The value's position, and whether it was met now for the first time.
+    std::pair<size_t, bool> procurar(const QString& guardado)
+    {
+        if (m_valores.size() <= 16) {
+            for (size_t i = 0; i < m_valores.size(); ++i)
+                if (m_valores[i] == guardado)
+                    return {i, false};
+        } else if (const auto p = m_posicoes.constFind(guardado); p != m_posicoes.cend()) {
+            return {*p, false};
+        }
+        m_posicoes.insert(guardado, m_valores.size());
+        m_valores.push_back(guardado);
+        return {m_valores.size() - 1, true};
+    }
+    const std::vector<QString>& valores() const { return m_valores; }
+
+private:
+    std::vector<QString> m_valores;
+    QHash<QString, size_t> m_posicoes;
+};
+
 QString textoNumero(const std::optional<double>& maior) { return maior ? QString::number(qint64(*maior)) : QString(); }
 
 // soc317 and soc3191: the list from the first pass, the counters by list position from the second.
@@ -427,15 +453,22 @@ template <auto Campo> Abertura abrirValores()
 
 int ListaOrdenada::indice(const QString& valor) const
 {
+    if (const auto p = m_posicoes.constFind(valor); p != m_posicoes.cend())
+        return *p;
     const auto i = std::lower_bound(m_itens.cbegin(), m_itens.cend(), valor, [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
-    return i != m_itens.cend() && QString::compare(*i, valor, Qt::CaseInsensitive) == 0 ? int(i - m_itens.cbegin())
-                                                                                        : -1;
+    const int posicao =
+        i != m_itens.cend() && QString::compare(*i, valor, Qt::CaseInsensitive) == 0 ? int(i - m_itens.cbegin()) : -1;
+    m_posicoes.insert(valor, posicao);
+    return posicao;
 }
 
 int ListaOrdenada::acrescentar(const QString& valor)
 {
+    if (const int conhecida = indice(valor); conhecida >= 0)
+        return conhecida;
+    m_posicoes.clear();
     const auto i = std::lower_bound(m_itens.begin(), m_itens.end(), valor, [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
@@ -487,6 +520,7 @@ Abertura AbrirIdades()
 {
     Abertura a;
     ListaOrdenada sexos, estados;
+    Distintos sexosVistos, estadosVistos;
     std::optional<double> maior;
     const QDate hoje = Clock::today();
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
@@ -496,8 +530,10 @@ Abertura AbrirIdades()
             return true;
         numeroMaior(maior, s);
         a.idadeMaxima = std::max(a.idadeMaxima, Idades::IdadeSocio(s.DataNascimento, hoje));
-        sexos.acrescentar(s.Sexo.trimmed());
-        estados.acrescentar(s.EstadoCivil.trimmed());
+        if (sexosVistos.procurar(s.Sexo).second)
+            sexos.acrescentar(s.Sexo.trimmed());
+        if (estadosVistos.procurar(s.EstadoCivil).second)
+            estados.acrescentar(s.EstadoCivil.trimmed());
         return true;
     });
     a.ultimoNumero = textoNumero(maior);
@@ -512,7 +548,10 @@ Abertura AbrirSexos()
     ListaOrdenada lista;
     for (const char* fixo : {"Feminino", "Masculino", "Empresa", "Outro"})
         lista.acrescentar(QString::fromLatin1(fixo));
-    std::vector<QString> valores;
+    // The values as stored, in the order first met (the list keeps a value's first
+    // spelling), with the members of each.
+    Distintos guardados;
+    std::vector<qint64> membros;
     std::optional<double> maior;
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
     f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio, &FichaSocio::Sexo>(
@@ -520,15 +559,18 @@ Abertura AbrirSexos()
             if (!s.activo())
                 return true;
             numeroMaior(maior, s);
-            const QString valor = SemEspacosFinais(s.Sexo);
-            lista.acrescentar(valor);
-            valores.push_back(valor);
+            const auto [i, novo] = guardados.procurar(s.Sexo);
+            if (novo)
+                membros.push_back(0);
+            ++membros[i];
             return true;
         });
+    for (const QString& valor : guardados.valores())
+        lista.acrescentar(SemEspacosFinais(valor));
     // Counted once the list is whole, so a value added later never shifts a count.
     std::vector<qint64> contagens(size_t(lista.itens().size()), 0);
-    for (const QString& v : valores)
-        ++contagens[size_t(lista.indice(v))];
+    for (size_t i = 0; i < membros.size(); ++i)
+        contagens[size_t(lista.indice(SemEspacosFinais(guardados.valores()[i])))] += membros[i];
     a.lista = lista.itens();
     a.ultimoNumero = textoNumero(maior);
     for (qsizetype i = 0; i < a.lista.size() && i <= 10; ++i)

@@ -7,6 +7,7 @@
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/EstatisticaListagem.h"
 
+#include <QHash>
 #include <optional>
 
 namespace ListagensCategorias {
@@ -26,6 +27,9 @@ public:
 
 private:
     QStringList m_itens;
+    // Positions of spellings already looked up, until the next item shifts them:
+    // a pass over 100,000 members meets a handful of spellings again and again.
+    mutable QHash<QString, int> m_posicoes;
 };
 
 // What a window reads of the member file as it opens.

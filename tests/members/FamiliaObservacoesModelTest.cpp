@@ -68,6 +68,8 @@ TEST(Idade, WholeYearsWithTheBirthdayReachedOnTheDay)
         {"", "13-12-2026", std::nullopt},
         {"desconhecida", "13-12-2026", std::nullopt},
         {"31-02-2000", "13-12-2026", std::nullopt},
+        {"01-01-0050", "13-12-2026", std::nullopt},  // a year below 100 is no date, however written
+        {" 05-06-1990  ", "13-12-2026", 36},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Idades::IdadeNaData(QString::fromUtf8(c.nascimento), dia(c.referencia)), c.idade)
