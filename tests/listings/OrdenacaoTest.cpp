@@ -36,6 +36,11 @@ TEST(OrdenacaoListagens, NumbersReadAsTheRegionalReadingReadsThem)
                           "A",
                           "1-2-2000",
                           "01-01-2000",
+                          "1980-05-12",
+                          "- 5",
+                          "5 -",
+                          "+",
+                          "1.2.3",
                           "１２",
                           "²"}) {
         const QString texto = QString::fromUtf8(t);
@@ -48,16 +53,19 @@ TEST(OrdenacaoListagens, SortsAsTheGridsGenericSortOverTheSameColumns)
     // Ties on the first column broken by the next ones; numbers before texts;
     // texts without case, then with it; accents; empty cells and short rows.
     const std::vector<QStringList> linhas = {
-        {"10", "b", "2"},   {"9", "B", "1"},
-        {"10", "a", "3"},   {"abc", "x", "1"},
-        {"ABC", "x", "0"},  {"Abc", "y", "1"},
-        {"", "z", "1"},     {"10", "a", "10"},
-        {"10", "a", "9"},   {"1.000", "m", "1"},
-        {"999", "m", "1"},  {"ábc", "x", "1"},
-        {"10", "A", "3"},   {"10"},
-        {"abc", "x", "01"}, {"-5", "k", "1"},
-        {"1,5", "k", "1"},  {"zz", "", ""},
-        {"10", "a", "3"},   {"10", "", "3"},
+        {"10", "b", "2"},    {"9", "B", "1"},
+        {"10", "a", "3"},    {"abc", "x", "1"},
+        {"ABC", "x", "0"},   {"Abc", "y", "1"},
+        {"", "z", "1"},      {"10", "a", "10"},
+        {"10", "a", "9"},    {"1.000", "m", "1"},
+        {"999", "m", "1"},   {"ábc", "x", "1"},
+        {"10", "A", "3"},    {"10"},
+        {"abc", "x", "01"},  {"-5", "k", "1"},
+        {"1,5", "k", "1"},   {"zz", "", ""},
+        {"10", "a", "3"},    {"10", "", "3"},
+        {"abcdz", "x", "1"}, {"abcda", "x", "1"},  // texts alike in their first four letters
+        {"abcd", "x", "1"},  {"ABCDA", "x", "1"},
+        {"1980-05-12", "d"}, {"1980-05-02", "d"},
     };
     for (const auto& [primeira, ultima] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}}) {
         Resultado r;
