@@ -1,6 +1,6 @@
 #include "layouts/model/ContadorImpressao.h"
 
-#include "core/server/Servidor.h"
+#include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
 
@@ -25,8 +25,11 @@ Aplicados Aplicar(const QString& fileInf, const Contagens& contagens, const QDat
     Aplicados r;
     if (contagens.isEmpty())
         return r;
-    if (!Servidor::ReservarServidor()) {
-        r.falha = {0, Servidor::TextoOcupado};
+    const ServerLock lock;
+    if (!lock.held()) {
+        const VbError* e = lock.error();
+        r.falha = e ? Failure{e->number, ErrosNomes::NomeErro(qint16(e->number), e->description)}
+                    : Failure{0, Servidor::TextoOcupado};
         return r;
     }
     try {
@@ -41,12 +44,6 @@ Aplicados Aplicar(const QString& fileInf, const Contagens& contagens, const QDat
         f.close();
     } catch (const VbError& e) {
         r.falha = {e.number, ErrosNomes::NomeErro(qint16(e.number), e.description)};
-    }
-    try {
-        Servidor::LibertarServidor();
-    } catch (const VbError& e) {
-        if (!r.falha)
-            r.falha = {e.number, ErrosNomes::NomeErro(qint16(e.number), e.description)};
     }
     return r;
 }

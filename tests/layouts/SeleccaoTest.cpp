@@ -1,5 +1,6 @@
 // The mass printing's member selection: the selection file, the print
 // counters, the lookups, the ledger columns and the filter, on built folders.
+#include "core/server/Servidor.h"
 #include "layouts/model/ContadorImpressao.h"
 #include "layouts/model/SeleccaoImpressao.h"
 #include "layouts/model/SeleccaoSocios.h"
@@ -40,6 +41,15 @@ TEST(ContadorImpressaoTest, ApplyWritesOnlyTheMembersCounted)
     EXPECT_EQ(f.read<ContadorImpressao>(3), (ContadorImpressao{"2026-03-05", 2}));
     EXPECT_EQ(f.read<ContadorImpressao>(4), ContadorImpressao{});
     EXPECT_EQ(a.contadores.value(5).NumImpressoes, 1);
+
+    // Another workstation holds the lock: nothing is counted, and the lock is not taken over.
+    ASSERT_TRUE(Servidor::ReservarServidor());
+    const ContadoresImpressao::Aplicados ocupado = ContadoresImpressao::Aplicar("soceti", {{3, 1}}, QDate(2026, 3, 6));
+    Servidor::LibertarServidor();
+    EXPECT_EQ(ocupado.falha.text, Servidor::TextoOcupado);
+    EXPECT_EQ(f.read<ContadorImpressao>(3), (ContadorImpressao{"2026-03-05", 2}));
+    EXPECT_FALSE(ContadoresImpressao::Aplicar("soceti", {{3, 1}}, QDate(2026, 3, 6)).falha);
+    EXPECT_EQ(f.read<ContadorImpressao>(3), (ContadorImpressao{"2026-03-06", 3}));
 }
 
 TEST(SeleccaoSociosTest, LinesWrittenAppendedAndReadBack)
