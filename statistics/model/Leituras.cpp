@@ -7,55 +7,13 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
-#include <map>
 
 namespace Estatisticas {
 
 namespace {
 
-// Where the members of record type R lie in its record: the type's own field
-// list is run once over a probe that notes each member's place.
-template <class R> class Lugares {
-public:
-    template <class T> static int de(T R::*membro)
-    {
-        static const R objecto{};
-        const int noObjecto =
-            int(reinterpret_cast<const char*>(&(objecto.*membro)) - reinterpret_cast<const char*>(&objecto));
-        return mapa().at(noObjecto);
-    }
-
-private:
-    struct Sonda {
-        explicit Sonda(const char* b) : base(b) {}
-        const char* base;
-        int pos = 0;
-        std::map<int, int> lugares;  // place in the object -> place in the record
-        void nota(const void* v, int largura)
-        {
-            lugares[int(static_cast<const char*>(v) - base)] = pos;
-            pos += largura;
-        }
-        void i16(qint16& v) { nota(&v, 2); }
-        void i32(qint32& v) { nota(&v, 4); }
-        void u8(quint8& v) { nota(&v, 1); }
-        void f32(float& v) { nota(&v, 4); }
-        void f64(double& v) { nota(&v, 8); }
-        void text(QString& v, int largura) { nota(&v, largura); }
-        void bytes(QByteArray& v, int n) { nota(&v, n); }
-        void skip(int n) { pos += n; }
-    };
-    static const std::map<int, int>& mapa()
-    {
-        static const std::map<int, int> m = [] {
-            R r{};
-            Sonda s(reinterpret_cast<const char*>(&r));
-            r.fields(s);
-            return s.lugares;
-        }();
-        return m;
-    }
-};
+// Where a field of record type R lies in its record, from the type's own field list.
+template <class R, class T> int lugar(T R::*membro) { return Projection<R>(membro).first(); }
 
 template <class T> T numero(QByteArrayView registo, int lugar) { return qFromLittleEndian<T>(registo.data() + lugar); }
 
@@ -129,7 +87,7 @@ EstadosSocios EstadosSocios::Ler()
 {
     EstadosSocios e;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    const int estado = Lugares<FichaSocio>::de(&FichaSocio::Estado);
+    const int estado = lugar(&FichaSocio::Estado);
     e.m_estados.reserve(size_t(socios.recordCount()));
     socios.scan([&](qint64, QByteArrayView r) {
         e.m_estados.push_back(numero<qint16>(r, estado));
@@ -141,10 +99,9 @@ EstadosSocios EstadosSocios::Ler()
 void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso)
 {
     using M = MovimentoConta;
-    using L = Lugares<M>;
-    static const int numReg = L::de(&M::NumReg), codInt = L::de(&M::CodInt), codigo = L::de(&M::CodDescricao),
-                     debito = L::de(&M::Debito), credito = L::de(&M::Credito), linha = L::de(&M::PrimLinhaLiq),
-                     estado = L::de(&M::Estado), data = L::de(&M::Data);
+    static const int numReg = lugar(&M::NumReg), codInt = lugar(&M::CodInt), codigo = lugar(&M::CodDescricao),
+                     debito = lugar(&M::Debito), credito = lugar(&M::Credito), linha = lugar(&M::PrimLinhaLiq),
+                     estado = lugar(&M::Estado), data = lugar(&M::Data);
     const RecordFile razao(M::fileName, M::length);
     const qint64 total = razao.recordCount();
     razao.scan([&](qint64 n, QByteArrayView r) {
@@ -167,9 +124,8 @@ void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, c
 void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& visitar)
 {
     using LL = LinhaLiquidacao;
-    using L = Lugares<LL>;
-    static const int codigo = L::de(&LL::CodDescricao), pago = L::de(&LL::Pago), debito = L::de(&LL::Debito),
-                     credito = L::de(&LL::Credito), pagamento = L::de(&LL::RegPagamento), data = L::de(&LL::Data);
+    static const int codigo = lugar(&LL::CodDescricao), pago = lugar(&LL::Pago), debito = lugar(&LL::Debito),
+                     credito = lugar(&LL::Credito), pagamento = lugar(&LL::RegPagamento), data = lugar(&LL::Data);
     const RecordFile linhas(LL::fileName, LL::length);
     linhas.scan([&](qint64 n, QByteArrayView r) {
         Linha l;
@@ -186,9 +142,8 @@ void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& vis
 
 void PercorrerSocios(const std::function<void(const Socio&)>& visitar)
 {
-    using L = Lugares<FichaSocio>;
-    static const int codInt = L::de(&FichaSocio::CodInt), estado = L::de(&FichaSocio::Estado),
-                     admissao = L::de(&FichaSocio::DataAdmissao);
+    static const int codInt = lugar(&FichaSocio::CodInt), estado = lugar(&FichaSocio::Estado),
+                     admissao = lugar(&FichaSocio::DataAdmissao);
     RecordFile(FichaSocio::fileName, FichaSocio::length).scan([&](qint64, QByteArrayView r) {
         visitar(Socio{numero<double>(r, codInt), numero<qint16>(r, estado), r.sliced(admissao, 10)});
         return true;
@@ -197,7 +152,7 @@ void PercorrerSocios(const std::function<void(const Socio&)>& visitar)
 
 void PercorrerAnulacoes(const std::function<void(QByteArrayView data)>& visitar)
 {
-    static const int data = Lugares<AnulacaoSocio>::de(&AnulacaoSocio::DataAnulacao);
+    static const int data = lugar(&AnulacaoSocio::DataAnulacao);
     RecordFile(AnulacaoSocio::fileName, AnulacaoSocio::length).scan([&](qint64, QByteArrayView r) {
         visitar(r.sliced(data, 10));
         return true;
