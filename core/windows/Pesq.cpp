@@ -112,6 +112,8 @@ QList<ControlDesenho> tabela()
         {"Kestrin.BtImg", "Botao6", {10545, 660, 1290, 420}, botao(QStringLiteral("Cancelar")), -1, {}, L::Left},
         {"VB.Image", "Image1", {0, 1170, 12000, 7830}, decoracao, 1, {}, L::Width | L::Height},
         {"Dunmar.LabelEscuro", "LB4", {120, 1230, 11775, 7650}, painel(0xECF1F6), -1, {}, L::Width | L::Height},
+        {"MSFlexGridLib.MSFlexGrid", "Grid1", LugarListas, {}, -1, {}, L::Width | L::Height},
+        {"MSFlexGridLib.MSFlexGrid", "Grid3", LugarListas, {}, -1, {}, L::Width | L::Height},
     };
 }
 
@@ -141,14 +143,10 @@ Pesq::Pesq(QWidget* parent)
     Controlo(*this, QStringLiteral("Txt1"))->setToolTip(QStringLiteral("Pesquisar Sócio pelo Nome"));
     Controlo(*this, QStringLiteral("Txt2"))->setToolTip(QStringLiteral("Pesquisar Sócios Pelo Número"));
 
-    for (const char* nome : {"Grid1", "Grid3"}) {
-        auto* lista = new MSFlexGrid(this);
-        lista->setObjectName(QLatin1String(nome));
-        lista->setGeometry(pixeis(LugarListas));
-        designLayout().add(lista, DesignLayout::Width | DesignLayout::Height);
-        ligarLista(*lista);
-        (nome[4] == '1' ? m_grid1 : m_grid3) = lista;
-    }
+    m_grid1 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid1"));
+    m_grid3 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid3"));
+    ligarLista(*m_grid1);
+    ligarLista(*m_grid3);
     // The frame drawn round the two buttons; the clicks go through it.
     auto* shape = new QFrame(this);
     shape->setObjectName(QStringLiteral("Shape1"));
