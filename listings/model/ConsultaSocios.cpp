@@ -180,10 +180,11 @@ namespace {
 struct Chave {
     std::optional<double> numero;
     QString dobrado, texto;
-    // The folded text's first four code units, packed so that comparing two
+    // The folded text's first eight code units, packed so that comparing two
     // of them orders as comparing the texts does, up to a tie: a sort of
-    // 100,000 texts then rarely reads the texts themselves.
-    quint64 prefixo = 0;
+    // 100,000 texts (dates "yyyy-mm-dd" among them) then rarely reads the
+    // texts themselves.
+    std::array<quint64, 2> prefixo{};
 };
 
 Chave ChaveDe(const QString& texto)
@@ -193,8 +194,10 @@ Chave ChaveDe(const QString& texto)
     if (!k.numero) {
         k.dobrado = texto.toCaseFolded();
         k.texto = texto;
-        for (qsizetype i = 0; i < 4; ++i)
-            k.prefixo = k.prefixo << 16 | (i < k.dobrado.size() ? k.dobrado[i].unicode() : 0u);
+        for (qsizetype i = 0; i < 8; ++i) {
+            quint64& parte = k.prefixo[size_t(i / 4)];
+            parte = parte << 16 | (i < k.dobrado.size() ? k.dobrado[i].unicode() : 0u);
+        }
     }
     return k;
 }
