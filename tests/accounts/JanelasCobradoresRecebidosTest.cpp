@@ -35,11 +35,6 @@
 namespace {
 
 struct Janelas : ::testing::Test {
-    static void SetUpTestSuite()
-    {
-        for (auto registar : {Dunmar_Register, Kestrin_Register, Orbela_Register, Quilla_Register, Vindal_Register})
-            registar(ControlRegistry::instance());
-    }
     Janelas()
     {
         Registration::RegistarJanelas(WindowRegistry::instance());

@@ -164,14 +164,6 @@ TEST(ReciboEmailTest, TheLogoIsMadeOnceFromLogoJpg)
 // The window, with the settings pointing at a loopback server.
 class ReciboEmailJanelaTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        Dunmar_Register(ControlRegistry::instance());
-        Kestrin_Register(ControlRegistry::instance());
-        Quilla_Register(ControlRegistry::instance());
-        Vindal_Register(ControlRegistry::instance());
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(LoopbackSmtp::certificate().ok);

@@ -52,13 +52,6 @@ public:
 // cancelled, Zé has no number above 0 and Lia owes nothing: none is listed.
 class Soc231BTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        Dunmar_Register(ControlRegistry::instance());
-        Kestrin_Register(ControlRegistry::instance());
-        Quilla_Register(ControlRegistry::instance());
-    }
-
     void SetUp() override
     {
         Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));

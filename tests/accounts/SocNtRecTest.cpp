@@ -30,14 +30,6 @@ namespace {
 
 class SocNtRecTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        Dunmar_Register(ControlRegistry::instance());
-        Kestrin_Register(ControlRegistry::instance());
-        Quilla_Register(ControlRegistry::instance());
-        Vindal_Register(ControlRegistry::instance());
-    }
-
     void SetUp() override
     {
         Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));

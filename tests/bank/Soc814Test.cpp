@@ -41,11 +41,6 @@ struct JanelaPS2 : ::testing::Test {
 
     static void SetUpTestSuite()
     {
-        ControlRegistry& r = ControlRegistry::instance();
-        Dunmar_Register(r);
-        Kestrin_Register(r);
-        Quilla_Register(r);
-        Vindal_Register(r);
         VaCrv::Registar(WindowRegistry::instance());
         Soc814::Registar(WindowRegistry::instance());
     }

@@ -40,11 +40,6 @@
 namespace {
 
 struct Soc331Test : ::testing::Test {
-    static void SetUpTestSuite()
-    {
-        for (auto registar : {Dunmar_Register, Kestrin_Register, Orbela_Register, Quilla_Register, Vindal_Register})
-            registar(ControlRegistry::instance());
-    }
     void SetUp() override
     {
         Registration::RegistarJanelas(WindowRegistry::instance());

@@ -70,11 +70,6 @@ ItemModelo texto(const QString& t, double top, double altura = 0.6, double largu
 }
 
 struct Janelas : ::testing::Test {
-    static void SetUpTestSuite()
-    {
-        for (auto registar : {Dunmar_Register, Kestrin_Register, Orbela_Register, Quilla_Register, Vindal_Register})
-            registar(ControlRegistry::instance());
-    }
     Janelas()
     {
         Registration::RegistarJanelas(WindowRegistry::instance());

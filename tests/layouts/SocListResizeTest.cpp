@@ -64,12 +64,7 @@ const Lugar Lugares[] = {
 // clang-format on
 
 struct Redimensionar : ::testing::Test {
-    static void SetUpTestSuite()
-    {
-        for (auto registar : {Dunmar_Register, Kestrin_Register, Orbela_Register, Quilla_Register, Vindal_Register})
-            registar(ControlRegistry::instance());
-        SocList::Registar(WindowRegistry::instance());
-    }
+    static void SetUpTestSuite() { SocList::Registar(WindowRegistry::instance()); }
     Redimensionar()
     {
         DataFolderBuilder b;

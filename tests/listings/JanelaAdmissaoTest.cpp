@@ -36,12 +36,6 @@ struct JanelaAdmissao : ::testing::Test {
 
     static void SetUpTestSuite()
     {
-        ControlRegistry& r = ControlRegistry::instance();
-        Dunmar_Register(r);
-        Kestrin_Register(r);
-        Orbela_Register(r);
-        Quilla_Register(r);
-        Vindal_Register(r);
         VaCrv::Registar(WindowRegistry::instance());
         RelacaoSocios::Registar(WindowRegistry::instance());
     }

@@ -39,11 +39,6 @@ struct Janelas : ::testing::Test {
 
     static void SetUpTestSuite()
     {
-        ControlRegistry& r = ControlRegistry::instance();
-        Dunmar_Register(r);
-        Kestrin_Register(r);
-        Orbela_Register(r);
-        Vindal_Register(r);
         VaCrv::Registar(WindowRegistry::instance());
         Estatisticas::RegistarJanelas(WindowRegistry::instance());
     }

@@ -20,12 +20,6 @@ namespace {
 
 class NovarelWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        Dunmar_Register(ControlRegistry::instance());
-        Kestrin_Register(ControlRegistry::instance());
-    }
-
     Novarel* open()
     {
         auto* w = new Novarel(tree.current(), tree.roots());

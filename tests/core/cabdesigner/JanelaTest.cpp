@@ -27,12 +27,6 @@ using namespace desenhos;
 
 class Janela : public MainWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainWindowTest::SetUpTestSuite();
-        Kestrin_Register(ControlRegistry::instance());
-        Quilla_Register(ControlRegistry::instance());
-    }
     void SetUp() override
     {
         MainWindowTest::SetUp();

@@ -52,8 +52,6 @@ const QByteArray Ajuda = arquivo({{"geral.rtf", Geral}, {"ccr.rtf", "{\\rtf1 Con
 struct Ajuda_ : ::testing::Test {
     Ajuda_()
     {
-        Dunmar_Register(ControlRegistry::instance());
-        Orbela_Register(ControlRegistry::instance());
         Registration::RegistarJanelas(WindowRegistry::instance());
         MsgBox::setSink([this](QMessageBox::Icon, const QString& t, QMessageBox::StandardButtons) {
             mensagens << t;

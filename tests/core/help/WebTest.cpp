@@ -31,11 +31,6 @@ namespace {
 struct Janelas : ::testing::Test {
     Janelas()
     {
-        Dunmar_Register(ControlRegistry::instance());
-        Kestrin_Register(ControlRegistry::instance());
-        Orbela_Register(ControlRegistry::instance());
-        Quilla_Register(ControlRegistry::instance());
-        Vindal_Register(ControlRegistry::instance());
         Registration::RegistarJanelas(WindowRegistry::instance());
         MsgBox::setSink([this](QMessageBox::Icon, const QString& t, QMessageBox::StandardButtons) {
             mensagens << t;

@@ -32,18 +32,6 @@ inline void PrintTo(const Message& m, std::ostream* os) { *os << int(m.icon) << 
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        Dunmar_Register(ControlRegistry::instance());
-        Kestrin_Register(ControlRegistry::instance());
-        Orbela_Register(ControlRegistry::instance());
-        Quilla_Register(ControlRegistry::instance());
-        Vindal_Register(ControlRegistry::instance());
-        // The windows the menu opens are built from these too.
-        Kestrin_Register(ControlRegistry::instance());
-        Quilla_Register(ControlRegistry::instance());
-    }
-
     void SetUp() override
     {
         Registration::RegistarJanelas(WindowRegistry::instance());

@@ -32,8 +32,6 @@ constexpr double Vermelho = 0x0000FF;
 struct Previsao : ::testing::Test {
     Previsao()
     {
-        Dunmar_Register(ControlRegistry::instance());
-        Kestrin_Register(ControlRegistry::instance());
         VaCrv::Registar(WindowRegistry::instance());
         VaCrv::setDialogos({[this](QWidget*, const QString& titulo, const QString&) {
                                 titulos << titulo;

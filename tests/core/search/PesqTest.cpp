@@ -28,9 +28,6 @@ namespace {
 struct PesqTest : ::testing::Test {
     PesqTest()
     {
-        Dunmar_Register(ControlRegistry::instance());
-        Kestrin_Register(ControlRegistry::instance());
-        Quilla_Register(ControlRegistry::instance());
         WindowRegistry& r = WindowRegistry::instance();
         Pesq::Registar(r);
         r.add("soc32", [] { return new PlaceholderWindow("soc32", "Extracto", {"Apresenta"}); });

@@ -29,8 +29,6 @@ constexpr quint32 Rgb(int r, int g, int b) { return OleColor::fromRgb(r, g, b); 
 struct Cores : ::testing::Test {
     Cores()
     {
-        Dunmar_Register(ControlRegistry::instance());
-        Orbela_Register(ControlRegistry::instance());
         Registration::RegistarJanelas(WindowRegistry::instance());
         MsgBox::setSink([this](QMessageBox::Icon, const QString& t, QMessageBox::StandardButtons) {
             mensagens << t;

@@ -80,8 +80,6 @@ ItemModelo texto(const QString& t, double top, const QString& tipo = {})
 struct Fichas : ::testing::Test {
     Fichas()
     {
-        Dunmar_Register(ControlRegistry::instance());
-        Kestrin_Register(ControlRegistry::instance());
         VaCrv::Registar(WindowRegistry::instance());
         QPrinter& p = currentPrinter();
         p.setOutputFormat(QPrinter::PdfFormat);
