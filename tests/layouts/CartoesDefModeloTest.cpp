@@ -492,4 +492,24 @@ TEST_F(CartoesDefModeloTest, PicturesOfThePageAndOfTextItems)
     EXPECT_TRUE(m.imagemPagina().isNull());
 }
 
+TEST_F(CartoesDefModeloTest, SizeBoxesWithoutANumberAndMissingPicturesChangeNothing)
+{
+    gravarDesenho("SocCrd10.inf", {documento(), foto("F0", 1, 1)});  // "Logo.jpg" is not in the folder
+    CartoesDefModelo m(pasta.path());
+    m.mudarOpFile("SocCrd10.inf");
+    ASSERT_EQ(m.NumFotos(), 1);
+    EXPECT_TRUE(m.fotos()[0].imagem.isNull());
+    EXPECT_EQ(m.fotos()[0].caminho, "Logo.jpg");
+    const double largura = m.larguraPagina(), altura = m.alturaPagina();
+    m.escreverTxt1("abc");
+    m.escreverTxt2("");
+    EXPECT_EQ(m.larguraPagina(), largura);
+    EXPECT_EQ(m.alturaPagina(), altura);
+    EXPECT_EQ(m.maximoHS1(), 49);
+    m.escreverTxt1("5,4");
+    m.escreverTxt2("8,6");
+    ASSERT_EQ(m.Gravar(livre).estado, CartoesDefModelo::Gravacao::Gravado);
+    EXPECT_EQ(em(pasta.bytes("SocCrd10.inf"), 2, 472, 100), text("Logo.jpg", 100));  // the path is kept
+}
+
 }  // namespace
