@@ -244,3 +244,22 @@ TEST_F(Desenhador, VerTesteShowsTheUnsavedDesignForTheFirstMembersOnOneSheet)
     // The design file itself is untouched.
     EXPECT_EQ(ModelosDesenho::LerModelo("SocCrd1.inf")[0].BorderStyle, 0);
 }
+
+TEST_F(Desenhador, TheWindowFitsOnceAndLaterResizesMoveNothing)
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    auto* d = qobject_cast<CartoesDef*>(r.load("CartoesDef"));
+    ASSERT_TRUE(d);
+    d->resize(1000, 700);
+    r.show("CartoesDef");
+    QWidget* lb2 = Controlo(*d, "LB2");
+    QWidget* voltar = Controlo(*d, "Botao1");
+    QWidget* pagina = Controlo(*d, "Picture2");
+    const QRect canvas = lb2->geometry(), botao = voltar->geometry(), folha = pagina->geometry();
+    EXPECT_GT(canvas.width(), 8535 / 15);  // stretched by the fit
+    d->resize(1200, 900);
+    d->resize(700, 500);
+    EXPECT_EQ(lb2->geometry(), canvas);
+    EXPECT_EQ(voltar->geometry(), botao);
+    EXPECT_EQ(pagina->geometry(), folha);
+}
