@@ -4,6 +4,7 @@
 #include "core/files/RecordFile.h"
 #include "core/headers/CabDesignerModelo.h"
 #include "core/headers/EscritorDesenho.h"
+#include "core/headers/RegrasDesenho.h"
 #include "core/print/ImpreCxTxt.h"
 #include "platform/fs/Paths.h"
 #include "platform/text/Cp1252.h"
@@ -20,43 +21,11 @@ namespace {
 
 using I = ItemCabecalho;
 
-// Colours as design files hold them: the 32-bit colour number as a signed whole
-// number, so system colours are negative.
-double corGravada(quint32 cor) { return double(qint32(cor)); }
-
-// A stored colour the controls can take (whole, within 32 bits); otherwise nothing.
-std::optional<quint32> corLida(double v)
-{
-    if (!std::isfinite(v))
-        return std::nullopt;
-    const double r = std::nearbyint(v);
-    if (r < -2147483648.0 || r > 4294967295.0)
-        return std::nullopt;
-    return r < 0 ? quint32(qint32(r)) : quint32(r);
-}
+using RegrasDesenho::corGravada;
+using RegrasDesenho::corLida;
+using RegrasDesenho::dentro;
 
 qint16 bandeira(bool b) { return b ? -1 : 0; }
-
-bool finito(std::initializer_list<double> vs)
-{
-    for (double v : vs)
-        if (!std::isfinite(v) || std::abs(v) > 1e12)
-            return false;
-    return true;
-}
-
-// Whether an item lies within the document, compared in hundredths of a
-// centimetre so that "0.1 beyond" means the same whatever the binary fractions;
-// `folga` is the allowance in hundredths. A comparison that cannot be made (a
-// document size that is no number, a damaged place) counts as outside.
-bool dentro(const I& r, std::optional<double> altura, std::optional<double> largura, int folga)
-{
-    if (!altura || !largura || !finito({r.Left, r.top, r.Width, r.Height, *altura, *largura}))
-        return false;
-    const auto c = [](double v) { return std::llround(v * 100); };
-    return c(r.Left) >= 0 && c(r.top) >= 0 && c(r.top + r.Height) <= c(*altura) + folga &&
-           c(r.Left + r.Width) <= c(*largura) + folga;
-}
 
 // A loaded item's place; a negative size, which no control takes, leaves the one it had.
 void lerLugar(LugarCm& l, const I& r)

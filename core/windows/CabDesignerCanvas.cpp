@@ -1,6 +1,6 @@
 #include "core/windows/CabDesignerCanvas.h"
 
-#include "platform/color/OleColor.h"
+#include "core/windows/PinturaDesenho.h"
 #include "platform/ui/Twips.h"
 
 #include <QMouseEvent>
@@ -16,11 +16,6 @@ int botoes(Qt::MouseButtons b)
     return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
 }
 
-Qt::Alignment alinhamento(qint16 a)
-{
-    return (a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
-}
-
 }  // namespace
 
 CabDesignerCanvas::CabDesignerCanvas(const CabDesignerModelo& modelo, QWidget* parent)
@@ -31,10 +26,7 @@ CabDesignerCanvas::CabDesignerCanvas(const CabDesignerModelo& modelo, QWidget* p
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRectF CabDesignerCanvas::rectangulo(const LugarCm& l) const
-{
-    return {l.Left * PixeisPorCm, l.Top * PixeisPorCm, l.Width * PixeisPorCm, l.Height * PixeisPorCm};
-}
+QRectF CabDesignerCanvas::rectangulo(const LugarCm& l) const { return PinturaDesenho::rectangulo(l, PixeisPorCm); }
 
 std::optional<RefItem> CabDesignerCanvas::itemEm(QPointF pixeis) const
 {
@@ -72,41 +64,21 @@ void CabDesignerCanvas::paintEvent(QPaintEvent*)
             if (o.n >= m_modelo.textos().size() || !m_modelo.textos()[o.n].Visible)
                 break;
             const ItemTexto& t = m_modelo.textos()[o.n];
-            const QRectF r = rectangulo(t.lugar);
-            p.save();
-            p.setClipRect(r);
-            if (!t.transparente)
-                p.fillRect(r, OleColor::toQColor(t.BackColor));
-            QFont fonte(t.FontName);
-            fonte.setPointSizeF(t.FontSize);
-            fonte.setBold(t.FontBold);
-            fonte.setItalic(t.FontItalic);
-            fonte.setUnderline(t.FontUnderline);
-            p.setFont(fonte);
-            p.setPen(OleColor::toQColor(t.ForeColor));
-            p.drawText(r, int(alinhamento(t.Alignment)) | Qt::TextWordWrap, t.Caption);
-            if (t.BorderStyle != 0) {
-                p.setPen(Qt::black);
-                p.drawRect(r.adjusted(0, 0, -1, -1));
-            }
-            p.restore();
+            PinturaDesenho::texto(p, rectangulo(t.lugar), t);
             break;
         }
         case ObjectoCanvas::Moldura: {
             if (o.n >= m_modelo.textos().size() || !m_modelo.textos()[o.n].molduraVisivel)
                 break;
             const ItemTexto& t = m_modelo.textos()[o.n];
-            p.setPen(OleColor::toQColor(t.molduraCor));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(rectangulo(t.moldura).adjusted(0, 0, -1, -1));
+            PinturaDesenho::moldura(p, rectangulo(t.moldura), t.molduraCor);
             break;
         }
         case ObjectoCanvas::Foto: {
             if (o.n >= m_modelo.fotos().size() || !m_modelo.fotos()[o.n].Visible)
                 break;
             const ItemFoto& f = m_modelo.fotos()[o.n];
-            if (!f.imagem.isNull())
-                p.drawImage(rectangulo(f.lugar), f.imagem);
+            PinturaDesenho::imagem(p, rectangulo(f.lugar), f.imagem);
             break;
         }
         case ObjectoCanvas::Pega: {

@@ -20,6 +20,7 @@
 #include "core/windows/Web.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "layouts/windows/CartoesDef.h"
 #include "layouts/windows/SOC591.h"
 #include "layouts/windows/SocAk2.h"
 #include "layouts/windows/SocList.h"
@@ -65,8 +66,6 @@ const QList<Janela>& Janelas()
         {"Soc40118", "Observações - Cargos", {}},
         {"Soc40119", "Observações - Castigos", {}},
         {"Soc40120", "Observações - Outras Observações", {}},
-        // Layout designer and mass printing
-        {"CartoesDef", "Desenho de Modelos", {"OpFile"}},
         // Bank direct debits
         {"soc141", "Ficha Bancária do Sócio", {"vAICOD"}},
         {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
@@ -124,6 +123,7 @@ void RegistarJanelas(WindowRegistry& registry)
     soc57a::Registar(registry);
     SocList::Registar(registry);
     SOC591::Registar(registry);
+    CartoesDef::Registar(registry);
     SocAk2::Registar(registry);
     SocCirc::Registar(registry);
     Soc814::Registar(registry);

@@ -1,0 +1,635 @@
+#include "layouts/windows/CartoesDef.h"
+
+#include "OCX/Quilla/Txt.h"
+#include "OCX/frame/CaptionControl.h"
+#include "OCX/frame/ControlBase.h"
+#include "accounts/windows/WindowParts.h"
+#include "core/help/Ajudas.h"
+#include "core/server/Serv.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/VaCrv.h"
+#include "core/windows/WindowRegistry.h"
+#include "layouts/model/ComposicaoModelos.h"
+#include "layouts/windows/PaginaCartoes.h"
+#include "layouts/windows/TrabalhoImpressao.h"
+#include "platform/color/OleColor.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/Twips.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace {
+
+using namespace WindowParts;
+using L = DesignLayout;
+using Modelo = CartoesDefModelo;
+
+const QString Nome = QStringLiteral("CartoesDef");
+constexpr quint32 FacePainel = 0xFAE6D6, FaceBarra = 0xC2DFE7, FaceCanvas = 0xD8E7E6;
+constexpr double Regua = 255;  // twips: the rulers' thickness
+CartoesDef::Dialogos g_dialogos;
+
+PropertyBag amostra(quint32 cor) { return {{"BackColor", cor}, {"Caption", QString()}, {"BorderSize", qint16(1)}}; }
+
+PropertyBag medida(const QString& dica)
+{
+    PropertyBag b = Caixa(true, 2);
+    b.add(QStringLiteral("BackColor"), 0x49F3BCu);
+    QFont f(QStringLiteral("Arial"), 9);
+    f.setBold(true);
+    b.add(QStringLiteral("Font"), f);
+    b.add(QStringLiteral("ToolTipText"), dica);
+    return b;
+}
+
+PropertyBag oculto(PropertyBag b)
+{
+    b.add(QStringLiteral("Visible"), false);
+    return b;
+}
+
+QList<ControlDesenho> tabela()
+{
+    const QString le = QStringLiteral("Dunmar.LabelEscuro"), txt = QStringLiteral("Quilla.Txt"),
+                  chbx = QStringLiteral("Vindal.ChBx"), bt = QStringLiteral("Kestrin.BtImg"),
+                  lbl = QStringLiteral("VB.Label");
+    PropertyBag titulo = Painel(Escuro, Modelo::TituloPorOmissao, Branco);
+    QList<ControlDesenho> t = {
+        // The item panel.
+        {le, "fr1", {0, 0, 1935, 9000}, Painel(FacePainel), -1, {}, L::Height},
+        {lbl, "Label1", {120, 480, 1695, 240}, Legenda("Campo a adicionar", 8), -1, "fr1"},
+        {"VB.ComboBox", "Combo1", {120, 720, 1695, 315}, {}, -1, "fr1"},
+        {lbl, "Label2", {120, 1140, 1080, 255}, Legenda("Nº do Campo..:", 8), -1, "fr1"},
+        {txt, "NCampo", {1200, 1140, 600, 255}, Caixa(), -1, "fr1"},
+    };
+    const char* posicoes[][2] = {{"Topo", "Topo...............:"},
+                                 {"Esq", "Esquerda........:"},
+                                 {"Comp", "Comprimento...:"},
+                                 {"Alt", "Altura..............:"}};
+    for (int i = 0; i < 4; ++i) {
+        const double topo = 1500 + 330 * i;
+        t.append({lbl,
+                  QStringLiteral("LabelP%1").arg(i),
+                  {120, topo, 1080, 255},
+                  Legenda(QString::fromUtf8(posicoes[i][1]), 8),
+                  -1,
+                  "fr1"});
+        t.append({txt, posicoes[i][0], {1200, topo, 600, 255}, Caixa(true), -1, "fr1"});
+    }
+    const char* cores[][2] = {
+        {"Fundo", "Cor de Fundo..:"}, {"Borda", "Cor de Borda..:"}, {"Letra", "Cor da Letra...:"}};
+    for (int i = 0; i < 3; ++i) {
+        const double topo = 2880 + 330 * i;
+        t.append({lbl,
+                  QStringLiteral("LabelC%1").arg(i),
+                  {120, topo, 1080, 255},
+                  Legenda(QString::fromUtf8(cores[i][1]), 8),
+                  -1,
+                  "fr1"});
+        t.append({le, cores[i][0], {1200, topo, 600, 255}, amostra(i == 0 ? Branco : 0u), -1, "fr1"});
+    }
+    t += QList<ControlDesenho>{
+        {chbx, "ChBx9", {120, 3960, 1695, 285}, Marca("FundoTransparente", false), -1, "fr1"},
+        {chbx, "ChBx10", {120, 4320, 1695, 285}, Marca("Com Borda", false), -1, "fr1"},
+        {bt, "Botao2", {120, 7740, 1695, 495}, Botao("Adicionar Campo"), -1, "fr1", L::Top},
+        {bt, "Botao3", {120, 8340, 1695, 495}, Botao("Eliminar Campo"), -1, "fr1", L::Top},
+
+        // The title bar.
+        {le, "LB5", {1920, 0, 8535, 615}, Painel(Escuro), -1, {}, L::Width},
+        {le, "Lb6", {60, 60, 7680, 495}, titulo, -1, "LB5", L::Width},
+        {bt, "BtImg4", {7800, 120, 660, 375}, Botao("Ajuda"), -1, "LB5", L::Left},
+
+        // The document panel.
+        {le, "FRA1", {1920, 600, 8535, 855}, Painel(FaceBarra), -1, {}, L::Width},
+        {lbl, "Label12", {60, 90, 1000, 255}, Legenda("Altura do Doc:", 8), -1, "FRA1"},
+        {txt, "Txt1", {1080, 60, 615, 300}, Caixa(true), -1, "FRA1"},
+        {lbl, "Label13", {60, 480, 1000, 255}, Legenda("Comprimento.:", 8), -1, "FRA1"},
+        {txt, "Txt2", {1080, 450, 615, 300}, Caixa(true), -1, "FRA1"},
+        {bt, "Command1", {1800, 60, 330, 300}, Botao("-"), -1, "FRA1"},
+        {txt, "DivT", {2160, 60, 480, 300}, Caixa(false, 2), -1, "FRA1"},
+        {bt, "Command2", {2670, 60, 330, 300}, Botao("+"), -1, "FRA1"},
+        {lbl, "Label14", {1800, 480, 1200, 255}, Legenda("Zoom", 8), -1, "FRA1"},
+        {lbl, "Label15", {3090, 90, 800, 255}, Legenda("Cor Borda..:", 8), -1, "FRA1"},
+        {le, "Txt4", {3900, 90, 480, 255}, amostra(0x800000), -1, "FRA1"},
+        {lbl, "Label16", {3090, 480, 800, 255}, Legenda("Cor Fundo.:", 8), -1, "FRA1"},
+        {le, "LabelEscuro1", {3900, 480, 480, 255}, amostra(0x800000), -1, "FRA1"},
+        {chbx, "ChBx7", {4470, 60, 960, 300}, Marca("C/Borda", false), -1, "FRA1"},
+        {bt, "Botao13", {4470, 420, 1470, 375}, oculto(Botao("Aplicar Cabeçalho")), -1, "FRA1"},
+        {lbl, "Label17", {6030, 90, 1500, 255}, Legenda("Imagem de Fundo..:", 8), -1, "FRA1"},
+        {txt, "Txt5", {6030, 450, 1680, 300}, Caixa(), -1, "FRA1", L::Width},
+        {bt, "Botao14", {7740, 420, 720, 375}, Botao("Alterar"), -1, "FRA1", L::Left},
+
+        // The text format panel.
+        {le, "FRA2", {1920, 1440, 8535, 855}, Painel(FacePainel), -1, {}, L::Width},
+        {lbl, "Label10", {120, 90, 2655, 240}, Legenda("Tipo de Letra", 8), -1, "FRA2"},
+        {txt, "Txt11", {120, 390, 2655, 315}, Caixa(), -1, "FRA2"},
+        {lbl, "Label11", {2880, 90, 735, 240}, Legenda("Tam", 8), -1, "FRA2"},
+        {"VB.ComboBox", "Combo2", {2880, 390, 735, 315}, {}, -1, "FRA2"},
+        {chbx, "ChBx4", {3720, 90, 735, 285}, Marca("Esq.", false), -1, "FRA2"},
+        {chbx, "ChBx5", {4560, 90, 735, 285}, Marca("Centro", false), -1, "FRA2"},
+        {chbx, "ChBx6", {5400, 90, 735, 285}, Marca("Direita", false), -1, "FRA2"},
+        {chbx, "ChBx1", {3720, 450, 735, 285}, Marca("Bold", false), -1, "FRA2"},
+        {chbx, "ChBx2", {4560, 450, 735, 285}, Marca("Itálico", false), -1, "FRA2"},
+        {chbx, "ChBx3", {5400, 450, 735, 285}, Marca("Subli.", false), -1, "FRA2"},
+        {lbl, "Label18", {6240, 90, 2200, 240}, Legenda("Texto a Apresentar", 8), -1, "FRA2"},
+        {txt, "Caption2", {6240, 390, 2200, 315}, Caixa(), -1, "FRA2", L::Width},
+
+        // The page area, its scroll bars, the button bar and the fields panel.
+        {le, "LB2", {1920, 2280, 8535, 6015}, Painel(FaceCanvas), -1, {}, L::Width | L::Height},
+        {"VB.HScrollBar", "HS1", {1920, 8040, 8295, 255}, {}, -1, {}, L::Top | L::Width},
+        {"VB.VScrollBar", "VS1", {10200, 2280, 255, 6015}, {}, -1, {}, L::Left | L::Height},
+        {le, "LB1", {1920, 8280, 10060, 735}, Painel(FaceBarra), -1, {}, L::Top | L::Width},
+        {bt, "Botao5", {120, 120, 1300, 495}, Botao("Ver Teste"), -1, "LB1"},
+        {bt, "Botao6", {1500, 120, 1500, 495}, Botao("Definir Medidas"), -1, "LB1"},
+        {bt, "Botao9", {3960, 120, 1400, 495}, Botao("Novo Projecto"), -1, "LB1", L::Left},
+        {bt, "Botao7", {5420, 120, 1400, 495}, Botao(" Abrir  Ficheiro"), -1, "LB1", L::Left},
+        {bt, "Botao8", {6880, 120, 1500, 495}, Botao("Gravar Ficheiro"), -1, "LB1", L::Left},
+        {bt, "Botao1", {8440, 120, 1300, 495}, Botao("Voltar"), -1, "LB1", L::Left},
+        {le, "FrBase", {10440, 0, 1575, 8295}, Painel(FaceBarra), -1, {}, L::Left | L::Height},
+
+        // The card grid panel, outside the window until shown.
+        {le, "FRame2", {18000, 1320, 6975, 6255}, oculto(Painel(FaceBarra)), -1, {}},
+        {le,
+         "InfMed",
+         {120, 120, 6735, 420},
+         Painel(Escuro, "Distância entre Cartões (Centímetros)", Branco),
+         -1,
+         "FRame2"},
+    };
+    const char* medidas[][3] = {
+        {"Txt6", "Distância entre o topo do papel e o 1º cartão", "1 - Distância entre o topo do papel e o 1º cartão"},
+        {"Txt7", "Distância entre a margem esquerda e o 1º cartão",
+         "2 - Distância entre a margem esquerda ao 1º cartão"},
+        {"Txt8", "Distância entre cartões na vertical", "3 - Distância entre cartões na vertical"},
+        {"Txt9", "Distância entre cartões na horizontal", "4 - Distância entre cartões na horizontal"},
+        {"Txt10", "Nº de Cartões na horizontal", "5 - Nº de Cartões na horizontal"},
+        {"Txt12", "Nº de Cartões na Vertical", "6 - Nº de Cartões na Vertical"}};
+    for (int i = 0; i < 6; ++i) {
+        const double topo = 780 + 720 * i;
+        PropertyBag badge = Painel(0x0000C0, QString::number(i + 1), Branco);
+        t.append({le, QStringLiteral("Badge%1").arg(i + 1), {180, topo, 360, 360}, badge, -1, "FRame2"});
+        t.append({le,
+                  QStringLiteral("Label%1").arg(20 + i),
+                  {600, topo, 4500, 360},
+                  Painel(FaceBarra, QString::fromUtf8(medidas[i][1]), 0, 0),
+                  -1,
+                  "FRame2"});
+        t.append({txt, medidas[i][0], {5220, topo, 1500, 360}, medida(QString::fromUtf8(medidas[i][2])), -1, "FRame2"});
+    }
+    t.append({bt, "Botao4", {5400, 5640, 1380, 435}, Botao("Voltar"), -1, "FRame2"});
+    return t;
+}
+
+template <class T> T* controlo(const QWidget& w, const char* nome) { return Controlo<T>(w, QLatin1String(nome)); }
+
+void escrever(Txt* caixa, const QString& texto)
+{
+    if (!caixa || caixa->Texto() == texto)
+        return;
+    const QSignalBlocker semEventos(caixa);
+    caixa->writeTexto(texto);
+}
+
+void marcar(QWidget* chbx, bool marcada)
+{
+    const QSignalBlocker semEventos(chbx);
+    static_cast<ControlBase*>(chbx)->writeMember(QStringLiteral("Pressed"), marcada);
+}
+
+bool marcada(QObject* chbx) { return static_cast<ControlBase*>(chbx)->readMember(QStringLiteral("Pressed")).toBool(); }
+
+int mascara(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+QString pedirFicheiro(QWidget* dono, const QString& pasta, const QString& nome, const QString& filtro)
+{
+    if (g_dialogos.ficheiro)
+        return g_dialogos.ficheiro(dono, pasta, nome, filtro);
+    QFileDialog dialogo(dono, QString(), pasta);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setNameFilter(filtro);
+    if (!nome.isEmpty())
+        dialogo.selectFile(nome);
+    return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+}
+
+}  // namespace
+
+CartoesDef::CartoesDef(QWidget* parent)
+    : WindowBase(Nome, QStringLiteral("Desenho de Modelos"), QSizeF(12000, 9000), parent),
+      m_modelo(QDir::currentPath()), m_opFile(addHiddenLabel(QStringLiteral("OpFile")))
+{
+    WaitCursor busy;
+    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    ConstruirControlos(*this, tabela());
+    designLayout().setFirstPanel(Controlo(*this, QStringLiteral("fr1")));
+    QWidget* lb2 = Controlo(*this, QStringLiteral("LB2"));
+    m_regua1 = new ReguaCartoes(m_modelo, true, lb2);
+    m_regua2 = new ReguaCartoes(m_modelo, false, lb2);
+    m_pagina = new PaginaCartoes(m_modelo, lb2);
+    m_grid1 = Grelha(*this, QStringLiteral("Grid1"), {60, 480, 1455, 7740}, QStringLiteral("FrBase"), L::Height);
+    m_grid1->setCols(6);
+    m_grid1->setRows(1);
+    m_grid1->setFixedRows(1);
+    m_grid1->setFixedCols(0);
+    const QStringList cabecalho = {"NºObj", "Campo", "Tipo", "Texto", "Imagem", "Visivel"};
+    for (int c = 0; c < 6; ++c) {
+        m_grid1->setTextMatrix(0, c, cabecalho[c]);
+        m_grid1->setColWidth(c, 1000);
+    }
+    auto* combo1 = controlo<QComboBox>(*this, "Combo1");
+    combo1->addItems(m_modelo.Combo1Lista());
+    auto* combo2 = controlo<QComboBox>(*this, "Combo2");
+    combo2->addItems(Modelo::TamanhosLetra);
+    QWidget* frame2 = Controlo(*this, QStringLiteral("FRame2"));
+    designLayout().addStep(
+        [this, frame2](int, int) { frame2->move((width() - frame2->width()) / 2, (height() - frame2->height()) / 2); });
+    designLayout().addStep([this](int, int) { DesenharReguas(); });
+    m_modelo.setProcessarEventos([] { QCoreApplication::processEvents(); });
+    ligar();
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    mostrar();
+}
+
+void CartoesDef::Registar(WindowRegistry& registry)
+{
+    registry.add(Nome, [] { return new CartoesDef; });
+}
+
+void CartoesDef::setDialogos(Dialogos dialogos) { g_dialogos = std::move(dialogos); }
+
+void CartoesDef::resizeEvent(QResizeEvent* event)
+{
+    // The fit is done once, at the first real size (the opening, maximised); later resizes move nothing.
+    if (m_ajustada || width() * Twips::PerPixel <= 5) {
+        QWidget::resizeEvent(event);
+        return;
+    }
+    WindowBase::resizeEvent(event);
+    m_ajustada = true;
+}
+
+void CartoesDef::DesenharReguas()
+{
+    m_modelo.DesenharReguas();
+    mostrar();
+}
+
+// ---------------------------------------------------------------- wiring
+
+void CartoesDef::ligar()
+{
+    const auto clique = [this](const char* nome, std::function<void()> accao) {
+        AoClicar(controlo<QWidget>(*this, nome), this, [this, accao] {
+            accao();
+            mostrar();
+        });
+    };
+    connect(m_opFile, &HiddenLabel::changed, this, [this] {
+        int fora = 0;
+        {
+            WaitCursor busy;
+            fora = m_modelo.mudarOpFile(m_opFile->caption());
+        }
+        mostrar();
+        avisarFora(fora);
+    });
+
+    // The page.
+    connect(m_pagina, &PaginaCartoes::MouseDown, this, [this](RefItem item, int botao, QPointF xy) {
+        m_modelo.premir(item, Modelo::Botao(botao), xy);
+        mostrar();
+    });
+    connect(m_pagina, &PaginaCartoes::MouseMove, this,
+            [this](RefItem item, int botoes, QPointF xy, Modelo::Ponteiro& ponteiro) {
+                ponteiro = m_modelo.mover(item, botoes, xy);
+                mostrar();
+            });
+    connect(m_pagina, &PaginaCartoes::Click, this, [this](RefItem item) {
+        m_modelo.clicar(item);
+        mostrar();
+    });
+    connect(m_pagina, &PaginaCartoes::DblClick, this, [this](RefItem item) {
+        m_modelo.duploCliqueShift(item);
+        mostrar();
+    });
+    connect(m_pagina, &PaginaCartoes::PaginaDown, this, [this](int b, QPointF cm) {
+        m_modelo.premirPagina(Modelo::Botao(b), cm);
+        mostrar();
+    });
+    connect(m_pagina, &PaginaCartoes::PaginaMove, this, [this](int b, QPointF cm) {
+        m_modelo.moverPagina(b, cm);
+        mostrar();
+    });
+    connect(m_pagina, &PaginaCartoes::PaginaUp, this, [this](int b, QPointF cm) {
+        m_modelo.soltarPagina(Modelo::Botao(b), cm);
+        mostrar();
+    });
+    connect(m_pagina, &PaginaCartoes::PaginaClick, this, [this] {
+        m_modelo.clicarPagina();
+        controlo<QWidget>(*this, "Botao2")->setFocus();
+        mostrar();
+    });
+    clique("LB2", [this] { m_modelo.clicarLB2(); });
+    connect(m_regua1, &ReguaCartoes::Click, this, [this] { DesenharReguas(); });
+    auto* hs1 = controlo<QScrollBar>(*this, "HS1");
+    auto* vs1 = controlo<QScrollBar>(*this, "VS1");
+    connect(hs1, &QScrollBar::valueChanged, this, [this](int v) {
+        m_modelo.mudarHS1(v);
+        mostrar();
+    });
+    connect(vs1, &QScrollBar::valueChanged, this, [this](int v) {
+        m_modelo.mudarVS1(v);
+        mostrar();
+    });
+
+    // Adding items.
+    connect(controlo<QComboBox>(*this, "Combo1"), &QComboBox::activated, this, [this](int k) {
+        m_modelo.escolherCombo1(k);
+        mostrar();
+    });
+    clique("Botao2", [this] {
+        // Adding lets pending events run: the window must outlive them.
+        const LoopGuard guarda(*this);
+        if (!guarda.entered())
+            return;
+        WaitCursor busy;
+        m_modelo.Adicionar();
+    });
+
+    // The document panel.
+    const std::pair<const char*, int> caixas[] = {{"Txt1", 1}, {"Txt2", 2}, {"Txt6", 6},   {"Txt7", 7},
+                                                  {"Txt8", 8}, {"Txt9", 9}, {"Txt10", 10}, {"Txt12", 12}};
+    for (const auto& [nome, n] : caixas) {
+        Txt* t = controlo<Txt>(*this, nome);
+        connect(
+            t, &Txt::Change, this,
+            [this, t, n = n] {
+                if (n == 1)
+                    m_modelo.escreverTxt1(t->Texto());
+                else if (n == 2)
+                    m_modelo.escreverTxt2(t->Texto());
+                else
+                    m_modelo.escreverMedida(n, t->Texto());
+                mostrar();
+            },
+            Qt::DirectConnection);
+    }
+    clique("Txt4", [this] { m_modelo.escolherTxt4(pedirCor(m_modelo.Txt4())); });
+    clique("LabelEscuro1", [this] { m_modelo.escolherLabelEscuro1(pedirCor(m_modelo.corPagina())); });
+    clique("ChBx7", [this] { m_modelo.clicarChBx7(marcada(controlo<QWidget>(*this, "ChBx7"))); });
+    Txt* txt5 = controlo<Txt>(*this, "Txt5");
+    connect(
+        txt5, &Txt::Change, this, [this, txt5] { m_modelo.escreverTxt5(txt5->Texto()); }, Qt::DirectConnection);
+    connect(
+        txt5, &Txt::dblClick, this, [this] { escolherImagem(); }, Qt::DirectConnection);
+    clique("Botao14", [this] { escolherImagem(); });
+    connect(
+        txt5, &Txt::KeyPress, this,
+        [this](qint16& tecla) {
+            if (tecla == 13) {
+                m_modelo.enterTxt5();
+                mostrar();
+            }
+        },
+        Qt::DirectConnection);
+    connect(
+        txt5, &Txt::KeyDown, this,
+        [this](qint16& tecla, qint16&) {
+            if (tecla == 46) {
+                m_modelo.deleteTxt5();
+                mostrar();
+            }
+        },
+        Qt::DirectConnection);
+    Txt* divT = controlo<Txt>(*this, "DivT");
+    connect(
+        divT, &Txt::Change, this, [this, divT] { m_modelo.escreverDivT(divT->Texto()); }, Qt::DirectConnection);
+    clique("Command1", [this] { zoom(false); });
+    clique("Command2", [this] { zoom(true); });
+    clique("Botao6", [this] { m_modelo.mostrarFRame2(true); });
+    clique("Botao4", [this] { m_modelo.mostrarFRame2(false); });
+
+    // The document commands.
+    clique("Botao8", [this] { gravar(); });
+    clique("Botao7", [this] { importar(); });
+    clique("Botao13", [this] {
+        WaitCursor busy;
+        m_modelo.AplicarCabecalho();
+    });
+    clique("Botao9", [this] { m_modelo.NovoProjecto(); });
+    clique("Botao5", [this] { verTeste(); });
+    clique("BtImg4", [this] { Ajudas::MostrarAjuda(QStringLiteral("ajuda\\socdesigner.rtf"), this); });
+    AoClicar(controlo<QWidget>(*this, "Botao1"), this, [this] { voltar(); });
+    AoClicar(controlo<QWidget>(*this, "Lb6"), this, [this] { titulo(); });
+}
+
+// ---------------------------------------------------------------- showing the model
+
+void CartoesDef::mostrar()
+{
+    const auto px = [](double twips) { return Twips::toPixels(twips); };
+    const QPointF pos = m_modelo.posicaoPagina();
+    m_pagina->setGeometry(px(pos.x()), px(pos.y()), std::max(1, px(m_modelo.larguraPagina())),
+                          std::max(1, px(m_modelo.alturaPagina())));
+    QWidget* lb2 = Controlo(*this, QStringLiteral("LB2"));
+    m_regua1->setGeometry(px(pos.x() - 237), 0, lb2->width() + px(237), px(Regua));
+    m_regua2->setGeometry(0, px(pos.y() - 300 + 20), px(Regua), lb2->height() + px(300));
+    m_regua1->update();
+    m_regua2->update();
+    m_pagina->update();
+    const auto barra = [](QScrollBar* b, int maximo, int valor) {
+        const QSignalBlocker semEventos(b);
+        b->setRange(1, std::max(1, maximo));
+        b->setSingleStep(1);
+        b->setPageStep(10);
+        b->setValue(valor);
+    };
+    barra(controlo<QScrollBar>(*this, "HS1"), m_modelo.maximoHS1(), m_modelo.valorHS1());
+    barra(controlo<QScrollBar>(*this, "VS1"), m_modelo.maximoVS1(), m_modelo.valorVS1());
+
+    escrever(controlo<Txt>(*this, "Txt1"), m_modelo.Txt1());
+    escrever(controlo<Txt>(*this, "Txt2"), m_modelo.Txt2());
+    for (const char* n : {"Txt6", "Txt7", "Txt8", "Txt9", "Txt10", "Txt12"})
+        escrever(controlo<Txt>(*this, n), m_modelo.medida(QString::fromLatin1(n).mid(3).toInt()));
+    escrever(controlo<Txt>(*this, "Txt5"), m_modelo.Txt5());
+    escrever(controlo<Txt>(*this, "DivT"), m_modelo.DivT());
+    marcar(controlo<QWidget>(*this, "ChBx7"), m_modelo.ChBx7());
+    controlo<CaptionControl>(*this, "Txt4")->writeBackcolor(m_modelo.Txt4());
+    controlo<CaptionControl>(*this, "LabelEscuro1")->writeBackcolor(m_modelo.LabelEscuro1());
+    Controlo(*this, QStringLiteral("FRame2"))->setVisible(m_modelo.FRame2Visivel());
+    if (m_modelo.FRame2Visivel())
+        Controlo(*this, QStringLiteral("FRame2"))->raise();
+
+    const Modelo::Painel& p = m_modelo.painel();
+    {
+        auto* combo1 = controlo<QComboBox>(*this, "Combo1");
+        const QSignalBlocker semEventos(combo1);
+        combo1->setCurrentIndex(m_modelo.Combo1());
+        auto* combo2 = controlo<QComboBox>(*this, "Combo2");
+        const QSignalBlocker semEventos2(combo2);
+        combo2->setCurrentText(p.Combo2);
+    }
+    escrever(controlo<Txt>(*this, "NCampo"), p.NCampo);
+    escrever(controlo<Txt>(*this, "Topo"), p.Topo);
+    escrever(controlo<Txt>(*this, "Esq"), p.Esq);
+    escrever(controlo<Txt>(*this, "Comp"), p.Comp);
+    escrever(controlo<Txt>(*this, "Alt"), p.Alt);
+    escrever(controlo<Txt>(*this, "Txt11"), p.Txt11);
+    escrever(controlo<Txt>(*this, "Caption2"), p.Caption2);
+    controlo<CaptionControl>(*this, "Fundo")->writeBackcolor(p.Fundo);
+    controlo<CaptionControl>(*this, "Borda")->writeBackcolor(p.Borda);
+    controlo<CaptionControl>(*this, "Letra")->writeBackcolor(p.Letra);
+    const std::pair<const char*, bool> marcas[] = {{"ChBx1", p.ChBx1}, {"ChBx2", p.ChBx2},  {"ChBx3", p.ChBx3},
+                                                   {"ChBx4", p.ChBx4}, {"ChBx5", p.ChBx5},  {"ChBx6", p.ChBx6},
+                                                   {"ChBx9", p.ChBx9}, {"ChBx10", p.ChBx10}};
+    for (const auto& [nome, ligada] : marcas)
+        marcar(controlo<QWidget>(*this, nome), ligada);
+
+    const QList<LinhaCampos>& g = m_modelo.grelha();
+    const QSignalBlocker semEventos(m_grid1);
+    m_grid1->setRows(int(g.size()) + 1);
+    for (int r = 0; r < g.size(); ++r) {
+        const QString celulas[] = {g[r].obj,           QString::number(g[r].n),
+                                   QString(g[r].tipo), g[r].texto,
+                                   g[r].imagem,        g[r].gravar ? QStringLiteral("True") : QStringLiteral("False")};
+        for (int c = 0; c < 6; ++c)
+            m_grid1->setTextMatrix(r + 1, c, celulas[c]);
+        m_grid1->setRow(r + 1);
+        m_grid1->setCol(0);
+        m_grid1->setCellBackColor(g[r].marcada ? Modelo::CorMarcada : 0xFFFFFF);
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+std::optional<quint32> CartoesDef::pedirCor(quint32 inicial)
+{
+    if (g_dialogos.cor)
+        return g_dialogos.cor(this, inicial);
+    const QColor c = QColorDialog::getColor(OleColor::toQColor(inicial), this);
+    if (!c.isValid())
+        return std::nullopt;
+    return OleColor::fromQColor(c);
+}
+
+void CartoesDef::escolherImagem()
+{
+    const QString pasta = m_modelo.PastaImagens().isEmpty() ? QDir::currentPath() : m_modelo.PastaImagens();
+    const QString escolhido = pedirFicheiro(
+        this, pasta, {}, QStringLiteral("Imagens (*.bmp *.jpg *.gif *.ico *.wmf *.emf *.rle *.cur *.png)"));
+    m_modelo.escolherImagem(escolhido);
+    mostrar();
+}
+
+void CartoesDef::zoom(bool aumentar)
+{
+    auto* botao = controlo<ControlBase>(*this, aumentar ? "Command2" : "Command1");
+    bool feito = false;
+    {
+        WaitCursor busy;
+        botao->writeMember(QStringLiteral("Enabled"), false);
+        feito = m_modelo.zoom(aumentar);
+        botao->writeMember(QStringLiteral("Enabled"), true);
+    }
+    if (!feito)
+        MsgBox::exclamation(this, QStringLiteral("O factor de zoom tem de ser um número maior que zero."));
+}
+
+void CartoesDef::avisarFora(int fora)
+{
+    if (fora <= 0)
+        return;
+    MsgBox::info(this, QStringLiteral("%1 objecto(s) deste modelo estão fora dos limites do documento. Foram "
+                                      "mantidos: use as barras de deslocamento para os encontrar.")
+                           .arg(fora));
+}
+
+bool CartoesDef::gravar()
+{
+    Modelo::ResultadoGravacao r;
+    {
+        WaitCursor busy;
+        r = m_modelo.Gravar([this] { return Serv::Reservar(this); });
+    }
+    switch (r.estado) {
+    case Modelo::Gravacao::Gravado:
+        MsgBox::info(this,
+                     QStringLiteral("O ficheiro ") + m_modelo.OpFile() + QStringLiteral(" foi gravado com sucesso."));
+        return true;
+    case Modelo::Gravacao::Ocupado: return false;  // the lock's notice told the user
+    case Modelo::Gravacao::Falhou: MsgBox::critical(this, r.falha.text); return false;
+    }
+    return false;
+}
+
+void CartoesDef::importar()
+{
+    if (m_modelo.alterado() &&
+        !MsgBox::yesNo(this, QStringLiteral("Ainda não gravou o documento. Deseja abrir outro ficheiro sem gravar?"),
+                       QMessageBox::Information))
+        return;
+    const QString pasta = QDir::currentPath();
+    const QString escolhido = pedirFicheiro(this, pasta, m_modelo.OpFile(), QStringLiteral("Modelos (*.inf)"));
+    QDir::setCurrent(pasta);
+    int fora = 0;
+    {
+        WaitCursor busy;
+        fora = m_modelo.Importar(escolhido);
+    }
+    mostrar();
+    avisarFora(fora);
+}
+
+void CartoesDef::verTeste()
+{
+    int paginas = 1;
+    QString spool;
+    {
+        WaitCursor busy;
+        const QList<ItemModelo> itens = m_modelo.itensTeste();
+        spool = TrabalhoImpressao::Compor(
+            [&itens](const QString& s) { return ComposicaoModelos::ComporTeste(itens, s); }, paginas, this);
+    }
+    if (!spool.isEmpty())
+        VaCrv::Mostrar(spool, paginas);
+}
+
+void CartoesDef::voltar()
+{
+    if (m_modelo.alterado() && !MsgBox::yesNo(this, Modelo::Pergunta, QMessageBox::Information))
+        return;
+    unload();
+}
+
+void CartoesDef::titulo()
+{
+    // Saved, the window starts afresh; a save that failed keeps the work on screen.
+    if (!gravar())
+        return;
+    connect(this, &QObject::destroyed, [] { WindowRegistry::instance().show(Nome); });
+    unload();
+}
+
+// ---------------------------------------------------------------- keys
+
+bool CartoesDef::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window sees every key before its controls: Shift alone starts the Shift mode, any other key ends it.
+    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget())
+        m_modelo.tecla(mascara(static_cast<QKeyEvent*>(event)->modifiers()));
+    return WindowBase::eventFilter(watched, event);
+}

@@ -1,0 +1,265 @@
+// The layout designer as its user meets it: opened from "Definir Cartão" of
+// the mass-printing window at level 9, items added and dragged with the mouse
+// on the page, saved, "Voltar" with and without unsaved changes, the title
+// click, and "Ver Teste" handing the unsaved design to the preview.
+#include "OCX/Dunmar/DarkLabel.h"
+#include "OCX/Kestrin/BtImg.h"
+#include "OCX/Orbela/Lb.h"
+#include "OCX/Quilla/Txt.h"
+#include "OCX/Vindal/ChBx.h"
+#include "OCX/frame/ControlRegistry.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/Registration.h"
+#include "core/windows/VaCrv.h"
+#include "core/windows/WindowRegistry.h"
+#include "core/windows/soc.h"
+#include "layouts/windows/CartoesDef.h"
+#include "platform/time/Clock.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+#include "tests/core/print/QStringPrinter.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+ItemModelo documento()
+{
+    ItemModelo i;
+    i.Tipo = "MED";
+    i.Left = 1;
+    i.top = 1;
+    i.Width = 8.6;
+    i.Height = 5.4;
+    i.NcardH = 2;
+    i.NcardV = 5;
+    i.Backcolor = 0xFFFFFF;
+    i.BorderColor = 0xC00000;  // the frame's colour, though the frame is off
+    return i;
+}
+
+ItemModelo texto(const QString& t, double left, double top)
+{
+    ItemModelo i;
+    i.Tipo = "TEXTO";
+    i.Texto = t;
+    i.Left = left;
+    i.top = top;
+    i.Width = 4;
+    i.Height = 0.6;
+    i.FontName = "Arial";
+    i.FontSize = 10;
+    i.Tag = "5";
+    i.Visible = -1;
+    i.Backcolor = 0xFFFFFF;
+    return i;
+}
+
+struct Desenhador : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        for (auto registar : {Dunmar_Register, Kestrin_Register, Orbela_Register, Quilla_Register, Vindal_Register})
+            registar(ControlRegistry::instance());
+    }
+    Desenhador()
+    {
+        Registration::RegistarJanelas(WindowRegistry::instance());
+        Clock::pin(QDateTime(QDate(2026, 7, 9), QTime(10, 0)));
+        DataFolderBuilder b;
+        b.category(1, "Efectivo", 60);
+        for (int n = 1; n <= 12; ++n)
+            b.member(QStringLiteral("Sócio %1").arg(n, 2, 10, QLatin1Char('0')), QString::number(n));
+        b.design("SocCrd1.inf", {documento(), texto("CD05", 0.5, 0.5)});
+        b.write();
+    }
+    ~Desenhador() override
+    {
+        CartoesDef::setDialogos({});
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ImpreCxTxt::closeSpool();
+        Clock::unpin();
+    }
+
+    static void clicar(const QWidget* w, const char* nome)
+    {
+        QWidget* c = Controlo(*w, QString::fromLatin1(nome));
+        ASSERT_TRUE(c) << nome;
+        ASSERT_TRUE(c->isVisible()) << nome;
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+    }
+    static QString legenda(const QWidget* w, const char* nome)
+    {
+        return Controlo<ControlBase>(*w, QString::fromLatin1(nome))->readMember("Caption").toString();
+    }
+    static CartoesDef* designer()
+    {
+        auto* d = qobject_cast<CartoesDef*>(WindowRegistry::instance().find("CartoesDef"));
+        return d && d->isVisible() ? d : nullptr;
+    }
+    static void adicionar(CartoesDef* d, int k)
+    {
+        auto* combo = Controlo<QComboBox>(*d, "Combo1");
+        combo->setCurrentIndex(k);
+        emit combo->activated(k);
+        clicar(d, "Botao2");
+    }
+
+    TempDataFolder pasta;
+    MessageRecorder mensagens;
+};
+
+}  // namespace
+
+TEST_F(Desenhador, OpenedFromDefinirCartaoEditedWithTheMouseAndSaved)
+{
+    auto* principal = static_cast<soc*>(WindowRegistry::instance().load("soc"));
+    principal->Nivel()->setCaption("9");
+    QAction* comando = nullptr;
+    for (QAction* a : principal->menuBar()->findChildren<QAction*>())
+        if (a->text() == "Cartões de Sócio c/Foto - Selecção")
+            comando = a;
+    ASSERT_TRUE(comando);
+    comando->trigger();
+    WindowBase* lista = WindowRegistry::instance().find("SocList");
+    ASSERT_TRUE(lista);
+    ASSERT_EQ(legenda(lista, "Botao3"), "Definir Cartão");
+    clicar(lista, "Botao3");
+
+    CartoesDef* d = designer();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(legenda(d, "Lb6"), "Definir Cartões");
+    EXPECT_EQ(d->hiddenLabel("OpFile")->caption(), "SocCrd1.inf");
+    EXPECT_FALSE(Controlo(*d, "Botao13")->isVisible());
+    auto* grid = Controlo<MSFlexGrid>(*d, "Grid1");
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->TextMatrix(1, 3), "CD05");
+    EXPECT_EQ(Controlo<Txt>(*d, "Txt1")->Texto(), "5,4");
+
+    // A fixed text added lands at the page's corner; the user drags it with the mouse.
+    adicionar(d, 3);
+    ASSERT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->TextMatrix(2, 2), "T");
+    QWidget* pagina = Controlo(*d, "Picture2");
+    ASSERT_TRUE(pagina);
+    const QPoint inicio(20, 10);  // inside the new item at (0, 0)
+    QTest::mousePress(pagina, Qt::LeftButton, {}, inicio);
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(pagina, inicio + QPoint(4 * i, 0));
+    QTest::mouseRelease(pagina, Qt::LeftButton, {}, inicio + QPoint(20, 0));
+    const LugarCm l = d->modelo().lugar({u'T', 1});
+    EXPECT_DOUBLE_EQ(l.Left, 0.5);  // five move events, 0.1 cm each
+    EXPECT_EQ(l.Top, 0);
+    EXPECT_EQ(Controlo<Txt>(*d, "NCampo")->Texto(), "1");
+
+    // "Voltar" after a click on an item asks; No stays.
+    mensagens.answers = {QMessageBox::No};
+    clicar(d, "Botao1");
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_EQ(mensagens.texts().last(), "Ainda não gravou o documento. Deseja sair sem gravar?");
+    ASSERT_TRUE(designer());
+
+    clicar(d, "Botao8");
+    EXPECT_EQ(mensagens.texts().last(), "O ficheiro SocCrd1.inf foi gravado com sucesso.");
+    const QList<ItemModelo> gravado = ModelosDesenho::LerModelo("SocCrd1.inf");
+    ASSERT_EQ(gravado.size(), 3);
+    EXPECT_EQ(gravado[2].Texto.trimmed(), "Duplo clique alterar texto");
+    EXPECT_DOUBLE_EQ(gravado[2].Left, 0.5);
+
+    // Saved: "Voltar" closes at once.
+    const int vistas = int(mensagens.texts().size());
+    clicar(d, "Botao1");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mensagens.texts().size(), vistas);
+    EXPECT_FALSE(designer());
+}
+
+TEST_F(Desenhador, AMissingFileOpensTheStartDocumentAndTheTitleClickStartsAfresh)
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    auto* d = qobject_cast<CartoesDef*>(r.load("CartoesDef"));
+    ASSERT_TRUE(d);
+    d->hiddenLabel("OpFile")->setCaption("SocCrd7.inf");
+    r.show("CartoesDef");
+    EXPECT_EQ(Controlo<Txt>(*d, "Txt1")->Texto(), "5,4");
+    EXPECT_EQ(Controlo<Txt>(*d, "Txt2")->Texto(), "8,6");
+    EXPECT_EQ(Controlo<Txt>(*d, "Txt10")->Texto(), "2");
+    EXPECT_EQ(Controlo<MSFlexGrid>(*d, "Grid1")->Rows(), 1);
+    EXPECT_EQ(Controlo<QComboBox>(*d, "Combo1")->count(), 62);
+
+    clicar(d, "Botao6");
+    EXPECT_TRUE(Controlo(*d, "FRame2")->isVisible());
+    clicar(d, "Botao4");
+    EXPECT_FALSE(Controlo(*d, "FRame2")->isVisible());
+
+    // The title click saves and starts again with no file name.
+    clicar(d, "Lb6");
+    EXPECT_EQ(mensagens.texts().last(), "O ficheiro SocCrd7.inf foi gravado com sucesso.");
+    EXPECT_EQ(QFileInfo("SocCrd7.inf").size(), 572);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CartoesDef* novo = designer();
+    ASSERT_TRUE(novo);
+    EXPECT_EQ(novo->hiddenLabel("OpFile")->caption(), "");
+    EXPECT_EQ(legenda(novo, "Lb6"), "Definições do Cartão de Sócio com Foto");
+    // With no file name the save is refused and said so.
+    clicar(novo, "Botao8");
+    EXPECT_TRUE(mensagens.texts().last().contains("não tem nome de ficheiro"));
+    EXPECT_EQ(designer(), novo);
+}
+
+TEST_F(Desenhador, VerTesteShowsTheUnsavedDesignForTheFirstMembersOnOneSheet)
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    auto* d = qobject_cast<CartoesDef*>(r.load("CartoesDef"));
+    ASSERT_TRUE(d);
+    d->hiddenLabel("OpFile")->setCaption("SocCrd1.inf");
+    r.show("CartoesDef");
+    clicar(d, "ChBx7");  // framed, not saved
+    clicar(d, "Botao5");
+    auto* v = qobject_cast<VaCrv*>(r.find("VaCrv"));
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->Combo1()->count(), 1);  // 12 members, 2 x 5 a sheet: page 1 only
+    ImpreCxTxt::closeSpool();
+    const QList<CxTxt> caixas = ImpreCxTxt::readSpool(v->Directorio()->caption());
+    QStringList nomes;
+    int molduras = 0;
+    for (const CxTxt& c : caixas) {
+        if (!c.Texto.isEmpty())
+            nomes << c.Texto.trimmed();
+        molduras += c.Borda == -1 && c.BorderColor == 0xC00000 ? 1 : 0;
+    }
+    ASSERT_EQ(nomes.size(), 10);
+    EXPECT_EQ(nomes.first(), "Sócio 01");
+    EXPECT_EQ(nomes.last(), "Sócio 10");
+    EXPECT_EQ(molduras, 10);  // the frame as on screen, though never saved
+    EXPECT_EQ(caixas.last().Pagina, 1);
+    // The design file itself is untouched.
+    EXPECT_EQ(ModelosDesenho::LerModelo("SocCrd1.inf")[0].BorderStyle, 0);
+}
+
+TEST_F(Desenhador, TheWindowFitsOnceAndLaterResizesMoveNothing)
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    auto* d = qobject_cast<CartoesDef*>(r.load("CartoesDef"));
+    ASSERT_TRUE(d);
+    d->resize(1000, 700);
+    r.show("CartoesDef");
+    QWidget* lb2 = Controlo(*d, "LB2");
+    QWidget* voltar = Controlo(*d, "Botao1");
+    QWidget* pagina = Controlo(*d, "Picture2");
+    const QRect canvas = lb2->geometry(), botao = voltar->geometry(), folha = pagina->geometry();
+    EXPECT_GT(canvas.width(), 8535 / 15);  // stretched by the fit
+    d->resize(1200, 900);
+    d->resize(700, 500);
+    EXPECT_EQ(lb2->geometry(), canvas);
+    EXPECT_EQ(voltar->geometry(), botao);
+    EXPECT_EQ(pagina->geometry(), folha);
+}
