@@ -4,8 +4,6 @@
 #include "communication/model/LimparEndereco.h"
 #include "members/model/FichaSocio.h"
 
-#include <vector>
-
 namespace ConsultaEmail {
 
 namespace {
@@ -29,6 +27,22 @@ std::optional<QString> enderecoListado(const FichaSocio& s, const QString& limpo
     return r;
 }
 
+// The member number as a number: plain digits directly (what the member file
+// holds), anything else through the regional reading.
+std::optional<double> numeroSocio(const QString& numSocio)
+{
+    const QStringView t = QStringView(numSocio).trimmed();
+    if (t.isEmpty() || t.size() > 15)
+        return FichasSocios::ValorNumSocio(numSocio);
+    double n = 0;
+    for (const QChar ch : t) {
+        if (ch < u'0' || ch > u'9')
+            return FichasSocios::ValorNumSocio(numSocio);
+        n = n * 10 + (ch.unicode() - u'0');
+    }
+    return n;
+}
+
 }  // namespace
 
 Failure GravarEndereco(double codInt, const QString& endereco)
@@ -49,43 +63,57 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
                     const std::function<bool(qint64, qint64)>& progresso)
 {
     Resultado r;
-    // The addresses and collectors by internal code, read in blocks.
-    std::vector<QString> emails;
-    std::vector<double> cobradores;
-    {
-        const RecordFile f2(FichaSocio2::fileName, FichaSocio2::length);
-        emails.resize(size_t(f2.recordCount()) + 1);
-        f2.scanFields<&FichaSocio2::Email>([&](qint64 n, const FichaSocio2& s2) {
-            emails[size_t(n)] = s2.Email;
+    // The second records and the collectors as they lie on disk, read in
+    // blocks; a member's fields are decoded only once he is in the ranges.
+    const auto todo = [](const QString& nome, int comprimento) {
+        QByteArray bytes;
+        const RecordFile f(nome, comprimento);
+        bytes.reserve(f.recordCount() * comprimento);
+        f.scan([&](qint64, QByteArrayView registo) {
+            bytes.append(registo);
             return true;
         });
-        const RecordFile fc(CobradorSocio::fileName, CobradorSocio::length);
-        cobradores.resize(size_t(fc.recordCount()) + 1);
-        fc.scanFields<&CobradorSocio::CodCobrador>([&](qint64 n, const CobradorSocio& cs) {
-            cobradores[size_t(n)] = cs.CodCobrador;
-            return true;
-        });
-    }
-    const auto porCodigo = [](const auto& v, double cod, auto vazio) {
-        return cod >= 0 && cod < double(v.size()) ? v[size_t(cod)] : vazio;
+        return bytes;
+    };
+    const QByteArray segundas = todo(FichaSocio2::fileName, FichaSocio2::length);
+    const QByteArray cobradores = todo(CobradorSocio::fileName, CobradorSocio::length);
+    const auto registo = [](const QByteArray& bytes, int comprimento, double cod) -> QByteArrayView {
+        const qint64 n = qint64(cod);
+        if (n < 1 || double(n) != cod || n * comprimento > bytes.size())
+            return {};  // beyond the end: an empty record
+        return QByteArrayView(bytes).sliced((n - 1) * comprimento, comprimento);
     };
 
+    using Cobrador = Fields<&CobradorSocio::CodCobrador>;
+    using Email = Fields<&FichaSocio2::Email>;
+    CobradorSocio cobrador;
+    FichaSocio2 segunda;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = socios.recordCount();
+    r.linhas.reserve(total);
     socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Categoria,
                       &FichaSocio::Estado>([&](qint64 n, const FichaSocio& s) {
         const auto seguir = [&] { return !progresso || progresso(n, total); };
         if (!s.activo())
             return seguir();
-        const std::optional<double> numero = FichasSocios::ValorNumSocio(s.NumSocio);
-        if (!numero || *numero < c.desdeNumero || *numero > c.ateNumero)
-            return seguir();
         if (s.Categoria < c.categoriaDe || s.Categoria > c.categoriaAte)
             return seguir();
-        const double cobrador = porCodigo(cobradores, s.CodInt, 0.0);
-        if (cobrador < c.cobradorDe || cobrador > c.cobradorAte)
+        const std::optional<double> numero = numeroSocio(s.NumSocio);
+        if (!numero || *numero < c.desdeNumero || *numero > c.ateNumero)
             return seguir();
-        const QString limpo = LimparEndereco(porCodigo(emails, s.CodInt, QString()));
+        const QByteArrayView rc = registo(cobradores, CobradorSocio::length, s.CodInt);
+        if (!rc.isEmpty())
+            Cobrador::apply(Cobrador::places(), rc.data(), 0, cobrador);
+        else
+            cobrador.CodCobrador = 0;
+        if (cobrador.CodCobrador < c.cobradorDe || cobrador.CodCobrador > c.cobradorAte)
+            return seguir();
+        const QByteArrayView r2 = registo(segundas, FichaSocio2::length, s.CodInt);
+        if (!r2.isEmpty())
+            Email::apply(Email::places(), r2.data(), 0, segunda);
+        else
+            segunda.Email.clear();
+        const QString limpo = LimparEndereco(segunda.Email);
         std::optional<QString> endereco;
         if (c.comEmail)
             endereco = enderecoListado(s, limpo, correccao, r.falhas);

@@ -4,51 +4,87 @@
 #include "communication/model/CorpoEmail.h"
 #include "members/model/FichaSocio.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QTextDocument>
 
 namespace MensagemEmail {
 
-PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje)
+struct FonteValores::Ficheiros {
+    RecordFile socios{FichaSocio::fileName, FichaSocio::length};
+    RecordFile contas{ContaCorrente::fileName, ContaCorrente::length};
+};
+
+FonteValores::FonteValores() : m_ficheiros(std::make_unique<Ficheiros>()) {}
+FonteValores::~FonteValores() = default;
+
+PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSocio, const QString& nome,
+                                             const QDate& hoje)
 {
     FichaSocio s;
     double saldo = 0;
     if (codInt > 0) {
-        s = RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(qint64(codInt));
+        // Only the fields the keywords show.
+        m_ficheiros->socios
+            .readFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
+                        &FichaSocio::DataAdmissao, &FichaSocio::NIF, &FichaSocio::Telefone, &FichaSocio::Telemovel>(
+                qint64(codInt), s);
         const ContaCorrente cc =
-            RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(qint64(codInt));
+            m_ficheiros->contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(qint64(codInt));
         saldo = cc.TotalDebitos - cc.TotalCreditos;
     } else {
         s.NumSocio = numSocio;
         s.Nome = nome;
     }
-    const PalavrasChave::Valores todos = PalavrasChave::ValoresSocio(s, saldo, {}, hoje);
-    PalavrasChave::Valores usados;
-    for (const PalavrasChave::Valor& v : todos)
-        if (CorpoEmail::PalavrasChave().contains(v.palavra, Qt::CaseInsensitive))
-            usados << v;
+    PalavrasChave::Valores usados = PalavrasChave::ValoresSocio(s, saldo, {}, hoje);
+    usados.removeIf([](const PalavrasChave::Valor& v) {
+        return !CorpoEmail::PalavrasChave().contains(v.palavra, Qt::CaseInsensitive);
+    });
     return usados;
 }
+
+PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje)
+{
+    return FonteValores().Valores(codInt, numSocio, nome, hoje);
+}
+
+namespace {
+
+// The search for the keywords, made again only when they change: compiling it
+// costs more than searching one message, and a run uses the same keywords.
+const QRegularExpression& procura(const PalavrasChave::Valores& valores)
+{
+    thread_local QString padrao;
+    thread_local QRegularExpression expressao;
+    QStringList alternativas;
+    for (const PalavrasChave::Valor& v : valores)
+        alternativas << QRegularExpression::escape(v.palavra);
+    QString novo = alternativas.join(u'|');
+    if (novo != padrao) {
+        padrao = std::move(novo);
+        expressao = QRegularExpression(padrao, QRegularExpression::CaseInsensitiveOption);
+    }
+    return expressao;
+}
+
+}  // namespace
 
 QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
 {
     if (valores.isEmpty())
         return html;
-    QHash<QString, QString> porPalavra;
-    QStringList alternativas;
-    for (const PalavrasChave::Valor& v : valores) {
-        porPalavra.insert(v.palavra.toUpper(), v.valor.toHtmlEscaped());
-        alternativas << QRegularExpression::escape(v.palavra);
-    }
-    const QRegularExpression procura(alternativas.join(u'|'), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression& palavra = procura(valores);
     QString out;
     out.reserve(html.size() + 256);
     qsizetype desde = 0;
-    for (auto it = procura.globalMatch(html); it.hasNext();) {
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         out += QStringView(html).mid(desde, m.capturedStart() - desde);
-        out += porPalavra.value(m.captured().toUpper());
+        const QString achada = m.captured();
+        for (const PalavrasChave::Valor& v : valores)
+            if (v.palavra.compare(achada, Qt::CaseInsensitive) == 0) {
+                out += v.valor.toHtmlEscaped();
+                break;
+            }
         desde = m.capturedEnd();
     }
     out += QStringView(html).mid(desde);

@@ -16,12 +16,28 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <memory>
 
 namespace MensagemEmail {
 
 // The values of the composer's keywords for member `codInt`; a row typed by
 // hand (code 0) gives its number and name, the other values blank.
 PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje);
+
+// The same for a run of messages: the member file and the account totals are
+// opened once for the run, not once per member.
+class FonteValores {
+public:
+    FonteValores();
+    ~FonteValores();
+    FonteValores(const FonteValores&) = delete;
+    FonteValores& operator=(const FonteValores&) = delete;
+    PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje);
+
+private:
+    struct Ficheiros;
+    std::unique_ptr<Ficheiros> m_ficheiros;
+};
 
 // `html` with every keyword of `valores` replaced by its escaped value.
 QString Personalizar(const QString& html, const PalavrasChave::Valores& valores);

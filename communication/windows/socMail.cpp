@@ -383,7 +383,9 @@ void socMail::Consultar()
                 segmentos = s;
                 BarraProgresso::DesenharBarra(*m_barraConsulta, s, 2, 5, 172, 0, 0);
             }
-            QCoreApplication::processEvents();
+            // Often enough for "Cancelar" to be honoured at once.
+            if (lidos % 64 == 0)
+                QCoreApplication::processEvents();
             return eu && !m_parar && !guarda.stopRequested();
         });
     if (!eu)

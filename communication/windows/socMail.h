@@ -23,6 +23,7 @@
 #include <QFont>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class MSFlexGrid;
@@ -33,6 +34,9 @@ class QListWidget;
 class ControlBase;
 class ProgressPicture;
 class SmtpSender;
+namespace MensagemEmail {
+class FonteValores;
+}
 class WindowRegistry;
 
 class socMail : public WindowBase {
@@ -160,6 +164,7 @@ private:
         QElapsedTimer tempo;
         QString corpo, assunto;
         QStringList anexos;
+        std::shared_ptr<MensagemEmail::FonteValores> valores;  // the files, open for the run
         bool emCurso = false;
     };
     Envio m_envio;

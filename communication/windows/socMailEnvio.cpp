@@ -228,6 +228,7 @@ void socMail::Enviar()
     m_envio.corpo = m_fonteHtml->toPlainText();
     m_envio.assunto = texto(QStringLiteral("txtSubject"));
     m_envio.anexos = MailMessage::splitFiles(texto(QStringLiteral("txtAttach")));
+    m_envio.valores = std::make_shared<MensagemEmail::FonteValores>();
     m_envio.tempo.start();
     m_envio.emCurso = true;
     Controlo(*this, "BtAbortar")->setProperty("Tag", QStringLiteral("0"));
@@ -271,9 +272,9 @@ void socMail::enviarSeguinte()
         m_pliq->caption() == u"1"
             ? m_grelha->TextMatrix(linha, 5)
             : MensagemEmail::Personalizar(m_envio.corpo,
-                                          MensagemEmail::Valores(m_grelha->TextMatrix(linha, 3).toDouble(),
-                                                                 m_grelha->TextMatrix(linha, 0),
-                                                                 m_grelha->TextMatrix(linha, 1), Clock::today()));
+                                          m_envio.valores->Valores(m_grelha->TextMatrix(linha, 3).toDouble(),
+                                                                   m_grelha->TextMatrix(linha, 0),
+                                                                   m_grelha->TextMatrix(linha, 1), Clock::today()));
     const MailMessage::Composed m =
         MensagemEmail::Compor(o, para, m_envio.assunto, corpo, m_envio.anexos, Clock::now());
     if (m.failure) {
