@@ -38,6 +38,18 @@ PropertyBag escondido(PropertyBag bag)
     return bag;
 }
 
+// A band whose caption stands at its left, clear of the buttons on its right.
+PropertyBag faixaEsquerda(const QString& legenda)
+{
+    const PropertyBag base = painel(Escuro, legenda, Branco, 8);
+    PropertyBag b;
+    for (const PropertyBag::Entry& e : base.entries())
+        if (e.key.compare(QStringLiteral("Alignment"), Qt::CaseInsensitive) != 0)
+            b.add(e.key, e.value);
+    b.add(QStringLiteral("Alignment"), 0);
+    return b;
+}
+
 PropertyBag rotulo(const QString& legenda) { return {{"Caption", legenda}, {"Font", fonte(8, true)}}; }
 
 PropertyBag caixa(const QString& texto = {}, bool numero = false)
@@ -99,7 +111,7 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro",
          "LbLista",
          {120, 1050, 11760, 330},
-         painel(Escuro, "Sócios a quem enviar E-mail", Branco, 8),
+         faixaEsquerda("Sócios a quem enviar E-mail"),
          -1,
          {},
          L::Width},
@@ -109,7 +121,7 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro",
          "LbMensagem",
          {120, 5040, 11760, 420},
-         painel(Escuro, "Mensagem a Enviar", Branco, 8),
+         faixaEsquerda("Mensagem a Enviar"),
          -1,
          {},
          L::Width},
@@ -161,7 +173,7 @@ QList<ControlDesenho> tabela()
          L::Left},
         {"Marvo.Botao", "Modelo1", {9780, 5610, 1020, 330}, botao("Modelo 1"), -1, "Compositor", L::Left},
         {"Marvo.Botao", "Modelo2", {10860, 5610, 1020, 330}, botao("Modelo 2"), -1, "Compositor", L::Left},
-        {"VB.Label", "LbAnexos", {120, 7500, 1500, 300}, rotulo("Ficheiros Anexados"), -1, "Compositor", L::Top},
+        {"VB.Label", "LbAnexos", {60, 7500, 1620, 300}, rotulo("Ficheiros Anexados"), -1, "Compositor", L::Top},
         {"Quilla.Txt", "txtAttach", {1680, 7470, 10200, 330}, caixa(), -1, "Compositor", L::Top | L::Width},
         {"Marvo.Botao", "BtAnexar", {1680, 8400, 1440, 420}, botao("Anexar Ficheiro"), -1, "Compositor", L::Top},
         {"Marvo.Botao", "BtImprimirMensagem", {3180, 8400, 1440, 420}, botao("Imprimir"), -1, "Compositor", L::Top},
@@ -320,12 +332,8 @@ QList<ControlDesenho> tabela()
         {"Quilla.Txt", "EmailRemetente", {1560, 1200, 4560, 330}, caixa(), -1, "PainelEnvio"},
         {"VB.Label", "LbPop3", {120, 1590, 1400, 300}, escondido(rotulo("Servidor Pop3..:")), -1, "PainelEnvio"},
         {"Quilla.Txt", "Pop3", {1560, 1560, 4560, 330}, escondido(caixa()), -1, "PainelEnvio"},
-        {"Dunmar.LabelEscuro",
-         "FrOpcoes",
-         {120, 1620, 6015, 1860},
-         painel(Fundo, " Opções de envio ", 0, 8),
-         -1,
-         "PainelEnvio"},
+        {"Dunmar.LabelEscuro", "FrOpcoes", {120, 1620, 6015, 1860}, painel(Fundo), -1, "PainelEnvio"},
+        {"VB.Label", "LbOpcoes", {120, 60, 2400, 240}, rotulo(" Opções de envio "), -1, "FrOpcoes"},
         {"Vindal.ChBx",
          "Html",
          {120, 330, 1200, 300},
@@ -365,14 +373,14 @@ QList<ControlDesenho> tabela()
         {"Marvo.Botao", "BtEnvioMassa", {600, 5160, 1800, 450}, escondido(botao("Envio em Massa")), -1, "PainelEnvio"},
         {"Marvo.Botao", "BtVoltarEnvio", {3840, 5160, 1800, 450}, botao("Voltar"), -1, "PainelEnvio"},
         {"VB.Label", "LbProgresso", {120, 7020, 3000, 270}, rotulo("Não iniciado ainda."), -1, "PainelEnvio"},
-        {"VB.Label", "LbTempoDecorrido", {120, 7320, 1300, 270}, rotulo("Tempo Decorrido"), -1, "PainelEnvio"},
-        {"VB.Label", "TempoDecorrido", {1440, 7320, 800, 270}, rotulo("00:00:00"), -1, "PainelEnvio"},
-        {"VB.Label", "LbTempoRestante", {2280, 7320, 1300, 270}, rotulo("Tempo Restante"), -1, "PainelEnvio"},
-        {"VB.Label", "TempoRestante", {3600, 7320, 800, 270}, rotulo("00:00:00"), -1, "PainelEnvio"},
-        {"VB.Label", "LbMedia", {4380, 7320, 1100, 270}, rotulo("Média por E-mail"), -1, "PainelEnvio"},
-        {"VB.Label", "MediaEmail", {5460, 7320, 780, 270}, rotulo("00:00:00"), -1, "PainelEnvio"},
-        {"VB.Label", "LbEstado", {120, 7680, 4000, 270}, rotulo("Aguarda ordem de envio"), -1, "PainelEnvio"},
-        {"Marvo.Botao", "BtAbortar", {4260, 7560, 1800, 450}, botao("Abortar envio"), -1, "PainelEnvio"},
+        {"VB.Label", "LbTempoDecorrido", {120, 7260, 2000, 240}, rotulo("Tempo Decorrido"), -1, "PainelEnvio"},
+        {"VB.Label", "TempoDecorrido", {120, 7500, 2000, 240}, rotulo("00:00:00"), -1, "PainelEnvio"},
+        {"VB.Label", "LbTempoRestante", {2160, 7260, 2000, 240}, rotulo("Tempo Restante"), -1, "PainelEnvio"},
+        {"VB.Label", "TempoRestante", {2160, 7500, 2000, 240}, rotulo("00:00:00"), -1, "PainelEnvio"},
+        {"VB.Label", "LbMedia", {4200, 7260, 2000, 240}, rotulo("Média por E-mail"), -1, "PainelEnvio"},
+        {"VB.Label", "MediaEmail", {4200, 7500, 2000, 240}, rotulo("00:00:00"), -1, "PainelEnvio"},
+        {"VB.Label", "LbEstado", {120, 7800, 4000, 270}, rotulo("Aguarda ordem de envio"), -1, "PainelEnvio"},
+        {"Marvo.Botao", "BtAbortar", {4260, 7680, 1800, 400}, botao("Abortar envio"), -1, "PainelEnvio"},
     };
     return t;
 }
