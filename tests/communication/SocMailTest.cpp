@@ -555,3 +555,33 @@ TEST_F(SocMailTest, TheListPrintsInTheOrderShown)
     EXPECT_TRUE(texto.contains(QStringLiteral("s5@exemplo.pt")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Página Nº 1 de 1")));
 }
+
+TEST_F(SocMailTest, AnExportedListComesBackAndAMissingAttachmentFailsEveryRow)
+{
+    LoopbackSmtp servidor;
+    ASSERT_TRUE(cofre.write(MailSettings::PasswordKey, Senha));
+    WindowBase* w = abrirModo(QStringLiteral("2"));
+    escreverCaixa(w, QStringLiteral("AoNumero"), QStringLiteral("2"));
+    UserPath::click(UserPath::button(w, QStringLiteral("Consultar")));
+    grelha(w)->setTextMatrix(1, 4, QStringLiteral("Enviado"));
+    gravar = folder.file(QStringLiteral("lista.txt"));
+    UserPath::click(UserPath::button(w, QStringLiteral("Exportar para Ficheiro")));
+    EXPECT_EQ(folder.bytes(QStringLiteral("lista.txt")),
+              QByteArray("1;Ana Silva;s1@exemplo.pt;1;Enviado\r\n2;Bruno Costa;s2@exemplo.pt;2;\r\n"));
+    UserPath::click(UserPath::button(w, QStringLiteral("Limpar Selecção")));
+    abrir = {gravar};
+    UserPath::click(UserPath::button(w, QStringLiteral("Importar de Ficheiro")));
+    EXPECT_EQ(coluna(w, 2), QStringList({"s1@exemplo.pt", "s2@exemplo.pt"}));
+    EXPECT_EQ(coluna(w, 4), QStringList({"Enviado", ""}));
+    EXPECT_EQ(numtot(w), QStringLiteral("2"));
+
+    // An attachment that cannot be read: the row not yet sent gets the reason, nothing goes.
+    escreverCaixa(w, QStringLiteral("txtAttach"), folder.file(QStringLiteral("nao-existe.pdf")));
+    UserPath::click(UserPath::button(w, QStringLiteral("Enviar Mensagens")));
+    configurar(w, servidor);
+    enviarTudo(w);
+    EXPECT_EQ(grelha(w)->TextMatrix(1, 4), QStringLiteral("Enviado"));
+    EXPECT_TRUE(grelha(w)->TextMatrix(2, 4).contains(QStringLiteral("nao-existe.pdf")))
+        << grelha(w)->TextMatrix(2, 4).toStdString();
+    EXPECT_TRUE(servidor.messages.isEmpty());
+}
