@@ -8,6 +8,7 @@
 #include "bank/windows/Soc814.h"
 #include "collection/windows/soc331.h"
 #include "communication/windows/SocCirc.h"
+#include "communication/windows/socMail.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/Cores2010.h"
@@ -71,7 +72,6 @@ const QList<Janela>& Janelas()
         {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
         {"Soc39", "Definições de Situação de Movimentos", {}},
         // Member communication and events
-        {"socMail", "Enviar E-mail aos Sócios", {"PLiq", "Topo", "CDInt"}, Janela::PeloModo},
         {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
         {"SocSmsAniv", "Enviar SMS Feliz aniversário aos Sócios", {}},
         {"SocEventos", "Relação de Sócios presentes num evento", {"Apresenta"}},
@@ -126,6 +126,7 @@ void RegistarJanelas(WindowRegistry& registry)
     CartoesDef::Registar(registry);
     SocAk2::Registar(registry);
     SocCirc::Registar(registry);
+    socMail::Registar(registry);
     Soc814::Registar(registry);
 }
 

@@ -23,6 +23,7 @@ struct LoopbackSmtpOptions {
     bool silent = false;       // accepts and never says a word
     QString user = QStringLiteral("recibos@colectividade.pt");
     QString password = QStringLiteral("s3gr3d0-Do-Teste");
+    QStringList refused = {};  // recipients answered 550 at RCPT
 };
 
 class LoopbackSmtp : public QTcpServer {
@@ -183,8 +184,9 @@ private:
             } else if (verb == "MAIL") {
                 say(s, ss.authed ? "250 2.1.0 OK" : "530 5.7.0 Autenticacao necessaria");
             } else if (verb == "RCPT") {
-                recipients << QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
-                say(s, "250 2.1.5 OK");
+                const QString rcpt = QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
+                recipients << rcpt;
+                say(s, m_options.refused.contains(rcpt) ? "550 5.1.1 Destinatario recusado" : "250 2.1.5 OK");
             } else if (verb == "DATA") {
                 ss.state = State::Data;
                 say(s, "354 Termine com <CRLF>.<CRLF>");

@@ -1,0 +1,123 @@
+// The e-mail window's two paths over many members, on a generated association
+// of 100,000 members:
+// - "Consultar" (every valid member with a usable address) against the
+//   projecting scan of the fields it reads from the three files
+//   ("socsave.dbf", "socsave2.dbf", "SocLcCbr.db_") in the same run. Target:
+//   at most 2 times the scan.
+// - 1,000 personal messages (each member's keyword values put into the body,
+//   then composed as the server receives it) against one message composed
+//   1,000 times. Target: at most 2 times.
+#include "bench/BenchSupport.h"
+#include "bench/DemoFolder.h"
+#include "communication/model/ConsultaEmail.h"
+#include "communication/model/MensagemEmail.h"
+#include "core/files/RecordFile.h"
+#include "members/model/FichaSocio.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+const QDate Hoje(2026, 12, 14);
+constexpr int Mensagens = 1000;
+
+BenchSupport::DemoFolder& pasta()
+{
+    static BenchSupport::DemoFolder p(100000, 1, Hoje);
+    return p;
+}
+
+const QString Corpo =
+    QStringLiteral("<html><body><p>Caro [Nome1],</p><p>Sócio nº [NSocio], [Nome], [Morada], [Localidade].</p>"
+                   "<p>O seu saldo em [DataLc] é de [Saldo]. Admitido em [Admitido]; contribuinte [Contrib]; telefones "
+                   "[Telefone] e [Telemovel].</p><p>Com os melhores cumprimentos,<br>A direcção</p></body></html>");
+
+MensagemEmail::Opcoes opcoes()
+{
+    MensagemEmail::Opcoes o;
+    o.de = QStringLiteral("geral@clube.pt");
+    o.nome = QStringLiteral("Clube");
+    return o;
+}
+
+void BM_Baseline_Scan3(benchmark::State& s)
+{
+    pasta();
+    for (auto _ : s) {
+        qint64 n = 0;
+        // The projecting scan of the fields the query reads, in each file.
+        RecordFile(FichaSocio::fileName, FichaSocio::length)
+            .scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Categoria,
+                        &FichaSocio::Estado>([&](qint64, const FichaSocio& f) {
+                n += f.Nome.size();
+                return true;
+            });
+        RecordFile(FichaSocio2::fileName, FichaSocio2::length)
+            .scanFields<&FichaSocio2::Email>([&](qint64, const FichaSocio2& f) {
+                n += f.Email.size();
+                return true;
+            });
+        RecordFile(CobradorSocio::fileName, CobradorSocio::length)
+            .scanFields<&CobradorSocio::CodCobrador>([&](qint64, const CobradorSocio& f) {
+                n += qint64(f.CodCobrador);
+                return true;
+            });
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+void BM_Consultar(benchmark::State& s)
+{
+    pasta();
+    qsizetype linhas = 0;
+    for (auto _ : s) {
+        const auto r = ConsultaEmail::Consultar({1, 1e9, 0, 99, 0, 9999, true}, {});
+        linhas = r.linhas.size();
+        benchmark::DoNotOptimize(linhas);
+    }
+    s.counters["linhas"] = double(linhas);
+}
+
+void BM_Baseline_UmaMensagem1000(benchmark::State& s)
+{
+    pasta();
+    const QDateTime data(Hoje, QTime(10, 0));
+    for (auto _ : s)
+        for (int i = 0; i < Mensagens; ++i) {
+            const auto m = MensagemEmail::Compor(opcoes(), QStringLiteral("socio@exemplo.pt"), QStringLiteral("Aviso"),
+                                                 Corpo, {}, data);
+            benchmark::DoNotOptimize(m.bytes.data());
+        }
+}
+
+void BM_Pessoais1000(benchmark::State& s)
+{
+    pasta();
+    const QDateTime data(Hoje, QTime(10, 0));
+    for (auto _ : s) {
+        MensagemEmail::FonteValores fonte;
+        for (int i = 1; i <= Mensagens; ++i) {
+            const double cod = i * 97;  // spread over the member file
+            const QString corpo = MensagemEmail::Personalizar(Corpo, fonte.Valores(cod, {}, {}, Hoje));
+            const auto m = MensagemEmail::Compor(opcoes(), QStringLiteral("socio@exemplo.pt"), QStringLiteral("Aviso"),
+                                                 corpo, {}, data);
+            benchmark::DoNotOptimize(m.bytes.data());
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Baseline_Scan3)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Consultar)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Baseline_UmaMensagem1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Pessoais1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return BenchSupport::run(argc, argv,
+                             {{"BM_Consultar/iterations:5", "BM_Baseline_Scan3/iterations:5", 2},
+                              {"BM_Pessoais1000/iterations:3", "BM_Baseline_UmaMensagem1000/iterations:3", 2}});
+}

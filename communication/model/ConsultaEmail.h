@@ -1,0 +1,56 @@
+#pragma once
+// The selection of the e-mail window ("Consultar"): the valid members in a
+// number, category and collector range, with a usable address ("C/ E-mail") or
+// without one ("S/ E-mail"), in file order. The stored address is cleaned
+// first; a malformed one is offered for correction, and the answer is written
+// back into the member's second record with its other bytes kept.
+//
+// The second records and the collectors are read in large blocks beside the
+// member file, not one system call per member, so a query over a hundred
+// thousand members costs about three file scans.
+#include "platform/Failure.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace ConsultaEmail {
+
+struct Criterios {
+    double desdeNumero = 1, ateNumero = 0;
+    int categoriaDe = 0, categoriaAte = 0;
+    int cobradorDe = 0, cobradorAte = 0;
+    bool comEmail = true;
+};
+
+// One recipient row: columns 0, 1, 2, 3 of the grid.
+struct Linha {
+    QString numSocio, nome, email;
+    double codInt = 0;
+};
+
+// Asked for a malformed address: (member number, name, cleaned address) → the
+// answer; none or empty keeps the record as it was.
+using Correccao = std::function<std::optional<QString>(const QString&, const QString&, const QString&)>;
+
+struct Resultado {
+    QList<Linha> linhas;
+    QList<Failure> falhas;  // corrections that could not be written (the records kept)
+};
+
+// `progresso` gets (records read, records) after each record and returns
+// false to stop after it.
+Resultado Consultar(const Criterios& c, const Correccao& correccao,
+                    const std::function<bool(qint64, qint64)>& progresso = {});
+
+// One member as the selection "C/ E-mail" would list him, without the range
+// tests (the member search): none when he is not valid or his address is not
+// accepted. A failed write of a correction comes back in `falha`.
+std::optional<Linha> Socio(double codInt, const Correccao& correccao, Failure& falha);
+
+// Writes `endereco` (cut to 100 characters) as the address of member `codInt`,
+// the other fields of his second record unchanged.
+Failure GravarEndereco(double codInt, const QString& endereco);
+
+}  // namespace ConsultaEmail

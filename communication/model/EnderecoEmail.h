@@ -1,0 +1,30 @@
+#pragma once
+// The rules of the e-mail window on one address: the check that decides
+// whether a member with an address is listed (or his address is offered for
+// correction), and the server and domain parts shown beside it.
+#include <QString>
+
+namespace EnderecoEmail {
+
+enum class Verificacao {
+    Vazio,      // no address: not listed
+    Aceite,     // well formed, with a "." after the "@"
+    SemPonto,   // well formed, no "." after the "@": not listed, nothing said
+    MalFormado  // no "@", or one of "[", "]", ";", "?", "/", "\", "|": offered for correction
+};
+Verificacao Verificar(const QString& enderecoLimpo);
+
+// The part between the first "@" (the start when there is none) and the next
+// "."; empty when no "." follows.
+QString Servidor_mail(const QString& endereco);
+// The part after the first "." that follows the first "@"; the whole part
+// after the "@" when no "." follows.
+QString Servidor_mail2(const QString& endereco);
+
+// The prompt of the correction box for a member.
+QString PedidoCorreccao(const QString& numSocio, const QString& nome);
+
+// A one-character text with a leading "0"; any other text as it is.
+QString DoisDigitos(const QString& texto);
+
+}  // namespace EnderecoEmail

@@ -1,0 +1,7 @@
+#pragma once
+// The cleaning every stored e-mail address gets before it is shown or
+// checked: blanks around it go, then one ";" at its start, then one ";" or
+// "." at its end (what is left of a list typed into the member file).
+#include <QString>
+
+QString LimparEndereco(const QString& endereco);

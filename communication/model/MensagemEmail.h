@@ -1,0 +1,61 @@
+#pragma once
+// Each recipient's own message, and its bytes as the server receives them.
+//
+// The keywords of the body ("[Nome]", "[Saldo]", ... in any letter case) get
+// the member's values in one pass: a value is escaped for HTML and never
+// searched again, so a name holding "<b>" or "[Morada]" shows as written. In
+// payment-request mode the row brings its own letter and nothing is replaced.
+//
+// The composed message takes the panel's options: the sender's name beside
+// the address, plain text when "Html" is off (the body's text without its
+// tags), a read receipt and the priority as headers. Attachments always go as
+// MIME parts.
+#include "communication/model/PalavrasChave.h"
+#include "platform/mail/MailMessage.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <memory>
+
+namespace MensagemEmail {
+
+// The values of the composer's keywords for member `codInt`; a row typed by
+// hand (code 0) gives its number and name, the other values blank.
+PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje);
+
+// The same for a run of messages: the member file and the account totals are
+// opened once for the run, not once per member.
+class FonteValores {
+public:
+    FonteValores();
+    ~FonteValores();
+    FonteValores(const FonteValores&) = delete;
+    FonteValores& operator=(const FonteValores&) = delete;
+    PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje);
+
+private:
+    struct Ficheiros;
+    std::unique_ptr<Ficheiros> m_ficheiros;
+};
+
+// `html` with every keyword of `valores` replaced by its escaped value.
+QString Personalizar(const QString& html, const PalavrasChave::Valores& valores);
+
+enum class Prioridade { Normal, Alta, Baixa };
+
+struct Opcoes {
+    QString de;    // the sender's address
+    QString nome;  // the sender's name, may be empty
+    bool html = true;
+    bool recibo = false;
+    Prioridade prioridade = Prioridade::Normal;
+};
+
+MailMessage::Composed Compor(const Opcoes& o, const QString& para, const QString& assunto, const QString& corpo,
+                             const QStringList& anexos, const QDateTime& data);
+
+// The body's text without tags (what "Html" off sends).
+QString TextoSimples(const QString& html);
+
+}  // namespace MensagemEmail

@@ -1,0 +1,113 @@
+#include "communication/model/ModeloEmail.h"
+
+#include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
+#include "platform/text/Cp1252.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace ModeloEmail {
+
+namespace {
+
+const QByteArray Crlf = "\r\n";
+
+bool noCodigo(char32_t u)
+{
+    if (u > 0xFFFF)
+        return false;
+    const QChar c{char16_t(u)};
+    return c == u'?' || Cp1252::encodeChar(c) != '?';
+}
+
+struct Lido {
+    QByteArray bytes;
+    Failure falha;
+    bool existe = false;
+};
+
+Lido ler(const QString& caminho)
+{
+    bool existe = false;
+    const QString real = Paths::resolve(Paths::normalized(caminho), &existe);
+    if (!existe)
+        return {};
+    QFile f(real);
+    if (!f.open(QIODevice::ReadOnly))
+        return {{}, {53, QStringLiteral("O ficheiro %1 não pode ser lido (%2).").arg(caminho, f.errorString())}, true};
+    return {f.readAll(), {}, true};
+}
+
+}  // namespace
+
+QByteArray Codificar(const QString& texto)
+{
+    QByteArray out;
+    out.reserve(texto.size());
+    for (const char32_t u : texto.toUcs4()) {
+        if (noCodigo(u))
+            out += Cp1252::encodeChar(QChar(char16_t(u)));
+        else
+            out += "&#" + QByteArray::number(quint32(u)) + ';';
+    }
+    return out;
+}
+
+QString Descodificar(const QByteArray& bytes)
+{
+    QString t = Cp1252::decode(bytes);
+    static const QRegularExpression referencia(QStringLiteral("&#([0-9]{1,7});"));
+    QString out;
+    qsizetype desde = 0;
+    for (auto it = referencia.globalMatch(t); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const uint u = m.captured(1).toUInt();
+        // Only what the writer makes: a character the code page lacks.
+        if (u > 0x10FFFF || noCodigo(u) || (u >= 0xD800 && u <= 0xDFFF))
+            continue;
+        out += QStringView(t).mid(desde, m.capturedStart() - desde);
+        const char32_t c = u;
+        out += QString::fromUcs4(&c, 1);
+        desde = m.capturedEnd();
+    }
+    out += QStringView(t).mid(desde);
+    return out;
+}
+
+QString CaminhoAnexos(const QString& caminho) { return caminho + QStringLiteral(".atc"); }
+
+Failure Gravar(const QString& caminho, const QString& html, const QString& anexos)
+{
+    if (Failure f = saveWholeFile(caminho, Codificar(html) + Crlf); f)
+        return f;
+    const QString atc = CaminhoAnexos(caminho);
+    if (!anexos.trimmed().isEmpty())
+        return saveWholeFile(atc, Codificar(anexos) + Crlf);
+    bool existe = false;
+    const QString real = Paths::resolve(Paths::normalized(atc), &existe);
+    if (existe && !QFile::remove(real))
+        return {75, QStringLiteral("A lista de anexos antiga %1 não pôde ser apagada.").arg(atc)};
+    return {};
+}
+
+Modelo Abrir(const QString& caminho)
+{
+    Modelo m;
+    const Lido mensagem = ler(caminho);
+    if (mensagem.falha)
+        return {{}, {}, mensagem.falha};
+    m.html = Cp1252::decode(mensagem.bytes);
+    const Lido anexos = ler(CaminhoAnexos(caminho));
+    if (anexos.falha) {
+        m.falha = anexos.falha;
+        return m;
+    }
+    // Its lines, joined without separator.
+    QString t = Descodificar(anexos.bytes);
+    t.remove(u'\r');
+    m.anexos = t.split(u'\n').join(QString());
+    return m;
+}
+
+}  // namespace ModeloEmail

@@ -1,0 +1,431 @@
+// The e-mail window's rules without a window: the address cleaning and check,
+// the server parts, the range bounds, the selection with its correction, the
+// composer's HTML, the template files, each recipient's message and the
+// printed and exported recipient list.
+#include "accounts/model/DadosColectividade.h"
+#include "communication/model/ConsultaEmail.h"
+#include "communication/model/CorpoEmail.h"
+#include "communication/model/EnderecoEmail.h"
+#include "communication/model/LimiteAntesDoTraco.h"
+#include "communication/model/LimparEndereco.h"
+#include "communication/model/ListaEmail.h"
+#include "communication/model/MensagemEmail.h"
+#include "communication/model/ModeloEmail.h"
+#include "core/print/ImpreCxTxt.h"
+#include "members/model/FichaSocio.h"
+#include "platform/fs/WriteFaults.h"
+#include "platform/time/Clock.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+using V = EnderecoEmail::Verificacao;
+
+}  // namespace
+
+TEST(EmailEndereco, CleaningThenCheck)
+{
+    const struct {
+        const char* guardado;
+        const char* limpo;
+        V verificacao;
+    } casos[] = {
+        {"  ;ana@exemplo.pt.  ", "ana@exemplo.pt", V::Aceite},
+        {"ana@exemplo.pt;", "ana@exemplo.pt", V::Aceite},
+        {";;ana@exemplo.pt", ";ana@exemplo.pt", V::MalFormado},  // only one ";" goes
+        {"ana@exemplo", "ana@exemplo", V::SemPonto},
+        {"ana.silva@exemplo", "ana.silva@exemplo", V::SemPonto},  // the "." must follow the "@"
+        {"ana@x.pt;rui@x.pt", "ana@x.pt;rui@x.pt", V::MalFormado},
+        {"anaexemplo.pt", "anaexemplo.pt", V::MalFormado},
+        {"ana@ex|emplo.pt", "ana@ex|emplo.pt", V::MalFormado},
+        {"ana@ex/emplo.pt", "ana@ex/emplo.pt", V::MalFormado},
+        {"[ana]@exemplo.pt", "[ana]@exemplo.pt", V::MalFormado},
+        {"ana?@exemplo.pt", "ana?@exemplo.pt", V::MalFormado},
+        {"ana\\x@exemplo.pt", "ana\\x@exemplo.pt", V::MalFormado},
+        {"   ", "", V::Vazio},
+        {";", "", V::Vazio},
+        {".", "", V::Vazio},
+    };
+    for (const auto& c : casos) {
+        const QString limpo = LimparEndereco(QString::fromUtf8(c.guardado));
+        EXPECT_EQ(limpo, QString::fromUtf8(c.limpo)) << c.guardado;
+        EXPECT_EQ(EnderecoEmail::Verificar(limpo), c.verificacao) << c.guardado;
+    }
+}
+
+TEST(EmailEndereco, ServerAndDomainParts)
+{
+    const struct {
+        const char* endereco;
+        const char* servidor;
+        const char* dominio;
+    } casos[] = {
+        {"ana@gmail.com", "gmail", "com"},   {"ana@mail.exemplo.pt", "mail", "exemplo.pt"},
+        {"ana@localhost", "", "localhost"},  {"ana.silva@x.pt", "x", "pt"},
+        {"semarroba.pt", "semarroba", "pt"}, {"", "", ""},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(EnderecoEmail::Servidor_mail(QString::fromUtf8(c.endereco)), QString::fromUtf8(c.servidor))
+            << c.endereco;
+        EXPECT_EQ(EnderecoEmail::Servidor_mail2(QString::fromUtf8(c.endereco)), QString::fromUtf8(c.dominio))
+            << c.endereco;
+    }
+    EXPECT_EQ(EnderecoEmail::DoisDigitos(QStringLiteral("7")), QStringLiteral("07"));
+    EXPECT_EQ(EnderecoEmail::DoisDigitos(QStringLiteral("17")), QStringLiteral("17"));
+    EXPECT_EQ(EnderecoEmail::DoisDigitos(QString()), QString());
+}
+
+TEST(EmailEndereco, TheBoundIsTheNumberBeforeTheDash)
+{
+    const struct {
+        const char* entrada;
+        int limite;
+    } casos[] = {{"00 - Secretaria", 0},
+                 {"07 - Rui", 7},
+                 {"120 - Sede Norte", 120},
+                 {"12 - 3 - x", 12},
+                 {"Sem número", 0},
+                 {"", 0},
+                 {"45", 45}};
+    for (const auto& c : casos)
+        EXPECT_EQ(LimiteAntesDoTraco(QString::fromUtf8(c.entrada)), c.limite) << c.entrada;
+}
+
+// A small folder: the selection's ranges, both options and the correction.
+class ConsultaEmailTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        b.collector(3, QStringLiteral("Rui")).collector(120, QStringLiteral("Sede"));
+        ana = b.member(QStringLiteral("Ana"), QStringLiteral("1"));
+        b.email(ana, QStringLiteral(" ;ana@exemplo.pt. "));
+        rui = b.member(QStringLiteral("Rui"), QStringLiteral("2"));
+        b.email(rui, QStringLiteral("rui@x.pt;rui@y.pt"));
+        eva = b.member(QStringLiteral("Eva"), QStringLiteral("3"));  // no address
+        const int semPonto = b.member(QStringLiteral("Sem Ponto"), QStringLiteral("4"));
+        b.email(semPonto, QStringLiteral("sp@localhost"));
+        const int anulado = b.member(QStringLiteral("Anulado"), QStringLiteral("5"));
+        b.email(anulado, QStringLiteral("an@x.pt")).cancel(anulado);
+        const int cat2 = b.member(QStringLiteral("Categoria Dois"), QStringLiteral("6"));
+        b.email(cat2, QStringLiteral("c2@x.pt"));
+        b.ficha(cat2).Categoria = 2;
+        sede = b.member(QStringLiteral("Da Sede"), QStringLiteral("7"));
+        b.email(sede, QStringLiteral("sede@x.pt")).assignCollector(sede, 120);
+        b.member(QStringLiteral("Sem Email Nem Cobrador"), QStringLiteral("8"));
+        b.write();
+        // A reserved value the correction must keep.
+        RecordFile f(FichaSocio2::fileName, FichaSocio2::length);
+        FichaSocio2 r = f.read<FichaSocio2>(rui);
+        r.Reservado = 4321.25;
+        ASSERT_TRUE(f.write(rui, r));
+    }
+
+    static QStringList nomes(const QList<ConsultaEmail::Linha>& l)
+    {
+        QStringList n;
+        for (const auto& x : l)
+            n << x.nome + u'=' + x.email;
+        return n;
+    }
+
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    int ana = 0, rui = 0, eva = 0, sede = 0;
+};
+
+TEST_F(ConsultaEmailTest, WithAddressListsCleanedAddressesAndAsksOnlyForMalformedOnes)
+{
+    ConsultaEmail::Criterios c{1, 99, 1, 1, 0, 99, true};
+    QStringList perguntas;
+    const auto r = ConsultaEmail::Consultar(c, [&](const QString& n, const QString& nome, const QString& e) {
+        perguntas << EnderecoEmail::PedidoCorreccao(n, nome) + u'|' + e;
+        return std::optional<QString>(QStringLiteral("rui@novo.pt"));
+    });
+    EXPECT_EQ(nomes(r.linhas), QStringList({"Ana=ana@exemplo.pt", "Rui=rui@novo.pt"}));
+    EXPECT_EQ(perguntas, QStringList{"E-mail errado! Corrija e clique ok.\n\nSócio Nº2\n\nRui|rui@x.pt;rui@y.pt"});
+    EXPECT_TRUE(r.falhas.isEmpty());
+    // The record holds the answer padded to 100, and its other bytes as they were.
+    const QByteArray rec = folder.bytes(QStringLiteral("socsave2.dbf")).mid((rui - 1) * 112, 112);
+    EXPECT_EQ(rec.left(100), QByteArray("rui@novo.pt").leftJustified(100, ' '));
+    EXPECT_EQ(qFromLittleEndian<float>(rec.constData() + 100), 1.0f);  // annual
+    EXPECT_EQ(qFromLittleEndian<double>(rec.constData() + 104), 4321.25);
+}
+
+TEST_F(ConsultaEmailTest, AnEmptyAnswerKeepsTheRecordAndListsAnEmptyAddress)
+{
+    const QByteArray antes = folder.bytes(QStringLiteral("socsave2.dbf"));
+    const auto r =
+        ConsultaEmail::Consultar({1, 99, 1, 1, 0, 99, true}, [](const QString&, const QString&, const QString&) {
+            return std::optional<QString>(QString());
+        });
+    EXPECT_EQ(nomes(r.linhas), QStringList({"Ana=ana@exemplo.pt", "Rui="}));
+    EXPECT_EQ(folder.bytes(QStringLiteral("socsave2.dbf")), antes);
+}
+
+TEST_F(ConsultaEmailTest, RangesAndWithoutAddress)
+{
+    const auto semEmail = ConsultaEmail::Consultar({1, 99, 1, 2, 0, 200, false}, {});
+    EXPECT_EQ(nomes(semEmail.linhas), QStringList({"Eva=", "Sem Email Nem Cobrador="}));
+    // Collector 120 is reached by its whole number; categories 1 to 2; numbers 2 to 7.
+    const auto todos = ConsultaEmail::Consultar({2, 7, 1, 2, 100, 120, true}, {});
+    EXPECT_EQ(nomes(todos.linhas), QStringList({"Da Sede=sede@x.pt"}));
+    const auto cats = ConsultaEmail::Consultar({2, 7, 2, 2, 0, 120, true}, {});
+    EXPECT_EQ(nomes(cats.linhas), QStringList({"Categoria Dois=c2@x.pt"}));
+    // Stopped after the first record.
+    const auto parado = ConsultaEmail::Consultar({1, 99, 1, 2, 0, 200, true}, {}, [](qint64, qint64) { return false; });
+    EXPECT_EQ(nomes(parado.linhas), QStringList({"Ana=ana@exemplo.pt"}));
+}
+
+TEST_F(ConsultaEmailTest, ACorrectionThatCannotBeWrittenIsTold)
+{
+    const QByteArray antes = folder.bytes(QStringLiteral("socsave2.dbf"));
+    Failure falha;
+    std::optional<ConsultaEmail::Linha> l;
+    {
+        WriteFaults disco(1);  // the record write fails as a full disk would
+        l = ConsultaEmail::Socio(
+            rui,
+            [](const QString&, const QString&, const QString&) {
+                return std::optional<QString>(QStringLiteral("rui@novo.pt"));
+            },
+            falha);
+    }
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->email, QStringLiteral("rui@novo.pt"));
+    EXPECT_TRUE(falha) << "the user learns the record kept its old address";
+    EXPECT_EQ(folder.bytes(QStringLiteral("socsave2.dbf")), antes);
+}
+
+namespace {
+
+DadosColectividade associacao()
+{
+    DadosColectividade d;
+    d.Nome = QStringLiteral(" Clube A & <B> ");
+    d.Morada = QStringLiteral("Rua 1");
+    d.Localidade = QStringLiteral("1000-001 Lisboa");
+    d.Telefone = QStringLiteral("210000000");
+    d.Email = QStringLiteral("geral@clube.pt");
+    return d;
+}
+
+}  // namespace
+
+TEST(EmailCorpo, HeaderModelsAsGoldenHtml)
+{
+    EXPECT_EQ(CorpoEmail::Modelo1(associacao(), QStringLiteral("/dados/logo.jpg")),
+              QStringLiteral("<TABLE height=120 width=100% border=0><TBODY><TR><TD width=100><P align=center>"
+                             "<IMG style=\"WIDTH: 90px; HEIGHT: 100px\" height=100 src=\"/dados/logo.jpg\" width=90>"
+                             "</P></TD><TD><P style=\"MARGIN-LEFT: 10px\"><font face=verdana size=5>"
+                             "Clube A &amp; &lt;B&gt;</font><br><font face=verdana size=2>Rua 1</font><br>"
+                             "<font face=verdana size=2>1000-001 Lisboa</font><br><font face=verdana size=2>"
+                             "Telefone nº210000000</font><br><font face=verdana size=2>E-mail.:geral@clube.pt"
+                             "</font></P></TD></TR></TBODY></TABLE>"));
+    EXPECT_EQ(CorpoEmail::Modelo2(associacao(), QStringLiteral("/d\"x/logo.jpg")),
+              QStringLiteral("<center><img src=\"/d&quot;x/logo.jpg\"width=\"100px\"height=\"110px\"><br>"
+                             "<font face=\"Arial\"size=\"4\">Clube A &amp; &lt;B&gt;<br>Rua 1<br>1000-001 Lisboa"
+                             "<br><p align=left><font face=\"Arial\"size=\"2\">"));
+    EXPECT_EQ(CorpoEmail::Inicial(),
+              QStringLiteral("<font face=verdana size=2><p align=\"Justify\" style=\"margin-bottom: 0;margin-top: 0\">"
+                             "Esta é a mensagem que vou enviar.. Clique aqui para editar.."));
+}
+
+TEST(EmailCorpo, TablesAndSizes)
+{
+    const QString cabeca = QStringLiteral("<Table style=\"WIDTH: 600px\" border=1 bordercolor=#000080 cellpadding=%1 "
+                                          "cellspacing=1>\r\n");
+    const QString primeira = QStringLiteral("      <TD width=%1% bgcolor=#D6E6FA></TD>\r\n");
+    const QString vazia = QStringLiteral("      <TD></TD>\r\n");
+    const QString tr = QStringLiteral("   <TR>\r\n"), fimTr = QStringLiteral("   </TR>\r\n"),
+                  fim = QStringLiteral("</Table>\r\n");
+    CorpoEmail::Tabela t;
+    t.colunas = 3;
+    t.linhas = 2;
+    EXPECT_EQ(CorpoEmail::HtmlTabela(t),
+              cabeca.arg(3) + tr + primeira.arg(33).repeated(3) + fimTr + tr + vazia.repeated(3) + fimTr + fim);
+    t.linhas = 0;
+    EXPECT_EQ(CorpoEmail::HtmlTabela(t), cabeca.arg(3) + tr + primeira.arg(33).repeated(3) + fimTr + fim);
+    t.colunas = 0;
+    t.linhas = 1;
+    EXPECT_EQ(CorpoEmail::HtmlTabela(t), cabeca.arg(1) + tr + primeira.arg(100) + fimTr + fim);
+
+    const char* tamanhos[] = {"8", "10", "12", "14", "16", "18", "24"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(CorpoEmail::TamanhoHtml(QString::fromLatin1(tamanhos[i])), i + 1);
+    EXPECT_EQ(CorpoEmail::TamanhoHtml(QStringLiteral("11")), 0);
+    EXPECT_EQ(CorpoEmail::PalavrasChave().size(), 13);
+}
+
+TEST(EmailModelo, RoundTripAndTheOldAttachmentListGoes)
+{
+    TempDataFolder folder;
+    const QString crv = folder.file(QStringLiteral("Aviso.crv"));
+    const QString html = QStringLiteral("<p>Quota: 5 € — Ωmega 😀 &amp; [Nome]</p>");
+    const QString anexos = QStringLiteral("/tmp/a,b/um, dois.pdf;/tmp/c/Ω.txt");
+    ASSERT_FALSE(ModeloEmail::Gravar(crv, html, anexos));
+    // Stored in Windows-1252 with references for what it lacks, CR LF ended.
+    EXPECT_EQ(folder.bytes(QStringLiteral("Aviso.crv")),
+              QByteArray("<p>Quota: 5 \x80 \x97 &#937;mega &#128512; &amp; [Nome]</p>\r\n"));
+    EXPECT_EQ(folder.bytes(QStringLiteral("Aviso.crv.atc")), QByteArray("/tmp/a,b/um, dois.pdf;/tmp/c/&#937;.txt\r\n"));
+    ModeloEmail::Modelo m = ModeloEmail::Abrir(crv);
+    EXPECT_FALSE(m.falha);
+    EXPECT_EQ(m.anexos, anexos);
+    EXPECT_TRUE(m.html.startsWith(QStringLiteral("<p>Quota: 5 € — &#937;mega &#128512; &amp; [Nome]</p>")));
+
+    // Saved again without attachments: the old list does not come back.
+    ASSERT_FALSE(ModeloEmail::Gravar(crv, html, QStringLiteral("  ")));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Aviso.crv.atc"))));
+    EXPECT_EQ(ModeloEmail::Abrir(crv).anexos, QString());
+    // A missing template reads as empty.
+    m = ModeloEmail::Abrir(folder.file(QStringLiteral("nada.crv")));
+    EXPECT_FALSE(m.falha);
+    EXPECT_TRUE(m.html.isEmpty());
+}
+
+TEST(EmailMensagem, KeywordsGetEscapedValuesOnce)
+{
+    Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const int ze = b.member(QStringLiteral("Zé <b>[Morada]</b> & Cª"), QStringLiteral("42"));
+    b.ficha(ze).Morada = QStringLiteral("Rua \"A\"");
+    b.debit(ze, QStringLiteral("01-01-2026"), 12.5);
+    b.write();
+    const auto v = MensagemEmail::Valores(ze, {}, {}, QDate(2026, 3, 15));
+    EXPECT_EQ(v.size(), 13);
+    EXPECT_EQ(MensagemEmail::Personalizar(QStringLiteral("Olá [NOME], nº [nsocio] em [Morada]: [Saldo] [Prefixo]"), v),
+              QStringLiteral("Olá Zé &lt;b&gt;[Morada]&lt;/b&gt; &amp; Cª, nº 42 em Rua &quot;A&quot;: 12,50 € "
+                             "[Prefixo]"));
+    // A row typed by hand: its number and name, nothing else.
+    const auto t = MensagemEmail::Valores(0, QStringLiteral("0"), QStringLiteral("Não definido"), QDate(2026, 3, 15));
+    EXPECT_EQ(MensagemEmail::Personalizar(QStringLiteral("[Nome1]/[NSocio]/[Morada]."), t), QStringLiteral("Não/0/."));
+    Clock::unpin();
+}
+
+TEST(EmailMensagem, PanelOptionsBecomeHeaders)
+{
+    MensagemEmail::Opcoes o;
+    o.de = QStringLiteral("clube@exemplo.pt");
+    o.nome = QStringLiteral("Clube \"X\"\r\nBcc: a@b.pt");
+    o.recibo = true;
+    o.prioridade = MensagemEmail::Prioridade::Alta;
+    const QDateTime data(QDate(2026, 3, 15), QTime(10, 0));
+    auto c = MensagemEmail::Compor(o, QStringLiteral("ana@x.pt"), QStringLiteral("Olá"), QStringLiteral("<b>Olá</b>"),
+                                   {}, data);
+    ASSERT_FALSE(c.failure);
+    const QByteArray cab = c.bytes.left(c.bytes.indexOf("\r\n\r\n") + 2);
+    EXPECT_TRUE(cab.contains("\r\nFrom: =?UTF-8?B?" + QStringLiteral("Clube \"X\"  Bcc: a@b.pt").toUtf8().toBase64() +
+                             "?= <clube@exemplo.pt>\r\n"))
+        << cab.toStdString();
+    EXPECT_FALSE(cab.contains("\r\nBcc:"));
+    EXPECT_TRUE(cab.contains("\r\nDisposition-Notification-To: <clube@exemplo.pt>\r\n"));
+    EXPECT_TRUE(cab.contains("\r\nX-Priority: 1\r\nImportance: High\r\n"));
+    EXPECT_TRUE(c.bytes.contains("Content-Type: text/html; charset=utf-8"));
+
+    o.html = false;
+    o.recibo = false;
+    o.nome.clear();
+    o.prioridade = MensagemEmail::Prioridade::Normal;
+    c = MensagemEmail::Compor(o, QStringLiteral("ana@x.pt"), QStringLiteral("Olá"),
+                              QStringLiteral("<p>Linha <b>um</b></p><p>dois</p>"), {}, data);
+    EXPECT_TRUE(c.bytes.contains("\r\nFrom: <clube@exemplo.pt>\r\n"));
+    EXPECT_FALSE(c.bytes.contains("X-Priority"));
+    EXPECT_FALSE(c.bytes.contains("Disposition-Notification-To"));
+    EXPECT_TRUE(c.bytes.contains("Content-Type: text/plain; charset=utf-8\r\n"));
+    EXPECT_TRUE(c.bytes.contains("Linha um\r\ndois")) << c.bytes.toStdString();
+    EXPECT_FALSE(c.bytes.contains("<b>"));
+
+    // An address holding a line break is refused: nothing is composed.
+    c = MensagemEmail::Compor(o, QStringLiteral("ana@x.pt\r\nBcc: z@y.pt"), QStringLiteral("Olá"), {}, {}, data);
+    EXPECT_TRUE(c.failure);
+    EXPECT_TRUE(c.bytes.isEmpty());
+}
+
+namespace {
+
+QList<ListaEmail::Linha> linhas(int n)
+{
+    QList<ListaEmail::Linha> l;
+    for (int i = 1; i <= n; ++i)
+        l.append({QString::number(i),
+                  QStringLiteral("Sócio %1").arg(i),
+                  QStringLiteral("s%1@x.pt").arg(i),
+                  QString::number(i),
+                  {}});
+    return l;
+}
+
+QList<CxTxt> compor(const QList<ListaEmail::Linha>& l, const TempDataFolder& folder, int& paginas)
+{
+    const QString spool = folder.file(QStringLiteral("lista.tmp"));
+    QFile::remove(spool);
+    paginas = ListaEmail::Compor(l, {}, spool);
+    ImpreCxTxt::closeSpool();
+    return ImpreCxTxt::readSpool(spool);
+}
+
+QList<CxTxt> comTexto(const QList<CxTxt>& caixas, const QString& prefixo)
+{
+    QList<CxTxt> r;
+    for (const CxTxt& c : caixas)
+        if (c.Texto.trimmed().startsWith(prefixo))
+            r << c;
+    return r;
+}
+
+}  // namespace
+
+TEST(EmailLista, FortyTwoFortyThreeAndNoRows)
+{
+    TempDataFolder folder;
+    const struct {
+        int linhas, paginas;
+        double rodapeUltima;
+        int linhasUltima;
+    } casos[] = {{42, 1, 26.5, 42}, {43, 2, 5.5 + 0.5, 1}, {0, 1, 5.5, 0}};
+    for (const auto& c : casos) {
+        int paginas = 0;
+        const QList<CxTxt> caixas = compor(linhas(c.linhas), folder, paginas);
+        EXPECT_EQ(paginas, c.paginas) << c.linhas;
+        const QList<CxTxt> rodapes = comTexto(caixas, QStringLiteral("Página Nº"));
+        ASSERT_EQ(rodapes.size(), c.paginas) << c.linhas;
+        for (int p = 0; p < c.paginas; ++p)
+            EXPECT_EQ(rodapes[p].Texto.trimmed(), QStringLiteral("Página Nº %1 de %2").arg(p + 1).arg(c.paginas));
+        EXPECT_DOUBLE_EQ(rodapes.last().Topo, c.rodapeUltima) << c.linhas;
+        EXPECT_DOUBLE_EQ(rodapes.first().Topo, c.paginas > 1 ? 26.5 : c.rodapeUltima);
+        EXPECT_EQ(comTexto(caixas, QStringLiteral("Relação de Sócios por Endereço de Email")).size(), c.paginas);
+        int naUltima = 0;
+        for (const CxTxt& x : comTexto(caixas, QStringLiteral("Sócio ")))
+            naUltima += x.Pagina == c.paginas;
+        EXPECT_EQ(naUltima, c.linhasUltima) << c.linhas;
+    }
+    // The rows keep the order they are given, one line apart.
+    int paginas = 0;
+    QList<ListaEmail::Linha> l = linhas(3);
+    std::reverse(l.begin(), l.end());
+    const QList<CxTxt> enderecos = comTexto(compor(l, folder, paginas), QStringLiteral("s"));
+    ASSERT_EQ(enderecos.size(), 3);
+    EXPECT_EQ(enderecos[0].Texto.trimmed(), QStringLiteral("s3@x.pt"));
+    EXPECT_DOUBLE_EQ(enderecos[0].Topo, 5.0);
+    EXPECT_DOUBLE_EQ(enderecos[2].Topo, 6.0);
+    EXPECT_DOUBLE_EQ(enderecos[2].Esquerda, 11);
+    EXPECT_EQ(ListaEmail::Paginas(32768 * 2), 1561);  // beyond 16 bits
+}
+
+TEST(EmailLista, ExportAndImport)
+{
+    QList<ListaEmail::Linha> l = {{"7", "Ana; Filha", "ana@x.pt", "3", "Enviado"},
+                                  {"0", "Não definido", "zé@x.pt", "0", ""}};
+    const QByteArray b = ListaEmail::Exportar(l);
+    EXPECT_EQ(b, QByteArray("7;Ana; Filha;ana@x.pt;3;Enviado\r\n0;N\xE3o definido;z\xE9@x.pt;0;\r\n"));
+    const auto r = ListaEmail::Importar(b + "linha curta;x\r\n");
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].nome, QStringLiteral("Ana; Filha"));
+    EXPECT_EQ(r[0].status, QStringLiteral("Enviado"));
+    EXPECT_EQ(r[1].email, QStringLiteral("zé@x.pt"));
+}
