@@ -8,6 +8,8 @@
 #include "bank/windows/Soc814.h"
 #include "collection/windows/soc331.h"
 #include "communication/windows/SocCirc.h"
+#include "communication/windows/SocEventos.h"
+#include "communication/windows/socSms.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/Cores2010.h"
@@ -73,9 +75,6 @@ const QList<Janela>& Janelas()
         {"Soc39", "Definições de Situação de Movimentos", {}},
         // Member communication and events
         {"socMail", "Enviar E-mail aos Sócios", {"PLiq", "Topo", "CDInt"}, Janela::PeloModo},
-        {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
-        {"SocSmsAniv", "Enviar SMS Feliz aniversário aos Sócios", {}},
-        {"SocEventos", "Relação de Sócios presentes num evento", {"Apresenta"}},
     };
     return janelas;
 }
@@ -126,6 +125,8 @@ void RegistarJanelas(WindowRegistry& registry)
     SOC591::Registar(registry);
     SocAk2::Registar(registry);
     SocCirc::Registar(registry);
+    SocEventos::Registar(registry);
+    socSms::Registar(registry);
     Soc814::Registar(registry);
 }
 
