@@ -1,5 +1,6 @@
 #include "communication/model/Eventos.h"
 
+#include "communication/model/ListaEventos.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/server/ServerLock.h"
@@ -19,31 +20,6 @@ namespace {
 
 // A code beyond any member file (it would make a file of gigabytes).
 constexpr qint64 CodigoMaximo = 50'000'000;
-const QString Proibidos = QStringLiteral("\\/<>:\"|?*");
-
-// The items between quotes of the list's bytes, one a line.
-QStringList itens(const QByteArray& bytes)
-{
-    QStringList r;
-    for (const QByteArray& linha : bytes.split('\n')) {
-        const qsizetype a = linha.indexOf('"');
-        if (a < 0)
-            continue;
-        qsizetype b = linha.indexOf('"', a + 1);
-        if (b < 0)
-            b = linha.endsWith('\r') ? linha.size() - 1 : linha.size();
-        r << Cp1252::decode(linha.mid(a + 1, b - a - 1));
-    }
-    return r;
-}
-
-QByteArray bytesLista(const QStringList& textos)
-{
-    QByteArray out;
-    for (const QString& t : textos)
-        out += '"' + Cp1252::encode(t) + "\"\r\n";
-    return out;
-}
 
 std::optional<QByteArray> lerLista(Failure* falha)
 {
@@ -67,7 +43,7 @@ QStringList Ler()
 {
     Failure falha;
     const std::optional<QByteArray> b = lerLista(&falha);
-    return b ? itens(*b) : QStringList();
+    return b ? ListaEventos::Textos(*b) : QStringList();
 }
 
 QString TextoEvento(const QDate& data, const QString& nome)
@@ -77,18 +53,7 @@ QString TextoEvento(const QDate& data, const QString& nome)
 
 QString FicheiroPresencas(const QString& textoEvento) { return textoEvento + QStringLiteral(".db_"); }
 
-bool TextoSeguro(const QString& textoEvento)
-{
-    const QString t = textoEvento;
-    if (t.trimmed().isEmpty() || t.size() > 13 + NomeMaximo || t.contains(QStringLiteral("..")))
-        return false;
-    if (t.endsWith(u' ') || t.endsWith(u'.'))
-        return false;
-    for (const QChar c : t)
-        if (c.unicode() < 32 || c.unicode() == 127 || Proibidos.contains(c))
-            return false;
-    return Cp1252::decode(Cp1252::encode(t)) == t;
-}
+bool TextoSeguro(const QString& textoEvento) { return ListaEventos::TextoSeguro(textoEvento); }
 
 QString Recusa(const QDate& data, const QString& nome, const QStringList& existentes)
 {
@@ -99,7 +64,7 @@ QString Recusa(const QDate& data, const QString& nome, const QStringList& existe
     if (nome.size() > NomeMaximo)
         return QStringLiteral("O nome do evento é demasiado longo (no máximo %1 caracteres).").arg(NomeMaximo);
     for (const QChar c : nome)
-        if (c.unicode() < 32 || c.unicode() == 127 || Proibidos.contains(c))
+        if (c.unicode() < 32 || c.unicode() == 127 || ListaEventos::Proibidos.contains(c))
             return QStringLiteral("O nome do evento não pode conter os caracteres \\ / < > : \" | ? * "
                                   "nem caracteres de controlo.");
     if (nome.contains(QStringLiteral("..")))
@@ -123,7 +88,7 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt)
     std::optional<QByteArray> lista = lerLista(&r.falha);
     if (!lista)
         return r;
-    QStringList textos = itens(*lista);
+    QStringList textos = ListaEventos::Textos(*lista);
     if (const QString porque = Recusa(data, nome, textos); !porque.isEmpty())
         return {{}, {5, porque}};
     r.texto = TextoEvento(data, nome);
@@ -137,7 +102,7 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt)
         return r;
     }
     textos << r.texto;
-    if (Failure f = saveWholeFile(Ficheiro, bytesLista(textos)); f) {
+    if (Failure f = saveWholeFile(Ficheiro, ListaEventos::Bytes(textos)); f) {
         QFile::remove(Paths::resolve(presencas));
         r.falha = f;
     }
@@ -155,9 +120,9 @@ Failure Eliminar(const QString& textoEvento)
     const std::optional<QByteArray> lista = lerLista(&falha);
     if (!lista)
         return falha;
-    QStringList textos = itens(*lista);
+    QStringList textos = ListaEventos::Textos(*lista);
     textos.removeAll(textoEvento);
-    if (Failure f = saveWholeFile(Ficheiro, bytesLista(textos)); f)
+    if (Failure f = saveWholeFile(Ficheiro, ListaEventos::Bytes(textos)); f)
         return f;
     if (TextoSeguro(textoEvento)) {
         bool existe = false;

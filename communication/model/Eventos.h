@@ -48,7 +48,7 @@ struct PresencaEvento {
 namespace Eventos {
 
 inline const QString Ficheiro = QStringLiteral("Eventos.db_");
-inline constexpr int NomeMaximo = 100;
+inline constexpr int NomeMaximo = 100;  // as ListaEventos::NomeMaximo
 
 // The event texts of the list, in file order; none for a missing file.
 QStringList Ler();

@@ -23,6 +23,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/widgets/RichTextBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
+#include "platform/widgets/printer/Impressora.h"
 #include "tests/communication/FakeSmsGateway.h"
 #include "tests/core/print/PdfReader.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -457,6 +459,38 @@ TEST_F(Aniversarios, BirthdayStampsReachTheGateway)
     EXPECT_FALSE(gateway.pedidos[0].campos.contains("datahora"));
     EXPECT_EQ(gateway.pedidos[1].campos.value("datahora"), "20240315160500");
     EXPECT_EQ(coluna("Grid1", 11)[1], "Parabéns!");
+    clicar("CancelarMensagem");
+
+    // The list printed: the message column is the birthday grid's column 11.
+    const QString pdf = pasta.file("sms.pdf");
+    QPrinter& p = currentPrinter();
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(pdf);
+    p.setPageSize(QPageSize(QPageSize::A4));
+    clicar("BtImprimir");
+    clicar("ImprimirLista");
+    p.setOutputFileName({});
+    ASSERT_EQ(PdfReader::pages(pdf), 1);
+    const QStringList palavras = PdfReader::words(pdf, 1);
+    EXPECT_EQ(palavras.count("Parabéns!"), 2);
+    EXPECT_TRUE(palavras.contains("Quinze"));
+    EXPECT_FALSE(Controlo(*w, "Imprimir")->isVisible());
+}
+
+TEST_F(Sms, WithoutAKeyStoreThePasswordIsNotKeptAndTheUserIsTold)
+{
+    MemoryKeyStore nenhum(false);
+    KeyStore::setInstance(&nenhum);
+    abrir("socSms");
+    clicar("CancelarSeleccao");
+    clicar("BtEnviar");
+    teclar("Password", Senha);
+    clicar("GravarDados");
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.texts()[0].contains("não foi guardada"));
+    EXPECT_FALSE(QSettings().allKeys().join(' ').contains("password", Qt::CaseInsensitive));
+    EXPECT_EQ(texto("Password"), Senha);  // kept in the box for this session's sending
+    KeyStore::setInstance(&cofre);
 }
 
 // Composes a list and returns its boxes.
@@ -500,6 +534,18 @@ TEST(ListasImpressas, SmsListPagesAndFooters)
         EXPECT_DOUBLE_EQ(rodape[0].Topo, c.rodape) << c.linhas;
         EXPECT_EQ(rodape[0].FontName, "Arial");
         EXPECT_EQ(rodape[0].FontSize, 8);
+        if (c.linhas == 43) {
+            EXPECT_DOUBLE_EQ(daPagina(b, 1, "Página Nº")[0].Topo, 26.5);
+            EXPECT_EQ(daPagina(b, 2, "43").size(), 1);
+            const QString pdf = pasta.file("sms.pdf");
+            QPdfWriter escritor(pdf);
+            escritor.setPageSize(QPageSize(QPageSize::A4));
+            ImpreCxTxt::ImprimirCxTxt(escritor, 1, qint16(paginas), pasta.file("sms43.spl"), 0);
+            ASSERT_EQ(PdfReader::pages(pdf), 2);
+            const QStringList palavras = PdfReader::words(pdf, 2);
+            EXPECT_TRUE(palavras.contains("Mensagem"));
+            EXPECT_TRUE(palavras.contains("enviadas"));
+        }
     }
 }
 
