@@ -26,7 +26,15 @@ bool PrefixoMovel(const QString& t)
 
 }  // namespace
 
-bool Listavel(const QString& telemovel) { return telemovel.trimmed().size() >= 9; }
+bool Listavel(const QString& telemovel)
+{
+    qsizetype i = 0, fim = telemovel.size();
+    while (i < fim && telemovel[i].isSpace())
+        ++i;
+    while (fim > i && telemovel[fim - 1].isSpace())
+        --fim;
+    return fim - i >= 9;
+}
 
 QString Limpar(const QString& telemovel)
 {

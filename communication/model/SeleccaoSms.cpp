@@ -39,8 +39,27 @@ double saldoDe(const RecordFile& contas, double codInt)
 
 bool numeroEntre(const QString& numSocio, double de, double ate)
 {
-    const std::optional<double> n = FichasSocios::ValorNumSocio(numSocio);
-    return n && *n >= de && *n <= ate;
+    // Plain digits between blanks, as member numbers are written, read at
+    // once; anything else as the regional reading has it.
+    qsizetype i = 0, fim = numSocio.size();
+    while (i < fim && numSocio[i] == u' ')
+        ++i;
+    while (fim > i && numSocio[fim - 1] == u' ')
+        --fim;
+    double valor = 0;
+    bool digitos = fim > i && fim - i <= 15;
+    for (qsizetype k = i; digitos && k < fim; ++k) {
+        const char16_t c = numSocio[k].unicode();
+        digitos = c >= u'0' && c <= u'9';
+        valor = valor * 10 + (c - u'0');
+    }
+    if (!digitos) {
+        const std::optional<double> n = FichasSocios::ValorNumSocio(numSocio);
+        if (!n)
+            return false;
+        valor = *n;
+    }
+    return valor >= de && valor <= ate;
 }
 
 // The date of a birth date text "dd-mm-yyyy" (the day, month and year only).
@@ -89,21 +108,33 @@ QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint
             cobradores[size_t(n)] = r.CodCobrador;
             return true;
         });
-    if (c.soSemEmail)
-        RecordFile(FichaSocio2::fileName, FichaSocio2::length)
-            .scanFields<&FichaSocio2::Email>([&](qint64 n, const FichaSocio2& r) {
-                comEmail.resize(size_t(n) + 1);
-                comEmail[size_t(n)] = !r.Email.trimmed().isEmpty();
-                return true;
-            });
+    if (c.soSemEmail) {
+        // Only whether an address is there: its bytes are looked at, not decoded.
+        const RecordFile emails(FichaSocio2::fileName, FichaSocio2::length);
+        emails.scan([&](qint64 n, QByteArrayView r) {
+            comEmail.resize(size_t(n) + 1);
+            bool algum = false;
+            for (qsizetype i = 0; i < 100 && !algum; ++i)
+                algum = r[i] != ' ' && r[i] != '\0';
+            comEmail[size_t(n)] = algum;
+            return true;
+        });
+    }
     const auto de = [](const auto& v, double codInt) {
         const auto i = size_t(codInt);
         return codInt >= 0 && i < v.size() ? v[i] : typename std::decay_t<decltype(v)>::value_type{};
     };
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 registos = std::max<qint64>(0, socios.ProximoRegisto() - 1);
-    socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Categoria,
-                      &FichaSocio::Telemovel, &FichaSocio::Estado>([&](qint64 n, const FichaSocio& s) {
+    linhas.reserve(qsizetype(std::min<qint64>(registos, 1'000'000)));
+    // The tests read a few fields of every record; the name is decoded only
+    // for the members listed.
+    const Projection<FichaSocio> testes(&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Categoria,
+                                        &FichaSocio::Telemovel, &FichaSocio::Estado);
+    const Projection<FichaSocio> nome(&FichaSocio::Nome);
+    FichaSocio s;
+    socios.scan([&](qint64 n, QByteArrayView bytes) {
+        testes.apply(bytes, s);
         const auto passa = [&] {
             if (!s.activo() || !numeroEntre(s.NumSocio, c.socioDe, c.socioAte))
                 return false;
@@ -120,6 +151,7 @@ QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint
             return !c.soSemEmail || !de(comEmail, s.CodInt);
         };
         if (passa()) {
+            nome.apply(bytes, s);
             const QString limpo = NumerosSms::Limpar(s.Telemovel);
             linhas.append(linhaDe(s, limpo, NumerosSms::Valido(limpo), de(saldos, s.CodInt)));
         }
