@@ -51,8 +51,8 @@ static void BM_Sms_BulkRead(benchmark::State& s)
     qint64 bytes = 0;
     for (auto _ : s) {
         bytes = 0;
-        for (const QString& n : {FichaSocio::fileName, FichaSocio2::fileName, ContaCorrente::fileName,
-                                 CobradorSocio::fileName})
+        for (const QString& n :
+             {FichaSocio::fileName, FichaSocio2::fileName, ContaCorrente::fileName, CobradorSocio::fileName})
             bytes += BenchSupport::bulkRead(Paths::resolve(n));
     }
     s.SetBytesProcessed(s.iterations() * bytes);

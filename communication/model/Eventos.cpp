@@ -35,7 +35,8 @@ std::optional<QByteArray> lerLista(Failure* falha)
     return f.readAll();
 }
 
-const QString Ocupado = QStringLiteral("A lista de eventos não foi alterada: o servidor está ocupado. Tente mais tarde.");
+const QString Ocupado =
+    QStringLiteral("A lista de eventos não foi alterada: o servidor está ocupado. Tente mais tarde.");
 
 }  // namespace
 
@@ -145,8 +146,9 @@ Presencas Carregar(const QString& textoEvento)
     r.existe = true;
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) {
-        r.falha = {75, QStringLiteral("Não foi possível ler o ficheiro de presenças \"%1\".")
-                           .arg(FicheiroPresencas(textoEvento))};
+        r.falha = {
+            75,
+            QStringLiteral("Não foi possível ler o ficheiro de presenças \"%1\".").arg(FicheiroPresencas(textoEvento))};
         return r;
     }
     const QByteArray bytes = f.readAll();

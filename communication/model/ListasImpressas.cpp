@@ -31,8 +31,7 @@ class Composicao {
 public:
     Composicao(const Fonte& fonte, const CoresListagem& cores, const QString& spool)
         : m_fonte(fonte), m_cores(cores), m_spool(spool)
-    {
-    }
+    {}
     CxTxt& caixa(int pagina, const QString& t, int alinhamento, double esquerda, double direita, double topo)
     {
         m_lote.append(CxTxt::Caixa(pagina, t, alinhamento, esquerda, direita, topo, topo + Passo, m_spool));
@@ -100,7 +99,8 @@ int ComporSms(int linhas, const std::function<LinhaSms(int)>& texto, const Fonte
               const QString& spool, const std::function<void(int, int)>& progresso)
 {
     constexpr double Primeira = 5;
-    const QList<Coluna> colunas = {{"Nº", 0, 1, Centro}, {"Nome do Sócio", 1, 6, Centro}, {"Mensagem", 6, 20.3, Centro}};
+    const QList<Coluna> colunas = {
+        {"Nº", 0, 1, Centro}, {"Nome do Sócio", 1, 6, Centro}, {"Mensagem", 6, 20.3, Centro}};
     const int total = std::max(1, (linhas + LinhasSms - 1) / LinhasSms);
     Composicao c(fonte, cores, spool);
     Paginador p(

@@ -96,12 +96,11 @@ QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint
     std::vector<double> saldos, cobradores;
     std::vector<bool> comEmail;
     RecordFile(ContaCorrente::fileName, ContaCorrente::length)
-        .scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
-            [&](qint64 n, const ContaCorrente& r) {
-                saldos.resize(size_t(n) + 1);
-                saldos[size_t(n)] = r.TotalDebitos - r.TotalCreditos;
-                return true;
-            });
+        .scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>([&](qint64 n, const ContaCorrente& r) {
+            saldos.resize(size_t(n) + 1);
+            saldos[size_t(n)] = r.TotalDebitos - r.TotalCreditos;
+            return true;
+        });
     RecordFile(CobradorSocio::fileName, CobradorSocio::length)
         .scanFields<&CobradorSocio::CodCobrador>([&](qint64 n, const CobradorSocio& r) {
             cobradores.resize(size_t(n) + 1);
@@ -213,8 +212,9 @@ std::optional<Linha> Manual(double codInt)
     if (codInt <= 0)
         return std::nullopt;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    const auto s = socios.readFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
-                                     &FichaSocio::Telemovel>(qint64(codInt));
+    const auto s =
+        socios.readFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Telemovel>(
+            qint64(codInt));
     if (!NumerosSms::ValidoManual(s.Telemovel))
         return std::nullopt;
     QString telemovel = s.Telemovel;

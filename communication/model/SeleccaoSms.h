@@ -66,8 +66,7 @@ inline const QString RecusaManual =
 // The date boxes of the birthday window, checked as the user leaves them.
 inline const QString DataAnterior =
     QStringLiteral("Não pode enviar mensagens para aniversários anteriores ao dia actual.");
-inline const QString MaisDe30Dias =
-    QStringLiteral("Não pode enviar mensagens com mais de 30 dias de antecedência.");
+inline const QString MaisDe30Dias = QStringLiteral("Não pode enviar mensagens com mais de 30 dias de antecedência.");
 struct Correccao {
     QString texto;     // what the box then holds
     QString mensagem;  // what the user is told

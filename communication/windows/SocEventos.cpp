@@ -60,15 +60,15 @@ QFont fonte(int tamanho, bool negrito = false)
 
 PropertyBag botao(const QString& legenda)
 {
-    return {{"BackColor", 0xE7DFC2u}, {"ForeColor", Escuro}, {"CorFoco", 0xF0D8A8u},
-            {"ForeColorFoco", 0x000000u}, {"Caption", legenda}, {"Font", fonte(8, true)}};
+    return {{"BackColor", 0xE7DFC2u},     {"ForeColor", Escuro}, {"CorFoco", 0xF0D8A8u},
+            {"ForeColorFoco", 0x000000u}, {"Caption", legenda},  {"Font", fonte(8, true)}};
 }
 
 PropertyBag painel(quint32 fundo, const QString& legenda = {}, quint32 texto = 0, int tamanho = 9, bool visivel = true)
 {
-    PropertyBag b = {{"LinInfDirCor", Escuro}, {"LinSupEsqCor", 0xF4ECE0u}, {"BackColor", fundo},
-                     {"ForeColor", texto},    {"Caption", legenda},      {"BorderSize", qint16(2)},
-                     {"Alignment", 2},        {"Font", fonte(tamanho, true)}};
+    PropertyBag b = {{"LinInfDirCor", Escuro}, {"LinSupEsqCor", 0xF4ECE0u},   {"BackColor", fundo},
+                     {"ForeColor", texto},     {"Caption", legenda},          {"BorderSize", qint16(2)},
+                     {"Alignment", 2},         {"Font", fonte(tamanho, true)}};
     if (!visivel)
         b.add(QStringLiteral("Visible"), false);
     return b;
@@ -78,9 +78,15 @@ PropertyBag rotulo(const QString& legenda) { return {{"Caption", legenda}, {"Fon
 
 PropertyBag caixa(const QString& texto = {}, bool numero = false, bool centrada = false)
 {
-    PropertyBag b = {{"LinInfDirCor", 0xFFFFFFu}, {"LinSupEsqCor", 0x808080u}, {"BackColor", 0xFFFFFFu},
-                     {"CorFoco", 0xC0FFFFu},      {"CorEnabled", 0xE0E0E0u},   {"ForeColor", 0x000000u},
-                     {"ForeColorFoco", 0x000000u}, {"SoNumero", numero},       {"Texto", texto},
+    PropertyBag b = {{"LinInfDirCor", 0xFFFFFFu},
+                     {"LinSupEsqCor", 0x808080u},
+                     {"BackColor", 0xFFFFFFu},
+                     {"CorFoco", 0xC0FFFFu},
+                     {"CorEnabled", 0xE0E0E0u},
+                     {"ForeColor", 0x000000u},
+                     {"ForeColorFoco", 0x000000u},
+                     {"SoNumero", numero},
+                     {"Texto", texto},
                      {"Font", fonte(9)}};
     if (centrada)
         b.add(QStringLiteral("Alinhamento"), 2);
@@ -98,13 +104,23 @@ QList<ControlDesenho> tabela()
     using L = DesignLayout;
     QList<ControlDesenho> t = {
         {"VB.Image", "Image1", {0, 0, 12000, 90}, faixa(), 0, {}, L::Width},
-        {"Dunmar.LabelEscuro", "LB1", {120, 120, 11760, 420}, painel(Escuro, "Sócios Presentes ", Branco, 11), -1, {},
+        {"Dunmar.LabelEscuro",
+         "LB1",
+         {120, 120, 11760, 420},
+         painel(Escuro, "Sócios Presentes ", Branco, 11),
+         -1,
+         {},
          L::Width},
         {"Marvo.Botao", "Ajuda", {10560, 45, 1080, 330}, botao("Ajuda"), -1, "LB1", L::Left},
         // The member panel.
         {"Dunmar.LabelEscuro", "PainelSocio", {120, 660, 11760, 1860}, painel(Fundo), -1, {}, L::Width},
-        {"Dunmar.LabelEscuro", "TituloSocio", {60, 60, 11640, 300},
-         painel(Escuro, "Indique o Sócio a adicionar ao Evento", Branco, 8), -1, "PainelSocio", L::Width},
+        {"Dunmar.LabelEscuro",
+         "TituloSocio",
+         {60, 60, 11640, 300},
+         painel(Escuro, "Indique o Sócio a adicionar ao Evento", Branco, 8),
+         -1,
+         "PainelSocio",
+         L::Width},
         {"VB.Label", "LbNsoc", {120, 450, 1080, 300}, rotulo("Nº Sócio......:"), -1, "PainelSocio"},
         {"Quilla.Txt", "Nsoc", {1200, 420, 1200, 330}, caixa("0"), -1, "PainelSocio"},
         {"VB.Label", "LbNome", {2520, 450, 1080, 300}, rotulo("Nome...........:"), -1, "PainelSocio"},
@@ -125,9 +141,19 @@ QList<ControlDesenho> tabela()
         {"Marvo.Botao", "Confirmar", {7020, 1470, 1200, 330}, botao("Confirmar"), -1, "PainelSocio"},
         // The list.
         {"Dunmar.LabelEscuro", "PainelLista", {120, 2580, 11760, 5400}, painel(Fundo), -1, {}, L::Width | L::Height},
-        {"Dunmar.LabelEscuro", "Label3", {60, 60, 11640, 330}, painel(Escuro, TituloLista + " (0)", Branco, 8), -1,
-         "PainelLista", L::Width},
-        {"VB.Label", "LbRemover", {7740, 4980, 1620, 300}, rotulo("Remover Sócio Nº"), -1, "PainelLista",
+        {"Dunmar.LabelEscuro",
+         "Label3",
+         {60, 60, 11640, 330},
+         painel(Escuro, TituloLista + " (0)", Branco, 8),
+         -1,
+         "PainelLista",
+         L::Width},
+        {"VB.Label",
+         "LbRemover",
+         {7740, 4980, 1620, 300},
+         rotulo("Remover Sócio Nº"),
+         -1,
+         "PainelLista",
          L::Left | L::Top},
         {"Quilla.Txt", "Txt1", {9360, 4950, 900, 330}, caixa("1", true, true), -1, "PainelLista", L::Left | L::Top},
         {"Marvo.Botao", "BtRemover", {10320, 4950, 1260, 330}, botao("Remover"), -1, "PainelLista", L::Left | L::Top},
@@ -158,8 +184,12 @@ QList<ControlDesenho> tabela()
         {"Marvo.Botao", "BtCancelarFrame3", {2940, 1500, 1740, 420}, botao("Cancelar"), -1, "Frame3"},
         // The print panel.
         {"Dunmar.LabelEscuro", "Frame4", {2700, 1800, 6600, 4560}, painel(Fundo, {}, 0, 9, false), -1, {}},
-        {"Dunmar.LabelEscuro", "TituloFrame4", {60, 60, 6480, 330},
-         painel(Escuro, "Imprimir Listagem de Presenças", Branco, 8), -1, "Frame4"},
+        {"Dunmar.LabelEscuro",
+         "TituloFrame4",
+         {60, 60, 6480, 330},
+         painel(Escuro, "Imprimir Listagem de Presenças", Branco, 8),
+         -1,
+         "Frame4"},
         {"VB.Label", "LbLetra", {240, 2070, 1800, 300}, rotulo("Tipo de Letra........:"), -1, "Frame4"},
         {"Dunmar.LabelEscuro", "Letra", {2100, 2040, 2400, 330}, painel(Branco, "Arial", 0, 8), -1, "Frame4"},
         {"Dunmar.LabelEscuro", "TLetra", {4620, 2040, 600, 330}, painel(Branco, "10", 0, 8), -1, "Frame4"},
@@ -168,18 +198,25 @@ QList<ControlDesenho> tabela()
         {"Marvo.Botao", "BtImprimirLista", {600, 3000, 1620, 450}, botao("Imprimir"), -1, "Frame4"},
         {"Marvo.Botao", "BtVerAntes", {2400, 3000, 1620, 450}, botao("Ver Antes"), -1, "Frame4"},
         {"Marvo.Botao", "BtCancelarFrame4", {4200, 3000, 1620, 450}, botao("Cancelar"), -1, "Frame4"},
-        {"Dunmar.LabelEscuro", "IMBC", {120, 3600, 6360, 840},
-         painel(Fundo, "A enviar os dados necessários. Aguarde...", 0, 8, false), -1, "Frame4"},
+        {"Dunmar.LabelEscuro",
+         "IMBC",
+         {120, 3600, 6360, 840},
+         painel(Fundo, "A enviar os dados necessários. Aguarde...", 0, 8, false),
+         -1,
+         "Frame4"},
     };
     const char* ordens[] = {"Ordem Numérica  - Nº de Sócio", "Ordem Alfabética - Nome de Sócio",
                             "Ordem Alfabética - Morada", "Ordem Alfabética - Localidade"};
     for (int i = 0; i < 4; ++i)
-        t << ControlDesenho{"Vindal.ChBx", "ChBx1", {240, 480 + 360.0 * i, 6000, 330},
+        t << ControlDesenho{"Vindal.ChBx",
+                            "ChBx1",
+                            {240, 480 + 360.0 * i, 6000, 330},
                             {{"Caption", QString::fromUtf8(ordens[i])},
                              {"Font", fonte(8, true)},
                              {"Pressed", i == 0},
                              {"Backcolor", Fundo}},
-                            i, "Frame4"};
+                            i,
+                            "Frame4"};
     return t;
 }
 
@@ -325,7 +362,8 @@ void SocEventos::ligar()
     AoClicar(*this, "Letra", this, [this] { escolherFonte(); });
     AoClicar(*this, "TLetra", this, [this] { escolherFonte(); });
     for (int i = 0; i < 4; ++i)
-        AoClicar(*this, "ChBx1", this, [this, i] { ordem(i); }, i);
+        AoClicar(
+            *this, "ChBx1", this, [this, i] { ordem(i); }, i);
     connect(Controlo<QComboBox>(*this, "Combo4"), &QComboBox::textActivated, this, [](const QString& nome) {
         const QString instalada = findPrinter(installedPrinters(), nome, Qt::CaseSensitive);
         if (!instalada.isEmpty())
@@ -518,8 +556,8 @@ void SocEventos::localizar(int i)
         MsgBox::plain(this, LocalizarSocio::NaoEncontrado(LocalizarSocio::Campo(i)));
         return;
     }
-    const QString valores[] = {s->NumSocio, s->Nome, s->Morada, s->Localidade, s->NumBI, s->NIF, s->Telefone,
-                               s->Telemovel};
+    const QString valores[] = {s->NumSocio, s->Nome, s->Morada,   s->Localidade,
+                               s->NumBI,    s->NIF,  s->Telefone, s->Telemovel};
     for (int c = 0; c < 8; ++c)
         escrever(QString::fromLatin1(Caixas[c]), valores[c].trimmed());
     m_cdInt->setCaption(QString::number(s->CodInt, 'f', 0));
@@ -567,8 +605,8 @@ void SocEventos::membroEscolhido(const QString& codigo)
     if (cod <= 0)
         return;
     const auto s = RecordFile(FichaSocio::fileName, FichaSocio::length)
-                       .readFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
-                                   &FichaSocio::Morada, &FichaSocio::Localidade>(qint64(cod));
+                       .readFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
+                                   &FichaSocio::Localidade>(qint64(cod));
     acrescentar({QString::number(s.CodInt, 'f', 0), s.NumSocio.trimmed(), s.Nome.trimmed(), s.Morada.trimmed(),
                  s.Localidade.trimmed()});
     limparCaixas(false);
@@ -702,7 +740,8 @@ void SocEventos::ImprimirLista(bool naImpressora)
                 return {m_grelha->TextMatrix(linha, 1).trimmed(), m_grelha->TextMatrix(linha, 2).trimmed(),
                         m_grelha->TextMatrix(linha, 3).trimmed(), m_grelha->TextMatrix(linha, 4).trimmed()};
             },
-            titulo, f, CoresListagem::Ler(), spool, [&](int linha, int) {
+            titulo, f, CoresListagem::Ler(), spool,
+            [&](int linha, int) {
                 BarraProgresso::DesenharBarra(barra->image(), qint16(27 * linha / (n + 1) - 1), 2, 3, 172, 0, 0);
             });
         ImpreCxTxt::closeSpool();

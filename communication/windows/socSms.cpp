@@ -62,9 +62,9 @@ constexpr quint32 Fundo = 0xECF1F6, Escuro = 0x5C3A1B, Branco = 0xFFFFFF;
 const QString Valido = QStringLiteral("✔");
 const QString Invalido = QStringLiteral("✖");
 const QString Enviado = QStringLiteral("Enviado");
-const QString SemCofre = QStringLiteral(
-    "A palavra-passe não foi guardada: este computador não tem um cofre de chaves disponível.\n"
-    "Indique-a na caixa \"Password\" sempre que enviar mensagens.");
+const QString SemCofre =
+    QStringLiteral("A palavra-passe não foi guardada: este computador não tem um cofre de chaves disponível.\n"
+                   "Indique-a na caixa \"Password\" sempre que enviar mensagens.");
 const QString PromptManual = QStringLiteral("Indique o Sócio a Quem enviar Sms");
 
 QFont fonte(int tamanho, bool negrito = false)
@@ -76,15 +76,15 @@ QFont fonte(int tamanho, bool negrito = false)
 
 PropertyBag botao(const QString& legenda)
 {
-    return {{"BackColor", 0xE7DFC2u}, {"ForeColor", Escuro}, {"CorFoco", 0xF0D8A8u},
-            {"ForeColorFoco", 0x000000u}, {"Caption", legenda}, {"Font", fonte(8, true)}};
+    return {{"BackColor", 0xE7DFC2u},     {"ForeColor", Escuro}, {"CorFoco", 0xF0D8A8u},
+            {"ForeColorFoco", 0x000000u}, {"Caption", legenda},  {"Font", fonte(8, true)}};
 }
 
 PropertyBag painel(quint32 fundo, const QString& legenda = {}, quint32 texto = 0, int tamanho = 9, bool visivel = true)
 {
-    PropertyBag b = {{"LinInfDirCor", Escuro}, {"LinSupEsqCor", 0xF4ECE0u}, {"BackColor", fundo},
-                     {"ForeColor", texto},    {"Caption", legenda},      {"BorderSize", qint16(2)},
-                     {"Alignment", 2},        {"Font", fonte(tamanho, true)}};
+    PropertyBag b = {{"LinInfDirCor", Escuro}, {"LinSupEsqCor", 0xF4ECE0u},   {"BackColor", fundo},
+                     {"ForeColor", texto},     {"Caption", legenda},          {"BorderSize", qint16(2)},
+                     {"Alignment", 2},         {"Font", fonte(tamanho, true)}};
     if (!visivel)
         b.add(QStringLiteral("Visible"), false);
     return b;
@@ -94,9 +94,15 @@ PropertyBag rotulo(const QString& legenda) { return {{"Caption", legenda}, {"Fon
 
 PropertyBag caixa(const QString& texto = {}, bool numero = false, bool centrada = false)
 {
-    PropertyBag b = {{"LinInfDirCor", 0xFFFFFFu}, {"LinSupEsqCor", 0x808080u}, {"BackColor", 0xFFFFFFu},
-                     {"CorFoco", 0xC0FFFFu},      {"CorEnabled", 0xE0E0E0u},   {"ForeColor", 0x000000u},
-                     {"ForeColorFoco", 0x000000u}, {"SoNumero", numero},       {"Texto", texto},
+    PropertyBag b = {{"LinInfDirCor", 0xFFFFFFu},
+                     {"LinSupEsqCor", 0x808080u},
+                     {"BackColor", 0xFFFFFFu},
+                     {"CorFoco", 0xC0FFFFu},
+                     {"CorEnabled", 0xE0E0E0u},
+                     {"ForeColor", 0x000000u},
+                     {"ForeColorFoco", 0x000000u},
+                     {"SoNumero", numero},
+                     {"Texto", texto},
                      {"Font", fonte(9)}};
     if (centrada)
         b.add(QStringLiteral("Alinhamento"), 2);
@@ -115,7 +121,12 @@ QList<ControlDesenho> tabela(const socSms::Variante& v)
     const bool aniv = v.tipo == socSms::Tipo::Aniversario;
     QList<ControlDesenho> t = {
         {"VB.Image", "Image1", {0, 0, 12000, 90}, faixa(), 0, {}, L::Width},
-        {"Dunmar.LabelEscuro", "LbTitulo", {120, 120, 11775, 420}, painel(Escuro, v.titulo, Branco, 11), -1, {},
+        {"Dunmar.LabelEscuro",
+         "LbTitulo",
+         {120, 120, 11775, 420},
+         painel(Escuro, v.titulo, Branco, 11),
+         -1,
+         {},
          L::Width},
         {"Marvo.Botao", "Ajuda", {10560, 45, 1080, 330}, botao("Ajuda"), -1, "LbTitulo", L::Left},
         {"Dunmar.LabelEscuro", "MolduraGrelha", {120, 660, 11760, 6840}, painel(Fundo), -1, {}, L::Width | L::Height},
@@ -131,23 +142,28 @@ QList<ControlDesenho> tabela(const socSms::Variante& v)
         {"VB.Label", "Sombra", {0, 0, 100, 100}, {{"Visible", false}}, -1, {}},
         // The selection panel.
         {"Dunmar.LabelEscuro", "Seleccao", {2400, 1500, 7200, 4320}, painel(Fundo, {}, 0, 9, false), -1, {}},
-        {"Dunmar.LabelEscuro", "TituloSeleccao", {60, 60, 7080, 330},
-         painel(Escuro, "Seleccionar Sócios", Branco, 8), -1, "Seleccao"},
+        {"Dunmar.LabelEscuro",
+         "TituloSeleccao",
+         {60, 60, 7080, 330},
+         painel(Escuro, "Seleccionar Sócios", Branco, 8),
+         -1,
+         "Seleccao"},
         {"Marvo.Botao", "Consultar", {360, 3660, 1800, 450}, botao("Consultar"), -1, "Seleccao"},
         {"Marvo.Botao", "CancelarSeleccao", {2280, 3660, 1800, 450}, botao("Cancelar"), -1, "Seleccao"},
     };
     const double yNumeros = aniv ? 870 : 480;
     if (aniv) {
-        t << ControlDesenho{"VB.Label", "LbData", {240, 510, 1800, 300}, rotulo("Dia Aniversário....:"), -1, "Seleccao"};
+        t << ControlDesenho{"VB.Label", "LbData",  {240, 510, 1800, 300}, rotulo("Dia Aniversário....:"),
+                            -1,         "Seleccao"};
         t << ControlDesenho{"Quilla.Txt", "Data", {2100, 480, 1500, 330}, caixa({}, false, true), 0, "Seleccao"};
         t << ControlDesenho{"VB.Label", "LbDataAte", {3720, 510, 500, 300}, rotulo("até"), -1, "Seleccao"};
         t << ControlDesenho{"Quilla.Txt", "Data", {4260, 480, 1500, 330}, caixa({}, false, true), 1, "Seleccao"};
     }
-    t << ControlDesenho{"VB.Label", "LbSocio", {240, yNumeros + 30, 1800, 300}, rotulo("Do Sócio Nº........:"), -1,
-                        "Seleccao"};
+    t << ControlDesenho{"VB.Label", "LbSocio", {240, yNumeros + 30, 1800, 300}, rotulo("Do Sócio Nº........:"),
+                        -1,         "Seleccao"};
     t << ControlDesenho{"Quilla.Txt", "Socio", {2100, yNumeros, 1500, 330}, caixa("1", true), 0, "Seleccao"};
-    t << ControlDesenho{"VB.Label", "LbSocioAte", {3720, yNumeros + 30, 500, 300}, rotulo(aniv ? "ao" : "ao Nº"), -1,
-                        "Seleccao"};
+    t << ControlDesenho{"VB.Label", "LbSocioAte", {3720, yNumeros + 30, 500, 300}, rotulo(aniv ? "ao" : "ao Nº"),
+                        -1,         "Seleccao"};
     t << ControlDesenho{"Quilla.Txt", "Socio", {4260, yNumeros, 1500, 330}, caixa("0", true), 1, "Seleccao"};
     if (!aniv) {
         PropertyBag saldo0 = caixa("0", true), saldo1 = caixa("999999", true);
@@ -168,38 +184,56 @@ QList<ControlDesenho> tabela(const socSms::Variante& v)
             {"VB.ComboBox", "Categoria", {2100, 2040, 4800, 315}, {}, 0, "Seleccao"},
             {"VB.Label", "LbCategoria", {240, 2460, 1800, 300}, rotulo("À categoria.........:"), 1, "Seleccao"},
             {"VB.ComboBox", "Categoria", {2100, 2430, 4800, 315}, {}, 1, "Seleccao"},
-            {"Vindal.ChBx", "SemEmail", {240, 2880, 4800, 330},
+            {"Vindal.ChBx",
+             "SemEmail",
+             {240, 2880, 4800, 330},
              {{"Caption", QStringLiteral("Apenas Sócios s/ E-mail")},
               {"Font", fonte(8, true)},
               {"Pressed", true},
               {"Backcolor", Fundo}},
-             -1, "Seleccao"},
+             -1,
+             "Seleccao"},
             {"Marvo.Botao", "Manual", {4200, 3660, 1800, 450}, botao("Selecção Manual"), -1, "Seleccao"},
         };
     }
     t << QList<ControlDesenho>{
-        {"Dunmar.LabelEscuro", "Espera", {120, 480, 6960, 2760},
-         painel(Fundo, "Aguarde a Leitura dos dados necessários", 0, 9, false), -1, "Seleccao"},
+        {"Dunmar.LabelEscuro",
+         "Espera",
+         {120, 480, 6960, 2760},
+         painel(Fundo, "Aguarde a Leitura dos dados necessários", 0, 9, false),
+         -1,
+         "Seleccao"},
         // The information panel of the birthday window.
         {"Dunmar.LabelEscuro", "Informacao", {120, 120, 6600, 3000}, painel(0xE0FFFF, {}, 0, 9, false), -1, {}},
         {"VB.Label", "LbObs", {120, 120, 600, 300}, rotulo("Obs:"), -1, "Informacao"},
-        {"VB.Label", "TextoInformacao", {720, 120, 5760, 2160},
+        {"VB.Label",
+         "TextoInformacao",
+         {720, 120, 5760, 2160},
          {{"Caption",
            QStringLiteral("As mensagens de aniversário via Sms podem ser enviadas em qualquer altura e serão "
                           "entregues ao sócio no dia de aniversário às 15 horas.\n\nO débito da mensagem na sua "
                           "conta é feito à data de envio e não à data de entrega.\n\nPode enviar mensagens para os "
                           "próximos 30 dias. ")},
           {"Font", fonte(8)}},
-         -1, "Informacao"},
+         -1,
+         "Informacao"},
         {"Marvo.Botao", "Continuar", {4800, 2400, 1560, 450}, botao("Continuar"), -1, "Informacao"},
         // The message panel.
         {"Dunmar.LabelEscuro", "Mensagem", {1200, 900, 9600, 6480}, painel(Fundo, {}, 0, 9, false), -1, {}},
-        {"Dunmar.LabelEscuro", "TituloMensagem", {60, 60, 9480, 330}, painel(Escuro, "Mensagem a Enviar", Branco, 8),
-         -1, "Mensagem"},
+        {"Dunmar.LabelEscuro",
+         "TituloMensagem",
+         {60, 60, 9480, 330},
+         painel(Escuro, "Mensagem a Enviar", Branco, 8),
+         -1,
+         "Mensagem"},
         {"VB.Label", "LbMensagem", {120, 450, 1500, 300}, rotulo("Mensagem"), -1, "Mensagem"},
         {"VB.Label", "Letras", {120, 2310, 3000, 300}, rotulo("Nº de Letras.:0 de 160"), -1, "Mensagem"},
-        {"VB.Label", "Nota", {120, 2640, 9000, 300},
-         rotulo("Obs.: ao escrever [Saldo] coloca saldo c/corrente, [N] numero de sócio."), -1, "Mensagem"},
+        {"VB.Label",
+         "Nota",
+         {120, 2640, 9000, 300},
+         rotulo("Obs.: ao escrever [Saldo] coloca saldo c/corrente, [N] numero de sócio."),
+         -1,
+         "Mensagem"},
         {"VB.Label", "LbErros", {120, 3060, 1500, 300}, rotulo("Erros"), -1, "Mensagem"},
         {"Quilla.Txt", "ErroNumero", {120, 3360, 900, 330}, caixa(), -1, "Mensagem"},
         {"Quilla.Txt", "ErroDescricao", {1080, 3360, 8340, 330}, caixa(), -1, "Mensagem"},
@@ -210,14 +244,22 @@ QList<ControlDesenho> tabela(const socSms::Variante& v)
         {"Marvo.Botao", "GravarDados", {5760, 5700, 1800, 450}, botao("Gravar Dados"), -1, "Mensagem"},
         // The counter panel.
         {"Dunmar.LabelEscuro", "Contador", {3600, 2400, 4800, 2760}, painel(Fundo, {}, 0, 9, false), -1, {}},
-        {"Dunmar.LabelEscuro", "TituloContador", {60, 60, 4680, 330},
-         painel(Escuro, "Contador de Mensagens", Branco, 8), -1, "Contador"},
+        {"Dunmar.LabelEscuro",
+         "TituloContador",
+         {60, 60, 4680, 330},
+         painel(Escuro, "Contador de Mensagens", Branco, 8),
+         -1,
+         "Contador"},
         {"Marvo.Botao", "Gravar", {600, 2040, 1560, 450}, botao("Gravar"), -1, "Contador"},
         {"Marvo.Botao", "VoltarContador", {2400, 2040, 1560, 450}, botao("Voltar"), -1, "Contador"},
         // The print panel.
         {"Dunmar.LabelEscuro", "Imprimir", {3000, 2100, 6000, 3600}, painel(Fundo, {}, 0, 9, false), -1, {}},
-        {"Dunmar.LabelEscuro", "TituloImprimir", {60, 60, 5880, 330},
-         painel(Escuro, "Imprimir a Relação de Sócios", Branco, 8), -1, "Imprimir"},
+        {"Dunmar.LabelEscuro",
+         "TituloImprimir",
+         {60, 60, 5880, 330},
+         painel(Escuro, "Imprimir a Relação de Sócios", Branco, 8),
+         -1,
+         "Imprimir"},
         {"VB.Label", "LbImpressora", {240, 540, 1500, 300}, rotulo("Impressora.....:"), -1, "Imprimir"},
         {"Dunmar.LabelEscuro", "NomeImpressora", {1800, 510, 3960, 330}, painel(Branco, {}, 0, 8), -1, "Imprimir"},
         {"VB.Label", "LbLetra", {240, 960, 1500, 300}, rotulo("Tipo de Letra.:"), -1, "Imprimir"},
@@ -227,15 +269,22 @@ QList<ControlDesenho> tabela(const socSms::Variante& v)
         {"Marvo.Botao", "ImprimirLista", {1680, 1560, 1320, 450}, botao("Imprimir"), -1, "Imprimir"},
         {"Marvo.Botao", "CancelarImprimir", {3120, 1560, 1320, 450}, botao("Cancelar"), -1, "Imprimir"},
         {"Marvo.Botao", "AlterarImpressora", {1680, 2160, 2760, 450}, botao("Alterar Impressora"), -1, "Imprimir"},
-        {"Dunmar.LabelEscuro", "EsperaImpressao", {120, 2700, 5760, 780},
-         painel(Fundo, "Aguarde:", 0, 8, false), -1, "Imprimir"},
+        {"Dunmar.LabelEscuro",
+         "EsperaImpressao",
+         {120, 2700, 5760, 780},
+         painel(Fundo, "Aguarde:", 0, 8, false),
+         -1,
+         "Imprimir"},
         {"VB.Label", "TextoEspera", {120, 60, 3000, 300}, rotulo("A concluir a Página Nº"), -1, "EsperaImpressao"},
     };
     const char* definicoes[] = {"User.........: ", "Password.: ", "Gateway..:", "Nº Telef...:", "Cód. Pais..:"};
     const char* nomes[] = {"User", "Password", "Gateway", "Sender", "Pais"};
     for (int i = 0; i < 5; ++i) {
-        t << ControlDesenho{"VB.Label", QStringLiteral("Lb%1").arg(QString::fromLatin1(nomes[i])),
-                            {5760, 480 + 360.0 * i, 1200, 300}, rotulo(QString::fromUtf8(definicoes[i])), -1,
+        t << ControlDesenho{"VB.Label",
+                            QStringLiteral("Lb%1").arg(QString::fromLatin1(nomes[i])),
+                            {5760, 480 + 360.0 * i, 1200, 300},
+                            rotulo(QString::fromUtf8(definicoes[i])),
+                            -1,
                             "Mensagem"};
         PropertyBag b = caixa();
         if (i == 1)
@@ -243,15 +292,21 @@ QList<ControlDesenho> tabela(const socSms::Variante& v)
         t << ControlDesenho{"Quilla.Txt", QString::fromLatin1(nomes[i]), {6960, 450 + 360.0 * i, 2460, 330}, b, -1,
                             "Mensagem"};
     }
-    const char* contadores[] = {"Quantidade Carregada...:", "Quantidade Utilizada......:",
-                                "Quantidade Disponível..:"};
+    const char* contadores[] = {"Quantidade Carregada...:", "Quantidade Utilizada......:", "Quantidade Disponível..:"};
     const char* caixasContador[] = {"Carregada", "Utilizada", "Disponivel"};
     for (int i = 0; i < 3; ++i) {
-        t << ControlDesenho{"VB.Label", QStringLiteral("Lb%1").arg(QString::fromLatin1(caixasContador[i])),
-                            {240, 570 + 420.0 * i, 2400, 300}, rotulo(QString::fromUtf8(contadores[i])), -1,
+        t << ControlDesenho{"VB.Label",
+                            QStringLiteral("Lb%1").arg(QString::fromLatin1(caixasContador[i])),
+                            {240, 570 + 420.0 * i, 2400, 300},
+                            rotulo(QString::fromUtf8(contadores[i])),
+                            -1,
                             "Contador"};
-        t << ControlDesenho{"Quilla.Txt", QString::fromLatin1(caixasContador[i]), {2700, 540 + 420.0 * i, 1500, 330},
-                            caixa("0", true, true), -1, "Contador"};
+        t << ControlDesenho{"Quilla.Txt",
+                            QString::fromLatin1(caixasContador[i]),
+                            {2700, 540 + 420.0 * i, 1500, 330},
+                            caixa("0", true, true),
+                            -1,
+                            "Contador"};
     }
     return t;
 }
@@ -308,8 +363,9 @@ void socSms::Registar(WindowRegistry& registry)
 }
 
 socSms::socSms(const Variante& variante, QWidget* parent)
-    : WindowBase(variante.nome, variante.tipo == Tipo::Geral ? QStringLiteral("Enviar SMS para o Telemóvel dos Sócios")
-                                                             : QStringLiteral("Enviar SMS Feliz aniversário aos Sócios"),
+    : WindowBase(variante.nome,
+                 variante.tipo == Tipo::Geral ? QStringLiteral("Enviar SMS para o Telemóvel dos Sócios")
+                                              : QStringLiteral("Enviar SMS Feliz aniversário aos Sócios"),
                  QSizeF(Largura, Altura), parent),
       m_v(variante), m_gateway(std::make_unique<SmsGateway>())
 {
@@ -388,7 +444,10 @@ void socSms::legenda(const QString& nome, const QString& valor)
     controlo(nome)->writeMember(QStringLiteral("Caption"), valor);
 }
 
-QString socSms::Numtot() const { return controlo(QStringLiteral("Numtot"))->readMember(QStringLiteral("Caption")).toString(); }
+QString socSms::Numtot() const
+{
+    return controlo(QStringLiteral("Numtot"))->readMember(QStringLiteral("Caption")).toString();
+}
 
 void socSms::abrir()
 {
@@ -492,7 +551,8 @@ void socSms::ligar()
         m_fonte = dialogo.selectedFont();
         legenda(QStringLiteral("Letra"), m_fonte.family());
         legenda(QStringLiteral("TLetra"), QString::number(qRound(m_fonte.pointSizeF())));
-        hiddenLabel(QStringLiteral("tBold"))->setCaption(m_fonte.bold() ? QStringLiteral("True") : QStringLiteral("False"));
+        hiddenLabel(QStringLiteral("tBold"))
+            ->setCaption(m_fonte.bold() ? QStringLiteral("True") : QStringLiteral("False"));
         hiddenLabel(QStringLiteral("tItalic"))
             ->setCaption(m_fonte.italic() ? QStringLiteral("True") : QStringLiteral("False"));
     };
@@ -641,8 +701,8 @@ void socSms::Consultar()
         const std::optional<QDate> de = Regional::parseDate(texto(QStringLiteral("Data"), 0));
         const std::optional<QDate> ate = Regional::parseDate(texto(QStringLiteral("Data"), 1));
         if (de && ate)
-            linhas = SeleccaoSms::ConsultarAniversarios({*de, *ate, numero("Socio", 0), numero("Socio", 1)},
-                                                         Clock::today());
+            linhas =
+                SeleccaoSms::ConsultarAniversarios({*de, *ate, numero("Socio", 0), numero("Socio", 1)}, Clock::today());
     }
     m_grelha->setRows(int(linhas.size()) + 1);
     m_grelha->setRows(1);
@@ -733,8 +793,8 @@ void socSms::sairData(int caixa)
         escrever(QStringLiteral("Data"), c->texto, caixa);
     }
     if (caixa == 1)
-        if (const auto c = SeleccaoSms::SairDataFinal(texto(QStringLiteral("Data"), 0), texto(QStringLiteral("Data"), 1),
-                                                      hoje)) {
+        if (const auto c =
+                SeleccaoSms::SairDataFinal(texto(QStringLiteral("Data"), 0), texto(QStringLiteral("Data"), 1), hoje)) {
             MsgBox::critical(this, c->mensagem);
             escrever(QStringLiteral("Data"), c->texto, 1);
         }
@@ -868,12 +928,13 @@ void socSms::proximaLinha()
             break;
         if (m_grelha->TextMatrix(m_linhaEnvio, m_v.colSit) != u"1")
             continue;
-        const QString pessoal = NumerosSms::Personalizar(m_mensagemEnvio, m_grelha->TextMatrix(m_linhaEnvio, m_v.colSaldo),
-                                                         m_grelha->TextMatrix(m_linhaEnvio, 0));
+        const QString pessoal = NumerosSms::Personalizar(
+            m_mensagemEnvio, m_grelha->TextMatrix(m_linhaEnvio, m_v.colSaldo), m_grelha->TextMatrix(m_linhaEnvio, 0));
         if (pessoal.size() > NumerosSms::MaximoCaracteres) {
-            m_grelha->setTextMatrix(m_linhaEnvio, m_v.colStatus,
-                                    QStringLiteral("Não enviada: a mensagem personalizada tem %1 caracteres (máximo 160).")
-                                        .arg(pessoal.size()));
+            m_grelha->setTextMatrix(
+                m_linhaEnvio, m_v.colStatus,
+                QStringLiteral("Não enviada: a mensagem personalizada tem %1 caracteres (máximo 160).")
+                    .arg(pessoal.size()));
             continue;
         }
         SmsPedido p;
@@ -957,8 +1018,9 @@ void socSms::ImprimirLista(bool naImpressora)
     espera->show();
     ListasImpressas::Fonte f;
     f.nome = controlo(QStringLiteral("Letra"))->readMember(QStringLiteral("Caption")).toString();
-    f.tamanho = Regional::parseNumber(controlo(QStringLiteral("TLetra"))->readMember(QStringLiteral("Caption")).toString())
-                    .value_or(8);
+    f.tamanho =
+        Regional::parseNumber(controlo(QStringLiteral("TLetra"))->readMember(QStringLiteral("Caption")).toString())
+            .value_or(8);
     f.negrito = hiddenLabel(QStringLiteral("tBold"))->caption() == u"True";
     f.italico = hiddenLabel(QStringLiteral("tItalic"))->caption() == u"True";
     const int n = m_grelha->Rows() - 1;
@@ -976,7 +1038,8 @@ void socSms::ImprimirLista(bool naImpressora)
                 };
                 return {t(0), t(1), t(m_v.colMensagem)};
             },
-            f, CoresListagem::Ler(), spool, [&](int linha, int pagina) {
+            f, CoresListagem::Ler(), spool,
+            [&](int linha, int pagina) {
                 BarraProgresso::DesenharBarra(barra->image(), qint16(n > 0 ? linha * 24 / n : 0), 2, 5, 172, 0, 0);
                 Controlo<QLabel>(*this, "TextoEspera")->setText(QStringLiteral("A concluir a Página Nº%1").arg(pagina));
             });

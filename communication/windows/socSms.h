@@ -62,20 +62,20 @@ public:
     void ImprimirLista(bool naImpressora);
     void Voltar();
 
-    inline static const QString Aviso13 = QStringLiteral(
-        "O numero de mensagens a enviar é superior ao numero de\r\n"
-        " mensagens disponíveis constantes no contador de mensagens.\r\n"
-        "\r\n"
-        " Pode acontecer que não tenha colocado o numero de mensagens adquiridas\r\n"
-        " aquando a aquisição do pacote de sms.\r\n"
-        "\r\n"
-        " Para melhor controlo de mensagens enviadas, acerte os valores dos contadores\r\n"
-        " através do botão abaixo indicado para o efeito.\r\n"
-        "\r\n"
-        " Este contador é apenas informativo e pode não coincidir com o numero de\r\n"
-        " mensagens disponíveis no servidor.\r\n"
-        "\r\n"
-        " Se não tiver creditos no servidor, isso será informado no status da mensagem.");
+    inline static const QString Aviso13 =
+        QStringLiteral("O numero de mensagens a enviar é superior ao numero de\r\n"
+                       " mensagens disponíveis constantes no contador de mensagens.\r\n"
+                       "\r\n"
+                       " Pode acontecer que não tenha colocado o numero de mensagens adquiridas\r\n"
+                       " aquando a aquisição do pacote de sms.\r\n"
+                       "\r\n"
+                       " Para melhor controlo de mensagens enviadas, acerte os valores dos contadores\r\n"
+                       " através do botão abaixo indicado para o efeito.\r\n"
+                       "\r\n"
+                       " Este contador é apenas informativo e pode não coincidir com o numero de\r\n"
+                       " mensagens disponíveis no servidor.\r\n"
+                       "\r\n"
+                       " Se não tiver creditos no servidor, isso será informado no status da mensagem.");
 
 protected:
     bool eventFilter(QObject* objecto, QEvent* evento) override;

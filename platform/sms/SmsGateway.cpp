@@ -66,8 +66,8 @@ QString SmsGateway::RecusaEndereco(const QString& url)
 
 QByteArray SmsGateway::Corpo(const SmsLigacao& l, const SmsPedido& p)
 {
-    QByteArrayList campos = {campo("user", l.user),       campo("password", l.password), campo("gateway", l.gateway),
-                             campo("sender", l.sender),   campo("numero", p.numero),     campo("mensagem", p.texto)};
+    QByteArrayList campos = {campo("user", l.user),     campo("password", l.password), campo("gateway", l.gateway),
+                             campo("sender", l.sender), campo("numero", p.numero),     campo("mensagem", p.texto)};
     if (!p.carimbo.isEmpty())
         campos << campo("datahora", p.carimbo);
     return campos.join('&');
@@ -78,7 +78,8 @@ void SmsGateway::enviar(const SmsLigacao& ligacao, const SmsPedido& pedido)
     if (const QString recusa = RecusaEndereco(ligacao.url); !recusa.isEmpty()) {
         SmsResposta r;
         r.erro = recusa;
-        QMetaObject::invokeMethod(this, [this, r] { emit terminado(r); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, r] { emit terminado(r); }, Qt::QueuedConnection);
         return;
     }
     QNetworkRequest pedidoHttp{QUrl(ligacao.url.trimmed())};

@@ -24,16 +24,16 @@ struct SmsLigacao {
 };
 
 struct SmsPedido {
-    QString numero;   // with its country prefix
+    QString numero;  // with its country prefix
     QString texto;
     QString carimbo;  // empty: at once
 };
 
 struct SmsResposta {
     bool ok = false;
-    int status = 0;     // the HTTP status; 0 when none came
-    QString resposta;   // the server's answer, as text
-    QString erro;       // Portuguese, when !ok
+    int status = 0;    // the HTTP status; 0 when none came
+    QString resposta;  // the server's answer, as text
+    QString erro;      // Portuguese, when !ok
 };
 
 class SmsGateway : public QObject {

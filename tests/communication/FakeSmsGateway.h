@@ -36,8 +36,8 @@ public:
     }
 
     QList<Pedido> pedidos;
-    QList<int> estados;  // the statuses to answer, in order
-    bool calado = false; // accepts and never answers
+    QList<int> estados;   // the statuses to answer, in order
+    bool calado = false;  // accepts and never answers
 
 protected:
     void incomingConnection(qintptr descriptor) override

@@ -46,17 +46,17 @@ TEST(NumerosSms, CleaningAndValidityAsTheGridShowsThem)
         const char* limpo;
         bool valido;
     } casos[] = {
-        {"912 345 678", true, "912345678", true},        // groups of three
+        {"912 345 678", true, "912345678", true},  // groups of three
         {"912.345.678", true, "912345678", true},
         {"912,345,678", true, "912345678", true},
         {"  961234567  ", true, "961234567", true},
         {"+351 912 345 678", true, "+351912345678", true},
-        {"9123456789", true, "9123456789", false},       // ten digits beginning 9
-        {"213456789", true, "213456789", false},         // a landline
-        {"94 12 34 56", true, "94123456", false},        // 11 characters, 8 once cleaned
-        {"91234567", false, "91234567", false},          // eight characters: not listed
+        {"9123456789", true, "9123456789", false},  // ten digits beginning 9
+        {"213456789", true, "213456789", false},    // a landline
+        {"94 12 34 56", true, "94123456", false},   // 11 characters, 8 once cleaned
+        {"91234567", false, "91234567", false},     // eight characters: not listed
         {"", false, "", false},
-        {"91234567a", true, "91234567a", false},         // no number
+        {"91234567a", true, "91234567a", false},  // no number
         {"+44 7700 900123", true, "+447700900123", true},
     };
     for (const Caso& c : casos) {
@@ -72,8 +72,8 @@ TEST(NumerosSms, TheManualRuleRemovesNothingAndAllowsLongNumbersBeginningNine)
     struct Caso {
         const char* telemovel;
         bool aceite;
-    } casos[] = {{"912345678", true},   {"9123456789", true},  {"+351912345678", true}, {"912 345 678", false},
-                 {"213456789", false},  {"91234567", false},   {"   ", false},           {"961234567 ", true}};
+    } casos[] = {{"912345678", true},  {"9123456789", true}, {"+351912345678", true}, {"912 345 678", false},
+                 {"213456789", false}, {"91234567", false},  {"   ", false},          {"961234567 ", true}};
     for (const Caso& c : casos)
         EXPECT_EQ(NumerosSms::ValidoManual(QString::fromUtf8(c.telemovel)), c.aceite) << c.telemovel;
 }
@@ -139,12 +139,12 @@ TEST(SeleccaoSms, NextOccurrenceOverNewYearAndTwentyNinthOfFebruary)
         QDate de, ate;
         QDate esperado;  // invalid: none
     } casos[] = {
-        {"05-01-1950", {2024, 12, 20}, {2025, 1, 19}, {2025, 1, 5}},   // January, next year
+        {"05-01-1950", {2024, 12, 20}, {2025, 1, 19}, {2025, 1, 5}},  // January, next year
         {"25-12-1950", {2024, 12, 20}, {2025, 1, 19}, {2024, 12, 25}},
-        {"29-02-1960", {2025, 2, 20}, {2025, 3, 10}, {2025, 2, 28}},   // common year
-        {"29-02-1960", {2024, 2, 20}, {2024, 3, 10}, {2024, 2, 29}},   // leap year
+        {"29-02-1960", {2025, 2, 20}, {2025, 3, 10}, {2025, 2, 28}},  // common year
+        {"29-02-1960", {2024, 2, 20}, {2024, 3, 10}, {2024, 2, 29}},  // leap year
         {"01-03-1960", {2025, 2, 20}, {2025, 2, 28}, {}},
-        {"31-02-1960", {2025, 2, 1}, {2025, 3, 3}, {}},                // no date
+        {"31-02-1960", {2025, 2, 1}, {2025, 3, 3}, {}},  // no date
         {"", {2025, 2, 1}, {2025, 3, 3}, {}},
     };
     for (const Caso& c : casos) {
@@ -163,7 +163,7 @@ TEST(SeleccaoSms, DateBoxes)
     EXPECT_EQ(antes->texto, "10-03-2024");
     EXPECT_EQ(antes->mensagem, SeleccaoSms::DataAnterior);
     EXPECT_TRUE(SeleccaoSms::SairData("", hoje));
-    EXPECT_FALSE(SeleccaoSms::SairDataFinal("10-03-2024", "09-04-2024", hoje));  // +30 kept
+    EXPECT_FALSE(SeleccaoSms::SairDataFinal("10-03-2024", "09-04-2024", hoje));       // +30 kept
     const auto longe = SeleccaoSms::SairDataFinal("10-03-2024", "10-04-2024", hoje);  // +31
     ASSERT_TRUE(longe);
     EXPECT_EQ(longe->texto, "31-03-2024");
@@ -249,11 +249,26 @@ TEST(Eventos, NamesUnfitForAFileAreRefused)
         QString nome;
         bool aceite;
     } casos[] = {
-        {"Jantar de Natal", true},  {"Festa 2024 (sócios)", true}, {"a/b", false},    {"a\\b", false},
-        {"..", false},              {"x..y", false},                {"Tab\there", false}, {"<x>", false},
-        {"a:b", false},             {"\"x\"", false},               {"a|b", false},   {"a?", false},
-        {"a*", false},              {"Fim ", false},                {"Fim.", false},  {QString(101, u'x'), false},
-        {QString(100, u'x'), true}, {"", false},                    {"   ", false},   {"Assembleia Geral", false},
+        {"Jantar de Natal", true},
+        {"Festa 2024 (sócios)", true},
+        {"a/b", false},
+        {"a\\b", false},
+        {"..", false},
+        {"x..y", false},
+        {"Tab\there", false},
+        {"<x>", false},
+        {"a:b", false},
+        {"\"x\"", false},
+        {"a|b", false},
+        {"a?", false},
+        {"a*", false},
+        {"Fim ", false},
+        {"Fim.", false},
+        {QString(101, u'x'), false},
+        {QString(100, u'x'), true},
+        {"", false},
+        {"   ", false},
+        {"Assembleia Geral", false},
         {"Ελλάδα", false},
     };
     for (const Caso& c : casos)
@@ -271,8 +286,7 @@ TEST(Eventos, BytesOfTheListAndAttendanceFiles)
     ASSERT_FALSE(c.falha) << c.falha.text.toStdString();
     EXPECT_EQ(c.texto, "2024-03-05 - Assembleia Geral");
     EXPECT_EQ(pasta.bytes("Eventos.db_"), QByteArray("\"2024-03-05 - Assembleia Geral\"\r\n"));
-    EXPECT_EQ(pasta.bytes("2024-03-05 - Assembleia Geral.db_"),
-              f64(1) + i16(0) + f64(2) + i16(0) + f64(3) + i16(0));
+    EXPECT_EQ(pasta.bytes("2024-03-05 - Assembleia Geral.db_"), f64(1) + i16(0) + f64(2) + i16(0) + f64(3) + i16(0));
     ASSERT_FALSE(Eventos::Criar(QDate(2024, 4, 1), "Festa de Sócios", 0).falha);
     EXPECT_EQ(Eventos::Ler(), QStringList({"2024-03-05 - Assembleia Geral", "2024-04-01 - Festa de Sócios"}));
     EXPECT_EQ(pasta.bytes("2024-04-01 - Festa de Sócios.db_"), QByteArray());

@@ -130,13 +130,13 @@ struct Sms : Base {
             b.ficha(n).Categoria = qint16(categoria);
             return n;
         };
-        socio("Ana", "912 345 678");                 // 1 valid
-        const int bruno = socio("Bruno", "9123456789");  // 2 ten digits: invalid
-        socio("Carla", "+351 961 234 567", 2);       // 3 valid
+        socio("Ana", "912 345 678");                        // 1 valid
+        const int bruno = socio("Bruno", "9123456789");     // 2 ten digits: invalid
+        socio("Carla", "+351 961 234 567", 2);              // 3 valid
         const int duarte = socio("Duarte", "933.333.333");  // 4 in credit
-        const int eva = socio("Eva", "921234567");   // 5 has e-mail
-        socio("Filipe", "92123456");                 // 6 eight characters: not listed
-        const int gil = socio("Gil", "931 111 111"); // 7 collector 7
+        const int eva = socio("Eva", "921234567");          // 5 has e-mail
+        socio("Filipe", "92123456");                        // 6 eight characters: not listed
+        const int gil = socio("Gil", "931 111 111");        // 7 collector 7
         b.assignCollector(gil, 7);
         b.credit(duarte, "01-01-2024", 10);
         b.email(eva, "eva@exemplo.pt");
@@ -523,7 +523,10 @@ TEST(ListasImpressas, SmsListPagesAndFooters)
         const QList<CxTxt> b = caixas(
             [&](const QString& s) {
                 return ListasImpressas::ComporSms(
-                    c.linhas, [](int i) { return ListasImpressas::LinhaSms{QString::number(i), "Nome", "Mensagem"}; },
+                    c.linhas,
+                    [](int i) {
+                        return ListasImpressas::LinhaSms{QString::number(i), "Nome", "Mensagem"};
+                    },
                     {}, cores, s);
             },
             pasta.file(QStringLiteral("sms%1.spl").arg(c.linhas)), &paginas);
@@ -564,7 +567,9 @@ TEST(ListasImpressas, AttendancePagesTotalsAndPdf)
             [&](const QString& s) {
                 return ListasImpressas::ComporPresencas(
                     c.linhas,
-                    [](int i) { return ListasImpressas::LinhaPresenca{QString::number(i), "Nome", "Rua", "Terra"}; },
+                    [](int i) {
+                        return ListasImpressas::LinhaPresenca{QString::number(i), "Nome", "Rua", "Terra"};
+                    },
                     "Sócios Presentes em 2024-03-05 - Assembleia", {"Arial", 10}, cores, s);
             },
             spool, &paginas);
