@@ -73,7 +73,7 @@ QString Personalizar(const QString& mensagem, const QString& saldo, const QStrin
     // One pass: a value put in is never searched again.
     QString fora;
     qsizetype desde = 0;
-    const QString s = mensagem;
+    const QString& s = mensagem;
     fora.reserve(s.size());
     while (desde < s.size()) {
         const qsizetype saldoEm = s.indexOf(QStringLiteral("[Saldo]"), desde, Qt::CaseInsensitive);
