@@ -141,15 +141,25 @@ QList<ControlDesenho> tabela(const socSms::Variante& v)
         {"VB.Image", "Image1", {0, 8910, 12000, 90}, faixa(), 1, {}, L::Width | L::Top},
         {"VB.Label", "Sombra", {0, 0, 100, 100}, {{"Visible", false}}, -1, {}},
         // The selection panel.
-        {"Dunmar.LabelEscuro", "Seleccao", {2400, 1500, 7200, 4320}, painel(Fundo, {}, 0, 9, false), -1, {}},
+        {"Dunmar.LabelEscuro",
+         "Seleccao",
+         {2400, 1500, 7200, aniv ? 2100.0 : 4320.0},
+         painel(Fundo, {}, 0, 9, false),
+         -1,
+         {}},
         {"Dunmar.LabelEscuro",
          "TituloSeleccao",
          {60, 60, 7080, 330},
          painel(Escuro, "Seleccionar Sócios", Branco, 8),
          -1,
          "Seleccao"},
-        {"Marvo.Botao", "Consultar", {360, 3660, 1800, 450}, botao("Consultar"), -1, "Seleccao"},
-        {"Marvo.Botao", "CancelarSeleccao", {2280, 3660, 1800, 450}, botao("Cancelar"), -1, "Seleccao"},
+        {"Marvo.Botao", "Consultar", {360, aniv ? 1440.0 : 3660.0, 1800, 450}, botao("Consultar"), -1, "Seleccao"},
+        {"Marvo.Botao",
+         "CancelarSeleccao",
+         {2280, aniv ? 1440.0 : 3660.0, 1800, 450},
+         botao("Cancelar"),
+         -1,
+         "Seleccao"},
     };
     const double yNumeros = aniv ? 870 : 480;
     if (aniv) {

@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTimer>
 
 namespace {
 
@@ -94,6 +95,9 @@ void SmsGateway::enviar(const SmsLigacao& ligacao, const SmsPedido& pedido)
     pedidoHttp.setSslConfiguration(ssl);
     m_reply = m_rede->post(pedidoHttp, Corpo(ligacao, pedido));
     QNetworkReply* reply = m_reply;
+    // A hard bound as well: a server that sends a byte now and then does not
+    // keep the row waiting beyond it.
+    QTimer::singleShot(ligacao.timeoutMs, reply, [reply] { reply->abort(); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         SmsResposta r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

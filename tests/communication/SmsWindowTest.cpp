@@ -32,6 +32,7 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -388,6 +389,36 @@ TEST_F(Envio, APersonalTextOver160IsNotSent)
     EXPECT_EQ(gateway.pedidos.size(), 5);
     EXPECT_TRUE(coluna("Grid1", 7)[0].contains("164")) << coluna("Grid1", 7)[0].toStdString();
     EXPECT_EQ(ContadoresSms::Ler().QuantidadeUtilizada, 15);
+}
+
+TEST(SmsGatewayCliente, AGatewayThatNeverAnswersEndsAtTheBound)
+{
+    ASSERT_TRUE(LoopbackSmtp::certificate().ok);
+    FakeSmsGateway g;
+    g.calado = true;
+    SmsGateway::setTestCaFile(LoopbackSmtp::caFile());
+    SmsGateway cliente;
+    SmsResposta r;
+    bool fim = false;
+    QObject::connect(&cliente, &SmsGateway::terminado, [&](const SmsResposta& x) {
+        r = x;
+        fim = true;
+    });
+    QElapsedTimer relogio;
+    relogio.start();
+    cliente.enviar({g.url(), "clube", Senha, "0", "912000000", 300}, {"+351912345678", "Olá & até já", {}});
+    for (int i = 0; i < 250 && !fim; ++i)
+        QTest::qWait(20);
+    SmsGateway::setTestCaFile({});
+    ASSERT_TRUE(fim);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.erro.contains("a tempo")) << r.erro.toStdString();
+    EXPECT_LT(relogio.elapsed(), 4000);
+    ASSERT_EQ(g.pedidos.size(), 1);
+    // The form is percent-encoded: "+" and "&" do not change its fields.
+    EXPECT_TRUE(g.pedidos[0].corpo.contains("numero=%2B351912345678"));
+    EXPECT_EQ(g.pedidos[0].campos.value("mensagem"), "Olá & até já");
+    EXPECT_FALSE(r.erro.contains(Senha));
 }
 
 struct Aniversarios : Base {
