@@ -8,7 +8,9 @@
 #include "bank/windows/Soc814.h"
 #include "collection/windows/soc331.h"
 #include "communication/windows/SocCirc.h"
+#include "communication/windows/SocEventos.h"
 #include "communication/windows/socMail.h"
+#include "communication/windows/socSms.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/Cores2010.h"
@@ -71,10 +73,6 @@ const QList<Janela>& Janelas()
         {"soc141", "Ficha Bancária do Sócio", {"vAICOD"}},
         {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
         {"Soc39", "Definições de Situação de Movimentos", {}},
-        // Member communication and events
-        {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
-        {"SocSmsAniv", "Enviar SMS Feliz aniversário aos Sócios", {}},
-        {"SocEventos", "Relação de Sócios presentes num evento", {"Apresenta"}},
     };
     return janelas;
 }
@@ -127,6 +125,8 @@ void RegistarJanelas(WindowRegistry& registry)
     SocAk2::Registar(registry);
     SocCirc::Registar(registry);
     socMail::Registar(registry);
+    SocEventos::Registar(registry);
+    socSms::Registar(registry);
     Soc814::Registar(registry);
 }
 

@@ -1,0 +1,218 @@
+#include "communication/model/Eventos.h"
+
+#include "communication/model/ListaEventos.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
+#include "core/server/ServerLock.h"
+#include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
+#include "platform/text/Cp1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+namespace Eventos {
+
+namespace {
+
+// A code beyond any member file (it would make a file of gigabytes).
+constexpr qint64 CodigoMaximo = 50'000'000;
+
+std::optional<QByteArray> lerLista(Failure* falha)
+{
+    bool existe = false;
+    const QString caminho = Paths::resolve(Ficheiro, &existe);
+    if (!existe)
+        return QByteArray();
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *falha = {75, QStringLiteral("Não foi possível ler a lista de eventos \"%1\".").arg(Ficheiro)};
+        return std::nullopt;
+    }
+    return f.readAll();
+}
+
+const QString Ocupado =
+    QStringLiteral("A lista de eventos não foi alterada: o servidor está ocupado. Tente mais tarde.");
+
+}  // namespace
+
+QStringList Ler()
+{
+    Failure falha;
+    const std::optional<QByteArray> b = lerLista(&falha);
+    return b ? ListaEventos::Textos(*b) : QStringList();
+}
+
+QString TextoEvento(const QDate& data, const QString& nome)
+{
+    return data.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ") + nome;
+}
+
+QString FicheiroPresencas(const QString& textoEvento) { return textoEvento + QStringLiteral(".db_"); }
+
+bool TextoSeguro(const QString& textoEvento) { return ListaEventos::TextoSeguro(textoEvento); }
+
+QString Recusa(const QDate& data, const QString& nome, const QStringList& existentes)
+{
+    if (!data.isValid())
+        return QStringLiteral("A data do evento não é válida.");
+    if (nome.trimmed().isEmpty())
+        return QStringLiteral("Indique o nome do evento.");
+    if (nome.size() > NomeMaximo)
+        return QStringLiteral("O nome do evento é demasiado longo (no máximo %1 caracteres).").arg(NomeMaximo);
+    for (const QChar c : nome)
+        if (c.unicode() < 32 || c.unicode() == 127 || ListaEventos::Proibidos.contains(c))
+            return QStringLiteral("O nome do evento não pode conter os caracteres \\ / < > : \" | ? * "
+                                  "nem caracteres de controlo.");
+    if (nome.contains(QStringLiteral("..")))
+        return QStringLiteral("O nome do evento não pode conter \"..\".");
+    if (nome.endsWith(u' ') || nome.endsWith(u'.'))
+        return QStringLiteral("O nome do evento não pode terminar com um espaço ou um ponto.");
+    if (Cp1252::decode(Cp1252::encode(nome)) != nome)
+        return QStringLiteral("O nome do evento contém caracteres que não podem ser gravados.");
+    const QString texto = TextoEvento(data, nome);
+    if (existentes.contains(texto) || GerirFicheiros::FicheiroExiste(FicheiroPresencas(texto)))
+        return QStringLiteral("O evento \"%1\" já existe.").arg(texto);
+    return {};
+}
+
+Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt)
+{
+    Criacao r;
+    const ServerLock lock;
+    if (!lock.held())
+        return {{}, {lock.error() ? lock.error()->number : 70, Ocupado}};
+    std::optional<QByteArray> lista = lerLista(&r.falha);
+    if (!lista)
+        return r;
+    QStringList textos = ListaEventos::Textos(*lista);
+    if (const QString porque = Recusa(data, nome, textos); !porque.isEmpty())
+        return {{}, {5, porque}};
+    r.texto = TextoEvento(data, nome);
+    const QString presencas = FicheiroPresencas(r.texto);
+    QByteArray registos(qsizetype(std::max<qint32>(0, ultimoCodInt)) * PresencaEvento::length, '\0');
+    for (qint32 n = 1; n <= ultimoCodInt; ++n)
+        qToLittleEndian(double(n), registos.data() + qsizetype(n - 1) * PresencaEvento::length);
+    // The attendance file first: an event is never listed without its file.
+    if (Failure f = saveWholeFile(presencas, registos); f) {
+        r.falha = f;
+        return r;
+    }
+    textos << r.texto;
+    if (Failure f = saveWholeFile(Ficheiro, ListaEventos::Bytes(textos)); f) {
+        QFile::remove(Paths::resolve(presencas));
+        r.falha = f;
+    }
+    return r;
+}
+
+Failure Eliminar(const QString& textoEvento)
+{
+    if (textoEvento.trimmed().isEmpty())
+        return {5, QStringLiteral("Evento não seleccionado")};
+    const ServerLock lock;
+    if (!lock.held())
+        return {lock.error() ? lock.error()->number : 70, Ocupado};
+    Failure falha;
+    const std::optional<QByteArray> lista = lerLista(&falha);
+    if (!lista)
+        return falha;
+    QStringList textos = ListaEventos::Textos(*lista);
+    textos.removeAll(textoEvento);
+    if (Failure f = saveWholeFile(Ficheiro, ListaEventos::Bytes(textos)); f)
+        return f;
+    if (TextoSeguro(textoEvento)) {
+        bool existe = false;
+        const QString caminho = Paths::resolve(FicheiroPresencas(textoEvento), &existe);
+        if (existe)
+            QFile::remove(caminho);
+    }
+    return {};
+}
+
+Presencas Carregar(const QString& textoEvento)
+{
+    Presencas r;
+    if (!TextoSeguro(textoEvento))
+        return r;
+    bool existe = false;
+    const QString caminho = Paths::resolve(FicheiroPresencas(textoEvento), &existe);
+    if (!existe)
+        return r;
+    r.existe = true;
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.falha = {
+            75,
+            QStringLiteral("Não foi possível ler o ficheiro de presenças \"%1\".").arg(FicheiroPresencas(textoEvento))};
+        return r;
+    }
+    const QByteArray bytes = f.readAll();
+    const qsizetype inteiros = bytes.size() / PresencaEvento::length;  // a torn last record is not read
+    for (qsizetype n = 0; n < inteiros; ++n) {
+        const char* p = bytes.constData() + n * PresencaEvento::length;
+        PresencaEvento e;
+        e.CodInt = qFromLittleEndian<double>(p);
+        e.Presente = qFromLittleEndian<qint16>(p + 8);
+        if (e.presente())
+            r.codigos << qint64(n + 1);
+    }
+    return r;
+}
+
+std::optional<FichaSocio> ProcurarSocio(LocalizarSocio::Campo campo, const QString& texto)
+{
+    QString FichaSocio::*const campos[] = {&FichaSocio::NumSocio, &FichaSocio::NumBI, &FichaSocio::NIF,
+                                           &FichaSocio::Telefone, &FichaSocio::Telemovel};
+    QString FichaSocio::*const c = campos[int(campo)];
+    const bool soActivos = campo == LocalizarSocio::Campo::NumSocio;
+    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    const Projection<FichaSocio> lidos(&FichaSocio::CodInt, &FichaSocio::Estado, c);
+    qint64 encontrado = 0;
+    f.scanFields(lidos, [&](qint64 n, const FichaSocio& s) {
+        if ((!soActivos || s.Estado == FichaSocio::EstadoActivo) && (s.*c).trimmed() == texto)
+            encontrado = n;
+        return encontrado == 0;
+    });
+    if (encontrado == 0)
+        return std::nullopt;
+    return f.read<FichaSocio>(encontrado);
+}
+
+QByteArray BytesPresencas(qint64 registos, const QList<qint64>& codigos)
+{
+    qint64 total = registos;
+    for (const qint64 c : codigos)
+        total = std::max(total, c);
+    QByteArray bytes(qsizetype(total) * PresencaEvento::length, '\0');
+    for (const qint64 c : codigos) {
+        if (c <= 0)
+            continue;
+        char* p = bytes.data() + qsizetype(c - 1) * PresencaEvento::length;
+        qToLittleEndian(double(c), p);
+        qToLittleEndian(PresencaEvento::Presente_, p + 8);
+    }
+    return bytes;
+}
+
+Failure Gravar(const QString& textoEvento, const QList<qint64>& codigos)
+{
+    if (!TextoSeguro(textoEvento))
+        return {5, QStringLiteral("Evento não seleccionado")};
+    bool existe = false;
+    const QString nome = FicheiroPresencas(textoEvento);
+    const QString caminho = Paths::resolve(nome, &existe);
+    if (!existe)
+        return {53, QStringLiteral("O evento não existe")};
+    for (const qint64 c : codigos)
+        if (c > CodigoMaximo)
+            return {5, QStringLiteral("O sócio de código interno %1 não cabe no ficheiro de presenças.").arg(c)};
+    const qint64 registos = QFileInfo(caminho).size() / PresencaEvento::length;
+    return saveWholeFile(nome, BytesPresencas(registos, codigos));
+}
+
+}  // namespace Eventos

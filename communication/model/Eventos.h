@@ -1,0 +1,100 @@
+#pragma once
+// The association's events and who attended them.
+//
+// "Eventos.db_" (ListaEventos) holds one line per event in order of creation:
+// the event text between double quotes and CR LF, in the ANSI code page. The
+// event text is the date "yyyy-mm-dd", " - " and the name as typed; it is the
+// event's key and names its attendance file: the text and ".db_".
+//
+// The attendance file (PresencaEvento) holds one 10-byte record per internal
+// code: the code (or 0) and -1 present / 0 absent. A record counts as present
+// only with -1 and a code above 0.
+//
+// An event's name becomes a file name, so a name a file cannot carry (a
+// separator, "..", control characters, <>:"|?*, a trailing blank or point,
+// too long, a character the code page lacks) is refused, and so is the text
+// of an existing event, whose attendance the creation would wipe. Event texts
+// read back from the list pass the same test before their file is opened, so
+// no file outside the data folder is ever opened.
+//
+// The list and every attendance file are written whole (a new file renamed
+// over the old one), so a failed write leaves the old file. Rewrites of the
+// list re-read it under the shared-workstation lock, so an event another
+// workstation added meanwhile stays.
+#include "communication/model/LocalizarSocio.h"
+#include "platform/Failure.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct PresencaEvento {
+    static constexpr int length = 10;
+    static constexpr qint16 Presente_ = -1;
+
+    double CodInt = 0;
+    qint16 Presente = 0;
+
+    template <class IO> void fields(IO& io)
+    {
+        io.f64(CodInt);
+        io.i16(Presente);
+    }
+    bool presente() const { return Presente == Presente_ && CodInt > 0; }
+};
+
+namespace Eventos {
+
+inline const QString Ficheiro = QStringLiteral("Eventos.db_");
+inline constexpr int NomeMaximo = 100;  // as ListaEventos::NomeMaximo
+
+// The event texts of the list, in file order; none for a missing file.
+QStringList Ler();
+// "2024-03-05 - Assembleia Geral"
+QString TextoEvento(const QDate& data, const QString& nome);
+// The attendance file of an event text.
+QString FicheiroPresencas(const QString& textoEvento);
+
+// Why a name cannot make an event (empty: it can). `existentes` are the event
+// texts already listed.
+QString Recusa(const QDate& data, const QString& nome, const QStringList& existentes);
+// Whether an event text (read from the list) may name a file in the data folder.
+bool TextoSeguro(const QString& textoEvento);
+
+// Creates the event: its attendance file with records 1 to `ultimoCodInt` as
+// (n, 0), then its line at the end of the list. Returns the event text.
+struct Criacao {
+    QString texto;
+    Failure falha;
+};
+Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt);
+
+// Drops the event's line(s) from the list read again under the lock, then
+// deletes its attendance file.
+[[nodiscard]] Failure Eliminar(const QString& textoEvento);
+
+// The codes present in the event's file, in record order; none when the file
+// does not exist (`existe` false) or cannot be read (falha).
+struct Presencas {
+    bool existe = false;
+    QList<qint64> codigos;
+    Failure falha;
+};
+Presencas Carregar(const QString& textoEvento);
+
+// Writes the whole attendance file: every listed code (CodInt, -1), every
+// other record (0, 0); the file keeps its whole records and grows to the
+// highest code listed.
+[[nodiscard]] Failure Gravar(const QString& textoEvento, const QList<qint64>& codigos);
+
+// The member of the events window's lookups: the first record whose field,
+// trimmed, equals the text; by member number only a member not cancelled,
+// by the other fields whatever his status.
+std::optional<FichaSocio> ProcurarSocio(LocalizarSocio::Campo campo, const QString& texto);
+
+// The attendance file's bytes for `registos` records with `codigos` present.
+QByteArray BytesPresencas(qint64 registos, const QList<qint64>& codigos);
+
+}  // namespace Eventos

@@ -1,0 +1,26 @@
+#pragma once
+// The bytes of "Eventos.db_" (ListaEventos), kept apart from the files so the
+// reader of these outside bytes can be fuzzed alone: one line per event, the
+// event text between double quotes and CR LF, in the ANSI code page. A reader
+// takes the text between the first quote of a line and the next one (to the
+// line's end when the closing quote is missing); a line without a quote is no
+// event.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace ListaEventos {
+
+QStringList Textos(const QByteArray& bytes);
+QByteArray Bytes(const QStringList& textos);
+
+// Whether an event text may name a file in the data folder: not blank, no
+// separator, "..", control character or <>:"|?*, no trailing blank or point,
+// not too long, every character in the code page.
+bool TextoSeguro(const QString& textoEvento);
+
+inline constexpr int NomeMaximo = 100;
+inline constexpr int TextoMaximo = 13 + NomeMaximo;  // "yyyy-mm-dd - " and the name
+inline const QString Proibidos = QStringLiteral("\\/<>:\"|?*");
+
+}  // namespace ListaEventos

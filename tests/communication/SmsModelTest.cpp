@@ -1,0 +1,334 @@
+// SMS and events without a window: the mobile number rules, the selections
+// and birthday rows, the date boxes, the bytes of the counter, event list and
+// attendance files, the event-name check and the collector bound.
+#include "communication/model/CodigoCobrador.h"
+#include "communication/model/ContadoresSms.h"
+#include "communication/model/Eventos.h"
+#include "communication/model/NumerosSms.h"
+#include "communication/model/SeleccaoSms.h"
+#include "platform/fs/WriteFaults.h"
+#include "platform/time/Clock.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Relogio {
+    explicit Relogio(const QDate& dia) { Clock::pin(QDateTime(dia, QTime(10, 0))); }
+    ~Relogio() { Clock::unpin(); }
+};
+
+QByteArray f64(double v)
+{
+    QByteArray b(8, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+QByteArray i16(qint16 v)
+{
+    QByteArray b(2, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+}  // namespace
+
+TEST(NumerosSms, CleaningAndValidityAsTheGridShowsThem)
+{
+    struct Caso {
+        const char* telemovel;
+        bool listado;
+        const char* limpo;
+        bool valido;
+    } casos[] = {
+        {"912 345 678", true, "912345678", true},  // groups of three
+        {"912.345.678", true, "912345678", true},
+        {"912,345,678", true, "912345678", true},
+        {"  961234567  ", true, "961234567", true},
+        {"+351 912 345 678", true, "+351912345678", true},
+        {"9123456789", true, "9123456789", false},  // ten digits beginning 9
+        {"213456789", true, "213456789", false},    // a landline
+        {"94 12 34 56", true, "94123456", false},   // 11 characters, 8 once cleaned
+        {"91234567", false, "91234567", false},     // eight characters: not listed
+        {"", false, "", false},
+        {"91234567a", true, "91234567a", false},  // no number
+        {"+44 7700 900123", true, "+447700900123", true},
+    };
+    for (const Caso& c : casos) {
+        const QString t = QString::fromUtf8(c.telemovel);
+        EXPECT_EQ(NumerosSms::Listavel(t), c.listado) << c.telemovel;
+        EXPECT_EQ(NumerosSms::Limpar(t), QString::fromUtf8(c.limpo)) << c.telemovel;
+        EXPECT_EQ(NumerosSms::Valido(NumerosSms::Limpar(t)), c.valido) << c.telemovel;
+    }
+}
+
+TEST(NumerosSms, TheManualRuleRemovesNothingAndAllowsLongNumbersBeginningNine)
+{
+    struct Caso {
+        const char* telemovel;
+        bool aceite;
+    } casos[] = {{"912345678", true},  {"9123456789", true}, {"+351912345678", true}, {"912 345 678", false},
+                 {"213456789", false}, {"91234567", false},  {"   ", false},          {"961234567 ", true}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(NumerosSms::ValidoManual(QString::fromUtf8(c.telemovel)), c.aceite) << c.telemovel;
+}
+
+TEST(NumerosSms, PrefixAndPersonalText)
+{
+    EXPECT_EQ(NumerosSms::Internacional("912345678", "+351"), "+351912345678");
+    EXPECT_EQ(NumerosSms::Internacional("+44123456789", "+351"), "+44123456789");
+    EXPECT_EQ(NumerosSms::Personalizar("Sócio [n]: deve [SALDO]. [N]", "12,50 €", "7"), "Sócio 7: deve 12,50 €. 7");
+    // A value holding a keyword is not searched again.
+    EXPECT_EQ(NumerosSms::Personalizar("[Saldo] [N]", "[N]", "5"), "[N] 5");
+}
+
+TEST(CodigoCobrador, TheBoundIsTheNumberBeforeTheDash)
+{
+    EXPECT_EQ(CodigoCobrador::Codigo("07 - Joaquim"), 7);
+    EXPECT_EQ(CodigoCobrador::Codigo("00 - Secretaria"), 0);
+    EXPECT_EQ(CodigoCobrador::Codigo("123 - Cobrador Novo"), 123);
+    EXPECT_EQ(CodigoCobrador::Codigo("12"), 12);
+    EXPECT_EQ(CodigoCobrador::Codigo("Sem código"), 0);
+}
+
+TEST(SeleccaoSms, BirthdayRowsStampsAndTheMends)
+{
+    const QDate hoje(2024, 3, 10);
+    const Relogio relogio(hoje);
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    const auto socio = [&](const char* nome, const char* nascimento, const char* tel = "912345678") {
+        const int n = b.member(QString::fromUtf8(nome));
+        b.ficha(n).DataNascimento = QString::fromUtf8(nascimento);
+        b.ficha(n).Telemovel = QString::fromUtf8(tel);
+        return n;
+    };
+    socio("Quinze Março", "15-03-1980");
+    socio("Hoje", "10-03-1990");
+    socio("Ontem", "09-03-1990");
+    socio("Fixo", "12-03-1970", "213456789");
+    socio("Curto", "12-03-1970", "91234567");
+    const int anulado = socio("Anulado", "12-03-1970");
+    b.cancel(anulado);
+    socio("Mal", "3-12-1970");
+    b.write();
+
+    const QList<SeleccaoSms::Linha> l = SeleccaoSms::ConsultarAniversarios({hoje, hoje.addDays(30), 1, 99}, hoje);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0].nome, "Hoje");
+    EXPECT_EQ(l[0].carimbo, "");
+    EXPECT_EQ(l[1].nome, "Fixo");
+    EXPECT_FALSE(l[1].valido);
+    EXPECT_EQ(l[2].nome, "Quinze Março");
+    EXPECT_EQ(l[2].aniversario, QDate(2024, 3, 15));
+    EXPECT_EQ(l[2].idade, 44);
+    EXPECT_EQ(l[2].nascimento, "15-03-1980");
+    EXPECT_EQ(l[2].carimbo, "20240315160500");
+    EXPECT_TRUE(l[2].valido);
+}
+
+TEST(SeleccaoSms, NextOccurrenceOverNewYearAndTwentyNinthOfFebruary)
+{
+    struct Caso {
+        const char* nascimento;
+        QDate de, ate;
+        QDate esperado;  // invalid: none
+    } casos[] = {
+        {"05-01-1950", {2024, 12, 20}, {2025, 1, 19}, {2025, 1, 5}},  // January, next year
+        {"25-12-1950", {2024, 12, 20}, {2025, 1, 19}, {2024, 12, 25}},
+        {"29-02-1960", {2025, 2, 20}, {2025, 3, 10}, {2025, 2, 28}},  // common year
+        {"29-02-1960", {2024, 2, 20}, {2024, 3, 10}, {2024, 2, 29}},  // leap year
+        {"01-03-1960", {2025, 2, 20}, {2025, 2, 28}, {}},
+        {"31-02-1960", {2025, 2, 1}, {2025, 3, 3}, {}},  // no date
+        {"", {2025, 2, 1}, {2025, 3, 3}, {}},
+    };
+    for (const Caso& c : casos) {
+        const std::optional<QDate> d = SeleccaoSms::ProximoAniversario(QString::fromUtf8(c.nascimento), c.de, c.ate);
+        EXPECT_EQ(d.value_or(QDate()), c.esperado) << c.nascimento;
+    }
+    EXPECT_EQ(SeleccaoSms::Carimbo(QDate(2025, 1, 5), QDate(2024, 12, 20)), "20250105160500");
+}
+
+TEST(SeleccaoSms, DateBoxes)
+{
+    const QDate hoje(2024, 3, 10);
+    EXPECT_FALSE(SeleccaoSms::SairData("10-03-2024", hoje));
+    const auto antes = SeleccaoSms::SairData("09-03-2024", hoje);
+    ASSERT_TRUE(antes);
+    EXPECT_EQ(antes->texto, "10-03-2024");
+    EXPECT_EQ(antes->mensagem, SeleccaoSms::DataAnterior);
+    EXPECT_TRUE(SeleccaoSms::SairData("", hoje));
+    EXPECT_FALSE(SeleccaoSms::SairDataFinal("10-03-2024", "09-04-2024", hoje));       // +30 kept
+    const auto longe = SeleccaoSms::SairDataFinal("10-03-2024", "10-04-2024", hoje);  // +31
+    ASSERT_TRUE(longe);
+    EXPECT_EQ(longe->texto, "31-03-2024");
+    EXPECT_EQ(longe->mensagem, SeleccaoSms::MaisDe30Dias);
+}
+
+TEST(SeleccaoSms, CriteriaAreInclusiveAndTheEmailFilterHolds)
+{
+    const Relogio relogio(QDate(2024, 3, 10));
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60).category(2, "Juvenil", 30).category(3, "Honorário", 0);
+    b.collector(7, "Joaquim").collector(123, "Cobrador Novo");
+    const auto socio = [&](const char* nome, int categoria, int cobrador) {
+        const int n = b.member(QString::fromUtf8(nome));
+        b.ficha(n).Telemovel = "912 345 678";
+        b.ficha(n).Categoria = qint16(categoria);
+        if (cobrador)
+            b.assignCollector(n, cobrador);
+        return n;
+    };
+    const int a = socio("A", 1, 0);
+    socio("B", 2, 7);
+    const int c = socio("C", 3, 123);
+    const int d = socio("D", 1, 0);
+    b.credit(d, "01-01-2024", 10);  // in credit: out with the default bounds
+    b.email(a, "a@exemplo.pt");
+    b.debit(c, "01-01-2024", 5);
+    b.write();
+
+    SeleccaoSms::Criterios cr;
+    cr.socioAte = 4;
+    QStringList nomes;
+    for (const SeleccaoSms::Linha& l : SeleccaoSms::Consultar(cr))
+        nomes << l.nome;
+    EXPECT_EQ(nomes, QStringList({"B"}));  // A has e-mail, C's collector is beyond 99, D is in credit
+    cr.soSemEmail = false;
+    cr.cobradorAte = 123;
+    nomes.clear();
+    for (const SeleccaoSms::Linha& l : SeleccaoSms::Consultar(cr))
+        nomes << l.nome;
+    EXPECT_EQ(nomes, QStringList({"A", "B", "C"}));
+    cr.cobradorDe = cr.cobradorAte = 7;
+    cr.categoriaDe = cr.categoriaAte = 2;
+    cr.socioDe = cr.socioAte = 2;
+    const QList<SeleccaoSms::Linha> so = SeleccaoSms::Consultar(cr);
+    ASSERT_EQ(so.size(), 1);
+    EXPECT_EQ(so[0].telemovel, "912345678");
+    EXPECT_TRUE(so[0].valido);
+    cr = {};
+    cr.socioAte = 4;
+    cr.soSemEmail = false;
+    cr.saldoDe = 5;
+    cr.saldoAte = 5;
+    cr.cobradorAte = 123;
+    ASSERT_EQ(SeleccaoSms::Consultar(cr).size(), 1);
+    EXPECT_EQ(SeleccaoSms::Consultar(cr)[0].saldo, 5);
+}
+
+TEST(ContadoresSms, BytesOfTheCounterFile)
+{
+    TempDataFolder pasta;
+    EXPECT_EQ(ContadoresSms::Ler().disponivel(), 0);  // missing: 0
+    ASSERT_FALSE((ContadoresSms{100, 30}.Gravar()));
+    QByteArray esperado(136, '\0');  // record 2 written at byte 128, its 8 bytes only
+    esperado.replace(0, 8, f64(100));
+    esperado.replace(128, 8, f64(30));
+    EXPECT_EQ(pasta.bytes("socsms.db_"), esperado);
+    ASSERT_FALSE(ContadoresSms::ContarEnviada());
+    const ContadoresSms c = ContadoresSms::Ler();
+    EXPECT_EQ(c.QuantidadeUtilizada, 31);
+    EXPECT_EQ(c.disponivel(), 69);
+    EXPECT_EQ(ContadoresSms::DoTexto(""), 0);
+    EXPECT_EQ(ContadoresSms::DoTexto(" 70 "), 70);
+}
+
+TEST(Eventos, NamesUnfitForAFileAreRefused)
+{
+    TempDataFolder pasta;
+    const QDate dia(2024, 3, 5);
+    const QStringList existentes = {"2024-03-05 - Assembleia Geral"};
+    struct Caso {
+        QString nome;
+        bool aceite;
+    } casos[] = {
+        {"Jantar de Natal", true},
+        {"Festa 2024 (sócios)", true},
+        {"a/b", false},
+        {"a\\b", false},
+        {"..", false},
+        {"x..y", false},
+        {"Tab\there", false},
+        {"<x>", false},
+        {"a:b", false},
+        {"\"x\"", false},
+        {"a|b", false},
+        {"a?", false},
+        {"a*", false},
+        {"Fim ", false},
+        {"Fim.", false},
+        {QString(101, u'x'), false},
+        {QString(100, u'x'), true},
+        {"", false},
+        {"   ", false},
+        {"Assembleia Geral", false},
+        {"Ελλάδα", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Eventos::Recusa(dia, c.nome, existentes).isEmpty(), c.aceite) << c.nome.toStdString();
+    EXPECT_FALSE(Eventos::Recusa(QDate(), "Jantar", existentes).isEmpty());
+    EXPECT_FALSE(Eventos::TextoSeguro("../../etc/passwd"));
+    EXPECT_TRUE(Eventos::TextoSeguro("2024-03-05 - Assembleia Geral"));
+}
+
+TEST(Eventos, BytesOfTheListAndAttendanceFiles)
+{
+    TempDataFolder pasta;
+    EXPECT_TRUE(Eventos::Ler().isEmpty());
+    const Eventos::Criacao c = Eventos::Criar(QDate(2024, 3, 5), "Assembleia Geral", 3);
+    ASSERT_FALSE(c.falha) << c.falha.text.toStdString();
+    EXPECT_EQ(c.texto, "2024-03-05 - Assembleia Geral");
+    EXPECT_EQ(pasta.bytes("Eventos.db_"), QByteArray("\"2024-03-05 - Assembleia Geral\"\r\n"));
+    EXPECT_EQ(pasta.bytes("2024-03-05 - Assembleia Geral.db_"), f64(1) + i16(0) + f64(2) + i16(0) + f64(3) + i16(0));
+    ASSERT_FALSE(Eventos::Criar(QDate(2024, 4, 1), "Festa de Sócios", 0).falha);
+    EXPECT_EQ(Eventos::Ler(), QStringList({"2024-03-05 - Assembleia Geral", "2024-04-01 - Festa de Sócios"}));
+    EXPECT_EQ(pasta.bytes("2024-04-01 - Festa de Sócios.db_"), QByteArray());
+    // The same text again is refused and leaves the attendance alone.
+    EXPECT_TRUE(Eventos::Criar(QDate(2024, 3, 5), "Assembleia Geral", 3).falha);
+
+    // A save writes the whole file: listed members present, the rest (0, 0),
+    // extended to the highest code listed, a member listed twice once.
+    ASSERT_FALSE(Eventos::Gravar(c.texto, {2, 5, 2}));
+    EXPECT_EQ(pasta.bytes("2024-03-05 - Assembleia Geral.db_"),
+              f64(0) + i16(0) + f64(2) + i16(-1) + f64(0) + i16(0) + f64(0) + i16(0) + f64(5) + i16(-1));
+    EXPECT_EQ(Eventos::Carregar(c.texto).codigos, QList<qint64>({2, 5}));
+    ASSERT_FALSE(Eventos::Gravar(c.texto, {}));
+    EXPECT_EQ(pasta.bytes("2024-03-05 - Assembleia Geral.db_"), QByteArray(50, '\0'));
+}
+
+TEST(Eventos, TornFilesFailedWritesAndDeletionKeepingOthers)
+{
+    TempDataFolder pasta;
+    const Eventos::Criacao c = Eventos::Criar(QDate(2024, 3, 5), "Assembleia Geral", 0);
+    ASSERT_FALSE(c.falha);
+    // A torn last record is not read.
+    pasta.writeBytes("2024-03-05 - Assembleia Geral.db_", f64(1) + i16(-1) + f64(2) + QByteArray("\xff", 1));
+    EXPECT_EQ(Eventos::Carregar(c.texto).codigos, QList<qint64>({1}));
+    EXPECT_FALSE(Eventos::Carregar("2024-01-01 - Nenhum").existe);
+
+    // A write that fails leaves the old file and says why.
+    const QByteArray antes = pasta.bytes("2024-03-05 - Assembleia Geral.db_");
+    {
+        const WriteFaults falha(WriteFaults::Counts{0, 1, 0});
+        const Failure f = Eventos::Gravar(c.texto, {1, 2, 3});
+        EXPECT_TRUE(f);
+    }
+    EXPECT_EQ(pasta.bytes("2024-03-05 - Assembleia Geral.db_"), antes);
+
+    // Another workstation adds an event meanwhile: deleting ours keeps it.
+    pasta.writeBytes("Eventos.db_", "\"2024-03-05 - Assembleia Geral\"\r\n\"2024-06-01 - Arraial\"\r\n");
+    ASSERT_FALSE(Eventos::Eliminar(c.texto));
+    EXPECT_EQ(pasta.bytes("Eventos.db_"), QByteArray("\"2024-06-01 - Arraial\"\r\n"));
+    EXPECT_FALSE(QFile::exists(pasta.file("2024-03-05 - Assembleia Geral.db_")));
+    // A hostile line in the list never opens a file outside the folder.
+    pasta.writeBytes("Eventos.db_", "\"../fora\"\r\n");
+    EXPECT_FALSE(Eventos::Carregar("../fora").existe);
+    EXPECT_TRUE(Eventos::Gravar("../fora", {1}));
+}
