@@ -24,6 +24,8 @@
 #include "layouts/windows/SocAk2.h"
 #include "layouts/windows/SocList.h"
 #include "listings/windows/RelacaoSocios.h"
+#include "members/windows/FrFoto.h"
+#include "members/windows/FrFoto2.h"
 #include "members/windows/SOC12.h"
 #include "members/windows/Soc841.h"
 #include "members/windows/Soc85.h"
@@ -42,8 +44,6 @@ const QList<Janela>& Janelas()
         // Member records
         {"SocNt1", "Bloco de Notas - De um Sócio", {"CodInt"}},
         {"SocNota1", "Bloco de Notas - De todos os Sócios em Geral", {}},
-        {"FrFoto", "Fotografia - Album", {}},
-        {"FrFoto2", "Fotografia - Listagem", {}},
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
         {"SocPort", "Mapas de Localização", {}},
         // Current accounts, payments and receipts
@@ -111,6 +111,8 @@ void RegistarJanelas(WindowRegistry& registry)
     soc331::Registar(registry);
     SOC12::Registar(registry);
     SocFt::Registar(registry);
+    FrFoto::Registar(registry);
+    FrFoto2::Registar(registry);
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
     registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
     Soc231B::Registar(registry);
