@@ -31,6 +31,7 @@
 #include "members/windows/Soc85.h"
 #include "members/windows/SocFt.h"
 #include "members/windows/SocObs.h"
+#include "members/windows/SocPort.h"
 #include "members/windows/soc151.h"
 #include "members/windows/soc57a.h"
 #include "members/windows/soc84.h"
@@ -45,7 +46,6 @@ const QList<Janela>& Janelas()
         {"SocNt1", "Bloco de Notas - De um Sócio", {"CodInt"}},
         {"SocNota1", "Bloco de Notas - De todos os Sócios em Geral", {}},
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
-        {"SocPort", "Mapas de Localização", {}},
         // Current accounts, payments and receipts
         // Debts and collection
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
@@ -113,6 +113,7 @@ void RegistarJanelas(WindowRegistry& registry)
     SocFt::Registar(registry);
     FrFoto::Registar(registry);
     FrFoto2::Registar(registry);
+    SocPort::Registar(registry);
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
     registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
     Soc231B::Registar(registry);
