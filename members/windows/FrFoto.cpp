@@ -125,11 +125,11 @@ QList<ControlDesenho> tabela()
          {},
          L::Width},
         {"Dunmar.LabelEscuro", "Fundo", {120, 600, W - 240, H - 1560}, Painel(Face), -1, {}, L::Width | L::Height},
-        {"Dunmar.LabelEscuro", "Fundo2", {120, H - 840, 5400, 600}, Painel(Face), -1, {}, L::Top},
-        legenda("Label1", "Nº de Sócios com Fotografia..:", {90, 30, 2400, 270}, "Fundo2"),
-        valor("Label10", "000", {2520, 30, 700, 270}, "Fundo2"),
-        legenda("Label2", "Nº de Sócios sem Fotografia..:", {90, 300, 2400, 270}, "Fundo2"),
-        valor("Label11", "000", {2520, 300, 700, 270}, "Fundo2"),
+        {"Dunmar.LabelEscuro", "Fundo2", {120, H - 840, 4200, 600}, Painel(Face), -1, {}, L::Top},
+        legenda("Label1", "Nº de Sócios com Fotografia..:", {90, 30, 3000, 270}, "Fundo2"),
+        valor("Label10", "000", {3180, 30, 900, 270}, "Fundo2"),
+        legenda("Label2", "Nº de Sócios sem Fotografia..:", {90, 300, 3000, 270}, "Fundo2"),
+        valor("Label11", "000", {3180, 300, 900, 270}, "Fundo2"),
         botao("Botao7", "Poster", {W - 6480, H - 780, 2160, 495}, "", L::Left | L::Top),
         botao("Botao2", "Imprimir", {W - 4200, H - 780, 1320, 495}, "", L::Left | L::Top),
         botao("Botao10", " Nova Consulta", {W - 2820, H - 780, 1320, 495}, "", L::Left | L::Top),
@@ -414,7 +414,7 @@ double FrFoto::codIntAtual() const
 
 void FrFoto::legendaPoster()
 {
-    if (m_consulta->isVisible())
+    if (m_consulta->isVisibleTo(this))
         return;
     setLegenda(QStringLiteral("Botao7"),
                EtiquetaPoster + Regional::formatNumber(AlbumFotografias::NumeroDoSocio(codIntAtual()), u"0"));
