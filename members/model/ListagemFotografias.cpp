@@ -56,38 +56,75 @@ QString dataInvertida(const QString& data)
     return d;
 }
 
+// The day of a "dd-mm-yyyy" date field as yyyymmdd, read from its stored
+// digits; none for any other text (the caller then asks ValorDatas, as for
+// every date).
+std::optional<int> diaRapido(const char* d)
+{
+    if (d[2] != '-' || d[5] != '-')
+        return std::nullopt;
+    int v[8];
+    const int at[8] = {6, 7, 8, 9, 3, 4, 0, 1};
+    for (int i = 0; i < 8; ++i) {
+        const char c = d[at[i]];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v[i] = c - '0';
+    }
+    const int ano = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], mes = v[4] * 10 + v[5], dia = v[6] * 10 + v[7];
+    if (mes < 1 || mes > 12 || dia < 1 || (dia > 28 && !QDate::isValid(ano, mes, dia)))
+        return std::nullopt;
+    return ano * 10000 + mes * 100 + dia;
+}
+
 }  // namespace
 
 std::vector<double> Saldos(const QDate& hoje)
 {
     const qint32 ultimo = std::max<qint32>(0, ContadorCodInt::UltimoNum().value_or(0));
-    std::vector<double> debitos(size_t(ultimo) + 1, 0), creditos(size_t(ultimo) + 1, 0);
+    struct Somas {
+        double debito = 0, credito = 0;
+    };
+    std::vector<Somas> somas(size_t(ultimo) + 1);
     if (GerirFicheiros::FicheiroExiste(MovimentoConta::fileName)) {
         const double dia = ValorDatas::ValorData(hoje.toString(QStringLiteral("dd-MM-yyyy")));
+        const int diaChave = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
         const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
-        f.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito,
-                     &MovimentoConta::Estado>([&](qint64, const MovimentoConta& m) {
+        // The numbers through the field list; the date is read from its stored
+        // digits, so 2,000,000 movements decode no text.
+        using Numeros =
+            Fields<&MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Estado>;
+        using Data = Fields<&MovimentoConta::Data>;
+        const Numeros::Places& em = Numeros::places();
+        const FieldPlace& data = Data::places()[0];
+        MovimentoConta m;
+        f.scan([&](qint64, QByteArrayView bytes) {
+            Numeros::apply(em, bytes.data(), 0, m);
             if (m.Estado != MovimentoConta::EstadoValido || !(m.CodInt >= 0) || m.CodInt > 2147483647.0)
                 return true;
-            if (ValorDatas::ValorData(m.Data) > dia)
-                return true;
+            if (const std::optional<int> d = diaRapido(bytes.data() + data.offset)) {
+                if (*d > diaChave)
+                    return true;
+            } else {
+                Data::apply(Data::places(), bytes.data(), 0, m);
+                if (ValorDatas::ValorData(m.Data) > dia)
+                    return true;
+            }
             // Grown by the codes met: a counter left behind (or missing) must
             // not show a member who owes money with a balance of 0.
             const size_t i = size_t(m.CodInt);
-            if (i >= debitos.size()) {
-                const size_t n = std::max(i + 1, debitos.size() * 2);
-                debitos.resize(n, 0);
-                creditos.resize(n, 0);
-            }
-            debitos[i] += m.Debito;
-            creditos[i] += m.Credito;
+            if (i >= somas.size())
+                somas.resize(std::max(i + 1, somas.size() * 2));
+            somas[i].debito += m.Debito;
+            somas[i].credito += m.Credito;
             return true;
         });
         f.check();
     }
-    for (size_t i = 0; i < debitos.size(); ++i)
-        debitos[i] -= creditos[i];
-    return debitos;
+    std::vector<double> saldos(somas.size());
+    for (size_t i = 0; i < somas.size(); ++i)
+        saldos[i] = somas[i].debito - somas[i].credito;
+    return saldos;
 }
 
 double MaiorNumero()

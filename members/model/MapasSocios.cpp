@@ -17,6 +17,7 @@
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace MapasSocios {
@@ -211,26 +212,90 @@ std::optional<QString> ChavePostal(const QString& localidade)
     return resto.size() == 3 && soDigitos(resto) ? zona + resto : zona;
 }
 
+namespace {
+
+// The digit value of a character, -1 for any other.
+int digito(QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1; }
+
+// The number of `n` digits of `t` from `de`, or -1 when one is no digit.
+int digitos(const QString& t, qsizetype de, int n)
+{
+    if (t.size() < de + n)
+        return -1;
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const int d = digito(t[de + i]);
+        if (d < 0)
+            return -1;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+}  // namespace
+
+void ContagemPostal::juntar(const QString& chave, int n)
+{
+    const int zona = digitos(chave, 0, 4);
+    if (zona < 0)
+        return;
+    const int resto = chave.size() == 7 ? digitos(chave, 4, 3) : -1;
+    if (resto >= 0)
+        m_codigos.insert(m_codigos.end(), size_t(std::max(0, n)), zona * 1000 + resto);
+    else if (chave.size() == 4)
+        m_zonas[size_t(zona)] += n;
+    ordenar();
+}
+
+void ContagemPostal::ordenar() { std::sort(m_codigos.begin(), m_codigos.end()); }
+
 ContagemPostal ContagemPostal::Ler()
 {
     ContagemPostal c;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     socios.scanFields<&FichaSocio::CodInt, &FichaSocio::Localidade, &FichaSocio::Estado>(
         [&](qint64, const FichaSocio& f) {
-            if (f.activo())
-                if (const std::optional<QString> chave = ChavePostal(f.Localidade))
-                    c.juntar(*chave);
+            if (!f.activo())
+                return true;
+            // The key rule of ChavePostal, on the digits themselves.
+            const int zona = digitos(f.Localidade, 0, 4);
+            if (zona < 0)
+                return true;
+            const int resto = digitos(f.Localidade, 5, 3);
+            if (resto >= 0)
+                c.m_codigos.push_back(zona * 1000 + resto);
+            else
+                ++c.m_zonas[size_t(zona)];
             return true;
         });
+    c.ordenar();
     return c;
 }
 
 int ContagemPostal::contar(const QString& codigo) const
 {
-    int n = 0;
-    for (auto it = m_chaves.lower_bound(codigo); it != m_chaves.end() && it->first.startsWith(codigo); ++it)
-        n += it->second;
-    return n;
+    const qsizetype n = codigo.size();
+    if (n > 7)
+        return 0;
+    const int valor = n == 0 ? 0 : digitos(codigo, 0, int(n));
+    if (valor < 0)
+        return 0;
+    int total = 0;
+    // Seven-digit keys whose first n digits are the code's.
+    int escala7 = 1;
+    for (qsizetype i = n; i < 7; ++i)
+        escala7 *= 10;
+    total += int(std::lower_bound(m_codigos.begin(), m_codigos.end(), (valor + 1) * escala7) -
+                 std::lower_bound(m_codigos.begin(), m_codigos.end(), valor * escala7));
+    // Zone keys, for a code of four digits or fewer.
+    if (n <= 4) {
+        int escala4 = 1;
+        for (qsizetype i = n; i < 4; ++i)
+            escala4 *= 10;
+        for (int z = valor * escala4; z < (valor + 1) * escala4; ++z)
+            total += m_zonas[size_t(z)];
+    }
+    return total;
 }
 
 void Contar(std::vector<Linha>& linhas, const ContagemPostal& contagem)

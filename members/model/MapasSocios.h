@@ -65,16 +65,21 @@ Failure GravarLocalidades(const QString& ficheiro, const std::vector<Linha>& lin
 // no number.
 std::optional<QString> ChavePostal(const QString& localidade);
 
-// The active members by postal key, from one pass over the member file.
+// The active members by postal key, from one pass over the member file. The
+// keys are kept as numbers (a zone of four digits, a code of seven), so the
+// pass allocates nothing per member, and a locality's code selects a range of
+// them: every key whose digits begin with the code's.
 class ContagemPostal {
 public:
     static ContagemPostal Ler();
-    void juntar(const QString& chave, int n = 1) { m_chaves[chave] += n; }
+    void juntar(const QString& chave, int n = 1);
     // Members whose key begins with `codigo` (an empty code counts every key).
     int contar(const QString& codigo) const;
 
 private:
-    std::map<QString, int> m_chaves;
+    void ordenar();
+    std::vector<int> m_zonas = std::vector<int>(10000, 0);  // members whose key is the zone alone
+    std::vector<int> m_codigos;                             // 7-digit keys, one a member, sorted
 };
 
 void Contar(std::vector<Linha>& linhas, const ContagemPostal& contagem);
