@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -211,4 +212,30 @@ TEST_F(JanelasFotografias, TheAlbumDrawsCellsCountsAndPostersWhereTheLastPrintWe
     EXPECT_EQ(grelha->Rows(), 1);
     EXPECT_EQ(grelha->TextMatrix(0, 0), QString::number(s));
     EXPECT_TRUE(grelha->TextMatrix(0, 1).isEmpty());
+}
+
+TEST_F(JanelasFotografias, CancelarStopsARunningAlbumQueryAndKeepsTheCellsDrawn)
+{
+    DataFolderBuilder b;
+    for (int i = 1; i <= 4000; ++i)
+        b.member(QStringLiteral("Sócio %1 Apelido").arg(i));
+    b.write();
+    WindowBase* w = abrirMenu("mnu0401111", "FrFoto");
+    ASSERT_TRUE(w);
+    QTest::mouseClick(c(w, QStringLiteral("Option1")), Qt::LeftButton, {}, QPoint(5, 5));
+    // "Cancelar" as soon as the query first lets events through.
+    QTimer::singleShot(0, w, [w] { clicar(w, QStringLiteral("Botao9")); });
+    clicar(w, QStringLiteral("Botao8"));
+    auto* grelha = static_cast<MSFlexGrid*>(c(w, QStringLiteral("Grid1")));
+    EXPECT_TRUE(grelha->isVisible());
+    EXPECT_FALSE(c(w, QStringLiteral("FRA1"))->isVisible());
+    int cheias = 0;
+    for (int r = 0; r < grelha->Rows(); ++r)
+        for (int k = 0; k < grelha->Cols(); ++k)
+            cheias += !grelha->TextMatrix(r, k).isEmpty();
+    EXPECT_GT(cheias, 0);
+    EXPECT_LT(cheias, 4000);
+    // The cells kept are the first members by number, in order.
+    EXPECT_EQ(grelha->TextMatrix(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(legenda(w, QStringLiteral("Label11")).toInt(), cheias);
 }
