@@ -424,7 +424,7 @@ void SocPort::Centrar()
 {
     m_frame1->setGeometry(m_frame1->parentWidget()->rect().adjusted(4, 4, -4, -4));
     int x = (m_frame1->width() - m_p1s->width()) / 2, y = m_p1s->y();
-    if (m_p1s->geometry().bottom() < 0 || m_p1s->geometry().right() < 0 || m_p1s->y() > m_frame1->height())
+    if (m_p1s->geometry().bottom() < 0 || m_p1s->geometry().right() < 0)
         y = (m_frame1->height() - m_p1s->height()) / 2;
     m_p1s->move(x, y);
 }
