@@ -28,11 +28,14 @@
 #include "layouts/windows/SocAk2.h"
 #include "layouts/windows/SocList.h"
 #include "listings/windows/RelacaoSocios.h"
+#include "members/windows/FrFoto.h"
+#include "members/windows/FrFoto2.h"
 #include "members/windows/SOC12.h"
 #include "members/windows/Soc841.h"
 #include "members/windows/Soc85.h"
 #include "members/windows/SocFt.h"
 #include "members/windows/SocObs.h"
+#include "members/windows/SocPort.h"
 #include "members/windows/soc151.h"
 #include "members/windows/soc57a.h"
 #include "members/windows/soc84.h"
@@ -46,10 +49,7 @@ const QList<Janela>& Janelas()
         // Member records
         {"SocNt1", "Bloco de Notas - De um Sócio", {"CodInt"}},
         {"SocNota1", "Bloco de Notas - De todos os Sócios em Geral", {}},
-        {"FrFoto", "Fotografia - Album", {}},
-        {"FrFoto2", "Fotografia - Listagem", {}},
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
-        {"SocPort", "Mapas de Localização", {}},
         // Current accounts, payments and receipts
         // Debts and collection
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
@@ -108,6 +108,9 @@ void RegistarJanelas(WindowRegistry& registry)
     soc331::Registar(registry);
     SOC12::Registar(registry);
     SocFt::Registar(registry);
+    FrFoto::Registar(registry);
+    FrFoto2::Registar(registry);
+    SocPort::Registar(registry);
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
     registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
     Soc231B::Registar(registry);

@@ -5,6 +5,8 @@
 #include "bank/model/FichaBancaria.h"
 #include "bank/model/SituacaoMovimento.h"
 #include "bank/model/nibS.h"
+#include "core/files/RecordFile.h"
+#include "members/model/FichaSocio.h"
 #include "members/model/NotaSocio.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -176,6 +180,8 @@ public:
             return fail(error, QStringLiteral("the member files"));
         if (!writeNotes())
             return fail(error, NotaSocio::fileName);
+        if (!writePhotos())
+            return fail(error, FotoSocio::fileName);
         if (!writeBankTables())
             return fail(error, QStringLiteral("the bank tables"));
         if (!ContadorCodInt::GravarUltimoNum(m_options.members))
@@ -442,6 +448,40 @@ private:
                                                        10, QLatin1Char('0'));
         ps2.CodEntidadeCredora = QStringLiteral("104321");
         return branches.finish() && texts.finish() && ps2.Gravar();
+    }
+
+    // Photos of the first members (drawn portraits in "fotos"), so that the
+    // photo album and listing have something to show. Drawn from the member's
+    // code alone: the random sequence of everything else stays as it was.
+    bool writePhotos()
+    {
+        const int n = std::min(m_options.members, 40);
+        if (n < 1)
+            return true;
+        if (!QDir().mkpath(QStringLiteral("fotos")))
+            return false;
+        RecordFile fotos(FotoSocio::fileName, FotoSocio::length);
+        for (int codInt = 1; codInt <= n; ++codInt) {
+            QImage img(150, 180, QImage::Format_RGB32);
+            img.fill(QColor::fromHsv((codInt * 47) % 360, 40, 235));
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromHsv((codInt * 47 + 180) % 360, 120, 120));
+            p.drawEllipse(QRectF(20, 120, 110, 110));
+            p.setBrush(QColor(0xE8, 0xC4, 0xA0));
+            p.drawEllipse(QRectF(45, 35, 60, 75));
+            p.end();
+            const QString nome = QStringLiteral("fotos/socio%1.png").arg(codInt);
+            if (!img.save(nome, "PNG"))
+                return false;
+            FotoSocio f;
+            f.CodInt = codInt;
+            f.CaminhoFoto = QStringLiteral("fotos\\socio%1.png").arg(codInt);
+            if (!fotos.write(codInt, f))
+                return false;
+        }
+        return fotos.flush();
     }
 
     // A few notes about members: one for today (the main window's note alert

@@ -1,0 +1,286 @@
+// The location maps window and its locality editor as a user meets them: the
+// built-in map with its localities and counts, the badges as drawn (pixel
+// probes), user maps at level 9, and the editor's clicks, typing, drags and
+// deletions checked in the localities file.
+#include "OCX/Quilla/Txt.h"
+#include "OCX/frame/PushButton.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/VaCrv.h"
+#include "members/model/MapasSocios.h"
+#include "members/windows/SocPort.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+#include "tests/core/mainwindow/MainWindowSupport.h"
+#include "tests/support/DataFolderBuilder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class JanelaMapas : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        ImpreCxTxt::closeSpool();
+        MainWindowTest::TearDown();
+    }
+    SocPort* abrir(const char* nivel = "9")
+    {
+        soc* principal = start();
+        principal->Nivel()->setCaption(QString::fromLatin1(nivel));
+        auto* w = static_cast<SocPort*>(WindowRegistry::instance().load(QStringLiteral("SocPort")));
+        w->show();
+        QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+        return w;
+    }
+    static QWidget* c(WindowBase* w, const QString& nome) { return Controlo(*w, nome); }
+    static QString legenda(WindowBase* w, const QString& nome) { return c(w, nome)->property("Caption").toString(); }
+    static void clicar(WindowBase* w, const QString& nome)
+    {
+        QWidget* b = c(w, nome);
+        ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << nome.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    }
+    static void teclar(WindowBase* w, const QString& nome, const QString& texto)
+    {
+        QLineEdit* e = static_cast<Txt*>(c(w, nome))->box();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, texto);
+    }
+    static MSFlexGrid* grelha(WindowBase* w) { return static_cast<MSFlexGrid*>(c(w, QStringLiteral("Grid1"))); }
+    static int linhaDe(MSFlexGrid* g, const QString& codigo)
+    {
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, 1) == codigo)
+                return r;
+        return -1;
+    }
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const Message& m : messages)
+            t << m.text;
+        return t;
+    }
+    // The widest run of red pixels on the row through a point.
+    static int vermelhoEm(const QImage& img, int x, int y)
+    {
+        const auto vermelho = [&](int px) { return px >= 0 && px < img.width() && img.pixelColor(px, y) == Qt::red; };
+        int a = x, b = x;
+        while (vermelho(a - 1) || vermelho(a - 2))
+            --a;
+        while (vermelho(b + 1) || vermelho(b + 2))
+            ++b;
+        return vermelho(a) ? b - a + 1 : 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(JanelaMapas, TheBuiltInMapOpensWithItsTownsAndCountsAndPrintsTheTable)
+{
+    DataFolderBuilder b;
+    for (const char* l : {"8200-514 Albufeira", "8200-100 Albufeira", "8000-001 Faro", "Sem código"})
+        b.ficha(b.member(QStringLiteral("S"))).Localidade = QString::fromLatin1(l);
+    b.write();
+    SocPort* w = abrir();
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("socLocalPortugal.dat"))));
+    EXPECT_EQ(static_cast<QComboBox*>(c(w, QStringLiteral("Combo1")))->currentText(), QStringLiteral("01-Portugal"));
+    EXPECT_EQ(legenda(w, QStringLiteral("LB2")), QStringLiteral("Localização de Sócios no Continente"));
+    EXPECT_EQ(w->desenho().size(), QSize(883, 1850));
+    MSFlexGrid* g = grelha(w);
+    ASSERT_EQ(g->Rows(), int(MapasSocios::LocalidadesPortugal().size()) + 1);
+    EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("Albufeira"));  // sorted by name
+    EXPECT_EQ(g->TextMatrix(linhaDe(g, QStringLiteral("8200")), 4), QStringLiteral("2"));
+    EXPECT_EQ(g->TextMatrix(linhaDe(g, QStringLiteral("8000")), 4), QStringLiteral("1"));
+    EXPECT_EQ(g->TextMatrix(linhaDe(g, QStringLiteral("1000")), 4), QStringLiteral("0"));
+    auto* zoom = static_cast<QComboBox*>(c(w, QStringLiteral("Combo2")));
+    EXPECT_EQ(zoom->count(), 66);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("100"));
+    zoom->setCurrentText(QStringLiteral("50"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("P1s"))->width(), 441);
+
+    // The built-in map cannot be altered.
+    clicar(w, QStringLiteral("BtImg6"));
+    EXPECT_EQ(textos(), QStringList{"Este mapa não pode ser alterado."});
+
+    clicar(w, QStringLiteral("Botao2"));
+    auto* v = static_cast<VaCrv*>(loaded(QStringLiteral("VaCrv")));
+    ASSERT_TRUE(v);
+    QStringList tabela;
+    for (const CxTxt& cx : ImpreCxTxt::readSpool(v->Directorio()->caption()))
+        if (cx.Tipo == u"diminui")
+            tabela << cx.Texto;
+    EXPECT_EQ(tabela, (QStringList{"Albufeira", "Faro"}));
+}
+
+TEST_F(JanelaMapas, BadgesGrowWithTheCountAndStopAtTenThousand)
+{
+    QImage branco(1200, 400, QImage::Format_RGB32);
+    branco.fill(Qt::white);
+    std::vector<MapasSocios::Linha> linhas;
+    const int contagens[] = {1, 10, 100, 1000, 10000};
+    for (int i = 0; i < 5; ++i)
+        linhas.push_back({QStringLiteral("Lugar"), QStringLiteral("8200"), QString::number(600 + i * 3300),
+                          QStringLiteral("600"), contagens[i]});
+    const QImage d = MapasSocios::Desenhar(branco, linhas);
+    const QFontMetricsF medida([] {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(11);
+        f.setBold(true);
+        return f;
+    }());
+    int anterior = 0;
+    for (int i = 0; i < 5; ++i) {
+        const auto e = MapasSocios::EmblemaDe(contagens[i]);
+        const int cx = int((600 + i * 3300) / 15.0 + medida.horizontalAdvance(QStringLiteral("Lugar")) / 2);
+        const int cy = int((600 + (e ? e->dy : 380)) / 15.0);
+        // Just above the digits, inside the red disc.
+        const int largura = vermelhoEm(d, cx, cy - 6);
+        if (i < 4) {
+            EXPECT_GT(largura, anterior) << contagens[i];
+            EXPECT_NEAR(largura, 2 * std::sqrt(std::pow(e->raios[2] / 15.0, 2) - 36), 4) << contagens[i];
+        } else {
+            EXPECT_EQ(largura, 0);
+        }
+        anterior = largura;
+    }
+}
+
+TEST_F(JanelaMapas, UserMapsAreAddedAtLevelNineAndShowNothingOfAnotherMap)
+{
+    QImage img(300, 200, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    ASSERT_TRUE(img.save(folder.file(QStringLiteral("braga.png"))));
+    SocPort* w = abrir();
+    clicar(w, QStringLiteral("BtImg2"));
+    teclar(w, QStringLiteral("Txt3"), QStringLiteral("Braga"));
+    teclar(w, QStringLiteral("Txt2"), QStringLiteral("braga.png"));
+    clicar(w, QStringLiteral("BtImg5"));
+    auto* mapas = static_cast<QComboBox*>(c(w, QStringLiteral("Combo1")));
+    EXPECT_EQ(mapas->currentText(), QStringLiteral("02-Braga"));
+    EXPECT_EQ(legenda(w, QStringLiteral("LB2")), QStringLiteral("Localização de Sócios - Braga"));
+    EXPECT_EQ(w->desenho().size(), QSize(300, 200));
+    EXPECT_EQ(w->desenho().pixelColor(10, 10), QColor(Qt::green));
+    EXPECT_EQ(grelha(w)->Rows(), 1);
+    // A second map whose picture is missing: an empty surface, not Braga.
+    clicar(w, QStringLiteral("BtImg2"));
+    teclar(w, QStringLiteral("Txt3"), QStringLiteral("Faro"));
+    teclar(w, QStringLiteral("Txt2"), QStringLiteral("nao_existe.png"));
+    clicar(w, QStringLiteral("BtImg5"));
+    EXPECT_EQ(mapas->currentText(), QStringLiteral("03-Faro"));
+    EXPECT_NE(w->desenho().pixelColor(10, 10), QColor(Qt::green));
+    // Back to the built-in map: it cannot be altered; Braga can.
+    mapas->setCurrentIndex(0);
+    emit mapas->activated(0);
+    clicar(w, QStringLiteral("BtImg6"));
+    EXPECT_EQ(textos(), QStringList{"Este mapa não pode ser alterado."});
+    mapas->setCurrentIndex(1);
+    emit mapas->activated(1);
+    clicar(w, QStringLiteral("BtImg6"));
+    EXPECT_TRUE(c(w, QStringLiteral("FrMapa"))->isVisible());
+    EXPECT_EQ(static_cast<Txt*>(c(w, QStringLiteral("Txt3")))->Texto(), QStringLiteral("Braga"));
+
+    // Below level 9 the map is shown, but not added, altered or edited.
+    unloadAllBut(QStringLiteral("soc"));
+    SocPort* w2 = abrir("5");
+    for (const char* nome : {"BtImg2", "BtImg6", "Botao3"})
+        EXPECT_FALSE(c(w2, QLatin1String(nome))->isVisible()) << nome;
+    EXPECT_TRUE(c(w2, QStringLiteral("Botao2"))->isVisible());
+}
+
+TEST_F(JanelaMapas, TheEditorAddsMovesDeletesAndWritesTheFileOnlyWhenChanged)
+{
+    DataFolderBuilder b;
+    for (const char* l : {"8200-514 Albufeira", "8200-514 Albufeira", "8200-100 Albufeira"})
+        b.ficha(b.member(QStringLiteral("S"))).Localidade = QString::fromLatin1(l);
+    b.write();
+    QImage img(600, 400, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ASSERT_TRUE(img.save(folder.file(QStringLiteral("algarve.png"))));
+    ASSERT_EQ(MapasSocios::GravarMapa(0, QStringLiteral("Algarve"), QStringLiteral("algarve.png"), nullptr), 1);
+    // Written by hand, unquoted: a file nobody changes keeps its bytes.
+    const QByteArray original = "100,200,8200,Albufeira\r\n3000,900,8000,Faro\r\n";
+    folder.writeBytes(QStringLiteral("SocMapa2.db_"), original);
+
+    SocPort* w = abrir();
+    auto* mapas = static_cast<QComboBox*>(c(w, QStringLiteral("Combo1")));
+    mapas->setCurrentIndex(1);
+    emit mapas->activated(1);
+    MSFlexGrid* g = grelha(w);
+    ASSERT_EQ(g->Rows(), 3);
+    EXPECT_EQ(g->TextMatrix(linhaDe(g, QStringLiteral("8200")), 4), QStringLiteral("3"));
+
+    clicar(w, QStringLiteral("Botao3"));
+    clicar(w, QStringLiteral("Botao5"));
+    EXPECT_EQ(folder.bytes(QStringLiteral("SocMapa2.db_")), original);
+
+    // A click on the map, a code and a name, "Gravar".
+    clicar(w, QStringLiteral("Botao3"));
+    auto* pt1 = w->findChild<QLabel*>(QStringLiteral("PT1"));
+    ASSERT_TRUE(pt1 && pt1->isVisible());
+    QTest::mousePress(pt1, Qt::LeftButton, {}, QPoint(200, 100));
+    QTest::mouseRelease(pt1, Qt::LeftButton, {}, QPoint(200, 100));
+    EXPECT_EQ(legenda(w, QStringLiteral("Label3")), QStringLiteral("3000"));
+    EXPECT_EQ(legenda(w, QStringLiteral("Label4")), QStringLiteral("1500"));
+    teclar(w, QStringLiteral("Loca"), QStringLiteral("8200"));
+    teclar(w, QStringLiteral("Txt1"), QStringLiteral("Outra"));
+    c(w, QStringLiteral("Botao5"))->setFocus();  // leaving the boxes enables "Gravar"
+    clicar(w, QStringLiteral("Botao4"));
+    EXPECT_EQ(textos(), QStringList{"O código postal já existe!"});
+    teclar(w, QStringLiteral("Loca"), QStringLiteral("8200514"));
+    c(w, QStringLiteral("Botao5"))->setFocus();
+    clicar(w, QStringLiteral("Botao4"));
+    ASSERT_EQ(g->Rows(), 4);
+    const int nova = linhaDe(g, QStringLiteral("8200514"));
+    EXPECT_EQ(g->TextMatrix(nova, 0), QStringLiteral("Outra"));
+    EXPECT_EQ(g->TextMatrix(nova, 3), QStringLiteral("1100"));
+    EXPECT_EQ(g->TextMatrix(nova, 4), QStringLiteral("2"));
+    EXPECT_EQ(legenda(w, QStringLiteral("Botao4")), QStringLiteral("Gravado"));
+    EXPECT_TRUE(w->alterou());
+
+    // Drag Faro's label 20 pixels right: its row follows.
+    QLabel* faro = nullptr;
+    for (QLabel* l : pt1->findChildren<QLabel*>(QStringLiteral("NomLc")))
+        if (l->property("Tag").toString() == u"8000" && l->isVisible())
+            faro = l;
+    ASSERT_TRUE(faro);
+    QTest::mousePress(faro, Qt::LeftButton, {}, QPoint(2, 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(22, 2), faro->mapToGlobal(QPointF(22, 2)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(faro, &move);
+    QTest::mouseRelease(faro, Qt::LeftButton, {}, QPoint(22, 2));
+    EXPECT_EQ(g->TextMatrix(linhaDe(g, QStringLiteral("8000")), 2), QStringLiteral("3300"));
+
+    clicar(w, QStringLiteral("Botao5"));
+    EXPECT_FALSE(w->alterou());
+    const std::vector<MapasSocios::Linha> escritas = MapasSocios::LerLocalidades(QStringLiteral("SocMapa2.db_"));
+    ASSERT_EQ(escritas.size(), 3u);
+    for (const MapasSocios::Linha& l : escritas) {
+        const int r = linhaDe(g, l.codigo);
+        ASSERT_GT(r, 0);
+        EXPECT_EQ(l.localidade, g->TextMatrix(r, 0));
+        EXPECT_EQ(l.x, g->TextMatrix(r, 2));
+        EXPECT_EQ(l.y, g->TextMatrix(r, 3));
+    }
+
+    // Every row deleted in the table: an empty file, a bare map.
+    clicar(w, QStringLiteral("Botao3"));
+    clicar(w, QStringLiteral("Botao6"));
+    g->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        g->setRow(1);
+        QTest::keyClick(g, Qt::Key_Delete);
+    }
+    EXPECT_EQ(g->Rows(), 1);
+    clicar(w, QStringLiteral("Botao5"));
+    EXPECT_TRUE(folder.bytes(QStringLiteral("SocMapa2.db_")).isEmpty());
+}
