@@ -6,6 +6,7 @@
 #include "accounts/windows/SocNtRec.h"
 #include "accounts/windows/soc32.h"
 #include "bank/windows/Soc814.h"
+#include "collection/windows/Soc35.h"
 #include "collection/windows/soc331.h"
 #include "communication/windows/SocCirc.h"
 #include "core/windows/Ajudar2.h"
@@ -49,7 +50,6 @@ const QList<Janela>& Janelas()
         // Current accounts, payments and receipts
         // Debts and collection
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
-        {"Soc35", "Balancete de Sócios", {}},
         {"Soc5903b", "Pedidos de Liquidação", {"CodInt"}},
         {"Soc040811", "Mapa de Cobrança - Geral p/ Saldos c/corrente", {}},
         {"soc040812", "Mapa de Cobrança - Discriminado doc. a doc.", {}},
@@ -109,6 +109,7 @@ void RegistarJanelas(WindowRegistry& registry)
     RelacaoSocios::Registar(registry);
     Pesq::Registar(registry);
     soc331::Registar(registry);
+    Soc35::Registar(registry);
     SOC12::Registar(registry);
     SocFt::Registar(registry);
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
