@@ -465,3 +465,79 @@ TEST_F(BalanceteTest, StatisticsCountTheRowsChartThemAndWriteMissingBarPictures)
     EXPECT_TRUE(t.contains(QStringLiteral("160")));  // the printed axis goes to 8 cm
     EXPECT_EQ(t.count(QStringLiteral("5")), 3);      // the year count of "0" and both totals
 }
+
+using MapaTest = SaldosTest;
+
+TEST_F(MapaTest, ZeroBalancesOutANegativeOneLowersTheCarriedTotalAndTheHeadingSorts)
+{
+    const int ana = b.member(QStringLiteral("Ana Silva"), QStringLiteral("1"));
+    const int rui = b.member(QStringLiteral("Rui Sá"), QStringLiteral("2"));
+    const int bia = b.member(QStringLiteral("Bia Costa"), QStringLiteral("3"));
+    const int ze = b.member(QStringLiteral("Zé Neves"), QStringLiteral("4"));
+    b.debit(ana, "01-01-2026", 10.0);
+    b.debit(rui, "01-01-2026", 5.0);
+    b.credit(rui, "02-01-2026", 5.0);
+    b.credit(bia, "03-01-2026", 3.0);
+    b.debit(ze, "16-03-2026", 8.0);  // after the cut-off
+    b.annul(b.debit(ze, "01-03-2026", 9.0));
+    b.write();
+    ASSERT_TRUE(abrir("mnu040811", "Soc040811"));
+    EXPECT_EQ(Controlo<Txt>(*w, "DataB")->Texto(), QStringLiteral("15-03-2026"));
+    EXPECT_EQ(grelha()->TextMatrix(0, 2), QStringLiteral("Valor a Cobrar"));
+    consultar();
+    EXPECT_EQ(coluna(0), (QStringList{"1", "3"}));
+    EXPECT_EQ(linha(1), (QStringList{"1", "Ana Silva", "10,00", "___________________", "______________",
+                                     "___/___/______", "€________,____"}));
+    EXPECT_EQ(linha(3)[2], QStringLiteral("-3,00"));
+    EXPECT_EQ(legenda("TdebT"), QStringLiteral("10,00"));
+    EXPECT_EQ(legenda("TCreT"), QStringLiteral("3,00"));
+    EXPECT_EQ(legenda("TSaldT"), QStringLiteral("7,00"));
+
+    clicarCabecalho(0, 2);
+    EXPECT_EQ(coluna(0), (QStringList{"3", "1"}));
+    clicar("Botao4");
+    Controlo<QRadioButton>(*w, "Option2")->click();
+    EXPECT_EQ(coluna(1), (QStringList{"Ana Silva", "Bia Costa"}));
+
+    const QList<Caixa> l = previsao();
+    EXPECT_EQ(paginas(l), 1);
+    const QStringList t = textos(l, 1);
+    EXPECT_TRUE(t.contains(QStringLiteral("Mapa de Cobrança em 15-03-2026")));
+    EXPECT_TRUE(t.contains(QStringLiteral(" Valor por Receber")));
+    EXPECT_TRUE(t.contains(QStringLiteral("7,00 €")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Total Recebido")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Página nº1 de 1")));
+}
+
+TEST_F(MapaTest, FortyRowsLeaveTheClosingLineAloneOnPageTwoAndAnEmptyMapPrintsOnePage)
+{
+    for (int i = 1; i <= 40; ++i)
+        b.debit(b.member(QStringLiteral("Sócio %1").arg(i, 2, 10, QLatin1Char('0')), QString::number(i)),
+                "01-01-2026", 2.0);
+    b.write();
+    ASSERT_TRUE(abrir("mnu040811", "Soc040811"));
+    consultar();
+    ASSERT_EQ(grelha()->Rows(), 41);
+    QList<Caixa> l = previsao();
+    EXPECT_EQ(paginas(l), 2);
+    EXPECT_TRUE(textos(l, 1).contains(QStringLiteral("A transportar")));
+    EXPECT_TRUE(textos(l, 1).contains(QStringLiteral("80,00 €")));
+    EXPECT_TRUE(textos(l, 1).contains(QStringLiteral("Página nº1 de 2")));
+    const QStringList p2 = textos(l, 2);
+    EXPECT_TRUE(p2.contains(QStringLiteral("Nome do Sócio")));
+    EXPECT_TRUE(p2.contains(QStringLiteral(" Valor por Receber")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("Página nº2 de 2")));
+    for (const QString& x : p2)
+        EXPECT_FALSE(x.startsWith(QStringLiteral("Sócio "))) << x.toStdString();
+
+    clicar("Botao8");
+    teclar("Socio1", QStringLiteral("500"));
+    teclar("Socio2", QStringLiteral("600"));
+    consultar();
+    EXPECT_EQ(grelha()->Rows(), 1);
+    l = previsao();
+    EXPECT_EQ(paginas(l), 1);
+    EXPECT_TRUE(textos(l, 1).contains(QStringLiteral(" Valor por Receber")));
+    EXPECT_TRUE(textos(l, 1).contains(QStringLiteral("0,00 €")));
+    EXPECT_TRUE(textos(l, 1).contains(QStringLiteral("Página nº1 de 1")));
+}
