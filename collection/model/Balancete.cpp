@@ -16,17 +16,15 @@ const QStringList BrancosMapa = {QStringLiteral("___________________"), QStringL
 namespace {
 
 const QString Cabecalho = QStringLiteral("soccab.inf");
-const QString FormatoValor = QStringLiteral("###,##0.00");
 constexpr double Branco = 16777215;
 constexpr qint16 Sim = -1;
 enum { Esquerda = 0, Direita = 1, Centro = 2 };
 
-QString valor(double v) { return Regional::formatNumber(v, FormatoValor); }
+QString valor(double v) { return SaldosSocios::Valor(v); }
 
 // The member pass shared by both queries: `linha` gives the member's row (none
 // when the filters leave it out) and adds to the totals.
-template <class Linha>
-Resultado percorrer(const Filtro& f, const Progresso& progresso, bool comAno, Linha&& linha)
+template <class Linha> Resultado percorrer(const Filtro& f, const Progresso& progresso, bool comAno, Linha&& linha)
 {
     Resultado r;
     const qint64 codigos = SaldosSocios::Contador();
@@ -63,8 +61,7 @@ public:
     Caixas(const QString& spool, const Impressao& i)
         : m_spool(spool), m_i(i), m_fundo(i.cores.ImagemFundoFixo.trimmed()),
           m_tamanho(qint16(Regional::roundHalfEven(i.fonte.tamanho)))
-    {
-    }
+    {}
     CxTxt& caixa(int pagina, const QString& t, int alinhamento, double esquerda, double direita, double topo,
                  double baixo)
     {
@@ -131,23 +128,23 @@ double numero(const QString& t) { return Regional::parseNumber(t).value_or(0); }
 
 Resultado Consultar(const Filtro& f, const Progresso& progresso)
 {
-    Resultado r = percorrer(f, progresso, true,
-                            [&](const SaldosSocios::Socio& s, const SaldosSocios::Tabelas& t,
-                                Resultado& totais) -> std::optional<QStringList> {
-                                const qint64 i = s.codigo;
-                                const double d = t.debito(i), c = t.credito(i);
-                                if (f.soComSaldo && d - c == 0)
-                                    return std::nullopt;
-                                if (!dentro(s.numero, f.socio1, f.socio2) ||
-                                    !dentro(s.cobrador, f.cobrador1, f.cobrador2) ||
-                                    !dentro(s.categoria, f.categoria1, f.categoria2))
-                                    return std::nullopt;
-                                totais.totalDebitos = SaldosSocios::SomaArredondada(totais.totalDebitos, d);
-                                totais.totalCreditos = SaldosSocios::SomaArredondada(totais.totalCreditos, c);
-                                const double da = t.debitoAno(i), ca = t.creditoAno(i);
-                                return QStringList{s.numSocio, s.nome,     valor(da), valor(ca),
-                                                   valor(da - ca), valor(d), valor(c),  valor(d - c)};
-                            });
+    Resultado r =
+        percorrer(f, progresso, true,
+                  [&](const SaldosSocios::Socio& s, const SaldosSocios::Tabelas& t,
+                      Resultado& totais) -> std::optional<QStringList> {
+                      const qint64 i = s.codigo;
+                      const double d = t.debito(i), c = t.credito(i);
+                      if (f.soComSaldo && d - c == 0)
+                          return std::nullopt;
+                      if (!dentro(s.numero, f.socio1, f.socio2) || !dentro(s.cobrador, f.cobrador1, f.cobrador2) ||
+                          !dentro(s.categoria, f.categoria1, f.categoria2))
+                          return std::nullopt;
+                      totais.totalDebitos = SaldosSocios::SomaArredondada(totais.totalDebitos, d);
+                      totais.totalCreditos = SaldosSocios::SomaArredondada(totais.totalCreditos, c);
+                      const double da = t.debitoAno(i), ca = t.creditoAno(i);
+                      return QStringList{s.numSocio,     s.nome,   valor(da), valor(ca),
+                                         valor(da - ca), valor(d), valor(c),  valor(d - c)};
+                  });
     if (!r.linhas.empty())
         ordenar(r, 7);
     return r;
@@ -174,10 +171,7 @@ Resultado ConsultarMapa(const Filtro& f, const Progresso& progresso)
 
 int LinhasPagina(bool comCobrador) { return comCobrador ? 39 : 40; }
 
-int PaginasBalancete(int linhas, bool comCobrador)
-{
-    return std::max(linhas, 0) / LinhasPagina(comCobrador) + 1;
-}
+int PaginasBalancete(int linhas, bool comCobrador) { return std::max(linhas, 0) / LinhasPagina(comCobrador) + 1; }
 
 int PaginasMapa(int linhas) { return std::max(linhas, 0) / 40 + 1; }
 
@@ -235,8 +229,8 @@ int ComporBalancete(const Impressao& im, int linhas, const GridRules::CellText& 
         }
     };
     const auto linhaPagina = [&](int p, double y) {
-        CxTxt& c = cx.letra(p, QStringLiteral("Página nº%1 de %2").arg(p).arg(total), Direita, 15, 20.3, 5.5 + y,
-                            6.0 + y);
+        CxTxt& c =
+            cx.letra(p, QStringLiteral("Página nº%1 de %2").arg(p).arg(total), Direita, 15, 20.3, 5.5 + y, 6.0 + y);
         cx.dados(c);
         c.Transparente = Sim;
     };
@@ -246,8 +240,11 @@ int ComporBalancete(const Impressao& im, int linhas, const GridRules::CellText& 
     topo(pagina);
     for (int r = 0; r < linhas; ++r) {
         for (int k = 0; k < 8; ++k) {
-            CxTxt& c = cx.letra(pagina, texto(r, k), k == 0 ? Centro : k == 1 ? Esquerda : Direita, Colunas[k][0],
-                                Colunas[k][1], 5.5 + y, 6.0 + y);
+            CxTxt& c = cx.letra(pagina, texto(r, k),
+                                k == 0   ? Centro
+                                : k == 1 ? Esquerda
+                                         : Direita,
+                                Colunas[k][0], Colunas[k][1], 5.5 + y, 6.0 + y);
             cx.dados(c);
             c.Borda = Sim;
         }

@@ -47,8 +47,8 @@ void grafico(QList<CxTxt>& l, const QString& spool, const Contagens& c, double d
         l.append(r);
     }
     const double tituloTopo = base - eixo - 0.75;
-    CxTxt titulo = caixa(spool, QStringLiteral("NºSócios"), Direita, dx, 0.9 + dx, tituloTopo, tituloTopo + 0.5,
-                         arial, 7);
+    CxTxt titulo =
+        caixa(spool, QStringLiteral("NºSócios"), Direita, dx, 0.9 + dx, tituloTopo, tituloTopo + 0.5, arial, 7);
     titulo.Transparente = Sim;
     l.append(titulo);
     for (int i = 0; i < Escaloes; ++i) {
@@ -67,8 +67,8 @@ void grafico(QList<CxTxt>& l, const QString& spool, const Contagens& c, double d
         r.Transparente = r.Borda = Sim;
         l.append(r);
         if (c.geral[size_t(i)] > 0) {
-            CxTxt b = caixa(spool, {}, Esquerda, 1.35 + x, 1.7 + x, base - AlturaBarra(c.geral[size_t(i)], topo),
-                            base, arial, 10, true);
+            CxTxt b = caixa(spool, {}, Esquerda, 1.35 + x, 1.7 + x, base - AlturaBarra(c.geral[size_t(i)], topo), base,
+                            arial, 10, true);
             b.BackColor = Vermelho;
             b.Transparente = b.Borda = Sim;
             b.Tipo = ImagemGeral;
@@ -82,10 +82,11 @@ void grafico(QList<CxTxt>& l, const QString& spool, const Contagens& c, double d
 const std::array<QString, Escaloes>& Frases()
 {
     static const std::array<QString, Escaloes> f = {
-        QStringLiteral("0"),        QStringLiteral("0 a 5"),     QStringLiteral("5 a 10"),    QStringLiteral("10 a 20"),
-        QStringLiteral("20 a 30"),  QStringLiteral("30 a 40"),   QStringLiteral("40 a 50"),   QStringLiteral("50 a 60"),
-        QStringLiteral("60 a 70"),  QStringLiteral("70 a 80"),   QStringLiteral("80 a 90"),   QStringLiteral("90 a 100"),
-        QStringLiteral("100 a 250"), QStringLiteral("250 a 500"), QStringLiteral("500 a 750"),
+        QStringLiteral("0"),          QStringLiteral("0 a 5"),     QStringLiteral("5 a 10"),
+        QStringLiteral("10 a 20"),    QStringLiteral("20 a 30"),   QStringLiteral("30 a 40"),
+        QStringLiteral("40 a 50"),    QStringLiteral("50 a 60"),   QStringLiteral("60 a 70"),
+        QStringLiteral("70 a 80"),    QStringLiteral("80 a 90"),   QStringLiteral("90 a 100"),
+        QStringLiteral("100 a 250"),  QStringLiteral("250 a 500"), QStringLiteral("500 a 750"),
         QStringLiteral("750 a 1000"), QStringLiteral("> 1000")};
     return f;
 }
@@ -156,8 +157,8 @@ void ComporRelatorio(const Contagens& c, const ImpressaoListagem::Fonte& fonte, 
 {
     Cabecos_Func::ImprimirCabecalho(QStringLiteral("soccab.inf"), spool, 1);
     QList<CxTxt> l;
-    CxTxt titulo = caixa(spool, QStringLiteral("Estatística do Nº de Sócios por Escalões de Saldo c/c"), Centro, 0,
-                         20, 4, 5, QStringLiteral("Arial"), 10, true);
+    CxTxt titulo = caixa(spool, QStringLiteral("Estatística do Nº de Sócios por Escalões de Saldo c/c"), Centro, 0, 20,
+                         4, 5, QStringLiteral("Arial"), 10, true);
     titulo.ForeColor = cores.CorTitulo;
     titulo.BackColor = titulo.BorderColor = Branco;
     l.append(titulo);

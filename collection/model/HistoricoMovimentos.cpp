@@ -1,6 +1,7 @@
 #include "collection/model/HistoricoMovimentos.h"
 
 #include "accounts/model/LedgerRecords.h"
+#include "collection/model/SaldosSocios.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
@@ -20,13 +21,20 @@ namespace HistoricoMovimentos {
 
 namespace {
 
-const QString FormatoValor = QStringLiteral("###,##0.00");
 constexpr double Branco = 16777215;
 constexpr qint16 Sim = -1;
 enum { Esquerda = 0, Direita = 1, Centro = 2 };
 
-QString valor(double v) { return Regional::formatNumber(v, FormatoValor); }
-QString inteiro(double v) { return std::isfinite(v) ? Regional::formatNumber(v, u"0") : QString(); }
+QString valor(double v) { return SaldosSocios::Valor(v); }
+QString inteiro(double v)
+{
+    if (!std::isfinite(v))
+        return {};
+    // A whole number is written at once; only a fraction needs the general rounding.
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    return Regional::formatNumber(v, u"0");
+}
 
 // What the history reads of a member, read once per member by record number.
 struct Membro {
@@ -63,7 +71,7 @@ QStringList EntradasOperadores()
     return l;
 }
 
-Resultado Consultar(const Filtro& f, const QStringList& descricoes,
+Resultado Consultar(const Filtro& f, const QStringList& descricoes, const std::function<void(QStringList&&)>& destino,
                     const std::function<bool(qint64 feitos, qint64 total)>& progresso)
 {
     Resultado r;
@@ -84,8 +92,8 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
             return {};  // no record: no number, no name, category 0
         std::optional<Membro>& m = membros[size_t(codInt)];
         if (!m) {
-            const auto s = socios.readFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Categoria>(
-                qint64(codInt));
+            const auto s =
+                socios.readFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Categoria>(qint64(codInt));
             m = Membro{ConsultaSocios::SemEspacosFinais(s.NumSocio), ConsultaSocios::SemEspacosFinais(s.Nome), 0,
                        s.Categoria};
             m->numero = ConsultaSocios::Val(m->numSocio);
@@ -102,6 +110,19 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
         return *i;
     };
     const auto dentro = [](double v, double de, double ate) { return v >= de && v <= ate; };
+    SaldosSocios::Dias dias;
+    // The dates as shown, kept for the texts already met.
+    QHash<QString, QString> datas;
+    const auto data = [&](const QString& guardada) {
+        auto i = datas.constFind(guardada);
+        if (i == datas.cend()) {
+            if (datas.size() > 100000)
+                datas.clear();
+            i = datas.insert(guardada, FichasSocios::DataMostrada(guardada.trimmed()));
+        }
+        return *i;
+    };
+    const QString pagos[2] = {QStringLiteral("0"), QStringLiteral("1")};
 
     std::array<double, 41> liquido{};
     double soma = 0;
@@ -116,29 +137,26 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
                 return true;
             ++r.considerados;
             const int codigo = int(m.CodDescricao);
-            bool listado = dentro(ValorDatas::ValorData(m.Data), f.dia1, f.dia2) &&
-                           dentro(m.CodDescricao, f.documento1, f.documento2);
+            bool listado = dentro(dias(m.Data), f.dia1, f.dia2) && dentro(m.CodDescricao, f.documento1, f.documento2);
             Membro s;
             if (listado) {
                 s = membro(m.CodInt);
-                const double cobrador = m.CodInt >= 0 && m.CodInt < double(cobradores.size())
-                                            ? cobradores[size_t(m.CodInt)]
-                                            : 0;
+                const double cobrador =
+                    m.CodInt >= 0 && m.CodInt < double(cobradores.size()) ? cobradores[size_t(m.CodInt)] : 0;
                 listado = dentro(s.numero, f.socio1, f.socio2) && dentro(s.categoria, f.tipo1, f.tipo2) &&
-                          dentro(cobrador, f.cobrador1, f.cobrador2) &&
-                          dentro(m.CodOperador, f.operador1, f.operador2);
+                          dentro(cobrador, f.cobrador1, f.cobrador2) && dentro(m.CodOperador, f.operador1, f.operador2);
             }
             if (listado) {
                 const double liq = m.Debito - m.Credito;
                 soma += liq;
                 if (codigo >= 1 && codigo <= 40)
                     liquido[size_t(codigo)] += liq;
-                r.linhas.push_back({inteiro(m.NumReg), FichasSocios::DataMostrada(m.Data.trimmed()), s.numSocio,
-                                    ConsultaSocios::SemEspacosFinais(m.NumSocio), s.nome,
-                                    codigo >= 1 && codigo <= descricoes.size() ? descricoes[codigo - 1] : QString(),
-                                    m.NumDoc.trimmed(), valor(m.Debito), valor(m.Credito), valor(soma),
-                                    operador(m.CodOperador), m.DataOp, m.HoraOp, inteiro(m.CodInt),
-                                    QString::number(double(m.Pago))});
+                ++r.listados;
+                destino({inteiro(m.NumReg), data(m.Data), s.numSocio, ConsultaSocios::SemEspacosFinais(m.NumSocio),
+                         s.nome, codigo >= 1 && codigo <= descricoes.size() ? descricoes[codigo - 1] : QString(),
+                         m.NumDoc.trimmed(), valor(m.Debito), valor(m.Credito), valor(soma), operador(m.CodOperador),
+                         m.DataOp, m.HoraOp, inteiro(m.CodInt),
+                         m.Pago == 0 || m.Pago == 1 ? pagos[int(m.Pago)] : QString::number(double(m.Pago))});
             }
             if (progresso && (r.considerados & 255) == 0 && !progresso(r.considerados, total)) {
                 r.parado = true;
@@ -149,7 +167,8 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
 
     qint64 debitos = 0, creditos = 0;
     for (int c = 1; c <= 40; ++c) {
-        const QString entrada = c <= descricoes.size() ? ConsultaSocios::SemEspacosFinais(descricoes[c - 1]) : QString();
+        const QString entrada =
+            c <= descricoes.size() ? ConsultaSocios::SemEspacosFinais(descricoes[c - 1]) : QString();
         const bool comTexto = entrada.size() > 3;
         const double v = liquido[size_t(c)];
         if (v == 0 && !comTexto)
@@ -176,8 +195,7 @@ int Compor(int linhas, const GridRules::CellText& texto, int total, const CoresL
     const QString fundo = cores.ImagemFundoFixo.trimmed();
     const QString arial = QStringLiteral("Arial");
     QList<CxTxt> lote;
-    const auto caixa = [&](int p, const QString& t, int alinhamento, double e, double d, double a,
-                           double b) -> CxTxt& {
+    const auto caixa = [&](int p, const QString& t, int alinhamento, double e, double d, double a, double b) -> CxTxt& {
         lote.append(CxTxt::Caixa(p, t, alinhamento, e, d, a, b, spool));
         CxTxt& c = lote.back();
         c.FontName = arial;
@@ -203,9 +221,8 @@ int Compor(int linhas, const GridRules::CellText& texto, int total, const CoresL
         const struct {
             const char* t;
             double e, d;
-        } cabecas[] = {{"NºReg", 0, 1.5},          {"Data", 1.5, 3.5},    {"Nº", 3.5, 5},
-                       {"Nome do Sócio", 5, 11.5}, {"Documento", 11.5, 14}, {"NºDoc.", 14, 16},
-                       {"Débito", 16, 18},         {"Crédito", 18, 20}};
+        } cabecas[] = {{"NºReg", 0, 1.5},       {"Data", 1.5, 3.5}, {"Nº", 3.5, 5},     {"Nome do Sócio", 5, 11.5},
+                       {"Documento", 11.5, 14}, {"NºDoc.", 14, 16}, {"Débito", 16, 18}, {"Crédito", 18, 20}};
         for (const auto& h : cabecas) {
             CxTxt& c = caixa(p, QString::fromUtf8(h.t), Centro, h.e, h.d, 5, 5.5);
             c.FontBold = Sim;
@@ -224,9 +241,9 @@ int Compor(int linhas, const GridRules::CellText& texto, int total, const CoresL
         int coluna;
         int alinhamento;
         double e, d;
-    } colunas[] = {{ColNumReg, Centro, 0, 1.5},    {ColData, Centro, 1.5, 3.5},   {ColNumSocio, Centro, 3.5, 5},
-                   {ColNome, Esquerda, 5, 11.5},   {ColDocumento, Esquerda, 11.5, 14}, {ColNumDoc, Esquerda, 14, 16},
-                   {ColDebito, Direita, 16, 18},   {ColCredito, Direita, 18, 20}};
+    } colunas[] = {{ColNumReg, Centro, 0, 1.5},  {ColData, Centro, 1.5, 3.5},        {ColNumSocio, Centro, 3.5, 5},
+                   {ColNome, Esquerda, 5, 11.5}, {ColDocumento, Esquerda, 11.5, 14}, {ColNumDoc, Esquerda, 14, 16},
+                   {ColDebito, Direita, 16, 18}, {ColCredito, Direita, 18, 20}};
     int pagina = 1;
     double y = 0;
     topo(pagina);

@@ -31,12 +31,26 @@ struct Filtro {
 
 // The 15 columns of a row.
 enum Coluna {
-    ColNumReg, ColData, ColNumSocio, ColNumAntigo, ColNome, ColDocumento, ColNumDoc, ColDebito, ColCredito, ColSoma,
-    ColOperador, ColDataOp, ColHoraOp, ColCodInt, ColPago, Colunas
+    ColNumReg,
+    ColData,
+    ColNumSocio,
+    ColNumAntigo,
+    ColNome,
+    ColDocumento,
+    ColNumDoc,
+    ColDebito,
+    ColCredito,
+    ColSoma,
+    ColOperador,
+    ColDataOp,
+    ColHoraOp,
+    ColCodInt,
+    ColPago,
+    Colunas
 };
 
 struct Resultado {
-    std::vector<QStringList> linhas;
+    qint64 listados = 0;
     std::vector<QStringList> resumo;  // "Descrição", "Débitos", "Créditos"; the last row "Totais"
     qint64 considerados = 0;
     bool parado = false;
@@ -49,9 +63,10 @@ QStringList EntradasOperadores();
 QString NomeOperador(int numero);
 
 // `descricoes`: the description entries of codes 1 to 40 as the ranges list
-// them ("01-Quota"). `progresso` runs now and then with the registers
-// considered and the range's length; false stops the query.
-Resultado Consultar(const Filtro& f, const QStringList& descricoes,
+// them ("01-Quota"). Each listed row goes to `destino` as it is found (a whole
+// ledger's rows are never held at once). `progresso` runs now and then with
+// the registers considered and the range's length; false stops the query.
+Resultado Consultar(const Filtro& f, const QStringList& descricoes, const std::function<void(QStringList&&)>& destino,
                     const std::function<bool(qint64 feitos, qint64 total)>& progresso = {});
 
 // The pages the print takes at 42 rows a page; at least 1.

@@ -43,11 +43,12 @@ Tabelas Acumular(double corte, int ano, qint64 codigos,
     const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
     const qint64 registos = f.recordCount();
     qint64 contados = 0;
+    Dias dias;
     f.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito,
                  &MovimentoConta::Estado>([&](qint64, const MovimentoConta& m) {
         if (m.Estado != MovimentoConta::EstadoValido || !(m.CodInt >= 0) || m.CodInt > 2147483647.0)
             return true;
-        const double dia = ValorDatas::ValorData(m.Data);
+        const double dia = dias(m.Data);
         if (dia > corte)
             return true;
         const size_t k = size_t(m.CodInt);
@@ -98,6 +99,49 @@ void PercorrerSocios(qint64 codigos, const std::function<bool(const Socio&, qint
         s.cobrador = n < qint64(cobradores.size()) ? cobradores[size_t(n)] : 0;
         return visita(s, registos);
     });
+}
+
+QString Valor(double v)
+{
+    const double centimos = std::fabs(v) * 100;
+    const double parte = centimos - std::floor(centimos);
+    // Near a half cent, or beyond what a whole number holds, the decimal
+    // rounding of the general formatter decides.
+    if (!(centimos < 1e15) || std::fabs(parte - 0.5) < 1e-6)
+        return Regional::formatNumber(v, u"###,##0.00");
+    const qint64 c = std::llround(centimos);
+    if (c == 0 && v != 0)
+        return Regional::formatNumber(v, u"###,##0.00");
+    char digitos[32];
+    int n = 0;
+    qint64 inteiro = c / 100;
+    do {
+        if (n == 3 || n == 7 || n == 11 || n == 15 || n == 19)
+            digitos[n++] = '.';
+        digitos[n++] = char('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro > 0);
+    QString t;
+    t.reserve(n + 4);
+    if (v < 0 && c != 0)
+        t += u'-';
+    while (n > 0)
+        t += QChar::fromLatin1(digitos[--n]);
+    t += u',';
+    t += QChar::fromLatin1(char('0' + (c % 100) / 10));
+    t += QChar::fromLatin1(char('0' + c % 10));
+    return t;
+}
+
+double Dias::operator()(const QString& data)
+{
+    auto i = m_dias.constFind(data);
+    if (i == m_dias.cend()) {
+        if (m_dias.size() > 100000)
+            m_dias.clear();
+        i = m_dias.insert(data, ValorDatas::ValorData(data));
+    }
+    return *i;
 }
 
 double SomaArredondada(double soma, double parcela) { return Regional::roundHalfEven(soma + parcela, 2); }

@@ -10,6 +10,7 @@
 // "soccod.dbf" says, so a counter left behind never drops a member's sums; a
 // code that is not a number, is negative or is beyond a record number is
 // skipped.
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -50,9 +51,9 @@ Tabelas Acumular(double corte, int ano, qint64 codigos,
 // collector (0 without an assignment).
 struct Socio {
     qint64 codigo = 0;
-    QString numSocio;  // trailing blanks removed
+    QString numSocio;   // trailing blanks removed
     double numero = 0;  // the number's numeric value (0 when it is none)
-    QString nome;      // trailing blanks removed
+    QString nome;       // trailing blanks removed
     qint16 categoria = 0;
     double cobrador = 0;
 };
@@ -62,6 +63,22 @@ struct Socio {
 // the pass by returning false. Nothing is visited when `codigos` is 0 (no
 // counter: the members are not numbered yet).
 void PercorrerSocios(qint64 codigos, const std::function<bool(const Socio&, qint64 registos)>& visita);
+
+// An amount as "###,##0.00" writes it ("1.234,50", "-3,00"), made without
+// parsing the pattern for each of the many cells of a sheet; exactly what
+// Regional::formatNumber gives.
+QString Valor(double v);
+
+// The day number of a stored date as ValorDatas::ValorData reads it, kept for
+// the texts already met: a ledger holds a few thousand dates over millions of
+// movements.
+class Dias {
+public:
+    double operator()(const QString& data);
+
+private:
+    QHash<QString, double> m_dias;
+};
 
 // Sums rounded to two decimals at every addition.
 double SomaArredondada(double soma, double parcela);

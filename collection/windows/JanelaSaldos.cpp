@@ -24,6 +24,7 @@
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -71,22 +72,26 @@ QList<ControlDesenho> tabela(JanelaSaldos::Tipo tipo, const QString& legenda)
         {"VB.Image", "Image3", {0, 8910, Largura, 90}, decoracao, -1, {}, L::Top | L::Width},
         {"VB.Image", "SB1", {0, 0, 100, 100}, Oculta(), -1, {}},
     };
-    const char* totais[3][2] = {{"Label5", "Total dos Débitos"}, {"Label6", "Total dos Créditos"},
-                                {"Label7", "Total dos Saldos"}};
+    const char* totais[3][2] = {
+        {"Label5", "Total dos Débitos"}, {"Label6", "Total dos Créditos"}, {"Label7", "Total dos Saldos"}};
     const char* valores[3] = {"TdebT", "TCreT", "TSaldT"};
     for (int i = 0; i < 3; ++i) {
         t.append({"VB.Label", totais[i][0], {120 + i * 1560.0, 60, 1500, 300}, rotulo(totais[i][1]), -1, "LB3"});
-        t.append({"Dunmar.LabelEscuro", valores[i], {120 + i * 1560.0, 390, 1500, 345},
-                  Painel(Branco, QStringLiteral("0.00"), 0, 1), -1, "LB3"});
+        t.append({"Dunmar.LabelEscuro",
+                  valores[i],
+                  {120 + i * 1560.0, 390, 1500, 345},
+                  Painel(Branco, QStringLiteral("0.00"), 0, 1),
+                  -1,
+                  "LB3"});
     }
     const QList<std::pair<const char*, const char*>> botoes =
         mapa ? QList<std::pair<const char*, const char*>>{{"Botao2", "Nova Consulta"},
-                                                         {"Botao4", "Imprimir Mapa"},
-                                                         {"Botao1", "Voltar"}}
+                                                          {"Botao4", "Imprimir Mapa"},
+                                                          {"Botao1", "Voltar"}}
              : QList<std::pair<const char*, const char*>>{{"Botao3", "Estatística de Saldos"},
-                                                         {"Botao2", "Nova Consulta"},
-                                                         {"Botao4", "Imprimir Balancete"},
-                                                         {"Botao1", "Voltar"}};
+                                                          {"Botao2", "Nova Consulta"},
+                                                          {"Botao4", "Imprimir Balancete"},
+                                                          {"Botao1", "Voltar"}};
     double x = 11760 - 120 - botoes.size() * 1620.0;
     for (const auto& [nome, texto] : botoes) {
         t.append({"Kestrin.BtImg", nome, {x, 180, 1560, 495}, Botao(QString::fromUtf8(texto)), -1, "LB3", L::Left});
@@ -97,16 +102,23 @@ QList<ControlDesenho> tabela(JanelaSaldos::Tipo tipo, const QString& legenda)
     const QString p = QStringLiteral("Frame1");
     t += {
         {"Dunmar.LabelEscuro", p, {0, 0, PainelL, ConsultaA}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro", "Frame1Titulo", {60, 60, PainelL - 120, 390},
+        {"Dunmar.LabelEscuro",
+         "Frame1Titulo",
+         {60, 60, PainelL - 120, 390},
          Painel(Escuro, mapa ? QStringLiteral("Consultar Sócios") : QStringLiteral("Consultar Balancete de Sócios"),
                 Branco),
-         -1, p},
+         -1,
+         p},
     };
     // The cut-off date is checked by the window when it is left (today's date for no date).
     const PropertyBag data = Caixa(true, 2);
     double y = 600;
-    t.append({"VB.Label", "Label1", {240, y + 30, 2500, 300},
-              rotulo(mapa ? "Mapa de Cobrança c/saldos até..:" : "Balancete de Sócios em:"), -1, p});
+    t.append({"VB.Label",
+              "Label1",
+              {240, y + 30, 2500, 300},
+              rotulo(mapa ? "Mapa de Cobrança c/saldos até..:" : "Balancete de Sócios em:"),
+              -1,
+              p});
     t.append({"Quilla.Txt", "DataB", {2760, y, 1500, 345}, data, -1, p});
     y += 440;
     t.append({"VB.Label", "Label2", {240, y + 30, 1700, 300}, rotulo("Desde o Sócio Nº..:"), -1, p});
@@ -119,19 +131,28 @@ QList<ControlDesenho> tabela(JanelaSaldos::Tipo tipo, const QString& legenda)
                                 {mapa ? "Ao Cobrador..:" : "Ao Cobrador:", "Combo4"}};
     for (int i = 0; i < 4; ++i) {
         y += 440;
-        t.append({"VB.Label", "Label" + QString::number(10 + i), {240, y + 30, 2500, 300}, rotulo(linhas[i][0]), -1, p});
+        t.append(
+            {"VB.Label", "Label" + QString::number(10 + i), {240, y + 30, 2500, 300}, rotulo(linhas[i][0]), -1, p});
         t.append({"VB.ComboBox", linhas[i][1], {2760, y, 4200, 345}, {}, -1, p});
     }
     if (!mapa) {
         y += 440;
-        t.append({"Vindal.ChBx", "Check1", {240, y, 4200, 345}, Marca(QStringLiteral("Listar apenas sócios c/saldo "), false),
-                  -1, p});
+        t.append({"Vindal.ChBx",
+                  "Check1",
+                  {240, y, 4200, 345},
+                  Marca(QStringLiteral("Listar apenas sócios c/saldo "), false),
+                  -1,
+                  p});
     }
     t += {
         {"Kestrin.BtImg", "Botao5", {1200, ConsultaA - 660, 2160, 495}, Botao(QStringLiteral("Consultar")), -1, p},
         {"Kestrin.BtImg", "Botao6", {3840, ConsultaA - 660, 2160, 495}, Botao(QStringLiteral("Cancelar")), -1, p},
-        {"Dunmar.LabelEscuro", "INB", {240, ConsultaA - 1500, PainelL - 480, 780},
-         oculto(Painel(Face, QStringLiteral("Aguarde a Leitura dos Dados Necessários..."), 0, 2)), -1, p},
+        {"Dunmar.LabelEscuro",
+         "INB",
+         {240, ConsultaA - 1500, PainelL - 480, 780},
+         oculto(Painel(Face, QStringLiteral("Aguarde a Leitura dos Dados Necessários..."), 0, 2)),
+         -1,
+         p},
         {"VB.PictureBox", "Picture1", {120, 400, PainelL - 720, 300}, {}, -1, "INB"},
     };
 
@@ -139,10 +160,13 @@ QList<ControlDesenho> tabela(JanelaSaldos::Tipo tipo, const QString& legenda)
     const QString q = QStringLiteral("Frame2");
     t += {
         {"Dunmar.LabelEscuro", q, {0, 0, PainelL, ImpressaoA}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro", "Frame2Titulo", {60, 60, PainelL - 120, 390},
+        {"Dunmar.LabelEscuro",
+         "Frame2Titulo",
+         {60, 60, PainelL - 120, 390},
          Painel(Escuro, mapa ? QStringLiteral("Imprimir Mapa") : QStringLiteral("Imprimir Balancete de Sócios"),
                 Branco),
-         -1, q},
+         -1,
+         q},
         {"VB.Label", "Label20", {240, 630, 1500, 300}, rotulo("Tipo de Letra:"), -1, q},
         {"Dunmar.LabelEscuro", "Letra", {1800, 600, 2400, 345}, Painel(Branco, QStringLiteral("Arial"), 0, 0), -1, q},
         {"VB.Label", "Label21", {240, 1070, 1500, 300}, rotulo("Tamanho.......:"), -1, q},
@@ -158,8 +182,12 @@ QList<ControlDesenho> tabela(JanelaSaldos::Tipo tipo, const QString& legenda)
         {"Kestrin.BtImg", "Botao10", {480, ImpressaoA - 660, 2000, 495}, Botao(QStringLiteral("Imprimir")), -1, q},
         {"Kestrin.BtImg", "Botao9", {2600, ImpressaoA - 660, 2000, 495}, Botao(QStringLiteral("Ver Antes")), -1, q},
         {"Kestrin.BtImg", "Botao8", {4720, ImpressaoA - 660, 2000, 495}, Botao(QStringLiteral("Cancelar")), -1, q},
-        {"Dunmar.LabelEscuro", "MG1", {240, ImpressaoA - 1500, PainelL - 480, 780},
-         oculto(Painel(Face, QStringLiteral("A Enviar os Dados Necessários. Aguarde..."), 0, 2)), -1, q},
+        {"Dunmar.LabelEscuro",
+         "MG1",
+         {240, ImpressaoA - 1500, PainelL - 480, 780},
+         oculto(Painel(Face, QStringLiteral("A Enviar os Dados Necessários. Aguarde..."), 0, 2)),
+         -1,
+         q},
         {"VB.PictureBox", "Picture2", {120, 400, PainelL - 720, 300}, {}, -1, "MG1"},
     };
     return t;
@@ -232,9 +260,22 @@ JanelaSaldos::JanelaSaldos(Tipo tipo, const QString& nome, const QString& legend
         if (m_grid1->MouseRow() == primeiraLinha() - 1)
             ordenar(m_grid1->MouseCol());
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { validarFoco(antes); });
+    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { validarFoco(antes); });
     setWindowState(Qt::WindowMaximized);
     carregar();
+}
+
+JanelaSaldos::~JanelaSaldos() { disconnect(m_foco); }
+
+void JanelaSaldos::resizeEvent(QResizeEvent* event)
+{
+    WindowBase::resizeEvent(event);
+    if (!m_grid1 || m_larguras.empty())
+        return;
+    const double dx = std::max(0.0, width() * Twips::PerPixel - Largura);
+    for (size_t c = 0; c < m_larguras.size(); ++c)
+        m_grid1->setColWidth(int(c), m_larguras[c] + std::round(dx / 9));
+    TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid1);
 }
 
 QWidget* JanelaSaldos::controlo(const QString& nome, int indice) const { return Controlo(*this, nome, indice); }
@@ -275,16 +316,21 @@ void JanelaSaldos::carregar()
     if (balancete) {
         m_grid1->setCols(8);
         const QString anoTitulo = QStringLiteral("Movimentos do Ano ") + QString::number(ano);
-        const QString cima[8] = {QStringLiteral("Sócio"),          QStringLiteral("Sócio"),
-                                 anoTitulo,                        anoTitulo,
-                                 anoTitulo,                        QStringLiteral("Movimentos Gerais"),
-                                 QStringLiteral("Movimentos Gerais"), QStringLiteral("Movimentos Gerais")};
-        const QString baixo[8] = {QStringLiteral("NºSócio"), QStringLiteral("Nome do Sócio"), QStringLiteral("Débitos"),
-                                  QStringLiteral("Créditos"), QStringLiteral("Saldo C/c"), QStringLiteral("Débitos"),
-                                  QStringLiteral("Créditos"), QStringLiteral("Saldo C/c")};
-        const double larguras[8] = {1000, 4050, 1100, 1100, 1100, 1100, 1100, 1100};
+        const QString cima[8] = {QStringLiteral("Sócio"),
+                                 QStringLiteral("Sócio"),
+                                 anoTitulo,
+                                 anoTitulo,
+                                 anoTitulo,
+                                 QStringLiteral("Movimentos Gerais"),
+                                 QStringLiteral("Movimentos Gerais"),
+                                 QStringLiteral("Movimentos Gerais")};
+        const QString baixo[8] = {QStringLiteral("NºSócio"),   QStringLiteral("Nome do Sócio"),
+                                  QStringLiteral("Débitos"),   QStringLiteral("Créditos"),
+                                  QStringLiteral("Saldo C/c"), QStringLiteral("Débitos"),
+                                  QStringLiteral("Créditos"),  QStringLiteral("Saldo C/c")};
+        m_larguras = {1000, 4050, 1100, 1100, 1100, 1100, 1100, 1100};
         for (int c = 0; c < 8; ++c) {
-            m_grid1->setColWidth(c, larguras[c]);
+            m_grid1->setColWidth(c, m_larguras[size_t(c)]);
             m_grid1->setTextMatrix(0, c, cima[c]);
             m_grid1->setTextMatrix(1, c, baixo[c]);
             if (c >= 2)
@@ -299,11 +345,11 @@ void JanelaSaldos::carregar()
         m_grid1->updateMerges();
     } else {
         m_grid1->setCols(7);
-        const char* cabecas[7] = {"NºSócio", "Nome do Sócio", "Valor a Cobrar", "Mod.Pagtº",
-                                  "Doc.Pagtº", "Data Pagtº", "Valor Rec."};
-        const double larguras[7] = {1000, 4050, 1200, 2000, 1200, 1200, 1200};
+        const char* cabecas[7] = {"NºSócio",   "Nome do Sócio", "Valor a Cobrar", "Mod.Pagtº",
+                                  "Doc.Pagtº", "Data Pagtº",    "Valor Rec."};
+        m_larguras = {1000, 4050, 1200, 2000, 1200, 1200, 1200};
         for (int c = 0; c < 7; ++c) {
-            m_grid1->setColWidth(c, larguras[c]);
+            m_grid1->setColWidth(c, m_larguras[size_t(c)]);
             m_grid1->setTextMatrix(0, c, QString::fromUtf8(cabecas[c]));
         }
         m_grid1->setColAlignment(2, AlinhamentoDireita);
@@ -314,8 +360,8 @@ void JanelaSaldos::carregar()
     const auto combo = [this](const char* n) { return Controlo<QComboBox>(*this, QString::fromLatin1(n)); };
     primeiroUltimo(combo("Combo1"), combo("Combo2"), Listagens::EntradasCategorias());
     primeiroUltimo(combo("Combo3"), combo("Combo4"), FicheiroCobradores::Entradas());
-    legenda(QStringLiteral("DataB"), balancete ? QStringLiteral("31-12-") + QString::number(ano)
-                                               : Regional::formatDate(Clock::today()));
+    legenda(QStringLiteral("DataB"),
+            balancete ? QStringLiteral("31-12-") + QString::number(ano) : Regional::formatDate(Clock::today()));
     legenda(QStringLiteral("Impre"), currentPrinter().printerName());
     QTimer::singleShot(0, this, [this] {
         MostrarPainel(*m_sb1, *m_consulta, *this);

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <optional>
+#include <vector>
 
 class MSFlexGrid;
 class ProgressPicture;
@@ -18,6 +19,8 @@ class JanelaSaldos : public WindowBase {
 public:
     enum class Tipo { Balancete, Mapa };
     JanelaSaldos(Tipo tipo, const QString& nome, const QString& legenda, QWidget* parent = nullptr);
+    // Stops following the focus before the controls go: their deletion moves it.
+    ~JanelaSaldos() override;
 
     MSFlexGrid* grelha() const { return m_grid1; }
     // The data rows of the grid and the first of them.
@@ -25,6 +28,8 @@ public:
     int primeiraLinha() const;
 
 protected:
+    // The grid's columns widen by a ninth of the width gained over the design.
+    void resizeEvent(QResizeEvent* event) override;
     QWidget* controlo(const QString& nome, int indice = -1) const;
     void legenda(const QString& nome, const QString& texto, int indice = -1);
     QLabel* sombra() const { return m_sb1; }
@@ -45,10 +50,12 @@ private:
     void validarFoco(QWidget* perdeu);
 
     Tipo m_tipo;
-    MSFlexGrid* m_grid1;
+    MSFlexGrid* m_grid1 = nullptr;
     QLabel* m_sb1;
     QWidget* m_consulta;
     QWidget* m_impressao;
     ProgressPicture* m_picture1;
     ProgressPicture* m_picture2;
+    std::vector<double> m_larguras;
+    QMetaObject::Connection m_foco;  // the columns' design widths
 };

@@ -3,10 +3,9 @@
 #include "core/windows/WindowRegistry.h"
 
 Soc040811::Soc040811(QWidget* parent)
-    : JanelaSaldos(Tipo::Mapa, QStringLiteral("Soc040811"), QStringLiteral("Mapa de Cobranças geral por saldos c/corrente"),
-                   parent)
-{
-}
+    : JanelaSaldos(Tipo::Mapa, QStringLiteral("Soc040811"),
+                   QStringLiteral("Mapa de Cobranças geral por saldos c/corrente"), parent)
+{}
 
 void Soc040811::Registar(WindowRegistry& registry)
 {

@@ -39,15 +39,23 @@ QList<ControlDesenho> tabelaEstatistica()
     PropertyBag oculta = Oculta();
     QList<ControlDesenho> t = {
         {"Dunmar.LabelEscuro", p, {0, 0, EstL, EstA}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro", "FrameEstTitulo", {60, 60, EstL - 120, 390},
-         Painel(Escuro, QStringLiteral("Estatística de Saldos"), Branco), -1, p},
-        {"VB.Label", "Label8", {120, 540, 1500, 540}, rotulo("Escalão de Saldo C/Corrente"), -1, p},
-        {"VB.Label", "Label9", {1680, 540, 1100, 270}, rotulo("Movimentos do Ano", 2), -1, p},
-        {"VB.Label", "Label24", {1680, 810, 1100, 270}, rotulo("Nº Sócios", 2), -1, p},
-        {"VB.Label", "Label25", {2840, 540, 1100, 270}, rotulo("Movimentos Gerais", 2), -1, p},
-        {"VB.Label", "Label26", {2840, 810, 1100, 270}, rotulo("Nº Sócios", 2), -1, p},
-        {"VB.Label", "Label27", {4080, 480, 7560, 300},
-         rotulo("Gráfico de Nº de Sócios por escalão de Saldo C/corrente", 2), -1, p},
+        {"Dunmar.LabelEscuro",
+         "FrameEstTitulo",
+         {60, 60, EstL - 120, 390},
+         Painel(Escuro, QStringLiteral("Estatística de Saldos"), Branco),
+         -1,
+         p},
+        {"VB.Label", "Label8", {120, 480, 1500, 600}, rotulo("Escalão de Saldo C/Corrente"), -1, p},
+        {"VB.Label", "Label9", {1680, 480, 1100, 420}, rotulo("Movimentos do Ano", 2), -1, p},
+        {"VB.Label", "Label24", {1680, 870, 1100, 270}, rotulo("Nº Sócios", 2), -1, p},
+        {"VB.Label", "Label25", {2840, 480, 1100, 420}, rotulo("Movimentos Gerais", 2), -1, p},
+        {"VB.Label", "Label26", {2840, 870, 1100, 270}, rotulo("Nº Sócios", 2), -1, p},
+        {"VB.Label",
+         "Label27",
+         {4080, 480, 7560, 300},
+         rotulo("Gráfico de Nº de Sócios por escalão de Saldo C/corrente", 2),
+         -1,
+         p},
         {"VB.PictureBox", "Picture3", {4080, 840, 7560, 4800}, {}, -1, p},
         {"Kestrin.BtImg", "Botao13", {4080, EstA - 660, 2000, 495}, Botao(QStringLiteral("Ver Antes")), -1, p},
         {"Kestrin.BtImg", "Botao11", {6200, EstA - 660, 2000, 495}, Botao(QStringLiteral("Imprimir")), -1, p},
@@ -77,6 +85,8 @@ Soc35::Soc35(QWidget* parent)
     : JanelaSaldos(Tipo::Balancete, QStringLiteral("Soc35"), QStringLiteral("Balancete de Sócios"), parent)
 {
     ConstruirControlos(*this, tabelaEstatistica());
+    for (const char* n : {"Label8", "Label9", "Label25"})
+        Controlo<QLabel>(*this, QString::fromLatin1(n))->setWordWrap(true);
     QWidget* painel = controlo(QStringLiteral("FrameEst"));
     painel->hide();
     Centrar(*this, *painel);

@@ -5,6 +5,7 @@
 #include "accounts/model/DocumentosRecebidos.h"
 #include "accounts/model/FicheiroCobradores.h"
 #include "accounts/model/LedgerRecords.h"
+#include "accounts/windows/EnchimentoGrelha.h"
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/HistoricoMovimentos.h"
 #include "core/dates/ValorDatas.h"
@@ -70,8 +71,12 @@ QList<ControlDesenho> tabela()
     const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
     QList<ControlDesenho> t = {
         {"VB.Image", "Image1", {0, 0, Largura, 90}, decoracao, -1, {}, L::Width},
-        {"Dunmar.LabelEscuro", "LB1", {120, 120, 11760, 420},
-         Painel(Escuro, QStringLiteral("Histórico de movimentos nas c/correntes dos Sócios"), Branco), -1, {},
+        {"Dunmar.LabelEscuro",
+         "LB1",
+         {120, 120, 11760, 420},
+         Painel(Escuro, QStringLiteral("Histórico de movimentos nas c/correntes dos Sócios"), Branco),
+         -1,
+         {},
          L::Width},
         {"Kestrin.BtImg", "BtImg1", {10620, 45, 1000, 330}, Botao(QStringLiteral("Ajuda")), -1, "LB1", L::Left},
         {"Dunmar.LabelEscuro", "LB2", {120, 660, 11760, 7260}, Painel(Face), -1, {}, L::Width | L::Height},
@@ -81,16 +86,25 @@ QList<ControlDesenho> tabela()
         {"VB.Image", "Image3", {0, 8910, Largura, 90}, decoracao, -1, {}, L::Top | L::Width},
         {"VB.Image", "SB1", {0, 0, 100, 100}, Oculta(), -1, {}},
     };
-    const char* botoes[4][2] = {{"Botao6", "Resumo"}, {"Botao5", "Imprimir"}, {"Botao4", " Nova Consulta"},
-                                {"Botao3", "Voltar"}};
+    const char* botoes[4][2] = {
+        {"Botao6", "Resumo"}, {"Botao5", "Imprimir"}, {"Botao4", " Nova Consulta"}, {"Botao3", "Voltar"}};
     for (int i = 0; i < 4; ++i)
-        t.append({"Kestrin.BtImg", botoes[i][0], {11760 - 120 - (4 - i) * 1620.0, 180, 1560, 495},
-                  Botao(QString::fromUtf8(botoes[i][1])), -1, "LB3", L::Left});
+        t.append({"Kestrin.BtImg",
+                  botoes[i][0],
+                  {11760 - 120 - (4 - i) * 1620.0, 180, 1560, 495},
+                  Botao(QString::fromUtf8(botoes[i][1])),
+                  -1,
+                  "LB3",
+                  L::Left});
 
     const QString p = QStringLiteral("Frame1");
     t += {{"Dunmar.LabelEscuro", p, {0, 0, ConsultaL, ConsultaA}, Painel(Face), -1, {}},
-          {"Dunmar.LabelEscuro", "Frame1Titulo", {60, 60, ConsultaL - 120, 390},
-           Painel(Escuro, QStringLiteral("Consultar o Histórico de Sócios"), Branco), -1, p}};
+          {"Dunmar.LabelEscuro",
+           "Frame1Titulo",
+           {60, 60, ConsultaL - 120, 390},
+           Painel(Escuro, QStringLiteral("Consultar o Histórico de Sócios"), Branco),
+           -1,
+           p}};
     PropertyBag data = Caixa(true, 2);
     data.add(QStringLiteral("ValData"), true);
     const struct {
@@ -121,14 +135,22 @@ QList<ControlDesenho> tabela()
     }
     t += {{"Kestrin.BtImg", "Botao1", {1500, ConsultaA - 660, 2160, 495}, Botao(QStringLiteral("Consultar")), -1, p},
           {"Kestrin.BtImg", "Botao2", {4140, ConsultaA - 660, 2160, 495}, Botao(QStringLiteral("Cancelar")), -1, p},
-          {"Dunmar.LabelEscuro", "Espera", {0, 0, 6000, 1200},
-           oculto(Painel(Face, QStringLiteral("Aguarde a leitura dos dados necessários..."), 0, 2)), -1, {}},
+          {"Dunmar.LabelEscuro",
+           "Espera",
+           {0, 0, 6000, 1200},
+           oculto(Painel(Face, QStringLiteral("Aguarde a leitura dos dados necessários..."), 0, 2)),
+           -1,
+           {}},
           {"VB.PictureBox", "Picture1", {120, 780, 5760, 300}, {}, -1, "Espera"}};
 
     const QString q = QStringLiteral("FrameP");
     t += {{"Dunmar.LabelEscuro", q, {0, 0, ImpressaoL, ImpressaoA}, Painel(Face), -1, {}},
-          {"Dunmar.LabelEscuro", "FramePTitulo", {60, 60, ImpressaoL - 120, 390},
-           Painel(Escuro, QStringLiteral("Imprimir Histórico"), Branco), -1, q},
+          {"Dunmar.LabelEscuro",
+           "FramePTitulo",
+           {60, 60, ImpressaoL - 120, 390},
+           Painel(Escuro, QStringLiteral("Imprimir Histórico"), Branco),
+           -1,
+           q},
           {"VB.Label", "LbP1", {180, 630, 1200, 300}, rotulo("Impressora..:"), -1, q},
           {"VB.ComboBox", "Combo5", {1440, 600, 4380, 345}, {}, -1, q},
           {"VB.Label", "LbP2", {180, 1070, 1200, 300}, rotulo("Da página nº"), -1, q},
@@ -138,17 +160,24 @@ QList<ControlDesenho> tabela()
           {"Kestrin.BtImg", "Botao10", {180, ImpressaoA - 660, 1800, 495}, Botao(QStringLiteral("Imprimir")), -1, q},
           {"Kestrin.BtImg", "Botao9", {2100, ImpressaoA - 660, 1800, 495}, Botao(QStringLiteral("Ver Antes")), -1, q},
           {"Kestrin.BtImg", "Botao8", {4020, ImpressaoA - 660, 1800, 495}, Botao(QStringLiteral("Cancelar")), -1, q},
-          {"Dunmar.LabelEscuro", "InfP", {180, 1500, ImpressaoL - 360, 780},
-           oculto(Painel(Face, QStringLiteral("A preparar a impressão..."), 0, 2)), -1, q},
+          {"Dunmar.LabelEscuro",
+           "InfP",
+           {180, 1500, ImpressaoL - 360, 780},
+           oculto(Painel(Face, QStringLiteral("A preparar a impressão..."), 0, 2)),
+           -1,
+           q},
           {"VB.PictureBox", "Picture2", {120, 400, ImpressaoL - 600, 300}, {}, -1, "InfP"}};
 
     const QString r = QStringLiteral("Resumo");
     t += {{"Dunmar.LabelEscuro", r, {0, 0, ResumoL, ResumoA}, Painel(Face), -1, {}},
-          {"Dunmar.LabelEscuro", "ResumoTitulo", {60, 60, ResumoL - 120, 390},
-           Painel(Escuro, QStringLiteral("Resumo de Movimentos por Descrição"), Branco), -1, r},
+          {"Dunmar.LabelEscuro",
+           "ResumoTitulo",
+           {60, 60, ResumoL - 120, 390},
+           Painel(Escuro, QStringLiteral("Resumo de Movimentos por Descrição"), Branco),
+           -1,
+           r},
           {"MSFlexGridLib.MSFlexGrid", "Grid2", {120, 540, ResumoL - 240, ResumoA - 1320}, {}, -1, r},
-          {"Kestrin.BtImg", "Botao7", {1920, ResumoA - 660, 2160, 495}, Botao(QStringLiteral("Fechar Resumo")), -1,
-           r}};
+          {"Kestrin.BtImg", "Botao7", {1920, ResumoA - 660, 2160, 495}, Botao(QStringLiteral("Fechar Resumo")), -1, r}};
     return t;
 }
 
@@ -207,10 +236,12 @@ soc341::soc341(QWidget* parent)
     connect(m_grid1, &MSFlexGrid::KeyPress, this, [this](qint16& tecla) {
         TeclarMsFlexGrid::ProcurarLetraGrelha(*m_grid1, tecla, m_ultimaTecla, m_ultimaLinha);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { validarFoco(antes); });
+    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { validarFoco(antes); });
     setWindowState(Qt::WindowMaximized);
     carregar();
 }
+
+soc341::~soc341() { disconnect(m_foco); }
 
 void soc341::Registar(WindowRegistry& registry)
 {
@@ -274,9 +305,10 @@ void soc341::carregar()
         {QStringLiteral("Socio2"), Ultimosocio::UltimoSocio()},
         {QStringLiteral("NReg1"), QStringLiteral("1")},
         {QStringLiteral("NReg2"),
-         Regional::formatNumber(
-             RecordFile(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length).read<ContadorRegistos>(1).UltimoNum,
-             u"0")},
+         Regional::formatNumber(RecordFile(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length)
+                                    .read<ContadorRegistos>(1)
+                                    .UltimoNum,
+                                u"0")},
         {QStringLiteral("Txt1"), QStringLiteral("1")},
         {QStringLiteral("Txt2"), QStringLiteral("1")},
     };
@@ -328,7 +360,9 @@ void soc341::consultar()
         QElapsedTimer fatia;
         fatia.start();
         int desenhados = -1;
-        r = H::Consultar(f, descricoes, [&](qint64 feitos, qint64 total) {
+        EnchimentoGrelha enchimento(*m_grid1);
+        const auto linha = [&](QStringList&& l) { enchimento.acrescentar(std::move(l)); };
+        r = H::Consultar(f, descricoes, linha, [&](qint64 feitos, qint64 total) {
             const int s = int(std::min<qint64>(31, 31 * feitos / std::max<qint64>(total, 1)));
             if (s != desenhados) {
                 desenhados = s;
@@ -342,10 +376,8 @@ void soc341::consultar()
         });
         if (guarda.stopRequested())
             return;
-        const int n = int(r.linhas.size());
-        m_grid1->setRows(n + 1);
-        for (int i = 0; i < n; ++i)
-            m_grid1->gridModel()->setRowTexts(i + 1, r.linhas[size_t(i)]);
+        enchimento.terminar();
+        const int n = m_grid1->Rows() - 1;
         m_grid2->setRows(int(r.resumo.size()) + 1);
         for (size_t i = 0; i < r.resumo.size(); ++i)
             m_grid2->gridModel()->setRowTexts(int(i) + 1, r.resumo[i]);

@@ -16,6 +16,8 @@ class soc341 : public WindowBase {
     Q_OBJECT
 public:
     explicit soc341(QWidget* parent = nullptr);
+    // Stops following the focus before the controls go: their deletion moves it.
+    ~soc341() override;
     static void Registar(WindowRegistry& registry);
 
 private:
@@ -41,4 +43,5 @@ private:
     QHash<QString, QString> m_omissao;
     int m_paginas = 1;
     double m_ultimaTecla = 0, m_ultimaLinha = 0;
+    QMetaObject::Connection m_foco;
 };

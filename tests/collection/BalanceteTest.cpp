@@ -11,6 +11,7 @@
 #include "OCX/frame/ControlRegistry.h"
 #include "collection/model/Balancete.h"
 #include "collection/model/EstatisticaSaldos.h"
+#include "collection/model/SaldosSocios.h"
 #include "collection/windows/Soc35.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
@@ -21,6 +22,8 @@
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "members/model/FichaSocio.h"
+#include "platform/fs/WriteFaults.h"
+#include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -207,7 +210,7 @@ struct Balancete3 : BalanceteTest {
         b.ficha(zeca).Categoria = 2;
         b.debit(ana, "01-06-2025", 20.0);
         b.debit(ana, "01-02-2026", 10.0);
-        b.credit(ana, "15-03-2026", 4.0);  // on the cut-off day
+        b.credit(ana, "15-03-2026", 4.0);   // on the cut-off day
         b.debit(ana, "16-03-2026", 100.0);  // the day after
         b.annul(b.debit(ana, "10-01-2026", 50.0));
         b.debit(rui, "01-01-2025", 5.0);
@@ -260,6 +263,12 @@ TEST_F(Balancete3, TheCutOffDayCountsTheYearIsTodaysAndAnnulledMovementsNever)
     QCoreApplication::processEvents();
     EXPECT_EQ(Controlo<Txt>(*w, "DataB")->Texto(), QStringLiteral("15-03-2026"));
     EXPECT_TRUE(mensagens.texts().isEmpty());
+
+    // "Voltar" unloads the window, its focused box included.
+    Controlo<Txt>(*w, "DataB")->box()->setFocus();
+    clicar("Botao1");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::instance().find("Soc35"), nullptr);
 }
 
 TEST_F(Balancete3, OnlyWithABalanceAndOneCollectorAndTheCategorySwap)
@@ -381,7 +390,7 @@ TEST(EstatisticaSaldos, RangesScaleAndLabels)
     const struct {
         double v;
         int escalao;
-    } casos[] = {{-3, 0}, {0, 0}, {0.01, 1}, {4.99, 1}, {5, 2}, {9.99, 2}, {10, 3}, {99.99, 11},
+    } casos[] = {{-3, 0},   {0, 0},       {0.01, 1}, {4.99, 1}, {5, 2},       {9.99, 2},  {10, 3},  {99.99, 11},
                  {100, 12}, {249.99, 12}, {250, 13}, {750, 15}, {999.99, 15}, {1000, 16}, {1e9, 16}};
     for (const auto& c : casos)
         EXPECT_EQ(Escalao(c.v), c.escalao) << c.v;
@@ -512,8 +521,8 @@ TEST_F(MapaTest, ZeroBalancesOutANegativeOneLowersTheCarriedTotalAndTheHeadingSo
 TEST_F(MapaTest, FortyRowsLeaveTheClosingLineAloneOnPageTwoAndAnEmptyMapPrintsOnePage)
 {
     for (int i = 1; i <= 40; ++i)
-        b.debit(b.member(QStringLiteral("Sócio %1").arg(i, 2, 10, QLatin1Char('0')), QString::number(i)),
-                "01-01-2026", 2.0);
+        b.debit(b.member(QStringLiteral("Sócio %1").arg(i, 2, 10, QLatin1Char('0')), QString::number(i)), "01-01-2026",
+                2.0);
     b.write();
     ASSERT_TRUE(abrir("mnu040811", "Soc040811"));
     consultar();
@@ -540,4 +549,36 @@ TEST_F(MapaTest, FortyRowsLeaveTheClosingLineAloneOnPageTwoAndAnEmptyMapPrintsOn
     EXPECT_TRUE(textos(l, 1).contains(QStringLiteral(" Valor por Receber")));
     EXPECT_TRUE(textos(l, 1).contains(QStringLiteral("0,00 €")));
     EXPECT_TRUE(textos(l, 1).contains(QStringLiteral("Página nº1 de 1")));
+}
+
+TEST_F(MapaTest, ASpoolThatCannotBeWrittenIsToldAndNeitherPreviewedNorPrinted)
+{
+    b.debit(b.member(QStringLiteral("Ana Silva"), QStringLiteral("1")), "01-01-2026", 10.0);
+    b.write();
+    for (const auto& [comando, janela] : {std::pair{"mnu0407", "Soc35"}, std::pair{"mnu040811", "Soc040811"}}) {
+        ASSERT_TRUE(abrir(comando, janela));
+        consultar();
+        clicar("Botao4");
+        {
+            WriteFaults falha(1);
+            clicar("Botao9");
+        }
+        ASSERT_EQ(mensagens.texts().size(), 1) << janela;
+        EXPECT_TRUE(mensagens.texts()[0].startsWith(QStringLiteral("Erro Nº "))) << mensagens.texts()[0].toStdString();
+        const auto* v = static_cast<VaCrv*>(WindowRegistry::instance().find("VaCrv"));
+        EXPECT_FALSE(v && v->isVisible());
+        EXPECT_FALSE(Controlo(*w, "MG1")->isVisible());
+        mensagens.shown.clear();
+        w->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST(SaldosSocios, AmountsWrittenAsTheGeneralFormatterWritesThem)
+{
+    const double casos[] = {0,         -0.0,      0.004, -0.004, 0.005,        1.005, 2.675,      -2.675,          12.5,
+                            -3,        999.995,   1000,  1234.5, -1234567.891, 0.125, 1e12 + 0.5, 123456789012.34, 1e16,
+                            0.1 + 0.2, 99.999999, -0.005};
+    for (const double v : casos)
+        EXPECT_EQ(SaldosSocios::Valor(v), Regional::formatNumber(v, u"###,##0.00")) << v;
 }

@@ -62,8 +62,10 @@ struct HistoricoTest : ::testing::Test {
     void operadores()
     {
         RecordFile f(FichaOperador::fileName, FichaOperador::length);
-        ASSERT_TRUE(f.write(1, FichaOperador{1, EncriptarTxt::NomeOperadorGuardado(QStringLiteral("Lúcia Sá")), {}, 0, 1}));
-        ASSERT_TRUE(f.write(2, FichaOperador{2, EncriptarTxt::NomeOperadorGuardado(QStringLiteral("Ex Operador")), {}, 0, 0}));
+        ASSERT_TRUE(
+            f.write(1, FichaOperador{1, EncriptarTxt::NomeOperadorGuardado(QStringLiteral("Lúcia Sá")), {}, 0, 1}));
+        ASSERT_TRUE(
+            f.write(2, FichaOperador{2, EncriptarTxt::NomeOperadorGuardado(QStringLiteral("Ex Operador")), {}, 0, 0}));
     }
     void operadorDoMovimento(int numReg, qint16 operador)
     {
@@ -166,12 +168,12 @@ struct HistoricoTest : ::testing::Test {
 
 TEST_F(HistoricoTest, RowsOperatorsOldNumbersAndTheSummary)
 {
-    b.debit(ana, "01-02-2026", 10.0);                            // 1
+    b.debit(ana, "01-02-2026", 10.0);                              // 1
     b.credit(ana, "31-12-2026", 2.5, 21, QStringLiteral("NC 4"));  // 2, on "Até"
-    b.debit(rui, "01-01-2026", 7.0);                             // 3, on "Desde", no operator
-    b.annul(b.debit(ana, "05-01-2026", 5.0));                    // 4, annulled
-    b.debit(anulado, "02-01-2026", 3.0);                         // 5, a cancelled member's
-    b.debit(ana, "31-12-2025", 1.0);                             // 6, the year before
+    b.debit(rui, "01-01-2026", 7.0);                               // 3, on "Desde", no operator
+    b.annul(b.debit(ana, "05-01-2026", 5.0));                      // 4, annulled
+    b.debit(anulado, "02-01-2026", 3.0);                           // 5, a cancelled member's
+    b.debit(ana, "31-12-2025", 1.0);                               // 6, the year before
     b.write();
     operadores();
     operadorDoMovimento(3, 0);
@@ -186,10 +188,10 @@ TEST_F(HistoricoTest, RowsOperatorsOldNumbersAndTheSummary)
     EXPECT_EQ(Controlo<QComboBox>(*w, "Doc2")->currentText(), QStringLiteral("40-"));
     consultar();
     EXPECT_EQ(coluna(0), (QStringList{"1", "2", "3", "5"}));
-    EXPECT_EQ(linha(1), (QStringList{"1", "01-02-2026", "70", "7", "Ana Silva", "01-Quota", "", "10,00", "0,00", "10,00",
-                                     "Lúcia Sá", grelha()->TextMatrix(1, 11), grelha()->TextMatrix(1, 12), "1", "0"}));
-    EXPECT_EQ(linha(2).mid(5, 6),
-              (QStringList{"21-Nota de Crédito", "NC 4", "0,00", "2,50", "7,50", "Lúcia Sá"}));
+    EXPECT_EQ(linha(1),
+              (QStringList{"1", "01-02-2026", "70", "7", "Ana Silva", "01-Quota", "", "10,00", "0,00", "10,00",
+                           "Lúcia Sá", grelha()->TextMatrix(1, 11), grelha()->TextMatrix(1, 12), "1", "0"}));
+    EXPECT_EQ(linha(2).mid(5, 6), (QStringList{"21-Nota de Crédito", "NC 4", "0,00", "2,50", "7,50", "Lúcia Sá"}));
     EXPECT_EQ(linha(3)[10], QString());  // operator 0: empty, even after a known one
     EXPECT_EQ(linha(4)[4], QStringLiteral("Carlos Anulado"));
     EXPECT_EQ(linha(4)[9], QStringLiteral("17,50"));
@@ -227,6 +229,12 @@ TEST_F(HistoricoTest, RowsOperatorsOldNumbersAndTheSummary)
     consultar();
     EXPECT_EQ(coluna(0), QStringList{"3"});
     EXPECT_TRUE(mensagens.texts().isEmpty());
+
+    // "Voltar" unloads the window, its focused box included.
+    teclar("NReg1", QStringLiteral("1"));
+    clicar("Botao3");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::instance().find("soc341"), nullptr);
 }
 
 TEST_F(HistoricoTest, FortyTwoRowsAPageAndAPrintedPageRange)
@@ -267,6 +275,7 @@ TEST_F(HistoricoTest, FortyTwoRowsAPageAndAPrintedPageRange)
     QProcess pdf;
     pdf.start(QStringLiteral("pdfinfo"), {folder.file("historico.pdf")});
     ASSERT_TRUE(pdf.waitForFinished());
-    EXPECT_TRUE(QString::fromUtf8(pdf.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages: +2\n"))));
+    EXPECT_TRUE(
+        QString::fromUtf8(pdf.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages: +2\n"))));
     EXPECT_TRUE(mensagens.texts().isEmpty());
 }
