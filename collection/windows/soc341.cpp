@@ -30,6 +30,7 @@
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -242,6 +243,17 @@ soc341::soc341(QWidget* parent)
 }
 
 soc341::~soc341() { disconnect(m_foco); }
+
+void soc341::resizeEvent(QResizeEvent* event)
+{
+    WindowBase::resizeEvent(event);
+    if (!m_grid1 || m_grid1->Cols() < H::Colunas)
+        return;
+    const double dx = std::max(0.0, width() * Twips::PerPixel - Largura);
+    for (int c = 0; c <= 9; ++c)
+        m_grid1->setColWidth(c, Larguras[c] + std::round(dx / 10));
+    TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid1);
+}
 
 void soc341::Registar(WindowRegistry& registry)
 {

@@ -20,6 +20,10 @@ public:
     ~soc341() override;
     static void Registar(WindowRegistry& registry);
 
+protected:
+    // Columns 0 to 9 widen by a tenth of the width gained over the design.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void carregar();
     void consultar();
@@ -30,7 +34,7 @@ private:
     QString texto(const QString& nome) const;
     void escrever(const QString& nome, const QString& texto);
 
-    MSFlexGrid* m_grid1;
+    MSFlexGrid* m_grid1 = nullptr;
     MSFlexGrid* m_grid2;
     QLabel* m_sb1;
     QWidget* m_consulta;
