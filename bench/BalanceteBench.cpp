@@ -144,10 +144,10 @@ HistoricoMovimentos::Filtro todos()
 static void BM_Historico_TodosOsRegistosSemGrelha(benchmark::State& state)
 {
     folder();
-    const QStringList descricoes =
-        DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40);
+    const QStringList descricoes = DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40);
     for (auto _ : state) {
-        const HistoricoMovimentos::Resultado r = HistoricoMovimentos::Consultar(todos(), descricoes, [](QStringList&&) {});
+        const HistoricoMovimentos::Resultado r =
+            HistoricoMovimentos::Consultar(todos(), descricoes, [](QStringList&&) {});
         state.counters["rows"] = double(r.listados);
     }
 }
@@ -156,8 +156,7 @@ BENCHMARK(BM_Historico_TodosOsRegistosSemGrelha)->Unit(benchmark::kMillisecond);
 static void BM_Historico_TodosOsRegistosNaGrelha(benchmark::State& state)
 {
     folder();
-    const QStringList descricoes =
-        DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40);
+    const QStringList descricoes = DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40);
     const HistoricoMovimentos::Filtro f = todos();
     for (auto _ : state) {
         // The window's way: rows appended to the grid as they are found.
