@@ -6,7 +6,10 @@
 #include "accounts/windows/SocNtRec.h"
 #include "accounts/windows/soc32.h"
 #include "bank/windows/Soc814.h"
+#include "collection/windows/Soc040811.h"
+#include "collection/windows/Soc35.h"
 #include "collection/windows/soc331.h"
+#include "collection/windows/soc341.h"
 #include "communication/windows/SocCirc.h"
 #include "communication/windows/SocEventos.h"
 #include "communication/windows/socMail.h"
@@ -53,11 +56,8 @@ const QList<Janela>& Janelas()
         // Current accounts, payments and receipts
         // Debts and collection
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
-        {"Soc35", "Balancete de Sócios", {}},
         {"Soc5903b", "Pedidos de Liquidação", {"CodInt"}},
-        {"Soc040811", "Mapa de Cobrança - Geral p/ Saldos c/corrente", {}},
         {"soc040812", "Mapa de Cobrança - Discriminado doc. a doc.", {}},
-        {"soc341", "Histórico de Movimentos", {}},
         // Special member listings
         {"SocAniv", "Aniversariantes", {}},
         {"Soc92", "Relação de Sócios Anulados", {}},
@@ -106,6 +106,9 @@ void RegistarJanelas(WindowRegistry& registry)
     RelacaoSocios::Registar(registry);
     Pesq::Registar(registry);
     soc331::Registar(registry);
+    Soc35::Registar(registry);
+    Soc040811::Registar(registry);
+    soc341::Registar(registry);
     SOC12::Registar(registry);
     SocFt::Registar(registry);
     FrFoto::Registar(registry);

@@ -1,0 +1,183 @@
+// The balance sheet, the collection map and the movement history on a
+// generated association (100,000 members, five years of movements up to a
+// fixed last day, the clock pinned to it), with the bounds their windows open
+// with; against the baseline measured in the same run: one decoding scan of
+// the ledger and one of the member file. Targets: the balance-sheet query with
+// its report composed, and the map query, at most 3× the baseline each; the
+// history of every register into the grid at most 5×, under 500 MB.
+#include "accounts/model/DocumentosRecebidos.h"
+#include "accounts/model/LedgerRecords.h"
+#include "accounts/windows/EnchimentoGrelha.h"
+#include "bench/DemoFolder.h"
+#include "collection/model/Balancete.h"
+#include "collection/model/HistoricoMovimentos.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
+#include "core/print/ImpreCxTxt.h"
+#include "members/model/FichaSocio.h"
+#include "platform/regional/Regional.h"
+#include "platform/time/Clock.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+const QDate UltimoDia(2026, 12, 14);
+
+struct Folder {
+    BenchSupport::DemoFolder demo{100000, 5, UltimoDia};
+    Folder() { Clock::pin(QDateTime(UltimoDia, QTime(18, 0))); }
+};
+
+Folder& folder()
+{
+    static Folder f;
+    return f;
+}
+
+// The bounds the balance windows open with: every member, category and collector.
+Balancete::Filtro filtro()
+{
+    Balancete::Filtro f;
+    f.corte = Regional::dayNumber(QDate(UltimoDia.year(), 12, 31));
+    f.ano = UltimoDia.year();
+    f.socio1 = 1;
+    f.socio2 = 1e9;
+    f.categoria1 = 0;
+    f.categoria2 = 99;
+    f.cobrador1 = 0;
+    f.cobrador2 = 99;
+    return f;
+}
+
+double maxRssMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+}  // namespace
+
+static void BM_Baseline_ScanLedgerAndMembers(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state) {
+        double soma = 0;
+        const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        razao.scanRecords<MovimentoConta>([&](qint64, const MovimentoConta& m) {
+            soma += m.Debito - m.Credito;
+            return true;
+        });
+        qint64 activos = 0;
+        const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+        socios.scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+            activos += s.activo();
+            return true;
+        });
+        benchmark::DoNotOptimize(soma);
+        state.counters["movements"] = double(razao.recordCount());
+        state.counters["members"] = double(activos);
+        state.counters["maxRSS_MB"] = maxRssMb();
+    }
+}
+BENCHMARK(BM_Baseline_ScanLedgerAndMembers)->Unit(benchmark::kMillisecond);
+
+static void BM_Balancete_ConsultaComRelatorio(benchmark::State& state)
+{
+    folder();
+    int paginas = 0;
+    for (auto _ : state) {
+        const Balancete::Resultado r = Balancete::Consultar(filtro());
+        Balancete::Impressao im;
+        im.data = QStringLiteral("31-12-2026");
+        const QString spool = GerirFicheiros::FicheiroTemporario();
+        paginas = Balancete::ComporBalancete(
+            im, int(r.linhas.size()), [&](int l, int c) { return r.linhas[size_t(l)][c]; }, spool);
+        ImpreCxTxt::closeSpool();
+        state.PauseTiming();
+        QFile::remove(spool);
+        state.ResumeTiming();
+        state.counters["rows"] = double(r.linhas.size());
+    }
+    state.counters["pages"] = paginas;
+}
+BENCHMARK(BM_Balancete_ConsultaComRelatorio)->Unit(benchmark::kMillisecond);
+
+static void BM_Balancete_Consulta(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state) {
+        const Balancete::Resultado r = Balancete::Consultar(filtro());
+        state.counters["rows"] = double(r.linhas.size());
+    }
+}
+BENCHMARK(BM_Balancete_Consulta)->Unit(benchmark::kMillisecond);
+
+static void BM_Mapa_Consulta(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state) {
+        const Balancete::Resultado r = Balancete::ConsultarMapa(filtro());
+        state.counters["rows"] = double(r.linhas.size());
+    }
+}
+BENCHMARK(BM_Mapa_Consulta)->Unit(benchmark::kMillisecond);
+
+HistoricoMovimentos::Filtro todos()
+{
+    HistoricoMovimentos::Filtro f;
+    f.registo1 = 1;
+    f.registo2 = double(RecordFile(MovimentoConta::fileName, MovimentoConta::length).recordCount());
+    f.dia1 = 0;
+    f.dia2 = 1e9;
+    f.socio2 = 1e9;
+    f.tipo2 = f.cobrador2 = f.operador2 = 99;
+    return f;
+}
+
+// The query alone, its rows dropped: what the grid adds is the difference.
+static void BM_Historico_TodosOsRegistosSemGrelha(benchmark::State& state)
+{
+    folder();
+    const QStringList descricoes = DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40);
+    for (auto _ : state) {
+        const HistoricoMovimentos::Resultado r =
+            HistoricoMovimentos::Consultar(todos(), descricoes, [](QStringList&&) {});
+        state.counters["rows"] = double(r.listados);
+    }
+}
+BENCHMARK(BM_Historico_TodosOsRegistosSemGrelha)->Unit(benchmark::kMillisecond);
+
+static void BM_Historico_TodosOsRegistosNaGrelha(benchmark::State& state)
+{
+    folder();
+    const QStringList descricoes = DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40);
+    const HistoricoMovimentos::Filtro f = todos();
+    for (auto _ : state) {
+        // The window's way: rows appended to the grid as they are found.
+        MSFlexGrid grid;
+        grid.setCols(HistoricoMovimentos::Colunas);
+        grid.setRows(1);
+        EnchimentoGrelha enchimento(grid);
+        const HistoricoMovimentos::Resultado r = HistoricoMovimentos::Consultar(
+            f, descricoes, [&](QStringList&& l) { enchimento.acrescentar(std::move(l)); });
+        enchimento.terminar();
+        state.counters["rows"] = double(r.listados);
+        state.counters["maxRSS_MB"] = maxRssMb();
+    }
+}
+BENCHMARK(BM_Historico_TodosOsRegistosNaGrelha)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

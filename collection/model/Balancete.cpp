@@ -1,0 +1,356 @@
+#include "collection/model/Balancete.h"
+
+#include "collection/model/SaldosSocios.h"
+#include "core/headers/Cabecos_Func.h"
+#include "core/print/ImpreCxTxt.h"
+#include "listings/model/ConsultaSocios.h"
+#include "platform/regional/Regional.h"
+
+#include <QList>
+
+namespace Balancete {
+
+const QStringList BrancosMapa = {QStringLiteral("___________________"), QStringLiteral("______________"),
+                                 QStringLiteral("___/___/______"), QStringLiteral("€________,____")};
+
+namespace {
+
+const QString Cabecalho = QStringLiteral("soccab.inf");
+constexpr double Branco = 16777215;
+constexpr qint16 Sim = -1;
+enum { Esquerda = 0, Direita = 1, Centro = 2 };
+
+QString valor(double v) { return SaldosSocios::Valor(v); }
+
+// The member pass shared by both queries: `linha` gives the member's row (none
+// when the filters leave it out) and adds to the totals.
+template <class Linha> Resultado percorrer(const Filtro& f, const Progresso& progresso, bool comAno, Linha&& linha)
+{
+    Resultado r;
+    const qint64 codigos = SaldosSocios::Contador();
+    const SaldosSocios::Tabelas t =
+        SaldosSocios::Acumular(f.corte, comAno ? f.ano : 0, codigos, [&](qint64 contados, qint64 registos) {
+            return !progresso || progresso(0, contados, registos + 1);
+        });
+    ConsultaSocios::Resultado linhas;
+    SaldosSocios::PercorrerSocios(codigos, [&](const SaldosSocios::Socio& s, qint64 registos) {
+        if (std::optional<QStringList> l = linha(s, t, r))
+            linhas.linhas.push_back(std::move(*l));
+        if (progresso && !progresso(1, s.codigo, registos)) {
+            r.parado = true;
+            return false;
+        }
+        return true;
+    });
+    return {std::move(linhas.linhas), r.totalDebitos, r.totalCreditos, r.parado};
+}
+
+void ordenar(Resultado& r, int ultima)
+{
+    ConsultaSocios::Resultado o;
+    o.linhas = std::move(r.linhas);
+    ConsultaSocios::Ordenar(o, 0, ultima);
+    r.linhas = std::move(o.linhas);
+}
+
+bool dentro(double v, double de, double ate) { return v >= de && v <= ate; }
+
+// The boxes of one spool, written a page at a time.
+class Caixas {
+public:
+    Caixas(const QString& spool, const Impressao& i)
+        : m_spool(spool), m_i(i), m_fundo(i.cores.ImagemFundoFixo.trimmed()),
+          m_tamanho(qint16(Regional::roundHalfEven(i.fonte.tamanho)))
+    {}
+    CxTxt& caixa(int pagina, const QString& t, int alinhamento, double esquerda, double direita, double topo,
+                 double baixo)
+    {
+        m_lote.append(CxTxt::Caixa(pagina, t, alinhamento, esquerda, direita, topo, baixo, m_spool));
+        return m_lote.back();
+    }
+    // In the print font.
+    CxTxt& letra(int pagina, const QString& t, int alinhamento, double esquerda, double direita, double topo,
+                 double baixo, qint16 mais = 0)
+    {
+        CxTxt& c = caixa(pagina, t, alinhamento, esquerda, direita, topo, baixo);
+        c.FontName = m_i.fonte.nome;
+        c.FontSize = qint16(m_tamanho + mais);
+        c.FontBold = m_i.fonte.negrito ? Sim : 0;
+        c.FontItalic = m_i.fonte.italico ? Sim : 0;
+        return c;
+    }
+    void fixas(CxTxt& c, bool imagem)
+    {
+        c.ForeColor = m_i.cores.CorTextoFixo;
+        c.BackColor = m_i.cores.CorFundoFixo;
+        c.BorderColor = m_i.cores.CorRebordoFixo;
+        if (imagem)
+            c.Tipo = m_fundo;
+    }
+    void dados(CxTxt& c)
+    {
+        c.ForeColor = m_i.cores.CorTextoDados;
+        c.BackColor = m_i.cores.CorFundoDados;
+        c.BorderColor = m_i.cores.CorRebordoDados;
+    }
+    void titulo(int pagina, const QString& texto)
+    {
+        CxTxt& t = caixa(pagina, texto, Centro, 0, 20, 3.8, 5.0);
+        t.ForeColor = m_i.cores.CorTitulo;
+        t.BackColor = t.BorderColor = Branco;
+        t.FontName = QStringLiteral("Verdana");
+        t.FontSize = 14;
+    }
+    // A new page: what is kept goes to the spool, then the page header.
+    void pagina(int pagina)
+    {
+        despejar();
+        Cabecos_Func::ImprimirCabecalho(Cabecalho, m_spool, qint16(pagina));
+    }
+    void despejar()
+    {
+        if (!m_lote.isEmpty())
+            ImpreCxTxt::GravarCxTxt(m_lote);
+        m_lote.clear();
+    }
+
+private:
+    QString m_spool;
+    const Impressao& m_i;
+    QString m_fundo;
+    qint16 m_tamanho;
+    QList<CxTxt> m_lote;
+};
+
+double numero(const QString& t) { return Regional::parseNumber(t).value_or(0); }
+
+}  // namespace
+
+Resultado Consultar(const Filtro& f, const Progresso& progresso)
+{
+    Resultado r =
+        percorrer(f, progresso, true,
+                  [&](const SaldosSocios::Socio& s, const SaldosSocios::Tabelas& t,
+                      Resultado& totais) -> std::optional<QStringList> {
+                      const qint64 i = s.codigo;
+                      const double d = t.debito(i), c = t.credito(i);
+                      if (f.soComSaldo && d - c == 0)
+                          return std::nullopt;
+                      if (!dentro(s.numero, f.socio1, f.socio2) || !dentro(s.cobrador, f.cobrador1, f.cobrador2) ||
+                          !dentro(s.categoria, f.categoria1, f.categoria2))
+                          return std::nullopt;
+                      totais.totalDebitos = SaldosSocios::SomaArredondada(totais.totalDebitos, d);
+                      totais.totalCreditos = SaldosSocios::SomaArredondada(totais.totalCreditos, c);
+                      const double da = t.debitoAno(i), ca = t.creditoAno(i);
+                      return QStringList{s.numSocio,     s.nome,   valor(da), valor(ca),
+                                         valor(da - ca), valor(d), valor(c),  valor(d - c)};
+                  });
+    if (!r.linhas.empty())
+        ordenar(r, 7);
+    return r;
+}
+
+Resultado ConsultarMapa(const Filtro& f, const Progresso& progresso)
+{
+    Resultado r = percorrer(f, progresso, false,
+                            [&](const SaldosSocios::Socio& s, const SaldosSocios::Tabelas& t,
+                                Resultado& totais) -> std::optional<QStringList> {
+                                const double d = t.debito(s.codigo), c = t.credito(s.codigo);
+                                if (d - c == 0 || !dentro(s.numero, f.socio1, f.socio2) ||
+                                    !dentro(s.cobrador, f.cobrador1, f.cobrador2) ||
+                                    !dentro(s.categoria, f.categoria1, f.categoria2))
+                                    return std::nullopt;
+                                totais.totalDebitos = SaldosSocios::SomaArredondada(totais.totalDebitos, d);
+                                totais.totalCreditos = SaldosSocios::SomaArredondada(totais.totalCreditos, c);
+                                return QStringList{s.numSocio, s.nome, valor(d - c)} + BrancosMapa;
+                            });
+    if (r.linhas.size() >= 2)
+        ordenar(r, 6);
+    return r;
+}
+
+int LinhasPagina(bool comCobrador) { return comCobrador ? 39 : 40; }
+
+int PaginasBalancete(int linhas, bool comCobrador) { return std::max(linhas, 0) / LinhasPagina(comCobrador) + 1; }
+
+int PaginasMapa(int linhas) { return std::max(linhas, 0) / 40 + 1; }
+
+int ComporBalancete(const Impressao& im, int linhas, const GridRules::CellText& texto, const QString& spool,
+                    const std::function<bool(int feitas)>& progresso)
+{
+    Caixas cx(spool, im);
+    const int total = PaginasBalancete(linhas, im.cobrador.has_value());
+    const double inicio = im.cobrador ? 0.5 : 0;
+    const auto topo = [&](int p) {
+        cx.pagina(p);
+        cx.titulo(p, QStringLiteral("Balancete de Sócios em ") + im.data);
+        const auto cabeca = [&](const QString& t, double e, double d, double a, double b, bool imagem, bool moldura,
+                                bool transparente) {
+            CxTxt& c = cx.letra(p, t, Centro, e, d, a, b);
+            cx.fixas(c, imagem);
+            c.Borda = moldura ? Sim : 0;
+            c.Transparente = transparente ? Sim : 0;
+        };
+        cabeca(QStringLiteral("Nº"), 0, 1.5, 4.8, 5.5, true, true, false);
+        cabeca(QStringLiteral("Nome do Sócio"), 1.5, 8.1, 4.8, 5.5, true, true, false);
+        const QString grupos[2] = {QStringLiteral("Movimentos do Ano"), QStringLiteral("Movimentos Gerais")};
+        for (int g = 0; g < 2; ++g) {
+            const double x = g ? 14.3 : 8.2;
+            cabeca({}, x, x + 6, 4.8, 5.5, true, true, false);
+            cabeca(grupos[g], x, x + 6, 4.8, 5.15, false, false, true);
+            const QString nomes[3] = {QStringLiteral("Débitos"), QStringLiteral("Créditos"),
+                                      QStringLiteral("Saldo D/C")};
+            for (int k = 0; k < 3; ++k)
+                cabeca(nomes[k], x + 2 * k, x + 2 * k + 2, 5.125, 5.5, false, true, true);
+        }
+        if (im.cobrador) {
+            CxTxt& c = cx.caixa(p, QStringLiteral("Cobrador: ") + *im.cobrador, Esquerda, 0, 20, 5.5, 6.0);
+            c.ForeColor = im.cores.CorTextoDados;
+            c.BackColor = c.BorderColor = Branco;
+            c.FontName = QStringLiteral("Arial");
+            c.FontSize = 8;
+            c.FontBold = Sim;
+            c.Transparente = Sim;
+        }
+    };
+    constexpr double Colunas[8][2] = {{0, 1.5},     {1.5, 8.1},   {8.2, 10.2},  {10.2, 12.2},
+                                      {12.2, 14.2}, {14.3, 16.3}, {16.3, 18.3}, {18.3, 20.3}};
+    double somas[4] = {0, 0, 0, 0};  // year debits, year credits, general debits, general credits
+    const auto linhaSomas = [&](int p, const QString& t, double y) {
+        CxTxt& c = cx.letra(p, t, Direita, 1, 8.1, 5.5 + y, 6.0 + y);
+        cx.dados(c);
+        c.Transparente = Sim;
+        const double v[6] = {somas[0], somas[1], somas[0] - somas[1], somas[2], somas[3], somas[2] - somas[3]};
+        for (int k = 0; k < 6; ++k) {
+            CxTxt& s = cx.letra(p, Regional::formatCurrency(v[k]), Direita, Colunas[k + 2][0], Colunas[k + 2][1],
+                                5.5 + y, 6.0 + y);
+            cx.dados(s);
+            s.Borda = Sim;
+        }
+    };
+    const auto linhaPagina = [&](int p, double y) {
+        CxTxt& c =
+            cx.letra(p, QStringLiteral("Página nº%1 de %2").arg(p).arg(total), Direita, 15, 20.3, 5.5 + y, 6.0 + y);
+        cx.dados(c);
+        c.Transparente = Sim;
+    };
+
+    int pagina = 1;
+    double y = inicio;
+    topo(pagina);
+    for (int r = 0; r < linhas; ++r) {
+        for (int k = 0; k < 8; ++k) {
+            CxTxt& c = cx.letra(pagina, texto(r, k),
+                                k == 0   ? Centro
+                                : k == 1 ? Esquerda
+                                         : Direita,
+                                Colunas[k][0], Colunas[k][1], 5.5 + y, 6.0 + y);
+            cx.dados(c);
+            c.Borda = Sim;
+        }
+        somas[0] += numero(texto(r, 2));
+        somas[1] += numero(texto(r, 3));
+        somas[2] += numero(texto(r, 5));
+        somas[3] += numero(texto(r, 6));
+        y += 0.5;
+        if (y >= 20) {
+            y += 0.5;
+            linhaSomas(pagina, QStringLiteral("A transportar"), y);
+            y += 1;
+            linhaPagina(pagina, y);
+            ++pagina;
+            y = inicio;
+            topo(pagina);
+        }
+        if (progresso && !progresso(r + 1))
+            return 0;
+    }
+    y += 0.5;
+    linhaSomas(pagina, QStringLiteral(" T O T A I S "), y);
+    y += 1;
+    linhaPagina(pagina, y);
+    cx.despejar();
+    return pagina;
+}
+
+int ComporMapa(const Impressao& im, int linhas, const GridRules::CellText& texto, const QString& spool,
+               const std::function<bool(int feitas)>& progresso)
+{
+    Caixas cx(spool, im);
+    const int total = PaginasMapa(linhas);
+    const auto topo = [&](int p) {
+        cx.pagina(p);
+        cx.titulo(p, QStringLiteral("Mapa de Cobrança em ") + im.data);
+        const auto cabeca = [&](const QString& t, double e, double d, double a, double b, bool imagem, bool moldura,
+                                bool transparente) {
+            CxTxt& c = cx.letra(p, t, Centro, e, d, a, b);
+            cx.fixas(c, imagem);
+            c.Borda = moldura ? Sim : 0;
+            c.Transparente = transparente ? Sim : 0;
+        };
+        cabeca(QStringLiteral("Nº"), 0, 1.5, 4.8, 5.5, true, true, false);
+        cabeca(QStringLiteral("Nome do Sócio"), 1.5, 8.1, 4.8, 5.5, true, true, false);
+        cabeca(QStringLiteral("Saldo C/c"), 8.2, 10.2, 4.8, 5.5, true, true, false);
+        cabeca({}, 10.3, 20.3, 4.8, 5.5, true, true, false);
+        cabeca(QStringLiteral("Modo de Recebimento"), 10.3, 20.3, 4.8, 5.15, false, false, true);
+        cabeca(QStringLiteral("Dinheiro/Cheque"), 10.3, 13.3, 5.15, 5.5, false, true, true);
+        cabeca(QStringLiteral("NºCheque"), 13.3, 15.8, 5.15, 5.5, false, true, true);
+        cabeca(QStringLiteral("Data Pgtº"), 15.8, 18.3, 5.15, 5.5, false, true, true);
+        cabeca(QStringLiteral("Valor Rec."), 18.3, 20.3, 5.15, 5.5, false, true, true);
+    };
+    const auto dados = [&](int p, const QString& t, int alinhamento, double e, double d, double a, double b,
+                           bool moldura, bool transparente, qint16 mais = 0) {
+        CxTxt& c = cx.letra(p, t, alinhamento, e, d, a, b, mais);
+        cx.dados(c);
+        c.Borda = moldura ? Sim : 0;
+        c.Transparente = transparente ? Sim : 0;
+    };
+    double transportado = 0;
+    const auto linhaTotal = [&](int p, const QString& t, double y) {
+        dados(p, t, Direita, 1, 8.1, 5.5 + y, 6.0 + y, false, true);
+        dados(p, Regional::formatCurrency(transportado), Direita, 8.2, 10.2, 5.5 + y, 6.0 + y, true, false);
+        dados(p, QStringLiteral("Total Recebido"), Direita, 14.3, 18.2, 5.5 + y, 6.0 + y, false, false);
+        dados(p, {}, Direita, 18.3, 20.3, 5.5 + y, 6.0 + y, true, false);
+    };
+    const auto rodape = [&](int p, double y) {
+        dados(p, QStringLiteral("Página nº%1 de %2").arg(p).arg(total), Direita, 15, 20.3, 5.5 + y, 6.0 + y, false,
+              true);
+    };
+
+    int pagina = 1;
+    double y = 0;
+    topo(pagina);
+    for (int r = 0; r < linhas; ++r) {
+        transportado += numero(texto(r, 2));
+        const double a = 5.5 + y, b = 6.0 + y;
+        dados(pagina, texto(r, 0), Centro, 0, 1.5, a, b, true, false);
+        dados(pagina, texto(r, 1), Esquerda, 1.5, 8.1, a, b, true, false);
+        dados(pagina, texto(r, 2), Direita, 8.2, 10.2, a, b, true, false);
+        dados(pagina, {}, Direita, 10.3, 13.3, a, b, true, false);
+        dados(pagina, {}, Direita, 13.3, 15.8, a, b, true, false);
+        dados(pagina, {}, Centro, 15.8, 18.3, a, b, true, false, 2);
+        dados(pagina, QStringLiteral("___/___/_____"), Centro, 15.8, 18.3, a, 6.1 + y, false, true, 2);
+        dados(pagina, {}, Centro, 18.3, 20.3, a, b, true, false, 2);
+        dados(pagina, QStringLiteral("€_______,___"), Centro, 18.3, 20.3, a, 6.2 + y, false, true, 2);
+        y += 0.5;
+        if (y >= 20) {
+            y += 0.5;
+            linhaTotal(pagina, QStringLiteral("A transportar"), y);
+            y += 1;
+            rodape(pagina, y);
+            ++pagina;
+            y = 0;
+            topo(pagina);
+        }
+        if (progresso && !progresso(r + 1))
+            return 0;
+    }
+    y += 0.5;
+    linhaTotal(pagina, QStringLiteral(" Valor por Receber "), y);
+    y += 1;
+    rodape(pagina, y);
+    cx.despejar();
+    return pagina;
+}
+
+}  // namespace Balancete

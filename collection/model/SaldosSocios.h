@@ -1,0 +1,86 @@
+#pragma once
+// The members' debits and credits up to a cut-off date, from one pass over the
+// movement ledger "sochis.db_" read in large blocks: general sums and, for one
+// calendar year, the year's own sums, each indexed by internal code. The
+// balance sheet and the collection map both read them.
+//
+// A movement counts when it is valid (Estado 1) and dated on or before the
+// cut-off day; a movement whose date is no date counts too (its day number is
+// 0). The tables reach the highest internal code met, whatever the counter of
+// "soccod.dbf" says, so a counter left behind never drops a member's sums; a
+// code that is not a number, is negative or is beyond a record number is
+// skipped.
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <vector>
+
+namespace SaldosSocios {
+
+struct Tabelas {
+    std::vector<double> debitos, creditos, debitosAno, creditosAno;
+
+    double debito(qint64 k) const { return em(debitos, k); }
+    double credito(qint64 k) const { return em(creditos, k); }
+    double debitoAno(qint64 k) const { return em(debitosAno, k); }
+    double creditoAno(qint64 k) const { return em(creditosAno, k); }
+    double saldo(qint64 k) const { return debito(k) - credito(k); }
+
+private:
+    static double em(const std::vector<double>& t, qint64 k)
+    {
+        return k >= 0 && k < qint64(t.size()) ? t[size_t(k)] : 0;
+    }
+};
+
+// The highest internal code in use as "soccod.dbf" holds it: 0 when the file is
+// missing or empty, or holds no whole number above 0.
+qint64 Contador();
+
+// Sums the ledger up to day number `corte`; movements of year `ano` (0: none)
+// go to the year tables too. The tables are sized for codes 0 to `codigos` at
+// least. `progresso` runs now and then with the movements counted so far and
+// the ledger's record count; returning false stops the pass (the sums so far
+// are returned).
+Tabelas Acumular(double corte, int ano, qint64 codigos,
+                 const std::function<bool(qint64 contados, qint64 registos)>& progresso = {});
+
+// What the balance sheet and the collection map read of an active member in
+// use: its record number (= internal code), number, name, category and
+// collector (0 without an assignment).
+struct Socio {
+    qint64 codigo = 0;
+    QString numSocio;   // trailing blanks removed
+    double numero = 0;  // the number's numeric value (0 when it is none)
+    QString nome;       // trailing blanks removed
+    qint16 categoria = 0;
+    double cobrador = 0;
+};
+
+// Visits the active members in use of "socsave.dbf" in record order, read in
+// large blocks; `visita` gets the member and the file's record count, and stops
+// the pass by returning false. Nothing is visited when `codigos` is 0 (no
+// counter: the members are not numbered yet).
+void PercorrerSocios(qint64 codigos, const std::function<bool(const Socio&, qint64 registos)>& visita);
+
+// An amount as "###,##0.00" writes it ("1.234,50", "-3,00"), made without
+// parsing the pattern for each of the many cells of a sheet; exactly what
+// Regional::formatNumber gives.
+QString Valor(double v);
+
+// The day number of a stored date as ValorDatas::ValorData reads it, kept for
+// the texts already met: a ledger holds a few thousand dates over millions of
+// movements.
+class Dias {
+public:
+    double operator()(const QString& data);
+
+private:
+    QHash<QString, double> m_dias;
+};
+
+// Sums rounded to two decimals at every addition.
+double SomaArredondada(double soma, double parcela);
+
+}  // namespace SaldosSocios
