@@ -5,7 +5,9 @@
 #include "accounts/windows/SocCob1.h"
 #include "accounts/windows/SocNtRec.h"
 #include "accounts/windows/soc32.h"
+#include "bank/windows/Soc39.h"
 #include "bank/windows/Soc814.h"
+#include "bank/windows/soc141.h"
 #include "collection/windows/soc331.h"
 #include "communication/windows/SocCirc.h"
 #include "core/windows/Ajudar2.h"
@@ -68,9 +70,7 @@ const QList<Janela>& Janelas()
         // Layout designer and mass printing
         {"CartoesDef", "Desenho de Modelos", {"OpFile"}},
         // Bank direct debits
-        {"soc141", "Ficha Bancária do Sócio", {"vAICOD"}},
         {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
-        {"Soc39", "Definições de Situação de Movimentos", {}},
         // Member communication and events
         {"socMail", "Enviar E-mail aos Sócios", {"PLiq", "Topo", "CDInt"}, Janela::PeloModo},
         {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
@@ -127,6 +127,8 @@ void RegistarJanelas(WindowRegistry& registry)
     SocAk2::Registar(registry);
     SocCirc::Registar(registry);
     Soc814::Registar(registry);
+    Soc39::Registar(registry);
+    soc141::Registar(registry);
 }
 
 }  // namespace Registration
