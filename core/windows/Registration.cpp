@@ -7,6 +7,7 @@
 #include "accounts/windows/soc32.h"
 #include "bank/windows/Soc39.h"
 #include "bank/windows/Soc814.h"
+#include "bank/windows/Soc814R.h"
 #include "bank/windows/soc141.h"
 #include "collection/windows/soc331.h"
 #include "communication/windows/SocCirc.h"
@@ -70,7 +71,6 @@ const QList<Janela>& Janelas()
         // Layout designer and mass printing
         {"CartoesDef", "Desenho de Modelos", {"OpFile"}},
         // Bank direct debits
-        {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
         // Member communication and events
         {"socMail", "Enviar E-mail aos Sócios", {"PLiq", "Topo", "CDInt"}, Janela::PeloModo},
         {"socSms", "Enviar SMS para o Telemóvel dos Sócios", {"CDInt"}},
@@ -129,6 +129,7 @@ void RegistarJanelas(WindowRegistry& registry)
     Soc814::Registar(registry);
     Soc39::Registar(registry);
     soc141::Registar(registry);
+    Soc814R::Registar(registry);
 }
 
 }  // namespace Registration
