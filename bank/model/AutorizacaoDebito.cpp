@@ -12,6 +12,7 @@ namespace AutorizacaoDebito {
 namespace {
 
 constexpr qint16 Sim = -1;
+constexpr double Branco = 16777215;
 enum Alinhamento { Esquerda = 0, Direita = 1, Centro = 2 };
 constexpr double Passo = 0.342;
 constexpr int Casas = 20;
@@ -27,6 +28,8 @@ void Compor(const Dados& d, const CoresListagem& cores, const QString& spool)
         c.FontName = QStringLiteral("Arial");
         c.FontSize = qint16(tamanho);
         c.ForeColor = cores.CorTextoDados;
+        // Transparent boxes are ANDed with the page: a white fill leaves it as it is.
+        c.BackColor = Branco;
         c.Transparente = Sim;
         lote.append(c);
         return lote.back();

@@ -113,7 +113,7 @@ std::optional<qint64> LerValor(QStringView texto)
         return std::nullopt;
     qint64 centimos = euros.toLongLong() * 100;
     if (!decimais.isEmpty())
-        centimos += (decimais[0].unicode() - u'0') * 10;
+        centimos += qint64(decimais[0].unicode() - u'0') * 10;
     if (decimais.size() > 1)
         centimos += decimais[1].unicode() - u'0';
     if (decimais.size() > 2) {

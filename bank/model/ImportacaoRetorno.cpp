@@ -124,7 +124,7 @@ ImportacaoRetorno Importar(const QString& caminho)
     QFile f(caminho);
     if (QFileInfo(caminho).size() > FicheiroRetorno::TamanhoMaximo) {
         r.recusa = QStringLiteral("O ficheiro não foi importado: tem mais de %1 MB.")
-                       .arg(FicheiroRetorno::TamanhoMaximo / (1024 * 1024));
+                       .arg(FicheiroRetorno::TamanhoMaximo / (1024LL * 1024));
         return r;
     }
     if (!f.open(QIODevice::ReadOnly)) {

@@ -101,13 +101,14 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Totais", {60, h - 2220, w - 360, 540}, Painel(Face), -1, "Fr3", L::Top | L::Width},
     };
     int n = 0;
-    const std::tuple<const char*, const char*, double> totais[] = {{"Total Debitado..:", "Label3", 120},
-                                                                   {"Total N/Debitado..:", "Label4", 2900},
-                                                                   {"Nº Operações...:", "Label9", 5800},
-                                                                   {"Nº n/Efectuadas...:", "Label8", 8400}};
-    for (const auto& [texto, nome, x] : totais) {
-        rotulo(t, "Totais", n, texto, {x, 130, 1500, 300});
-        t.append({"Dunmar.LabelEscuro", nome, {x + 1500, 100, 1100, 345}, Painel(Branco, "0", 0, 1), -1, "Totais"});
+    const std::tuple<const char*, const char*, double, const char*> totais[] = {
+        {"Total Debitado..:", "Label3", 120, "0,00"},
+        {"Total N/Debitado..:", "Label4", 2950, "0,00"},
+        {"Nº Operações...:", "Label9", 5780, "0"},
+        {"Nº n/Efectuadas...:", "Label8", 8610, "0"}};
+    for (const auto& [texto, nome, x, zero] : totais) {
+        rotulo(t, "Totais", n, texto, {x, 130, 1700, 300});
+        t.append({"Dunmar.LabelEscuro", nome, {x + 1700, 100, 1000, 345}, Painel(Branco, zero, 0, 1), -1, "Totais"});
     }
     // The toolbar, from right to left.
     const std::pair<const char*, const char*> barra[] = {{"Botao1", "Voltar"},

@@ -64,7 +64,7 @@ QList<ControlDesenho> tabela()
          -1,
          {}},
         {"Dunmar.LabelEscuro", "Fr1", {120, 660, w - 240, 1900}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro", "Fr2", {120, 2640, w - 240, 1500}, Painel(Face), -1, {}},
+        {"Dunmar.LabelEscuro", "Fr2", {120, 2640, w - 240, 1640}, Painel(Face), -1, {}},
     };
     int n = 0;
     rotulo(t, "Fr1", n, "Elementos do Estabelecimento Bancário", {120, 60, 5000, 300});
@@ -86,10 +86,12 @@ QList<ControlDesenho> tabela()
     linha("Fr2", "Nome.......:", "Titular", 120, 400, 1200, 7900);
     linha("Fr2", "Morada....:", "TitMora", 120, 800, 1200, 7900);
     linha("Fr2", "Localidade:", "TitLoca", 120, 1160, 1200, 7900);
+    // One text, shown on two lines.
     rotulo(t, {}, n,
            "     Indique 1º o nib da conta bancária para activar o sistema de pagamentos via transferência bancária "
-           "automática. No caso de não ter autorização do sócio elimine o nib.",
-           {120, 4200, w - 240, 560});
+           "automática.",
+           {120, 4340, w - 240, 280});
+    rotulo(t, {}, n, "No caso de não ter autorização do sócio elimine o nib.", {120, 4600, w - 240, 280});
     rotulo(t, {}, n, "NIB....................:", {240, 5150, 1500, 300});
     const struct {
         const char* nome;

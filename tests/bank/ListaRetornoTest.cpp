@@ -178,6 +178,15 @@ TEST_F(Listas, FormDigitCells)
     EXPECT_EQ(ref, QStringLiteral("10000000113"));
     EXPECT_EQ(linhasNib, 20);
     EXPECT_EQ(linhasRef, 20);
+    // Empty framed cells are transparent over white: they frame, never black out, the page.
+    int celulas = 0;
+    for (const CxTxt& c : s.caixas)
+        if (c.Borda == -1 && c.Texto.isEmpty()) {
+            ++celulas;
+            EXPECT_EQ(c.Transparente, -1);
+            EXPECT_EQ(c.BackColor, 16777215u);
+        }
+    EXPECT_EQ(celulas, 7);
 }
 
 }  // namespace

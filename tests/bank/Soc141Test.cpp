@@ -13,13 +13,17 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/fs/WriteFaults.h"
+#include "platform/widgets/printer/Impressora.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -238,6 +242,27 @@ TEST_F(JanelaSoc141, FailedLoadDisablesGravar)
     EXPECT_FALSE(Controlo(*w, QStringLiteral("Grava"))->isEnabled());
     w->hiddenLabel(QStringLiteral("vAICOD"))->setCaption(QStringLiteral("2"));
     EXPECT_TRUE(Controlo(*w, QStringLiteral("Grava"))->isEnabled());
+}
+
+TEST_F(JanelaSoc141, TheFormIsPrintedFromWhatTheWindowShows)
+{
+    pasta();
+    QWidget* w = abrir(2);
+    escrever(w, "Titular", QStringLiteral("Rui Manuel Costa"));
+    const QString pdf = folder.file(QStringLiteral("autorizacao.pdf"));
+    currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+    currentPrinter().setOutputFileName(pdf);
+    clicar(w, "Botao1");
+    currentPrinter().setOutputFileName({});
+    EXPECT_EQ(static_cast<WindowBase*>(w)->hiddenLabel(QStringLiteral("Label1"))->caption(), QStringLiteral("1"));
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(impresso.contains(QStringLiteral("Autorização de Débito em Conta - Quotas"))) << qPrintable(impresso);
+    EXPECT_TRUE(impresso.contains(QStringLiteral("Nome:Rui Manuel Costa")));
+    EXPECT_TRUE(mensagens.texts().isEmpty());
 }
 
 TEST_F(JanelaSoc141, CreditorCodeIsAskedUntilGiven)
