@@ -25,6 +25,7 @@ namespace {
 
 using Documento = PedidoPagamento::Documento;
 constexpr double MeioCentimo = 0.005;
+constexpr int CodigoCreditoExtra = 22;
 const QString NadaGravado = QStringLiteral(" O recebimento não foi gravado.");
 
 Failure recusa(const QString& texto) { return {0, texto}; }
@@ -105,6 +106,17 @@ Failure PaymentPosting::validar() const
     const PedidoPagamento& p = m_pedido;
     if (!(p.CodInt >= 1))
         return recusa(QStringLiteral("Indique o sócio a quem efectuar o recebimento."));
+    if (p.tipo != PedidoPagamento::Pagamento) {
+        if (!p.Documentos.empty())
+            return recusa(QStringLiteral("Um crédito extra ou um débito não liquida documentos."));
+        if (p.tipo == PedidoPagamento::Debito && !CodigosDescricao::Debito(p.CodigoDebito))
+            return recusa(QStringLiteral("Indique a descrição do movimento a debitar: um código de 1 a 20."));
+        if (ValorDatas::ValorData(p.Data) == 0)
+            return recusa(QStringLiteral("A data do movimento (%1) não é uma data válida.").arg(p.Data));
+        if (!(p.Valor >= 0.005) || !std::isfinite(p.Valor))
+            return recusa(QStringLiteral("O valor do movimento tem de ser maior do que 0."));
+        return {};
+    }
     if (p.Documentos.empty())
         return recusa(QStringLiteral("Não foi seleccionado nenhum documento para liquidar."));
     QSet<qint64> vistos;
@@ -139,12 +151,26 @@ Failure PaymentPosting::run(Servidor::AvisoEspera* aviso)
     const ServerLock reserva(aviso);
     if (const Failure f = semReserva(reserva); f)
         return f;
+    return executar();
+}
+
+Failure PaymentPosting::runHeld()
+{
+    m_numReg = 0;
+    m_numRecibo.clear();
+    if (const Failure f = validar(); f)
+        return f;
+    return executar();
+}
+
+Failure PaymentPosting::executar()
+{
     if (const Failure f = PostingJournal::recover(); f)
         return {f.number,
                 QStringLiteral("Um recebimento anterior ficou por concluir e não foi possível completá-lo: ") + f.text +
                     NadaGravado};
     PostingJournal diario;
-    if (const Failure f = planear(diario); f)
+    if (const Failure f = m_pedido.tipo == PedidoPagamento::Pagamento ? planear(diario) : planearMovimento(diario); f)
         return f;
     bool depois = false;
     if (const Failure f = diario.run(&depois); f) {
@@ -255,7 +281,7 @@ Failure PaymentPosting::planear(PostingJournal& diario)
     conta.UltReg = P;
     diario.add(ContaCorrente::fileName, ContaCorrente::length, qint64(p.CodInt), recordBytes(conta));
 
-    if (p.Valor > 0) {
+    if (p.Valor > 0 && p.ComRecibo) {
         QByteArray n = numeracao.ler(NumeracaoRecibos::length);
         if (numeracao.falha())
             return {numeracao.falha().number, numeracao.falha().text + NadaGravado};
@@ -300,6 +326,52 @@ Failure PaymentPosting::planear(PostingJournal& diario)
         diario.add(DocPagamentoRecibo::fileName, DocPagamentoRecibo::length, H, recordBytes(docPag));
         m_numRecibo = *recibo;
     }
+    m_numReg = P;
+    return {};
+}
+
+// An extra credit or a debit: the movement, then the member's totals.
+Failure PaymentPosting::planearMovimento(PostingJournal& diario)
+{
+    const PedidoPagamento& p = m_pedido;
+    Contador contadorMovimentos(ContadorRegistos::ficheiroMovimentos);
+    const qint64 movimentos = RecordFile(MovimentoConta::fileName, MovimentoConta::length).recordCount();
+    Failure falha;
+    const std::optional<qint64> numero = contadorMovimentos.seguinte(movimentos, 1, falha);
+    if (!numero)
+        return {falha.number, falha.text + NadaGravado};
+    const double P = double(*numero);
+    const bool debito = p.tipo == PedidoPagamento::Debito;
+
+    const QDateTime agora = Clock::now();
+    MovimentoConta mov;
+    mov.NumReg = P;
+    mov.Data = p.Data;
+    mov.CodInt = p.CodInt;
+    mov.NumSocio = p.NumSocio;
+    mov.CodDescricao = float(debito ? p.CodigoDebito : CodigoCreditoExtra);
+    mov.NumDoc = p.NumDocPag;
+    mov.Debito = debito ? p.Valor : 0;
+    mov.Credito = debito ? 0 : p.Valor;
+    mov.CodOperador = p.Operador;
+    mov.DataOp = Regional::formatDate(agora.date());
+    mov.HoraOp = agora.time().toString(QStringLiteral("hh:mm:ss"));
+    mov.Estado = MovimentoConta::EstadoValido;
+
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ContaCorrente conta = contas.read<ContaCorrente>(qint64(p.CodInt));
+    if (contas.error())
+        return {contas.error(), falhaDeFicheiro(contas).text + NadaGravado};
+    (debito ? conta.TotalDebitos : conta.TotalCreditos) += p.Valor;
+    if (!(conta.PrimReg > 0))
+        conta.PrimReg = P;
+    conta.UltReg = P;
+
+    ContadorRegistos contador;
+    contador.UltimoNum = P;
+    diario.add(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length, 1, recordBytes(contador));
+    diario.add(MovimentoConta::fileName, MovimentoConta::length, qint64(P), recordBytes(mov));
+    diario.add(ContaCorrente::fileName, ContaCorrente::length, qint64(p.CodInt), recordBytes(conta));
     m_numReg = P;
     return {};
 }

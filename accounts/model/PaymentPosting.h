@@ -20,6 +20,11 @@
 //   socccr.db_     TotalCreditos + amount, UltReg P
 //   SocNotaNr.dbf  the receipt number R        (amount above 0 only)
 //   SocRecLin.db_, SocRecCab.db_, SocRecCab2.db_  the receipt
+//
+// The bank return posting also writes through here, under the lock it holds
+// for its whole run (runHeld): a payment without a receipt, an extra credit
+// (code 22) and a debit (codes 1 to 20), each one movement with the member's
+// totals; a member without movements gets his first (PrimReg) from it.
 #include "core/server/Servidor.h"
 #include "platform/Failure.h"
 
@@ -31,6 +36,7 @@ class PostingJournal;
 
 // What the window (or the bank return) hands over.
 struct PedidoPagamento {
+    enum Tipo : int { Pagamento = 0, CreditoExtra, Debito };
     struct Documento {
         double NumReg = 0;
         QString Data;       // as listed
@@ -48,6 +54,10 @@ struct PedidoPagamento {
     double Valor = 0;     // the amount received: the documents' sum
     qint16 Operador = 0;
     std::vector<Documento> Documentos;
+    // Added last so that the payment window's requests read as before.
+    Tipo tipo = Pagamento;
+    bool ComRecibo = true;  // a payment above 0 gets a receipt
+    int CodigoDebito = 0;   // a debit's description, 1 to 20
 };
 
 class PaymentPosting {
@@ -64,6 +74,9 @@ public:
     // the payment is written (or, when even putting back failed, it is
     // completed by the next posting or start, and the text says so).
     [[nodiscard]] Failure run(Servidor::AvisoEspera* aviso = nullptr);
+    // The same for a caller that holds the shared-workstation lock itself
+    // (a batch of postings takes it once).
+    [[nodiscard]] Failure runHeld();
 
     // After a successful run: the payment's NumReg and the receipt number
     // issued (empty for an amount of 0).
@@ -75,7 +88,9 @@ public:
     [[nodiscard]] static Failure RecuperarNoArranque(Servidor::AvisoEspera* aviso = nullptr);
 
 private:
+    Failure executar();
     Failure planear(PostingJournal& diario);
+    Failure planearMovimento(PostingJournal& diario);
 
     PedidoPagamento m_pedido;
     double m_numReg = 0;

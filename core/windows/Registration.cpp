@@ -5,7 +5,10 @@
 #include "accounts/windows/SocCob1.h"
 #include "accounts/windows/SocNtRec.h"
 #include "accounts/windows/soc32.h"
+#include "bank/windows/Soc39.h"
 #include "bank/windows/Soc814.h"
+#include "bank/windows/Soc814R.h"
+#include "bank/windows/soc141.h"
 #include "collection/windows/Soc040811.h"
 #include "collection/windows/Soc35.h"
 #include "collection/windows/soc331.h"
@@ -69,10 +72,6 @@ const QList<Janela>& Janelas()
         {"Soc40118", "Observações - Cargos", {}},
         {"Soc40119", "Observações - Castigos", {}},
         {"Soc40120", "Observações - Outras Observações", {}},
-        // Bank direct debits
-        {"soc141", "Ficha Bancária do Sócio", {"vAICOD"}},
-        {"Soc814R", "Importação de Ficheiro Tipo [PS2] Banco/Pagtºs", {}},
-        {"Soc39", "Definições de Situação de Movimentos", {}},
     };
     return janelas;
 }
@@ -134,6 +133,9 @@ void RegistarJanelas(WindowRegistry& registry)
     SocEventos::Registar(registry);
     socSms::Registar(registry);
     Soc814::Registar(registry);
+    Soc39::Registar(registry);
+    soc141::Registar(registry);
+    Soc814R::Registar(registry);
 }
 
 }  // namespace Registration

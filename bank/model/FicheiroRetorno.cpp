@@ -1,0 +1,176 @@
+#include "bank/model/FicheiroRetorno.h"
+
+#include "bank/model/ValorInicial.h"
+#include "bank/model/nibS.h"
+#include "platform/text/Cp1252.h"
+
+#include <QStringList>
+
+namespace FicheiroRetorno {
+namespace {
+
+constexpr int MaximoMostradas = 30;
+constexpr int DigitosEuros = 11;
+
+bool soDigitos(QStringView t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// The lines of a file: split at LF, a CR before it dropped, the empty piece
+// after a final line break left out. `visitar(numero, linha)`.
+template <class F> void linhas(QByteArrayView bytes, F&& visitar)
+{
+    qsizetype inicio = 0;
+    int numero = 0;
+    while (inicio < bytes.size()) {
+        qsizetype fim = bytes.indexOf('\n', inicio);
+        const bool ultima = fim < 0;
+        if (ultima)
+            fim = bytes.size();
+        QByteArrayView linha = bytes.sliced(inicio, fim - inicio);
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        visitar(++numero, linha);
+        inicio = fim + 1;
+    }
+}
+
+}  // namespace
+
+LeituraPS2 LerPS2(QByteArrayView bytes, const QString& codEntidadeCredora)
+{
+    LeituraPS2 r;
+    QString entidade = QString::number(BancoTexto::valorInicial(codEntidadeCredora), 'f', 0);
+    linhas(bytes, [&](int numero, QByteArrayView linha) {
+        const auto mal = [&](const QString& motivo) { r.invalidas.push_back({numero, motivo}); };
+        if (linha.size() != ComprimentoPS2) {
+            mal(QStringLiteral("tem %1 caracteres em vez de %2").arg(linha.size()).arg(ComprimentoPS2));
+            return;
+        }
+        const QString t = Cp1252::decode(linha);
+        const QStringView tipo = QStringView(t).left(4);
+        if (tipo == u"PS21" || tipo == u"PS29")
+            return;
+        if (tipo != u"PS22") {
+            mal(QStringLiteral("não é um registo PS21, PS22 ou PS29"));
+            return;
+        }
+        const QStringView codigo = QStringView(t).mid(6, 2), valor = QStringView(t).mid(30, 13),
+                          socio = QStringView(t).mid(44, 8);
+        if (!soDigitos(codigo)) {
+            mal(QStringLiteral("o código de retorno (colunas 7 e 8) não é numérico"));
+            return;
+        }
+        if (!soDigitos(valor)) {
+            mal(QStringLiteral("o valor (colunas 31 a 43) não é numérico"));
+            return;
+        }
+        if (!soDigitos(socio) || socio.toLongLong() <= 0) {
+            mal(QStringLiteral("o código do sócio (colunas 45 a 52) não é um número acima de 0"));
+            return;
+        }
+        const double codInt = double(socio.toLongLong());
+        // The company reference as the export writes it: "1", the code in
+        // eight digits, the check digits over the creditor code.
+        if (QStringView(t).mid(43, 11) != nibS::RefADC(entidade, u'1' + socio.toString()).left(11)) {
+            mal(QStringLiteral("a referência do sócio (colunas 44 a 54) não confere com o código da entidade "
+                               "credora"));
+            return;
+        }
+        r.detalhes.push_back({numero, codigo.toInt(), valor.toLongLong(), codInt, t.mid(63, 14)});
+    });
+    return r;
+}
+
+std::optional<qint64> LerValor(QStringView texto)
+{
+    QStringView t = texto.trimmed();
+    if (t.startsWith(u'-') || t.startsWith(u'+'))
+        t = t.sliced(1);
+    const qsizetype virgula = t.indexOf(u',');
+    const QStringView inteira = virgula < 0 ? t : t.left(virgula);
+    const QStringView decimais = virgula < 0 ? QStringView() : t.sliced(virgula + 1);
+    if (virgula >= 0 && !soDigitos(decimais))
+        return std::nullopt;
+    // Groups of three digits after the first, each after a ".".
+    const QList<QStringView> grupos = inteira.split(u'.');
+    QString euros;
+    for (qsizetype i = 0; i < grupos.size(); ++i) {
+        const QStringView g = grupos[i];
+        if (!soDigitos(g) || (i > 0 && g.size() != 3) || (i == 0 && grupos.size() > 1 && g.size() > 3))
+            return std::nullopt;
+        euros += g;
+    }
+    while (euros.size() > 1 && euros.startsWith(u'0'))
+        euros.remove(0, 1);
+    if (euros.size() > DigitosEuros)
+        return std::nullopt;
+    qint64 centimos = euros.toLongLong() * 100;
+    if (!decimais.isEmpty())
+        centimos += qint64(decimais[0].unicode() - u'0') * 10;
+    if (decimais.size() > 1)
+        centimos += decimais[1].unicode() - u'0';
+    if (decimais.size() > 2) {
+        // Beyond the cent: up, down, or to the even cent on an exact half.
+        const QStringView resto = decimais.sliced(2);
+        const bool acima = resto[0] > u'5' || (resto[0] == u'5' && resto.sliced(1).count(u'0') != resto.size() - 1);
+        const bool metade = resto[0] == u'5' && !acima;
+        if (acima || (metade && centimos % 2 == 1))
+            ++centimos;
+    }
+    return centimos;
+}
+
+LeituraFolha LerFolha(QByteArrayView bytes)
+{
+    LeituraFolha r;
+    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+    if (utf8)
+        bytes = bytes.sliced(3);
+    linhas(bytes, [&](int numero, QByteArrayView linha) {
+        const QString t = utf8 ? QString::fromUtf8(linha) : Cp1252::decode(linha);
+        const QStringList campos = t.split(u';');
+        const QString funcionario = campos.value(0).trimmed();
+        if (!soDigitos(funcionario))
+            return;  // a heading
+        if (campos.size() < 4) {
+            r.invalidas.push_back({numero, QStringLiteral("tem %1 campos em vez de 4").arg(campos.size())});
+            return;
+        }
+        const QString valor = campos[3].trimmed();
+        const std::optional<qint64> centimos = LerValor(valor);
+        if (!centimos) {
+            r.invalidas.push_back(
+                {numero, QStringLiteral("o valor \"%1\" não é um valor legível").arg(valor.left(20))});
+            return;
+        }
+        r.linhas.push_back({numero, funcionario, campos[1].trimmed(), campos[2].trimmed(), valor, *centimos});
+    });
+    return r;
+}
+
+bool EFolhaPagamentos(const QString& nomeFicheiro) { return nomeFicheiro.endsWith(u"csv", Qt::CaseInsensitive); }
+
+QString MensagemInvalidas(const std::vector<LinhaInvalida>& invalidas)
+{
+    QString m = QStringLiteral("O ficheiro não foi importado: tem %1 %2.\n")
+                    .arg(invalidas.size())
+                    .arg(invalidas.size() == 1 ? QStringLiteral("linha inválida") : QStringLiteral("linhas inválidas"));
+    int n = 0;
+    for (const LinhaInvalida& l : invalidas) {
+        if (++n > MaximoMostradas) {
+            m += QStringLiteral("\n... e mais %1.").arg(invalidas.size() - MaximoMostradas);
+            break;
+        }
+        m += QStringLiteral("\nLinha %1: %2").arg(l.linha).arg(l.motivo);
+    }
+    return m;
+}
+
+}  // namespace FicheiroRetorno

@@ -1,0 +1,142 @@
+#include "bank/model/ImportacaoRetorno.h"
+
+#include "bank/model/DefinicoesPS2.h"
+#include "bank/model/SituacaoMovimento.h"
+#include "core/files/RecordFile.h"
+#include "members/model/FichaSocio.h"
+#include "platform/text/Cp1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace ImportacoesRetorno {
+namespace {
+
+// Every situation text, read once: record code + 1.
+std::vector<QString> textosSituacao()
+{
+    std::vector<QString> textos;
+    RecordFile(SituacaoMovimento::fileName, SituacaoMovimento::length)
+        .scanRecords<SituacaoMovimento>([&](qint64, const SituacaoMovimento& s) {
+            textos.push_back(s.Descricao.trimmed());
+            return true;
+        });
+    return textos;
+}
+
+// The member's fields the list shows; a code without a member gives CodInt 0.
+void lerSocio(const RecordFile& socios, const RecordFile& socios2, double codInt, LinhaRetorno& l)
+{
+    const auto f =
+        socios.readFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Telemovel>(
+            qint64(codInt));
+    l.CodInt = f.CodInt;
+    l.NumSocio = f.NumSocio.trimmed();
+    l.Nome = f.Nome.trimmed();
+    l.Telemovel = f.Telemovel.trimmed().right(9);
+    l.Email = socios2.readFields<&FichaSocio2::Email>(qint64(codInt)).Email.trimmed();
+}
+
+}  // namespace
+
+ImportacaoRetorno ImportarPS2(QByteArrayView bytes)
+{
+    ImportacaoRetorno r;
+    const FicheiroRetorno::LeituraPS2 lido = FicheiroRetorno::LerPS2(bytes, DefinicoesPS2::Ler().CodEntidadeCredora);
+    if (!lido.invalidas.empty()) {
+        r.recusa = FicheiroRetorno::MensagemInvalidas(lido.invalidas);
+        return r;
+    }
+    const std::vector<QString> textos = textosSituacao();
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
+    r.linhas.reserve(lido.detalhes.size());
+    for (const FicheiroRetorno::DetalheRetorno& d : lido.detalhes) {
+        LinhaRetorno l;
+        lerSocio(socios, socios2, d.CodInt, l);
+        l.Referencia = d.Referencia;
+        l.Valor = d.Valor;
+        l.Codigo = d.Codigo;
+        l.TextoSituacao = size_t(d.Codigo) < textos.size() ? textos[size_t(d.Codigo)] : QString();
+        if (l.cobrada()) {
+            r.TotalDebitado += l.Valor;
+            l.Soma = r.TotalDebitado;
+            ++r.NumOperacoes;
+        } else {
+            r.TotalNaoDebitado += l.Valor;
+            ++r.NumNaoEfectuadas;
+        }
+        r.linhas.push_back(std::move(l));
+    }
+    return r;
+}
+
+ImportacaoRetorno ImportarFolha(QByteArrayView bytes)
+{
+    ImportacaoRetorno r;
+    const FicheiroRetorno::LeituraFolha lido = FicheiroRetorno::LerFolha(bytes);
+    if (!lido.invalidas.empty()) {
+        r.recusa = FicheiroRetorno::MensagemInvalidas(lido.invalidas);
+        return r;
+    }
+    // Extra field 1 of the members up to the highest code in use: the lowest
+    // code first, as the table was searched from code 1 upwards.
+    // A damaged counter must not hide every employee: the member file's end
+    // bounds the codes then.
+    const qint64 ultimo = ContadorCodInt::UltimoNum().value_or(
+        qint32(RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount()));
+    QHash<QString, double> porNumero;
+    RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).scan([&](qint64 n, QByteArrayView registo) {
+        if (n > ultimo)
+            return false;
+        const QString campo1 = Cp1252::decode(registo.sliced(2, 100)).trimmed();
+        bool numerico = !campo1.isEmpty();
+        for (QChar c : campo1)
+            numerico = numerico && c >= u'0' && c <= u'9';
+        if (numerico && !porNumero.contains(campo1))
+            porNumero.insert(campo1, double(n));
+        return true;
+    });
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
+    for (const FicheiroRetorno::LinhaFolha& f : lido.linhas) {
+        const double codInt = porNumero.value(f.Funcionario, 0);
+        if (codInt <= 0) {
+            r.naoEncontrados +=
+                QStringLiteral("Funcionário.:") + f.Funcionario + QStringLiteral(" Nome:") + f.Nome + u'\n';
+            continue;
+        }
+        LinhaRetorno l;
+        lerSocio(socios, socios2, codInt, l);
+        l.Valor = f.Valor;
+        l.Folha = true;
+        r.TotalDebitado += l.Valor;
+        ++r.NumOperacoes;
+        r.linhas.push_back(std::move(l));
+    }
+    return r;
+}
+
+ImportacaoRetorno Importar(const QString& caminho)
+{
+    ImportacaoRetorno r;
+    QFile f(caminho);
+    if (QFileInfo(caminho).size() > FicheiroRetorno::TamanhoMaximo) {
+        r.recusa = QStringLiteral("O ficheiro não foi importado: tem mais de %1 MB.")
+                       .arg(FicheiroRetorno::TamanhoMaximo / (1024LL * 1024));
+        return r;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.recusa = QStringLiteral("O ficheiro não foi importado: não foi possível lê-lo (%1).").arg(f.errorString());
+        return r;
+    }
+    const QByteArray bytes = f.read(FicheiroRetorno::TamanhoMaximo + 1);
+    if (f.error() != QFileDevice::NoError || bytes.size() > FicheiroRetorno::TamanhoMaximo) {
+        r.recusa = QStringLiteral("O ficheiro não foi importado: não foi possível lê-lo (%1).").arg(f.errorString());
+        return r;
+    }
+    return FicheiroRetorno::EFolhaPagamentos(caminho) ? ImportarFolha(bytes) : ImportarPS2(bytes);
+}
+
+}  // namespace ImportacoesRetorno

@@ -1,0 +1,354 @@
+#include "bank/model/LancamentoRetorno.h"
+
+#include "accounts/model/DocumentosRecebidos.h"
+#include "accounts/model/LedgerRecords.h"
+#include "accounts/model/PaymentPosting.h"
+#include "accounts/model/PostingJournal.h"
+#include "bank/model/FichaBancaria.h"
+#include "core/dates/ValorDatas.h"
+#include "core/files/RecordFile.h"
+#include "core/server/ServerLock.h"
+#include "core/text/ErrosNomes.h"
+#include "platform/VbError.h"
+#include "platform/regional/Regional.h"
+
+#include <QHash>
+#include <QSet>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace LancamentoRetorno {
+namespace {
+
+constexpr int CreditoExtraCodigo = 22;
+constexpr int SituacaoOffset = 313;  // FichaBancaria.SituacaoUltMov
+
+qint64 centimos(double v) { return std::llround(v * 100); }
+double euros(qint64 c) { return double(c) / 100; }
+
+QString quem(const LinhaRetorno& l)
+{
+    return QStringLiteral("Sócio Nº %1 %2 (%3)")
+        .arg(l.NumSocio, l.Nome, Regional::formatNumber(euros(l.Valor), u"###,##0.00"));
+}
+
+Failure semReserva(const ServerLock& lock)
+{
+    if (lock.held())
+        return {};
+    if (const VbError* e = lock.error())
+        return {e->number,
+                ErrosNomes::NomeErro(qint16(e->number), e->description) + QStringLiteral(" Nada foi gravado.")};
+    return {VbErrors::PermissionDenied, Servidor::TextoOcupado};
+}
+
+// What one block scan of the ledger tells about the members of the list.
+struct Socio {
+    ContaCorrente conta;
+    std::vector<Aberto> abertos;
+    std::vector<MovimentoConta> documentos;  // beside abertos, the records as read
+};
+
+QString chaveCredito(double codInt, const QString& numDoc, qint64 valor)
+{
+    return QStringLiteral("%1|%2|%3").arg(qint64(codInt)).arg(numDoc.trimmed()).arg(valor);
+}
+
+QString chaveDebito(double codInt, int codigo, const QString& numDoc, const QString& data, qint64 valor)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(qint64(codInt))
+        .arg(codigo)
+        .arg(numDoc.trimmed(), data.trimmed())
+        .arg(valor);
+}
+
+// Every movement of the ledger, the fields the posting reads, in one block scan.
+template <class F> bool lerRazao(F&& visitar)
+{
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    return razao.scanFields<&MovimentoConta::NumReg, &MovimentoConta::Data, &MovimentoConta::CodInt,
+                            &MovimentoConta::CodDescricao, &MovimentoConta::NumDoc, &MovimentoConta::Debito,
+                            &MovimentoConta::Credito, &MovimentoConta::Pago, &MovimentoConta::Estado>(
+        [&](qint64 n, const auto& m) {
+            visitar(n, m);
+            return true;
+        });
+}
+
+bool gravarSituacao(double codInt, int codigo)
+{
+    RecordFile f(FichaBancaria::fileName, FichaBancaria::length);
+    const float atual = qFromLittleEndian<float>(f.readBytes(qint64(codInt), SituacaoOffset, 4).constData());
+    if (f.error())
+        return false;
+    if (atual == float(codigo) && f.recordCount() >= qint64(codInt))
+        return true;
+    char bytes[4];
+    qToLittleEndian(float(codigo), bytes);
+    return f.writeBytes(qint64(codInt), QByteArrayView(bytes, 4), SituacaoOffset);
+}
+
+}  // namespace
+
+std::optional<std::vector<size_t>> Emparelhar(const std::vector<Aberto>& abertos, qint64 valor)
+{
+    std::vector<size_t> lista;
+    qint64 soma = 0;
+    const auto passo = [&](size_t i) {
+        lista.push_back(i);
+        soma += abertos[i].Valor;
+        return soma == valor;
+    };
+    for (size_t i = 0; i < abertos.size(); ++i)
+        if (passo(i))
+            return lista;
+    if (soma == valor)
+        return lista;
+    lista.clear();
+    soma = 0;
+    for (size_t i = 0; i < abertos.size(); ++i)
+        if (abertos[i].Debito == valor && passo(i))
+            return lista;
+    if (soma == valor)
+        return lista;
+    lista.clear();
+    soma = 0;
+    for (size_t i = abertos.size(); i-- > 0;)
+        if (passo(i))
+            return lista;
+    if (soma == valor)
+        return lista;
+    return std::nullopt;
+}
+
+Failure Validar(const Opcoes& o)
+{
+    if (o.CodigoModo < 31 || o.CodigoModo > 40)
+        return {0, QStringLiteral("Indique a descrição do movimento: um modo de pagamento com texto (códigos 31 a "
+                                  "40). Nada foi gravado.")};
+    if (ValorDatas::ValorData(o.Data) == 0)
+        return {0, QStringLiteral("A data do recebimento (%1) não é uma data válida. Nada foi gravado.").arg(o.Data)};
+    return {};
+}
+
+Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progresso& progresso,
+                 Servidor::AvisoEspera* aviso)
+{
+    Resultado r;
+    if ((r.falha = Validar(o)))
+        return r;
+    const ServerLock reserva(aviso);
+    if ((r.falha = semReserva(reserva)))
+        return r;
+    if (const Failure f = PostingJournal::recover(); f) {
+        r.falha = {f.number, QStringLiteral("Um lançamento anterior ficou por concluir e não foi possível "
+                                            "completá-lo: ") +
+                                 f.text};
+        return r;
+    }
+
+    // The members of the rows still to post, their totals, open documents and
+    // the credits they already have.
+    std::map<qint64, Socio> socios;
+    for (const LinhaRetorno& l : linhas)
+        if (l.cobrada() && l.CodInt > 0 &&
+            (l.Lancamento == LinhaRetorno::PorLancar || l.Lancamento == LinhaRetorno::NaoLancada))
+            socios[qint64(l.CodInt)];
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    for (auto& [codInt, s] : socios)
+        s.conta = contas.read<ContaCorrente>(codInt);
+    QSet<QString> creditos;
+    const bool lido = lerRazao([&](qint64 n, const auto& m) {
+        const auto it = socios.find(qint64(m.CodInt));
+        if (it == socios.end() || m.Estado != MovimentoConta::EstadoValido)
+            return;
+        if (CodigosDescricao::Pagamento(m.CodDescricao) || m.CodDescricao == CreditoExtraCodigo)
+            creditos.insert(chaveCredito(m.CodInt, m.NumDoc, centimos(m.Credito)));
+        const Socio& s = it->second;
+        if (double(n) >= s.conta.PrimReg && double(n) <= s.conta.UltReg &&
+            CodigosDescricao::Documento(m.CodDescricao) && m.Pago == 0) {
+            it->second.abertos.push_back({m.NumReg, centimos(m.Debito - m.Credito), centimos(m.Debito)});
+            MovimentoConta d;
+            d.NumReg = m.NumReg;
+            d.Data = m.Data;
+            d.CodDescricao = m.CodDescricao;
+            d.NumDoc = m.NumDoc;
+            it->second.documentos.push_back(d);
+        }
+    });
+    if (!lido || contas.error()) {
+        r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes. Nada foi gravado.")};
+        return r;
+    }
+    const std::array<QString, 41> descricoes = DocumentosRecebidos::Descricoes();
+
+    for (LinhaRetorno& l : linhas) {
+        if (l.CodInt > 0 && !gravarSituacao(l.CodInt, l.Codigo)) {
+            r.falha = {VbErrors::DeviceIO,
+                       QStringLiteral("Não foi possível gravar a situação do sócio Nº %1 em \"%2\".")
+                           .arg(l.NumSocio, FichaBancaria::fileName)};
+            return r;
+        }
+        if (!l.cobrada())
+            continue;
+        if (l.Lancamento != LinhaRetorno::PorLancar && l.Lancamento != LinhaRetorno::NaoLancada)
+            continue;
+        const auto passar = [&](const QString& motivo) {
+            l.Lancamento = LinhaRetorno::NaoLancada;
+            l.Motivo = motivo;
+            r.NaoLancadas << quem(l) + QStringLiteral(": ") + motivo;
+        };
+        if (l.CodInt <= 0) {
+            passar(QStringLiteral("não existe no ficheiro de sócios"));
+            continue;
+        }
+        if (l.Valor <= 0) {
+            passar(QStringLiteral("valor 0"));
+            continue;
+        }
+        const QString chave = chaveCredito(l.CodInt, l.Referencia, l.Valor);
+        if (!l.Folha && creditos.contains(chave)) {
+            passar(QStringLiteral("já lançado anteriormente"));
+            continue;
+        }
+        Socio& s = socios[qint64(l.CodInt)];
+        PedidoPagamento p;
+        p.CodInt = l.CodInt;
+        p.NumSocio = l.NumSocio;
+        p.Data = o.Data;
+        p.CodigoModo = o.CodigoModo;
+        p.Modo = o.Modo.left(20);
+        p.NumDocPag = l.Referencia.trimmed();
+        p.Valor = euros(l.Valor);
+        p.Operador = o.Operador;
+        p.ComRecibo = o.ComRecibo;
+        const std::optional<std::vector<size_t>> escolha =
+            s.conta.PrimReg > 0 && s.conta.UltReg > 0 ? Emparelhar(s.abertos, l.Valor) : std::nullopt;
+        if (escolha && !escolha->empty()) {
+            for (size_t i : *escolha) {
+                const MovimentoConta& d = s.documentos[i];
+                const int codigo = int(d.CodDescricao);
+                p.Documentos.push_back({d.NumReg, d.Data,
+                                        codigo >= 1 && codigo <= 40 ? descricoes[size_t(codigo)].trimmed() : QString(),
+                                        d.NumDoc.trimmed(), euros(s.abertos[i].Valor)});
+            }
+        } else {
+            p.tipo = PedidoPagamento::CreditoExtra;
+        }
+        PaymentPosting lancamento(p);
+        if (const Failure f = lancamento.runHeld(); f) {
+            r.falha = {f.number, quem(l) + QStringLiteral(": ") + f.text};
+            return r;
+        }
+        // What the next rows of the member find.
+        if (p.tipo == PedidoPagamento::Pagamento) {
+            std::vector<size_t> idx = *escolha;
+            std::sort(idx.rbegin(), idx.rend());
+            for (size_t i : idx) {
+                s.abertos.erase(s.abertos.begin() + qsizetype(i));
+                s.documentos.erase(s.documentos.begin() + qsizetype(i));
+            }
+            r.Abatidos += int(escolha->size());
+            l.Lancamento = LinhaRetorno::Lancada;
+        } else {
+            MovimentoConta d;
+            d.NumReg = lancamento.NumReg();
+            d.Data = p.Data;
+            d.CodDescricao = CreditoExtraCodigo;
+            d.NumDoc = p.NumDocPag;
+            s.abertos.push_back({d.NumReg, -l.Valor, 0});
+            s.documentos.push_back(d);
+            ++r.CreditosExtra;
+            l.Lancamento = LinhaRetorno::CreditoExtra;
+        }
+        if (!(s.conta.PrimReg > 0))
+            s.conta.PrimReg = lancamento.NumReg();
+        s.conta.UltReg = lancamento.NumReg();
+        creditos.insert(chave);
+        l.Creditado = l.Valor;
+        l.Motivo.clear();
+        ++r.Efectuados;
+        if (progresso)
+            progresso();
+    }
+    return r;
+}
+
+Failure ValidarDebito(const OpcoesDebito& o)
+{
+    if (o.Valor <= 0)
+        return {0, ValorADebitarEmFalta};
+    if (!CodigosDescricao::Debito(o.CodigoDescricao))
+        return {0, QStringLiteral("Indique a descrição do movimento a debitar (códigos 1 a 20 com texto). Nada foi "
+                                  "gravado.")};
+    if (ValorDatas::ValorData(o.Data) == 0)
+        return {0, QStringLiteral("A data do lançamento (%1) não é uma data válida. Nada foi gravado.").arg(o.Data)};
+    return {};
+}
+
+ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o, const Progresso& progresso,
+                        Servidor::AvisoEspera* aviso)
+{
+    ResultadoDebito r;
+    if ((r.falha = ValidarDebito(o)))
+        return r;
+    const ServerLock reserva(aviso);
+    if ((r.falha = semReserva(reserva)))
+        return r;
+    if (const Failure f = PostingJournal::recover(); f) {
+        r.falha = {f.number, QStringLiteral("Um lançamento anterior ficou por concluir e não foi possível "
+                                            "completá-lo: ") +
+                                 f.text};
+        return r;
+    }
+    QSet<qint64> membros;
+    for (const LinhaRetorno& l : linhas)
+        if (!l.cobrada() && l.CodInt > 0)
+            membros.insert(qint64(l.CodInt));
+    QSet<QString> feitos;
+    if (!lerRazao([&](qint64, const auto& m) {
+            if (membros.contains(qint64(m.CodInt)) && m.Estado == MovimentoConta::EstadoValido &&
+                CodigosDescricao::Debito(m.CodDescricao))
+                feitos.insert(chaveDebito(m.CodInt, int(m.CodDescricao), m.NumDoc, m.Data, centimos(m.Debito)));
+        })) {
+        r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes. Nada foi gravado.")};
+        return r;
+    }
+    const QString numDoc = o.NumDoc.left(18);
+    for (LinhaRetorno& l : linhas) {
+        if (l.cobrada() || l.CodInt <= 0 || l.Debito)
+            continue;
+        const QString chave = chaveDebito(l.CodInt, o.CodigoDescricao, numDoc, o.Data, o.Valor);
+        if (feitos.contains(chave)) {
+            l.Debito = true;
+            r.NaoLancadas << quem(l) + QStringLiteral(": já debitado anteriormente");
+            continue;
+        }
+        PedidoPagamento p;
+        p.tipo = PedidoPagamento::Debito;
+        p.CodInt = l.CodInt;
+        p.NumSocio = l.NumSocio;
+        p.Data = o.Data;
+        p.CodigoDebito = o.CodigoDescricao;
+        p.NumDocPag = numDoc;
+        p.Valor = euros(o.Valor);
+        p.Operador = o.Operador;
+        p.ComRecibo = false;
+        if (const Failure f = PaymentPosting(p).runHeld(); f) {
+            r.falha = {f.number, quem(l) + QStringLiteral(": ") + f.text};
+            return r;
+        }
+        feitos.insert(chave);
+        l.Debito = true;
+        ++r.Efectuados;
+        r.TotalDebitado += o.Valor;
+        if (progresso)
+            progresso();
+    }
+    return r;
+}
+
+}  // namespace LancamentoRetorno

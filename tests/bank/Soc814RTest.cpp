@@ -1,0 +1,273 @@
+// The return-import window as the treasurer meets it: a return file made from
+// the export imported, the collected debits posted, the refused ones charged,
+// the list previewed and printed to a PDF; a damaged file refused whole.
+#include "OCX/Dunmar/DarkLabel.h"
+#include "OCX/Kestrin/BtImg.h"
+#include "OCX/Quilla/Txt.h"
+#include "OCX/Vindal/ChBx.h"
+#include "OCX/frame/ControlBase.h"
+#include "OCX/frame/ControlRegistry.h"
+#include "accounts/model/LedgerCheck.h"
+#include "accounts/model/LedgerRecords.h"
+#include "bank/windows/Soc814R.h"
+#include "core/files/RecordFile.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/VaCrv.h"
+#include "core/windows/WindowRegistry.h"
+#include "platform/time/Clock.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+#include "platform/widgets/printer/Impressora.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ReturnFile.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Entidade = QStringLiteral("012345");
+
+struct JanelaRetorno : ::testing::Test {
+    TempDataFolder folder;
+    MessageRecorder mensagens;
+    QString escolhido;
+    int ana = 0, rui = 0, eva = 0;
+
+    static void SetUpTestSuite()
+    {
+        ControlRegistry& r = ControlRegistry::instance();
+        Dunmar_Register(r);
+        Kestrin_Register(r);
+        Quilla_Register(r);
+        Vindal_Register(r);
+        VaCrv::Registar(WindowRegistry::instance());
+        Soc814R::Registar(WindowRegistry::instance());
+    }
+    void SetUp() override
+    {
+        Clock::pin(QDateTime(QDate(2026, 4, 5), QTime(10, 0)));
+        Soc814R::setDialogoAbrir([this](QWidget*) { return escolhido; });
+        DataFolderBuilder b;
+        b.category(1, QStringLiteral("Efectivo"), 60.0);
+        DefinicoesPS2 d;
+        d.CodEntidadeCredora = Entidade;
+        b.ps2Settings(d);
+        ana = b.member(QStringLiteral("Ana Lopes"));
+        rui = b.member(QStringLiteral("Rui Costa"));
+        eva = b.member(QStringLiteral("Eva Reis"));
+        for (int m : {ana, rui, eva})
+            b.debit(m, QStringLiteral("01-03-2026"), 10);
+        b.situationText(0, QStringLiteral("Cobrado"));
+        b.situationText(4, QStringLiteral("Saldo insuficiente"));
+        b.write();
+    }
+    void TearDown() override
+    {
+        Soc814R::setDialogoAbrir({});
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ImpreCxTxt::closeSpool();
+        Clock::unpin();
+    }
+    Soc814R* abrir()
+    {
+        auto* w = qobject_cast<Soc814R*>(WindowRegistry::instance().show(QStringLiteral("Soc814R")));
+        EXPECT_TRUE(w && QTest::qWaitForWindowExposed(w));
+        QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+        return w;
+    }
+    static void clicar(QWidget* w, const char* nome, int indice = -1)
+    {
+        QWidget* b = Controlo(*w, QString::fromLatin1(nome), indice);
+        ASSERT_TRUE(b) << nome;
+        ASSERT_TRUE(b->isEnabled() && b->isVisible()) << nome;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QCoreApplication::processEvents();
+    }
+    static QString legenda(QWidget* w, const char* nome)
+    {
+        return Controlo<ControlBase>(*w, QString::fromLatin1(nome))->readMember("Caption").toString();
+    }
+    static MSFlexGrid* grelha(QWidget* w) { return Controlo<MSFlexGrid>(*w, QStringLiteral("Grid1")); }
+    static QStringList coluna(QWidget* w, int c)
+    {
+        QStringList t;
+        for (int r = 1; r < grelha(w)->Rows(); ++r)
+            t << grelha(w)->TextMatrix(r, c);
+        return t;
+    }
+    static bool mostrado(QWidget* w, const char* nome) { return Controlo(*w, QString::fromLatin1(nome))->isVisible(); }
+    static bool activo(QWidget* w, const char* nome) { return Controlo(*w, QString::fromLatin1(nome))->isEnabled(); }
+    void importar(QWidget* w, const QString& nome, const QByteArray& bytes)
+    {
+        folder.writeBytes(nome, bytes);
+        escolhido = folder.file(nome);
+        clicar(w, "Botao2");
+    }
+    static void escrever(QWidget* w, const char* nome, const QString& t)
+    {
+        Txt* c = Controlo<Txt>(*w, QString::fromLatin1(nome));
+        c->box()->setFocus();
+        c->box()->selectAll();
+        QTest::keyClicks(c->box(), t);
+    }
+    static QStringList previsao()
+    {
+        auto* v = static_cast<VaCrv*>(WindowRegistry::instance().find("VaCrv"));
+        QStringList t;
+        if (v && v->isVisible())
+            for (const CxTxt& c : ImpreCxTxt::readSpool(v->Directorio()->caption()))
+                t << c.Texto;
+        return t;
+    }
+};
+
+TEST_F(JanelaRetorno, ImportPostChargeAndPrint)
+{
+    Soc814R* w = abrir();
+    EXPECT_TRUE(mostrado(w, "Botao1") && mostrado(w, "Botao2"));
+    for (const char* b : {"Botao3", "Botao4", "Botao5", "Botao6", "Botao7"})
+        EXPECT_FALSE(mostrado(w, b)) << b;
+    importar(w, QStringLiteral("retorno.ps2"),
+             ReturnFile::write({{double(ana), 1000}, {double(rui), 1000, 4}, {double(eva), 1500}}, Entidade));
+    EXPECT_EQ(coluna(w, 1), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(coluna(w, 3), (QStringList{"ABR2026N0001", "ABR2026N0002", "ABR2026N0003"}));
+    EXPECT_EQ(coluna(w, 4), (QStringList{"10,00", "10,00", "15,00"}));
+    EXPECT_EQ(coluna(w, 5), (QStringList{"00", "04", "00"}));
+    EXPECT_EQ(coluna(w, 7), (QStringList{"Cobrado", "Saldo insuficiente", "Cobrado"}));
+    EXPECT_EQ(coluna(w, 8), (QStringList{"10,00", "", "25,00"}));
+    EXPECT_EQ(legenda(w, "Label3"), QStringLiteral("25,00"));
+    EXPECT_EQ(legenda(w, "Label4"), QStringLiteral("10,00"));
+    EXPECT_EQ(legenda(w, "Label9"), QStringLiteral("2"));
+    EXPECT_EQ(legenda(w, "Label8"), QStringLiteral("1"));
+    EXPECT_TRUE(mostrado(w, "Botao3") && activo(w, "Botao3"));
+    EXPECT_TRUE(mostrado(w, "Botao4") && !activo(w, "Botao4"));
+    EXPECT_TRUE(mostrado(w, "Botao5") && !activo(w, "Botao5"));
+    EXPECT_TRUE(mostrado(w, "Botao6") && !activo(w, "Botao6"));
+
+    clicar(w, "Botao3");
+    ASSERT_TRUE(mostrado(w, "FrLanc"));
+    auto* modos = Controlo<QComboBox>(*w, QStringLiteral("Combo1"));
+    modos->setCurrentIndex(modos->findText(QStringLiteral("35 - Débito Directo")));
+    ASSERT_EQ(modos->currentText(), QStringLiteral("35 - Débito Directo"));
+    clicar(w, "BtGravarL");
+    EXPECT_EQ(legenda(w, "LbAEfectuar"), QStringLiteral("2"));
+    EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("2"));
+    EXPECT_EQ(legenda(w, "LbAbatidos"), QStringLiteral("1"));
+    EXPECT_EQ(legenda(w, "LbExtra"), QStringLiteral("1"));
+    EXPECT_TRUE(mostrado(w, "BtInfo"));
+    EXPECT_EQ(coluna(w, 9), (QStringList{"10,00", "", "15,00"}));
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << qPrintable(mensagens.texts().join('\n'));
+    clicar(w, "BtFechar");
+    EXPECT_FALSE(mostrado(w, "FrLanc"));
+    for (const char* b : {"Botao4", "Botao5", "Botao6", "Botao7"})
+        EXPECT_TRUE(activo(w, b)) << b;
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    // A second "Gravar" posts nothing.
+    const qint64 antes = RecordFile(MovimentoConta::fileName, MovimentoConta::length).recordCount();
+    clicar(w, "Botao3");
+    clicar(w, "BtGravarL");
+    EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("0"));
+    clicar(w, "BtFechar");
+    EXPECT_EQ(RecordFile(MovimentoConta::fileName, MovimentoConta::length).recordCount(), antes);
+
+    clicar(w, "Botao6");
+    EXPECT_EQ(mensagens.texts(), QStringList{"Opção não disponível nesta versão."});
+    mensagens.shown.clear();
+
+    // The charge: 0 is refused, then 2,50 to the refused row.
+    clicar(w, "Botao4");
+    ASSERT_TRUE(mostrado(w, "FrDeb"));
+    EXPECT_EQ(Controlo<QComboBox>(*w, QStringLiteral("Combo2"))->currentText(), QStringLiteral("01 - Quota"));
+    clicar(w, "BtGravarD");
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    EXPECT_EQ(mensagens.shown[0].text, QStringLiteral("Ainda não definiu o valor a debitar"));
+    EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::NoIcon);
+    escrever(w, "TxtValor", QStringLiteral("2,50"));
+    clicar(w, "BtGravarD");
+    EXPECT_EQ(legenda(w, "LbEfectuadosD"), QStringLiteral("1"));
+    EXPECT_EQ(legenda(w, "LbTotalD"), QStringLiteral("2,50"));
+    clicar(w, "BtFecharD");
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+
+    // The list: previewed, then printed to a PDF.
+    clicar(w, "Botao5");
+    ASSERT_TRUE(mostrado(w, "FrImp"));
+    clicar(w, "BtVer");
+    const QStringList t = previsao();
+    EXPECT_TRUE(t.contains(QStringLiteral("Listagem de sócios que pagaram por débito directo em 05-04-2026")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Total")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Página Nº 1 de 1")));
+    const QString pdf = folder.file(QStringLiteral("retorno.pdf"));
+    currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+    currentPrinter().setOutputFileName(pdf);
+    clicar(w, "BtImprimir");
+    currentPrinter().setOutputFileName({});
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(impresso.contains(QStringLiteral("Listagem de sócios que pagaram por débito directo")))
+        << qPrintable(impresso);
+    EXPECT_TRUE(impresso.contains(QStringLiteral("ABR2026N0003")));
+}
+
+TEST_F(JanelaRetorno, ADamagedFileImportsNothing)
+{
+    Soc814R* w = abrir();
+    QByteArray f = ReturnFile::write({{double(ana), 1000}, {double(rui), 1000}}, Entidade);
+    f[82 + 50] = 'X';  // the first detail's reference
+    importar(w, QStringLiteral("mau.ps2"), f);
+    EXPECT_EQ(grelha(w)->Rows(), 1);
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(mensagens.shown[0].text.contains(QStringLiteral("Linha 2: "))) << qPrintable(mensagens.shown[0].text);
+    EXPECT_FALSE(mostrado(w, "Botao3"));
+    EXPECT_EQ(legenda(w, "Label3"), QStringLiteral("0,00"));
+    // A cancelled dialog leaves the list empty too.
+    escolhido.clear();
+    clicar(w, "Botao2");
+    EXPECT_EQ(grelha(w)->Rows(), 1);
+}
+
+TEST_F(JanelaRetorno, OnlyRefusedRowsOpenTheChargeAtOnce)
+{
+    Soc814R* w = abrir();
+    importar(w, QStringLiteral("r.ps2"), ReturnFile::write({{double(ana), 1000, 4}, {double(rui), 500, 4}}, Entidade));
+    EXPECT_FALSE(mostrado(w, "Botao3"));
+    EXPECT_TRUE(mostrado(w, "Botao4") && activo(w, "Botao4"));
+    EXPECT_TRUE(mostrado(w, "Botao5") && activo(w, "Botao5"));
+    EXPECT_FALSE(mostrado(w, "Botao6"));
+}
+
+TEST_F(JanelaRetorno, PayrollFileMatchedOnExtraFieldOne)
+{
+    DataFolderBuilder b;
+    b.category(1, QStringLiteral("Efectivo"), 60.0);
+    const int a = b.member(QStringLiteral("Ana Lopes"));
+    b.member(QStringLiteral("Rui Costa"));
+    b.extraValue(a, 1, QStringLiteral("501"));
+    b.debit(a, QStringLiteral("01-03-2026"), 12.5);
+    b.write();
+    Soc814R* w = abrir();
+    importar(w, QStringLiteral("folha.CSV"), "Num;Nome;;Valor\r\n501;Ana;;-12,50\r\n900;Z\xe9;;3,00\r\n");
+    EXPECT_EQ(coluna(w, 2), QStringList{"Ana Lopes"});
+    EXPECT_EQ(coluna(w, 4), QStringList{"12,50"});
+    EXPECT_EQ(coluna(w, 5), QStringList{"0"});
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    EXPECT_EQ(mensagens.shown[0].text, QStringLiteral("Funcionário.:900 Nome:Zé\n"));
+    EXPECT_FALSE(mostrado(w, "Botao4"));
+}
+
+}  // namespace
