@@ -28,6 +28,8 @@
 #include "members/windows/Soc841.h"
 #include "members/windows/Soc85.h"
 #include "members/windows/SocFt.h"
+#include "members/windows/SocNota1.h"
+#include "members/windows/SocNt1.h"
 #include "members/windows/SocObs.h"
 #include "members/windows/soc151.h"
 #include "members/windows/soc57a.h"
@@ -40,8 +42,6 @@ const QList<Janela>& Janelas()
 {
     static const QList<Janela> janelas = {
         // Member records
-        {"SocNt1", "Bloco de Notas - De um Sócio", {"CodInt"}},
-        {"SocNota1", "Bloco de Notas - De todos os Sócios em Geral", {}},
         {"FrFoto", "Fotografia - Album", {}},
         {"FrFoto2", "Fotografia - Listagem", {}},
         {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
@@ -111,6 +111,8 @@ void RegistarJanelas(WindowRegistry& registry)
     soc331::Registar(registry);
     SOC12::Registar(registry);
     SocFt::Registar(registry);
+    SocNt1::Registar(registry);
+    SocNota1::Registar(registry);
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
     registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
     Soc231B::Registar(registry);
