@@ -79,9 +79,8 @@ public:
     template <class Virar> double texto(const QString& t, double y, Virar&& virar)
     {
         // A CR LF pair makes one break; a lone LF none (it is dropped).
-        const Impressao::TextoQuebrado q =
-            Impressao::QuebrarTexto(m_medidor, NotasSocios::ParaFicheiro(t), LarguraLinha,
-                                    Impressao::PalavraLonga::Cortada);
+        const Impressao::TextoQuebrado q = Impressao::QuebrarTexto(m_medidor, NotasSocios::ParaFicheiro(t),
+                                                                   LarguraLinha, Impressao::PalavraLonga::Cortada);
         for (const QString& l : q.linhas) {
             emitir(l, y);
             y += 0.5;

@@ -100,8 +100,8 @@ Failure Gravar(double numReg, double codInt, const QString& data, const QString&
     nota.DataNota = data;
     nota.TextoNota = ParaFicheiro(texto);
     nota.Estado = NotaSocio::EstadoViva;
-    const Failure falha =
-        RegistosSocio::GravarRegisto(NotaSocio::fileName, NotaSocio::length, n, recordBytes(nota), QStringLiteral("a nota"));
+    const Failure falha = RegistosSocio::GravarRegisto(NotaSocio::fileName, NotaSocio::length, n, recordBytes(nota),
+                                                       QStringLiteral("a nota"));
     if (!falha && gravado)
         *gravado = double(n);
     return falha;
@@ -129,22 +129,25 @@ std::vector<QStringList> Agenda(double de, double ate)
     notas.check();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     socios.check();
-    const bool lido = notas.scanFields<&NotaSocio::NumReg, &NotaSocio::CodInt, &NotaSocio::DataNota, &NotaSocio::Estado>(
-        [&](qint64, const NotaSocio& n) {
-            if (!n.viva())
+    const bool lido =
+        notas.scanFields<&NotaSocio::NumReg, &NotaSocio::CodInt, &NotaSocio::DataNota, &NotaSocio::Estado>(
+            [&](qint64, const NotaSocio& n) {
+                if (!n.viva())
+                    return true;
+                const double dia = ValorDatas::ValorData(n.DataNota);
+                if (dia < de || dia > ate)
+                    return true;
+                const FichaSocio s =
+                    socios.readFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
+                                      &FichaSocio::Localidade, &FichaSocio::Telefone>(qint64(n.CodInt));
+                linhas.push_back({QString::number(n.NumReg, 'f', 0), QString::number(n.CodInt, 'f', 0),
+                                  formatar(n.DataNota, "yyyy-MM-dd"), DataDiasFunc::DiaDaSemana(n.DataNota),
+                                  formatar(n.DataNota, "dd-MM-yyyy"), semEspacosFinais(s.Nome),
+                                  semEspacosFinais(s.Morada), semEspacosFinais(s.Localidade),
+                                  semEspacosFinais(s.Telefone), QString::number(dia, 'f', 0),
+                                  semEspacosFinais(s.NumSocio)});
                 return true;
-            const double dia = ValorDatas::ValorData(n.DataNota);
-            if (dia < de || dia > ate)
-                return true;
-            const FichaSocio s = socios.readFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
-                                                   &FichaSocio::Localidade, &FichaSocio::Telefone>(qint64(n.CodInt));
-            linhas.push_back({QString::number(n.NumReg, 'f', 0), QString::number(n.CodInt, 'f', 0),
-                              formatar(n.DataNota, "yyyy-MM-dd"), DataDiasFunc::DiaDaSemana(n.DataNota),
-                              formatar(n.DataNota, "dd-MM-yyyy"), semEspacosFinais(s.Nome), semEspacosFinais(s.Morada),
-                              semEspacosFinais(s.Localidade), semEspacosFinais(s.Telefone), QString::number(dia, 'f', 0),
-                              semEspacosFinais(s.NumSocio)});
-            return true;
-        });
+            });
     if (!lido)
         notas.check();
     socios.check();

@@ -47,8 +47,18 @@ NotaSocio Ler(double numReg);
 // day number, member number. In file order. Raises VbError when a file cannot
 // be read.
 enum ColunaAgenda {
-    ColNreg = 0, ColCodInt, ColDataIso, ColPara, ColData, ColNome, ColMorada, ColLocalidade, ColTelefone,
-    ColDia, ColNumSocio, ColunasAgenda
+    ColNreg = 0,
+    ColCodInt,
+    ColDataIso,
+    ColPara,
+    ColData,
+    ColNome,
+    ColMorada,
+    ColLocalidade,
+    ColTelefone,
+    ColDia,
+    ColNumSocio,
+    ColunasAgenda
 };
 std::vector<QStringList> Agenda(double de, double ate);
 

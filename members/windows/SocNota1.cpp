@@ -25,9 +25,9 @@
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
-#include "platform/ui/Twips.h"
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QFile>
@@ -50,14 +50,19 @@ constexpr double LI = 6000, AI = 3000;  // the print panel at its tallest
 
 ControlDesenho legenda(const char* nome, const char* texto, QRectF lugar, const char* contentor = "")
 {
-    return {"VB.Label", QString::fromLatin1(nome), lugar, Legenda(QString::fromUtf8(texto)), -1,
-            QString::fromLatin1(contentor)};
+    return {"VB.Label", QString::fromLatin1(nome),     lugar, Legenda(QString::fromUtf8(texto)),
+            -1,         QString::fromLatin1(contentor)};
 }
 
 ControlDesenho botao(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0)
 {
-    return {"Kestrin.BtImg", QString::fromLatin1(nome), lugar, Botao(QString::fromUtf8(texto)), -1,
-            QString::fromLatin1(contentor), resize};
+    return {"Kestrin.BtImg",
+            QString::fromLatin1(nome),
+            lugar,
+            Botao(QString::fromUtf8(texto)),
+            -1,
+            QString::fromLatin1(contentor),
+            resize};
 }
 
 ControlDesenho data(const char* nome, QRectF lugar, const char* contentor, bool validar)
@@ -77,11 +82,21 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "LB1", {120, 120, W - 240, 420}, Painel(Escuro, Titulo, Branco), -1, {}, L::Width},
         botao("BtImg14", "Ajuda", {W - 1320, 150, 1080, 360}, "", L::Left),
         {"Dunmar.LabelEscuro", "LB2", {120, 660, W - 240, 4200}, Painel(Face), -1, {}, L::Width | L::Height},
-        {"MSFlexGridLib.MSFlexGrid", "Grid1", {60, 60, W - 360, 4080}, {}, -1, QStringLiteral("LB2"),
+        {"MSFlexGridLib.MSFlexGrid",
+         "Grid1",
+         {60, 60, W - 360, 4080},
+         {},
+         -1,
+         QStringLiteral("LB2"),
          L::Width | L::Height},
         {"Dunmar.LabelEscuro", "LB3", {120, 4980, W - 240, 2940}, Painel(Face), -1, {}, L::Width | L::Height},
         legenda("Label1", "NOTA", {120, 60, 900, 285}, "LB3"),
-        {"RichTextLib.RichTextBox", "Text1", {60, 360, W - 360, 2520}, {}, -1, QStringLiteral("LB3"),
+        {"RichTextLib.RichTextBox",
+         "Text1",
+         {60, 360, W - 360, 2520},
+         {},
+         -1,
+         QStringLiteral("LB3"),
          L::Width | L::Height},
         {"Dunmar.LabelEscuro", "LB4", {W - 10020, H - 960, 9900, 720}, Painel(Face), -1, {}, L::Left | L::Top},
         botao("Inserir", "Inserir ou Alterar Nota", {60, 120, 2400, 480}, "LB4"),
@@ -91,8 +106,12 @@ QList<ControlDesenho> tabela()
         botao("Voltar", "Voltar", {8220, 120, 1620, 480}, "LB4"),
         // The query panel.
         {"Dunmar.LabelEscuro", "Frame1", {(W - LC) / 2, 2400, LC, AC}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro", "Frame1Titulo", {60, 60, LC - 120, 390},
-         Painel(Escuro, QStringLiteral("Consultar Notas"), Branco), -1, QStringLiteral("Frame1")},
+        {"Dunmar.LabelEscuro",
+         "Frame1Titulo",
+         {60, 60, LC - 120, 390},
+         Painel(Escuro, QStringLiteral("Consultar Notas"), Branco),
+         -1,
+         QStringLiteral("Frame1")},
         legenda("Label2", "Desde.:", {240, 690, 700, 285}, "Frame1"),
         data("Desde", {960, 660, 1500, 345}, "Frame1", false),
         legenda("Label3", "Até", {2700, 690, 500, 285}, "Frame1"),
@@ -101,11 +120,23 @@ QList<ControlDesenho> tabela()
         botao("Cancelar", "Cancelar", {2880, AC - 720, 1920, 480}, "Frame1"),
         // The print panel.
         {"Dunmar.LabelEscuro", "FRame2", {(W - LI) / 2, 2400, LI, 2175}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro", "FRame2Titulo", {60, 60, LI - 120, 390},
-         Painel(Escuro, QStringLiteral("Imprimir Notas"), Branco), -1, QStringLiteral("FRame2")},
-        {"VB.OptionButton", "Option1", {240, 540, 2600, 330}, Opcao(QStringLiteral("Várias Notas (Data)")), -1,
+        {"Dunmar.LabelEscuro",
+         "FRame2Titulo",
+         {60, 60, LI - 120, 390},
+         Painel(Escuro, QStringLiteral("Imprimir Notas"), Branco),
+         -1,
          QStringLiteral("FRame2")},
-        {"VB.OptionButton", "Option2", {3000, 540, 2600, 330}, Opcao(QStringLiteral("Nota Actual"), true), -1,
+        {"VB.OptionButton",
+         "Option1",
+         {240, 540, 2600, 330},
+         Opcao(QStringLiteral("Várias Notas (Data)")),
+         -1,
+         QStringLiteral("FRame2")},
+        {"VB.OptionButton",
+         "Option2",
+         {3000, 540, 2600, 330},
+         Opcao(QStringLiteral("Nota Actual"), true),
+         -1,
          QStringLiteral("FRame2")},
         legenda("Label6", "Desde....:", {240, 1110, 900, 285}, "FRame2"),
         data("Txt1", {1200, 1080, 1500, 345}, "FRame2", true),
@@ -440,9 +471,9 @@ void SocNota1::imprimirNota(bool impressora)
     }
     nota.texto = m_text1->toPlainText();
     const CoresListagem cores = CoresListagem::Ler();
-    if (compor(this, impressora, [&](TextMeasurer& m, const QString& spool) {
-            return ImpressaoNotas::ComporNota(nota, cores, m, spool);
-        }) &&
+    if (compor(
+            this, impressora,
+            [&](TextMeasurer& m, const QString& spool) { return ImpressaoNotas::ComporNota(nota, cores, m, spool); }) &&
         impressora)
         EsconderPainel(*m_sb1, *m_frame2);
 }
@@ -467,9 +498,10 @@ void SocNota1::imprimirVarias(bool impressora)
                          m_grid1->TextMatrix(r, NotasSocios::ColLocalidade), registo.TextoNota});
     }
     const CoresListagem cores = CoresListagem::Ler();
-    if (compor(this, impressora, [&](TextMeasurer& m, const QString& spool) {
-            return ImpressaoNotas::ComporVarias(notas, cores, m, spool);
-        }) &&
+    if (compor(this, impressora,
+               [&](TextMeasurer& m, const QString& spool) {
+                   return ImpressaoNotas::ComporVarias(notas, cores, m, spool);
+               }) &&
         impressora)
         EsconderPainel(*m_sb1, *m_frame2);
 }

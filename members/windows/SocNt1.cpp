@@ -43,23 +43,26 @@ const QString Prompt = QStringLiteral("Escreva aqui a nota a registar ao sócio"
 constexpr double W = 9600, H = 7200;
 constexpr double LP = 6600, AP = 3720;  // the member choice panel
 
-ControlDesenho legenda(const char* nome, const char* texto, QRectF lugar, const char* contentor = "",
-                       int resize = 0)
+ControlDesenho legenda(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0)
 {
-    return {"VB.Label", QString::fromLatin1(nome), lugar, Legenda(QString::fromUtf8(texto)), -1,
-            QString::fromLatin1(contentor), resize};
+    return {"VB.Label", QString::fromLatin1(nome),      lugar, Legenda(QString::fromUtf8(texto)),
+            -1,         QString::fromLatin1(contentor), resize};
 }
 
 ControlDesenho botao(const char* nome, const char* texto, QRectF lugar, const char* contentor = "")
 {
-    return {"Kestrin.BtImg", QString::fromLatin1(nome), lugar, Botao(QString::fromUtf8(texto)), -1,
+    return {"Kestrin.BtImg",
+            QString::fromLatin1(nome),
+            lugar,
+            Botao(QString::fromUtf8(texto)),
+            -1,
             QString::fromLatin1(contentor)};
 }
 
 ControlDesenho caixa(const char* nome, QRectF lugar, const char* contentor, int alinhamento = 0)
 {
-    return {"Quilla.Txt", QString::fromLatin1(nome), lugar, Caixa(false, alinhamento), -1,
-            QString::fromLatin1(contentor)};
+    return {"Quilla.Txt", QString::fromLatin1(nome),     lugar, Caixa(false, alinhamento),
+            -1,           QString::fromLatin1(contentor)};
 }
 
 QList<ControlDesenho> tabela()
@@ -86,7 +89,12 @@ QList<ControlDesenho> tabela()
         legenda("Label6", "Para o dia...:", {W - 7140, 780, 1200, 285}, "FA1", L::Left),
         {"Quilla.Txt", "Data", {W - 5880, 750, 1440, 345}, data, -1, QStringLiteral("FA1"), L::Left},
         legenda("Label4", "NOTA", {120, 1020, 900, 285}, "FA1"),
-        {"RichTextLib.RichTextBox", "Text1", {120, 1320, W - 3900, H - 3180}, {}, -1, QStringLiteral("FA1"),
+        {"RichTextLib.RichTextBox",
+         "Text1",
+         {120, 1320, W - 3900, H - 3180},
+         {},
+         -1,
+         QStringLiteral("FA1"),
          L::Width | L::Height},
         legenda("Label10",
                 "Clique sobre uma nota existente para a alterar, ou sobre o botão Nova Nota para adicionar Nota.",
@@ -101,8 +109,12 @@ QList<ControlDesenho> tabela()
         botao("Voltar", "Voltar", {7860, 90, 1440, 480}, "AB1"),
         // The member choice panel.
         {"Dunmar.LabelEscuro", "Frame1", {(W - LP) / 2, 1200, LP, AP}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro", "BA1", {60, 60, LP - 120, 390},
-         Painel(Escuro, QStringLiteral("Indique o Sócio a para criar a Nota"), Branco), -1, QStringLiteral("Frame1")},
+        {"Dunmar.LabelEscuro",
+         "BA1",
+         {60, 60, LP - 120, 390},
+         Painel(Escuro, QStringLiteral("Indique o Sócio a para criar a Nota"), Branco),
+         -1,
+         QStringLiteral("Frame1")},
         legenda("Label8", "Nº Sócio.....:", {240, 630, 1300, 285}, "Frame1"),
         caixa("CodSocio", {1560, 600, 1500, 345}, "Frame1", 2),
         legenda("Label9", "Nome..........:", {240, 1050, 1300, 285}, "Frame1"),
@@ -111,8 +123,7 @@ QList<ControlDesenho> tabela()
         caixa("MoradaSim", {1560, 1440, 4800, 345}, "Frame1"),
         legenda("Label13", "Localidade.:", {240, 1890, 1300, 285}, "Frame1"),
         caixa("LocaliSim", {1560, 1860, 4800, 345}, "Frame1"),
-        legenda("Label5",
-                "Indique o numero ou um dos nomes do sócio e digite a tecla enter para procurar o sócio.",
+        legenda("Label5", "Indique o numero ou um dos nomes do sócio e digite a tecla enter para procurar o sócio.",
                 {240, 2340, LP - 480, 480}, "Frame1"),
         botao("BtImg1", "Confirmar", {LP / 2 - 2040, AP - 660, 1920, 480}, "Frame1"),
         botao("Btimg2", "Cancelar", {LP / 2 + 120, AP - 660, 1920, 480}, "Frame1"),
@@ -251,8 +262,7 @@ void SocNt1::carregarSocio()
         ligar("BtImg1", false);
         return;
     }
-    const FichaSocio s =
-        RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(qint64(codInt()));
+    const FichaSocio s = RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(qint64(codInt()));
     const auto poe = [this](const char* nome, const QString& texto) {
         Controlo<Txt>(*this, QLatin1String(nome))->writeTexto(texto.trimmed());
     };
@@ -279,8 +289,7 @@ void SocNt1::confirmar()
         procurar(Controlo<Txt>(*this, QStringLiteral("NomeSim")));
         return;
     }
-    Controlo<QLabel>(*this, QStringLiteral("Nome"))
-        ->setText(Controlo<Txt>(*this, QStringLiteral("NomeSim"))->Texto());
+    Controlo<QLabel>(*this, QStringLiteral("Nome"))->setText(Controlo<Txt>(*this, QStringLiteral("NomeSim"))->Texto());
     {
         const WaitCursor busy;
         m_grid2->setRows(0);

@@ -40,14 +40,14 @@ protected:
         b.ficha(ana).Morada = QStringLiteral("Rua das Flores 1");
         b.ficha(ana).Localidade = QStringLiteral("1000-001 Lisboa");
         b.ficha(ana).Telefone = QStringLiteral("210000001");
-        b.noteText(ana, QStringLiteral("01-12-2026"), QStringLiteral("primeira"))   // 1
-            .noteText(ana, QStringLiteral("31-12-2026"), QStringLiteral("última"))  // 2
+        b.noteText(ana, QStringLiteral("01-12-2026"), QStringLiteral("primeira"))                              // 1
+            .noteText(ana, QStringLiteral("31-12-2026"), QStringLiteral("última"))                             // 2
             .noteText(ana, QStringLiteral("14-12-2026"), QStringLiteral("anulada"), NotaSocio::EstadoAnulada)  // 3
-            .noteText(rui, QStringLiteral("14-12-2026"), QStringLiteral("do Rui hoje"))     // 4
-            .noteText(ana, QStringLiteral("07-12-2026"), QStringLiteral("segunda passada"))  // 5
-            .noteText(ana, QStringLiteral("14-12-2026"), QStringLiteral("da Ana hoje"))     // 6
-            .noteText(rui, QStringLiteral("15-12-2026"), QStringLiteral("terça"))           // 7
-            .noteText(rui, QStringLiteral("02-11-2026"), QStringLiteral("mês passado"));    // 8
+            .noteText(rui, QStringLiteral("14-12-2026"), QStringLiteral("do Rui hoje"))                        // 4
+            .noteText(ana, QStringLiteral("07-12-2026"), QStringLiteral("segunda passada"))                    // 5
+            .noteText(ana, QStringLiteral("14-12-2026"), QStringLiteral("da Ana hoje"))                        // 6
+            .noteText(rui, QStringLiteral("15-12-2026"), QStringLiteral("terça"))                              // 7
+            .noteText(rui, QStringLiteral("02-11-2026"), QStringLiteral("mês passado"));                       // 8
         b.write();
     }
     void TearDown() override
@@ -92,10 +92,7 @@ protected:
         QTest::keyClick(e, Qt::Key_Backspace);
         escrever(e, texto);
     }
-    static QString legenda(WindowBase* w, const char* nome)
-    {
-        return static_cast<CaptionBase*>(c(w, nome))->Caption();
-    }
+    static QString legenda(WindowBase* w, const char* nome) { return static_cast<CaptionBase*>(c(w, nome))->Caption(); }
     static MSFlexGrid* grelha(WindowBase* w, const char* nome) { return w->findChild<MSFlexGrid*>(nome); }
     static QStringList coluna(MSFlexGrid* g, int col)
     {
@@ -236,8 +233,8 @@ TEST_F(JanelasNotas, TheAgendaListsTheMonthByDayWithItsWeekdaysAndAnnulsAtLevel9
     EXPECT_EQ(caixa(w, "Desde")->text(), "01-12-2026");
     EXPECT_EQ(caixa(w, "Ate")->text(), "31-12-2026");
     MSFlexGrid* g = grelha(w, "Grid1");
-    EXPECT_EQ(coluna(g, 4), (QStringList{"01-12-2026", "07-12-2026", "14-12-2026", "14-12-2026", "15-12-2026",
-                                         "31-12-2026"}));
+    EXPECT_EQ(coluna(g, 4),
+              (QStringList{"01-12-2026", "07-12-2026", "14-12-2026", "14-12-2026", "15-12-2026", "31-12-2026"}));
     EXPECT_EQ(coluna(g, 10), (QStringList{"101", "101", "7", "101", "7", "101"}));  // by day, then member number
     // Two notes of a day and consecutive Mondays show the name once; every row keeps its colour.
     EXPECT_EQ(coluna(g, 3), (QStringList{"Terça-feira", "Segunda-feira", "", "", "Terça-feira", "Quinta-feira"}));

@@ -146,8 +146,9 @@ TEST(NotasDias, ARunOfOneWeekdayIsNamedOnceAndEveryWeekdayHasItsColour)
     const struct {
         QStringList nomes, mostrados;
     } casos[] = {
-        {{"Segunda-feira", "Segunda-feira"}, {"Segunda-feira", ""}},                                // two notes on a day
-        {{"Segunda-feira", "Segunda-feira", "Terça-feira"}, {"Segunda-feira", "", "Terça-feira"}},  // consecutive Mondays
+        {{"Segunda-feira", "Segunda-feira"}, {"Segunda-feira", ""}},  // two notes on a day
+        {{"Segunda-feira", "Segunda-feira", "Terça-feira"},
+         {"Segunda-feira", "", "Terça-feira"}},  // consecutive Mondays
         {{"Segunda-feira", "Terça-feira", "Segunda-feira"}, {"Segunda-feira", "Terça-feira", "Segunda-feira"}},
         {{}, {}},
     };
@@ -190,7 +191,11 @@ Caixas compor(const ImpressaoNotas::Nota& nota, int* paginas)
 TEST(NotasImpressao, AOneLineNoteStandsAt6AndThe45thLineOpensPage2At05)
 {
     int paginas = 0;
-    Caixas c = compor({QStringLiteral("14-12-2026"), QStringLiteral("101"), QStringLiteral("Ana"), {}, {},
+    Caixas c = compor({QStringLiteral("14-12-2026"),
+                       QStringLiteral("101"),
+                       QStringLiteral("Ana"),
+                       {},
+                       {},
                        QStringLiteral("Ligar ao sócio")},
                       &paginas);
     EXPECT_EQ(paginas, 1);
