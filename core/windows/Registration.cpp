@@ -27,11 +27,13 @@
 #include "members/windows/SOC12.h"
 #include "members/windows/Soc841.h"
 #include "members/windows/Soc85.h"
+#include "members/windows/SocExtra.h"
 #include "members/windows/SocFt.h"
 #include "members/windows/SocNota1.h"
 #include "members/windows/SocNt1.h"
 #include "members/windows/SocObs.h"
 #include "members/windows/soc151.h"
+#include "members/windows/soc16.h"
 #include "members/windows/soc57a.h"
 #include "members/windows/soc84.h"
 #include "statistics/windows/Registo.h"
@@ -44,7 +46,6 @@ const QList<Janela>& Janelas()
         // Member records
         {"FrFoto", "Fotografia - Album", {}},
         {"FrFoto2", "Fotografia - Listagem", {}},
-        {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
         {"SocPort", "Mapas de Localização", {}},
         // Current accounts, payments and receipts
         // Debts and collection
@@ -123,6 +124,8 @@ void RegistarJanelas(WindowRegistry& registry)
     Soc85::Registar(registry);
     SocObs::Registar(registry);
     soc151::Registar(registry);
+    soc16::Registar(registry);
+    SocExtra::Registar(registry);
     soc57a::Registar(registry);
     SocList::Registar(registry);
     SOC591::Registar(registry);
