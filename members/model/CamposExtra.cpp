@@ -12,11 +12,12 @@ namespace CamposExtra {
 
 namespace {
 
-QString semEspacosFinais(QString t)
+QString semEspacosFinais(const QString& t)
 {
-    while (!t.isEmpty() && (t.back() == u' ' || t.back() == QChar(0)))
-        t.chop(1);
-    return t;
+    qsizetype n = t.size();
+    while (n > 0 && (t[n - 1] == u' ' || t[n - 1] == QChar(0)))
+        --n;
+    return n == t.size() ? t : t.left(n);
 }
 
 }  // namespace
@@ -55,8 +56,7 @@ QString FormatarMoeda(double valor) { return Regional::formatCurrency(valor); }
 QString AoSair(int tipo, const QString& texto, const QDate& hoje)
 {
     switch (tipo) {
-    case CampoSubFicha::Data:
-        return Regional::formatDate(Regional::parseDate(texto.trimmed()).value_or(hoje));
+    case CampoSubFicha::Data: return Regional::formatDate(Regional::parseDate(texto.trimmed()).value_or(hoje));
     case CampoSubFicha::Hora: return LerHora(texto).value_or(texto);
     case CampoSubFicha::Numero: return FormatarNumero(LerNumero(texto).value_or(0));
     case CampoSubFicha::Moeda: {
@@ -92,7 +92,8 @@ Valores Ler(double codInt)
     Valores v;
     if (codInt < 1 || !GerirFicheiros::FicheiroExiste(SubFichaSocio::fileName))
         return v;
-    const SubFichaSocio s = RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).read<SubFichaSocio>(qint64(codInt));
+    const SubFichaSocio s =
+        RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).read<SubFichaSocio>(qint64(codInt));
     for (int i = 0; i < Campos; ++i)
         v[size_t(i)] = semEspacosFinais(s.Campo[size_t(i)]);
     return v;
@@ -108,8 +109,8 @@ Failure Gravar(double codInt, const Valores& valores)
     s.Reservado = 0;
     for (int i = 0; i < Campos; ++i)
         s.Campo[size_t(i)] = valores[size_t(i)].left(100);
-    return RegistosSocio::GravarRegisto(SubFichaSocio::fileName, SubFichaSocio::length, qint64(codInt),
-                                        recordBytes(s), QStringLiteral("os campos extra"));
+    return RegistosSocio::GravarRegisto(SubFichaSocio::fileName, SubFichaSocio::length, qint64(codInt), recordBytes(s),
+                                        QStringLiteral("os campos extra"));
 }
 
 }  // namespace CamposExtra

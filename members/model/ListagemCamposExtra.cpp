@@ -13,7 +13,9 @@
 #include "platform/text/Cp1252.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -21,11 +23,12 @@ namespace ListagemCamposExtra {
 
 namespace {
 
-QString semEspacosFinais(QString t)
+QString semEspacosFinais(const QString& t)
 {
-    while (!t.isEmpty() && (t.back() == u' ' || t.back() == QChar(0)))
-        t.chop(1);
-    return t;
+    qsizetype n = t.size();
+    while (n > 0 && (t[n - 1] == u' ' || t[n - 1] == QChar(0)))
+        --n;
+    return n == t.size() ? t : t.left(n);
 }
 
 const QCollator& colador()
@@ -51,12 +54,11 @@ template <class F> void visitar(int n, F&& visita)
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
     f.check();
     const bool lido = f.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
-                                   &FichaSocio::DataNascimento, &FichaSocio::Estado>(
-        [&](qint64, const FichaSocio& s) {
-            if (s.activo())
-                socios.push_back({s.CodInt, s.NumSocio, s.Nome, s.DataNascimento});
-            return true;
-        });
+                                   &FichaSocio::DataNascimento, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
+        if (s.activo())
+            socios.push_back({s.CodInt, s.NumSocio, s.Nome, s.DataNascimento});
+        return true;
+    });
     if (!lido)
         f.check();
     // The values by record number, for the members listed.
@@ -103,7 +105,7 @@ Preparacao Preparar(const Campo& campo, const QDateTime& agora)
     double menor = 0, maior = 0;
     QString hoje = Regional::formatDate(agora.date()), desdeHora = agora.time().toString(QStringLiteral("HH:mm:ss"));
     QStringList textos;
-    QStringList chaves;  // the texts in capitals, to find a value once
+    QSet<QString> chaves;  // the texts in capitals, to find a value once
     visitar(campo.numero, [&](double, const QString&, const QString&, const QString&, const QString& v) {
         if (v.isEmpty() || v.trimmed().isEmpty())
             return;
@@ -111,7 +113,7 @@ Preparacao Preparar(const Campo& campo, const QDateTime& agora)
         case 0: {
             const QString chave = v.toUpper();
             if (!chaves.contains(chave)) {
-                chaves << chave;
+                chaves.insert(chave);
                 textos << v;
             }
             break;
@@ -136,7 +138,8 @@ Preparacao Preparar(const Campo& campo, const QDateTime& agora)
     });
     switch (campo.tipo) {
     case 0:
-        std::sort(textos.begin(), textos.end(), [](const QString& a, const QString& b) { return colador().compare(a, b) < 0; });
+        std::sort(textos.begin(), textos.end(),
+                  [](const QString& a, const QString& b) { return colador().compare(a, b) < 0; });
         p.valores = QStringList{QString()} + textos;
         break;
     case 1:
@@ -165,11 +168,16 @@ std::vector<Linha> Consultar(const Campo& campo, const QString& desde, const QSt
     std::vector<Linha> linhas;
     if (campo.tipo < 0 || campo.tipo > 4)
         return linhas;
+    linhas.reserve(size_t(RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount()));
     const QString de = semEspacosFinais(desde).toUpper(), a = semEspacosFinais(ate).toUpper();
     const double diaDe = ValorDatas::ValorData(desde), diaAte = ValorDatas::ValorData(ate);
     const QString horaDe = hora(desde), horaAte = hora(ate);
     const double numDe = numero(desde), numAte = numero(ate);
-    const auto dentro = [&](const QString& v) {
+    // Values and birth dates repeat across members: each text is judged once.
+    QHash<QString, bool> julgados;
+    QHash<QString, QString> mostrados;
+    QHash<QString, QString> idades;
+    const auto avaliar = [&](const QString& v) {
         switch (campo.tipo) {
         case 0: {
             const QString x = v.toUpper();
@@ -191,11 +199,19 @@ std::vector<Linha> Consultar(const Campo& campo, const QString& desde, const QSt
     };
     visitar(campo.numero, [&](double codInt, const QString& numSocio, const QString& nome, const QString& nascimento,
                               const QString& v) {
-        if (!dentro(v))
+        auto julgado = julgados.constFind(v);
+        if (julgado == julgados.cend())
+            julgado = julgados.insert(v, avaliar(v));
+        if (!*julgado)
             return;
-        const int idade = Idades::IdadeNaData(nascimento, hoje).value_or(0);
-        linhas.push_back({QString::number(codInt, 'f', 0), semEspacosFinais(numSocio), semEspacosFinais(nome),
-                          campo.tipo == 0 ? v : CamposExtra::Mostrado(campo.tipo, v), QString::number(idade)});
+        auto idade = idades.constFind(nascimento);
+        if (idade == idades.cend())
+            idade = idades.insert(nascimento, QString::number(Idades::IdadeNaData(nascimento, hoje).value_or(0)));
+        auto mostrado = mostrados.constFind(v);
+        if (mostrado == mostrados.cend())
+            mostrado = mostrados.insert(v, campo.tipo == 0 ? v : CamposExtra::Mostrado(campo.tipo, v));
+        linhas.push_back(
+            {QString::number(qint64(codInt)), semEspacosFinais(numSocio), semEspacosFinais(nome), *mostrado, *idade});
     });
     return linhas;
 }

@@ -63,7 +63,7 @@ struct Impressao {
 // Composes rows 1..linhas (cells through `texto(linha, coluna)`) into the
 // spool; returns the pages. A page that fills closes even when no row
 // follows. Raises VbError when the spool or the header cannot be written.
-int Compor(int linhas, const std::function<QString(int, int)>& texto, const Impressao& imp,
-           const CoresListagem& cores, const QString& spool);
+int Compor(int linhas, const std::function<QString(int, int)>& texto, const Impressao& imp, const CoresListagem& cores,
+           const QString& spool);
 
 }  // namespace ListagemCamposExtra

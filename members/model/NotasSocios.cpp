@@ -9,6 +9,7 @@
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 
+#include <QHash>
 #include <QtEndian>
 
 namespace NotasSocios {
@@ -17,11 +18,12 @@ namespace {
 
 constexpr int OffsetEstado = 10026;
 
-QString semEspacosFinais(QString t)
+QString semEspacosFinais(const QString& t)
 {
-    while (!t.isEmpty() && (t.back() == u' ' || t.back() == QChar(0)))
-        t.chop(1);
-    return t;
+    qsizetype n = t.size();
+    while (n > 0 && (t[n - 1] == u' ' || t[n - 1] == QChar(0)))
+        --n;
+    return n == t.size() ? t : t.left(n);
 }
 
 // A date field in another pattern; a text that is no date stays as it is.
@@ -129,22 +131,32 @@ std::vector<QStringList> Agenda(double de, double ate)
     notas.check();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     socios.check();
+    // Many notes share a day: each date text is read and written once.
+    struct Dia {
+        double numero;
+        QString iso, texto, semana, numeroTexto;
+    };
+    QHash<QString, Dia> dias;
     const bool lido =
         notas.scanFields<&NotaSocio::NumReg, &NotaSocio::CodInt, &NotaSocio::DataNota, &NotaSocio::Estado>(
             [&](qint64, const NotaSocio& n) {
                 if (!n.viva())
                     return true;
-                const double dia = ValorDatas::ValorData(n.DataNota);
-                if (dia < de || dia > ate)
+                auto d = dias.constFind(n.DataNota);
+                if (d == dias.cend()) {
+                    const double numero = ValorDatas::ValorData(n.DataNota);
+                    d = dias.insert(n.DataNota,
+                                    {numero, formatar(n.DataNota, "yyyy-MM-dd"), formatar(n.DataNota, "dd-MM-yyyy"),
+                                     DataDiasFunc::DiaDaSemana(n.DataNota), QString::number(qint64(numero))});
+                }
+                if (d->numero < de || d->numero > ate)
                     return true;
                 const FichaSocio s =
                     socios.readFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
                                       &FichaSocio::Localidade, &FichaSocio::Telefone>(qint64(n.CodInt));
-                linhas.push_back({QString::number(n.NumReg, 'f', 0), QString::number(n.CodInt, 'f', 0),
-                                  formatar(n.DataNota, "yyyy-MM-dd"), DataDiasFunc::DiaDaSemana(n.DataNota),
-                                  formatar(n.DataNota, "dd-MM-yyyy"), semEspacosFinais(s.Nome),
-                                  semEspacosFinais(s.Morada), semEspacosFinais(s.Localidade),
-                                  semEspacosFinais(s.Telefone), QString::number(dia, 'f', 0),
+                linhas.push_back({QString::number(qint64(n.NumReg)), QString::number(qint64(n.CodInt)), d->iso,
+                                  d->semana, d->texto, semEspacosFinais(s.Nome), semEspacosFinais(s.Morada),
+                                  semEspacosFinais(s.Localidade), semEspacosFinais(s.Telefone), d->numeroTexto,
                                   semEspacosFinais(s.NumSocio)});
                 return true;
             });

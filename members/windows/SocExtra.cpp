@@ -50,13 +50,8 @@ const char* const Paineis[] = {"LblA1", "LblA2", "LblA3", "LblA4", "LblA5"};
 
 ControlDesenho legenda(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0)
 {
-    return {"VB.Label",
-            QString::fromLatin1(nome),
-            lugar,
-            Legenda(QString::fromUtf8(texto)),
-            -1,
-            QString::fromLatin1(contentor),
-            resize};
+    return {"VB.Label", QString::fromLatin1(nome),      lugar, Legenda(QString::fromUtf8(texto)),
+            -1,         QString::fromLatin1(contentor), resize};
 }
 
 ControlDesenho botao(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0)
@@ -113,16 +108,28 @@ QList<ControlDesenho> tabela()
         botao("Botao5", "Voltar", {W - 1800, H - 720, 1620, 480}, "", L::Left | L::Top),
         // The query panel.
         {"Dunmar.LabelEscuro", "CS0", {(W - LC) / 2, 1500, LC, AC}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro", "LBLCS", {60, 60, LC - 120, 390}, Painel(Escuro, BaseConsulta, Branco), -1,
+        {"Dunmar.LabelEscuro",
+         "LBLCS",
+         {60, 60, LC - 120, 390},
+         Painel(Escuro, BaseConsulta, Branco),
+         -1,
          QStringLiteral("CS0")},
         botao("Botao1", "Consultar", {LC / 2 - 2040, AC - 720, 1920, 480}, "CS0"),
         botao("Botao2", "Cancelar", {LC / 2 + 120, AC - 720, 1920, 480}, "CS0"),
         // The print panel.
         {"Dunmar.LabelEscuro", "CS1", {(W - LI) / 2, 2100, LI, AI}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro", "CS1Titulo", {60, 60, LI - 120, 390},
-         Painel(Escuro, QStringLiteral("Imprimir Listagem"), Branco), -1, QStringLiteral("CS1")},
-        {"Vindal.ChBx", "Check1", {240, 660, LI - 480, 360},
-         Marca(QStringLiteral("Incluir Campo com Idade do Sócio"), false), -1, QStringLiteral("CS1")},
+        {"Dunmar.LabelEscuro",
+         "CS1Titulo",
+         {60, 60, LI - 120, 390},
+         Painel(Escuro, QStringLiteral("Imprimir Listagem"), Branco),
+         -1,
+         QStringLiteral("CS1")},
+        {"Vindal.ChBx",
+         "Check1",
+         {240, 660, LI - 480, 360},
+         Marca(QStringLiteral("Incluir Campo com Idade do Sócio"), false),
+         -1,
+         QStringLiteral("CS1")},
         botao("Botao8", "Ver Antes", {120, AI - 720, 1620, 480}, "CS1"),
         botao("Botao6", "Imprimir", {1890, AI - 720, 1620, 480}, "CS1"),
         botao("Botao7", "Cancelar", {3660, AI - 720, 1620, 480}, "CS1"),
@@ -216,7 +223,10 @@ void SocExtra::Registar(WindowRegistry& registry)
 
 QString SocExtra::texto(const char* nome) const { return Controlo<Txt>(*this, QLatin1String(nome))->Texto(); }
 
-void SocExtra::escrever(const char* nome, const QString& t) { Controlo<Txt>(*this, QLatin1String(nome))->writeTexto(t); }
+void SocExtra::escrever(const char* nome, const QString& t)
+{
+    Controlo<Txt>(*this, QLatin1String(nome))->writeTexto(t);
+}
 
 void SocExtra::abrirConsulta() { MostrarPainel(*m_sombra, *m_cs0, *this); }
 
@@ -227,8 +237,8 @@ void SocExtra::preparar()
     m_campo = LCE::LerCampo(n);
     for (const char* p : Paineis)
         Controlo(*this, QLatin1String(p))->hide();
-    static const char* const Caixas[][2] = {{nullptr, nullptr}, {"Txt1", "Txt2"}, {"Txt3", "Txt4"},
-                                            {"Txt5", "Txt6"}, {"Txt7", "Txt8"}};
+    static const char* const Caixas[][2] = {
+        {nullptr, nullptr}, {"Txt1", "Txt2"}, {"Txt3", "Txt4"}, {"Txt5", "Txt6"}, {"Txt7", "Txt8"}};
     m_combo1->clear();
     m_combo2->clear();
     if (m_campo.tipo >= 0 && m_campo.tipo <= 4) {

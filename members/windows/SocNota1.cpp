@@ -243,7 +243,6 @@ SocNota1::SocNota1(QWidget* parent) : WindowBase(Nome, Titulo, QSizeF(W, H), par
         principal->setEnabled(false);
         connect(this, &WindowBase::unloaded, principal, [principal] { principal->setEnabled(true); });
     }
-    caixa("Desde");
     Controlo<Txt>(*this, QStringLiteral("Desde"))->writeTexto(DataDiasFunc::PrimeiroDiaMes(hoje()));
     Controlo<Txt>(*this, QStringLiteral("Ate"))->writeTexto(DataDiasFunc::UltimoDiaMes(hoje()));
     confirmar();
@@ -305,9 +304,12 @@ void SocNota1::consultar(double de, double ate, bool refrescar)
         if (!primeiraHoje && m_grid1->TextMatrix(r, NotasSocios::ColDia) == diaHoje)
             primeiraHoje = r;
     }
+    // The text shown is the current note's, never one no longer listed.
+    m_text1->clear();
     if (primeiraHoje) {
         m_grid1->setTopRow(primeiraHoje);
         m_grid1->setRow(primeiraHoje);
+        mostrarNota();
     }
     if (!refrescar) {
         m_grid1->setCol(1);

@@ -91,14 +91,14 @@ QList<ControlDesenho> tabela()
         legenda("Label4", "NOTA", {120, 1020, 900, 285}, "FA1"),
         {"RichTextLib.RichTextBox",
          "Text1",
-         {120, 1320, W - 3900, H - 3180},
+         {120, 1320, W - 3900, H - 3360},
          {},
          -1,
          QStringLiteral("FA1"),
          L::Width | L::Height},
         legenda("Label10",
                 "Clique sobre uma nota existente para a alterar, ou sobre o botão Nova Nota para adicionar Nota.",
-                {120, H - 1800, W - 3900, 285}, "FA1", L::Top),
+                {120, H - 1980, W - 3900, 420}, "FA1", L::Top),
         // The commands.
         {"Dunmar.LabelEscuro", "AB1", {120, H - 780, W - 240, 660}, Painel(Face), -1, {}, L::Top | L::Width},
         botao("Novo", "Nova Nota", {60, 90, 1500, 480}, "AB1"),
@@ -124,7 +124,7 @@ QList<ControlDesenho> tabela()
         legenda("Label13", "Localidade.:", {240, 1890, 1300, 285}, "Frame1"),
         caixa("LocaliSim", {1560, 1860, 4800, 345}, "Frame1"),
         legenda("Label5", "Indique o numero ou um dos nomes do sócio e digite a tecla enter para procurar o sócio.",
-                {240, 2340, LP - 480, 480}, "Frame1"),
+                {240, 2340, LP - 480, 600}, "Frame1"),
         botao("BtImg1", "Confirmar", {LP / 2 - 2040, AP - 660, 1920, 480}, "Frame1"),
         botao("Btimg2", "Cancelar", {LP / 2 + 120, AP - 660, 1920, 480}, "Frame1"),
     };
@@ -145,12 +145,17 @@ SocNt1::SocNt1(QWidget* parent) : WindowBase(Nome, Titulo, QSizeF(W, H), parent)
     m_text1->setReadOnly(false);
     m_text1->setFont(QFont(QStringLiteral("Liberation Sans"), 10));
     Centrar(*this, *m_frame1);
+    Controlo<Txt>(*this, QStringLiteral("CodSocio"))->writeTexto(QStringLiteral("0"));
+    for (const char* dica : {"Label5", "Label10"})
+        Controlo<QLabel>(*this, QLatin1String(dica))->setWordWrap(true);
 
     m_codInt = addHiddenLabel(QStringLiteral("CodInt"), QStringLiteral("0"));
     m_nreg = addHiddenLabel(QStringLiteral("Nreg"), QStringLiteral("0"));
     m_label3 = addHiddenLabel(QStringLiteral("Label3"), QStringLiteral("0"));
     m_label11 = addHiddenLabel(QStringLiteral("Label11"), QStringLiteral("0"));
     connect(m_codInt, &HiddenLabel::changed, this, [this] { carregarSocio(); });
+    // However the window closes, the notes by date get their turn back.
+    connect(this, &WindowBase::unloaded, this, [this] { devolver(); });
 
     // Window load: the grid of five columns without fixed rows or columns.
     const WaitCursor busy;
@@ -470,7 +475,9 @@ void SocNt1::imprimir()
     }
 }
 
-void SocNt1::fechar()
+void SocNt1::fechar() { unload(); }
+
+void SocNt1::devolver()
 {
     // The notes by date hear of a save only while they are open.
     if (WindowBase* agenda = WindowRegistry::instance().find(QStringLiteral("SocNota1"))) {
@@ -486,5 +493,4 @@ void SocNt1::fechar()
             agenda->setEnabled(true);
         }
     }
-    unload();
 }

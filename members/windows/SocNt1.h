@@ -31,6 +31,7 @@ private:
     void outroSocio();
     void imprimir();
     void fechar();
+    void devolver();
     void mostrarPainel();
     void ligar(const char* nome, bool ligado);
     void acrescentarLinha(const QStringList& linha);

@@ -36,9 +36,17 @@ QList<ControlDesenho> tabela()
         t.append({"Quilla.Txt", "TEXTO", {3240, y, 6000, AlturaLinha}, Caixa(), i, {}});
     }
     t += {{"Dunmar.LabelEscuro", "Frame1", {120, H - AlturaBarra - 120, W - 240, AlturaBarra}, Painel(Face), -1, {}},
-          {"Kestrin.BtImg", "Gravar", {W - 3960, 90, 1800, 480}, Botao(QStringLiteral("Gravar")), -1,
+          {"Kestrin.BtImg",
+           "Gravar",
+           {W - 3960, 90, 1800, 480},
+           Botao(QStringLiteral("Gravar")),
+           -1,
            QStringLiteral("Frame1")},
-          {"Kestrin.BtImg", "Voltar", {W - 2100, 90, 1800, 480}, Botao(QStringLiteral("Voltar")), -1,
+          {"Kestrin.BtImg",
+           "Voltar",
+           {W - 2100, 90, 1800, 480},
+           Botao(QStringLiteral("Voltar")),
+           -1,
            QStringLiteral("Frame1")}};
     return t;
 }

@@ -1,12 +1,13 @@
 // The extra-field values editor and the extra-field listings as a user meets
 // them: the editor opened by name with a member's code (as the member editor
 // will), typed into and saved; the listing opened from its command in the main
-// menu, queried, sorted, double-clicked and previewed.
+// menu, queried, double-clicked, previewed and printed to a PDF.
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/PushButton.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "members/model/FichaSocio.h"
@@ -22,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -32,11 +35,13 @@ protected:
     {
         MainWindowTest::SetUp();
         Clock::pin(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
-        const std::tuple<int, const char*, int, int> campos[] = {
-            {1, "Grupo Sanguíneo", CampoSubFicha::Texto, 1}, {2, "Último Exame", CampoSubFicha::Data, 1},
-            {3, "Hora de Treino", CampoSubFicha::Hora, 1},   {4, "Peso", CampoSubFicha::Numero, 1},
-            {5, "Quota Extra", CampoSubFicha::Moeda, 1},     {6, "Escondido", CampoSubFicha::Texto, 0},
-            {7, "Clube", CampoSubFicha::Texto, 1}};
+        const std::tuple<int, const char*, int, int> campos[] = {{1, "Grupo Sanguíneo", CampoSubFicha::Texto, 1},
+                                                                 {2, "Último Exame", CampoSubFicha::Data, 1},
+                                                                 {3, "Hora de Treino", CampoSubFicha::Hora, 1},
+                                                                 {4, "Peso", CampoSubFicha::Numero, 1},
+                                                                 {5, "Quota Extra", CampoSubFicha::Moeda, 1},
+                                                                 {6, "Escondido", CampoSubFicha::Texto, 0},
+                                                                 {7, "Clube", CampoSubFicha::Texto, 1}};
         for (const auto& [n, titulo, tipo, visivel] : campos) {
             b.extraField(n, QString::fromUtf8(titulo), qint16(visivel));
             b.extraFieldDefinition(n).TipoCampo = qint16(tipo);
@@ -131,7 +136,8 @@ TEST_F(JanelasCamposExtra, TheEditorLaysOutTheFieldsFormatsEachKindAndSavesTheVa
     // The window ends 120 twips below the last caption shown (field 7), then the bar.
     QWidget* ultima = c(w, "CAMPO1", 6);
     QWidget* barra = c(w, "Frame1");
-    EXPECT_NEAR(w->height(), ultima->geometry().bottom() + 1 + Twips::toPixels(120) + barra->height() + Twips::toPixels(120), 2);
+    EXPECT_NEAR(w->height(),
+                ultima->geometry().bottom() + 1 + Twips::toPixels(120) + barra->height() + Twips::toPixels(120), 2);
     EXPECT_NEAR(barra->y(), w->height() - barra->height() - Twips::toPixels(120), 2);
 
     // Leaving each box writes its value by its kind.
@@ -154,9 +160,11 @@ TEST_F(JanelasCamposExtra, TheEditorLaysOutTheFieldsFormatsEachKindAndSavesTheVa
     // Enter goes down to the next shown box and stops before a hidden one.
     caixa(w, "TEXTO", 3)->setFocus();
     QTest::keyClick(caixa(w, "TEXTO", 3), Qt::Key_Return);
-    EXPECT_TRUE(c(w, "TEXTO", 4)->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == c(w, "TEXTO", 4));
+    EXPECT_TRUE(c(w, "TEXTO", 4)->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == c(w, "TEXTO", 4));
     QTest::keyClick(caixa(w, "TEXTO", 4), Qt::Key_Return);
-    EXPECT_TRUE(c(w, "TEXTO", 4)->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == c(w, "TEXTO", 4));
+    EXPECT_TRUE(c(w, "TEXTO", 4)->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == c(w, "TEXTO", 4));
 
     teclar(caixa(w, "TEXTO", 6), QString(120, u'c'));
     clicar(w, "Gravar");
@@ -216,7 +224,8 @@ TEST_F(JanelasCamposExtra, TheListingOfATextFieldOffersItsValuesAndListsTheRange
     clicar(w, "Botao1");
     EXPECT_EQ(g->Rows(), 1);
     QMetaObject::invokeMethod(g, "DblClick");
-    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, "Seleccione primeiro o Sócio para Alterar a Respectiva Ficha."}}));
+    EXPECT_EQ(messages,
+              (QList<Message>{{QMessageBox::NoIcon, "Seleccione primeiro o Sócio para Alterar a Respectiva Ficha."}}));
     static_cast<soc*>(loaded("soc"))->Nivel()->setCaption(QStringLiteral("1"));
     QMetaObject::invokeMethod(g, "DblClick");
     EXPECT_EQ(messages.size(), 1);
@@ -263,4 +272,20 @@ TEST_F(JanelasCamposExtra, AnotherCommandPreparesTheWindowAnewAndTheListingPrint
     EXPECT_TRUE(textos.contains(QStringLiteral("Página Nº 1 de 1")));
     EXPECT_LE(direita, 20.3 + 1e-9);
     EXPECT_TRUE(c(w, "CS1")->isVisible());  // previewing leaves the panel open
+
+    // The printed PDF's text holds the rows.
+    const QString pdf = folder.file(QStringLiteral("listagem.pdf"));
+    {
+        QPdfWriter escritor(pdf);
+        escritor.setPageSize(QPageSize(QPageSize::A4));
+        escritor.setResolution(300);
+        ImpreCxTxt::ImprimirCxTxt(escritor, 1, 1, v->Directorio()->caption(), 0);
+    }
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(t.contains(QStringLiteral("Rui Costa"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("82,50")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Página Nº 1 de 1")));
 }

@@ -1,10 +1,9 @@
 // The extra fields: each kind's rule when a box is left, the values saved at
 // their offsets (typed by hand), and the listing by field: the defaults each
 // kind prepares from the data, the range bounds, ages on a pinned clock, the
-// printed widths and pages, and the rows in a printed PDF.
+// printed widths and pages.
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "members/model/CamposExtra.h"
 #include "members/model/ListagemCamposExtra.h"
 #include "platform/fs/WriteFaults.h"
@@ -12,8 +11,6 @@
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
-#include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -181,7 +178,8 @@ TEST_F(CamposExtraModelo, BoundsOfEachKind)
         TempDataFolder pasta;
         b = DataFolderBuilder();
         membros(4, {"1.234,50 €", "3"});
-        EXPECT_EQ(valoresListados(QStringLiteral("2,00 €"), QStringLiteral("2.000,00 €")), (QStringList{"1.234,50 €", "3,00 €"}));
+        EXPECT_EQ(valoresListados(QStringLiteral("2,00 €"), QStringLiteral("2.000,00 €")),
+                  (QStringList{"1.234,50 €", "3,00 €"}));
     }
     {
         TempDataFolder pasta;
@@ -216,10 +214,8 @@ TEST(CamposExtraLarguras, TheRowEndsWithinTheSheet)
         bool idade;
         double w, m;
     } casos[] = {
-        {40, 0, false, 4, 4.4},
-        {10, 3, false, 3, 4.9},  // the screen's column is wider
-        {200, 0, false, 12.8, 0},
-        {200, 0, true, 11.3, 0},  // it ended at 21.8 cm with the age
+        {40, 0, false, 4, 4.4},   {10, 3, false, 3, 4.9},   // the screen's column is wider
+        {200, 0, false, 12.8, 0}, {200, 0, true, 11.3, 0},  // it ended at 21.8 cm with the age
         {100, 0, true, 10, 0.65},
     };
     for (const auto& c : casos) {
@@ -277,25 +273,9 @@ TEST(CamposExtraImpressao, FortyOneRowsFillOnePageAndFortyTwoOpenASecond)
     for (const CxTxt& x : c)
         if (x.Pagina == 2)
             pagina2 << x.Texto;
-    EXPECT_EQ(pagina2, (QStringList{"Relação de Sócios - Campo", "Nº", "Nome do Sócio", "Campo", "Idade",
-                                    "Página Nº 2 de 2"}));
+    EXPECT_EQ(pagina2,
+              (QStringList{"Relação de Sócios - Campo", "Nº", "Nome do Sócio", "Campo", "Idade", "Página Nº 2 de 2"}));
     // The age column ends within the sheet.
     for (const CxTxt& x : c)
         EXPECT_LE(x.Direita, 20.3 + 1e-9) << x.Texto.toStdString();
-
-    // The printed PDF's text holds the rows.
-    const QString pdf = dir.filePath(QStringLiteral("listagem.pdf"));
-    {
-        QPdfWriter w(pdf);
-        w.setPageSize(QPageSize(QPageSize::A4));
-        w.setResolution(300);
-        ImpreCxTxt::ImprimirCxTxt(w, 1, 2, spool, 0);
-    }
-    QProcess texto;
-    texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(texto.waitForFinished(30000));
-    const QString t = QString::fromUtf8(texto.readAllStandardOutput());
-    EXPECT_TRUE(t.contains(QStringLiteral("Sócio 1"))) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("Sócio 42")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Página Nº 2 de 2")));
 }

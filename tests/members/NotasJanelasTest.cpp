@@ -328,3 +328,16 @@ TEST_F(JanelasNotas, SeveralNotesWithNoneInRangePrintOneFooterPage)
     EXPECT_TRUE(textos.contains(QStringLiteral("do Rui hoje")));
     EXPECT_TRUE(textos.contains(QStringLiteral("Nome.........: Ana Silva")));
 }
+
+TEST_F(JanelasNotas, ClosingTheMemberNotesWindowAnyWayGivesTheAgendaBack)
+{
+    WindowBase* w = abrir("mnu0132", "SocNota1");
+    clicar(w, "Inserir");
+    WindowBase* nt = loaded("SocNt1");
+    ASSERT_TRUE(nt);
+    EXPECT_FALSE(w->isEnabled());
+    nt->close();  // the window's own close button
+    EXPECT_TRUE(w->isEnabled());
+    // Without a save the agenda keeps its month.
+    EXPECT_EQ(grelha(w, "Grid1")->Rows(), 7);
+}
