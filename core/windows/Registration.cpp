@@ -39,10 +39,14 @@
 #include "members/windows/SOC12.h"
 #include "members/windows/Soc841.h"
 #include "members/windows/Soc85.h"
+#include "members/windows/SocExtra.h"
 #include "members/windows/SocFt.h"
+#include "members/windows/SocNota1.h"
+#include "members/windows/SocNt1.h"
 #include "members/windows/SocObs.h"
 #include "members/windows/SocPort.h"
 #include "members/windows/soc151.h"
+#include "members/windows/soc16.h"
 #include "members/windows/soc57a.h"
 #include "members/windows/soc84.h"
 #include "statistics/windows/Registo.h"
@@ -53,9 +57,6 @@ const QList<Janela>& Janelas()
 {
     static const QList<Janela> janelas = {
         // Member records
-        {"SocNt1", "Bloco de Notas - De um Sócio", {"CodInt"}},
-        {"SocNota1", "Bloco de Notas - De todos os Sócios em Geral", {}},
-        {"SocExtra", "Relação de Sócios por Campo Extra", {"Marca"}},
         // Current accounts, payments and receipts
         // Debts and collection
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
@@ -113,6 +114,8 @@ void RegistarJanelas(WindowRegistry& registry)
     FrFoto::Registar(registry);
     FrFoto2::Registar(registry);
     SocPort::Registar(registry);
+    SocNt1::Registar(registry);
+    SocNota1::Registar(registry);
     registry.add(QStringLiteral("SocCob1"), [] { return new SocCob1; });
     registry.add(QStringLiteral("SOC37"), [] { return new SOC37; });
     Soc231B::Registar(registry);
@@ -123,6 +126,8 @@ void RegistarJanelas(WindowRegistry& registry)
     Soc85::Registar(registry);
     SocObs::Registar(registry);
     soc151::Registar(registry);
+    soc16::Registar(registry);
+    SocExtra::Registar(registry);
     soc57a::Registar(registry);
     SocList::Registar(registry);
     SOC591::Registar(registry);

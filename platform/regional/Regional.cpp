@@ -264,6 +264,20 @@ double roundHalfEven(double value, int decimals)
 
 std::optional<QDate> parseDate(QStringView text)
 {
+    // The stored form "dd-mm-yyyy" read directly: listings read it for every
+    // member, and it gives what the general pattern below gives for it.
+    if (text.size() == 10 && text[2] == u'-' && text[5] == u'-') {
+        int v[8], k = 0;
+        for (qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9})
+            v[k++] = text[i] >= u'0' && text[i] <= u'9' ? text[i].unicode() - u'0' : -1;
+        if (std::find(std::begin(v), std::end(v), -1) == std::end(v)) {
+            const int year = v[4] * 1000 + v[5] * 100 + v[6] * 10 + v[7];
+            const QDate d(year, v[2] * 10 + v[3], v[0] * 10 + v[1]);
+            if (year < 100 || !d.isValid())
+                return std::nullopt;
+            return d;
+        }
+    }
     static const QRegularExpression re(
         QStringLiteral("^\\s*(\\d{1,4})\\s*[-/. ]\\s*(\\d{1,2})\\s*(?:[-/. ]\\s*(\\d{1,4}))?\\s*$"));
     const auto m = re.match(text.toString());
@@ -323,7 +337,20 @@ std::optional<double> parseDateTime(QStringView text)
     return dayNumber(*d) + fraction;
 }
 
-QString formatDate(const QDate& date) { return date.toString(QStringLiteral("dd-MM-yyyy")); }
+QString formatDate(const QDate& date)
+{
+    // Written directly for the years every record holds: listings write one
+    // date for each member, and the calendar's general formatter is slow.
+    if (date.isValid() && date.year() >= 1000 && date.year() <= 9999) {
+        const int d = date.day(), m = date.month(), y = date.year();
+        const char16_t t[10] = {char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10),       u'-',
+                                char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'-',
+                                char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                                char16_t(u'0' + y % 10)};
+        return QString(reinterpret_cast<const QChar*>(t), 10);
+    }
+    return date.toString(QStringLiteral("dd-MM-yyyy"));
+}
 
 double dayNumber(const QDate& date) { return static_cast<double>(kEpoch.daysTo(date)); }
 

@@ -108,3 +108,26 @@ TEST(Clock, PinnedClockAdvancesOnSleep)
     Clock::unpin();
     EXPECT_FALSE(Clock::isPinned());
 }
+
+TEST(Regional, TheStoredDateFormReadsAndWritesAsAnyOther)
+{
+    const std::pair<const char*, QDate> lidas[] = {
+        {"14-12-2026", {2026, 12, 14}},
+        {"05-03-0100", {100, 3, 5}},
+        {"01-01-0099", {}},
+        {"31-04-2026", {}},
+        {"1a-01-2026", {}},
+        {"00-01-2026", {}},
+    };
+    for (const auto& [texto, data] : lidas) {
+        const auto d = Regional::parseDate(QString::fromLatin1(texto));
+        if (data.isValid())
+            EXPECT_EQ(d, data) << texto;
+        else
+            EXPECT_FALSE(d.has_value()) << texto;
+    }
+    EXPECT_EQ(Regional::formatDate(QDate(999, 1, 2)), QStringLiteral("02-01-0999"));
+    EXPECT_EQ(Regional::formatDate(QDate(9999, 12, 31)), QStringLiteral("31-12-9999"));
+    EXPECT_EQ(Regional::formatDate(QDate(1900, 10, 9)), QStringLiteral("09-10-1900"));
+    EXPECT_EQ(Regional::formatDate(QDate()), QString());
+}

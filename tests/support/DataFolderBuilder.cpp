@@ -168,3 +168,12 @@ void DataFolderBuilder::write()
     if (!ok)
         throw std::runtime_error("the test data folder could not be written");
 }
+
+DataFolderBuilder& DataFolderBuilder::noteText(int codInt, const QString& date, const QString& text, qint16 estado)
+{
+    note(codInt, date, estado);
+    QString t = text;
+    t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    m_notes.back().TextoNota = t;
+    return *this;
+}

@@ -89,6 +89,10 @@ public:
     // Writes every file into the current folder (again, from scratch, when called twice).
     void write();
 
+    // A note with its text (line breaks "\n" are stored as CR LF), appended to "SocNotas.db_".
+    DataFolderBuilder& noteText(int codInt, const QString& date, const QString& text,
+                                qint16 estado = NotaSocio::EstadoViva);
+
 private:
     qint32 day(const QString& date) const;
 

@@ -502,7 +502,13 @@ private:
             NotaSocio note;
             note.NumReg = n;
             note.CodInt = m_rng.between(1, m_options.members);
-            note.DataNota = date(n == 1 ? m_endDay : m_endDay + m_rng.between(-300, 60));
+            qint32 dia = n == 1 ? m_endDay : m_endDay + m_rng.between(-300, 60);
+            // A second note today and three more this month, so that the agenda opens on some.
+            if (n == 2)
+                dia = m_endDay;
+            else if (n >= 4 && n <= 6)
+                dia = m_endDay - m_until.day() + 1 + (n * 5) % m_until.daysInMonth();
+            note.DataNota = date(dia);
             note.TextoNota = QString::fromUtf8(texts[size_t(n) % std::size(texts)]);
             note.Estado = n == 3 ? NotaSocio::EstadoAnulada : NotaSocio::EstadoViva;
             notes.append(note);

@@ -1,0 +1,199 @@
+#include "members/model/NotasSocios.h"
+
+#include "core/dates/DataDiasFunc.h"
+#include "core/dates/ValorDatas.h"
+#include "core/files/RecordFile.h"
+#include "core/text/ErrosNomes.h"
+#include "members/model/FichaSocio.h"
+#include "members/model/RegistoSocio.h"
+#include "platform/VbError.h"
+#include "platform/regional/Regional.h"
+
+#include <QHash>
+#include <QtEndian>
+
+namespace NotasSocios {
+
+namespace {
+
+constexpr int OffsetEstado = 10026;
+
+QString semEspacosFinais(const QString& t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && (t[n - 1] == u' ' || t[n - 1] == QChar(0)))
+        --n;
+    return n == t.size() ? t : t.left(n);
+}
+
+// A date field in another pattern; a text that is no date stays as it is.
+QString formatar(const QString& data, const char* padrao)
+{
+    if (const std::optional<QDate> d = Regional::parseDate(data.trimmed()))
+        return d->toString(QLatin1String(padrao));
+    return data;
+}
+
+}  // namespace
+
+QString ParaFicheiro(const QString& caixa)
+{
+    QString t = caixa;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return t;
+}
+
+QString ParaCaixa(const QString& ficheiro)
+{
+    QString t = ficheiro;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.remove(u'\r');
+    return t;
+}
+
+QStringList LinhaDoSocio(double numReg, const QString& dataNota)
+{
+    return {DataDiasFunc::DiaDaSemana(dataNota).left(3), formatar(dataNota, "dd-MM-yyyy"),
+            QString::number(numReg, 'f', 0), formatar(dataNota, "yyyy-MM-dd")};
+}
+
+std::vector<QStringList> DoSocio(double codInt)
+{
+    std::vector<QStringList> linhas;
+    const RecordFile f(NotaSocio::fileName, NotaSocio::length);
+    f.check();
+    const bool lido = f.scanFields<&NotaSocio::NumReg, &NotaSocio::CodInt, &NotaSocio::DataNota, &NotaSocio::Estado>(
+        [&](qint64, const NotaSocio& n) {
+            if (n.Estado == NotaSocio::EstadoViva && n.CodInt == codInt)
+                linhas.push_back(LinhaDoSocio(n.NumReg, n.DataNota));
+            return true;
+        });
+    if (!lido)
+        f.check();
+    return linhas;
+}
+
+NotaSocio Ler(double numReg)
+{
+    if (numReg < 1)
+        return {};
+    const RecordFile f(NotaSocio::fileName, NotaSocio::length);
+    NotaSocio n = f.read<NotaSocio>(qint64(numReg));
+    n.TextoNota = ParaCaixa(semEspacosFinais(n.TextoNota));
+    return n;
+}
+
+Failure Gravar(double numReg, double codInt, const QString& data, const QString& texto, double* gravado)
+{
+    qint64 n = qint64(numReg);
+    if (n < 1) {
+        const RecordFile f(NotaSocio::fileName, NotaSocio::length);
+        if (!f.isWritable())
+            return {f.error() ? f.error() : int(VbErrors::PermissionDenied),
+                    QStringLiteral("Não foi possível gravar a nota no ficheiro \"%1\".\n%2\nNada foi alterado.")
+                        .arg(NotaSocio::fileName, ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription()))};
+        n = f.ProximoRegisto();
+    }
+    NotaSocio nota;
+    nota.NumReg = double(n);
+    nota.CodInt = codInt;
+    nota.DataNota = data;
+    nota.TextoNota = ParaFicheiro(texto);
+    nota.Estado = NotaSocio::EstadoViva;
+    const Failure falha = RegistosSocio::GravarRegisto(NotaSocio::fileName, NotaSocio::length, n, recordBytes(nota),
+                                                       QStringLiteral("a nota"));
+    if (!falha && gravado)
+        *gravado = double(n);
+    return falha;
+}
+
+Failure Anular(double numReg)
+{
+    const qint64 n = qint64(numReg);
+    RecordFile f(NotaSocio::fileName, NotaSocio::length);
+    if (n < 1 || n > f.recordCount())
+        return {};
+    QByteArray estado(2, '\0');
+    qToLittleEndian<qint16>(NotaSocio::EstadoAnulada, estado.data());
+    if (f.writeBytes(n, estado, OffsetEstado) && f.flush() && !f.error())
+        return {};
+    const int erro = f.error() ? f.error() : int(VbErrors::DeviceIO);
+    return {erro, QStringLiteral("Não foi possível anular a nota no ficheiro \"%1\".\n%2")
+                      .arg(NotaSocio::fileName, ErrosNomes::NomeErro(qint16(erro), f.errorDescription()))};
+}
+
+std::vector<QStringList> Agenda(double de, double ate)
+{
+    std::vector<QStringList> linhas;
+    const RecordFile notas(NotaSocio::fileName, NotaSocio::length);
+    notas.check();
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    socios.check();
+    // Many notes share a day: each date text is read and written once.
+    struct Dia {
+        double numero;
+        QString iso, texto, semana, numeroTexto;
+    };
+    QHash<QString, Dia> dias;
+    const bool lido =
+        notas.scanFields<&NotaSocio::NumReg, &NotaSocio::CodInt, &NotaSocio::DataNota, &NotaSocio::Estado>(
+            [&](qint64, const NotaSocio& n) {
+                if (!n.viva())
+                    return true;
+                auto d = dias.constFind(n.DataNota);
+                if (d == dias.cend()) {
+                    const double numero = ValorDatas::ValorData(n.DataNota);
+                    d = dias.insert(n.DataNota,
+                                    {numero, formatar(n.DataNota, "yyyy-MM-dd"), formatar(n.DataNota, "dd-MM-yyyy"),
+                                     DataDiasFunc::DiaDaSemana(n.DataNota), QString::number(qint64(numero))});
+                }
+                if (d->numero < de || d->numero > ate)
+                    return true;
+                const FichaSocio s =
+                    socios.readFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
+                                      &FichaSocio::Localidade, &FichaSocio::Telefone>(qint64(n.CodInt));
+                linhas.push_back({QString::number(qint64(n.NumReg)), QString::number(qint64(n.CodInt)), d->iso,
+                                  d->semana, d->texto, semEspacosFinais(s.Nome), semEspacosFinais(s.Morada),
+                                  semEspacosFinais(s.Localidade), semEspacosFinais(s.Telefone), d->numeroTexto,
+                                  semEspacosFinais(s.NumSocio)});
+                return true;
+            });
+    if (!lido)
+        notas.check();
+    socios.check();
+    return linhas;
+}
+
+QColor CorDiaSemana(const QString& diaSemana)
+{
+    static const std::pair<const char*, QColor> cores[] = {
+        {"Dom", QColor(255, 192, 128)}, {"Seg", QColor(255, 255, 192)}, {"Ter", QColor(192, 255, 192)},
+        {"Qua", QColor(192, 255, 255)}, {"Qui", QColor(192, 192, 255)}, {"Sex", QColor(253, 217, 47)},
+        {"Sáb", QColor(255, 192, 255)}};
+    const QString tres = diaSemana.left(3);
+    for (const auto& [nome, cor] : cores)
+        if (tres == QString::fromUtf8(nome))
+            return cor;
+    return {};
+}
+
+QStringList DiasMostrados(const QStringList& nomes)
+{
+    QStringList mostrados;
+    QString ultimo;
+    bool haUltimo = false;
+    for (const QString& nome : nomes) {
+        if (haUltimo && nome.left(3) == ultimo.left(3)) {
+            mostrados << QString();
+        } else {
+            mostrados << nome;
+            ultimo = nome;
+            haUltimo = true;
+        }
+    }
+    return mostrados;
+}
+
+}  // namespace NotasSocios
