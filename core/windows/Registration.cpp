@@ -23,6 +23,7 @@
 #include "layouts/windows/SOC591.h"
 #include "layouts/windows/SocAk2.h"
 #include "layouts/windows/SocList.h"
+#include "listings/windows/ListagemEspecial.h"
 #include "listings/windows/RelacaoSocios.h"
 #include "members/windows/SOC12.h"
 #include "members/windows/Soc841.h"
@@ -56,15 +57,7 @@ const QList<Janela>& Janelas()
         {"soc341", "Histórico de Movimentos", {}},
         // Special member listings
         {"SocAniv", "Aniversariantes", {}},
-        {"Soc92", "Relação de Sócios Anulados", {}},
         {"SocCrit", "Definir Critérios de Anulação de Sócios", {}},
-        {"soc512bka", "Sócios com dados Bancários", {}},
-        {"soc312bk", "Sócios de um determinado Banco", {}},
-        {"soc312bw", "Sócios por situação de movimento", {}},
-        {"Soc40117", "Observações - Louvores", {}},
-        {"Soc40118", "Observações - Cargos", {}},
-        {"Soc40119", "Observações - Castigos", {}},
-        {"Soc40120", "Observações - Outras Observações", {}},
         // Layout designer and mass printing
         {"CartoesDef", "Desenho de Modelos", {"OpFile"}},
         // Bank direct debits
@@ -107,6 +100,7 @@ void RegistarJanelas(WindowRegistry& registry)
     CabDesigner::Registar(registry);
     Estatisticas::RegistarJanelas(registry);
     RelacaoSocios::Registar(registry);
+    ListagemEspecial::Registar(registry);
     Pesq::Registar(registry);
     soc331::Registar(registry);
     SOC12::Registar(registry);
