@@ -25,6 +25,7 @@
 #include "layouts/windows/SocList.h"
 #include "listings/windows/ListagemEspecial.h"
 #include "listings/windows/RelacaoSocios.h"
+#include "listings/windows/SocCrit.h"
 #include "members/windows/SOC12.h"
 #include "members/windows/Soc841.h"
 #include "members/windows/Soc85.h"
@@ -57,7 +58,6 @@ const QList<Janela>& Janelas()
         {"soc341", "Histórico de Movimentos", {}},
         // Special member listings
         {"SocAniv", "Aniversariantes", {}},
-        {"SocCrit", "Definir Critérios de Anulação de Sócios", {}},
         // Layout designer and mass printing
         {"CartoesDef", "Desenho de Modelos", {"OpFile"}},
         // Bank direct debits
@@ -101,6 +101,7 @@ void RegistarJanelas(WindowRegistry& registry)
     Estatisticas::RegistarJanelas(registry);
     RelacaoSocios::Registar(registry);
     ListagemEspecial::Registar(registry);
+    SocCrit::Registar(registry);
     Pesq::Registar(registry);
     soc331::Registar(registry);
     SOC12::Registar(registry);

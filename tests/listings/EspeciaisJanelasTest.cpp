@@ -4,6 +4,7 @@
 // members' readmission, with a number typed that an active member holds.
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Kestrin/BtImg.h"
+#include "OCX/Marvo/Botao.h"
 #include "OCX/Orbela/Lb.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
@@ -16,16 +17,19 @@
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/SociosAnulados.h"
 #include "listings/windows/ListagemEspecial.h"
+#include "listings/windows/SocCrit.h"
 #include "members/model/FichaSocio.h"
 #include "members/model/ObservacoesSocio.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -42,11 +46,13 @@ struct JanelasEspeciais : ::testing::Test {
         ControlRegistry& r = ControlRegistry::instance();
         Dunmar_Register(r);
         Kestrin_Register(r);
+        Marvo_Register(r);
         Orbela_Register(r);
         Quilla_Register(r);
         Vindal_Register(r);
         VaCrv::Registar(WindowRegistry::instance());
         ListagemEspecial::Registar(WindowRegistry::instance());
+        SocCrit::Registar(WindowRegistry::instance());
     }
     void SetUp() override { Clock::pin(QDateTime(QDate(2026, 3, 10), QTime(10, 0))); }
     void TearDown() override
@@ -280,4 +286,38 @@ TEST_F(JanelasEspeciais, CancelledMemberIsReadmittedAndATakenNumberIsReplaced)
     EXPECT_EQ(grelha(w)->Rows(), 1);
     EXPECT_FALSE(Controlo(*w, "Botao2")->isEnabled());
     EXPECT_EQ(mensagens.shown.size(), 1);
+}
+
+TEST_F(JanelasEspeciais, ReasonsEditorSavesOncePerOpeningAndKeepsTheTextsWhenTheDiskIsFull)
+{
+    WindowBase* w = abrir("SocCrit");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(Controlo<Txt>(*w, "Txt1", i)->Texto(), "");
+    auto* primeira = Controlo<Txt>(*w, "Txt1", 0)->findChild<QLineEdit*>();
+    primeira->setFocus();
+    QTest::keyClicks(primeira, "Falecimento");
+    // Down moves to the next box, Up in the first box stays.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_TRUE(Controlo(*w, "Txt1", 0)->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(Controlo(*w, "Txt1", 1)->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), "Mudou de terra");
+
+    {
+        FileSizeLimit cheio(100);
+        ASSERT_TRUE(cheio.active());
+        clicar(w, "Botao2");
+    }
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder.file("soc_crit.dbf")) && QFileInfo(folder.file("soc_crit.dbf")).size() > 0);
+    EXPECT_EQ(Controlo<Txt>(*w, "Txt1", 1)->Texto(), "Mudou de terra");
+    clicar(w, "Botao2");
+    EXPECT_EQ(legenda(w, "Botao2"), "Gravado");
+    EXPECT_FALSE(Controlo(*w, "Botao2")->isEnabled());
+    EXPECT_EQ(folder.bytes("soc_crit.dbf").size(), 320);
+    EXPECT_EQ(SociosAnulados::LerCriterios()[1], "Mudou de terra");
+    clicar(w, "Botao1");
+    EXPECT_FALSE(WindowRegistry::instance().find("SocCrit"));
 }
