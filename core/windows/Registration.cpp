@@ -57,7 +57,6 @@ const QList<Janela>& Janelas()
         {"soc040812", "Mapa de Cobrança - Discriminado doc. a doc.", {}},
         {"soc341", "Histórico de Movimentos", {}},
         // Special member listings
-        {"SocAniv", "Aniversariantes", {}},
         // Layout designer and mass printing
         {"CartoesDef", "Desenho de Modelos", {"OpFile"}},
         // Bank direct debits

@@ -18,6 +18,7 @@
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "listings/model/Aniversarios.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/ListagensEspeciais.h"
 #include "listings/model/SociosAnulados.h"
@@ -153,6 +154,17 @@ const std::vector<ListagemEspecial::Definicao>& ListagemEspecial::Definicoes()
          "^Nº de Sócio|<Nome do Sócio|<Banco|SitMov|Descrição do Movimento|>Saldo C/c|codint",
          {1200, 3500, 3000, 800, 3000, 1200, 0},
          "Label12"},
+        {"SocAniv",
+         "Aniversariantes",
+         12000,
+         9000,
+         Familia::Aniversarios,
+         "topo",
+         "Relação de Sócios Aniversariantes",
+         7,
+         "^Dia Aniv.|Completa|Nasceu em:|^Nº|<Nome do Sócio|<Morada|<Localidade|codint|Data|Telemóvel",
+         {1200, 1000, 1200, 1000, 4000, 3000, 3000, 0, 0},
+         "Label43"},
     };
     return d;
 }
@@ -321,7 +333,7 @@ QList<ControlDesenho> ListagemEspecial::tabela() const
         botao(t, "Botao8", QStringLiteral("Cancelar"), {3480, rh - 660, 2000, 495}, QStringLiteral("Frame1"));
         break;
     }
-    case Familia::Aniversarios: break;
+    case Familia::Aniversarios: t = tabelaAniversarios(); break;
     }
     return t;
 }
@@ -469,7 +481,7 @@ ListagemEspecial::ListagemEspecial(const Definicao& d, QWidget* parent)
                 verificarNumero();
         });
         break;
-    case Familia::Aniversarios: break;
+    case Familia::Aniversarios: ligarAniversarios(); break;
     }
     setWindowState(Qt::WindowMaximized);
     carregar();
@@ -591,7 +603,7 @@ void ListagemEspecial::carregar()
             break;
         }
         case Familia::Anulados: carregarAnulados(); break;
-        case Familia::Aniversarios: break;
+        case Familia::Aniversarios: carregarAniversarios(); break;
         }
     }
     // The panel and its shadow once the window shows, laid out at its size.
@@ -650,10 +662,13 @@ void ListagemEspecial::consultar()
     {
         const WaitCursor busy;
         m_grid1->setRows(1);
-        const bool esconder = m_def.familia == Familia::Observacoes || name() == u"soc512bka";
+        const bool esconder =
+            m_def.familia == Familia::Observacoes || m_def.familia == Familia::Aniversarios || name() == u"soc512bka";
         if (esconder)
             m_grid1->hide();
-        QWidget* espera = m_def.familia == Familia::Bancos ? controlo(QStringLiteral("Frame2")) : m_progresso;
+        QWidget* espera = m_def.familia == Familia::Bancos         ? controlo(QStringLiteral("Frame2"))
+                          : m_def.familia == Familia::Aniversarios ? controlo(QStringLiteral("LAB5"))
+                                                                   : m_progresso;
         espera->show();
         espera->raise();
         m_progresso->Cls();
@@ -662,7 +677,8 @@ void ListagemEspecial::consultar()
         fatia.start();
         int desenhados = -1;
         const auto progresso = [&](qint64 lidos, qint64 total) {
-            const int s = total > 0 ? int(22 * lidos / total) : 0;
+            const int segmentos = m_def.familia == Familia::Aniversarios ? 29 : 22;
+            const int s = total > 0 ? int(segmentos * lidos / total) : 0;
             if (s != desenhados) {
                 desenhados = s;
                 BarraProgresso::DesenharBarra(*m_progresso, qint16(s), 2, 5, 172, 0, 0);
@@ -671,9 +687,14 @@ void ListagemEspecial::consultar()
                 QCoreApplication::processEvents();
                 fatia.restart();
             }
-            return !guarda.stopRequested();
+            return !guarda.stopRequested() && !m_parar;
         };
-        if (m_def.familia == Familia::Observacoes) {
+        if (m_def.familia == Familia::Aniversarios) {
+            linhas = Aniversarios::Consultar({texto(QStringLiteral("Txt1")), texto(QStringLiteral("Txt2")),
+                                              texto(QStringLiteral("Socio1")), texto(QStringLiteral("Socio2"))},
+                                             progresso);
+            m_parar = false;
+        } else if (m_def.familia == Familia::Observacoes) {
             linhas = ListagensEspeciais::ConsultarObservacoes(ListagensEspeciais::ObservacaoDaJanela(name())->campo,
                                                               texto(QStringLiteral("Txt1")),
                                                               texto(QStringLiteral("Txt2")), progresso);
@@ -701,6 +722,13 @@ void ListagemEspecial::consultar()
             controlo(QString::fromLatin1(nome))->setEnabled(algum);
         escrever(QStringLiteral("Label4"), QString::number(m_grid1->Rows() - 1));
         legendaFicha();
+    }
+    if (m_def.familia == Familia::Aniversarios) {
+        escrever(QStringLiteral("Numtot"), QString::number(m_grid1->Rows() - 1));
+        // A query that finds nobody leaves "Imprimir" as it was.
+        if (m_grid1->Rows() > 1)
+            controlo(QStringLiteral("Botao2"))->setEnabled(true);
+        controlo(QStringLiteral("Botao1"))->setFocus();
     }
 }
 
@@ -880,7 +908,10 @@ void ListagemEspecial::imprimir()
                 SociosAnulados::Imprimir(linhas, celula, Controlo<ChBx>(*this, QStringLiteral("ChBx1"))->Pressed(),
                                          texto(QStringLiteral("Combo1")), texto(QStringLiteral("Combo2")), spool);
             break;
-        case Familia::Aniversarios: break;
+        case Familia::Aniversarios:
+            paginas = imprimirAniversarios(spool);
+            titulo = QStringLiteral("Listagem de sócios por dia de aniversário");
+            break;
         }
         ImpreCxTxt::closeSpool();
         if (guarda.stopRequested()) {
@@ -907,6 +938,8 @@ void ListagemEspecial::imprimir()
 void ListagemEspecial::fechar()
 {
     m_grid1->setRows(1);
+    if (m_def.familia == Familia::Aniversarios)
+        fecharAniversarios();
     if (m_def.familia == Familia::Anulados)
         if (soc* principal = soc::instance())
             principal->setEnabled(true);

@@ -76,9 +76,13 @@ private:
     void verificarNumero();
     void recuperar();
     // The birthdays.
+    QList<struct ControlDesenho> tabelaAniversarios() const;
+    void ligarAniversarios();
     void carregarAniversarios();
-    void estimarPaginas();
+    void abrirImpressaoAniversarios();
+    int imprimirAniversarios(const QString& spool);
     void imprimirEstatistica();
+    void fecharAniversarios();
 
     const Definicao& m_def;
     MSFlexGrid* m_grid1 = nullptr;

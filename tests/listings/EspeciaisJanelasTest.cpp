@@ -13,8 +13,10 @@
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/Registration.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
+#include "core/windows/soc.h"
 #include "listings/model/SociosAnulados.h"
 #include "listings/windows/ListagemEspecial.h"
 #include "listings/windows/SocCrit.h"
@@ -320,4 +322,91 @@ TEST_F(JanelasEspeciais, ReasonsEditorSavesOncePerOpeningAndKeepsTheTextsWhenThe
     EXPECT_EQ(SociosAnulados::LerCriterios()[1], "Mudou de terra");
     clicar(w, "Botao1");
     EXPECT_FALSE(WindowRegistry::instance().find("SocCrit"));
+}
+
+TEST_F(JanelasEspeciais, BirthdayWindowListsTodayCountsTheMonthsAndClearsTheAlertOnClose)
+{
+    DataFolderBuilder b;
+    const int ana = b.member("Ana", "1");
+    const int rui = b.member("Rui", "2");
+    const int eva = b.member("Eva", "3");
+    b.ficha(ana).DataNascimento = "10-03-1980";
+    b.ficha(rui).DataNascimento = "10-03-2026";
+    b.ficha(eva).DataNascimento = "01-12-1990";
+    b.write();
+    // The ten windows open from their menu commands, the birthday one last.
+    Registration::RegistarJanelas(WindowRegistry::instance());
+    ListagemEspecial::Registar(WindowRegistry::instance());
+    SocCrit::Registar(WindowRegistry::instance());
+    auto* principal = static_cast<soc*>(WindowRegistry::instance().load("soc"));
+    ASSERT_TRUE(principal);
+    EXPECT_TRUE(principal->FazAnos);
+    const struct {
+        const char* comando;
+        const char* janela;
+    } comandos[] = {{"mnu040117", "Soc40117"},  {"mnu040118", "Soc40118"}, {"mnu040119", "Soc40119"},
+                    {"mnu040120", "Soc40120"},  {"mnu089", "Soc92"},       {"mnu0294", "SocCrit"},
+                    {"mnu040114", "soc512bka"}, {"mnu311", "soc512bka"},   {"mnu312", "soc312bk"},
+                    {"mnu313", "soc312bw"}};
+    for (const auto& c : comandos) {
+        QAction* a = principal->comando(QString::fromLatin1(c.comando));
+        ASSERT_TRUE(a) << c.comando;
+        a->trigger();
+        QCoreApplication::processEvents();
+        WindowBase* w = WindowRegistry::instance().find(QString::fromLatin1(c.janela));
+        ASSERT_TRUE(w) << c.janela;
+        EXPECT_TRUE(qobject_cast<ListagemEspecial*>(w) || qobject_cast<SocCrit*>(w)) << c.janela;
+        EXPECT_TRUE(w->isVisible()) << c.janela;
+        // Soc92 and SocCrit keep the main window disabled until they close.
+        EXPECT_EQ(principal->isEnabled(), QByteArray(c.janela) != "Soc92" && QByteArray(c.janela) != "SocCrit");
+        clicar(w, QByteArray(c.janela) == "SocCrit" || QByteArray(c.janela).startsWith("soc") ||
+                          QByteArray(c.janela) == "Soc92"
+                      ? "Botao1"
+                      : "BtImg1");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(principal->isEnabled()) << c.janela;
+    }
+
+    principal->comando("mnu040112")->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    WindowBase* w = WindowRegistry::instance().find("SocAniv");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(legenda(w, "Txt1"), "10-03-2026");
+    EXPECT_EQ(legenda(w, "Socio2"), "3");
+    EXPECT_FALSE(Controlo(*w, "Botao2")->isEnabled());
+    auto* ln = qobject_cast<ListagemEspecial*>(w);
+    ASSERT_TRUE(ln);
+    const QString grafico = ln->FicheiroGrafico();
+    EXPECT_TRUE(QFileInfo::exists(grafico));
+    EXPECT_FALSE(grafico.startsWith(folder.path()));
+    clicar(w, "Botao8");
+    EXPECT_EQ(coluna(w, 4), (QStringList{"Ana", "Rui"}));
+    EXPECT_EQ(coluna(w, 1), (QStringList{"46 anos", "0 anos"}));
+    EXPECT_EQ(legenda(w, "Numtot"), "2");
+    // The statistics panel: the twelve months counted at load.
+    clicar(w, "Botao11");
+    auto* g2 = Controlo<MSFlexGrid>(*w, "Grid2");
+    ASSERT_TRUE(g2->isVisible());
+    EXPECT_EQ(g2->TextMatrix(3, 0), "Março");
+    EXPECT_EQ(g2->TextMatrix(3, 1), "2");
+    EXPECT_EQ(g2->TextMatrix(12, 1), "1");
+    clicar(w, "Botao12");
+    EXPECT_TRUE(previsao().contains("Estatística de Sócios por Mês de Aniversário"));
+    clicar(w, "Botao14");
+    // The print panel estimates the pages; the preview shows one group line for the shared day.
+    clicar(w, "Botao2");
+    EXPECT_EQ(legenda(w, "Npag2"), "1");
+    clicar(w, "Botao3");
+    const QStringList p = previsao();
+    EXPECT_EQ(p.count("Dia.: 10-03-2026"), 1);
+    EXPECT_TRUE(p.contains("Página Nº 1 de 1"));
+
+    principal->Shape2()->show();
+    clicar(w, "Botao1");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(principal->FazAnos);
+    EXPECT_FALSE(principal->Shape2()->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(grafico));
+    EXPECT_TRUE(mensagens.shown.isEmpty());
 }
