@@ -56,7 +56,6 @@ const QList<Janela>& Janelas()
         {"Soc040811", "Mapa de Cobrança - Geral p/ Saldos c/corrente", {}},
         {"soc040812", "Mapa de Cobrança - Discriminado doc. a doc.", {}},
         {"soc341", "Histórico de Movimentos", {}},
-        // Special member listings
         // Layout designer and mass printing
         {"CartoesDef", "Desenho de Modelos", {"OpFile"}},
         // Bank direct debits

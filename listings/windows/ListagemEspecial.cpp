@@ -489,6 +489,10 @@ ListagemEspecial::ListagemEspecial(const Definicao& d, QWidget* parent)
 
 ListagemEspecial::~ListagemEspecial()
 {
+    // However the window goes, the main window it disabled is usable again.
+    if (m_def.familia == Familia::Anulados)
+        if (soc* principal = soc::instance())
+            principal->setEnabled(true);
     if (!m_grafico.isEmpty())
         QFile::remove(m_grafico);
 }

@@ -218,6 +218,16 @@ void ListagemEspecial::ligarAniversarios()
     });
     clicar("Botao14", [this] { EsconderPainel(*m_sb1, *controlo(QStringLiteral("Estatistica"))); });
 
+    // Leaving a member-number box brings the page estimate up to date, by the same rule as the print panel.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) {
+        for (const char* nome : {"Socio1", "Socio2"})
+            if (QWidget* caixa = controlo(QString::fromLatin1(nome));
+                antes && caixa && (antes == caixa || caixa->isAncestorOf(antes))) {
+                const GridRules::CellText celula = [this](int r, int c) { return m_grid1->TextMatrix(r, c); };
+                escrever(QStringLiteral("Npag2"),
+                         QString::number(Aniversarios::EstimarPaginas(m_grid1->Rows() - 1, celula)));
+            }
+    });
     connect(m_grid1, &MSFlexGrid::Click, this, [this] {
         if (m_grid1->MouseRow() != 0)
             return;

@@ -76,6 +76,12 @@ SocCrit::SocCrit(QWidget* parent)
         move(ecra->availableGeometry().center() - rect().center());
 }
 
+SocCrit::~SocCrit()
+{
+    if (soc* principal = soc::instance())
+        principal->setEnabled(true);
+}
+
 void SocCrit::gravar()
 {
     const LoopGuard guarda(*this);

@@ -11,6 +11,8 @@ class SocCrit : public WindowBase {
     Q_OBJECT
 public:
     explicit SocCrit(QWidget* parent = nullptr);
+    // However the window goes, the main window is usable again.
+    ~SocCrit() override;
 
     static void Registar(WindowRegistry& registo);
 
