@@ -5,11 +5,13 @@
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/SociosAnulados.h"
 #include "members/model/FichaSocio.h"
+#include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/demodata/DemoGenerator.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -231,4 +233,21 @@ TEST_F(Anulados, PrintHolds42RowsAPageWithinThePrintsReasonRange)
     EXPECT_TRUE(saldo);
     // Nothing in range: one page, announced as one.
     EXPECT_EQ(rodapes(imprimir(3, "X", "Y", false).second), (QStringList{"Página nº1 de 1"}));
+}
+
+TEST_F(Anulados, DemoDataGivesEveryCancelledMemberAReasonAndADate)
+{
+    DemoData::Options o;
+    o.members = 300;
+    o.years = 3;
+    o.until = QDate(2026, 3, 10);
+    ASSERT_TRUE(DemoData::generate(o));
+    Filtro f;
+    f.ignorar = true;
+    const std::vector<QStringList> l = Consultar(f);
+    ASSERT_FALSE(l.empty());
+    for (const QStringList& r : l) {
+        EXPECT_TRUE(ListaCriterios().contains(r[5])) << qPrintable(r[5]);
+        EXPECT_TRUE(Regional::parseDate(r[4])) << qPrintable(r[4]);
+    }
 }
