@@ -54,6 +54,16 @@ static void BM_SocAniv_QueryAndSort(benchmark::State& state)
     state.counters["rows"] = double(linhas);
 }
 
+// The part of the query that is the grid's sort, over rows already built.
+static void BM_SocAniv_SortOnly(benchmark::State& state)
+{
+    folder();
+    const ListagensEspeciais::Linhas l = Aniversarios::Consultar(Ano);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GridRules::sortOrder(1, int(l.size()), 8, 9, GridRules::SortGenericAscending,
+                                                      [&l](int r, int c) { return l[size_t(r - 1)].at(c); }));
+}
+
 static void BM_SocAniv_Compose(benchmark::State& state)
 {
     folder();
@@ -74,5 +84,6 @@ static void BM_SocAniv_Compose(benchmark::State& state)
 
 BENCHMARK(BM_Socios_DecodedScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SocAniv_QueryAndSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SocAniv_SortOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SocAniv_Compose)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace Aniversarios {
 
@@ -30,18 +31,49 @@ const QString Arial = QStringLiteral("Arial");
 
 qint16 flag(bool b) { return b ? Sim : 0; }
 
+// A date text read: "dd-mm-yyyy", as stored, at once; any other form the
+// regional way. A listing of 100,000 members reads one per member.
+std::optional<QDate> lerData(const QString& texto)
+{
+    const QStringView t = QStringView(texto).trimmed();
+    const auto d = [&](int i) { return t[i].unicode() - u'0'; };
+    const auto digito = [&](int i) { return t[i] >= u'0' && t[i] <= u'9'; };
+    if (t.size() == 10 && t[2] == u'-' && t[5] == u'-' && digito(0) && digito(1) && digito(3) && digito(4) &&
+        digito(6) && digito(7) && digito(8) && digito(9)) {
+        const QDate data(d(6) * 1000 + d(7) * 100 + d(8) * 10 + d(9), d(3) * 10 + d(4), d(0) * 10 + d(1));
+        return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
+    }
+    return Regional::parseDate(t);
+}
+
+// "dd-mm-yyyy", as Regional::formatDate writes it.
+QString escreverData(const QDate& data)
+{
+    char16_t c[10];
+    const auto dois = [&](int i, int v) {
+        c[i] = char16_t(u'0' + v / 10);
+        c[i + 1] = char16_t(u'0' + v % 10);
+    };
+    dois(0, data.day());
+    c[2] = c[5] = u'-';
+    dois(3, data.month());
+    dois(6, data.year() / 100 % 100);
+    dois(8, data.year() % 100);
+    return QString(reinterpret_cast<const QChar*>(c), 10);
+}
+
 }  // namespace
 
 std::optional<Proximo> ProximoAniversario(const QString& nascimento, const QDate& hoje)
 {
-    const std::optional<QDate> n = Regional::parseDate(nascimento.trimmed());
+    const std::optional<QDate> n = lerData(nascimento);
     if (!n || !n->isValid())
         return std::nullopt;
     const bool esteAno = n->month() > hoje.month() || (n->month() == hoje.month() && n->day() >= hoje.day());
     const int ano = esteAno ? hoje.year() : hoje.year() + 1;
     // 29 February in a year without it: the 28th.
     const int dia = std::min(n->day(), QDate(ano, n->month(), 1).daysInMonth());
-    return Proximo{QDate(ano, n->month(), dia), ano - n->year()};
+    return Proximo{*n, QDate(ano, n->month(), dia), ano - n->year()};
 }
 
 Meses ContarMeses()
@@ -52,7 +84,7 @@ Meses ContarMeses()
         [&](qint64, const FichaSocio& s) {
             if (!s.activo())
                 return true;
-            if (const std::optional<QDate> d = Regional::parseDate(s.DataNascimento.trimmed()); d && d->isValid())
+            if (const std::optional<QDate> d = lerData(s.DataNascimento); d && d->isValid())
                 ++m.contagem[size_t(d->month() - 1)];
             m.maiorNumero = std::max(m.maiorNumero, Val(s.NumSocio));
             return true;
@@ -79,29 +111,25 @@ ListagensEspeciais::Linhas Consultar(const Criterios& c, const ListagensEspeciai
             if (s1 <= n && n <= s2) {
                 if (const std::optional<Proximo> p = ProximoAniversario(s.DataNascimento, hoje)) {
                     const double dia = Regional::dayNumber(p->data);
-                    if (de <= dia && dia <= ate)
-                        linhas.push_back(
-                            {Regional::formatDate(p->data), QString::number(p->anos) + QStringLiteral(" anos"),
-                             Regional::formatDate(*Regional::parseDate(s.DataNascimento.trimmed())),
-                             SemEspacosFinais(s.NumSocio), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada),
-                             SemEspacosFinais(s.Localidade), QString::number(qint64(s.CodInt)),
-                             QString::number(qint64(dia)), s.Telemovel.trimmed()});
+                    if (de <= dia && dia <= ate) {
+                        linhas.push_back({escreverData(p->data), QString::number(p->anos) + QStringLiteral(" anos"),
+                                          escreverData(p->nascimento), SemEspacosFinais(s.NumSocio),
+                                          SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada),
+                                          SemEspacosFinais(s.Localidade), QString::number(qint64(s.CodInt)),
+                                          QString::number(qint64(dia)), s.Telemovel.trimmed()});
+                    }
                 }
             }
             return !progresso || progresso(++lidos, total);
         });
-    if (!linhas.empty()) {
-        const int n = int(linhas.size());
-        const std::vector<int> ordem =
-            GridRules::sortOrder(1, n, 8, 9, GridRules::SortGenericAscending,
-                                 [&](int r, int col) { return linhas[size_t(r - 1)].value(col); });
-        ListagensEspeciais::Linhas ordenadas;
-        ordenadas.reserve(linhas.size());
-        for (const int r : ordem)
-            ordenadas.push_back(std::move(linhas[size_t(r - 1)]));
-        linhas = std::move(ordenadas);
-    }
-    return linhas;
+    // The grid's generic order from the day number on (the mobile phone texts break ties).
+    const std::vector<int> ordem = GridRules::sortOrder(1, int(linhas.size()), 8, 9, GridRules::SortGenericAscending,
+                                                        [&](int r, int col) { return linhas[size_t(r - 1)].at(col); });
+    ListagensEspeciais::Linhas ordenadas;
+    ordenadas.reserve(linhas.size());
+    for (const int r : ordem)
+        ordenadas.push_back(std::move(linhas[size_t(r - 1)]));
+    return ordenadas;
 }
 
 int EstimarPaginas(int linhas, const GridRules::CellText& texto)

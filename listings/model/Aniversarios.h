@@ -15,6 +15,7 @@
 namespace Aniversarios {
 
 struct Proximo {
+    QDate nascimento;
     QDate data;
     int anos = 0;  // the year of the next birthday less the year of birth
 };
