@@ -33,7 +33,9 @@
 #include "layouts/windows/SOC591.h"
 #include "layouts/windows/SocAk2.h"
 #include "layouts/windows/SocList.h"
+#include "listings/windows/ListagemEspecial.h"
 #include "listings/windows/RelacaoSocios.h"
+#include "listings/windows/SocCrit.h"
 #include "members/windows/FrFoto.h"
 #include "members/windows/FrFoto2.h"
 #include "members/windows/SOC12.h"
@@ -56,23 +58,10 @@ namespace Registration {
 const QList<Janela>& Janelas()
 {
     static const QList<Janela> janelas = {
-        // Member records
-        // Current accounts, payments and receipts
         // Debts and collection
         {"soc332", "Documentos por Receber - De todos os Sócios", {}},
         {"Soc5903b", "Pedidos de Liquidação", {"CodInt"}},
         {"soc040812", "Mapa de Cobrança - Discriminado doc. a doc.", {}},
-        // Special member listings
-        {"SocAniv", "Aniversariantes", {}},
-        {"Soc92", "Relação de Sócios Anulados", {}},
-        {"SocCrit", "Definir Critérios de Anulação de Sócios", {}},
-        {"soc512bka", "Sócios com dados Bancários", {}},
-        {"soc312bk", "Sócios de um determinado Banco", {}},
-        {"soc312bw", "Sócios por situação de movimento", {}},
-        {"Soc40117", "Observações - Louvores", {}},
-        {"Soc40118", "Observações - Cargos", {}},
-        {"Soc40119", "Observações - Castigos", {}},
-        {"Soc40120", "Observações - Outras Observações", {}},
     };
     return janelas;
 }
@@ -104,6 +93,8 @@ void RegistarJanelas(WindowRegistry& registry)
     CabDesigner::Registar(registry);
     Estatisticas::RegistarJanelas(registry);
     RelacaoSocios::Registar(registry);
+    ListagemEspecial::Registar(registry);
+    SocCrit::Registar(registry);
     Pesq::Registar(registry);
     soc331::Registar(registry);
     Soc35::Registar(registry);

@@ -165,6 +165,7 @@ void DataFolderBuilder::write()
     ok = DemoData::writeLedger(m_plan, context) && ok;
     ok = writeBank() && ok;
     ok = writeSheets() && ok;
+    ok = writeCancellations() && ok;
     if (!ok)
         throw std::runtime_error("the test data folder could not be written");
 }

@@ -113,4 +113,16 @@ private:
     std::map<int, FotoSocio> m_photos;
     std::map<int, SubFichaSocio> m_extraValues;
     std::map<QString, QList<ItemModelo>> m_designs;
+
+public:
+    // Cancellations: reason n (1 to 10) of "Soc_Crit.DBF", and a member's
+    // record of "SocNulos.db_" (reason number and date "dd-mm-yyyy"). Each file
+    // is written only when something was given for it.
+    DataFolderBuilder& cancellationReason(int n, const QString& text);
+    DataFolderBuilder& cancellation(int codInt, int reason, const QString& date);
+
+private:
+    bool writeCancellations() const;
+    std::map<int, QString> m_cancellationReasons;
+    std::map<int, std::pair<int, QString>> m_cancellations;
 };

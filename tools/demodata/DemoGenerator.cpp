@@ -6,6 +6,7 @@
 #include "bank/model/SituacaoMovimento.h"
 #include "bank/model/nibS.h"
 #include "core/files/RecordFile.h"
+#include "listings/model/SociosAnulados.h"
 #include "members/model/FichaSocio.h"
 #include "members/model/NotaSocio.h"
 #include "platform/regional/Regional.h"
@@ -184,6 +185,8 @@ public:
             return fail(error, FotoSocio::fileName);
         if (!writeBankTables())
             return fail(error, QStringLiteral("the bank tables"));
+        if (!writeCancellations())
+            return fail(error, AnulacaoSocio::fileName);
         if (!ContadorCodInt::GravarUltimoNum(m_options.members))
             return fail(error, ContadorCodInt::fileName);
 
@@ -482,6 +485,29 @@ private:
                 return false;
         }
         return fotos.flush();
+    }
+
+    // The cancellation reasons and, for every cancelled member, the reason and
+    // the day of the cancellation; the reason follows from the internal code,
+    // so no draw of the generators changes.
+    bool writeCancellations() const
+    {
+        static const char* const motivos[] = {"Falecimento", "Mudou de residência", "Falta de pagamento de quotas",
+                                              "Desistência", "Expulsão"};
+        BlockWriter reasons(CriterioAnulacao::fileName, CriterioAnulacao::length);
+        for (const char* m : motivos)
+            reasons.append(CriterioAnulacao{0, QString::fromUtf8(m)});
+        BlockWriter records(AnulacaoSocio::fileName, AnulacaoSocio::length);
+        for (const MemberTimeline& t : m_timelines) {
+            AnulacaoSocio a;
+            if (t.cancelled) {
+                a.CodInt = t.codInt;
+                a.CodCriterio = qint16(t.codInt % qint32(std::size(motivos)) + 1);
+                a.DataAnulacao = Regional::formatDate(Regional::dateFromDayNumber(t.cancelled));
+            }
+            records.append(a);
+        }
+        return reasons.finish() && records.finish();
     }
 
     // A few notes about members: one for today (the main window's note alert

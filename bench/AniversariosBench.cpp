@@ -1,0 +1,89 @@
+// The birthday listing over a whole year on a generated association of 100,000
+// members: the query with its sort, and the composition of its print, against
+// a decoded scan of the member file (every field of every record) in the same
+// run. Targets: query and sort at most 3x the decoded scan, composition at most
+// 10x.
+#include "bench/DemoFolder.h"
+#include "core/files/RecordFile.h"
+#include "core/print/ImpreCxTxt.h"
+#include "listings/model/Aniversarios.h"
+#include "members/model/FichaSocio.h"
+#include "platform/time/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QDate Hoje(2026, 12, 14);
+
+BenchSupport::DemoFolder& folder()
+{
+    static BenchSupport::DemoFolder f(100000, 1, Hoje);
+    Clock::pin(QDateTime(Hoje, QTime(10, 0)));
+    return f;
+}
+
+const Aniversarios::Criterios Ano{QStringLiteral("14-12-2026"), QStringLiteral("13-12-2027"), QStringLiteral("1"),
+                                  QStringLiteral("999999")};
+
+}  // namespace
+
+// The baseline: every record decoded whole, nothing done with it.
+static void BM_Socios_DecodedScan(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state) {
+        const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+        qint64 n = 0;
+        f.scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+            n += s.Nome.size();
+            return true;
+        });
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+static void BM_SocAniv_QueryAndSort(benchmark::State& state)
+{
+    folder();
+    size_t linhas = 0;
+    for (auto _ : state)
+        linhas = Aniversarios::Consultar(Ano).size();
+    state.counters["rows"] = double(linhas);
+}
+
+// The part of the query that is the grid's sort, over rows already built.
+static void BM_SocAniv_SortOnly(benchmark::State& state)
+{
+    folder();
+    const ListagensEspeciais::Linhas l = Aniversarios::Consultar(Ano);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GridRules::sortOrder(1, int(l.size()), 8, 9, GridRules::SortGenericAscending,
+                                                      [&l](int r, int c) { return l[size_t(r - 1)].at(c); }));
+}
+
+static void BM_SocAniv_Compose(benchmark::State& state)
+{
+    folder();
+    const ListagensEspeciais::Linhas l = Aniversarios::Consultar(Ano);
+    const GridRules::CellText texto = [&l](int r, int c) { return l.at(size_t(r - 1)).value(c); };
+    const int n = int(l.size());
+    const int estimativa = Aniversarios::EstimarPaginas(n, texto);
+    const QString spool = QDir::current().filePath(QStringLiteral("CRVaniv.tmp"));
+    int paginas = 0;
+    for (auto _ : state) {
+        QFile::remove(spool);
+        paginas = Aniversarios::Imprimir(n, texto, Ano, false, {}, estimativa, spool);
+        ImpreCxTxt::closeSpool();
+    }
+    QFile::remove(spool);
+    state.counters["pages"] = paginas;
+}
+
+BENCHMARK(BM_Socios_DecodedScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SocAniv_QueryAndSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SocAniv_SortOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SocAniv_Compose)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
