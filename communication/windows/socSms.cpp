@@ -3,9 +3,9 @@
 #include "OCX/Quilla/TextBox.h"
 #include "OCX/frame/ControlBase.h"
 #include "accounts/model/FicheiroCobradores.h"
-#include "communication/model/CodigoCobrador.h"
 #include "communication/model/ContadoresSms.h"
 #include "communication/model/CriteriosCircular.h"
+#include "communication/model/LimiteAntesDoTraco.h"
 #include "communication/model/ListasImpressas.h"
 #include "communication/model/NumerosSms.h"
 #include "communication/model/SeleccaoSms.h"
@@ -689,8 +689,8 @@ void socSms::Consultar()
         c.saldoAte = numero("Saldo", 1);
         c.categoriaDe = EntradasCodigo::Codigo(Controlo<QComboBox>(*this, "Categoria", 0)->currentText());
         c.categoriaAte = EntradasCodigo::Codigo(Controlo<QComboBox>(*this, "Categoria", 1)->currentText());
-        c.cobradorDe = CodigoCobrador::Codigo(Controlo<QComboBox>(*this, "Cobrador", 0)->currentText());
-        c.cobradorAte = CodigoCobrador::Codigo(Controlo<QComboBox>(*this, "Cobrador", 1)->currentText());
+        c.cobradorDe = LimiteAntesDoTraco(Controlo<QComboBox>(*this, "Cobrador", 0)->currentText());
+        c.cobradorAte = LimiteAntesDoTraco(Controlo<QComboBox>(*this, "Cobrador", 1)->currentText());
         c.soSemEmail = controlo(QStringLiteral("SemEmail"))->readMember(QStringLiteral("Pressed")).toBool();
         qint64 desenhado = -1;
         linhas = SeleccaoSms::Consultar(c, [&](qint64 lidos, qint64 registos) {

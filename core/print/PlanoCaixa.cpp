@@ -3,6 +3,7 @@
 #include "core/print/Codigo_de_barras.h"
 #include "core/print/Impressao.h"
 #include "core/print/TextMeasurer.h"
+#include "platform/color/OleColor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +18,18 @@ constexpr double TamanhoFinal = 6;
 constexpr double DesvioImagem = 0.3;
 constexpr double PixeisPorCm = 37.8;
 
+// A colour as the box holds it: a fixed colour, or a system colour, kept by the
+// designers as its signed 32-bit number (the window's colour, -2147483643, is a
+// new design's page), printed as its classic value. Anything else is black.
 quint32 cor(double numero)
 {
-    return std::isfinite(numero) && numero >= 0 && numero <= 0xFFFFFFFFu ? quint32(std::llround(numero)) : 0;
+    if (!std::isfinite(numero) || numero < -2147483648.0 || numero > 0xFFFFFFFFu)
+        return 0;
+    const qint64 n = std::llround(numero);
+    const quint32 c = n < 0 ? quint32(qint32(n)) : quint32(n);
+    if (OleColor::isSystem(c))
+        return OleColor::fixedColour(c);
+    return n < 0 ? 0 : c;
 }
 
 double tamanhoValido(double pontos) { return std::clamp(pontos, TamanhoMinimo, TamanhoMaximo); }

@@ -75,6 +75,14 @@ QColor toQColor(quint32 colour)
     return QGuiApplication::palette().color(sys.group, sys.role);
 }
 
+quint32 fixedColour(quint32 colour)
+{
+    if (!isSystem(colour))
+        return colour & 0xFFFFFFu;
+    const quint32 index = colour & 0xFFFFFFu;
+    return index < systemColours.size() ? systemColours[index].classic : 0;
+}
+
 quint32 fromQColor(const QColor& colour)
 {
     const QColor rgb = colour.toRgb();

@@ -24,6 +24,11 @@ constexpr quint32 fromRgb(int red, int green, int blue)
 // a fixed colour from its three low bytes.
 QColor toQColor(quint32 colour);
 
+// The fixed colour number of a colour: a system colour as its classic value,
+// for what must not follow the desktop's theme (a printed page); 0 (black) for
+// an unknown system colour.
+quint32 fixedColour(quint32 colour);
+
 // The fixed colour number of a drawn colour (alpha is dropped).
 quint32 fromQColor(const QColor& colour);
 

@@ -88,6 +88,8 @@ TEST(EmailEndereco, TheBoundIsTheNumberBeforeTheDash)
     } casos[] = {{"00 - Secretaria", 0},
                  {"07 - Rui", 7},
                  {"120 - Sede Norte", 120},
+                 {"123 - Cobrador Novo", 123},
+                 {"Sem código", 0},
                  {"12 - 3 - x", 12},
                  {"Sem número", 0},
                  {"", 0},

@@ -1,7 +1,6 @@
 // SMS and events without a window: the mobile number rules, the selections
 // and birthday rows, the date boxes, the bytes of the counter, event list and
 // attendance files, the event-name check and the collector bound.
-#include "communication/model/CodigoCobrador.h"
 #include "communication/model/ContadoresSms.h"
 #include "communication/model/Eventos.h"
 #include "communication/model/NumerosSms.h"
@@ -85,15 +84,6 @@ TEST(NumerosSms, PrefixAndPersonalText)
     EXPECT_EQ(NumerosSms::Personalizar("Sócio [n]: deve [SALDO]. [N]", "12,50 €", "7"), "Sócio 7: deve 12,50 €. 7");
     // A value holding a keyword is not searched again.
     EXPECT_EQ(NumerosSms::Personalizar("[Saldo] [N]", "[N]", "5"), "[N] 5");
-}
-
-TEST(CodigoCobrador, TheBoundIsTheNumberBeforeTheDash)
-{
-    EXPECT_EQ(CodigoCobrador::Codigo("07 - Joaquim"), 7);
-    EXPECT_EQ(CodigoCobrador::Codigo("00 - Secretaria"), 0);
-    EXPECT_EQ(CodigoCobrador::Codigo("123 - Cobrador Novo"), 123);
-    EXPECT_EQ(CodigoCobrador::Codigo("12"), 12);
-    EXPECT_EQ(CodigoCobrador::Codigo("Sem código"), 0);
 }
 
 TEST(SeleccaoSms, BirthdayRowsStampsAndTheMends)

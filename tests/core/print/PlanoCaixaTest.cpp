@@ -226,3 +226,28 @@ TEST(PlanoCaixa, BackgroundsFramesFloodsAndRoundedRectangles)
                      1.3);
     EXPECT_EQ(planear(caixa({}, 2, 6, 10, "C:\\Fotos\\emblema.bmp")).imagem, "C:\\Fotos\\emblema.bmp");
 }
+
+TEST(PlanoCaixa, ColoursFixedOrOfTheSystemAsPrintedOnPaper)
+{
+    const struct {
+        double guardada;
+        quint32 impressa;
+    } casos[] = {
+        {255, 255},                       // fixed red
+        {0xFFFFFF, 0xFFFFFF},             // white
+        {-2147483643.0, 0xFFFFFF},        // the window's system colour, as a design keeps it: white paper
+        {double(0x80000005u), 0xFFFFFF},  // the same, kept unsigned
+        {-2147483630.0, 0x000000},        // the button text's
+        {-2147483000.0, 0},               // no system colour: black
+        {-1, 0},
+        {1e12, 0},
+    };
+    for (const auto& c : casos) {
+        CxTxt cx = caixa("a", 2, 6, 10);
+        cx.BackColor = c.guardada;
+        cx.ForeColor = c.guardada;
+        const PlanoCaixa p = planear(cx);
+        EXPECT_EQ(p.corFundo, c.impressa) << c.guardada;
+        EXPECT_EQ(p.corTexto, c.impressa) << c.guardada;
+    }
+}
