@@ -48,6 +48,25 @@ int cellCount(QByteArrayView row)
     return n;
 }
 
+// Appends one cell, its length first. A cell of plain ASCII (most are: numbers,
+// dates, codes) is copied a character a byte, with no buffer of its own.
+void appendCell(QByteArray& out, const QString& text)
+{
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        const QByteArray utf8 = text.toUtf8();
+        putLength(out, static_cast<quint32>(utf8.size()));
+        out.append(utf8);
+        return;
+    }
+    putLength(out, static_cast<quint32>(text.size()));
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char* d = out.data() + at;
+    for (const QChar c : text)
+        *d++ = static_cast<char>(c.unicode());
+}
+
 // Trailing empty cells are not stored, so an empty row takes no bytes.
 QByteArray pack(std::vector<QByteArrayView> cells)
 {
@@ -174,13 +193,16 @@ void PackedRows::setRowTexts(int row, const QStringList& texts)
 {
     if (row < 0 || row >= rows())
         return;
-    std::vector<QByteArray> utf8;
-    std::vector<QByteArrayView> cells;
-    for (int c = 0; c < std::min<int>(texts.size(), m_cols); ++c)
-        utf8.push_back(texts[c].toUtf8());
-    for (const auto& b : utf8)
-        cells.push_back(b);
-    store(m_rows[row], pack(cells));
+    // One buffer for every row: a grid of 100,000 rows fills without an
+    // allocation per cell. Trailing empty cells are not stored, as pack() does.
+    thread_local QByteArray out;
+    out.resize(0);
+    int n = std::min<int>(texts.size(), m_cols);
+    while (n > 0 && texts[n - 1].isEmpty())
+        --n;
+    for (int c = 0; c < n; ++c)
+        appendCell(out, texts[c]);
+    store(m_rows[row], out);
 }
 
 void PackedRows::clearTexts()

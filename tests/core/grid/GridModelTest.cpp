@@ -21,6 +21,16 @@ TEST(PackedRows, MatchesAPlainTableThroughEditsResizesAndCompaction)
     const QString samples[] = {"", "Maria", "€ 1.234,56", QString(200, QChar('x')), QString(20000, QChar(0x00E9)),
                                "São João", QString(3, QChar(0x4E2D))};
     for (int i = 0; i < 20000; ++i) {
+        if (i % 7 == 0) {  // a whole row at once, shorter or longer than the columns
+            const int r = rng.bounded(int(plain.size()));
+            QStringList linha;
+            for (int n = rng.bounded(9); n > 0; --n)
+                linha << samples[rng.bounded(7)];
+            packed.setRowTexts(r, linha);
+            for (int c = 0; c < int(plain[r].size()); ++c)
+                plain[r][c] = c < linha.size() ? linha[c] : QString();
+            continue;
+        }
         const int r = rng.bounded(int(plain.size())), c = rng.bounded(6);
         const QString& t = samples[rng.bounded(7)];
         packed.setText(r, c, t);
