@@ -25,6 +25,7 @@
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/EscolhaFonte.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/VbError.h"
@@ -40,7 +41,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -675,20 +675,15 @@ void Soc814::abrirImpressao()
 
 void Soc814::escolherFonte()
 {
-    QFont inicial(texto(QStringLiteral("Letra")));
-    inicial.setPointSizeF(std::max(1.0, Regional::parseNumber(texto(QStringLiteral("TLetra"))).value_or(8)));
-    inicial.setBold(m_fonteDialogo.bold());
-    inicial.setItalic(m_fonteDialogo.italic());
-    QFontDialog dialogo(inicial, this);
-    dialogo.setObjectName(QStringLiteral("Com1"));
-    if (dialogo.exec() != QDialog::Accepted)
+    const std::optional<QFont> escolhida = EscolhaFonte::Escolher(
+        this, EscolhaFonte::DoPainel(texto(QStringLiteral("Letra")), texto(QStringLiteral("TLetra")), 8,
+                                     m_fonteDialogo.bold(), m_fonteDialogo.italic()));
+    if (!escolhida)
         return;
-    const QFont f = dialogo.selectedFont();
+    const QFont f = *escolhida;
     m_fonteDialogo = f;
     legenda(QStringLiteral("Letra"), f.family());
-    const double tamanho = f.pointSizeF();
-    legenda(QStringLiteral("TLetra"), tamanho == std::floor(tamanho) ? QString::number(qint64(tamanho))
-                                                                     : Regional::formatNumber(tamanho, u"0.0"));
+    legenda(QStringLiteral("TLetra"), EscolhaFonte::TextoTamanho(f.pointSizeF()));
     hiddenLabel(QStringLiteral("tBold"))->setCaption(f.bold() ? Verdadeiro : Falso);
     hiddenLabel(QStringLiteral("tItalic"))->setCaption(f.italic() ? Verdadeiro : Falso);
 }

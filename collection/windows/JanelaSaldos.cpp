@@ -16,6 +16,7 @@
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/EscolhaFonte.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
@@ -33,7 +34,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontDialog>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -518,15 +518,12 @@ void JanelaSaldos::imprimir()
 void JanelaSaldos::escolherFonte()
 {
     // The dialogue opens on its own defaults; a cancel keeps the panel's choice.
-    QFontDialog dialogo(this);
-    dialogo.setObjectName(QStringLiteral("Com1"));
-    if (dialogo.exec() != QDialog::Accepted)
+    const std::optional<QFont> escolhida = EscolhaFonte::Escolher(this, QFont());
+    if (!escolhida)
         return;
-    const QFont f = dialogo.selectedFont();
+    const QFont f = *escolhida;
     legenda(QStringLiteral("Letra"), f.family().isEmpty() ? QStringLiteral("Arial") : f.family());
-    const double tamanho = f.pointSizeF();
-    legenda(QStringLiteral("TLetra"), tamanho == std::floor(tamanho) ? QString::number(qint64(tamanho))
-                                                                     : Regional::formatNumber(tamanho, u"0.0"));
+    legenda(QStringLiteral("TLetra"), EscolhaFonte::TextoTamanho(f.pointSizeF()));
     Controlo<ChBx>(*this, QStringLiteral("Bold"))->writePressed(f.bold());
     Controlo<ChBx>(*this, QStringLiteral("Italic"))->writePressed(f.italic());
 }

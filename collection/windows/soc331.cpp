@@ -19,6 +19,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/EscolhaFonte.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
@@ -35,7 +36,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
-#include <QFontDialog>
 #include <QLabel>
 #include <QPrinter>
 #include <cmath>
@@ -503,19 +503,17 @@ void soc331::imprimir(const QString& alvo, const QString& aviso)
 
 void soc331::escolherFonte()
 {
-    QFont inicial(legenda("Letra"));
-    inicial.setPointSizeF(std::max(1.0, Regional::parseNumber(legenda("TLetra")).value_or(10)));
-    inicial.setBold(Controlo<ChBx>(*this, QStringLiteral("ChBx1"))->Pressed());
-    inicial.setItalic(Controlo<ChBx>(*this, QStringLiteral("ChBx2"))->Pressed());
-    QFontDialog dialogo(inicial, this);
-    dialogo.setObjectName(QStringLiteral("COM1"));
-    if (dialogo.exec() != QDialog::Accepted)
+    const std::optional<QFont> escolhida =
+        EscolhaFonte::Escolher(this,
+                               EscolhaFonte::DoPainel(legenda("Letra"), legenda("TLetra"), 10,
+                                                      Controlo<ChBx>(*this, QStringLiteral("ChBx1"))->Pressed(),
+                                                      Controlo<ChBx>(*this, QStringLiteral("ChBx2"))->Pressed()),
+                               QStringLiteral("COM1"));
+    if (!escolhida)
         return;
-    const QFont f = dialogo.selectedFont();
+    const QFont f = *escolhida;
     escrever("Letra", f.family());
-    const double tamanho = f.pointSizeF();
-    escrever("TLetra", tamanho == std::floor(tamanho) ? QString::number(qint64(tamanho))
-                                                      : Regional::formatNumber(tamanho, u"0.0"));
+    escrever("TLetra", EscolhaFonte::TextoTamanho(f.pointSizeF()));
     Controlo<ChBx>(*this, QStringLiteral("ChBx1"))->writePressed(f.bold());
     Controlo<ChBx>(*this, QStringLiteral("ChBx2"))->writePressed(f.italic());
 }

@@ -15,6 +15,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/DesignLayout.h"
+#include "core/windows/EscolhaFonte.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -35,7 +36,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -827,19 +827,14 @@ void ListagemEspecial::escolherImpressora()
 
 void ListagemEspecial::escolherFonte()
 {
-    QFont inicial(texto(QStringLiteral("Letra")));
-    inicial.setPointSizeF(std::max(1.0, Regional::parseNumber(texto(QStringLiteral("TLetra"))).value_or(10)));
-    inicial.setBold(m_fonte.bold());
-    inicial.setItalic(m_fonte.italic());
-    QFontDialog dialogo(inicial, this);
-    dialogo.setObjectName(QStringLiteral("Com1"));
-    if (dialogo.exec() != QDialog::Accepted)
+    const std::optional<QFont> escolhida = EscolhaFonte::Escolher(
+        this, EscolhaFonte::DoPainel(texto(QStringLiteral("Letra")), texto(QStringLiteral("TLetra")), 10,
+                                     m_fonte.bold(), m_fonte.italic()));
+    if (!escolhida)
         return;
-    m_fonte = dialogo.selectedFont();
+    m_fonte = *escolhida;
     escrever(QStringLiteral("Letra"), m_fonte.family());
-    const double tamanho = m_fonte.pointSizeF();
-    escrever(QStringLiteral("TLetra"), tamanho == std::floor(tamanho) ? QString::number(qint64(tamanho))
-                                                                      : Regional::formatNumber(tamanho, u"0.0"));
+    escrever(QStringLiteral("TLetra"), EscolhaFonte::TextoTamanho(m_fonte.pointSizeF()));
     hiddenLabel(QStringLiteral("tBold"))->setCaption(m_fonte.bold() ? Verdadeiro : Falso);
     hiddenLabel(QStringLiteral("tItalic"))->setCaption(m_fonte.italic() ? Verdadeiro : Falso);
 }

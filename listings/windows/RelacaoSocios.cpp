@@ -14,6 +14,7 @@
 #include "core/progress/SeeEspera.h"
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
+#include "core/windows/EscolhaFonte.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/Listagens.h"
@@ -31,7 +32,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontDialog>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -510,20 +510,15 @@ void RelacaoSocios::fotografia(bool mostrar)
 
 void RelacaoSocios::escolherFonte()
 {
-    QFont inicial(controlo(QStringLiteral("Letra"))->property("Caption").toString());
-    inicial.setPointSizeF(std::max(1.0, Regional::parseNumber(controlo(QStringLiteral("TLetra"))->property("Caption").toString()).value_or(8)));
-    inicial.setBold(m_fonteDialogo.bold());
-    inicial.setItalic(m_fonteDialogo.italic());
-    QFontDialog dialogo(inicial, this);
-    dialogo.setObjectName(QStringLiteral("Com1"));
-    const bool escolhida = dialogo.exec() == QDialog::Accepted;
-    if (escolhida) {
-        const QFont f = dialogo.selectedFont();
-        legenda(QStringLiteral("Letra"), f.family());
-        const double tamanho = f.pointSizeF();
-        legenda(QStringLiteral("TLetra"), tamanho == std::floor(tamanho) ? QString::number(qint64(tamanho))
-                                                                         : Regional::formatNumber(tamanho, u"0.0"));
-        m_fonteDialogo = f;
+    const auto caption = [this](const char* nome) {
+        return controlo(QString::fromLatin1(nome))->property("Caption").toString();
+    };
+    if (const std::optional<QFont> f =
+            EscolhaFonte::Escolher(this, EscolhaFonte::DoPainel(caption("Letra"), caption("TLetra"), 8,
+                                                                m_fonteDialogo.bold(), m_fonteDialogo.italic()))) {
+        legenda(QStringLiteral("Letra"), f->family());
+        legenda(QStringLiteral("TLetra"), EscolhaFonte::TextoTamanho(f->pointSizeF()));
+        m_fonteDialogo = *f;
     }
     // A cancel keeps the name and size; bold and italic take the dialog's own state.
     hiddenLabel(QStringLiteral("tBold"))->setCaption(m_fonteDialogo.bold() ? Verdadeiro : Falso);

@@ -13,6 +13,7 @@
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/EscolhaFonte.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
@@ -30,7 +31,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontDialog>
 #include <QLabel>
 #include <QPrinter>
 #include <QTimer>
@@ -402,19 +402,14 @@ void soc57a::fotografia(bool mostrar)
 
 void soc57a::escolherFonte()
 {
-    QFont inicial(legenda(QStringLiteral("Letra")));
-    inicial.setPointSizeF(std::max(1.0, Regional::parseNumber(legenda(QStringLiteral("TLetra"))).value_or(10)));
-    inicial.setBold(m_fonteDialogo.bold());
-    inicial.setItalic(m_fonteDialogo.italic());
-    QFontDialog dialogo(inicial, this);
-    dialogo.setObjectName(QStringLiteral("Com1"));
-    if (dialogo.exec() != QDialog::Accepted)
+    const std::optional<QFont> escolhida = EscolhaFonte::Escolher(
+        this, EscolhaFonte::DoPainel(legenda(QStringLiteral("Letra")), legenda(QStringLiteral("TLetra")), 10,
+                                     m_fonteDialogo.bold(), m_fonteDialogo.italic()));
+    if (!escolhida)
         return;
-    m_fonteDialogo = dialogo.selectedFont();
+    m_fonteDialogo = *escolhida;
     setLegenda(QStringLiteral("Letra"), m_fonteDialogo.family());
-    const double tamanho = m_fonteDialogo.pointSizeF();
-    setLegenda(QStringLiteral("TLetra"), tamanho == std::floor(tamanho) ? QString::number(qint64(tamanho))
-                                                                        : Regional::formatNumber(tamanho, u"0.0"));
+    setLegenda(QStringLiteral("TLetra"), EscolhaFonte::TextoTamanho(m_fonteDialogo.pointSizeF()));
     hiddenLabel(QStringLiteral("tBold"))->setCaption(m_fonteDialogo.bold() ? Verdadeiro : Falso);
     hiddenLabel(QStringLiteral("tItalic"))->setCaption(m_fonteDialogo.italic() ? Verdadeiro : Falso);
 }
