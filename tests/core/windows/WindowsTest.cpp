@@ -1,3 +1,4 @@
+#include "core/windows/EscolhaFonte.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/widgets/MsgBox.h"
@@ -206,4 +207,18 @@ TEST(QtPortuguese, StandardButtonsAndQtTextsInEuropeanPortuguese)
     EXPECT_EQ(items, (QStringList{"Desfazer", "Refazer", "Cortar", "Copiar", "Colar", "Apagar", "Seleccionar Tudo"}));
     QColorDialog colours;
     EXPECT_EQ(colours.windowTitle(), "Seleccionar Cor");
+}
+
+TEST(EscolhaFonte, ThePanelsFontAndItsSizeText)
+{
+    const QFont f = EscolhaFonte::DoPainel(QStringLiteral("Arial"), QStringLiteral("10,5"), 8, true, false);
+    EXPECT_EQ(f.family(), "Arial");
+    EXPECT_DOUBLE_EQ(f.pointSizeF(), 10.5);
+    EXPECT_TRUE(f.bold());
+    EXPECT_FALSE(f.italic());
+    // A size box holding no number, or nothing that can be a size, opens the dialog on the panel's default.
+    EXPECT_DOUBLE_EQ(EscolhaFonte::DoPainel({}, QStringLiteral("x"), 8, false, false).pointSizeF(), 8);
+    EXPECT_DOUBLE_EQ(EscolhaFonte::DoPainel({}, QStringLiteral("-3"), 8, false, false).pointSizeF(), 1);
+    EXPECT_EQ(EscolhaFonte::TextoTamanho(10), "10");
+    EXPECT_EQ(EscolhaFonte::TextoTamanho(10.5), "10,5");
 }
