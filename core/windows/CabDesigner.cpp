@@ -39,6 +39,15 @@
 namespace {
 
 using Modelo = CabDesignerModelo;
+
+// The popup menu "Posicionamento": each entry's caption beside what it does.
+const struct {
+    const char* legenda;
+    void (Modelo::*accao)();
+} EntradasPx[] = {{"Enviar para a Frente", &Modelo::EnviarFrente},
+                  {"Enviar Para Tráz", &Modelo::EnviarTras},
+                  {"Eliminar", &Modelo::Eliminar}};
+
 CabDesigner::Dialogos g_dialogos;
 
 const QString Nome = QStringLiteral("CabDesigner");
@@ -221,9 +230,8 @@ CabDesigner::CabDesigner(QWidget* parent)
     });
     m_px = new QMenu(QStringLiteral("Posicionamento"), this);
     m_px->setObjectName(QStringLiteral("Px"));
-    const char* entradas[] = {"Enviar para a Frente", "Enviar Para Tráz", "Eliminar"};
-    for (int i = 0; i < 3; ++i)
-        m_px->addAction(QString::fromUtf8(entradas[i]))->setObjectName(QStringLiteral("Pxs%1").arg(i));
+    for (int i = 0; i < int(std::size(EntradasPx)); ++i)
+        m_px->addAction(QString::fromUtf8(EntradasPx[i].legenda))->setObjectName(QStringLiteral("Pxs%1").arg(i));
 
     m_medidor = std::make_unique<FontMetricsMeasurer>(this, ScaleMode::Centimetres);
     m_modelo.setMedidor(m_medidor.get());
@@ -407,9 +415,9 @@ void CabDesigner::ligar()
     clique("Botao5", [this] { verTeste(); });
     clique("Botao1", [this] { voltar(); });
     const QList<QAction*> accoes = m_px->actions();
-    connect(accoes[0], &QAction::triggered, this, depois([this] { m_modelo.EnviarFrente(); }));
-    connect(accoes[1], &QAction::triggered, this, depois([this] { m_modelo.EnviarTras(); }));
-    connect(accoes[2], &QAction::triggered, this, depois([this] { m_modelo.Eliminar(); }));
+    for (int i = 0; i < int(std::size(EntradasPx)); ++i)
+        connect(accoes[i], &QAction::triggered, this,
+                depois([this, accao = EntradasPx[i].accao] { (m_modelo.*accao)(); }));
     connect(m_grid1, &MSFlexGrid::RowColChange, this, depois([this] {
         const int linha = m_grid1->Row() - 1;
         if (linha >= 0 && linha < m_modelo.lista().size())
