@@ -390,26 +390,9 @@ QWidget* Soc814::controlo(const QString& nome, int indice) const { return Contro
 
 Txt* Soc814::caixa(const QString& nome) const { return Controlo<Txt>(*this, nome); }
 
-QString Soc814::texto(const QString& nome) const
-{
-    QWidget* c = controlo(nome);
-    if (auto* t = qobject_cast<Txt*>(c))
-        return t->Texto();
-    if (auto* cb = qobject_cast<QComboBox*>(c))
-        return cb->currentText();
-    if (auto* l = qobject_cast<CaptionBase*>(c))
-        return l->Caption();
-    return {};
-}
+QString Soc814::texto(const QString& nome) const { return TextoMostrado(controlo(nome)); }
 
-void Soc814::legenda(const QString& nome, const QString& t)
-{
-    QWidget* c = controlo(nome);
-    if (auto* l = qobject_cast<CaptionBase*>(c))
-        l->writeCaption(t);
-    else if (auto* x = qobject_cast<Txt*>(c))
-        x->writeTexto(t);
-}
+void Soc814::legenda(const QString& nome, const QString& t) { EscreverMostrado(controlo(nome), t); }
 
 void Soc814::abrir()
 {

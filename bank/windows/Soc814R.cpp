@@ -355,26 +355,9 @@ QWidget* Soc814R::controlo(const QString& nome, int indice) const { return Contr
 
 Txt* Soc814R::caixa(const QString& nome) const { return Controlo<Txt>(*this, nome); }
 
-QString Soc814R::texto(const QString& nome) const
-{
-    QWidget* c = controlo(nome);
-    if (auto* t = qobject_cast<Txt*>(c))
-        return t->Texto();
-    if (auto* cb = qobject_cast<QComboBox*>(c))
-        return cb->currentText();
-    if (auto* l = qobject_cast<CaptionBase*>(c))
-        return l->Caption();
-    return {};
-}
+QString Soc814R::texto(const QString& nome) const { return TextoMostrado(controlo(nome)); }
 
-void Soc814R::legenda(const QString& nome, const QString& t)
-{
-    QWidget* c = controlo(nome);
-    if (auto* l = qobject_cast<CaptionBase*>(c))
-        l->writeCaption(t);
-    else if (auto* x = qobject_cast<Txt*>(c))
-        x->writeTexto(t);
-}
+void Soc814R::legenda(const QString& nome, const QString& t) { EscreverMostrado(controlo(nome), t); }
 
 void Soc814R::importar()
 {

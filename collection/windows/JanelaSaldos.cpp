@@ -282,15 +282,7 @@ QWidget* JanelaSaldos::controlo(const QString& nome, int indice) const { return 
 
 void JanelaSaldos::legenda(const QString& nome, const QString& texto, int indice)
 {
-    QWidget* c = controlo(nome, indice);
-    if (auto* l = qobject_cast<CaptionBase*>(c))
-        l->writeCaption(texto);
-    else if (auto* t = qobject_cast<Txt*>(c))
-        t->writeTexto(texto);
-    else if (auto* q = qobject_cast<QLabel*>(c))
-        q->setText(texto);
-    else if (c)
-        c->setProperty("Caption", texto);
+    EscreverMostrado(controlo(nome, indice), texto);
 }
 
 int JanelaSaldos::primeiraLinha() const { return m_tipo == Tipo::Balancete ? 2 : 1; }

@@ -4,6 +4,7 @@
 #include "OCX/frame/ControlBase.h"
 #include "communication/model/Eventos.h"
 #include "communication/model/ListasImpressas.h"
+#include "communication/windows/Aparencia.h"
 #include "core/effects/Sombras.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/GridRules.h"
@@ -43,61 +44,13 @@
 namespace {
 
 constexpr double Largura = 12000, Altura = 9000;
-constexpr quint32 Fundo = 0xECF1F6, Escuro = 0x5C3A1B, Branco = 0xFFFFFF;
+using namespace Aparencia;
 const QString TituloLista = QStringLiteral("Relação de Sócios Presentes");
 const QString TituloEscolha = QStringLiteral("Indique o Evento a Verificar Presenças");
 const QString NaoEncontrado = QStringLiteral("Nº de Sócio Não encontrado ou já removido da selecção...");
 const QString PromptNome = QStringLiteral("Indique o Sócio a adicionar à Selecção");
 const QString PromptMorada = QStringLiteral("Indique o Sócio a adicionar à selecção");
 const char* const Caixas[] = {"Nsoc", "Nome", "Txt2", "Txt4", "Txt5", "Txt6", "Txt7", "Txt8"};
-
-QFont fonte(int tamanho, bool negrito = false)
-{
-    QFont f(QStringLiteral("Liberation Sans"), tamanho);
-    f.setBold(negrito);
-    return f;
-}
-
-PropertyBag botao(const QString& legenda)
-{
-    return {{"BackColor", 0xE7DFC2u},     {"ForeColor", Escuro}, {"CorFoco", 0xF0D8A8u},
-            {"ForeColorFoco", 0x000000u}, {"Caption", legenda},  {"Font", fonte(8, true)}};
-}
-
-PropertyBag painel(quint32 fundo, const QString& legenda = {}, quint32 texto = 0, int tamanho = 9, bool visivel = true)
-{
-    PropertyBag b = {{"LinInfDirCor", Escuro}, {"LinSupEsqCor", 0xF4ECE0u},   {"BackColor", fundo},
-                     {"ForeColor", texto},     {"Caption", legenda},          {"BorderSize", qint16(2)},
-                     {"Alignment", 2},         {"Font", fonte(tamanho, true)}};
-    if (!visivel)
-        b.add(QStringLiteral("Visible"), false);
-    return b;
-}
-
-PropertyBag rotulo(const QString& legenda) { return {{"Caption", legenda}, {"Font", fonte(8, true)}}; }
-
-PropertyBag caixa(const QString& texto = {}, bool numero = false, bool centrada = false)
-{
-    PropertyBag b = {{"LinInfDirCor", 0xFFFFFFu},
-                     {"LinSupEsqCor", 0x808080u},
-                     {"BackColor", 0xFFFFFFu},
-                     {"CorFoco", 0xC0FFFFu},
-                     {"CorEnabled", 0xE0E0E0u},
-                     {"ForeColor", 0x000000u},
-                     {"ForeColorFoco", 0x000000u},
-                     {"SoNumero", numero},
-                     {"Texto", texto},
-                     {"Font", fonte(9)}};
-    if (centrada)
-        b.add(QStringLiteral("Alinhamento"), 2);
-    return b;
-}
-
-PropertyBag faixa()
-{
-    const QImage imagem = soc::instance() ? soc::instance()->Image4() : SocPictures::faixa();
-    return {{"Stretch", true}, {"Picture", QPixmap::fromImage(imagem)}};
-}
 
 QList<ControlDesenho> tabela()
 {

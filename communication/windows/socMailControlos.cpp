@@ -1,5 +1,6 @@
 // The controls of "Enviar E-mail aos Sócios", as a table.
 #include "communication/model/CorpoEmail.h"
+#include "communication/windows/Aparencia.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/DesignLayout.h"
 #include "core/windows/resources/SocPictures.h"
@@ -10,27 +11,7 @@
 
 namespace {
 
-constexpr quint32 Fundo = 0xECF1F6, Escuro = 0x5C3A1B, Branco = 0xFFFFFF;
-
-QFont fonte(int tamanho, bool negrito = false)
-{
-    QFont f(QStringLiteral("Liberation Sans"), tamanho);
-    f.setBold(negrito);
-    return f;
-}
-
-PropertyBag botao(const QString& legenda)
-{
-    return {{"BackColor", 0xE7DFC2u},     {"ForeColor", Escuro}, {"CorFoco", 0xF0D8A8u},
-            {"ForeColorFoco", 0x000000u}, {"Caption", legenda},  {"Font", fonte(8, true)}};
-}
-
-PropertyBag painel(quint32 fundo, const QString& legenda = {}, quint32 texto = 0, int tamanho = 9)
-{
-    return {{"LinInfDirCor", Escuro}, {"LinSupEsqCor", 0xF4ECE0u},   {"BackColor", fundo},
-            {"ForeColor", texto},     {"Caption", legenda},          {"BorderSize", qint16(2)},
-            {"Alignment", 2},         {"Font", fonte(tamanho, true)}};
-}
+using namespace Aparencia;
 
 PropertyBag escondido(PropertyBag bag)
 {
@@ -50,32 +31,10 @@ PropertyBag faixaEsquerda(const QString& legenda)
     return b;
 }
 
-PropertyBag rotulo(const QString& legenda) { return {{"Caption", legenda}, {"Font", fonte(8, true)}}; }
-
-PropertyBag caixa(const QString& texto = {}, bool numero = false)
-{
-    return {{"LinInfDirCor", 0xFFFFFFu},
-            {"LinSupEsqCor", 0x808080u},
-            {"BackColor", 0xFFFFFFu},
-            {"CorFoco", 0xC0FFFFu},
-            {"CorEnabled", 0xE0E0E0u},
-            {"ForeColor", 0x000000u},
-            {"ForeColorFoco", 0x000000u},
-            {"SoNumero", numero},
-            {"Texto", texto},
-            {"Font", fonte(9)}};
-}
-
 // A check box; its tip is set by the window.
 PropertyBag marca(const QString& legenda, bool premida, const QString& = {})
 {
     return {{"Caption", legenda}, {"Font", fonte(8, true)}, {"Pressed", premida}, {"Backcolor", Fundo}};
-}
-
-PropertyBag faixa()
-{
-    const QImage imagem = soc::instance() ? soc::instance()->Image4() : SocPictures::faixa();
-    return {{"Stretch", true}, {"Picture", QPixmap::fromImage(imagem)}};
 }
 
 const char* const Ferramentas[16] = {"N", "I",   "S",    "≡◂", "≡", "▸≡", "1.", "•",

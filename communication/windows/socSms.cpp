@@ -9,6 +9,7 @@
 #include "communication/model/ListasImpressas.h"
 #include "communication/model/NumerosSms.h"
 #include "communication/model/SeleccaoSms.h"
+#include "communication/windows/Aparencia.h"
 #include "core/effects/Sombras.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/GridRules.h"
@@ -58,7 +59,7 @@
 namespace {
 
 constexpr double Largura = 12000, Altura = 9000;
-constexpr quint32 Fundo = 0xECF1F6, Escuro = 0x5C3A1B, Branco = 0xFFFFFF;
+using namespace Aparencia;
 const QString Valido = QStringLiteral("✔");
 const QString Invalido = QStringLiteral("✖");
 const QString Enviado = QStringLiteral("Enviado");
@@ -66,54 +67,6 @@ const QString SemCofre =
     QStringLiteral("A palavra-passe não foi guardada: este computador não tem um cofre de chaves disponível.\n"
                    "Indique-a na caixa \"Password\" sempre que enviar mensagens.");
 const QString PromptManual = QStringLiteral("Indique o Sócio a Quem enviar Sms");
-
-QFont fonte(int tamanho, bool negrito = false)
-{
-    QFont f(QStringLiteral("Liberation Sans"), tamanho);
-    f.setBold(negrito);
-    return f;
-}
-
-PropertyBag botao(const QString& legenda)
-{
-    return {{"BackColor", 0xE7DFC2u},     {"ForeColor", Escuro}, {"CorFoco", 0xF0D8A8u},
-            {"ForeColorFoco", 0x000000u}, {"Caption", legenda},  {"Font", fonte(8, true)}};
-}
-
-PropertyBag painel(quint32 fundo, const QString& legenda = {}, quint32 texto = 0, int tamanho = 9, bool visivel = true)
-{
-    PropertyBag b = {{"LinInfDirCor", Escuro}, {"LinSupEsqCor", 0xF4ECE0u},   {"BackColor", fundo},
-                     {"ForeColor", texto},     {"Caption", legenda},          {"BorderSize", qint16(2)},
-                     {"Alignment", 2},         {"Font", fonte(tamanho, true)}};
-    if (!visivel)
-        b.add(QStringLiteral("Visible"), false);
-    return b;
-}
-
-PropertyBag rotulo(const QString& legenda) { return {{"Caption", legenda}, {"Font", fonte(8, true)}}; }
-
-PropertyBag caixa(const QString& texto = {}, bool numero = false, bool centrada = false)
-{
-    PropertyBag b = {{"LinInfDirCor", 0xFFFFFFu},
-                     {"LinSupEsqCor", 0x808080u},
-                     {"BackColor", 0xFFFFFFu},
-                     {"CorFoco", 0xC0FFFFu},
-                     {"CorEnabled", 0xE0E0E0u},
-                     {"ForeColor", 0x000000u},
-                     {"ForeColorFoco", 0x000000u},
-                     {"SoNumero", numero},
-                     {"Texto", texto},
-                     {"Font", fonte(9)}};
-    if (centrada)
-        b.add(QStringLiteral("Alinhamento"), 2);
-    return b;
-}
-
-PropertyBag faixa()
-{
-    const QImage imagem = soc::instance() ? soc::instance()->Image4() : SocPictures::faixa();
-    return {{"Stretch", true}, {"Picture", QPixmap::fromImage(imagem)}};
-}
 
 QList<ControlDesenho> tabela(const socSms::Variante& v)
 {

@@ -1,5 +1,6 @@
 #include "core/windows/ControlTable.h"
 
+#include "OCX/Quilla/TextBox.h"
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
 #include "OCX/frame/ControlRegistry.h"
@@ -165,6 +166,31 @@ QWidget* Controlo(const QWidget& janela, const QString& nome, int indice)
             return w;
     }
     return nullptr;
+}
+
+QString TextoMostrado(const QWidget* c)
+{
+    if (auto* t = qobject_cast<const TextBox*>(c))
+        return t->Texto();
+    if (auto* cb = qobject_cast<const QComboBox*>(c))
+        return cb->currentText();
+    if (auto* l = qobject_cast<const CaptionBase*>(c))
+        return l->Caption();
+    if (auto* l = qobject_cast<const QLabel*>(c))
+        return l->text();
+    return c ? c->property("Caption").toString() : QString();
+}
+
+void EscreverMostrado(QWidget* c, const QString& texto)
+{
+    if (auto* l = qobject_cast<CaptionBase*>(c))
+        l->writeCaption(texto);
+    else if (auto* t = qobject_cast<TextBox*>(c))
+        t->writeTexto(texto);
+    else if (auto* q = qobject_cast<QLabel*>(c))
+        q->setText(texto);
+    else if (c)
+        c->setProperty("Caption", texto);
 }
 
 QMetaObject::Connection AoClicar(QWidget* controlo, const QObject* contexto, std::function<void()> accao)

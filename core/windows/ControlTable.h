@@ -47,6 +47,13 @@ template <class T> T* Controlo(const QWidget& janela, const QString& nome, int i
     return qobject_cast<T*>(Controlo(janela, nome, indice));
 }
 
+// What the user reads on a control: a text box's text, a list's current item,
+// a caption, a label's text, or else its Caption property; empty for none.
+QString TextoMostrado(const QWidget* controlo);
+// Writes what the user reads on it: a caption, a text box's text, a label's
+// text, or else its Caption property.
+void EscreverMostrado(QWidget* controlo, const QString& texto);
+
 // Runs `accao` on the Click of a custom control, whichever family raises it
 // (the push buttons, or the labels and the check box). A control that raises
 // no Click is a programming fault (std::logic_error), never a silent no-op.

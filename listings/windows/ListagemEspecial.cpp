@@ -499,32 +499,9 @@ ListagemEspecial::~ListagemEspecial()
 
 QWidget* ListagemEspecial::controlo(const QString& nome, int indice) const { return Controlo(*this, nome, indice); }
 
-QString ListagemEspecial::texto(const QString& nome) const
-{
-    QWidget* c = controlo(nome);
-    if (auto* t = qobject_cast<Txt*>(c))
-        return t->Texto();
-    if (auto* cb = qobject_cast<QComboBox*>(c))
-        return cb->currentText();
-    if (auto* l = qobject_cast<CaptionBase*>(c))
-        return l->Caption();
-    if (auto* l = qobject_cast<QLabel*>(c))
-        return l->text();
-    return c ? c->property("Caption").toString() : QString();
-}
+QString ListagemEspecial::texto(const QString& nome) const { return TextoMostrado(controlo(nome)); }
 
-void ListagemEspecial::escrever(const QString& nome, const QString& valor)
-{
-    QWidget* c = controlo(nome);
-    if (auto* l = qobject_cast<CaptionBase*>(c))
-        l->writeCaption(valor);
-    else if (auto* t = qobject_cast<Txt*>(c))
-        t->writeTexto(valor);
-    else if (auto* q = qobject_cast<QLabel*>(c))
-        q->setText(valor);
-    else if (c)
-        c->setProperty("Caption", valor);
-}
+void ListagemEspecial::escrever(const QString& nome, const QString& valor) { EscreverMostrado(controlo(nome), valor); }
 
 QString ListagemEspecial::painelConsulta() const
 {

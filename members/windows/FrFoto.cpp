@@ -236,22 +236,9 @@ void FrFoto::Registar(WindowRegistry& registry)
     registry.add(Nome, [] { return new FrFoto; });
 }
 
-QString FrFoto::legenda(const QString& nome) const
-{
-    QWidget* c = Controlo(*this, nome);
-    if (auto* t = qobject_cast<Txt*>(c))
-        return t->Texto();
-    return c ? c->property("Caption").toString() : QString();
-}
+QString FrFoto::legenda(const QString& nome) const { return TextoMostrado(Controlo(*this, nome)); }
 
-void FrFoto::setLegenda(const QString& nome, const QString& texto)
-{
-    QWidget* c = Controlo(*this, nome);
-    if (auto* t = qobject_cast<Txt*>(c))
-        t->writeTexto(texto);
-    else if (auto* l = qobject_cast<CaptionBase*>(c))
-        l->writeCaption(texto);
-}
+void FrFoto::setLegenda(const QString& nome, const QString& texto) { EscreverMostrado(Controlo(*this, nome), texto); }
 
 QComboBox* FrFoto::lista(int n) const { return Controlo<QComboBox>(*this, QStringLiteral("Combo%1").arg(n)); }
 

@@ -199,22 +199,9 @@ void FrFoto2::Registar(WindowRegistry& registry)
     registry.add(Nome, [] { return new FrFoto2; });
 }
 
-QString FrFoto2::legenda(const QString& nome) const
-{
-    QWidget* c = Controlo(*this, nome);
-    if (auto* t = qobject_cast<Txt*>(c))
-        return t->Texto();
-    return c ? c->property("Caption").toString() : QString();
-}
+QString FrFoto2::legenda(const QString& nome) const { return TextoMostrado(Controlo(*this, nome)); }
 
-void FrFoto2::setLegenda(const QString& nome, const QString& texto)
-{
-    QWidget* c = Controlo(*this, nome);
-    if (auto* t = qobject_cast<Txt*>(c))
-        t->writeTexto(texto);
-    else if (auto* l = qobject_cast<CaptionBase*>(c))
-        l->writeCaption(texto);
-}
+void FrFoto2::setLegenda(const QString& nome, const QString& texto) { EscreverMostrado(Controlo(*this, nome), texto); }
 
 int FrFoto2::opcao() const
 {

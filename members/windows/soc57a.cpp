@@ -238,26 +238,9 @@ void soc57a::Registar(WindowRegistry& registry)
     registry.add(Nome, [] { return new soc57a; });
 }
 
-QString soc57a::legenda(const QString& nome) const
-{
-    QWidget* c = Controlo(*this, nome);
-    if (auto* t = qobject_cast<Txt*>(c))
-        return t->Texto();
-    return c ? c->property("Caption").toString() : QString();
-}
+QString soc57a::legenda(const QString& nome) const { return TextoMostrado(Controlo(*this, nome)); }
 
-void soc57a::setLegenda(const QString& nome, const QString& texto)
-{
-    QWidget* c = Controlo(*this, nome);
-    if (auto* l = qobject_cast<CaptionBase*>(c))
-        l->writeCaption(texto);
-    else if (auto* t = qobject_cast<Txt*>(c))
-        t->writeTexto(texto);
-    else if (auto* q = qobject_cast<QLabel*>(c))
-        q->setText(texto);
-    else if (c)
-        c->setProperty("Caption", texto);
-}
+void soc57a::setLegenda(const QString& nome, const QString& texto) { EscreverMostrado(Controlo(*this, nome), texto); }
 
 void soc57a::ligar(const QString& nome, bool ligado)
 {
