@@ -4,6 +4,7 @@
 #include "OCX/frame/ControlBase.h"
 #include "communication/model/CriteriosCircular.h"
 #include "communication/model/PalavrasChave.h"
+#include "communication/windows/Aparencia.h"
 #include "core/effects/Sombras.h"
 #include "core/help/Ajudas.h"
 #include "core/progress/SeeEspera.h"
@@ -25,26 +26,7 @@
 namespace {
 
 constexpr double Largura = 12000, Altura = 9000;
-constexpr quint32 Fundo = 0xECF1F6, Escuro = 0x5C3A1B, Branco = 0xFFFFFF;
-
-QFont fonte(int tamanho, bool negrito = false)
-{
-    QFont f(QStringLiteral("Liberation Sans"), tamanho);
-    f.setBold(negrito);
-    return f;
-}
-
-PropertyBag botao(const QString& legenda)
-{
-    return {{"BackColor", 0xE7DFC2u}, {"ForeColor", Escuro}, {"CorFoco", 0xF0D8A8u},
-            {"ForeColorFoco", 0x000000u}, {"Caption", legenda}, {"Font", fonte(8, true)}};
-}
-
-PropertyBag painel(quint32 fundo, const QString& legenda = {}, quint32 texto = 0, int tamanho = 9)
-{
-    return {{"LinInfDirCor", Escuro}, {"LinSupEsqCor", 0xF4ECE0u}, {"BackColor", fundo}, {"ForeColor", texto},
-            {"Caption", legenda},     {"BorderSize", qint16(2)},   {"Alignment", 2},    {"Font", fonte(tamanho, true)}};
-}
+using namespace Aparencia;
 
 // The bag with one value set (a bag keeps the first value of a key).
 PropertyBag com(const PropertyBag& bag, const QString& chave, const QVariant& valor)
@@ -59,28 +41,12 @@ PropertyBag com(const PropertyBag& bag, const QString& chave, const QVariant& va
 
 PropertyBag escondido(const PropertyBag& bag) { return com(bag, QStringLiteral("Visible"), false); }
 
-PropertyBag rotulo(const QString& legenda) { return {{"Caption", legenda}, {"Font", fonte(8, true)}}; }
-
-PropertyBag caixa(const QString& texto = {}, bool numero = false)
-{
-    return {{"LinInfDirCor", 0xFFFFFFu}, {"LinSupEsqCor", 0x808080u}, {"BackColor", 0xFFFFFFu},
-            {"CorFoco", 0xC0FFFFu},      {"CorEnabled", 0xE0E0E0u},   {"ForeColor", 0x000000u},
-            {"ForeColorFoco", 0x000000u}, {"SoNumero", numero},       {"Texto", texto},
-            {"Font", fonte(9)}};
-}
-
 PropertyBag caixaValor(const QString& texto)
 {
     PropertyBag b = caixa(texto, true);
     b.add(QStringLiteral("ValNum"), true);
     b.add(QStringLiteral("FormatarNum"), QStringLiteral("###,##0.00"));
     return b;
-}
-
-PropertyBag faixa()
-{
-    const QImage imagem = soc::instance() ? soc::instance()->Image4() : SocPictures::faixa();
-    return {{"Stretch", true}, {"Picture", QPixmap::fromImage(imagem)}};
 }
 
 // The captions of the tool images, whose pictures are ours to choose.
