@@ -14,6 +14,7 @@
 #include "bank/model/SeleccaoDebitos.h"
 #include "bank/model/ValorInicial.h"
 #include "bank/model/nibS.h"
+#include "bank/windows/ImpressaoListaBanco.h"
 #include "core/dates/DataDiasFunc.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
@@ -691,32 +692,12 @@ void Soc814::imprimir()
     o.italico = hiddenLabel(QStringLiteral("tItalic"))->caption() == Verdadeiro;
     o.cores = CoresListagem::Ler();
 
-    QString spool;
-    int paginas = 0;
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        paginas = ListaDebitos::Compor(m_linhas, o, spool);
-        ImpreCxTxt::closeSpool();
-    } catch (const VbError& e) {
-        // Nothing half-written is shown or printed.
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, QStringLiteral("Não foi possível preparar a listagem: ") +
-                                   ErrosNomes::NomeErro(qint16(e.number), e.description));
-        return;
-    }
-    currentPrinter().setPageOrientation(QPageLayout::Landscape);
-    if (hiddenLabel(QStringLiteral("Label26"))->caption() == u"0") {
-        if (auto* previsao = qobject_cast<VaCrv*>(WindowRegistry::instance().load(QStringLiteral("VaCrv"))))
-            previsao->Portrait()->setCaption(QStringLiteral("1"));
-        VaCrv::Mostrar(spool, paginas, ListaDebitos::TituloPrevisao);
-    } else {
-        ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
+    const bool previsao = hiddenLabel(QStringLiteral("Label26"))->caption() == u"0";
+    if (ImpressaoListaBanco::Imprimir(
+            this, [&](const QString& spool) { return ListaDebitos::Compor(m_linhas, o, spool); },
+            {QPageLayout::Landscape, previsao, QStringLiteral("1"), ListaDebitos::TituloPrevisao}) &&
+        !previsao)
         EsconderPainel(*m_sb1, *m_frame1);
-    }
 }
 
 void Soc814::voltar()

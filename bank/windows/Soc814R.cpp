@@ -8,6 +8,7 @@
 #include "bank/model/IconesDebito.h"
 #include "bank/model/LancamentoRetorno.h"
 #include "bank/model/ListaRetorno.h"
+#include "bank/windows/ImpressaoListaBanco.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
@@ -588,29 +589,10 @@ void Soc814R::imprimir()
     o.negrito = hiddenLabel(QStringLiteral("tBold"))->caption() == Verdadeiro;
     o.italico = hiddenLabel(QStringLiteral("tItalic"))->caption() == Verdadeiro;
     o.cores = CoresListagem::Ler();
-    QString spool;
-    int paginas = 0;
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        paginas = ListaRetorno::Compor(m_linhas, o, spool);
-        ImpreCxTxt::closeSpool();
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, QStringLiteral("Não foi possível preparar a listagem: ") +
-                                   ErrosNomes::NomeErro(qint16(e.number), e.description));
-        return;
-    }
-    currentPrinter().setPageOrientation(QPageLayout::Portrait);
-    if (hiddenLabel(QStringLiteral("Label30"))->caption() == u"0") {
-        if (auto* previsao = qobject_cast<VaCrv*>(WindowRegistry::instance().load(QStringLiteral("VaCrv"))))
-            previsao->Portrait()->setCaption(QStringLiteral("0"));
-        VaCrv::Mostrar(spool, paginas, ListaRetorno::TituloPrevisao);
-    } else {
-        ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
+    const bool previsao = hiddenLabel(QStringLiteral("Label30"))->caption() == u"0";
+    if (ImpressaoListaBanco::Imprimir(
+            this, [&](const QString& spool) { return ListaRetorno::Compor(m_linhas, o, spool); },
+            {QPageLayout::Portrait, previsao, QStringLiteral("0"), ListaRetorno::TituloPrevisao}) &&
+        !previsao)
         EsconderPainel(*m_sb1, *m_frImp);
-    }
 }
