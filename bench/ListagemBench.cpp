@@ -84,13 +84,13 @@ static void BM_Soc313_QueryGridPrint(benchmark::State& state)
         ConsultaSocios::Resultado r = ConsultaSocios::Consultar(admissao(), todas);
         GridModel grelha;
         grelha.setCols(12);
-        grelha.setRows(int(r.linhas.size()) + 1);
-        for (size_t i = 0; i < r.linhas.size(); ++i) {
-            grelha.setRowTexts(int(i) + 1, r.linhas[i]);
-            if (r.marcadas[i])
+        grelha.setRows(1);
+        const int n = r.linhas.rows();
+        grelha.replaceRowsFrom(1, std::move(r.linhas));
+        for (int i = 0; i < n; ++i)
+            if (r.marcadas[size_t(i)])
                 for (const int c : admissao().colunasMarcadas)
-                    grelha.setForeColour(int(i) + 1, c, 255);
-        }
+                    grelha.setForeColour(i + 1, c, 255);
         r = {};
         const GridRules::CellText texto = [&](int l, int c) { return grelha.text(l, c); };
         const QString spool = QDir::current().filePath(QStringLiteral("CRVbench.tmp"));
@@ -111,7 +111,7 @@ static void BM_Soc313_Query(benchmark::State& state)
     folder();
     const ConsultaSocios::Valores todas{{QStringLiteral("Option3"), QStringLiteral("True")}};
     for (auto _ : state)
-        benchmark::DoNotOptimize(ConsultaSocios::Consultar(admissao(), todas).linhas.size());
+        benchmark::DoNotOptimize(ConsultaSocios::Consultar(admissao(), todas).linhas.rows());
 }
 
 static void BM_Soc313_Print(benchmark::State& state)
@@ -120,12 +120,12 @@ static void BM_Soc313_Print(benchmark::State& state)
     const ConsultaSocios::Valores todas{{QStringLiteral("Option3"), QStringLiteral("True")},
                                         {QStringLiteral("Assinala"), QStringLiteral("SIM")}};
     const ConsultaSocios::Resultado r = ConsultaSocios::Consultar(admissao(), todas);
-    const GridRules::CellText texto = [&](int l, int c) { return r.linhas[size_t(l) - 1][c]; };
+    const GridRules::CellText texto = [&](int l, int c) { return r.linhas.text(l - 1, c); };
     const QString spool = QDir::current().filePath(QStringLiteral("CRVbench.tmp"));
     for (auto _ : state) {
         QFile::remove(spool);
         benchmark::DoNotOptimize(
-            ImpressaoListagem::Compor(admissao().folha(todas, texto), int(r.linhas.size()), texto, spool));
+            ImpressaoListagem::Compor(admissao().folha(todas, texto), r.linhas.rows(), texto, spool));
         ImpreCxTxt::closeSpool();
     }
     QFile::remove(spool);

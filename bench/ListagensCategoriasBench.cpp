@@ -151,8 +151,12 @@ static void BM_Soc3192_Consultar(benchmark::State& state)
     folder();
     qint64 linhas = 0;
     for (auto _ : state) {
-        const ConsultaSocios::Resultado r = ConsultaSocios::Consultar(idades(), todas());
-        linhas = encher(r.linhas, 10) - 1;
+        ConsultaSocios::Resultado r = ConsultaSocios::Consultar(idades(), todas());
+        GridModel grelha;
+        grelha.setCols(10);
+        grelha.setRows(1);
+        grelha.replaceRowsFrom(1, std::move(r.linhas));
+        linhas = grelha.rows() - 1;
     }
     state.counters["rows"] = double(linhas);
 }
@@ -160,7 +164,14 @@ static void BM_Soc3192_Consultar(benchmark::State& state)
 static void BM_Soc3192_ConsultarPartes(benchmark::State& state)
 {
     folder();
-    const std::vector<QStringList> prontas = ConsultaSocios::Consultar(idades(), todas()).linhas;
+    const ConsultaSocios::Resultado r = ConsultaSocios::Consultar(idades(), todas());
+    std::vector<QStringList> prontas;
+    for (int i = 0; i < r.linhas.rows(); ++i) {
+        QStringList linha;
+        for (int c = 0; c < r.linhas.cols(); ++c)
+            linha << r.linhas.text(i, c);
+        prontas.push_back(linha);
+    }
     for (auto _ : state) {
         const RecordFile f(FichaSocio::fileName, FichaSocio::length);
         qint64 n = 0;

@@ -1,6 +1,7 @@
 #include "collection/model/Balancete.h"
 
 #include "collection/model/SaldosSocios.h"
+#include "core/grid/GridRules.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/ConsultaSocios.h"
@@ -32,25 +33,28 @@ template <class Linha> Resultado percorrer(const Filtro& f, const Progresso& pro
         SaldosSocios::Acumular(f.corte, comAno ? f.ano : 0, codigos, [&](qint64 contados, qint64 registos) {
             return !progresso || progresso(0, contados, registos + 1);
         });
-    ConsultaSocios::Resultado linhas;
     SaldosSocios::PercorrerSocios(codigos, [&](const SaldosSocios::Socio& s, qint64 registos) {
         if (std::optional<QStringList> l = linha(s, t, r))
-            linhas.linhas.push_back(std::move(*l));
+            r.linhas.push_back(std::move(*l));
         if (progresso && !progresso(1, s.codigo, registos)) {
             r.parado = true;
             return false;
         }
         return true;
     });
-    return {std::move(linhas.linhas), r.totalDebitos, r.totalCreditos, r.parado};
+    return r;
 }
 
 void ordenar(Resultado& r, int ultima)
 {
-    ConsultaSocios::Resultado o;
-    o.linhas = std::move(r.linhas);
-    ConsultaSocios::Ordenar(o, 0, ultima);
-    r.linhas = std::move(o.linhas);
+    const std::vector<int> ordem =
+        GridRules::sortOrder(0, int(r.linhas.size()) - 1, 0, ultima, GridRules::SortGenericAscending,
+                             [&](int linha, int coluna) { return r.linhas[size_t(linha)].value(coluna); });
+    std::vector<QStringList> linhas;
+    linhas.reserve(ordem.size());
+    for (const int i : ordem)
+        linhas.push_back(std::move(r.linhas[size_t(i)]));
+    r.linhas = std::move(linhas);
 }
 
 bool dentro(double v, double de, double ate) { return v >= de && v <= ate; }

@@ -4,6 +4,7 @@
 #include "platform/ui/Twips.h"
 
 #include <algorithm>
+#include <array>
 
 namespace GridRules {
 
@@ -30,7 +31,19 @@ struct Key {
     std::optional<double> number;
     QString text;
     QString folded;  // compared first where case does not count
+    // The compared text's first twelve code units, packed so that comparing
+    // two of them orders as comparing the texts does, up to a tie: most
+    // comparisons (dates "yyyy-mm-dd" among them) never read the texts.
+    std::array<quint64, 3> prefix{};
 };
+
+void packPrefix(Key& k, const QString& compared)
+{
+    for (qsizetype i = 0; i < 12; ++i) {
+        quint64& part = k.prefix[size_t(i / 4)];
+        part = part << 16 | (i < compared.size() ? compared[i].unicode() : 0u);
+    }
+}
 
 Key keyOf(const QString& text, SortKind kind)
 {
@@ -41,16 +54,33 @@ Key keyOf(const QString& text, SortKind kind)
         if (!k.number) {
             k.folded = text.toCaseFolded();
             k.text = text;
+            packPrefix(k, k.folded);
         }
         break;
     case SortKind::Numeric: k.number = Regional::parseNumber(text).value_or(0); break;
-    case SortKind::NoCase: k.folded = text.toCaseFolded(); break;
-    case SortKind::Text: k.text = text; break;
+    case SortKind::NoCase:
+        k.folded = text.toCaseFolded();
+        packPrefix(k, k.folded);
+        break;
+    case SortKind::Text:
+        k.text = text;
+        packPrefix(k, k.text);
+        break;
     }
     return k;
 }
 
 int compareNumbers(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// Texts equal in their first twelve code units differ only beyond them.
+int comparePrefixed(const Key& a, const Key& b, const QString& ta, const QString& tb)
+{
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix ? -1 : 1;
+    if (ta.size() <= 12 && ta.size() == tb.size())
+        return 0;
+    return ta.compare(tb);
+}
 
 int compareKeys(const Key& a, const Key& b, SortKind kind)
 {
@@ -60,12 +90,12 @@ int compareKeys(const Key& a, const Key& b, SortKind kind)
             return compareNumbers(*a.number, *b.number);
         if (a.number || b.number)
             return a.number ? -1 : 1;
-        if (const int c = a.folded.compare(b.folded))
+        if (const int c = comparePrefixed(a, b, a.folded, b.folded))
             return c;
         return a.text.compare(b.text);
     case SortKind::Numeric: return compareNumbers(*a.number, *b.number);
-    case SortKind::NoCase: return a.folded.compare(b.folded);
-    case SortKind::Text: return a.text.compare(b.text);
+    case SortKind::NoCase: return comparePrefixed(a, b, a.folded, b.folded);
+    case SortKind::Text: return comparePrefixed(a, b, a.text, b.text);
     }
     return 0;
 }
@@ -90,24 +120,42 @@ std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol,
     const int sign = descending(method) ? -1 : 1;
     const int n = lastRow - firstRow + 1;
     const int width = lastCol - firstCol + 1;
-    std::vector<Key> keys(static_cast<size_t>(n) * width);
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < width; ++c)
-            keys[static_cast<size_t>(r) * width + c] = keyOf(text(firstRow + r, firstCol + c), kind);
-    std::vector<int> idx(n);
+    order.resize(size_t(n));
     for (int i = 0; i < n; ++i)
-        idx[i] = i;
-    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
-        for (int c = 0; c < width; ++c) {
-            const int cmp = compareKeys(keys[size_t(a) * width + c], keys[size_t(b) * width + c], kind);
-            if (cmp)
-                return sign * cmp < 0;
+        order[size_t(i)] = i;
+    // Column by column: the rows sorted on the first column, then each run of
+    // rows equal on it sorted on the next, and so on. A cell's key is worked
+    // out only when its row ties on every column before it, so sorting 100,000
+    // rows on ten columns reads few cells beyond the first two.
+    std::vector<Key> keys(static_cast<size_t>(n));
+    struct Run {
+        int begin, end, col;
+    };
+    std::vector<Run> runs{{0, n, 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        if (run.end - run.begin < 2 || run.col >= width)
+            continue;
+        for (int i = run.begin; i < run.end; ++i) {
+            const int row = order[size_t(i)];
+            keys[size_t(row)] = keyOf(text(firstRow + row, firstCol + run.col), kind);
         }
-        return false;
-    });
-    for (int& i : idx)
+        const auto cmp = [&](int a, int b) { return compareKeys(keys[size_t(a)], keys[size_t(b)], kind); };
+        std::stable_sort(order.begin() + run.begin, order.begin() + run.end,
+                         [&](int a, int b) { return sign * cmp(a, b) < 0; });
+        for (int i = run.begin; i < run.end;) {
+            int j = i + 1;
+            while (j < run.end && cmp(order[size_t(i)], order[size_t(j)]) == 0)
+                ++j;
+            if (j - i > 1)
+                runs.push_back({i, j, run.col + 1});
+            i = j;
+        }
+    }
+    for (int& i : order)
         i += firstRow;
-    return idx;
+    return order;
 }
 
 bool typeAheadKey(int keyAscii) { return keyAscii >= 32 && keyAscii <= 122; }

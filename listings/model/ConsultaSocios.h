@@ -9,6 +9,7 @@
 #include "core/grid/GridRules.h"
 #include "listings/model/ImpressaoListagem.h"
 #include "members/model/FichaSocio.h"
+#include "platform/text/PackedRows.h"
 
 #include <QHash>
 #include <QSizeF>
@@ -29,11 +30,13 @@ struct Contexto {
     const Valores& valores;
     const std::vector<double>& saldos;  // at today, by CodInt; empty unless the listing asks
     const std::vector<double>& cobradores;  // collector codes by CodInt; empty unless asked
+    const std::vector<QString>& fotos;      // photo paths as stored, by CodInt; empty unless asked
     const std::array<QString, 31>& categorias;  // names of categories 1..30 ([0] empty)
     double hoje;
     QByteArrayView registo;  // the record's bytes, for a field whose padding matters
     double saldo(double codInt) const;
     double cobrador(double codInt) const;
+    QString foto(double codInt) const;
     QString categoria(int numero) const { return numero >= 1 && numero <= 30 ? categorias[size_t(numero)] : QString(); }
     QString valor(const QString& nome) const { return valores.value(nome); }
     // The day number of a control's date, read once per query.
@@ -47,7 +50,7 @@ struct Contexto {
 };
 
 struct Resultado {
-    std::vector<QStringList> linhas;
+    PackedRows linhas;           // as many columns as the listing's grid
     std::vector<char> marcadas;  // by row: its marked cells show in red
     qint64 lidos = 0;
     bool parado = false;
@@ -65,6 +68,7 @@ struct Listagem {
     QString etiquetaFicha;  // Botao7's tag; empty without a member sheet
     bool comSaldos = false;
     bool comCobradores = false;
+    bool comFotos = false;
     Projection<FichaSocio> campos;
     // The row of a member whose record is in use and active, or none when the filters leave it out.
     std::function<std::optional<QStringList>(const FichaSocio&, const Contexto&)> linha;
@@ -96,8 +100,7 @@ std::array<QString, 31> NomesCategorias();
 
 // The numeric value of a text read as VB's Val does: the leading number, 0 when there is none.
 double Val(const QString& texto);
-// A text read as a number the Portuguese way, as Regional::parseNumber reads
-// it; a text of digits only (a member number, a day number) is read at once.
+// A text read as a number the Portuguese way (Regional::parseNumber).
 std::optional<double> Numero(QStringView texto);
 // A typed range bound in the Portuguese way; none when it is no number.
 std::optional<double> Limite(const QString& texto);

@@ -198,9 +198,10 @@ Listagem alfabetica()
         Ordenar(r, 1, 1);
         // A name exactly equal to the one above it shows on red.
         QString anterior;
-        for (size_t i = 0; i < r.linhas.size(); ++i) {
-            r.marcadas[i] = r.linhas[i][1] == anterior;
-            anterior = r.linhas[i][1];
+        for (int i = 0; i < r.linhas.rows(); ++i) {
+            QString nome = r.linhas.text(i, 1);
+            r.marcadas[size_t(i)] = nome == anterior;
+            anterior = std::move(nome);
         }
     };
     l.colunasMarcadas = {1};
@@ -248,23 +249,28 @@ Listagem admissao()
                            c.categoria(s.Categoria), codInt(s), chave, numero, QString()};
     };
     l.depois = [](Resultado& r) {
-        if (r.linhas.empty())
+        const int n = r.linhas.rows();
+        if (n == 0)
             return;
         // The lowest number in use less 1 is the base of the correct numbers (0 when no number is a number).
         std::optional<double> menor;
-        for (const QStringList& linha : r.linhas)
-            if (const std::optional<double> n = Numero(linha[2]); n && (!menor || *n < *menor))
-                menor = n;
+        for (int i = 0; i < n; ++i)
+            if (const std::optional<double> numero = Numero(r.linhas.text(i, 2));
+                numero && (!menor || *numero < *menor))
+                menor = numero;
         const qint64 base = menor ? qint64(*menor) - 1 : 0;
         Ordenar(r, 9, 10);
-        for (size_t i = 0; i < r.linhas.size(); ++i)
-            r.linhas[i][3] = r.linhas[i][11] = QString::number(qint64(i) + 1 + base);
+        for (int i = 0; i < n; ++i) {
+            const QString correcto = QString::number(qint64(i) + 1 + base);
+            r.linhas.setText(i, 3, correcto);
+            r.linhas.setText(i, 11, correcto);
+        }
         Ordenar(r, 0, 11);
-        for (size_t i = 0; i < r.linhas.size(); ++i) {
-            const QStringList& antes = r.linhas[i ? i - 1 : 0];
-            const QStringList& esta = r.linhas[i];
-            r.marcadas[i] = foraDeOrdem(comoNumero(antes[2]), comoNumero(antes[0]), comoNumero(esta[2]),
-                                        comoNumero(esta[0]));
+        for (int i = 0; i < n; ++i) {
+            const int antes = i ? i - 1 : 0;
+            r.marcadas[size_t(i)] =
+                foraDeOrdem(comoNumero(r.linhas.text(antes, 2)), comoNumero(r.linhas.text(antes, 0)),
+                            comoNumero(r.linhas.text(i, 2)), comoNumero(r.linhas.text(i, 0)));
         }
     };
     l.colunasMarcadas = {1, 2};

@@ -233,27 +233,12 @@ Listagem idades()
                            SemEspacosFinais(s.Morada),
                            SemEspacosFinais(s.Localidade),
                            codInt(s),
-                           QString(),
+                           c.foto(s.CodInt),
                            s.Telefone.trimmed(),
                            s.Telemovel.trimmed()};
     };
-    l.depois = [](Resultado& r) {
-        if (r.linhas.empty())
-            return;
-        // The photo paths as stored, read in one pass over the photo file.
-        const RecordFile fotos(FotoSocio::fileName, FotoSocio::length);
-        std::vector<QString> caminhos(size_t(fotos.recordCount()) + 1);
-        fotos.scanFields<&FotoSocio::CaminhoFoto>([&](qint64 n, const FotoSocio& f) {
-            caminhos[size_t(n)] = f.CaminhoFoto;
-            return true;
-        });
-        for (QStringList& linha : r.linhas) {
-            const qint64 cod = linha[6].toLongLong();
-            if (cod > 0 && cod < qint64(caminhos.size()))
-                linha[7] = caminhos[size_t(cod)];
-        }
-        Ordenar(r, 0, 9);
-    };
+    l.comFotos = true;
+    l.depois = [](Resultado& r) { Ordenar(r, 0, 9); };
     l.folha = [](const Valores& v, const GridRules::CellText&) {
         FolhaListagem f = folha(v, "Relação de Sócios por Idades", 3.2, 4.2);
         f.tituloTransparente = true;
@@ -319,8 +304,8 @@ Listagem bilhete()
         // Expired: today is past the validity's day (a text that is no date reads 0, so it is expired too).
         // The shown date reads as the stored one, and a text that is no date is shown as stored.
         const double hoje = Regional::dayNumber(Clock::today());
-        for (size_t i = 0; i < r.linhas.size(); ++i)
-            r.marcadas[i] = hoje > ValorDatas::ValorData(r.linhas[i][6]);
+        for (int i = 0; i < r.linhas.rows(); ++i)
+            r.marcadas[size_t(i)] = hoje > ValorDatas::ValorData(r.linhas.text(i, 6));
         Ordenar(r, 0, 7);
     };
     l.colunasMarcadas = {6};

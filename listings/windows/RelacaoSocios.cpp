@@ -405,13 +405,12 @@ void RelacaoSocios::consultar()
 void RelacaoSocios::mostrar(Resultado& r)
 {
     const QString& j = m_listagem.janela;
-    const int n = int(r.linhas.size());
+    const int n = r.linhas.rows();
     {
         const WaitCursor busy;
-        m_grid1->setRows(n + 1);
+        m_grid1->replaceRowsFrom(1, std::move(r.linhas));
         GridModel* modelo = m_grid1->gridModel();
         for (int i = 0; i < n; ++i) {
-            modelo->setRowTexts(i + 1, r.linhas[size_t(i)]);
             if (r.marcadas[size_t(i)])
                 for (const int c : m_listagem.colunasMarcadas) {
                     if (m_listagem.marcaFundo)
@@ -420,8 +419,6 @@ void RelacaoSocios::mostrar(Resultado& r)
                         modelo->setForeColour(i + 1, c, Vermelho);
                 }
         }
-        r.linhas.clear();
-        r.linhas.shrink_to_fit();
     }
     legenda(PaineisListagem::DesenhoDe(j).totais, QString::number(n));
     if (j == u"soc311" && n > 0)

@@ -177,7 +177,31 @@ QString formatCurrency(double value) { return formatNumber(value, u"#,##0.00 €
 
 std::optional<double> parseNumber(QStringView text)
 {
-    QString t = text.trimmed().toString();
+    // Up to 15 digits are a whole number a double holds exactly: what the
+    // general reading below gives, without its copies.
+    if (!text.isEmpty() && text.size() <= 15) {
+        qint64 v = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            if (c.unicode() < u'0' || c.unicode() > u'9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return double(v);
+    }
+    // Sorts ask this of every cell: what cannot be a number (a letter, a sign
+    // between digits, as in a date) is told at once.
+    const QStringView trimmed = text.trimmed();
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const QChar c = trimmed[i];
+        const bool sign = (c == u'-' || c == u'+') && (i == 0 || i == trimmed.size() - 1);
+        if (!(c.isDigit() || c.isSpace() || sign || c == decimalSeparator() || c == groupSeparator()))
+            return std::nullopt;
+    }
+    QString t = trimmed.toString();
     if (t.isEmpty())
         return std::nullopt;
     bool negative = false;

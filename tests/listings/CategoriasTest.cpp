@@ -35,8 +35,8 @@ Resultado consultar(const char* janela, const Valores& v)
 QStringList coluna(const Resultado& r, int c)
 {
     QStringList t;
-    for (const QStringList& l : r.linhas)
-        t << l[c];
+    for (int i = 0; i < r.linhas.rows(); ++i)
+        t << r.linhas.text(i, c);
     return t;
 }
 
@@ -252,7 +252,7 @@ TEST(ListagensCategorias, NationalitiesAndStatusesCountPerListEntryAndRangeInCap
         consultar("soc317", {{"Socio1", "1"}, {"Socio2", "5"}, {"Combo1", "FRANCESA"}, {"Combo2", "francesa"}});
     EXPECT_EQ(coluna(francesas, 1), (QStringList{"4", "3"}));
     EXPECT_TRUE(consultar("soc317", {{"Socio1", "5"}, {"Socio2", "1"}, {"Combo1", ""}, {"Combo2", "Portuguesa"}})
-                    .linhas.empty());
+                    .linhas.rows() == 0);
 }
 
 TEST(ListagensCategorias, SexesKeepTheFourFixedValuesAndElevenRowsAtMost)

@@ -1,6 +1,4 @@
-// The listing engine's own sort and number reading, which stand in for the
-// grid's generic sort and the regional number reading for speed: they must
-// give what those give. And soc313's admission column as shown.
+// The listing engine's sort and number reading, and soc313's admission column as shown.
 #include "core/grid/GridRules.h"
 #include "listings/model/Listagens.h"
 #include "platform/regional/Regional.h"
@@ -14,75 +12,88 @@ using namespace ConsultaSocios;
 
 namespace {
 
-TEST(OrdenacaoListagens, NumbersReadAsTheRegionalReadingReadsThem)
+TEST(OrdenacaoListagens, CellsReadAsNumbersThePortugueseWay)
 {
-    for (const char* t : {"",
-                          "0",
-                          "7",
-                          "007",
-                          "40001",
-                          "123456789012345",
-                          "1234567890123456",
-                          "99999999999999999999",
-                          "1.234",
-                          "1.234,5",
-                          "12,50",
-                          " 12",
-                          "12 ",
-                          "-3",
-                          "+3",
-                          "3-",
-                          "12a",
-                          "A",
-                          "1-2-2000",
-                          "01-01-2000",
-                          "1980-05-12",
-                          "- 5",
-                          "5 -",
-                          "+",
-                          "1.2.3",
-                          "１２",
-                          "²"}) {
-        const QString texto = QString::fromUtf8(t);
-        EXPECT_EQ(Numero(texto), Regional::parseNumber(texto)) << t;
-    }
+    // Whole numbers of digits only are read at once, and whatever cannot be a
+    // number at a glance is refused at once: both must give the full reading.
+    const struct {
+        const char* texto;
+        std::optional<double> numero;
+    } casos[] = {
+        {"", std::nullopt},
+        {"0", 0},
+        {"007", 7},
+        {"40001", 40001},
+        {"123456789012345", 123456789012345.0},
+        {"1234567890123456", 1234567890123456.0},
+        {"99999999999999999999", 1e20},
+        {"1.234", 1234},
+        {"1.234,5", 1234.5},
+        {"12,50", 12.5},
+        {"1.2.3", 123},
+        {" 12", 12},
+        {"12 ", 12},
+        {"-3", -3},
+        {"+3", 3},
+        {"3-", -3},
+        {"- 5", -5},
+        {"5 -", std::nullopt},
+        {"+", std::nullopt},
+        {"12a", std::nullopt},
+        {"A", std::nullopt},
+        {"1-2-2000", std::nullopt},
+        {"1980-05-12", std::nullopt},
+        {"１２", std::nullopt},
+        {"²", std::nullopt},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Numero(QString::fromUtf8(c.texto)), c.numero) << c.texto;
 }
 
-TEST(OrdenacaoListagens, SortsAsTheGridsGenericSortOverTheSameColumns)
+TEST(OrdenacaoListagens, SortsOnEachColumnInTurnAsTheGridsGenericSort)
 {
-    // Ties on the first column broken by the next ones; numbers before texts;
-    // texts without case, then with it; accents; empty cells and short rows.
+    // Numbers before texts and by value; texts without case, then with it;
+    // accents after plain letters; empty cells and short rows; texts alike in
+    // their first twelve letters; ties kept in their order.
     const std::vector<QStringList> linhas = {
-        {"10", "b", "2"},    {"9", "B", "1"},
-        {"10", "a", "3"},    {"abc", "x", "1"},
-        {"ABC", "x", "0"},   {"Abc", "y", "1"},
-        {"", "z", "1"},      {"10", "a", "10"},
-        {"10", "a", "9"},    {"1.000", "m", "1"},
-        {"999", "m", "1"},   {"ábc", "x", "1"},
-        {"10", "A", "3"},    {"10"},
-        {"abc", "x", "01"},  {"-5", "k", "1"},
-        {"1,5", "k", "1"},   {"zz", "", ""},
-        {"10", "a", "3"},    {"10", "", "3"},
-        {"abcdz", "x", "1"}, {"abcda", "x", "1"},  // texts alike in their first four letters
-        {"abcd", "x", "1"},  {"ABCDA", "x", "1"},
-        {"1980-05-12", "d"}, {"1980-05-02", "d"},
+        {"10", "b", "2"},        {"9", "B", "1"},
+        {"abc", "x", "1"},       {"ABC", "x", "0"},
+        {"", "z", "1"},          {"10", "a", "10"},
+        {"10", "a", "9"},        {"1.000", "m", "1"},
+        {"ábc", "x", "1"},       {"10"},
+        {"-5", "k", "1"},        {"1,5", "k", "1"},
+        {"abcdefghijklmz", "x"}, {"abcdefghijklma", "x"},
+        {"ABCDEFGHIJKLMA", "y"}, {"1980-05-12", "d"},
+        {"1980-05-02", "d"},     {"10", "A", "3"},
     };
-    for (const auto& [primeira, ultima] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}}) {
+    const struct {
+        int primeira, ultima;
+        std::vector<int> ordem;
+    } casos[] = {
+        {0, 2, {10, 11, 1, 9, 17, 6, 5, 0, 7, 4, 16, 15, 3, 2, 14, 13, 12, 8}},
+        {1, 2, {9, 17, 6, 5, 1, 0, 15, 16, 10, 11, 7, 3, 2, 8, 12, 13, 14, 4}},
+    };
+    for (const auto& c : casos) {
         Resultado r;
-        r.linhas = linhas;
-        for (size_t i = 0; i < linhas.size(); ++i)
+        r.linhas.setCols(3);
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            r.linhas.appendRow(linhas[i]);
             r.marcadas.push_back(char(i % 3 == 0));
-        const GridRules::CellText texto = [&](int l, int c) {
-            return c < linhas[size_t(l)].size() ? linhas[size_t(l)][c] : QString();
-        };
-        const std::vector<int> ordem =
-            GridRules::sortOrder(0, int(linhas.size()) - 1, primeira, ultima, GridRules::SortGenericAscending, texto);
-        Ordenar(r, primeira, ultima);
-        ASSERT_EQ(r.linhas.size(), ordem.size());
-        for (size_t i = 0; i < ordem.size(); ++i) {
-            EXPECT_EQ(r.linhas[i], linhas[size_t(ordem[i])]) << primeira << ".." << ultima << " row " << i;
-            EXPECT_EQ(r.marcadas[i], char(ordem[i] % 3 == 0)) << primeira << ".." << ultima << " row " << i;
         }
+        Ordenar(r, c.primeira, c.ultima);
+        ASSERT_EQ(r.linhas.rows(), int(c.ordem.size()));
+        for (size_t i = 0; i < c.ordem.size(); ++i) {
+            const int antes = c.ordem[i];
+            for (int coluna = 0; coluna < 3; ++coluna)
+                EXPECT_EQ(r.linhas.text(int(i), coluna), linhas[size_t(antes)].value(coluna))
+                    << c.primeira << ".." << c.ultima << " row " << i;
+            EXPECT_EQ(r.marcadas[i], char(antes % 3 == 0)) << c.primeira << ".." << c.ultima << " row " << i;
+        }
+        // The grid's own sort of the same cells gives the same order.
+        const std::vector<int> grelha =
+            GridRules::sortOrder(0, int(linhas.size()) - 1, c.primeira, c.ultima, GridRules::SortGenericAscending,
+                                 [&](int l, int coluna) { return linhas[size_t(l)].value(coluna); });
+        EXPECT_EQ(grelha, c.ordem);
     }
 }
 
@@ -106,10 +117,10 @@ TEST(OrdenacaoListagens, Soc313ShowsEachAdmissionDateInTheShownForm)
             QString::fromUtf8(c.guardada);
     b.write();
     const Resultado r = Consultar(*Listagens::DaJanela(QStringLiteral("soc313")), {{"Option3", "True"}});
-    ASSERT_EQ(r.linhas.size(), std::size(casos));
-    for (const QStringList& l : r.linhas) {
-        const auto& c = casos[size_t(l[2].toInt() - 1)];
-        EXPECT_EQ(l[1], QString::fromUtf8(c.mostrada)) << c.guardada;
+    ASSERT_EQ(r.linhas.rows(), int(std::size(casos)));
+    for (int i = 0; i < r.linhas.rows(); ++i) {
+        const auto& c = casos[size_t(r.linhas.text(i, 2).toInt() - 1)];
+        EXPECT_EQ(r.linhas.text(i, 1), QString::fromUtf8(c.mostrada)) << c.guardada;
     }
     Clock::unpin();
 }

@@ -25,8 +25,8 @@ Resultado consultar(const char* janela, const Valores& v)
 QStringList coluna(const Resultado& r, int c)
 {
     QStringList t;
-    for (const QStringList& l : r.linhas)
-        t << l[c];
+    for (int i = 0; i < r.linhas.rows(); ++i)
+        t << r.linhas.text(i, c);
     return t;
 }
 
@@ -107,7 +107,7 @@ TEST(ConsultaAdmissao, TheOptionsChooseValidDatesWithinTheRangeInvalidOnesOrAll)
     EXPECT_EQ(coluna(consultar("soc313", v), 2), (QStringList{"4"}));
     v["Option2"] = F;
     v["Option3"] = T;
-    EXPECT_EQ(consultar("soc313", v).linhas.size(), 4u);
+    EXPECT_EQ(consultar("soc313", v).linhas.rows(), 4);
 }
 
 TEST(ConsultaNumerica, SortsNumbersAsNumbersWithTheBalanceAtToday)
@@ -136,7 +136,7 @@ TEST(ConsultaNumerica, SortsNumbersAsNumbersWithTheBalanceAtToday)
     EXPECT_EQ(coluna(r, 4), (QStringList{QString::number(nove), QString::number(dez), QString::number(cem)}));
     Valores v = abertura311();
     v["Txt10"] = "1000";
-    EXPECT_EQ(consultar("soc311", v).linhas.size(), 4u);
+    EXPECT_EQ(consultar("soc311", v).linhas.rows(), 4);
     // One collector: the member assigned to him alone; the office: those without an assignment.
     v["Combo6"] = v["Combo7"] = "03 - Cobrador Três";
     EXPECT_EQ(coluna(consultar("soc311", v), 0), (QStringList{"100"}));
@@ -154,7 +154,7 @@ TEST(ConsultaNumerica, ABalanceBeyondAStaleCounterStillCounts)
     b.write();
     QFile::remove("soccod.dbf");  // the counter says no member is in use
     const Resultado r = consultar("soc311", abertura311());
-    EXPECT_TRUE(r.linhas.empty());  // 5000 lies outside -999,00..999,99: the balance was counted
+    EXPECT_TRUE(r.linhas.rows() == 0);  // 5000 lies outside -999,00..999,99: the balance was counted
 }
 
 TEST(ConsultaAlfabetica, MarksANameThatRepeatsTheOneAboveAndKeepsTheNameRange)
@@ -168,11 +168,11 @@ TEST(ConsultaAlfabetica, MarksANameThatRepeatsTheOneAboveAndKeepsTheNameRange)
     b.ficha(b.member("Sem número", "X")).Categoria = 1;
     b.write();
     const Resultado r = consultar("soc312", abertura312());
-    ASSERT_EQ(r.linhas.size(), 7u);  // the member without a number counts as 0, below 1
+    ASSERT_EQ(r.linhas.rows(), 7);  // the member without a number counts as 0, below 1
     QStringList marcados;
-    for (size_t i = 0; i < r.linhas.size(); ++i)
-        if (r.marcadas[i])
-            marcados << r.linhas[i][1];
+    for (int i = 0; i < r.linhas.rows(); ++i)
+        if (r.marcadas[size_t(i)])
+            marcados << r.linhas.text(i, 1);
     // Only the exact repeat: "ana" in small letters marks nothing.
     EXPECT_EQ(marcados.size(), 1);
     EXPECT_EQ(marcados.value(0), "Ana");
@@ -198,7 +198,7 @@ TEST(ConsultaMorada, FindsTheTextAnywhereInAnyCaseButAccentsMustMatch)
     b.write();
     const Valores base{{"Socio1", "1"}, {"Socio2", "3"}, {"Rua", ""}, {"Cidade", ""}};
     Valores v = base;
-    EXPECT_EQ(consultar("soc315", v).linhas.size(), 3u);
+    EXPECT_EQ(consultar("soc315", v).linhas.rows(), 3);
     v["Rua"] = "outubro";
     EXPECT_EQ(coluna(consultar("soc315", v), 0), (QStringList{"1", "2"}));
     v = base;
@@ -207,7 +207,7 @@ TEST(ConsultaMorada, FindsTheTextAnywhereInAnyCaseButAccentsMustMatch)
     v["Cidade"] = "evora";
     EXPECT_EQ(coluna(consultar("soc316", v), 0), (QStringList{"2"}));
     v["Socio2"] = "1";
-    EXPECT_TRUE(consultar("soc316", v).linhas.empty());
+    EXPECT_TRUE(consultar("soc316", v).linhas.rows() == 0);
 }
 
 TEST(ConsultaTelefones, EachOptionListsByThePhonesAsStored)

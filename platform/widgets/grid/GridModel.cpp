@@ -107,6 +107,18 @@ void GridModel::setRows(int n)
     }
 }
 
+void GridModel::replaceRowsFrom(int first, PackedRows&& rows)
+{
+    first = std::clamp(first, 0, this->rows());
+    setRows(first);
+    if (rows.rows() == 0)
+        return;
+    flushChanges();
+    beginInsertRows({}, first, first + rows.rows() - 1);
+    m_cells.replaceFrom(first, std::move(rows));
+    endInsertRows();
+}
+
 void GridModel::setCols(int n)
 {
     n = std::max(0, n);

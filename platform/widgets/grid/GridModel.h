@@ -2,7 +2,7 @@
 // The data of a grid: texts, cell colours (Windows colour numbers), alignments
 // and the few cell pictures of textured headers. Fixed rows and columns are part
 // of the model (row 0 is the heading row) and are drawn in the fixed colours.
-#include "platform/widgets/grid/PackedRows.h"
+#include "platform/text/PackedRows.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -37,6 +37,9 @@ public:
     void setText(int row, int col, const QString& text);
     void setRowTexts(int row, const QStringList& texts);
     void insertRowAt(int at, const QStringList& texts);
+    // Rows first.. become `rows` (no colours, alignments, bold or pictures of
+    // their own): a query's result goes into the grid without copying a cell.
+    void replaceRowsFrom(int first, PackedRows&& rows);
     void removeRowAt(int row);
     void clearCells();
 

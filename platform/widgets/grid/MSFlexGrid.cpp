@@ -274,6 +274,17 @@ void MSFlexGrid::syncCurrent()
 void MSFlexGrid::setRows(int n)
 {
     growing([&] { m_model->setRows(n); });
+    rowsChanged(n);
+}
+
+void MSFlexGrid::replaceRowsFrom(int first, PackedRows&& rows)
+{
+    growing([&] { m_model->replaceRowsFrom(first, std::move(rows)); });
+    rowsChanged(m_model->rows());
+}
+
+void MSFlexGrid::rowsChanged(int n)
+{
     if (m_model->fixedRows() > n)
         m_model->setFixedRows(n);
     m_row = std::min(m_row, std::max(0, n - 1));

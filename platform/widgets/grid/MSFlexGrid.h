@@ -26,6 +26,9 @@ public:
 
     int Rows() const { return m_model->rows(); }
     void setRows(int n);
+    // Rows first.. become `rows`, as setting the row count and filling their
+    // texts would make them, without copying a cell.
+    void replaceRowsFrom(int first, PackedRows&& rows);
     int Cols() const { return m_model->cols(); }
     void setCols(int n);
     int FixedRows() const { return m_model->fixedRows(); }
@@ -138,6 +141,7 @@ protected:
     void updateGeometries() override;
 
 private:
+    void rowsChanged(int n);
     QTableView* makeFrozen();
     QList<QTableView*> views() const;
     // The view that shows a row or column to the user (fixed ones in the margins).

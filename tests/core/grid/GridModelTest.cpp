@@ -1,5 +1,5 @@
+#include "platform/text/PackedRows.h"
 #include "platform/widgets/grid/GridModel.h"
-#include "platform/widgets/grid/PackedRows.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -79,6 +79,28 @@ TEST(GridModel, PassesTheModelTesterThroughTypicalUse)
     EXPECT_EQ(model.cellAlignment(1, 1), 4);
     EXPECT_EQ(model.backColour(2, 0), PackedRows::NoColour);
     EXPECT_EQ(model.data(model.index(1, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    // A query's rows handed over whole: the heading row stays with its
+    // colour; the old rows, their colours and alignments go.
+    model.setText(0, 0, "Nome");
+    model.setBackColour(0, 1, 65280);
+    PackedRows consulta;
+    consulta.setCols(4);  // a wider store is cut to the grid's columns
+    consulta.appendRow({"São João", "2", "", "cortada"});
+    consulta.appendRow({});
+    consulta.appendRow({"x"});
+    model.replaceRowsFrom(1, std::move(consulta));
+    ASSERT_EQ(model.rows(), 4);
+    EXPECT_EQ(model.text(0, 0), "Nome");
+    EXPECT_EQ(model.backColour(0, 1), 65280u);
+    EXPECT_EQ(model.text(1, 0), "São João");
+    EXPECT_EQ(model.text(1, 1), "2");
+    EXPECT_EQ(model.text(1, 3), "");
+    EXPECT_EQ(model.text(2, 0), "");
+    EXPECT_EQ(model.text(3, 0), "x");
+    EXPECT_EQ(model.backColour(1, 0), PackedRows::NoColour);
+    EXPECT_EQ(model.cellAlignment(1, 1), GridModel::AlignGeneral);
+    model.setText(3, 1, "y");  // the handed-over rows edit as any others
+    EXPECT_EQ(model.text(3, 1), "y");
     model.setCols(1);
     model.setRows(1);
 }

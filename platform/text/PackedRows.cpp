@@ -1,4 +1,4 @@
-#include "platform/widgets/grid/PackedRows.h"
+#include "platform/text/PackedRows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -205,6 +205,12 @@ void PackedRows::setRowTexts(int row, const QStringList& texts)
     store(m_rows[row], out);
 }
 
+void PackedRows::appendRow(const QStringList& texts)
+{
+    m_rows.emplace_back();
+    setRowTexts(rows() - 1, texts);
+}
+
 void PackedRows::clearTexts()
 {
     for (Row& r : m_rows)
@@ -296,6 +302,25 @@ void PackedRows::reorder(int first, const std::vector<int>& order)
         moved.push_back(std::move(m_rows[old]));
     for (size_t i = 0; i < moved.size(); ++i)
         m_rows[first + i] = std::move(moved[i]);
+}
+
+void PackedRows::replaceFrom(int first, PackedRows&& tail)
+{
+    first = std::clamp(first, 0, rows());
+    tail.setCols(m_cols);
+    tail.insertRows(0, first);
+    for (int i = 0; i < first; ++i) {
+        Row& to = tail.m_rows[size_t(i)];
+        Row& from = m_rows[size_t(i)];
+        if (from.size) {
+            to.offset = static_cast<quint32>(tail.m_arena.size());
+            tail.makeRoom(from.size);
+            tail.m_arena.append(bytesOf(from));
+            to.size = from.size;
+        }
+        to.style = std::move(from.style);
+    }
+    *this = std::move(tail);
 }
 
 qint64 PackedRows::bytesUsed() const

@@ -25,6 +25,8 @@ public:
     QString text(int row, int col) const;
     void setText(int row, int col, QStringView text);
     void setRowTexts(int row, const QStringList& texts);
+    // A new last row holding `texts`.
+    void appendRow(const QStringList& texts);
     void clearTexts();
 
     quint32 backColour(int row, int col) const { return style(row, col, 0); }
@@ -35,6 +37,11 @@ public:
 
     // Rows first.. take the rows listed in `order` (old row numbers), in turn.
     void reorder(int first, const std::vector<int>& order);
+
+    // Rows first.. become the rows of `tail` (its columns made ours); the rows
+    // before them stay. A query that built its rows apart hands them over
+    // without copying a cell.
+    void replaceFrom(int first, PackedRows&& tail);
 
     // Bytes held (texts, row entries, colours), to check that rewrites leave little waste.
     qint64 bytesUsed() const;
