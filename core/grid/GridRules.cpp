@@ -1,8 +1,10 @@
 #include "core/grid/GridRules.h"
 
 #include "platform/regional/Regional.h"
+#include "platform/text/PackedRows.h"
 #include "platform/ui/Twips.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 
@@ -31,55 +33,141 @@ struct Key {
     std::optional<double> number;
     QString text;
     QString folded;  // compared first where case does not count
+    // A cell of plain ASCII read from a row store keeps a view of its bytes
+    // in place of the two texts: folding is lowering A-Z, and no text is made.
+    QByteArrayView ascii;
+    bool isAscii = false;
+    bool hasCapitals = false;  // of an ASCII cell: folding changed it
     // The compared text's first twelve code units, packed so that comparing
     // two of them orders as comparing the texts does, up to a tie: most
     // comparisons (dates "yyyy-mm-dd" among them) never read the texts.
     std::array<quint64, 3> prefix{};
 };
 
-void packPrefix(Key& k, const QString& compared)
+constexpr qsizetype PrefixUnits = 12;
+
+template <class Unit> void packPrefix(Key& k, qsizetype size, Unit unit)
 {
-    for (qsizetype i = 0; i < 12; ++i) {
+    for (qsizetype i = 0; i < PrefixUnits; ++i) {
         quint64& part = k.prefix[size_t(i / 4)];
-        part = part << 16 | (i < compared.size() ? compared[i].unicode() : 0u);
+        part = part << 16 | (i < size ? unit(i) : 0u);
     }
 }
+
+char16_t lower(char c) { return c >= 'A' && c <= 'Z' ? char16_t(c - 'A' + 'a') : char16_t(quint8(c)); }
 
 Key keyOf(const QString& text, SortKind kind)
 {
     Key k;
+    const auto folded = [&k](qsizetype i) { return k.folded[i].unicode(); };
     switch (kind) {
     case SortKind::Generic:
         k.number = Regional::parseNumber(text);
         if (!k.number) {
             k.folded = text.toCaseFolded();
             k.text = text;
-            packPrefix(k, k.folded);
+            packPrefix(k, k.folded.size(), folded);
         }
         break;
     case SortKind::Numeric: k.number = Regional::parseNumber(text).value_or(0); break;
     case SortKind::NoCase:
         k.folded = text.toCaseFolded();
-        packPrefix(k, k.folded);
+        packPrefix(k, k.folded.size(), folded);
         break;
     case SortKind::Text:
         k.text = text;
-        packPrefix(k, k.text);
+        packPrefix(k, k.text.size(), [&k](qsizetype i) { return k.text[i].unicode(); });
         break;
     }
     return k;
 }
 
+// The generic key of a cell's UTF-8 bytes. Plain ASCII (numbers, dates, codes,
+// most names) is read in place; anything else as a text.
+Key genericKeyOf(QByteArrayView bytes)
+{
+    bool ascii = true, digits = !bytes.isEmpty() && bytes.size() <= 15, capitals = false;
+    for (const char c : bytes) {
+        ascii = ascii && quint8(c) < 0x80;
+        digits = digits && c >= '0' && c <= '9';
+        capitals = capitals || (c >= 'A' && c <= 'Z');
+    }
+    Key k;
+    if (digits) {  // a member number, a day number: at once, as the full reading gives it
+        qint64 v = 0;
+        for (const char c : bytes)
+            v = v * 10 + (c - '0');
+        k.number = double(v);
+        return k;
+    }
+    if (!ascii)
+        return keyOf(QString::fromUtf8(bytes), SortKind::Generic);
+    QVarLengthArray<char16_t, 64> wide(bytes.size());
+    std::transform(bytes.begin(), bytes.end(), wide.begin(), [](char c) { return char16_t(c); });
+    k.number = Regional::parseNumber(QStringView(wide.constData(), wide.size()));
+    if (!k.number) {
+        k.ascii = bytes;
+        k.isAscii = true;
+        k.hasCapitals = capitals;
+        packPrefix(k, bytes.size(), [&bytes](qsizetype i) { return lower(bytes[i]); });
+    }
+    return k;
+}
+
+// The texts of a key read in place, made when a tie with a text key needs them.
+QString foldedOf(const Key& k) { return k.isAscii ? QString::fromLatin1(k.ascii).toCaseFolded() : k.folded; }
+QString textOf(const Key& k) { return k.isAscii ? QString::fromLatin1(k.ascii) : k.text; }
+
 int compareNumbers(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
+int compareBytes(QByteArrayView a, QByteArrayView b, bool fold)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = fold ? lower(a[i]) : char16_t(quint8(a[i]));
+        const char16_t y = fold ? lower(b[i]) : char16_t(quint8(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 // Texts equal in their first twelve code units differ only beyond them.
+int comparePrefixes(const Key& a, const Key& b);
+
 int comparePrefixed(const Key& a, const Key& b, const QString& ta, const QString& tb)
 {
-    if (a.prefix != b.prefix)
-        return a.prefix < b.prefix ? -1 : 1;
-    if (ta.size() <= 12 && ta.size() == tb.size())
+    if (const int c = comparePrefixes(a, b))
+        return c;
+    if (ta.size() <= PrefixUnits && ta.size() == tb.size())
         return 0;
     return ta.compare(tb);
+}
+
+int comparePrefixes(const Key& a, const Key& b)
+{
+    for (size_t i = 0; i < a.prefix.size(); ++i)
+        if (a.prefix[i] != b.prefix[i])
+            return a.prefix[i] < b.prefix[i] ? -1 : 1;
+    return 0;
+}
+
+// Two generic text keys: without case, then with it.
+int compareGenericTexts(const Key& a, const Key& b)
+{
+    if (const int c = comparePrefixes(a, b))
+        return c;
+    if (a.isAscii && b.isAscii) {
+        // Equal short texts without capitals are equal whichever way they are compared.
+        if (a.ascii.size() == b.ascii.size() && a.ascii.size() <= PrefixUnits && !a.hasCapitals && !b.hasCapitals)
+            return 0;
+        if (const int c = compareBytes(a.ascii, b.ascii, true))
+            return c;
+        return compareBytes(a.ascii, b.ascii, false);
+    }
+    if (const int c = foldedOf(a).compare(foldedOf(b)))
+        return c;
+    return textOf(a).compare(textOf(b));
 }
 
 int compareKeys(const Key& a, const Key& b, SortKind kind)
@@ -90,43 +178,23 @@ int compareKeys(const Key& a, const Key& b, SortKind kind)
             return compareNumbers(*a.number, *b.number);
         if (a.number || b.number)
             return a.number ? -1 : 1;
-        if (const int c = comparePrefixed(a, b, a.folded, b.folded))
-            return c;
-        return a.text.compare(b.text);
+        return compareGenericTexts(a, b);
     case SortKind::Numeric: return compareNumbers(*a.number, *b.number);
     case SortKind::NoCase: return comparePrefixed(a, b, a.folded, b.folded);
     case SortKind::Text: return comparePrefixed(a, b, a.text, b.text);
     }
     return 0;
 }
-}  // namespace
 
-bool isSortMethod(int method) { return method >= SortNone && method <= SortStringDescending; }
-
-int compareGeneric(QStringView a, QStringView b)
+// Rows 0..n-1 sorted column by column: the rows sorted on the first column,
+// then each run of rows equal on it sorted on the next, and so on. A cell's
+// key is worked out only when its row ties on every column before it, so
+// sorting 100,000 rows on ten columns reads few cells beyond the first two.
+template <class KeyOf> std::vector<int> sortRuns(int n, int width, SortKind kind, int sign, KeyOf keyAt)
 {
-    return compareKeys(keyOf(a.toString(), SortKind::Generic), keyOf(b.toString(), SortKind::Generic),
-                       SortKind::Generic);
-}
-
-std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol, int method, const CellText& text)
-{
-    std::vector<int> order;
-    if (lastRow < firstRow)
-        return order;
-    if (lastCol < firstCol)
-        std::swap(firstCol, lastCol);
-    const SortKind kind = kindOf(method);
-    const int sign = descending(method) ? -1 : 1;
-    const int n = lastRow - firstRow + 1;
-    const int width = lastCol - firstCol + 1;
-    order.resize(size_t(n));
+    std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
-    // Column by column: the rows sorted on the first column, then each run of
-    // rows equal on it sorted on the next, and so on. A cell's key is worked
-    // out only when its row ties on every column before it, so sorting 100,000
-    // rows on ten columns reads few cells beyond the first two.
     std::vector<Key> keys(static_cast<size_t>(n));
     struct Run {
         int begin, end, col;
@@ -139,7 +207,7 @@ std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol,
             continue;
         for (int i = run.begin; i < run.end; ++i) {
             const int row = order[size_t(i)];
-            keys[size_t(row)] = keyOf(text(firstRow + row, firstCol + run.col), kind);
+            keys[size_t(row)] = keyAt(row, run.col);
         }
         const auto cmp = [&](int a, int b) { return compareKeys(keys[size_t(a)], keys[size_t(b)], kind); };
         std::stable_sort(order.begin() + run.begin, order.begin() + run.end,
@@ -153,6 +221,47 @@ std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol,
             i = j;
         }
     }
+    return order;
+}
+
+}  // namespace
+
+bool isSortMethod(int method) { return method >= SortNone && method <= SortStringDescending; }
+
+int compareGeneric(QStringView a, QStringView b)
+{
+    return compareKeys(keyOf(a.toString(), SortKind::Generic), keyOf(b.toString(), SortKind::Generic),
+                       SortKind::Generic);
+}
+
+std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol, int method, const CellText& text)
+{
+    if (lastRow < firstRow)
+        return {};
+    if (lastCol < firstCol)
+        std::swap(firstCol, lastCol);
+    const SortKind kind = kindOf(method);
+    std::vector<int> order =
+        sortRuns(lastRow - firstRow + 1, lastCol - firstCol + 1, kind, descending(method) ? -1 : 1,
+                 [&](int row, int col) { return keyOf(text(firstRow + row, firstCol + col), kind); });
+    for (int& i : order)
+        i += firstRow;
+    return order;
+}
+
+std::vector<int> sortOrder(const PackedRows& rows, int firstRow, int lastRow, int firstCol, int lastCol, int method)
+{
+    const SortKind kind = kindOf(method);
+    if (kind != SortKind::Generic)
+        return sortOrder(firstRow, lastRow, firstCol, lastCol, method,
+                         [&rows](int row, int col) { return rows.text(row, col); });
+    if (lastRow < firstRow)
+        return {};
+    if (lastCol < firstCol)
+        std::swap(firstCol, lastCol);
+    std::vector<int> order =
+        sortRuns(lastRow - firstRow + 1, lastCol - firstCol + 1, kind, descending(method) ? -1 : 1,
+                 [&](int row, int col) { return genericKeyOf(rows.cell(firstRow + row, firstCol + col)); });
     for (int& i : order)
         i += firstRow;
     return order;

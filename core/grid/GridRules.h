@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class PackedRows;
+
 namespace GridRules {
 
 using CellText = std::function<QString(int row, int col)>;
@@ -39,6 +41,8 @@ int compareGeneric(QStringView a, QStringView b);
 // rows that compare equal keep their order, descending too. Returns the old row
 // numbers in the new order. The method must be one of the above.
 std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol, int method, const CellText& text);
+// The same over a row store's cells, read in place where they are plain ASCII.
+std::vector<int> sortOrder(const PackedRows& rows, int firstRow, int lastRow, int firstCol, int lastCol, int method);
 
 // Type-ahead: the row that a key press selects, or nothing. Only codes 32 to
 // 122 act. With the same key as last time the search starts after the last row

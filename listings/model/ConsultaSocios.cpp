@@ -169,8 +169,7 @@ void Ordenar(Resultado& r, int primeira, int ultima, int metodo)
     const int n = r.linhas.rows();
     if (n < 2)
         return;
-    const std::vector<int> ordem = GridRules::sortOrder(
-        0, n - 1, primeira, ultima, metodo, [&](int linha, int coluna) { return r.linhas.text(linha, coluna); });
+    const std::vector<int> ordem = GridRules::sortOrder(r.linhas, 0, n - 1, primeira, ultima, metodo);
     r.linhas.reorder(0, ordem);
     std::vector<char> marcadas;
     marcadas.reserve(ordem.size());

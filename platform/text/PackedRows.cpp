@@ -142,7 +142,9 @@ void PackedRows::removeRows(int at, int n)
     compactIfWasteful();
 }
 
-QString PackedRows::text(int row, int col) const
+QString PackedRows::text(int row, int col) const { return QString::fromUtf8(cell(row, col)); }
+
+QByteArrayView PackedRows::cell(int row, int col) const
 {
     if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
         return {};
@@ -151,7 +153,7 @@ QString PackedRows::text(int row, int col) const
     for (int k = 0; i < bytes.size(); ++k) {
         const quint32 len = getLength(bytes, i);
         if (k == col)
-            return QString::fromUtf8(bytes.sliced(i, std::min<qsizetype>(len, bytes.size() - i)));
+            return bytes.sliced(i, std::min<qsizetype>(len, bytes.size() - i));
         i += len;
     }
     return {};

@@ -23,6 +23,8 @@ public:
     void removeRows(int at, int n);
 
     QString text(int row, int col) const;
+    // A cell's UTF-8 bytes in place, valid until the next change.
+    QByteArrayView cell(int row, int col) const;
     void setText(int row, int col, QStringView text);
     void setRowTexts(int row, const QStringList& texts);
     // A new last row holding `texts`.

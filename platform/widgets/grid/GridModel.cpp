@@ -308,8 +308,7 @@ void GridModel::sortRows(int firstRow, int lastRow, int firstCol, int lastCol, i
     firstCol = std::clamp(firstCol, 0, cols() - 1);
     lastCol = std::clamp(lastCol, 0, cols() - 1);
     flushChanges();
-    const std::vector<int> order = GridRules::sortOrder(firstRow, lastRow, firstCol, lastCol, method,
-                                                        [this](int r, int c) { return text(r, c); });
+    const std::vector<int> order = GridRules::sortOrder(m_cells, firstRow, lastRow, firstCol, lastCol, method);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRowOf(rows());
     for (int r = 0; r < rows(); ++r)

@@ -1,4 +1,5 @@
 #include "core/grid/GridRules.h"
+#include "platform/text/PackedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,37 @@ TEST(GridRules, SortBreaksTiesOnTheFollowingColumnsAndKeepsEqualRowsInOrder)
     const CellText cell = [&](int r, int c) { return rows[r - 1][c]; };
     EXPECT_EQ(sortOrder(1, 4, 0, 1, SortGenericAscending, cell), (std::vector<int>{2, 4, 3, 1}));
     EXPECT_EQ(sortOrder(1, 4, 1, 1, SortGenericAscending, cell), (std::vector<int>{3, 1, 2, 4}));
+}
+
+TEST(GridRules, GenericSortOfARowStoreReadsItsCellsAsTheTextsWouldBe)
+{
+    // Cells read in place: plain ASCII and accented texts alike in their first
+    // twelve letters, capitals, digits, an empty cell; and the same cells sorted
+    // through their texts.
+    const QStringList cells{"abcdefghijklmé",
+                            "ABCDEFGHIJKLMZ",
+                            "abcdefghijklmz",
+                            "abcdefghijklm",
+                            "Abcdefghijklmz",
+                            "10",
+                            "9",
+                            "",
+                            "1980-05-12",
+                            "1980-05-02",
+                            "007",
+                            "1,5"};
+    PackedRows rows;
+    rows.setCols(1);
+    for (const QString& c : cells)
+        rows.appendRow({c});
+    const std::vector<int> expected{11, 10, 6, 5, 7, 9, 8, 3, 1, 4, 2, 0};
+    EXPECT_EQ(sortOrder(rows, 0, rows.rows() - 1, 0, 0, SortGenericAscending), expected);
+    std::vector<int> descending(expected.rbegin(), expected.rend());
+    EXPECT_EQ(sortOrder(rows, 0, rows.rows() - 1, 0, 0, SortGenericDescending), descending);
+    std::vector<int> viaTexts = sortOrder(1, cells.size(), 0, 0, SortGenericAscending, column(cells));
+    for (int& r : viaTexts)
+        --r;
+    EXPECT_EQ(viaTexts, expected);
 }
 
 TEST(GridRules, TypeAheadWalksDownTheMatchesWithoutWrapping)
