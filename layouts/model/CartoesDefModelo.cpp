@@ -424,19 +424,25 @@ bool CartoesDefModelo::zoom(bool aumentar)
 
 // ---------------------------------------------------------------- the scroll bars
 
+// The bars move the page 100 twips a step from its home, where DesenharReguas
+// puts it; the rulers are placed beside the page, so their marks stay on it.
 void CartoesDefModelo::mudarHS1(int v)
 {
     m_hs1 = v;
-    m_posicao.setX(300 - 100.0 * v);
+    m_posicao.setX(317 - 100.0 * (v - 1));
 }
 
 void CartoesDefModelo::mudarVS1(int v)
 {
     m_vs1 = v;
-    m_posicao.setY(317 - 100.0 * v);
+    m_posicao.setY(300 - 100.0 * (v - 1));
 }
 
-void CartoesDefModelo::DesenharReguas() { m_posicao = {317, 300}; }
+void CartoesDefModelo::DesenharReguas()
+{
+    m_posicao = {317, 300};
+    m_hs1 = m_vs1 = 1;
+}
 
 // ---------------------------------------------------------------- adding an item
 
