@@ -309,6 +309,7 @@ void CartoesDefModelo::escolherTxt4(std::optional<quint32> cor)
 {
     if (!cor)
         return;
+    m_ultimaCor = *cor;
     m_txt4 = *cor;
     m_alterado = true;
 }
@@ -317,6 +318,7 @@ void CartoesDefModelo::escolherLabelEscuro1(std::optional<quint32> cor)
 {
     if (!cor)
         return;
+    m_ultimaCor = *cor;
     m_labelEscuro1 = m_corPagina = *cor;
     // The colour clears the painting; the picture comes back at the next repaint.
     m_imagemPagina = QImage();
