@@ -886,7 +886,12 @@ void CartoesDef::titulo()
 void CartoesDef::tecla(const QKeyEvent* event)
 {
     const int codigo = KeyCodes::fromQtKey(event->key(), event->modifiers());
-    const int mascara = KeyCodes::shiftState(event->modifiers());
+    // A modifier key pressed is held, whatever state the platform reports with its own press.
+    int mascara = KeyCodes::shiftState(event->modifiers());
+    if (codigo == KeyCodes::Shift)
+        mascara |= KeyCodes::ShiftMask;
+    else if (codigo == KeyCodes::Control)
+        mascara |= KeyCodes::CtrlMask;
     // A Del typed in a text box or in the fields grid is theirs (one Delete removes one thing at most).
     QWidget* foco = QApplication::focusWidget();
     const bool doControlo = qobject_cast<QLineEdit*>(foco) || (foco && (foco == m_grid1 || m_grid1->isAncestorOf(foco)));
