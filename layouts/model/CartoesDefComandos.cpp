@@ -18,8 +18,8 @@
 const QString CartoesDefModelo::PerguntaDescer = QStringLiteral("Descer todos os objectos quantos centimetros?");
 const QString CartoesDefModelo::AvisoCopia =
     QStringLiteral("Foi efectuada uma cópia da selecção. Arraste para destapar a cópia.");
-const QStringList CartoesDefModelo::EntradasPx = {
-    QStringLiteral("Enviar para a Frente"), QStringLiteral("Enviar Para Tráz"), QStringLiteral("Eliminar")};
+const QStringList CartoesDefModelo::EntradasPx = {QStringLiteral("Enviar para a Frente"),
+                                                  QStringLiteral("Enviar Para Tráz"), QStringLiteral("Eliminar")};
 const QString CartoesDefModelo::TextoLivre = QStringLiteral("Duplo clique -> alterar texto");
 
 namespace {
@@ -529,11 +529,11 @@ void CartoesDefModelo::SubstituirTexto()
     if (!m_perguntas.entrada)
         return;
     const QString cr(QChar(13));
-    const QString a =
-        m_perguntas.entrada(QStringLiteral("Texto a Substituir?"), QStringLiteral("Escreva o Texto a Substituir"),
-                            QStringLiteral("1"));
-    const QString b = m_perguntas.entrada(QStringLiteral("Substituir:") + cr + cr + a + cr + cr + QStringLiteral("Por:"),
-                                          QStringLiteral("Substituir Texto Por:"), {});
+    const QString a = m_perguntas.entrada(QStringLiteral("Texto a Substituir?"),
+                                          QStringLiteral("Escreva o Texto a Substituir"), QStringLiteral("1"));
+    const QString b =
+        m_perguntas.entrada(QStringLiteral("Substituir:") + cr + cr + a + cr + cr + QStringLiteral("Por:"),
+                            QStringLiteral("Substituir Texto Por:"), {});
     int n = 0;
     if (!a.isEmpty())
         for (const LinhaCampos& g : std::as_const(m_grelha)) {
@@ -714,8 +714,8 @@ void CartoesDefModelo::escolherFonte(std::optional<Fonte> f)
 
 void CartoesDefModelo::clicarChBx(int i, bool premida)
 {
-    bool* caixas[] = {nullptr,           &m_painel.ChBx1, &m_painel.ChBx2, &m_painel.ChBx3,
-                      &m_painel.ChBx4,   &m_painel.ChBx5, &m_painel.ChBx6};
+    bool* caixas[] = {nullptr,         &m_painel.ChBx1, &m_painel.ChBx2, &m_painel.ChBx3,
+                      &m_painel.ChBx4, &m_painel.ChBx5, &m_painel.ChBx6};
     if (i < 1 || i > 6)
         return;
     *caixas[i] = premida;

@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -352,7 +353,8 @@ void CartoesDef::ligar()
         if (botao == KeyCodes::RightButton) {
             // The menu acts on the item pressed.
             m_itemMenu = item;
-            const QPointF canto = PinturaDesenho::rectangulo(m_modelo.lugar(item), PaginaCartoes::PixeisPorCm).topLeft();
+            const QPointF canto =
+                PinturaDesenho::rectangulo(m_modelo.lugar(item), PaginaCartoes::PixeisPorCm).topLeft();
             m_px->popup(m_pagina->mapToGlobal(canto.toPoint() + QPoint(4, 4)));
         }
     });
@@ -459,8 +461,8 @@ void CartoesDef::ligar()
     clique("Botao11", [this] { m_modelo.SubstituirCor(true); });
     clique("Botao12", [this] { m_modelo.SubstituirCor(false); });
     const std::pair<const char*, void (Modelo::*)()> inserir[] = {{"BtImg1", &Modelo::InserirTextoLivre},
-                                                                 {"BtImg2", &Modelo::InserirRectangulo},
-                                                                 {"BtImg3", &Modelo::InserirImagem}};
+                                                                  {"BtImg2", &Modelo::InserirRectangulo},
+                                                                  {"BtImg3", &Modelo::InserirImagem}};
     for (const auto& [nome, accao] : inserir)
         clique(nome, [this, accao = accao] {
             // Adding lets pending events run: the window must outlive them.
@@ -681,7 +683,7 @@ void CartoesDef::mostrar()
     const QList<LinhaCampos>& g = m_modelo.grelha();
     const QSignalBlocker semEventos(m_grid1);
     // Colouring a row moves the current cell: the user's is put back after.
-    const int linhaActual = m_grid1->Row(), colunaActual = m_grid1->Col();
+    const int linhaActual = m_grid1->Row();
     m_grid1->setRows(int(g.size()) + 1);
     for (int r = 0; r < g.size(); ++r) {
         const QString celulas[] = {g[r].obj,           QString::number(g[r].n),
@@ -695,7 +697,7 @@ void CartoesDef::mostrar()
     }
     if (m_grid1->Rows() > 1) {
         m_grid1->setRow(std::clamp(linhaActual, 1, m_grid1->Rows() - 1));
-        m_grid1->setCol(std::clamp(colunaActual, 0, 5));
+        m_grid1->setCol(0);
     }
     mostrarEditor();
 }
@@ -777,8 +779,8 @@ void CartoesDef::escolherFicheiroFoto(int n)
     // The dialog starts in the folder of the last picture; the current folder stays the data folder.
     const QString pasta = QDir::currentPath();
     const QString inicio = m_modelo.PastaImagens().isEmpty() ? pasta : m_modelo.PastaImagens();
-    const QString escolhido = pedirFicheiro(
-        this, inicio, {}, QStringLiteral("Imagens (*.bmp *.jpg *.gif *.wmf *.emf *.ico *.rle *.cur)"));
+    const QString escolhido =
+        pedirFicheiro(this, inicio, {}, QStringLiteral("Imagens (*.bmp *.jpg *.gif *.wmf *.emf *.ico *.rle *.cur)"));
     QDir::setCurrent(pasta);
     m_modelo.escolherFicheiroFoto(n, escolhido);
 }
@@ -894,7 +896,8 @@ void CartoesDef::tecla(const QKeyEvent* event)
         mascara |= KeyCodes::CtrlMask;
     // A Del typed in a text box or in the fields grid is theirs (one Delete removes one thing at most).
     QWidget* foco = QApplication::focusWidget();
-    const bool doControlo = qobject_cast<QLineEdit*>(foco) || (foco && (foco == m_grid1 || m_grid1->isAncestorOf(foco)));
+    const bool doControlo =
+        qobject_cast<QLineEdit*>(foco) || (foco && (foco == m_grid1 || m_grid1->isAncestorOf(foco)));
     {
         std::optional<WaitCursor> busy;
         if (codigo == Modelo::TeclaDel)
@@ -918,7 +921,12 @@ bool CartoesDef::eventFilter(QObject* watched, QEvent* event)
 {
     // The window sees every key before its controls.
     if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+        // A key that opened a dialog (F3, the copy's message) leaves the focus elsewhere when it closes: it is
+        // spent, and passed on it would reach the new focus on its way up and act twice.
+        const QPointer<QWidget> antes = QApplication::focusWidget();
         tecla(static_cast<QKeyEvent*>(event));
+        if (QApplication::focusWidget() != antes)
+            return true;
     } else if (event->type() == QEvent::FocusIn && watched == m_grid1) {
         m_modelo.focoGrelha(true);
     } else if (event->type() == QEvent::FocusOut && watched == m_grid1) {

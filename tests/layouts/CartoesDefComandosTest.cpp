@@ -95,7 +95,7 @@ struct Bancada {
     {
         if (itens.isEmpty())
             itens = {texto("nome", 0.5, 0.5), texto("NOME", 0.5, 1.5), foto("F2", 5, 0.5),
-                     texto("o nome", 3, 0.5),  texto("Sócio", 3, 1.5), foto("F2", 5, 3)};
+                     texto("o nome", 3, 0.5), texto("Sócio", 3, 1.5),  foto("F2", 5, 3)};
         itens.prepend(documento());
         ASSERT_FALSE(ModelosDesenho::GravarModelo("SocCrd1.inf", itens));
         m.mudarOpFile("SocCrd1.inf");
@@ -305,9 +305,9 @@ TEST_F(CartoesDefComandosTest, RestackingKeepsTheGridInTheScreensStackingForSing
     Bancada t;
     t.abrir();
     t.m.Posicionamento(1, T(2));
-    EXPECT_EQ(t.m.ordem().mid(0, 3), (QList<ObjectoPagina>{{ObjectoPagina::Imagem, 2},
-                                                           {ObjectoPagina::Rotulo, 2},
-                                                           {ObjectoPagina::Moldura, 2}}));
+    EXPECT_EQ(
+        t.m.ordem().mid(0, 3),
+        (QList<ObjectoPagina>{{ObjectoPagina::Imagem, 2}, {ObjectoPagina::Rotulo, 2}, {ObjectoPagina::Moldura, 2}}));
     // "Eliminar" on a selection is Del without Shift.
     t.shiftClicar(T(0));
     t.shiftClicar(T(1));
@@ -342,7 +342,7 @@ TEST_F(CartoesDefComandosTest, TheEditorCommitsOnEveryLossOfFocusAndBringsAnItem
     m.editorPerdeuFoco();
     EXPECT_EQ(x(0).Caption, "CD05");
     EXPECT_EQ(x(0).Tag, "5");
-    EXPECT_EQ(x(0).lugar.Left, 0);  // it was at 9 cm on an 8.6 cm page
+    EXPECT_EQ(x(0).lugar.Left, 0);    // it was at 9 cm on an 8.6 cm page
     EXPECT_TRUE(m.editor().visivel);  // the focus went to a panel box: it stays open
     m.escreverEditor("CD05 CD06");
     m.clicarPagina();
@@ -506,8 +506,7 @@ TEST_F(CartoesDefComandosTest, ReplacingAColourCountsFieldsAndACancelledDialogEn
          {"Indique a cor a ser substituida.", "Indique a cor a aplicar.", "Foram substituidos 1 campos."},
          0xFF0000,
          0},
-        {"the first dialog cancelled", true, {std::nullopt}, {"Indique a cor a ser substituida."}, 0xFFFFFF,
-         0xFFFFFF},
+        {"the first dialog cancelled", true, {std::nullopt}, {"Indique a cor a ser substituida."}, 0xFFFFFF, 0xFFFFFF},
         {"the second dialog cancelled",
          true,
          {0xFFFFFF, std::nullopt},
@@ -517,8 +516,7 @@ TEST_F(CartoesDefComandosTest, ReplacingAColourCountsFieldsAndACancelledDialogEn
     };
     for (const auto& c : casos) {
         Bancada t;
-        t.abrir({texto("a", 0, 0, 0xFFFFFF, 0x0000FF), texto("b", 0, 1), texto("c", 0, 2),
-                 texto("d", 0, 3, 0xCCCCCC)});
+        t.abrir({texto("a", 0, 0, 0xFFFFFF, 0x0000FF), texto("b", 0, 1), texto("c", 0, 2), texto("d", 0, 3, 0xCCCCCC)});
         ASSERT_EQ(t.m.Gravar([] { return true; }).estado, M::Gravacao::Gravado);
         t.cores = c.cores;
         t.m.SubstituirCor(c.fundo);
@@ -584,12 +582,12 @@ TEST_F(CartoesDefComandosTest, StyleBoxesFollowTheirRulesForTheCurrentItemAndThe
 {
     const struct {
         int caixa;
-        bool porFaixa;  // the group chosen by the band after a text was clicked, else by Shift-clicks
+        bool porFaixa;         // the group chosen by the band after a text was clicked, else by Shift-clicks
         QList<bool> esperado;  // texts 0, 1, 2 (listed) and 3 (current)
     } casos[] = {
-        {1, true, {true, true, true, true}},      // bold: the current item (handles shown) and each listed
-        {2, true, {true, true, true, true}},      // italic: the current item always and each listed
-        {3, true, {true, true, true, false}},     // underline: the listed only
+        {1, true, {true, true, true, true}},       // bold: the current item (handles shown) and each listed
+        {2, true, {true, true, true, true}},       // italic: the current item always and each listed
+        {3, true, {true, true, true, false}},      // underline: the listed only
         {1, false, {false, false, false, false}},  // the group frame carries the handles: nothing
         {2, false, {false, false, false, false}},
     };
@@ -734,7 +732,8 @@ TEST_F(CartoesDefComandosTest, EveryCommandThatChangesTheDesignSetsTheUnsavedFla
         {"Del", [](auto& t) { t.m.teclaAbaixo(M::TeclaDel, 0); }},
         {"to the front", [](auto& t) { t.m.Posicionamento(0, T(1)); }},
         {"to the back", [](auto& t) { t.m.Posicionamento(1, T(1)); }},
-        {"the editor", [](auto& t) {
+        {"the editor",
+         [](auto& t) {
              t.m.duploClique(T(1));
              t.m.escreverEditor("novo");
              t.m.fecharEditor();

@@ -175,13 +175,13 @@ struct Desenhador : ::testing::Test {
     QList<std::optional<quint32>> cores;
     void responder()
     {
-        CartoesDef::setDialogos({[this](QWidget*, quint32) { return cores.isEmpty() ? std::nullopt : cores.takeFirst(); },
-                                 {},
-                                 [this](QWidget*, const QString&, const QString&, const QString&) {
-                                     return respostas.isEmpty() ? std::nullopt
-                                                                : std::optional<QString>(respostas.takeFirst());
-                                 },
-                                 {}});
+        CartoesDef::setDialogos(
+            {[this](QWidget*, quint32) { return cores.isEmpty() ? std::nullopt : cores.takeFirst(); },
+             {},
+             [this](QWidget*, const QString&, const QString&, const QString&) {
+                 return respostas.isEmpty() ? std::nullopt : std::optional<QString>(respostas.takeFirst());
+             },
+             {}});
     }
 };
 
@@ -338,7 +338,7 @@ TEST_F(Desenhador, KeysReachThePageBeforeTheFocusedControlAndOneDeleteRemovesOne
     responder();
     CartoesDef* d = abrir();
     ASSERT_TRUE(d);
-    adicionar(d, 3);  // text 1, on top of the page's corner
+    adicionar(d, 3);          // text 1, on top of the page's corner
     teclar(d, "Esq", "4.5");  // the box turns the point into a comma
     EXPECT_DOUBLE_EQ(d->modelo().lugar({u'T', 1}).Left, 4.5);
 
