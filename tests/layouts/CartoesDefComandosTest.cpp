@@ -721,6 +721,21 @@ TEST_F(CartoesDefComandosTest, TheFieldsGridSelectsDeletesAndStopsSelectingAfter
     EXPECT_EQ(grelha(), QStringList{"T0"});
 }
 
+TEST_F(CartoesDefComandosTest, TheScrollBarsStepThePageFromItsHomeAndTheRulerClickBringsItBack)
+{
+    EXPECT_EQ(m.posicaoPagina(), QPointF(317, 300));
+    m.mudarVS1(2);
+    EXPECT_EQ(m.posicaoPagina(), QPointF(317, 200));  // one small step, 100 twips
+    m.mudarHS1(11);
+    EXPECT_EQ(m.posicaoPagina(), QPointF(-683, 200));  // a large step from home, 1000 twips
+    m.mudarVS1(1);
+    EXPECT_EQ(m.posicaoPagina().y(), 300);  // back home
+    m.DesenharReguas();
+    EXPECT_EQ(m.posicaoPagina(), QPointF(317, 300));
+    EXPECT_EQ(m.valorHS1(), 1);
+    EXPECT_EQ(m.valorVS1(), 1);
+}
+
 // ---------------------------------------------------------------- the unsaved-changes flag
 
 TEST_F(CartoesDefComandosTest, EveryCommandThatChangesTheDesignSetsTheUnsavedFlag)

@@ -439,6 +439,35 @@ TEST_F(Desenhador, TheRightPressMenuTheEditorAndThePanelButtons)
     EXPECT_EQ(d->modelo().textos()[0].x.Alignment, 2);
     clicar(d, "ChBx2");
     EXPECT_TRUE(d->modelo().textos()[0].x.FontItalic);
+
+    // The font dialog opens on the panel's font; its choice goes to the item and the panel.
+    QFont inicial;
+    CartoesDef::setDialogos({{}, {}, {}, [&inicial](QWidget*, const QFont& f) {
+                                 inicial = f;
+                                 QFont escolhida(QStringLiteral("DejaVu Serif"));
+                                 escolhida.setPointSizeF(14);
+                                 escolhida.setBold(true);
+                                 return std::optional<QFont>(escolhida);
+                             }});
+    QTest::mouseDClick(Controlo<Txt>(*d, "Txt11")->box(), Qt::LeftButton);
+    EXPECT_EQ(inicial.family(), "Arial");
+    EXPECT_TRUE(inicial.italic());
+    const ItemTexto& x = d->modelo().textos()[0].x;
+    EXPECT_EQ(x.FontName, "DejaVu Serif");
+    EXPECT_EQ(x.FontSize, 14);
+    EXPECT_TRUE(x.FontBold);
+    EXPECT_FALSE(x.FontItalic);
+    EXPECT_EQ(Controlo<Txt>(*d, "Txt11")->Texto(), "DejaVu Serif");
+    EXPECT_EQ(Controlo<QComboBox>(*d, "Combo2")->currentText(), "14");
+
+    // "Texto a Apresentar": the label follows the typing one key behind, and takes all of it on leaving.
+    QLineEdit* caixa = Controlo<Txt>(*d, "Caption2")->box();
+    caixa->setFocus(Qt::MouseFocusReason);
+    caixa->selectAll();
+    QTest::keyClicks(caixa, "Nome");
+    EXPECT_EQ(x.Caption, "Nom");
+    Controlo<Txt>(*d, "Txt11")->box()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(x.Caption, "Nome");
 }
 
 TEST_F(Desenhador, ADesignRestackedFromTheMenuSavesReopensAndTestPrintsAsTheScreenShowsIt)
