@@ -309,6 +309,7 @@ void CartoesDefModelo::escolherTxt4(std::optional<quint32> cor)
 {
     if (!cor)
         return;
+    m_ultimaCor = *cor;
     m_txt4 = *cor;
     m_alterado = true;
 }
@@ -317,6 +318,7 @@ void CartoesDefModelo::escolherLabelEscuro1(std::optional<quint32> cor)
 {
     if (!cor)
         return;
+    m_ultimaCor = *cor;
     m_labelEscuro1 = m_corPagina = *cor;
     // The colour clears the painting; the picture comes back at the next repaint.
     m_imagemPagina = QImage();
@@ -424,19 +426,25 @@ bool CartoesDefModelo::zoom(bool aumentar)
 
 // ---------------------------------------------------------------- the scroll bars
 
+// The bars move the page 100 twips a step from its home, where DesenharReguas
+// puts it; the rulers are placed beside the page, so their marks stay on it.
 void CartoesDefModelo::mudarHS1(int v)
 {
     m_hs1 = v;
-    m_posicao.setX(300 - 100.0 * v);
+    m_posicao.setX(317 - 100.0 * (v - 1));
 }
 
 void CartoesDefModelo::mudarVS1(int v)
 {
     m_vs1 = v;
-    m_posicao.setY(317 - 100.0 * v);
+    m_posicao.setY(300 - 100.0 * (v - 1));
 }
 
-void CartoesDefModelo::DesenharReguas() { m_posicao = {317, 300}; }
+void CartoesDefModelo::DesenharReguas()
+{
+    m_posicao = {317, 300};
+    m_hs1 = m_vs1 = 1;
+}
 
 // ---------------------------------------------------------------- adding an item
 

@@ -225,6 +225,110 @@ public:
     // The design as the test print and readers see it: the document first, then every grid row.
     QList<ItemModelo> itensTeste() const;
 
+    // ================================================================ the commands
+    // Keyboard, "Posicionamento", the in-place editor, the item panel, the text
+    // panel and the fields grid. Every command that changes the document sets the
+    // unsaved-changes flag.
+
+    // What the commands ask the user (set by the window; tests answer them).
+    struct Perguntas {
+        // An input box: the answer, empty when cancelled.
+        std::function<QString(const QString& pergunta, const QString& titulo, const QString& omissao)> entrada;
+        // A message with an OK button and no icon.
+        std::function<void(const QString& texto)> aviso;
+        // The colour dialog opened on `inicial`; nothing when cancelled.
+        std::function<std::optional<quint32>(quint32 inicial)> cor;
+    };
+    void setPerguntas(Perguntas p) { m_perguntas = std::move(p); }
+    static const QString PerguntaDescer;  // F3
+    static const QString AvisoCopia;      // Ctrl+V
+
+    // --- Keys, as the window sees them before its controls: the key code and the
+    // Shift mask (1 Shift, 2 Ctrl, 4 Alt). `doControlo`: the focused control edits
+    // text with the key, so a Del there is the control's own.
+    static constexpr int TeclaDel = 46, TeclaF3 = 114, TeclaV = 86;
+    void teclaAbaixo(int codigo, int mascara, bool doControlo = false);
+    // F3's answer: every item moves down that many centimetres (up when negative).
+    void Descer(const QString& resposta);
+    // Ctrl+V: the listed text items (and pictures) copied behind everything.
+    void CopiarSeleccao();
+    // Del on a multi-selection: the listed items removed, both lists emptied.
+    void EliminarGrupo();
+
+    // --- The positioning menu Px, popped up by a right press on `item`.
+    static const QStringList EntradasPx;  // Pxs(0) to Pxs(2)
+    void Posicionamento(int entrada, RefItem item);
+    void EnviarFrente(RefItem item);
+    void EnviarTras(RefItem item);
+    // The items back to front as the page shows them (live items only).
+    QList<RefItem> ordemEcra() const;
+    bool vivo(RefItem r) const;
+
+    // --- The in-place editor Txt3.
+    struct Editor {
+        bool visivel = false;
+        int aberturas = 0;  // a new opening places it again
+        int n = 0;          // the text item it writes to
+        LugarCm lugar;
+        ItemTexto aspecto;
+        QString texto;
+    };
+    const Editor& editor() const { return m_editor; }
+    void escreverEditor(const QString& t) { m_editor.texto = t; }
+    // A double click on an item: true when the picture dialog of an "Outra Imagem" is due.
+    bool duploClique(RefItem r);
+    void editorPerdeuFoco();
+    // Its own double click or a click on the page: hidden, which commits.
+    void fecharEditor();
+    // The picture dialog's answer for picture n (a full path); empty: cancelled.
+    void escolherFicheiroFoto(int n, const QString& caminho);
+
+    // --- The item panel.
+    enum Caixa { Topo, Esq, Comp, Alt };
+    QString caixa(Caixa c) const;
+    // A box's text changes (typed, or written when an item becomes current).
+    void escreverCaixa(Caixa c, const QString& t);
+    void enterCaixa(Caixa c);
+    enum class Amostra { Fundo, Borda, Letra };
+    void escolherAmostra(Amostra a, std::optional<quint32> cor);
+    quint32 ultimaCor() const { return m_ultimaCor; }
+    void clicarChBx9(bool premida);
+    void clicarChBx10(bool premida);
+    void SubstituirTexto();
+    void SubstituirCor(bool fundo);
+    void InserirTextoLivre();
+    void InserirRectangulo();
+    void InserirImagem();
+    void EliminarCampo();  // Botao3
+    static const QString TextoLivre;
+
+    // --- The text format panel.
+    struct Fonte {
+        QString nome;
+        double tamanho = 10;
+        bool negrito = false, italico = false, sublinhado = false;
+    };
+    void escreverTxt11(const QString& t) { m_painel.Txt11 = t; }
+    void enterTxt11();
+    void escreverCombo2(const QString& t) { m_painel.Combo2 = t; }
+    void escolherCombo2(const QString& t);
+    // The font dialog's answer; nothing when cancelled.
+    void escolherFonte(std::optional<Fonte> f);
+    void AlterarFonteTexto();
+    // ChBx1 bold, 2 italic, 3 underline, 4 left, 5 centre, 6 right: the box now pressed or not.
+    void clicarChBx(int i, bool premida);
+    // "Texto a Apresentar": a key pressed (the box as it stood before it), its text, the focus leaving.
+    void teclaCaption2(const QString& antes);
+    void escreverCaption2(const QString& t) { m_painel.Caption2 = t; }
+    void caption2PerdeuFoco(const QString& t);
+
+    // --- The fields grid Grid1 (rows from 0 here).
+    QString Grid1Tag() const { return m_grid1Tag; }
+    void focoGrelha(bool ganhou);
+    void clicarGrelha(int linha);
+    void entrarCelula(int linha);
+    void teclaGrelha(int linha, int codigo, int mascara);
+
     static QString textoNumero(double v) { return CabDesignerModelo::textoNumero(v); }
     static std::optional<double> numero(const QString& t) { return CabDesignerModelo::numero(t); }
 
@@ -246,6 +350,16 @@ private:
     void guiasItem(RefItem r, int botoes, QPointF twips);
     QPointF lugarNovo(double extraTopo) const;
     bool ehTexto(int n) const;
+    // Commands.
+    QList<int> alvosTexto() const;
+    TextoCartao* textoActual();
+    void definirLegenda(int n, const QString& texto);
+    void aplicarCaixa(Caixa c);
+    void tornarFotoActual(int n);
+    void eliminar(RefItem r);
+    void numerar(RefItem r, bool frente);
+    void enviarTras(ObjectoPagina o);
+    void aplicarBorda(int n, bool premida);
 
     QString m_pastaDados;
     std::function<void()> m_processarEventos;
@@ -282,6 +396,11 @@ private:
     bool m_modoShift = false;
     Guia m_line21, m_line22, m_line23, m_line24, m_line25, m_line29, m_line12, m_line13;
     int m_grelhaTopo = 0;
+
+    Perguntas m_perguntas;
+    Editor m_editor;
+    quint32 m_ultimaCor = 0;
+    QString m_grid1Tag = QStringLiteral("0");
 
     QString m_opFile;
     bool m_primeiraCarga = true;

@@ -136,10 +136,11 @@ void CartoesDefModelo::premir(RefItem r, Botao, QPointF twips)
     else if (f->Tag >= ModelosDesenho::OutraImagem)
         m_combo1 = 2;
     m_painel.NCampo = QString::number(r.n);
-    m_painel.Topo = duasCasas(f->lugar.Top);
-    m_painel.Esq = duasCasas(f->lugar.Left);
-    m_painel.Comp = duasCasas(f->lugar.Width);
-    m_painel.Alt = duasCasas(f->lugar.Height);
+    // Writing the boxes sets the picture to the nearest hundredth, as they show it.
+    escreverCaixa(Topo, duasCasas(f->lugar.Top));
+    escreverCaixa(Esq, duasCasas(f->lugar.Left));
+    escreverCaixa(Comp, duasCasas(f->lugar.Width));
+    escreverCaixa(Alt, duasCasas(f->lugar.Height));
     m_redimensionar = x > f->lugar.Width - ZonaFoto || y > f->lugar.Height - ZonaFoto;
     Seleccionar(r);
 }
@@ -358,10 +359,14 @@ void CartoesDefModelo::clicar(RefItem r)
     bool ok = false;
     if (const int k = x.Tag.toInt(&ok); ok && k >= 0 && k < m_combo1Lista.size())
         m_combo1 = k;
-    m_painel.Esq = duasCasas(x.lugar.Left);
-    m_painel.Topo = duasCasas(x.lugar.Top);
-    m_painel.Alt = duasCasas(x.lugar.Height);
-    m_painel.Comp = duasCasas(x.lugar.Width);
+    // A text item whose tag names no text kind still shows as a text, so the panel acts on it.
+    if (m_combo1 < 3)
+        m_combo1 = 3;
+    // Writing the boxes sets the item to the nearest hundredth, as they show it.
+    escreverCaixa(Esq, duasCasas(x.lugar.Left));
+    escreverCaixa(Topo, duasCasas(x.lugar.Top));
+    escreverCaixa(Alt, duasCasas(x.lugar.Height));
+    escreverCaixa(Comp, duasCasas(x.lugar.Width));
     m_painel.Fundo = x.BackColor;
     m_painel.Letra = x.ForeColor;
     m_painel.ChBx9 = x.transparente;
@@ -458,6 +463,7 @@ void CartoesDefModelo::soltarPagina(Botao b, QPointF ponto)
 
 void CartoesDefModelo::clicarPagina()
 {
+    fecharEditor();
     m_line21.visivel = m_line22.visivel = false;
     m_seleccaoVisivel = false;
     m_campoActual = 0;
@@ -468,6 +474,7 @@ void CartoesDefModelo::clicarPagina()
 
 void CartoesDefModelo::clicarLB2()
 {
+    m_grid1Tag = QStringLiteral("0");
     m_seleccaoVisivel = false;
     m_campoActual = 0;
     m_fotoActual = 0;

@@ -7,6 +7,8 @@
 #include "core/help/Ajudas.h"
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/EscolhaFonte.h"
+#include "core/windows/PinturaDesenho.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/ComposicaoModelos.h"
@@ -14,6 +16,7 @@
 #include "layouts/windows/TrabalhoImpressao.h"
 #include "platform/color/OleColor.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -24,7 +27,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFocusEvent>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -101,6 +109,12 @@ QList<ControlDesenho> tabela()
     t += QList<ControlDesenho>{
         {chbx, "ChBx9", {120, 3960, 1695, 285}, Marca("FundoTransparente", false), -1, "fr1"},
         {chbx, "ChBx10", {120, 4320, 1695, 285}, Marca("Com Borda", false), -1, "fr1"},
+        {bt, "Botao10", {120, 4680, 1695, 435}, Botao("Substituir Texto no documento"), -1, "fr1"},
+        {bt, "Botao11", {120, 5160, 1695, 435}, Botao("Substituir Cor de Fundo dos Campos"), -1, "fr1"},
+        {bt, "Botao12", {120, 5640, 1695, 435}, Botao("Substituir Cor da Letra no Documento"), -1, "fr1"},
+        {bt, "BtImg1", {120, 6180, 1695, 435}, Botao("Inserir Texto Livre"), -1, "fr1"},
+        {bt, "BtImg2", {120, 6660, 1695, 435}, Botao("Rectangulo ou quadrado"), -1, "fr1"},
+        {bt, "BtImg3", {120, 7140, 1695, 435}, Botao("Inserir Imagem"), -1, "fr1"},
         {bt, "Botao2", {120, 7740, 1695, 495}, Botao("Adicionar Campo"), -1, "fr1", L::Top},
         {bt, "Botao3", {120, 8340, 1695, 495}, Botao("Eliminar Campo"), -1, "fr1", L::Top},
 
@@ -208,10 +222,8 @@ void marcar(QWidget* chbx, bool marcada)
 
 bool marcada(QObject* chbx) { return static_cast<ControlBase*>(chbx)->readMember(QStringLiteral("Pressed")).toBool(); }
 
-int mascara(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
+// The positioning menu's entries.
+constexpr int EntradasMenu = 3;
 
 QString pedirFicheiro(QWidget* dono, const QString& pasta, const QString& nome, const QString& filtro)
 {
@@ -239,6 +251,14 @@ CartoesDef::CartoesDef(QWidget* parent)
     m_regua1 = new ReguaCartoes(m_modelo, true, lb2);
     m_regua2 = new ReguaCartoes(m_modelo, false, lb2);
     m_pagina = new PaginaCartoes(m_modelo, lb2);
+    // The in-place editor lies on the page, hidden until a double click opens it.
+    PropertyBag editor = oculto(Caixa());
+    editor.add(QStringLiteral("ToolTipText"), QStringLiteral("Faça duplo clique para aceitar a alteração"));
+    ConstruirControlos(*this, {{QStringLiteral("Quilla.Txt"), "Txt3", {0, 0, 975, 255}, editor, -1, "Picture2"}});
+    m_px = new QMenu(QStringLiteral("Posicionamento"), this);
+    m_px->setObjectName(QStringLiteral("Px"));
+    for (int i = 0; i < EntradasMenu; ++i)
+        m_px->addAction(Modelo::EntradasPx[i])->setObjectName(QStringLiteral("Pxs%1").arg(i));
     m_grid1 = Grelha(*this, QStringLiteral("Grid1"), {60, 480, 1455, 7740}, QStringLiteral("FrBase"), L::Height);
     m_grid1->setCols(6);
     m_grid1->setRows(1);
@@ -253,15 +273,33 @@ CartoesDef::CartoesDef(QWidget* parent)
     combo1->addItems(m_modelo.Combo1Lista());
     auto* combo2 = controlo<QComboBox>(*this, "Combo2");
     combo2->addItems(Modelo::TamanhosLetra);
+    // Any other size may be typed in.
+    combo2->setEditable(true);
+    combo2->setInsertPolicy(QComboBox::NoInsert);
     QWidget* frame2 = Controlo(*this, QStringLiteral("FRame2"));
     designLayout().addStep(
         [this, frame2](int, int) { frame2->move((width() - frame2->width()) / 2, (height() - frame2->height()) / 2); });
     designLayout().addStep([this](int, int) { DesenharReguas(); });
     m_modelo.setProcessarEventos([] { QCoreApplication::processEvents(); });
+    m_modelo.setPerguntas({[this](const QString& pergunta, const QString& titulo, const QString& omissao) {
+                               return perguntar(pergunta, titulo, omissao);
+                           },
+                           [this](const QString& texto) { MsgBox::plain(this, texto); },
+                           [this](quint32 inicial) { return pedirCor(inicial); }});
     ligar();
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     mostrar();
+}
+
+CartoesDef::~CartoesDef()
+{
+    // The boxes' focus may leave them while the window's children go: no event reaches a window half gone.
+    for (const char* nome : {"Txt3", "Caption2"})
+        if (auto* t = controlo<Txt>(*this, nome))
+            t->box()->removeEventFilter(this);
+    if (m_grid1)
+        m_grid1->removeEventFilter(this);
 }
 
 void CartoesDef::Registar(WindowRegistry& registry)
@@ -312,6 +350,13 @@ void CartoesDef::ligar()
     connect(m_pagina, &PaginaCartoes::MouseDown, this, [this](RefItem item, int botao, QPointF xy) {
         m_modelo.premir(item, Modelo::Botao(botao), xy);
         mostrar();
+        if (botao == KeyCodes::RightButton) {
+            // The menu acts on the item pressed.
+            m_itemMenu = item;
+            const QPointF canto =
+                PinturaDesenho::rectangulo(m_modelo.lugar(item), PaginaCartoes::PixeisPorCm).topLeft();
+            m_px->popup(m_pagina->mapToGlobal(canto.toPoint() + QPoint(4, 4)));
+        }
     });
     connect(m_pagina, &PaginaCartoes::MouseMove, this,
             [this](RefItem item, int botoes, QPointF xy, Modelo::Ponteiro& ponteiro) {
@@ -323,9 +368,17 @@ void CartoesDef::ligar()
         mostrar();
     });
     connect(m_pagina, &PaginaCartoes::DblClick, this, [this](RefItem item) {
-        m_modelo.duploCliqueShift(item);
+        if (m_modelo.duploClique(item))
+            escolherFicheiroFoto(item.n);
         mostrar();
     });
+    const QList<QAction*> accoes = m_px->actions();
+    for (int i = 0; i < EntradasMenu; ++i)
+        connect(accoes[i], &QAction::triggered, this, [this, i] {
+            WaitCursor busy;
+            m_modelo.Posicionamento(i, m_itemMenu);
+            mostrar();
+        });
     connect(m_pagina, &PaginaCartoes::PaginaDown, this, [this](int b, QPointF cm) {
         m_modelo.premirPagina(Modelo::Botao(b), cm);
         mostrar();
@@ -368,6 +421,134 @@ void CartoesDef::ligar()
             return;
         WaitCursor busy;
         m_modelo.Adicionar();
+    });
+
+    // The item panel.
+    const std::pair<const char*, Modelo::Caixa> geometria[] = {
+        {"Topo", Modelo::Topo}, {"Esq", Modelo::Esq}, {"Comp", Modelo::Comp}, {"Alt", Modelo::Alt}};
+    for (const auto& [nome, c] : geometria) {
+        Txt* t = controlo<Txt>(*this, nome);
+        connect(
+            t, &Txt::Change, this,
+            [this, t, c = c] {
+                m_modelo.escreverCaixa(c, t->Texto());
+                mostrar();
+            },
+            Qt::DirectConnection);
+        connect(
+            t, &Txt::KeyPress, this,
+            [this, c = c](qint16& tecla) {
+                if (tecla == KeyCodes::Return) {
+                    m_modelo.enterCaixa(c);
+                    mostrar();
+                }
+            },
+            Qt::DirectConnection);
+    }
+    const std::pair<const char*, Modelo::Amostra> amostras[] = {
+        {"Fundo", Modelo::Amostra::Fundo}, {"Borda", Modelo::Amostra::Borda}, {"Letra", Modelo::Amostra::Letra}};
+    for (const auto& [nome, a] : amostras)
+        clique(nome, [this, a = a] {
+            const Modelo::Painel& p = m_modelo.painel();
+            const quint32 actual = a == Modelo::Amostra::Fundo   ? p.Fundo
+                                   : a == Modelo::Amostra::Borda ? p.Borda
+                                                                 : p.Letra;
+            m_modelo.escolherAmostra(a, pedirCor(actual));
+        });
+    clique("ChBx9", [this] { m_modelo.clicarChBx9(marcada(controlo<QWidget>(*this, "ChBx9"))); });
+    clique("ChBx10", [this] { m_modelo.clicarChBx10(marcada(controlo<QWidget>(*this, "ChBx10"))); });
+    clique("Botao10", [this] { m_modelo.SubstituirTexto(); });
+    clique("Botao11", [this] { m_modelo.SubstituirCor(true); });
+    clique("Botao12", [this] { m_modelo.SubstituirCor(false); });
+    const std::pair<const char*, void (Modelo::*)()> inserir[] = {{"BtImg1", &Modelo::InserirTextoLivre},
+                                                                  {"BtImg2", &Modelo::InserirRectangulo},
+                                                                  {"BtImg3", &Modelo::InserirImagem}};
+    for (const auto& [nome, accao] : inserir)
+        clique(nome, [this, accao = accao] {
+            // Adding lets pending events run: the window must outlive them.
+            const LoopGuard guarda(*this);
+            if (!guarda.entered())
+                return;
+            WaitCursor busy;
+            (m_modelo.*accao)();
+        });
+    clique("Botao3", [this] {
+        WaitCursor busy;
+        m_modelo.EliminarCampo();
+    });
+
+    // The text format panel.
+    Txt* txt11 = controlo<Txt>(*this, "Txt11");
+    connect(
+        txt11, &Txt::Change, this, [this, txt11] { m_modelo.escreverTxt11(txt11->Texto()); }, Qt::DirectConnection);
+    connect(
+        txt11, &Txt::KeyPress, this,
+        [this](qint16& tecla) {
+            if (tecla == KeyCodes::Return) {
+                m_modelo.enterTxt11();
+                mostrar();
+            }
+        },
+        Qt::DirectConnection);
+    connect(
+        txt11, &Txt::dblClick, this,
+        [this] {
+            escolherFonte();
+            mostrar();
+        },
+        Qt::DirectConnection);
+    auto* combo2 = controlo<QComboBox>(*this, "Combo2");
+    connect(combo2, &QComboBox::editTextChanged, this, [this](const QString& t) { m_modelo.escreverCombo2(t); });
+    connect(combo2, &QComboBox::textActivated, this, [this](const QString& t) {
+        m_modelo.escolherCombo2(t);
+        mostrar();
+    });
+    for (int i = 1; i <= 6; ++i) {
+        QWidget* c = Controlo(*this, QStringLiteral("ChBx%1").arg(i));
+        AoClicar(c, this, [this, c, i] {
+            m_modelo.clicarChBx(i, marcada(c));
+            mostrar();
+        });
+    }
+    Txt* caption2 = controlo<Txt>(*this, "Caption2");
+    connect(
+        caption2, &Txt::KeyPress, this,
+        [this, caption2](qint16&) {
+            // The label follows the typing one key behind: it takes the box as it stood before this key.
+            m_modelo.teclaCaption2(caption2->Texto());
+            m_pagina->update();
+        },
+        Qt::DirectConnection);
+    connect(
+        caption2, &Txt::Change, this, [this, caption2] { m_modelo.escreverCaption2(caption2->Texto()); },
+        Qt::DirectConnection);
+
+    // The in-place editor.
+    Txt* txt3 = controlo<Txt>(*this, "Txt3");
+    connect(
+        txt3, &Txt::Change, this, [this, txt3] { m_modelo.escreverEditor(txt3->Texto()); }, Qt::DirectConnection);
+    connect(
+        txt3, &Txt::dblClick, this,
+        [this] {
+            m_modelo.fecharEditor();
+            controlo<QWidget>(*this, "Botao2")->setFocus();
+            mostrar();
+        },
+        Qt::DirectConnection);
+
+    // The fields grid.
+    connect(m_grid1, &MSFlexGrid::Click, this, [this] {
+        m_modelo.clicarGrelha(m_grid1->MouseRow() - 1);
+        mostrar();
+    });
+    connect(m_grid1, &MSFlexGrid::RowColChange, this, [this] {
+        m_modelo.entrarCelula(m_grid1->Row() - 1);
+        mostrar();
+    });
+    connect(m_grid1, &MSFlexGrid::KeyDown, this, [this](qint16& tecla, qint16 shift) {
+        m_modelo.teclaGrelha(m_grid1->Row() - 1, tecla, shift);
+        if (tecla == KeyCodes::Delete)
+            mostrar();
     });
 
     // The document panel.
@@ -501,6 +682,8 @@ void CartoesDef::mostrar()
 
     const QList<LinhaCampos>& g = m_modelo.grelha();
     const QSignalBlocker semEventos(m_grid1);
+    // Colouring a row moves the current cell: the user's is put back after.
+    const int linhaActual = m_grid1->Row();
     m_grid1->setRows(int(g.size()) + 1);
     for (int r = 0; r < g.size(); ++r) {
         const QString celulas[] = {g[r].obj,           QString::number(g[r].n),
@@ -512,6 +695,43 @@ void CartoesDef::mostrar()
         m_grid1->setCol(0);
         m_grid1->setCellBackColor(g[r].marcada ? Modelo::CorMarcada : 0xFFFFFF);
     }
+    if (m_grid1->Rows() > 1) {
+        m_grid1->setRow(std::clamp(linhaActual, 1, m_grid1->Rows() - 1));
+        m_grid1->setCol(0);
+    }
+    mostrarEditor();
+}
+
+void CartoesDef::mostrarEditor()
+{
+    auto* txt3 = controlo<Txt>(*this, "Txt3");
+    const Modelo::Editor& e = m_modelo.editor();
+    if (!e.visivel) {
+        m_editorAberto = 0;
+        txt3->hide();
+        return;
+    }
+    if (m_editorAberto == e.aberturas)
+        return;
+    // Opening: the editor takes the item's place (a little larger), font, colours, caption and alignment.
+    m_editorAberto = e.aberturas;
+    const ItemTexto& a = e.aspecto;
+    txt3->setGeometry(PinturaDesenho::rectangulo(e.lugar, PaginaCartoes::PixeisPorCm).toRect());
+    QFont f(a.FontName);
+    f.setPointSizeF(std::max(1.0, a.FontSize));
+    f.setItalic(a.FontItalic);
+    f.setBold(a.FontBold);
+    f.setUnderline(a.FontUnderline);
+    txt3->writeFont(f);
+    txt3->writeForeColor(a.ForeColor);
+    txt3->writeForeColorFoco(a.ForeColor);
+    txt3->writeBackcolor(a.BackColor);
+    txt3->writeCorFoco(a.BackColor);
+    escrever(txt3, e.texto);
+    txt3->writeAlinhamento(a.Alignment);
+    txt3->show();
+    txt3->raise();
+    txt3->box()->setFocus();
 }
 
 // ---------------------------------------------------------------- commands
@@ -524,6 +744,45 @@ std::optional<quint32> CartoesDef::pedirCor(quint32 inicial)
     if (!c.isValid())
         return std::nullopt;
     return OleColor::fromQColor(c);
+}
+
+QString CartoesDef::perguntar(const QString& pergunta, const QString& titulo, const QString& omissao)
+{
+    // A cancelled box answers nothing, as an empty answer does.
+    const QString t = titulo.isEmpty() ? windowTitle() : titulo;
+    if (g_dialogos.entrada)
+        return g_dialogos.entrada(this, t, pergunta, omissao).value_or(QString());
+    QString texto = pergunta;
+    texto.replace(QChar(13), QChar(10));
+    bool ok = false;
+    const QString r = QInputDialog::getText(this, t, texto, QLineEdit::Normal, omissao, &ok);
+    return ok ? r : QString();
+}
+
+void CartoesDef::escolherFonte()
+{
+    if (m_modelo.ObjectoSeleccionado() != QStringLiteral("XCampo"))
+        return;
+    const Modelo::Painel& p = m_modelo.painel();
+    const QFont inicial = EscolhaFonte::DoPainel(p.Txt11, p.Combo2, 10, p.ChBx1, p.ChBx2);
+    const std::optional<QFont> f =
+        g_dialogos.fonte ? g_dialogos.fonte(this, inicial) : EscolhaFonte::Escolher(this, inicial);
+    if (!f) {
+        m_modelo.escolherFonte(std::nullopt);
+        return;
+    }
+    m_modelo.escolherFonte(Modelo::Fonte{f->family(), f->pointSizeF(), f->bold(), f->italic(), f->underline()});
+}
+
+void CartoesDef::escolherFicheiroFoto(int n)
+{
+    // The dialog starts in the folder of the last picture; the current folder stays the data folder.
+    const QString pasta = QDir::currentPath();
+    const QString inicio = m_modelo.PastaImagens().isEmpty() ? pasta : m_modelo.PastaImagens();
+    const QString escolhido =
+        pedirFicheiro(this, inicio, {}, QStringLiteral("Imagens (*.bmp *.jpg *.gif *.wmf *.emf *.ico *.rle *.cur)"));
+    QDir::setCurrent(pasta);
+    m_modelo.escolherFicheiroFoto(n, escolhido);
 }
 
 void CartoesDef::escolherImagem()
@@ -626,10 +885,65 @@ void CartoesDef::titulo()
 
 // ---------------------------------------------------------------- keys
 
+void CartoesDef::tecla(const QKeyEvent* event)
+{
+    const int codigo = KeyCodes::fromQtKey(event->key(), event->modifiers());
+    // A modifier key pressed is held, whatever state the platform reports with its own press.
+    int mascara = KeyCodes::shiftState(event->modifiers());
+    if (codigo == KeyCodes::Shift)
+        mascara |= KeyCodes::ShiftMask;
+    else if (codigo == KeyCodes::Control)
+        mascara |= KeyCodes::CtrlMask;
+    // A Del typed in a text box or in the fields grid is theirs (one Delete removes one thing at most).
+    QWidget* foco = QApplication::focusWidget();
+    const bool doControlo =
+        qobject_cast<QLineEdit*>(foco) || (foco && (foco == m_grid1 || m_grid1->isAncestorOf(foco)));
+    {
+        std::optional<WaitCursor> busy;
+        if (codigo == Modelo::TeclaDel)
+            busy.emplace();
+        m_modelo.teclaAbaixo(codigo, mascara, doControlo);
+    }
+    if (codigo == Modelo::TeclaDel || codigo == Modelo::TeclaF3 || codigo == Modelo::TeclaV)
+        mostrar();
+}
+
+void CartoesDef::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that no control took reach the window; the filter saw those a control had first.
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || foco == this)
+        tecla(event);
+    WindowBase::keyPressEvent(event);
+}
+
 bool CartoesDef::eventFilter(QObject* watched, QEvent* event)
 {
-    // The window sees every key before its controls: Shift alone starts the Shift mode, any other key ends it.
-    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget())
-        m_modelo.tecla(mascara(static_cast<QKeyEvent*>(event)->modifiers()));
+    // The window sees every key before its controls.
+    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+        // A key that opened a dialog (F3, the copy's message) leaves the focus elsewhere when it closes: it is
+        // spent, and passed on it would reach the new focus on its way up and act twice.
+        const QPointer<QWidget> antes = QApplication::focusWidget();
+        tecla(static_cast<QKeyEvent*>(event));
+        if (QApplication::focusWidget() != antes)
+            return true;
+    } else if (event->type() == QEvent::FocusIn && watched == m_grid1) {
+        m_modelo.focoGrelha(true);
+    } else if (event->type() == QEvent::FocusOut && watched == m_grid1) {
+        m_modelo.focoGrelha(false);
+    } else if (event->type() == QEvent::FocusOut) {
+        // The editor and "Texto a Apresentar" write when they lose the focus (not when the window does).
+        const auto razao = static_cast<QFocusEvent*>(event)->reason();
+        const bool perdeu = razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason;
+        auto* txt3 = controlo<Txt>(*this, "Txt3");
+        auto* caption2 = controlo<Txt>(*this, "Caption2");
+        if (perdeu && txt3 && watched == txt3->box()) {
+            m_modelo.editorPerdeuFoco();
+            mostrar();
+        } else if (perdeu && caption2 && watched == caption2->box()) {
+            m_modelo.caption2PerdeuFoco(caption2->Texto());
+            mostrar();
+        }
+    }
     return WindowBase::eventFilter(watched, event);
 }

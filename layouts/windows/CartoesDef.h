@@ -13,10 +13,13 @@
 #include "core/windows/WindowBase.h"
 #include "layouts/model/CartoesDefModelo.h"
 
+#include <QFont>
 #include <functional>
 #include <optional>
 
 class MSFlexGrid;
+class QKeyEvent;
+class QMenu;
 class PaginaCartoes;
 class ReguaCartoes;
 class WindowRegistry;
@@ -33,14 +36,23 @@ public:
         std::function<std::optional<quint32>(QWidget* dono, quint32 inicial)> cor;
         std::function<QString(QWidget* dono, const QString& pasta, const QString& nome, const QString& filtro)>
             ficheiro;
+        // An input box: the answer, or nothing when cancelled.
+        std::function<std::optional<QString>(QWidget* dono, const QString& titulo, const QString& pergunta,
+                                             const QString& omissao)>
+            entrada;
+        // The font dialog opened on `inicial`: the font chosen, or nothing when cancelled.
+        std::function<std::optional<QFont>(QWidget* dono, const QFont& inicial)> fonte;
     };
     static void setDialogos(Dialogos dialogos);
 
     const CartoesDefModelo& modelo() const { return m_modelo; }
     void DesenharReguas();
 
+    ~CartoesDef() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -55,6 +67,11 @@ private:
     void zoom(bool aumentar);
     void avisarFora(int fora);
     std::optional<quint32> pedirCor(quint32 inicial);
+    QString perguntar(const QString& pergunta, const QString& titulo, const QString& omissao);
+    void tecla(const QKeyEvent* event);
+    void mostrarEditor();
+    void escolherFonte();
+    void escolherFicheiroFoto(int n);
 
     CartoesDefModelo m_modelo;
     PaginaCartoes* m_pagina = nullptr;
@@ -62,5 +79,8 @@ private:
     ReguaCartoes* m_regua2 = nullptr;
     MSFlexGrid* m_grid1 = nullptr;
     HiddenLabel* m_opFile;
+    QMenu* m_px = nullptr;
+    RefItem m_itemMenu;
+    int m_editorAberto = 0;
     bool m_ajustada = false;
 };

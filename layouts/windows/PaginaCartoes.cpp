@@ -20,6 +20,8 @@ QPen pontilhado() { return QPen(Vermelho, 1, Qt::DotLine); }
 PaginaCartoes::PaginaCartoes(const CartoesDefModelo& modelo, QWidget* parent) : QWidget(parent), m_modelo(modelo)
 {
     setObjectName(QStringLiteral("Picture2"));
+    // A click on the page takes the focus from the boxes, so the keys that follow are the page's.
+    setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -10,11 +10,13 @@
 #include "OCX/frame/ControlRegistry.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/PinturaDesenho.h"
 #include "core/windows/Registration.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "layouts/windows/CartoesDef.h"
+#include "layouts/windows/PaginaCartoes.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/core/print/QStringPrinter.h"
@@ -23,7 +25,10 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -112,8 +117,72 @@ struct Desenhador : ::testing::Test {
         clicar(d, "Botao2");
     }
 
+    // The designer opened on SocCrd1.inf, as a caller opens it.
+    static CartoesDef* abrir()
+    {
+        WindowRegistry& r = WindowRegistry::instance();
+        auto* d = qobject_cast<CartoesDef*>(r.load("CartoesDef"));
+        if (!d)
+            return nullptr;
+        d->hiddenLabel("OpFile")->setCaption("SocCrd1.inf");
+        r.show("CartoesDef");
+        d->activateWindow();
+        (void)QTest::qWaitForWindowActive(d);
+        return d;
+    }
+    // The middle of an item on the page, in pixels.
+    static QPoint meio(CartoesDef* d, RefItem r)
+    {
+        return PinturaDesenho::rectangulo(d->modelo().lugar(r), PaginaCartoes::PixeisPorCm).center().toPoint();
+    }
+    static void clicarItem(CartoesDef* d, RefItem r, Qt::KeyboardModifiers m = {})
+    {
+        QTest::mouseClick(Controlo(*d, "Picture2"), Qt::LeftButton, m, meio(d, r));
+    }
+    // A key as the user presses it: to the control with the focus.
+    static void tecla(CartoesDef* d, Qt::Key k, Qt::KeyboardModifiers m = {})
+    {
+        QWidget* alvo = QApplication::focusWidget();
+        QTest::keyClick(alvo && d->isAncestorOf(alvo) ? alvo : d, k, m);
+    }
+    static void teclar(CartoesDef* d, const char* caixa, const QString& novo)
+    {
+        QLineEdit* e = Controlo<Txt>(*d, QString::fromLatin1(caixa))->box();
+        e->setFocus(Qt::MouseFocusReason);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, novo);
+    }
+    static QStringList linhas(CartoesDef* d)
+    {
+        auto* g = Controlo<MSFlexGrid>(*d, "Grid1");
+        QStringList r;
+        for (int i = 1; i < g->Rows(); ++i)
+            r << g->TextMatrix(i, 2) + g->TextMatrix(i, 1);
+        return r;
+    }
+    static QStringList ecra(CartoesDef* d)
+    {
+        QStringList r;
+        for (const RefItem& i : d->modelo().ordemEcra())
+            r << QString(i.tipo) + QString::number(i.n);
+        return r;
+    }
+
     TempDataFolder pasta;
     MessageRecorder mensagens;
+    QStringList respostas;
+    QList<std::optional<quint32>> cores;
+    void responder()
+    {
+        CartoesDef::setDialogos(
+            {[this](QWidget*, quint32) { return cores.isEmpty() ? std::nullopt : cores.takeFirst(); },
+             {},
+             [this](QWidget*, const QString&, const QString&, const QString&) {
+                 return respostas.isEmpty() ? std::nullopt : std::optional<QString>(respostas.takeFirst());
+             },
+             {}});
+    }
 };
 
 }  // namespace
@@ -262,4 +331,205 @@ TEST_F(Desenhador, TheWindowFitsOnceAndLaterResizesMoveNothing)
     EXPECT_EQ(lb2->geometry(), canvas);
     EXPECT_EQ(voltar->geometry(), botao);
     EXPECT_EQ(pagina->geometry(), folha);
+}
+
+TEST_F(Desenhador, KeysReachThePageBeforeTheFocusedControlAndOneDeleteRemovesOneItem)
+{
+    responder();
+    CartoesDef* d = abrir();
+    ASSERT_TRUE(d);
+    adicionar(d, 3);          // text 1, on top of the page's corner
+    teclar(d, "Esq", "4.5");  // the box turns the point into a comma
+    EXPECT_DOUBLE_EQ(d->modelo().lugar({u'T', 1}).Left, 4.5);
+
+    // F3 asks how far and moves everything down, whichever control has the focus.
+    respostas = {"1"};
+    tecla(d, Qt::Key_F3);
+    EXPECT_DOUBLE_EQ(d->modelo().lugar({u'T', 0}).Top, 1.5);
+    EXPECT_DOUBLE_EQ(d->modelo().lugar({u'T', 1}).Top, 1);
+
+    // A Del typed in a box edits the box; after a click on an item it deletes the item.
+    clicarItem(d, {u'T', 1});
+    teclar(d, "Topo", "1");
+    tecla(d, Qt::Key_Delete);
+    EXPECT_EQ(linhas(d), (QStringList{"T0", "T1"}));
+    clicarItem(d, {u'T', 0});
+    tecla(d, Qt::Key_Delete);
+    EXPECT_EQ(linhas(d), QStringList{"T1"});
+
+    // Shift alone starts the Shift mode; two texts clicked, Ctrl+V copies them behind everything.
+    adicionar(d, 3);
+    clicarItem(d, {u'T', 1});
+    tecla(d, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_TRUE(d->modelo().modoShift());
+    clicarItem(d, {u'T', 1});
+    clicarItem(d, {u'T', 2});
+    EXPECT_EQ(d->modelo().List1(), (QList<int>{1, 2}));
+    tecla(d, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(mensagens.texts().last(), "Foi efectuada uma cópia da selecção. Arraste para destapar a cópia.");
+    EXPECT_EQ(linhas(d), (QStringList{"T4", "T3", "T1", "T2"}));
+    EXPECT_EQ(ecra(d), linhas(d));
+
+    // In the fields grid Delete removes the row's item, once.
+    auto* grid = Controlo<MSFlexGrid>(*d, "Grid1");
+    grid->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(d->modelo().Grid1Tag(), "1");
+    grid->setRow(1);
+    QTest::keyClick(grid, Qt::Key_Down);  // entering a row selects its item
+    ASSERT_EQ(grid->Row(), 2);
+    EXPECT_EQ(d->modelo().CampoActual(), 4);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(linhas(d), (QStringList{"T4", "T1", "T2"}));
+    EXPECT_EQ(grid->Rows(), 4);
+}
+
+TEST_F(Desenhador, TheRightPressMenuTheEditorAndThePanelButtons)
+{
+    responder();
+    CartoesDef* d = abrir();
+    ASSERT_TRUE(d);
+    QWidget* pagina = Controlo(*d, "Picture2");
+    clicar(d, "BtImg2");  // a rectangle, on top at the page's corner
+    teclar(d, "Esq", "5");
+    EXPECT_EQ(linhas(d), (QStringList{"T0", "T1"}));
+
+    // A right press on the rectangle pops the menu; "Enviar Para Tráz" puts it first in the grid too.
+    QTest::mousePress(pagina, Qt::RightButton, {}, meio(d, {u'T', 1}));
+    auto* menu = d->findChild<QMenu*>("Px");
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->title(), "Posicionamento");
+    auto* tras = menu->findChild<QAction*>("Pxs1");
+    ASSERT_TRUE(tras);
+    EXPECT_EQ(tras->text(), "Enviar Para Tráz");
+    tras->trigger();
+    menu->hide();
+    QTest::mouseRelease(pagina, Qt::RightButton, {}, meio(d, {u'T', 1}));
+    EXPECT_EQ(linhas(d), (QStringList{"T1", "T0"}));
+
+    // A double click opens the editor over the text; moving the focus writes it and leaves it open.
+    QTest::mouseDClick(pagina, Qt::LeftButton, {}, meio(d, {u'T', 0}));
+    auto* editor = Controlo<Txt>(*d, "Txt3");
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->Texto(), "CD05");
+    EXPECT_EQ(QApplication::focusWidget(), editor->box());
+    QTest::keyClick(editor->box(), Qt::Key_End);  // the box selects all on entry
+    QTest::keyClicks(editor->box(), " CD06");
+    QTest::keyClick(editor->box(), Qt::Key_Delete);  // the editor's key, not a deletion
+    Controlo<Txt>(*d, "Txt11")->box()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(d->modelo().textos()[0].x.Caption, "CD05 CD06");
+    EXPECT_TRUE(editor->isVisible());
+    QTest::mouseClick(pagina, Qt::LeftButton, {}, {300, 190});  // the empty page
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(linhas(d), (QStringList{"T1", "T0"}));
+
+    // "Substituir Texto" asks twice and reports; "Substituir Cor" stops at a cancelled dialog.
+    respostas = {"cd05 cd06", "CD05"};
+    clicar(d, "Botao10");
+    EXPECT_EQ(mensagens.texts().last(), "Foram substituidos 1 textos");
+    EXPECT_EQ(d->modelo().textos()[0].x.Caption, "CD05");
+    const int antes = int(mensagens.texts().size());
+    cores = {std::nullopt};
+    clicar(d, "Botao11");
+    EXPECT_EQ(mensagens.texts().mid(antes), QStringList{"Indique a cor a ser substituida."});
+
+    // The style boxes of the text panel act on the current text.
+    clicarItem(d, {u'T', 0});
+    clicar(d, "ChBx5");
+    EXPECT_EQ(d->modelo().textos()[0].x.Alignment, 2);
+    clicar(d, "ChBx2");
+    EXPECT_TRUE(d->modelo().textos()[0].x.FontItalic);
+
+    // The font dialog opens on the panel's font; its choice goes to the item and the panel.
+    QFont inicial;
+    CartoesDef::setDialogos({{}, {}, {}, [&inicial](QWidget*, const QFont& f) {
+                                 inicial = f;
+                                 QFont escolhida(QStringLiteral("DejaVu Serif"));
+                                 escolhida.setPointSizeF(14);
+                                 escolhida.setBold(true);
+                                 return std::optional<QFont>(escolhida);
+                             }});
+    QTest::mouseDClick(Controlo<Txt>(*d, "Txt11")->box(), Qt::LeftButton);
+    EXPECT_EQ(inicial.family(), "Arial");
+    EXPECT_TRUE(inicial.italic());
+    const ItemTexto& x = d->modelo().textos()[0].x;
+    EXPECT_EQ(x.FontName, "DejaVu Serif");
+    EXPECT_EQ(x.FontSize, 14);
+    EXPECT_TRUE(x.FontBold);
+    EXPECT_FALSE(x.FontItalic);
+    EXPECT_EQ(Controlo<Txt>(*d, "Txt11")->Texto(), "DejaVu Serif");
+    EXPECT_EQ(Controlo<QComboBox>(*d, "Combo2")->currentText(), "14");
+
+    // "Texto a Apresentar": the label follows the typing one key behind, and takes all of it on leaving.
+    QLineEdit* caixa = Controlo<Txt>(*d, "Caption2")->box();
+    caixa->setFocus(Qt::MouseFocusReason);
+    caixa->selectAll();
+    QTest::keyClicks(caixa, "Nome");
+    EXPECT_EQ(x.Caption, "Nom");
+    Controlo<Txt>(*d, "Txt11")->box()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(x.Caption, "Nome");
+}
+
+TEST_F(Desenhador, ADesignRestackedFromTheMenuSavesReopensAndTestPrintsAsTheScreenShowsIt)
+{
+    responder();
+    CartoesDef* d = abrir();
+    ASSERT_TRUE(d);
+    QWidget* pagina = Controlo(*d, "Picture2");
+    // Text 1 "CARTAO DE SOCIO" at the top right, a rectangle behind everything.
+    clicar(d, "BtImg1");
+    teclar(d, "Esq", "3");
+    QTest::mouseDClick(pagina, Qt::LeftButton, {}, meio(d, {u'T', 1}));
+    auto* editor = Controlo<Txt>(*d, "Txt3");
+    ASSERT_TRUE(editor->isVisible());
+    editor->box()->selectAll();
+    QTest::keyClicks(editor->box(), "CARTAO DE SOCIO");
+    QTest::mouseDClick(editor->box(), Qt::LeftButton);
+    EXPECT_FALSE(editor->isVisible());
+    clicar(d, "BtImg2");
+    QTest::mousePress(pagina, Qt::RightButton, {}, meio(d, {u'T', 2}));
+    auto* menu = d->findChild<QMenu*>("Px");
+    menu->findChild<QAction*>("Pxs1")->trigger();
+    menu->hide();
+    QTest::mouseRelease(pagina, Qt::RightButton, {}, meio(d, {u'T', 2}));
+    // The name to the front.
+    QTest::mousePress(pagina, Qt::RightButton, {}, meio(d, {u'T', 0}));
+    menu->findChild<QAction*>("Pxs0")->trigger();
+    menu->hide();
+    QTest::mouseRelease(pagina, Qt::RightButton, {}, meio(d, {u'T', 0}));
+    const QStringList vista = ecra(d);
+    EXPECT_EQ(vista, (QStringList{"T2", "T1", "T0"}));
+    EXPECT_EQ(linhas(d), vista);
+
+    clicar(d, "Botao8");
+    EXPECT_EQ(mensagens.texts().last(), "O ficheiro SocCrd1.inf foi gravado com sucesso.");
+    const QList<ItemModelo> gravado = ModelosDesenho::LerModelo("SocCrd1.inf");
+    ASSERT_EQ(gravado.size(), 4);
+    EXPECT_EQ(gravado[1].Texto.trimmed(), "");
+    EXPECT_EQ(gravado[1].BorderStyle, 1);
+    EXPECT_EQ(gravado[2].Texto.trimmed(), "CARTAO DE SOCIO");
+    EXPECT_EQ(gravado[3].Texto.trimmed(), "CD05");
+
+    // The test print lays the first member's card out in the same order.
+    clicar(d, "Botao5");
+    auto* v = qobject_cast<VaCrv*>(WindowRegistry::instance().find("VaCrv"));
+    ASSERT_TRUE(v);
+    ImpreCxTxt::closeSpool();
+    const QList<CxTxt> caixas = ImpreCxTxt::readSpool(v->Directorio()->caption());
+    ASSERT_GE(caixas.size(), 4);
+    EXPECT_EQ(caixas[1].Texto.trimmed(), "");  // the rectangle after the card's colour box
+    EXPECT_EQ(caixas[1].Borda, -1);
+    EXPECT_EQ(caixas[2].Texto.trimmed(), "CARTAO DE SOCIO");
+    EXPECT_EQ(caixas[3].Texto.trimmed(), "Sócio 01");
+
+    // Reopened, the page stacks the items as before.
+    clicar(d, "Botao1");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(designer());
+    CartoesDef* outro = abrir();
+    ASSERT_TRUE(outro);
+    QStringList legendas;
+    for (const RefItem& i : outro->modelo().ordemEcra())
+        legendas << outro->modelo().textos()[i.n].x.Caption;
+    EXPECT_EQ(legendas, (QStringList{"", "CARTAO DE SOCIO", "CD05"}));
 }

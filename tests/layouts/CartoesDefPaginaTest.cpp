@@ -49,15 +49,15 @@ TEST_F(CartoesDefPaginaTest, NewItemsLandAtTheTopLeftOfThePartInView)
     EXPECT_EQ(m.lugar(T(a)).Left, 0);
     EXPECT_EQ(m.lugar(T(a)).Top, 0);
 
-    m.mudarHS1(15);  // the page's left edge 1200 twips left of the view
-    m.mudarVS1(10);  // its top 683 twips above
+    m.mudarHS1(15);  // 14 steps from home at 317: the page's left edge 1083 twips left of the view
+    m.mudarVS1(10);  // 9 steps from home at 300: its top 600 twips above
     const int t = adicionar(5);
     EXPECT_EQ(t, 1);
-    EXPECT_DOUBLE_EQ(m.lugar(T(t)).Left, 1200 / 565.0);
-    EXPECT_DOUBLE_EQ(m.lugar(T(t)).Top, 0.5 + 683 / 565.0);
+    EXPECT_DOUBLE_EQ(m.lugar(T(t)).Left, 1083 / 565.0);
+    EXPECT_DOUBLE_EQ(m.lugar(T(t)).Top, 0.5 + 600 / 565.0);
     const int f = adicionar(1);
-    EXPECT_DOUBLE_EQ(m.lugar(F(f)).Left, 1200 / 565.0);
-    EXPECT_DOUBLE_EQ(m.lugar(F(f)).Top, 683 / 565.0);
+    EXPECT_DOUBLE_EQ(m.lugar(F(f)).Left, 1083 / 565.0);
+    EXPECT_DOUBLE_EQ(m.lugar(F(f)).Top, 600 / 565.0);
     EXPECT_EQ(m.fotos()[f].Tag, "F1");
     const int logo = adicionar(0);
     EXPECT_EQ(m.fotos()[logo].caminho, "Logo.jpg");
