@@ -64,31 +64,54 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
     const std::vector<double> debitos = lerTodos<&ContaCorrente::TotalDebitos>(&ContaCorrente::TotalDebitos);
     const std::vector<double> creditos = lerTodos<&ContaCorrente::TotalCreditos>(&ContaCorrente::TotalCreditos);
     const std::vector<double> cobradores = lerTodos<&CobradorSocio::CodCobrador>(&CobradorSocio::CodCobrador);
-    const std::vector<QString> emails = lerTodos<&FichaSocio2::Email>(&FichaSocio2::Email);
+    // The second records as bytes: an address is decoded only for a member the other bounds take.
+    QByteArray segundos;
+    {
+        const RecordFile f2(FichaSocio2::fileName, FichaSocio2::length);
+        segundos.reserve(f2.size());
+        f2.scan([&](qint64, QByteArrayView bytes) {
+            segundos.append(bytes.data(), bytes.size());
+            return true;
+        });
+    }
+    static const Projection<FichaSocio2> campoEmail(&FichaSocio2::Email);
+    const auto email = [&](double codInt) {
+        FichaSocio2 s2;
+        const qint64 posicao = (qint64(codInt) - 1) * FichaSocio2::length;
+        if (codInt >= 1 && posicao + FichaSocio2::length <= segundos.size())
+            campoEmail.apply(QByteArrayView(segundos).sliced(posicao, FichaSocio2::length), s2);
+        return s2.Email;
+    };
 
+    static const Projection<FichaSocio> chave(&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Categoria,
+                                              &FichaSocio::Estado);
+    static const Projection<FichaSocio> textos(&FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade);
     std::vector<QStringList> linhas;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = socios.recordCount();
-    socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
-                      &FichaSocio::Localidade, &FichaSocio::Categoria, &FichaSocio::Estado>(
-        [&](qint64 n, const FichaSocio& s) {
-            if (s.activo()) {
-                const double numero = ConsultaSocios::Val(s.NumSocio);
-                const double saldo = em(debitos, s.CodInt) - em(creditos, s.CodInt);
-                const double cobrador = em(cobradores, s.CodInt);
-                const QString email = em(emails, s.CodInt);
-                const bool comEmail = EmailValido(email);
-                const bool toma =
-                    numero >= f.socio1 && numero <= f.socio2 && s.Categoria >= f.categoria1 &&
-                    s.Categoria <= f.categoria2 && saldo >= f.saldo1 && saldo <= f.saldo2 && cobrador >= f.cobrador1 &&
-                    cobrador <= f.cobrador2 && saldo != 0 &&
-                    (f.email == OpcaoEmail::Todos || (f.email == OpcaoEmail::ComEmail && comEmail) ||
-                     (f.email == OpcaoEmail::SemEmail && !email.contains(u'@')));
-                if (toma)
-                    linhas.push_back(Linha(s, saldo, cobrador, email));
-            }
-            return !progresso || progresso(n, total);
-        });
+    FichaSocio s;
+    socios.scan([&](qint64 n, QByteArrayView bytes) {
+        chave.apply(bytes, s);
+        const auto seguir = [&] { return !progresso || progresso(n, total); };
+        if (!s.activo() || s.Categoria < f.categoria1 || s.Categoria > f.categoria2)
+            return seguir();
+        const double saldo = em(debitos, s.CodInt) - em(creditos, s.CodInt);
+        const double cobrador = em(cobradores, s.CodInt);
+        if (saldo == 0 || saldo < f.saldo1 || saldo > f.saldo2 || cobrador < f.cobrador1 || cobrador > f.cobrador2)
+            return seguir();
+        const double numero = ConsultaSocios::Val(s.NumSocio);
+        if (numero < f.socio1 || numero > f.socio2)
+            return seguir();
+        const QString endereco = email(s.CodInt);
+        const bool toma = f.email == OpcaoEmail::Todos ||
+                          (f.email == OpcaoEmail::ComEmail && EmailValido(endereco)) ||
+                          (f.email == OpcaoEmail::SemEmail && !endereco.contains(u'@'));
+        if (toma) {
+            textos.apply(bytes, s);
+            linhas.push_back(Linha(s, saldo, cobrador, endereco));
+        }
+        return seguir();
+    });
     TabelaLinhas::Ordenar(linhas, ColNumero, ColVMail);
     return linhas;
 }
@@ -164,11 +187,12 @@ QString NaoAtribuido(Campo campo)
     return {};
 }
 
-Documentos DocumentosAte(double codInt, double limite, const std::vector<QString>& descricoes)
+namespace {
+
+// The lines of one member's documents, dated, sorted and summed.
+Documentos linhasDe(const std::vector<MovimentoConta>& docs, const std::vector<QString>& descricoes)
 {
     Documentos r;
-    const std::vector<MovimentoConta> docs = DocumentosPorLiquidar::Pendentes(
-        codInt, [&](const MovimentoConta& m) { return ValorDatas::ValorData(m.Data) <= limite; });
     for (const MovimentoConta& m : docs) {
         const int c = int(m.CodDescricao);
         const double dia = ValorDatas::ValorData(m.Data);
@@ -186,6 +210,64 @@ Documentos DocumentosAte(double codInt, double limite, const std::vector<QString
         l[DocSaldo] = DocumentosPorLiquidar::Valor(soma);
     }
     r.total = soma;
+    return r;
+}
+
+}  // namespace
+
+Documentos DocumentosAte(double codInt, double limite, const std::vector<QString>& descricoes)
+{
+    return linhasDe(DocumentosPorLiquidar::Pendentes(
+                        codInt, [&](const MovimentoConta& m) { return ValorDatas::ValorData(m.Data) <= limite; }),
+                    descricoes);
+}
+
+std::unordered_map<qint64, Documentos> DocumentosDe(const std::vector<double>& codInts, double limite,
+                                                    const std::vector<QString>& descricoes)
+{
+    struct Faixa {
+        double primeiro = 0, ultimo = 0;
+        std::vector<MovimentoConta> docs;
+    };
+    std::unordered_map<qint64, Faixa> socios;
+    double primeiro = 0, ultimo = 0;
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    for (const double c : codInts) {
+        if (!(c >= 1) || socios.count(qint64(c)))
+            continue;
+        const ContaCorrente conta = contas.readFields<&ContaCorrente::PrimReg, &ContaCorrente::UltReg>(qint64(c));
+        if (!(conta.PrimReg > 0) || !(conta.UltReg >= conta.PrimReg))
+            continue;
+        socios[qint64(c)] = Faixa{conta.PrimReg, conta.UltReg, {}};
+        primeiro = primeiro == 0 ? conta.PrimReg : std::min(primeiro, conta.PrimReg);
+        ultimo = std::max(ultimo, conta.UltReg);
+    }
+    std::unordered_map<qint64, Documentos> r;
+    if (socios.empty())
+        return r;
+    static const Projection<MovimentoConta> chave(&MovimentoConta::CodInt, &MovimentoConta::CodDescricao,
+                                                  &MovimentoConta::Pago, &MovimentoConta::Estado);
+    static const Projection<MovimentoConta> resto(&MovimentoConta::NumReg, &MovimentoConta::Data,
+                                                  &MovimentoConta::NumDoc, &MovimentoConta::Debito,
+                                                  &MovimentoConta::Credito);
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    MovimentoConta m;
+    razao.scanRange(qint64(primeiro), qint64(ultimo), [&](qint64 n, QByteArrayView bytes) {
+        chave.apply(bytes, m);
+        if (!m.pendente())
+            return true;
+        const auto s = socios.find(qint64(m.CodInt));
+        if (s == socios.end() || m.CodInt != double(s->first) || double(n) < s->second.primeiro ||
+            double(n) > s->second.ultimo)
+            return true;
+        resto.apply(bytes, m);
+        if (ValorDatas::ValorData(m.Data) <= limite)
+            s->second.docs.push_back(m);
+        return true;
+    });
+    for (const auto& [c, f] : socios)
+        if (!f.docs.empty())
+            r.emplace(c, linhasDe(f.docs, descricoes));
     return r;
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace PedidosLote {
@@ -70,5 +71,12 @@ struct Documentos {
 // date is day 0), from his own ledger registers. `descricoes` as
 // DocumentosPorLiquidar::Descricoes gives them.
 Documentos DocumentosAte(double codInt, double limite, const std::vector<QString>& descricoes);
+// The same for several members in one pass over the registers their ranges
+// span: a member's movements lie scattered over the whole ledger, so reading
+// each member's range apart would read the ledger once per member. Each
+// member keeps only movements inside his own range; a member without
+// documents is absent.
+std::unordered_map<qint64, Documentos> DocumentosDe(const std::vector<double>& codInts, double limite,
+                                                    const std::vector<QString>& descricoes);
 
 }  // namespace PedidosLote

@@ -16,6 +16,7 @@
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/print/LoteCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
@@ -121,10 +122,10 @@ QList<ControlDesenho> tabela()
     t += {
         {"Dunmar.LabelEscuro", l, {120, 3180, 9600, 5640}, Painel(Face), -1, {}, L::Width | L::Height},
         {"Dunmar.LabelEscuro", "Label3", {60, 60, 9480, 360}, Painel(Escuro, TituloLista, Branco), -1, l, L::Width},
-        {"MSFlexGridLib.MSFlexGrid", "Grid2", {60, 480, 9480, 4560}, {}, -1, l, L::Width | L::Height},
-        {"VB.Label", "Label7", {60, 5160, 1800, 300}, rotulo("Remover Sócio Nº"), -1, l, L::Top},
-        {"Quilla.Txt", "Txt1", {1920, 5130, 1200, 330}, Caixa(true, 2), -1, l, L::Top},
-        {"VB.Image", "Q", {3300, 5100, 390, 390}, {}, -1, l, L::Top},
+        {"MSFlexGridLib.MSFlexGrid", "Grid2", {60, 480, 9480, 3960}, {}, -1, l, L::Width | L::Height},
+        {"VB.Label", "Label7", {60, 4680, 1800, 300}, rotulo("Remover Sócio Nº"), -1, l, L::Top},
+        {"Quilla.Txt", "Txt1", {1920, 4650, 1200, 330}, Caixa(true, 2), -1, l, L::Top},
+        {"VB.Image", "Q", {3300, 4620, 390, 390}, {}, -1, l, L::Top},
         {"MSFlexGridLib.MSFlexGrid", "Grid4", {0, 0, 100, 100}, oculto({}), -1, l},
     };
 
@@ -138,29 +139,30 @@ QList<ControlDesenho> tabela()
     for (int i = 0; i < 7; ++i)
         t.append({"Kestrin.BtImg", botoes[i][0], {60, 60 + i * 510.0, 1920, 450}, botao(botoes[i][1]), -1, f});
     t += {
-        {"Dunmar.LabelEscuro", "Frame5", {60, 3720, 1920, 2040}, Painel(Face), -1, f},
+        // The letter options under the list, where their captions fit.
+        {"Dunmar.LabelEscuro", "Frame5", {3780, 4500, 5760, 1080}, Painel(Face), -1, l, L::Top},
         {"Vindal.ChBx",
          "Check1",
-         {60, 60, 1800, 600},
+         {60, 30, 5640, 330},
          Marca(QStringLiteral("Aplicar informações do local de cobrança"), false),
          -1,
          "Frame5"},
         {"Vindal.ChBx",
          "Check2",
-         {60, 720, 1800, 600},
+         {60, 375, 5640, 330},
          Marca(QStringLiteral("Aplicar informações de pagamento por multibanco"), false),
          -1,
          "Frame5"},
         {"Vindal.ChBx",
          "Check3",
-         {60, 1380, 1800, 600},
+         {60, 720, 5640, 330},
          Marca(QStringLiteral("Aplicar informações para transferência por multibanco"), false),
          -1,
          "Frame5"},
-        {"VB.Label", "Label45", {60, 5880, 1100, 300}, rotulo("C/ E-mail.:"), -1, f},
-        {"Dunmar.LabelEscuro", "Label47", {1200, 5850, 720, 330}, Painel(Branco, QStringLiteral("0"), 0, 1), -1, f},
-        {"VB.Label", "Label44", {60, 6270, 1100, 300}, rotulo("S/ E-mail.:"), -1, f},
-        {"Dunmar.LabelEscuro", "Label46", {1200, 6240, 720, 330}, Painel(Branco, QStringLiteral("0"), 0, 1), -1, f},
+        {"VB.Label", "Label45", {60, 3720, 1100, 300}, rotulo("C/ E-mail.:"), -1, f},
+        {"Dunmar.LabelEscuro", "Label47", {1200, 3690, 720, 330}, Painel(Branco, QStringLiteral("0"), 0, 1), -1, f},
+        {"VB.Label", "Label44", {60, 4110, 1100, 300}, rotulo("S/ E-mail.:"), -1, f},
+        {"Dunmar.LabelEscuro", "Label46", {1200, 4080, 720, 330}, Painel(Branco, QStringLiteral("0"), 0, 1), -1, f},
     };
 
     // The selection panel.
@@ -184,11 +186,11 @@ QList<ControlDesenho> tabela()
         {"VB.ComboBox", "Combo3", {2100, 2190, 4800, 330}, {}, -1, s},
         {"VB.Label", "LbS8", {240, 2610, 1800, 300}, rotulo("Ao Cobrador.:"), -1, s},
         {"VB.ComboBox", "Combo4", {2100, 2580, 4800, 330}, {}, -1, s},
-        {"VB.OptionButton", "Option4", {240, 3030, 2200, 300}, Opcao(QStringLiteral("Todos os Sócios c/s E-mail"), true), -1, s},
-        {"VB.OptionButton", "Option2", {2460, 3030, 2200, 300}, Opcao(QStringLiteral("Apenas Sócios c/ E-mail")), -1, s},
-        {"VB.OptionButton", "Option3", {4680, 3030, 2400, 300}, Opcao(QStringLiteral("Apenas Sócios s/ E-mail")), -1, s},
-        {"Kestrin.BtImg", "Botao8", {1200, 3690, 2300, 450}, botao("Enviar para Selecção"), -1, s},
-        {"Kestrin.BtImg", "Botao6", {3700, 3690, 2300, 450}, botao("Cancelar"), -1, s},
+        {"VB.OptionButton", "Option4", {240, 3000, 3300, 300}, Opcao(QStringLiteral("Todos os Sócios c/s E-mail"), true), -1, s},
+        {"VB.OptionButton", "Option2", {3660, 3000, 3300, 300}, Opcao(QStringLiteral("Apenas Sócios c/ E-mail")), -1, s},
+        {"VB.OptionButton", "Option3", {240, 3330, 3300, 300}, Opcao(QStringLiteral("Apenas Sócios s/ E-mail")), -1, s},
+        {"Kestrin.BtImg", "Botao8", {1200, 3840, 2300, 450}, botao("Enviar para Selecção"), -1, s},
+        {"Kestrin.BtImg", "Botao6", {3700, 3840, 2300, 450}, botao("Cancelar"), -1, s},
     };
 
     // The print panel.
@@ -760,14 +762,21 @@ void Soc5903b::compor()
     qint16 pagina = 0;
     QElapsedTimer fatia;
     fatia.start();
+    // Every listed member's documents in one pass over the ledger.
+    std::vector<double> codigos;
+    for (int r = 1; r <= n; ++r)
+        if (!(soSemEmail && m_grid2->TextMatrix(r, PL::ColVMail) == u"1"))
+            codigos.push_back(m_grid2->TextMatrix(r, PL::ColCodInt).toDouble());
+    const std::unordered_map<qint64, PL::Documentos> todos = PL::DocumentosDe(codigos, limite, descricoes);
     try {
         if (spool.isEmpty())
             throw VbError(VbErrors::PathNotFound);
         for (int r = 1; r <= n && r < m_grid2->Rows(); ++r) {
             const auto col = [&](int c) { return m_grid2->TextMatrix(r, c); };
             if (!(soSemEmail && col(PL::ColVMail) == u"1")) {
-                const PL::Documentos docs = PL::DocumentosAte(col(PL::ColCodInt).toDouble(), limite, descricoes);
-                if (!docs.linhas.empty()) {
+                const auto achados = todos.find(qint64(col(PL::ColCodInt).toDouble()));
+                if (achados != todos.end()) {
+                    const PL::Documentos& docs = achados->second;
                     std::vector<QStringList> linhas;
                     for (const QStringList& l : docs.linhas)
                         linhas.push_back(l.mid(0, PL::DocDia));
@@ -775,7 +784,10 @@ void Soc5903b::compor()
                                                       col(PL::ColLocalidade), col(PL::ColCobrador).toDouble()};
                     const Cobrador cobrador = socio.cobrador > 0 ? cobradores.read<Cobrador>(qint64(socio.cobrador))
                                                                  : Cobrador{};
+                    // One letter's boxes in one write; events run between letters.
+                    ImpreCxTxt::Lote lote;
                     pagina = LetterComposer::Compor(spool, qint16(pagina + 1), d, socio, linhas, o, cores, cobrador);
+                    lote.concluir();
                 }
             }
             QImage& imagem = barra->image();

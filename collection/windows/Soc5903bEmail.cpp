@@ -87,15 +87,22 @@ void Soc5903b::continuarEmail()
     QSet<QString> naLista;
     for (int r = 1; r < lista->Rows(); ++r)
         naLista.insert(lista->TextMatrix(r, MailCodInt));
+    // Every addressee's documents in one pass over the ledger.
+    std::vector<double> codigos;
+    for (int r = 1; r < m_grid2->Rows(); ++r)
+        if (m_grid2->TextMatrix(r, PL::ColVMail) == u"1" && !naLista.contains(m_grid2->TextMatrix(r, PL::ColCodInt)))
+            codigos.push_back(m_grid2->TextMatrix(r, PL::ColCodInt).toDouble());
+    const std::unordered_map<qint64, PL::Documentos> todos = PL::DocumentosDe(codigos, limite, descricoes);
     QElapsedTimer fatia;
     fatia.start();
     for (int r = 1; r < m_grid2->Rows(); ++r) {
         const auto col = [&](int c) { return m_grid2->TextMatrix(r, c); };
         if (col(PL::ColVMail) != u"1" || naLista.contains(col(PL::ColCodInt)))
             continue;
-        const PL::Documentos docs = PL::DocumentosAte(col(PL::ColCodInt).toDouble(), limite, descricoes);
-        if (docs.linhas.empty())
+        const auto achados = todos.find(qint64(col(PL::ColCodInt).toDouble()));
+        if (achados == todos.end())
             continue;
+        const PL::Documentos& docs = achados->second;
         PedidoEmail::Mensagem m = base;
         m.numero = col(PL::ColNumero);
         m.nome = col(PL::ColNome);

@@ -223,4 +223,11 @@ TEST_F(PendentesTodosTest, BatchDocumentsUpToTheCutOffInDateOrder)
     EXPECT_DOUBLE_EQ(d.total, 7.5);
     // No date ("00-00-0000" is day 0): nothing.
     EXPECT_TRUE(PedidosLote::DocumentosAte(ana, 0, descricoes).linhas.empty());
+
+    // Several members in one pass give each his own documents; the cancelled
+    // member's and a code never used are absent when they have none.
+    const auto todos = PedidosLote::DocumentosDe({double(ana), double(bruno), 999.0}, 46000 + 1e6, descricoes);
+    ASSERT_EQ(todos.size(), 2u);
+    EXPECT_EQ(todos.at(ana).linhas, d.linhas);
+    EXPECT_EQ(coluna(todos.at(bruno).linhas, PedidosLote::DocSaldo), QStringList({"10,00"}));
 }
