@@ -5,8 +5,8 @@
 // the ledger and one of the member file. Targets: the pending-documents query
 // with its subtotals checked against the accounts at most 3× the ledger scan;
 // the batch selection with 1,000 letters composed at most 5× the member scan.
-#include "accounts/model/LedgerRecords.h"
 #include "accounts/model/Cobrador.h"
+#include "accounts/model/LedgerRecords.h"
 #include "bench/DemoFolder.h"
 #include "collection/model/DefinicoesPedidoLiq.h"
 #include "collection/model/DocumentosPorLiquidar.h"

@@ -47,8 +47,8 @@ QString composeRequestHtml(const Mensagem& m)
     // 2. The association's heading.
     const DadosColectividade& a = m.associacao;
     h += "<TABLE height=120 width=100% border=0><TBODY><TR><TD width=100><P align=center><IMG style=" + Q +
-         "WIDTH: 90px; HEIGHT: 100px" + Q + " height=100 src=" + Q + logo + Q + " width=90></P></TD><TD><P style=" +
-         Q + "MARGIN-LEFT: 10px" + Q + "><font face=verdana size=5>" + esc(aparado(a.Nome)) +
+         "WIDTH: 90px; HEIGHT: 100px" + Q + " height=100 src=" + Q + logo + Q + " width=90></P></TD><TD><P style=" + Q +
+         "MARGIN-LEFT: 10px" + Q + "><font face=verdana size=5>" + esc(aparado(a.Nome)) +
          "</font><br><font face=verdana size=2>" + esc(aparado(a.Morada)) + "</font><br><font face=verdana size=2>" +
          esc(aparado(a.Localidade)) + "</font><br><font face=verdana size=2>Telefone nº" + esc(aparado(a.Telefone)) +
          "</font><br><font face=verdana size=2>E-mail.:" + esc(aparado(a.Email)) +
@@ -125,8 +125,8 @@ QString composeRequestHtml(const Mensagem& m)
     // 8. Transfer.
     if (m.transferencia)
         h += cabecaBloco("Transferência Bancária") + "<TD width=" + Q + "260px" + Q + "><p align=left style=" + Q +
-             "MARGIN: 10px" + Q + "><font face=Verdana size=2>NIB...:" + esc(d.NIBTransferencia) +
-             "<br>Valor.:<b>" + total + "</b><br>" + esc(d.ObsTransferencia) + "</font></p></td></tr></table><br>";
+             "MARGIN: 10px" + Q + "><font face=Verdana size=2>NIB...:" + esc(d.NIBTransferencia) + "<br>Valor.:<b>" +
+             total + "</b><br>" + esc(d.ObsTransferencia) + "</font></p></td></tr></table><br>";
     // 9. The total.
     h += "</TD><TD WIDTH=" + Q + "377PX" + Q + " align=right valign=top><TABLE align=right style=" + Q +
          "WIDTH: 200px; border-collapse: collapse" + Q + " borderColor=" + borda +
@@ -135,8 +135,9 @@ QString composeRequestHtml(const Mensagem& m)
          "><b>Total a Pagar</b></font></td><TD align=right><font face=Verdana size=2> " + total +
          "</font></td></tr></table><br>";
     // 10. Closing lines.
-    h += "<TABLE width=377px align=center style=" + Q + "WIDTH: 377px" + Q + " border=0><TR><TD align=center><p align=" +
-         Q + "center" + Q + "><font face=Verdana size=2></font></p><br><br><br>";
+    h += "<TABLE width=377px align=center style=" + Q + "WIDTH: 377px" + Q +
+         " border=0><TR><TD align=center><p align=" + Q + "center" + Q +
+         "><font face=Verdana size=2></font></p><br><br><br>";
     for (const QString* t : {&d.Fecho1, &d.Fecho2, &d.Fecho3, &d.Subscritor})
         h += "<p align=" + Q + "center" + Q + "><font face=Verdana size=2>" + esc(*t) + "</font></p>";
     h += "</td></tr></table></TD></TR></TABLE></td></TR></TBODY></table></body></html>";

@@ -103,8 +103,7 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
         if (numero < f.socio1 || numero > f.socio2)
             return seguir();
         const QString endereco = email(s.CodInt);
-        const bool toma = f.email == OpcaoEmail::Todos ||
-                          (f.email == OpcaoEmail::ComEmail && EmailValido(endereco)) ||
+        const bool toma = f.email == OpcaoEmail::Todos || (f.email == OpcaoEmail::ComEmail && EmailValido(endereco)) ||
                           (f.email == OpcaoEmail::SemEmail && !endereco.contains(u'@'));
         if (toma) {
             textos.apply(bytes, s);

@@ -19,7 +19,18 @@
 namespace PedidosLote {
 
 // The list's columns.
-enum Coluna { ColCodInt, ColNumero, ColNome, ColMorada, ColLocalidade, ColSaldo, ColCobrador, ColEmail, ColVMail, Colunas };
+enum Coluna {
+    ColCodInt,
+    ColNumero,
+    ColNome,
+    ColMorada,
+    ColLocalidade,
+    ColSaldo,
+    ColCobrador,
+    ColEmail,
+    ColVMail,
+    Colunas
+};
 
 // An address holds "@" and "." anywhere.
 bool EmailValido(const QString& email);

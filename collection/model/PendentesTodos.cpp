@@ -69,8 +69,8 @@ struct Socios {
         };
         if (mapa)
             f.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
-                         &FichaSocio::Localidade, &FichaSocio::Categoria, &FichaSocio::Telefone,
-                         &FichaSocio::Telemovel, &FichaSocio::Estado>([&](qint64 r, const FichaSocio& s) {
+                         &FichaSocio::Localidade, &FichaSocio::Categoria, &FichaSocio::Telefone, &FichaSocio::Telemovel,
+                         &FichaSocio::Estado>([&](qint64 r, const FichaSocio& s) {
                 guardar(r, s);
                 morada[size_t(r)] = aparado(s.Morada);
                 localidade[size_t(r)] = LocalidadeSemCodPostal::LocalidadeSemCodigo(aparado(s.Localidade));
@@ -183,8 +183,8 @@ int compor332(const Impressao& im, const std::vector<QStringList>& linhas, const
         const struct {
             const char* t;
             double e, d;
-        } cabecas[] = {{"Nº", 0, 1.5},          {"Nome", 1.5, 6.2},       {"Data", 6.2, 7.8},
-                       {"Descrição", 7.8, 10.3}, {"Nº Doc.", 10.3, 12.3},  {"Débito", 12.3, 14.3},
+        } cabecas[] = {{"Nº", 0, 1.5},           {"Nome", 1.5, 6.2},        {"Data", 6.2, 7.8},
+                       {"Descrição", 7.8, 10.3}, {"Nº Doc.", 10.3, 12.3},   {"Débito", 12.3, 14.3},
                        {"Crédito", 14.3, 16.3},  {"Soma Soc.", 16.3, 18.3}, {"Soma Geral", 18.3, 20.3}};
         for (size_t i = 0; i < std::size(cabecas); ++i)
             f.fixo(p, QString::fromUtf8(cabecas[i].t), cabecas[i].e, cabecas[i].d, 5.2, 5.7, i >= 7 ? 8 : 10, true,
@@ -208,8 +208,9 @@ int compor332(const Impressao& im, const std::vector<QStringList>& linhas, const
         const struct {
             int col, al;
             double e, d;
-        } cols[] = {{ColData, Centro, 6.2, 7.8},     {ColDescricao, Esquerda, 7.8, 10.3}, {ColNumDoc, Esquerda, 10.3, 12.3},
-                    {ColDebito, Direita, 12.3, 14.3}, {ColCredito, Direita, 14.3, 16.3},   {ColSaldo, Direita, 16.3, 18.3},
+        } cols[] = {{ColData, Centro, 6.2, 7.8},       {ColDescricao, Esquerda, 7.8, 10.3},
+                    {ColNumDoc, Esquerda, 10.3, 12.3}, {ColDebito, Direita, 12.3, 14.3},
+                    {ColCredito, Direita, 14.3, 16.3}, {ColSaldo, Direita, 16.3, 18.3},
                     {ColSoma, Direita, 18.3, 20.3}};
         for (const auto& c : cols)
             f.dados(p, l.value(c.col), c.al, c.e, c.d, 5.5 + y, 6 + y, 8, true, false);
@@ -241,7 +242,7 @@ int comporMapa(const Impressao& im, const std::vector<QStringList>& linhas, cons
         const struct {
             const char* t;
             double e, d;
-        } cabecas[] = {{"Nº", 0, 1.25},      {"Nome", 1.2, 5.5},    {"Doc.", 5.5, 7.5},
+        } cabecas[] = {{"Nº", 0, 1.25},      {"Nome", 1.2, 5.5},   {"Doc.", 5.5, 7.5},
                        {"NºDoc.", 7.5, 9.5}, {"Valor", 9.5, 11.5}, {"Soma", 11.5, 13.5}};
         for (const auto& c : cabecas)
             f.fixo(p, QString::fromUtf8(c.t), c.e, c.d, 5, 5.6, 10, true, false);
@@ -314,48 +315,50 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
     const std::vector<QString> descricoes = DocumentosPorLiquidar::Descricoes();
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     const qint64 total = razao.recordCount();
-    const bool completo = razao.scanFields<&MovimentoConta::NumReg, &MovimentoConta::Data, &MovimentoConta::CodInt,
-                                           &MovimentoConta::CodDescricao, &MovimentoConta::NumDoc,
-                                           &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Pago,
-                                           &MovimentoConta::Estado>([&](qint64 n, const MovimentoConta& m) {
-        const auto seguir = [&] { return !progresso || progresso(n, total); };
-        if (!m.pendente() || !socios.tem(m.CodInt))
-            return seguir();
-        const size_t s = size_t(m.CodInt);
-        if (socios.estado[s] != FichaSocio::EstadoActivo || socios.valor[s] < f.socio1 || socios.valor[s] > f.socio2)
-            return seguir();
-        const double dia = ValorDatas::ValorData(m.Data);
-        if (dia < f.dia1 || dia > f.dia2 || m.CodDescricao < f.descricao1 || m.CodDescricao > f.descricao2 ||
-            socios.categoria[s] < f.categoria1 || socios.categoria[s] > f.categoria2)
-            return seguir();
-        const double c = m.CodInt < double(cob.size()) ? cob[s] : 0;
-        if (c < f.cobrador1 || c > f.cobrador2)
-            return seguir();
-        const int cd = int(m.CodDescricao);
-        const QString codInt = codigo(m.CodInt), diaTexto = codigo(dia);
-        QStringList l{socios.numero[s],
-                      socios.nome[s],
-                      m.Data,
-                      cd >= 1 && cd < int(descricoes.size()) ? descricoes[size_t(cd)] : QString(),
-                      m.NumDoc.trimmed(),
-                      DocumentosPorLiquidar::Valor(m.Debito),
-                      DocumentosPorLiquidar::Valor(m.Credito),
-                      QString(),
-                      QString(),
-                      socios.nome[s],
-                      socios.numero[s],
-                      codInt,
-                      diaTexto};
-        if (mapa)
-            l << socios.localidade[s] << socios.morada[s] << codInt << diaTexto << socios.telefone[s];
-        else
-            l << codigo(m.NumReg);
-        r.linhas.push_back(std::move(l));
-        r.debitos = centimos(r.debitos + m.Debito);
-        r.creditos = centimos(r.creditos + m.Credito);
-        ++r.documentos;
-        return seguir();
-    });
+    const bool completo =
+        razao.scanFields<&MovimentoConta::NumReg, &MovimentoConta::Data, &MovimentoConta::CodInt,
+                         &MovimentoConta::CodDescricao, &MovimentoConta::NumDoc, &MovimentoConta::Debito,
+                         &MovimentoConta::Credito, &MovimentoConta::Pago, &MovimentoConta::Estado>(
+            [&](qint64 n, const MovimentoConta& m) {
+                const auto seguir = [&] { return !progresso || progresso(n, total); };
+                if (!m.pendente() || !socios.tem(m.CodInt))
+                    return seguir();
+                const size_t s = size_t(m.CodInt);
+                if (socios.estado[s] != FichaSocio::EstadoActivo || socios.valor[s] < f.socio1 ||
+                    socios.valor[s] > f.socio2)
+                    return seguir();
+                const double dia = ValorDatas::ValorData(m.Data);
+                if (dia < f.dia1 || dia > f.dia2 || m.CodDescricao < f.descricao1 || m.CodDescricao > f.descricao2 ||
+                    socios.categoria[s] < f.categoria1 || socios.categoria[s] > f.categoria2)
+                    return seguir();
+                const double c = m.CodInt < double(cob.size()) ? cob[s] : 0;
+                if (c < f.cobrador1 || c > f.cobrador2)
+                    return seguir();
+                const int cd = int(m.CodDescricao);
+                const QString codInt = codigo(m.CodInt), diaTexto = codigo(dia);
+                QStringList l{socios.numero[s],
+                              socios.nome[s],
+                              m.Data,
+                              cd >= 1 && cd < int(descricoes.size()) ? descricoes[size_t(cd)] : QString(),
+                              m.NumDoc.trimmed(),
+                              DocumentosPorLiquidar::Valor(m.Debito),
+                              DocumentosPorLiquidar::Valor(m.Credito),
+                              QString(),
+                              QString(),
+                              socios.nome[s],
+                              socios.numero[s],
+                              codInt,
+                              diaTexto};
+                if (mapa)
+                    l << socios.localidade[s] << socios.morada[s] << codInt << diaTexto << socios.telefone[s];
+                else
+                    l << codigo(m.NumReg);
+                r.linhas.push_back(std::move(l));
+                r.debitos = centimos(r.debitos + m.Debito);
+                r.creditos = centimos(r.creditos + m.Credito);
+                ++r.documentos;
+                return seguir();
+            });
     r.parado = !completo && razao.error() == 0;
     if (r.parado)
         return r;

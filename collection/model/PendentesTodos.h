@@ -35,9 +35,9 @@ enum Coluna {
     ColSoma,
     ColNomeChave,
     ColNumeroChave,
-    ColCodInt,   // the member key of SomarGrid
-    ColDia,      // soc332: the day number; the map: the day number as well
-    ColReg,      // soc332: NumReg; the map: the locality without postal code
+    ColCodInt,  // the member key of SomarGrid
+    ColDia,     // soc332: the day number; the map: the day number as well
+    ColReg,     // soc332: NumReg; the map: the locality without postal code
     Colunas = 14,
     // The map's own columns.
     ColLocalidade = 13,
@@ -59,7 +59,7 @@ struct Filtro {
 };
 
 struct Resultado {
-    std::vector<QStringList> linhas;  // sorted as the query leaves them
+    std::vector<QStringList> linhas;   // sorted as the query leaves them
     double debitos = 0, creditos = 0;  // rounded to cents at every addition
     int documentos = 0;
     bool parado = false;
@@ -112,7 +112,7 @@ int Compor(Variante v, const Impressao& i, const std::vector<QStringList>& linha
 // The paid mark.
 enum class Marca {
     Feito,
-    SemRegisto,  // no register inside the ledger
+    SemRegisto,   // no register inside the ledger
     JaLiquidado,  // settled, annulled or no longer a pending document
     OutroSocio,   // the register no longer belongs to that member
     Falhou,       // the write failed

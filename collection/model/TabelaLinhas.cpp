@@ -32,8 +32,8 @@ void Ordenar(std::vector<QStringList>& linhas, int primeira, int ultima)
         return;
     for (int i = 0; i < n;) {
         int j = i + 1;
-        while (j < n && GridRules::compareGeneric(linhas[size_t(j)].value(primeira),
-                                                  linhas[size_t(i)].value(primeira)) == 0)
+        while (j < n &&
+               GridRules::compareGeneric(linhas[size_t(j)].value(primeira), linhas[size_t(i)].value(primeira)) == 0)
             ++j;
         if (j - i > 1)
             permutar(linhas, i,

@@ -54,8 +54,8 @@ constexpr int AlinhamentoCentroTopo = 3, AlinhamentoCentro = 4;
 
 const QString Formato332 =
     QStringLiteral("^Nº|<Nome|^Data|<Descrição|<Nº Doc.|>Débito|>Crédito|>Saldo c/c|>Soma|nome|cod|data|CdInt|reg");
-const QString FormatoMapa = QStringLiteral(
-    "^Nº|<Nome|^Data|<Descrição|<Nº Doc.|>Débito|>Crédito|>Saldo c/c|>Soma|nome|cod|int|data|Morada|Localidade|telef||");
+const QString FormatoMapa = QStringLiteral("^Nº|<Nome|^Data|<Descrição|<Nº Doc.|>Débito|>Crédito|>Saldo "
+                                           "c/c|>Soma|nome|cod|int|data|Morada|Localidade|telef||");
 constexpr double Larguras[] = {1000, 3000, 1000, 1400, 1000, 1000, 1000, 1000, 1000};
 
 const QString Demasiados =
@@ -84,8 +84,8 @@ QList<ControlDesenho> tabela(bool mapa, const QString& legenda)
         {"VB.Image", "Image3", {0, 8910, Largura, 90}, decoracao, -1, {}, L::Top | L::Width},
         {"VB.Image", "SB1", {0, 0, 100, 100}, Oculta(), -1, {}},
     };
-    const char* totais[7][2] = {{"Tdeb", "Total Deb."}, {"Tcre", "Total Cre."},    {"Tsd", "Tot. Saldo"},
-                                {"Nsoc", "Nº Sócios"},  {"Label18", "Média / Soc."}, {"Ndocs", "Nº Docs."},
+    const char* totais[7][2] = {{"Tdeb", "Total Deb."},    {"Tcre", "Total Cre."},      {"Tsd", "Tot. Saldo"},
+                                {"Nsoc", "Nº Sócios"},     {"Label18", "Média / Soc."}, {"Ndocs", "Nº Docs."},
                                 {"Label8", "Média / Soc."}};
     for (int i = 0; i < 7; ++i) {
         const double x = 60 + i * 1080.0;
@@ -125,19 +125,27 @@ QList<ControlDesenho> tabela(bool mapa, const QString& legenda)
     };
     double y = 600;
     const auto par = [&](const char* c1, const char* n1, const char* c2, const char* n2, bool caixas) {
-        t.append({"VB.Label", QStringLiteral("L") + QString::fromLatin1(n1), {240, y + 30, 1800, 300}, rotulo(c1), -1,
-                  p});
+        t.append(
+            {"VB.Label", QStringLiteral("L") + QString::fromLatin1(n1), {240, y + 30, 1800, 300}, rotulo(c1), -1, p});
         if (caixas) {
             t.append({"Quilla.Txt", n1, {2100, y, 1500, 345}, Caixa(true, 2), -1, p});
-            t.append({"VB.Label", QStringLiteral("L") + QString::fromLatin1(n2), {3720, y + 30, 600, 300}, rotulo(c2),
-                      -1, p});
+            t.append({"VB.Label",
+                      QStringLiteral("L") + QString::fromLatin1(n2),
+                      {3720, y + 30, 600, 300},
+                      rotulo(c2),
+                      -1,
+                      p});
             t.append({"Quilla.Txt", n2, {4320, y, 1500, 345}, Caixa(true, 2), -1, p});
             y += 440;
         } else {
             t.append({"VB.ComboBox", n1, {2100, y, 4800, 345}, {}, -1, p});
             y += 440;
-            t.append({"VB.Label", QStringLiteral("L") + QString::fromLatin1(n2), {240, y + 30, 1800, 300}, rotulo(c2),
-                      -1, p});
+            t.append({"VB.Label",
+                      QStringLiteral("L") + QString::fromLatin1(n2),
+                      {240, y + 30, 1800, 300},
+                      rotulo(c2),
+                      -1,
+                      p});
             t.append({"VB.ComboBox", n2, {2100, y, 4800, 345}, {}, -1, p});
             y += 440;
         }
@@ -174,13 +182,26 @@ QList<ControlDesenho> tabela(bool mapa, const QString& legenda)
     };
     if (mapa) {
         const char* ordens[3] = {"Ordem Numérica", "Ordem Alfabética", "Ordem Alfabética - Morada"};
+        const double lugares[3][2] = {{120, 1900}, {2040, 1900}, {3960, 2640}};
         for (int i = 0; i < 3; ++i)
-            t.append({"VB.OptionButton", "Option1", {120 + i * 2100.0, 240, 2100, 300},
-                      Opcao(QString::fromUtf8(ordens[i]), i == 0), i, "Frame1"});
+            t.append({"VB.OptionButton",
+                      "Option1",
+                      {lugares[i][0], 240, lugares[i][1], 300},
+                      Opcao(QString::fromUtf8(ordens[i]), i == 0),
+                      i,
+                      "Frame1"});
     } else {
-        t.append({"VB.OptionButton", "Option1", {240, 240, 2600, 300}, Opcao(QStringLiteral("Ordem numérica"), true),
-                  -1, "Frame1"});
-        t.append({"VB.OptionButton", "Option2", {3000, 240, 2600, 300}, Opcao(QStringLiteral("Ordem Alfabética")), -1,
+        t.append({"VB.OptionButton",
+                  "Option1",
+                  {240, 240, 2600, 300},
+                  Opcao(QStringLiteral("Ordem numérica"), true),
+                  -1,
+                  "Frame1"});
+        t.append({"VB.OptionButton",
+                  "Option2",
+                  {3000, 240, 2600, 300},
+                  Opcao(QStringLiteral("Ordem Alfabética")),
+                  -1,
                   "Frame1"});
     }
     return t;
@@ -301,10 +322,7 @@ void JanelaDocumentos::voltar()
 
 QWidget* JanelaDocumentos::controlo(const QString& nome, int indice) const { return Controlo(*this, nome, indice); }
 
-void JanelaDocumentos::legenda(const QString& nome, const QString& texto)
-{
-    EscreverMostrado(controlo(nome), texto);
-}
+void JanelaDocumentos::legenda(const QString& nome, const QString& texto) { EscreverMostrado(controlo(nome), texto); }
 
 QString JanelaDocumentos::textoLegenda(const QString& nome) const { return TextoMostrado(controlo(nome)); }
 
@@ -415,12 +433,11 @@ void JanelaDocumentos::consultar()
         try {
             encherGrelha(r.linhas);
         } catch (const VbError& e) {
-            // The grid refused the rows: none of them stays.
+            // The grid refused the rows: none of them stays, and it stays hidden.
             m_grid1->setRows(1);
             espera->hide();
-            if (e.number != 30006)
-                throw;
-            MsgBox::critical(this, Demasiados);
+            if (e.number == 30006)
+                MsgBox::critical(this, Demasiados);
             return;
         }
     }
@@ -434,10 +451,9 @@ void JanelaDocumentos::consultar()
     } else {
         legenda(QStringLiteral("Tdeb"), Regional::formatNumber(r.debitos, u"0.00"));
         legenda(QStringLiteral("Tcre"), Regional::formatNumber(r.creditos, u"0.00"));
-        legenda(QStringLiteral("Tsd"),
-                Regional::formatNumber(valorTexto(textoLegenda(QStringLiteral("Tdeb"))) -
-                                           valorTexto(textoLegenda(QStringLiteral("Tcre"))),
-                                       u"0.00"));
+        legenda(QStringLiteral("Tsd"), Regional::formatNumber(valorTexto(textoLegenda(QStringLiteral("Tdeb"))) -
+                                                                  valorTexto(textoLegenda(QStringLiteral("Tcre"))),
+                                                              u"0.00"));
     }
     legenda(QStringLiteral("Ndocs"), QString::number(r.documentos));
     totaisPorSocio();
@@ -484,13 +500,13 @@ void JanelaDocumentos::totaisPorSocio()
     const double socios = valorTexto(textoLegenda(QStringLiteral("Nsoc")));
     if (!(socios > 0))
         return;
-    const double saldo = m_variante == Variante::Mapa
-                             ? Regional::parseNumber(textoLegenda(QStringLiteral("Tsd")).remove(u'€').trimmed())
-                                   .value_or(0)
-                             : valorTexto(textoLegenda(QStringLiteral("Tsd")));
+    const double saldo =
+        m_variante == Variante::Mapa
+            ? Regional::parseNumber(textoLegenda(QStringLiteral("Tsd")).remove(u'€').trimmed()).value_or(0)
+            : valorTexto(textoLegenda(QStringLiteral("Tsd")));
     const double docs = valorTexto(textoLegenda(QStringLiteral("Ndocs")));
     legenda(QStringLiteral("Label18"), m_variante == Variante::Mapa ? Regional::formatCurrency(saldo / socios)
-                                                                     : Regional::formatNumber(saldo / socios, u"0.00"));
+                                                                    : Regional::formatNumber(saldo / socios, u"0.00"));
     legenda(QStringLiteral("Label8"), Regional::formatNumber(docs / socios, u"0"));
 }
 

@@ -16,8 +16,8 @@
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/print/LoteCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
+#include "core/print/LoteCxTxt.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/EntradasCodigo.h"
@@ -102,13 +102,14 @@ QList<ControlDesenho> tabela()
     const struct {
         const char *legenda, *caixa, *botao;
         int indice;
-    } campos[] = {{"Nº Sócio......:", "Nsoc", "BtImg6", 0},     {"Nome...........:", "Nome", "BtImg8", -1},
-                  {"Morada........:", "Txt2", "BtImg7", -1},     {"Localidade.:", "Txt15", "BtImg5", -1},
+    } campos[] = {{"Nº Sócio......:", "Nsoc", "BtImg6", 0},       {"Nome...........:", "Nome", "BtImg8", -1},
+                  {"Morada........:", "Txt2", "BtImg7", -1},      {"Localidade.:", "Txt15", "BtImg5", -1},
                   {"B.I. Nº............:", "Txt16", "BtImg6", 2}, {"Contribuinte.:", "Txt17", "BtImg6", 3},
-                  {"Telefone......:", "Txt18", "BtImg6", 4},     {"Telemóvel..:", "Txt19", "BtImg6", 5}};
+                  {"Telefone......:", "Txt18", "BtImg6", 4},      {"Telemóvel..:", "Txt19", "BtImg6", 5}};
     for (int i = 0; i < 8; ++i) {
         const double x = i < 4 ? 120 : 4800, y = 480 + (i % 4) * 390.0;
-        t.append({"VB.Label", QStringLiteral("LbA%1").arg(i), {x, y + 30, 1320, 300}, rotulo(campos[i].legenda), -1, a});
+        t.append(
+            {"VB.Label", QStringLiteral("LbA%1").arg(i), {x, y + 30, 1320, 300}, rotulo(campos[i].legenda), -1, a});
         t.append({"Quilla.Txt", campos[i].caixa, {x + 1320, y, 2880, 330}, Caixa(i == 0, 0), -1, a});
         t.append({"Kestrin.BtImg", campos[i].botao, {x + 4230, y, 390, 330}, botao("»"), campos[i].indice, a});
     }
@@ -132,9 +133,12 @@ QList<ControlDesenho> tabela()
     // The button column with the letter options and the counters.
     const QString f = QStringLiteral("Frame1");
     t.append({"Dunmar.LabelEscuro", f, {9840, 660, 2040, 8160}, Painel(Face), -1, {}, L::Left | L::Height});
-    const char* botoes[7][2] = {{"Botao5", "Seleccionar Sócios"}, {"BtImg12", "Limpar Selecção"},
-                                {"Botao2", "Imprimir"},           {"Botao3", "Modelo de Impressão"},
-                                {"Botao4", "Definições da Impressora"}, {"BtImg10", "Enviar por E-mail"},
+    const char* botoes[7][2] = {{"Botao5", "Seleccionar Sócios"},
+                                {"BtImg12", "Limpar Selecção"},
+                                {"Botao2", "Imprimir"},
+                                {"Botao3", "Modelo de Impressão"},
+                                {"Botao4", "Definições da Impressora"},
+                                {"BtImg10", "Enviar por E-mail"},
                                 {"Botao1", "Voltar"}};
     for (int i = 0; i < 7; ++i)
         t.append({"Kestrin.BtImg", botoes[i][0], {60, 60 + i * 510.0, 1920, 450}, botao(botoes[i][1]), -1, f});
@@ -169,7 +173,12 @@ QList<ControlDesenho> tabela()
     const QString s = QStringLiteral("Frame3");
     t += {
         {"Dunmar.LabelEscuro", s, {0, 0, 7200, 4500}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro", "Frame3Titulo", {60, 60, 7080, 390}, Painel(Escuro, QStringLiteral("Seleccionar Sócios"), Branco), -1, s},
+        {"Dunmar.LabelEscuro",
+         "Frame3Titulo",
+         {60, 60, 7080, 390},
+         Painel(Escuro, QStringLiteral("Seleccionar Sócios"), Branco),
+         -1,
+         s},
         {"VB.Label", "LbS1", {240, 570, 1800, 300}, rotulo("Do Sócio Nº...:"), -1, s},
         {"Quilla.Txt", "Socio1", {2100, 540, 1200, 330}, Caixa(true, 2), -1, s},
         {"VB.Label", "LbS2", {3420, 570, 1200, 300}, rotulo("ao Sócio Nº"), -1, s},
@@ -186,8 +195,18 @@ QList<ControlDesenho> tabela()
         {"VB.ComboBox", "Combo3", {2100, 2190, 4800, 330}, {}, -1, s},
         {"VB.Label", "LbS8", {240, 2610, 1800, 300}, rotulo("Ao Cobrador.:"), -1, s},
         {"VB.ComboBox", "Combo4", {2100, 2580, 4800, 330}, {}, -1, s},
-        {"VB.OptionButton", "Option4", {240, 3000, 3300, 300}, Opcao(QStringLiteral("Todos os Sócios c/s E-mail"), true), -1, s},
-        {"VB.OptionButton", "Option2", {3660, 3000, 3300, 300}, Opcao(QStringLiteral("Apenas Sócios c/ E-mail")), -1, s},
+        {"VB.OptionButton",
+         "Option4",
+         {240, 3000, 3300, 300},
+         Opcao(QStringLiteral("Todos os Sócios c/s E-mail"), true),
+         -1,
+         s},
+        {"VB.OptionButton",
+         "Option2",
+         {3660, 3000, 3300, 300},
+         Opcao(QStringLiteral("Apenas Sócios c/ E-mail")),
+         -1,
+         s},
         {"VB.OptionButton", "Option3", {240, 3330, 3300, 300}, Opcao(QStringLiteral("Apenas Sócios s/ E-mail")), -1, s},
         {"Kestrin.BtImg", "Botao8", {1200, 3840, 2300, 450}, botao("Enviar para Selecção"), -1, s},
         {"Kestrin.BtImg", "Botao6", {3700, 3840, 2300, 450}, botao("Cancelar"), -1, s},
@@ -196,32 +215,66 @@ QList<ControlDesenho> tabela()
     // The print panel.
     const QString p = QStringLiteral("Frame4");
     t += {
-        {"Dunmar.LabelEscuro", p, {0, 0, 7200, 3900}, oculto(Painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "Frame4Titulo", {60, 60, 7080, 390}, Painel(Escuro, QStringLiteral("Imprimir Pedidos de Liquidação"), Branco), -1, p},
-        {"VB.Label", "LbP1", {240, 570, 4800, 300}, rotulo("Pedir a liquidação de documentos pendentes até...:"), -1, p},
+        {"Dunmar.LabelEscuro", p, {0, 0, 7200, 4380}, oculto(Painel(Face)), -1, {}},
+        {"Dunmar.LabelEscuro",
+         "Frame4Titulo",
+         {60, 60, 7080, 390},
+         Painel(Escuro, QStringLiteral("Imprimir Pedidos de Liquidação"), Branco),
+         -1,
+         p},
+        {"VB.Label",
+         "LbP1",
+         {240, 570, 4800, 300},
+         rotulo("Pedir a liquidação de documentos pendentes até...:"),
+         -1,
+         p},
         {"Quilla.Txt", "Txt12", {5160, 540, 1500, 330}, Caixa(true, 2), -1, p},
         {"VB.Label", "LbP2", {240, 990, 3000, 300}, rotulo("Ordem de Impressão"), -1, p},
     };
     const char* ordens[4] = {"Ordem numérica", "Ordem Alfabética - Nome do Sócio",
                              "Ordem Alfabética - Morada / Localidade", "Ordem Alfabética - Localidade"};
     for (int i = 0; i < 4; ++i)
-        t.append({"VB.OptionButton", "Option1", {240 + (i % 2) * 3420.0, 1320 + (i / 2) * 360.0, 3360, 300},
-                  Opcao(QString::fromUtf8(ordens[i]), i == 0), i, p});
+        t.append({"VB.OptionButton",
+                  "Option1",
+                  {240, 1290 + i * 330.0, 6600, 300},
+                  Opcao(QString::fromUtf8(ordens[i]), i == 0),
+                  i,
+                  p});
     t += {
-        {"Vindal.ChBx", "Check4", {240, 2100, 6600, 360}, Marca(QStringLiteral("Imprimir apenas para quem não tem E-mail"), true), -1, p},
-        {"Dunmar.LabelEscuro", "IMBC", {240, 2520, 6720, 630}, oculto(Painel(Face, QStringLiteral("A enviar dados necessários. Aguarde..."), 0, 2)), -1, p},
+        {"Vindal.ChBx",
+         "Check4",
+         {240, 2640, 6600, 360},
+         Marca(QStringLiteral("Imprimir apenas para quem não tem E-mail"), true),
+         -1,
+         p},
+        {"Dunmar.LabelEscuro",
+         "IMBC",
+         {240, 3030, 6720, 630},
+         oculto(Painel(Face, QStringLiteral("A enviar dados necessários. Aguarde..."), 0, 2)),
+         -1,
+         p},
         {"VB.PictureBox", "IMBC2", {60, 330, 6600, 240}, {}, -1, "IMBC"},
-        {"Kestrin.BtImg", "Botao7", {480, 3270, 2000, 450}, botao("Imprimir"), -1, p},
-        {"Kestrin.BtImg", "Botao10", {2600, 3270, 2000, 450}, botao("Ver Antes"), -1, p},
-        {"Kestrin.BtImg", "Botao9", {4720, 3270, 2000, 450}, botao("Cancelar"), -1, p},
+        {"Kestrin.BtImg", "Botao7", {480, 3780, 2000, 450}, botao("Imprimir"), -1, p},
+        {"Kestrin.BtImg", "Botao10", {2600, 3780, 2000, 450}, botao("Ver Antes"), -1, p},
+        {"Kestrin.BtImg", "Botao9", {4720, 3780, 2000, 450}, botao("Cancelar"), -1, p},
     };
 
     // The e-mail panel.
     const QString e = QStringLiteral("Fr5");
     t += {
         {"Dunmar.LabelEscuro", e, {0, 0, 7200, 2580}, oculto(Painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "Fr5Titulo", {60, 60, 7080, 390}, Painel(Escuro, QStringLiteral("Enviar pedido de Liquidação por E-mail"), Branco), -1, e},
-        {"VB.Label", "LbE1", {240, 570, 4800, 300}, rotulo("Pedir a liquidação de documentos pendentes até...:"), -1, e},
+        {"Dunmar.LabelEscuro",
+         "Fr5Titulo",
+         {60, 60, 7080, 390},
+         Painel(Escuro, QStringLiteral("Enviar pedido de Liquidação por E-mail"), Branco),
+         -1,
+         e},
+        {"VB.Label",
+         "LbE1",
+         {240, 570, 4800, 300},
+         rotulo("Pedir a liquidação de documentos pendentes até...:"),
+         -1,
+         e},
         {"Quilla.Txt", "Txt20", {5160, 540, 1500, 330}, Caixa(true, 2), -1, e},
         {"VB.Label", "LbE2", {240, 990, 1000, 300}, rotulo("Assunto.:"), -1, e},
         {"Quilla.Txt", "Txt21", {1260, 960, 5400, 330}, Caixa(), -1, e},
@@ -303,17 +356,20 @@ Soc5903b::Soc5903b(QWidget* parent)
     };
     for (const auto& [nome, accao] : comandos)
         AoClicar(*this, QString::fromLatin1(nome), this, accao);
-    const int lookups[6] = {int(PL::Campo::Numero), -1, int(PL::Campo::BI), int(PL::Campo::NIF),
+    const int lookups[6] = {int(PL::Campo::Numero),   -1,
+                            int(PL::Campo::BI),       int(PL::Campo::NIF),
                             int(PL::Campo::Telefone), int(PL::Campo::Telemovel)};
     const char* caixasLookup[6] = {"Nsoc", nullptr, "Txt16", "Txt17", "Txt18", "Txt19"};
     for (int i = 0; i < 6; ++i) {
         if (i == 1) {
-            AoClicar(*this, QStringLiteral("BtImg6"), this, [this] { confirmar(); }, 1);
+            AoClicar(
+                *this, QStringLiteral("BtImg6"), this, [this] { confirmar(); }, 1);
             continue;
         }
         const int campo = lookups[i];
         const char* nome = caixasLookup[i];
-        AoClicar(*this, QStringLiteral("BtImg6"), this, [this, campo, nome] { procurar(campo, nome); }, i);
+        AoClicar(
+            *this, QStringLiteral("BtImg6"), this, [this, campo, nome] { procurar(campo, nome); }, i);
         connect(
             caixa(nome), &TextBox::KeyPress, this,
             [this, campo, nome](qint16& t) {
@@ -782,8 +838,8 @@ void Soc5903b::compor()
                         linhas.push_back(l.mid(0, PL::DocDia));
                     const LetterComposer::Socio socio{col(PL::ColNumero), col(PL::ColNome), col(PL::ColMorada),
                                                       col(PL::ColLocalidade), col(PL::ColCobrador).toDouble()};
-                    const Cobrador cobrador = socio.cobrador > 0 ? cobradores.read<Cobrador>(qint64(socio.cobrador))
-                                                                 : Cobrador{};
+                    const Cobrador cobrador =
+                        socio.cobrador > 0 ? cobradores.read<Cobrador>(qint64(socio.cobrador)) : Cobrador{};
                     // One letter's boxes in one write; events run between letters.
                     ImpreCxTxt::Lote lote;
                     pagina = LetterComposer::Compor(spool, qint16(pagina + 1), d, socio, linhas, o, cores, cobrador);

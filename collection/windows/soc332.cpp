@@ -3,7 +3,8 @@
 #include "core/windows/WindowRegistry.h"
 
 soc332::soc332(QWidget* parent)
-    : JanelaDocumentos(Variante::Documentos, QStringLiteral("soc332"), QStringLiteral("Documentos por Liquidar"), parent)
+    : JanelaDocumentos(Variante::Documentos, QStringLiteral("soc332"), QStringLiteral("Documentos por Liquidar"),
+                       parent)
 {}
 
 void soc332::Registar(WindowRegistry& registry)

@@ -2,8 +2,8 @@
 // screen: which movements are listed, the subtotals and running totals, the
 // pages the reports take, and the paid mark, byte for byte.
 #include "accounts/model/LedgerCheck.h"
-#include "collection/model/PendentesTodos.h"
 #include "collection/model/PedidosLote.h"
+#include "collection/model/PendentesTodos.h"
 #include "core/print/ImpreCxTxt.h"
 #include "platform/fs/WriteFaults.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -111,7 +111,8 @@ TEST_F(PendentesTodosTest, NumberOrderSubtotalsAndTheRunningTotal)
     EXPECT_EQ(coluna(PT::Consultar(PT::Variante::Documentos, f).linhas, PT::ColNumero), QStringList({"3", "3", "3"}));
     f = tudo();
     f.descricao1 = 21;
-    EXPECT_EQ(coluna(PT::Consultar(PT::Variante::Documentos, f).linhas, PT::ColReg), QStringList({QString::number(anc)}));
+    EXPECT_EQ(coluna(PT::Consultar(PT::Variante::Documentos, f).linhas, PT::ColReg),
+              QStringList({QString::number(anc)}));
 }
 
 TEST_F(PendentesTodosTest, TheMapRunsBalancesOnEveryRowAndShowsAddressAndPhone)

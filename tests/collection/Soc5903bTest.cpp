@@ -44,9 +44,8 @@ void cabecalho()
     EscritorDesenho<ItemCabecalho> w;
     w.atribuir(med, &ItemCabecalho::Tipo);
     w.acrescentar();
-    w.atribuir(texto, &ItemCabecalho::Tipo, &ItemCabecalho::Texto, &ItemCabecalho::FontName,
-               &ItemCabecalho::FontSize, &ItemCabecalho::Left, &ItemCabecalho::top, &ItemCabecalho::Width,
-               &ItemCabecalho::Height);
+    w.atribuir(texto, &ItemCabecalho::Tipo, &ItemCabecalho::Texto, &ItemCabecalho::FontName, &ItemCabecalho::FontSize,
+               &ItemCabecalho::Left, &ItemCabecalho::top, &ItemCabecalho::Width, &ItemCabecalho::Height);
     w.acrescentar();
     ASSERT_FALSE(w.gravar("soccab3.inf"));
 }
@@ -124,14 +123,8 @@ struct Soc5903bTest : ::testing::Test {
         return r;
     }
     // Title and the two counters, as the user reads them.
-    QString estado() const
-    {
-        return legenda("Label3") + " / " + legenda("Label47") + " / " + legenda("Label46");
-    }
-    void opcao(const char* nome, int indice = -1) const
-    {
-        Controlo<QRadioButton>(*w, nome, indice)->click();
-    }
+    QString estado() const { return legenda("Label3") + " / " + legenda("Label47") + " / " + legenda("Label46"); }
+    void opcao(const char* nome, int indice = -1) const { Controlo<QRadioButton>(*w, nome, indice)->click(); }
     void seleccionar() const
     {
         if (!Controlo(*w, "Frame3")->isVisible())
