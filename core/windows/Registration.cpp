@@ -60,8 +60,7 @@ namespace Registration {
 
 const QList<Janela>& Janelas()
 {
-    static const QList<Janela> janelas = {
-    };
+    static const QList<Janela> janelas = {};
     return janelas;
 }
 
