@@ -372,3 +372,30 @@ TEST_F(Soc5903bTest, EmailMessagesHandedToTheEmailWindowOncePerMember)
     EXPECT_EQ(lista->Rows(), 2);
     EXPECT_EQ(TextoMostrado(Controlo(*mail, "Numtot")), "1");
 }
+
+TEST_F(Soc5903bTest, DeleteKeyRemovesTheCurrentRowAndANumberBoxPutsBackItsValue)
+{
+    ASSERT_TRUE(abrir());
+    // A member number that is no number goes back to the value of the load.
+    teclar("Socio2", "", false);
+    Controlo<Txt>(*w, "Socio1")->box()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(legenda("Socio2"), "8");
+    clicar("Botao8");
+    ASSERT_EQ(numeros(), QStringList({"1", "2", "6", "8"}));
+
+    MSFlexGrid* g = w->Grid2();
+    g->setFocus();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(2, 1)).center());
+    EXPECT_EQ(legenda("Txt1"), "2") << "entering a row names it for removal";
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(numeros(), QStringList({"1", "6", "8"}));
+    EXPECT_EQ(estado(), "Relação de Sócios Seleccionados (3) / 1 / 2");
+    g->setRow(1);
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(estado(), "Relação de Sócios Seleccionados (2) / 0 / 2");
+    QTest::keyClick(g, Qt::Key_Delete);
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(g->Rows(), 1);
+    EXPECT_EQ(estado(), "Relação de Sócios Seleccionados / 0 / 0");
+}
