@@ -129,3 +129,19 @@ TEST(PedidoEmail, AttachmentsNamedWithTheSystemsSeparator)
     EXPECT_TRUE(a[1].endsWith("BarrasLst.jpg"));
     EXPECT_TRUE(a[2].endsWith("multibanco.jpg"));
 }
+
+TEST(PedidoEmail, EachMemberGetsTheReferenceOfHisOwnBandOrNone)
+{
+    const DefinicoesPedidoLiq d = fixture().definicoes;
+    // In list order: a band with a prefix, a band whose prefix is empty (its
+    // own "0000", never the member before's), then a number past the bands.
+    const struct {
+        const char* numero;
+        const char* prefixo;
+    } casos[] = {{"1042", "0002"}, {"2042", "0000"}, {"42", "0001"}, {"5000", ""}};
+    for (const auto& c : casos) {
+        const QString r = PedidoEmail::ReferenciaMensagem(d, QString::fromLatin1(c.numero), 7.5);
+        EXPECT_EQ(r.left(4), QString::fromLatin1(c.prefixo)) << c.numero;
+        EXPECT_EQ(r.size(), r.isEmpty() ? 0 : 9) << c.numero;
+    }
+}
