@@ -88,6 +88,11 @@ private:
             if (!m.documento() || m.Pago != 1)
                 continue;
             const MovimentoConta* p = mov(m.RegPagamento);
+            if (m.RegPagamento == 0 || (p && p->pagamento() && p->CodInt == m.CodInt && !p->valido())) {
+                byHand << QStringLiteral("%1 %2: document of member %3 marked settled without a payment")
+                              .arg(MovimentoConta::fileName, num(m.NumReg), num(m.CodInt));
+                continue;
+            }
             if (!p || !p->pagamento() || p->CodInt != m.CodInt || !p->valido())
                 fail(MovimentoConta::fileName, qint64(m.NumReg),
                      QStringLiteral("settled document whose RegPagamento %1 is no valid payment of member %2").arg(num(m.RegPagamento), num(m.CodInt)));
@@ -222,7 +227,23 @@ private:
     std::vector<LinhaLiquidacao> lines;
     std::unordered_set<quint64> settled;
     QStringList out;
+
+public:
+    QStringList byHand;
 };
+
+QStringList inFolder(const QString& folder, QStringList Checker::*list)
+{
+    const QString previous = QDir::currentPath();
+    if (!folder.isEmpty() && !QDir::setCurrent(folder))
+        return {QStringLiteral("%1: no such data folder").arg(folder)};
+    Checker checker;
+    checker.run();
+    QStringList found = checker.*list;
+    if (!folder.isEmpty())
+        QDir::setCurrent(previous);
+    return found;
+}
 
 }  // namespace
 
@@ -236,5 +257,7 @@ QStringList violations(const QString& folder)
         QDir::setCurrent(previous);
     return found;
 }
+
+QStringList markedByHand(const QString& folder) { return inFolder(folder, &Checker::byHand); }
 
 }  // namespace LedgerCheck

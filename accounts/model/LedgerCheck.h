@@ -10,4 +10,10 @@ namespace LedgerCheck {
 // empty), one readable line each; empty when every rule holds.
 QStringList violations(const QString& folder = {});
 
+// The documents marked settled by hand (the pending-documents window's F12):
+// Pago 1 with no payment behind them (RegPagamento 0, or a payment of the
+// member that was annulled). The account totals still hold them, so such a
+// document is no violation; one readable line each.
+QStringList markedByHand(const QString& folder = {});
+
 }  // namespace LedgerCheck

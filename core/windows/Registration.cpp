@@ -11,7 +11,10 @@
 #include "bank/windows/soc141.h"
 #include "collection/windows/Soc040811.h"
 #include "collection/windows/Soc35.h"
+#include "collection/windows/Soc5903b.h"
+#include "collection/windows/soc040812.h"
 #include "collection/windows/soc331.h"
+#include "collection/windows/soc332.h"
 #include "collection/windows/soc341.h"
 #include "communication/windows/SocCirc.h"
 #include "communication/windows/SocEventos.h"
@@ -57,12 +60,7 @@ namespace Registration {
 
 const QList<Janela>& Janelas()
 {
-    static const QList<Janela> janelas = {
-        // Debts and collection
-        {"soc332", "Documentos por Receber - De todos os Sócios", {}},
-        {"Soc5903b", "Pedidos de Liquidação", {"CodInt"}},
-        {"soc040812", "Mapa de Cobrança - Discriminado doc. a doc.", {}},
-    };
+    static const QList<Janela> janelas = {};
     return janelas;
 }
 
@@ -99,6 +97,9 @@ void RegistarJanelas(WindowRegistry& registry)
     soc331::Registar(registry);
     Soc35::Registar(registry);
     Soc040811::Registar(registry);
+    Soc5903b::Registar(registry);
+    soc332::Registar(registry);
+    soc040812::Registar(registry);
     soc341::Registar(registry);
     SOC12::Registar(registry);
     SocFt::Registar(registry);

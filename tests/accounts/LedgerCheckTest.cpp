@@ -95,8 +95,10 @@ TEST_F(LedgerFixture, CheckerFindsEachBrokenRule)
     } cases[] = {
         // One settlement line of the first payment no longer adds up.
         {LinhaLiquidacao::fileName, 58, layout::f64(6.0), "settlement lines add up to 8.50"},
-        // The open debit marked settled with no payment behind it.
-        {MovimentoConta::fileName, (open1 - 1) * 118 + 90, layout::f32(1), "no valid payment"},
+        // The open debit marked settled by a "payment" that is the debit itself
+        // (RegPagamento, PrimLinhaLiq 0, Pago 1).
+        {MovimentoConta::fileName, (open1 - 1) * 118 + 74, layout::f64(open1) + layout::f64(0) + layout::f32(1),
+         "no valid payment"},
         // Ana's totals miss a movement.
         {ContaCorrente::fileName, (ana - 1) * 34 + 2, layout::f64(14.0), "differ from the valid movements"},
         // A movement out of its member's PrimReg .. UltReg.
@@ -113,6 +115,16 @@ TEST_F(LedgerFixture, CheckerFindsEachBrokenRule)
         folder.writeBytes(ContaCorrente::fileName, original[2]);
     }
     EXPECT_EQ(LedgerCheck::violations(folder.path()), QStringList());
+
+    // Marked settled by hand (the pending-documents window's F12): no payment
+    // behind it and the totals still hold it. Told apart, not a violation.
+    QByteArray movimentos = original[1];
+    movimentos.replace((open1 - 1) * 118 + 90, 4, layout::f32(1));
+    folder.writeBytes(MovimentoConta::fileName, movimentos);
+    EXPECT_EQ(LedgerCheck::violations(folder.path()), QStringList());
+    EXPECT_EQ(LedgerCheck::markedByHand(folder.path()).size(), 1);
+    folder.writeBytes(MovimentoConta::fileName, original[1]);
+    EXPECT_EQ(LedgerCheck::markedByHand(folder.path()), QStringList());
 }
 
 TEST(DataFolderBuilder, RefusesPaymentsThatWouldBreakTheLedger)

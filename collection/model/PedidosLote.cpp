@@ -1,0 +1,273 @@
+#include "collection/model/PedidosLote.h"
+
+#include "accounts/model/LedgerRecords.h"
+#include "collection/model/DocumentosPorLiquidar.h"
+#include "collection/model/TabelaLinhas.h"
+#include "core/dates/ValorDatas.h"
+#include "core/files/RecordFile.h"
+#include "listings/model/ConsultaSocios.h"
+#include "platform/regional/Regional.h"
+
+#include <algorithm>
+
+namespace PedidosLote {
+
+namespace {
+
+QString semFim(const QString& t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && (t[n - 1] == u' ' || t[n - 1] == QChar(0)))
+        --n;
+    return t.left(n);
+}
+
+QString codigo(double v) { return QString::number(v, 'f', 0); }
+
+// One field of a side file for every record, indexed by record number (0 unused).
+template <auto Campo, class R, class V> std::vector<V> lerTodos(V R::*)
+{
+    std::vector<V> r(1);
+    const RecordFile f(R::fileName, R::length);
+    r.reserve(size_t(f.recordCount()) + 1);
+    f.template scanFields<Campo>([&](qint64, const R& registo) {
+        r.push_back(registo.*Campo);
+        return true;
+    });
+    return r;
+}
+template <class V> V em(const std::vector<V>& v, double codInt)
+{
+    return codInt >= 1 && codInt < double(v.size()) ? v[size_t(codInt)] : V{};
+}
+
+}  // namespace
+
+bool EmailValido(const QString& email) { return email.contains(u'@') && email.contains(u'.'); }
+
+QStringList Linha(const FichaSocio& s, double saldo, double cobrador, const QString& email)
+{
+    const bool valido = EmailValido(email);
+    return {codigo(s.CodInt),
+            semFim(s.NumSocio),
+            semFim(s.Nome),
+            semFim(s.Morada),
+            semFim(s.Localidade),
+            Regional::formatNumber(saldo, u"0.00"),
+            codigo(cobrador),
+            valido ? email.trimmed() : QString(),
+            valido ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
+std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso)
+{
+    const std::vector<double> debitos = lerTodos<&ContaCorrente::TotalDebitos>(&ContaCorrente::TotalDebitos);
+    const std::vector<double> creditos = lerTodos<&ContaCorrente::TotalCreditos>(&ContaCorrente::TotalCreditos);
+    const std::vector<double> cobradores = lerTodos<&CobradorSocio::CodCobrador>(&CobradorSocio::CodCobrador);
+    // The second records as bytes: an address is decoded only for a member the other bounds take.
+    QByteArray segundos;
+    {
+        const RecordFile f2(FichaSocio2::fileName, FichaSocio2::length);
+        segundos.reserve(f2.size());
+        f2.scan([&](qint64, QByteArrayView bytes) {
+            segundos.append(bytes.data(), bytes.size());
+            return true;
+        });
+    }
+    static const Projection<FichaSocio2> campoEmail(&FichaSocio2::Email);
+    const auto email = [&](double codInt) {
+        FichaSocio2 s2;
+        const qint64 posicao = (qint64(codInt) - 1) * FichaSocio2::length;
+        if (codInt >= 1 && posicao + FichaSocio2::length <= segundos.size())
+            campoEmail.apply(QByteArrayView(segundos).sliced(posicao, FichaSocio2::length), s2);
+        return s2.Email;
+    };
+
+    static const Projection<FichaSocio> chave(&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Categoria,
+                                              &FichaSocio::Estado);
+    static const Projection<FichaSocio> textos(&FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade);
+    std::vector<QStringList> linhas;
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const qint64 total = socios.recordCount();
+    FichaSocio s;
+    socios.scan([&](qint64 n, QByteArrayView bytes) {
+        chave.apply(bytes, s);
+        const auto seguir = [&] { return !progresso || progresso(n, total); };
+        if (!s.activo() || s.Categoria < f.categoria1 || s.Categoria > f.categoria2)
+            return seguir();
+        const double saldo = em(debitos, s.CodInt) - em(creditos, s.CodInt);
+        const double cobrador = em(cobradores, s.CodInt);
+        if (saldo == 0 || saldo < f.saldo1 || saldo > f.saldo2 || cobrador < f.cobrador1 || cobrador > f.cobrador2)
+            return seguir();
+        const double numero = ConsultaSocios::Val(s.NumSocio);
+        if (numero < f.socio1 || numero > f.socio2)
+            return seguir();
+        const QString endereco = email(s.CodInt);
+        const bool toma = f.email == OpcaoEmail::Todos || (f.email == OpcaoEmail::ComEmail && EmailValido(endereco)) ||
+                          (f.email == OpcaoEmail::SemEmail && !endereco.contains(u'@'));
+        if (toma) {
+            textos.apply(bytes, s);
+            linhas.push_back(Linha(s, saldo, cobrador, endereco));
+        }
+        return seguir();
+    });
+    TabelaLinhas::Ordenar(linhas, ColNumero, ColVMail);
+    return linhas;
+}
+
+std::optional<Adicao> LinhaDoSocio(double codInt)
+{
+    if (!(codInt >= 1))
+        return std::nullopt;
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    if (qint64(codInt) > socios.recordCount())
+        return std::nullopt;
+    Adicao a;
+    a.ficha = socios.read<FichaSocio>(qint64(codInt));
+    if (!(a.ficha.CodInt > 0))
+        return std::nullopt;
+    const ContaCorrente conta =
+        RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(qint64(codInt));
+    a.saldo = conta.saldo();
+    const QString email =
+        RecordFile(FichaSocio2::fileName, FichaSocio2::length).read<FichaSocio2>(qint64(codInt)).Email;
+    a.linha = Linha(a.ficha, a.saldo, DocumentosPorLiquidar::CobradorDoSocio(codInt), email);
+    return a;
+}
+
+std::optional<FichaSocio> Procurar(Campo campo, const QString& texto)
+{
+    const QString procurado = texto.trimmed();
+    std::optional<FichaSocio> achado;
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const auto visitar = [&](const QString& valor, const FichaSocio& s, bool aceita) {
+        if (aceita && s.CodInt > 0 && valor.trimmed() == procurado) {
+            achado = s;
+            return false;
+        }
+        return true;
+    };
+    switch (campo) {
+    case Campo::Numero:
+        socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Estado>(
+            [&](qint64, const FichaSocio& s) { return visitar(s.NumSocio, s, s.Estado == FichaSocio::EstadoActivo); });
+        break;
+    case Campo::BI:
+        socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumBI>(
+            [&](qint64, const FichaSocio& s) { return visitar(s.NumBI, s, true); });
+        break;
+    case Campo::NIF:
+        socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NIF>(
+            [&](qint64, const FichaSocio& s) { return visitar(s.NIF, s, true); });
+        break;
+    case Campo::Telefone:
+        socios.scanFields<&FichaSocio::CodInt, &FichaSocio::Telefone>(
+            [&](qint64, const FichaSocio& s) { return visitar(s.Telefone, s, true); });
+        break;
+    case Campo::Telemovel:
+        socios.scanFields<&FichaSocio::CodInt, &FichaSocio::Telemovel>(
+            [&](qint64, const FichaSocio& s) { return visitar(s.Telemovel, s, true); });
+        break;
+    }
+    if (achado)
+        achado = socios.read<FichaSocio>(qint64(achado->CodInt));
+    return achado;
+}
+
+QString NaoAtribuido(Campo campo)
+{
+    switch (campo) {
+    case Campo::Numero: return QStringLiteral("Nº de Sócio não atribuido.");
+    case Campo::BI: return QStringLiteral("Nº de B.I não atribuido.");
+    case Campo::NIF: return QStringLiteral("Nº de Contribuinte não atribuido.");
+    case Campo::Telefone: return QStringLiteral("Nº de Telefone não atribuido.");
+    case Campo::Telemovel: return QStringLiteral("Nº de Telemóvel não atribuido.");
+    }
+    return {};
+}
+
+namespace {
+
+// The lines of one member's documents, dated, sorted and summed.
+Documentos linhasDe(const std::vector<MovimentoConta>& docs, const std::vector<QString>& descricoes)
+{
+    Documentos r;
+    for (const MovimentoConta& m : docs) {
+        const int c = int(m.CodDescricao);
+        const double dia = ValorDatas::ValorData(m.Data);
+        r.linhas.push_back({m.Data, c >= 1 && c < int(descricoes.size()) ? descricoes[size_t(c)] : QString(),
+                            m.NumDoc.trimmed(), DocumentosPorLiquidar::Valor(m.Debito),
+                            DocumentosPorLiquidar::Valor(m.Credito), QString(), QString::number(dia, 'f', 0)});
+    }
+    std::stable_sort(r.linhas.begin(), r.linhas.end(), [](const QStringList& a, const QStringList& b) {
+        return a[DocDia].toDouble() < b[DocDia].toDouble();
+    });
+    // Summed from the texts shown, as the user reads them.
+    double soma = 0;
+    for (QStringList& l : r.linhas) {
+        soma += Regional::parseNumber(l[DocDebito]).value_or(0) - Regional::parseNumber(l[DocCredito]).value_or(0);
+        l[DocSaldo] = DocumentosPorLiquidar::Valor(soma);
+    }
+    r.total = soma;
+    return r;
+}
+
+}  // namespace
+
+Documentos DocumentosAte(double codInt, double limite, const std::vector<QString>& descricoes)
+{
+    return linhasDe(DocumentosPorLiquidar::Pendentes(
+                        codInt, [&](const MovimentoConta& m) { return ValorDatas::ValorData(m.Data) <= limite; }),
+                    descricoes);
+}
+
+std::unordered_map<qint64, Documentos> DocumentosDe(const std::vector<double>& codInts, double limite,
+                                                    const std::vector<QString>& descricoes)
+{
+    struct Faixa {
+        double primeiro = 0, ultimo = 0;
+        std::vector<MovimentoConta> docs;
+    };
+    std::unordered_map<qint64, Faixa> socios;
+    double primeiro = 0, ultimo = 0;
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    for (const double c : codInts) {
+        if (!(c >= 1) || socios.count(qint64(c)))
+            continue;
+        const ContaCorrente conta = contas.readFields<&ContaCorrente::PrimReg, &ContaCorrente::UltReg>(qint64(c));
+        if (!(conta.PrimReg > 0) || !(conta.UltReg >= conta.PrimReg))
+            continue;
+        socios[qint64(c)] = Faixa{conta.PrimReg, conta.UltReg, {}};
+        primeiro = primeiro == 0 ? conta.PrimReg : std::min(primeiro, conta.PrimReg);
+        ultimo = std::max(ultimo, conta.UltReg);
+    }
+    std::unordered_map<qint64, Documentos> r;
+    if (socios.empty())
+        return r;
+    static const Projection<MovimentoConta> chave(&MovimentoConta::CodInt, &MovimentoConta::CodDescricao,
+                                                  &MovimentoConta::Pago, &MovimentoConta::Estado);
+    static const Projection<MovimentoConta> resto(&MovimentoConta::NumReg, &MovimentoConta::Data,
+                                                  &MovimentoConta::NumDoc, &MovimentoConta::Debito,
+                                                  &MovimentoConta::Credito);
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    MovimentoConta m;
+    razao.scanRange(qint64(primeiro), qint64(ultimo), [&](qint64 n, QByteArrayView bytes) {
+        chave.apply(bytes, m);
+        if (!m.pendente())
+            return true;
+        const auto s = socios.find(qint64(m.CodInt));
+        if (s == socios.end() || m.CodInt != double(s->first) || double(n) < s->second.primeiro ||
+            double(n) > s->second.ultimo)
+            return true;
+        resto.apply(bytes, m);
+        if (ValorDatas::ValorData(m.Data) <= limite)
+            s->second.docs.push_back(m);
+        return true;
+    });
+    for (const auto& [c, f] : socios)
+        if (!f.docs.empty())
+            r.emplace(c, linhasDe(f.docs, descricoes));
+    return r;
+}
+
+}  // namespace PedidosLote

@@ -1,0 +1,93 @@
+#pragma once
+// The members a batch of payment requests goes to, and what each request
+// carries: the selection by number, category, balance, collector and e-mail
+// ranges, one member added by hand, the lookups of the adding panel, and each
+// member's pending documents up to a cut-off date with their running balance.
+//
+// A member's side records (second record with the e-mail address, collector
+// assignment, account totals) may be missing: he then has no address, collector
+// 0 and balance 0. The selection reads each side file once, whole.
+#include "members/model/FichaSocio.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace PedidosLote {
+
+// The list's columns.
+enum Coluna {
+    ColCodInt,
+    ColNumero,
+    ColNome,
+    ColMorada,
+    ColLocalidade,
+    ColSaldo,
+    ColCobrador,
+    ColEmail,
+    ColVMail,
+    Colunas
+};
+
+// An address holds "@" and "." anywhere.
+bool EmailValido(const QString& email);
+
+enum class OpcaoEmail { Todos, ComEmail, SemEmail };
+
+struct Filtro {
+    double socio1 = 1, socio2 = 0;  // member numbers by value
+    int categoria1 = 0, categoria2 = 99;
+    double saldo1 = 0.01, saldo2 = 999.99;
+    int cobrador1 = 0, cobrador2 = 99;
+    OpcaoEmail email = OpcaoEmail::Todos;
+};
+
+// A member's row (Colunas texts) from his record and side records.
+QStringList Linha(const FichaSocio& s, double saldo, double cobrador, const QString& email);
+
+// Told after each member record read; false stops (the rows so far are returned).
+using Progresso = std::function<bool(qint64 lidos, qint64 total)>;
+
+// The active members the filter takes, never one with a balance of 0, sorted
+// on the columns from the number on.
+std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso = {});
+
+// The row of member `codInt`, whatever his status, and his balance; none when
+// there is no such record.
+struct Adicao {
+    QStringList linha;
+    double saldo = 0;
+    FichaSocio ficha;
+};
+std::optional<Adicao> LinhaDoSocio(double codInt);
+
+// The lookups of the adding panel: the first member whose trimmed field equals
+// the text (by number only an active member).
+enum class Campo { Numero, BI, NIF, Telefone, Telemovel };
+std::optional<FichaSocio> Procurar(Campo campo, const QString& texto);
+// "Nº de Sócio não atribuido." and the others, by field.
+QString NaoAtribuido(Campo campo);
+
+// One pending document line: date, description, document number, debit,
+// credit, running balance, day number.
+enum ColunaDoc { DocData, DocDescricao, DocNumero, DocDebito, DocCredito, DocSaldo, DocDia, DocColunas };
+struct Documentos {
+    std::vector<QStringList> linhas;  // in date order
+    double total = 0;                 // the balance of the last line
+};
+// The documents of member `codInt` dated up to day `limite` (a date that is no
+// date is day 0), from his own ledger registers. `descricoes` as
+// DocumentosPorLiquidar::Descricoes gives them.
+Documentos DocumentosAte(double codInt, double limite, const std::vector<QString>& descricoes);
+// The same for several members in one pass over the registers their ranges
+// span: a member's movements lie scattered over the whole ledger, so reading
+// each member's range apart would read the ledger once per member. Each
+// member keeps only movements inside his own range; a member without
+// documents is absent.
+std::unordered_map<qint64, Documentos> DocumentosDe(const std::vector<double>& codInts, double limite,
+                                                    const std::vector<QString>& descricoes);
+
+}  // namespace PedidosLote

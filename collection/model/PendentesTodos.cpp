@@ -1,0 +1,513 @@
+#include "collection/model/PendentesTodos.h"
+
+#include "accounts/model/LedgerRecords.h"
+#include "collection/model/DocumentosPorLiquidar.h"
+#include "collection/model/TabelaLinhas.h"
+#include "core/dates/ValorDatas.h"
+#include "core/files/RecordFile.h"
+#include "core/headers/Cabecos_Func.h"
+#include "core/print/CxTxt.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/text/TextoUtil.h"
+#include "listings/model/ConsultaSocios.h"
+#include "members/model/FichaSocio.h"
+#include "platform/regional/Regional.h"
+
+#include <cmath>
+
+namespace PendentesTodos {
+
+namespace {
+
+constexpr int Esquerda = 0, Direita = 1, Centro = 2;
+constexpr qint16 Sim = -1;
+constexpr double Branco = 16777215;
+const QString Cabecalho = QStringLiteral("soccab.inf");
+
+QString semFim(const QString& t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && (t[n - 1] == u' ' || t[n - 1] == QChar(0)))
+        --n;
+    return t.left(n);
+}
+QString aparado(const QString& t) { return QString(t).remove(QChar(0)).trimmed(); }
+double centimos(double v) { return std::round(v * 100) / 100; }
+double numero(const QString& t) { return Regional::parseNumber(t).value_or(0); }
+QString codigo(double v) { return QString::number(v, 'f', 0); }
+
+// What the query needs of each member, by record number.
+struct Socios {
+    std::vector<qint16> estado, categoria;
+    std::vector<double> valor;  // the member number's value
+    std::vector<QString> numero, nome, morada, localidade, telefone;
+    std::vector<bool> existe;
+
+    explicit Socios(bool mapa)
+    {
+        const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+        const size_t n = size_t(f.recordCount()) + 1;
+        estado.resize(n);
+        categoria.resize(n);
+        valor.resize(n);
+        numero.resize(n);
+        nome.resize(n);
+        existe.resize(n);
+        if (mapa) {
+            morada.resize(n);
+            localidade.resize(n);
+            telefone.resize(n);
+        }
+        const auto guardar = [&](qint64 r, const FichaSocio& s) {
+            const size_t i = size_t(r);
+            existe[i] = s.CodInt > 0;
+            estado[i] = s.Estado;
+            categoria[i] = s.Categoria;
+            numero[i] = semFim(s.NumSocio);
+            valor[i] = ConsultaSocios::Val(s.NumSocio);
+            nome[i] = semFim(s.Nome);
+        };
+        if (mapa)
+            f.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
+                         &FichaSocio::Localidade, &FichaSocio::Categoria, &FichaSocio::Telefone, &FichaSocio::Telemovel,
+                         &FichaSocio::Estado>([&](qint64 r, const FichaSocio& s) {
+                guardar(r, s);
+                morada[size_t(r)] = aparado(s.Morada);
+                localidade[size_t(r)] = LocalidadeSemCodPostal::LocalidadeSemCodigo(aparado(s.Localidade));
+                const QString movel = aparado(s.Telemovel);
+                telefone[size_t(r)] = movel.isEmpty() ? aparado(s.Telefone) : movel;
+                return true;
+            });
+        else
+            f.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Categoria,
+                         &FichaSocio::Estado>([&](qint64 r, const FichaSocio& s) {
+                guardar(r, s);
+                return true;
+            });
+    }
+    bool tem(double codInt) const { return codInt >= 1 && codInt < double(existe.size()) && existe[size_t(codInt)]; }
+};
+
+std::vector<double> cobradores()
+{
+    std::vector<double> r(1);
+    const RecordFile f(CobradorSocio::fileName, CobradorSocio::length);
+    f.scanFields<&CobradorSocio::CodCobrador>([&](qint64, const CobradorSocio& c) {
+        r.push_back(c.CodCobrador);
+        return true;
+    });
+    return r;
+}
+
+// The boxes of one report; `escrever` false only counts pages.
+class Folha {
+public:
+    Folha(const QString& spool, const CoresListagem& c, bool escrever) : m_spool(spool), m_c(c), m_escrever(escrever) {}
+
+    CxTxt* caixa(int pagina, const QString& t, int alinhamento, double e, double d, double topo, double baixo,
+                 qint16 tamanho)
+    {
+        if (!m_escrever)
+            return nullptr;
+        m_lote.append(CxTxt::Caixa(pagina, t, alinhamento, e, d, topo, baixo, m_spool));
+        CxTxt& c = m_lote.back();
+        c.FontName = QStringLiteral("Arial");
+        c.FontSize = tamanho;
+        return &c;
+    }
+    void dados(int p, const QString& t, int al, double e, double d, double topo, double baixo, qint16 tamanho,
+               bool moldura, bool transparente, bool negrito = false, bool italico = false)
+    {
+        if (CxTxt* c = caixa(p, t, al, e, d, topo, baixo, tamanho)) {
+            c->ForeColor = m_c.CorTextoDados;
+            c->BackColor = m_c.CorFundoDados;
+            c->BorderColor = m_c.CorRebordoDados;
+            c->Borda = moldura ? Sim : 0;
+            c->Transparente = transparente ? Sim : 0;
+            c->FontBold = negrito ? Sim : 0;
+            c->FontItalic = italico ? Sim : 0;
+        }
+    }
+    void fixo(int p, const QString& t, double e, double d, double topo, double baixo, qint16 tamanho, bool imagem,
+              bool transparente)
+    {
+        if (CxTxt* c = caixa(p, t, Centro, e, d, topo, baixo, tamanho)) {
+            c->ForeColor = m_c.CorTextoFixo;
+            c->BackColor = m_c.CorFundoFixo;
+            c->BorderColor = m_c.CorRebordoFixo;
+            c->FontBold = Sim;
+            c->Borda = Sim;
+            c->Transparente = transparente ? Sim : 0;
+            if (imagem)
+                c->Tipo = m_c.ImagemFundoFixo.trimmed();
+        }
+    }
+    void titulo(int p, const QString& t)
+    {
+        if (CxTxt* c = caixa(p, t, Centro, 0, 20, 4, 5, 14)) {
+            c->ForeColor = m_c.CorTitulo;
+            c->BackColor = c->BorderColor = Branco;
+            c->FontBold = Sim;
+        }
+    }
+    void pagina(int p)
+    {
+        if (!m_escrever)
+            return;
+        despejar();
+        Cabecos_Func::ImprimirCabecalho(Cabecalho, m_spool, qint16(p));
+    }
+    void despejar()
+    {
+        if (!m_lote.isEmpty())
+            ImpreCxTxt::GravarCxTxt(m_lote);
+        m_lote.clear();
+    }
+
+private:
+    QString m_spool;
+    const CoresListagem& m_c;
+    bool m_escrever;
+    QList<CxTxt> m_lote;
+};
+
+int compor332(const Impressao& im, const std::vector<QStringList>& linhas, const QString& spool, bool escrever,
+              int total, const ProgressoImpressao& progresso)
+{
+    Folha f(spool, im.cores, escrever);
+    const auto topo = [&](int p) {
+        f.pagina(p);
+        f.titulo(p, QStringLiteral("Relação de Documentos por Liquidar"));
+        if (im.cobrador)
+            f.dados(p, QStringLiteral("Cobrador.:") + *im.cobrador, Esquerda, 0, 20.3, 4.7, 5.2, 10, false, true, true);
+        const struct {
+            const char* t;
+            double e, d;
+        } cabecas[] = {{"Nº", 0, 1.5},           {"Nome", 1.5, 6.2},        {"Data", 6.2, 7.8},
+                       {"Descrição", 7.8, 10.3}, {"Nº Doc.", 10.3, 12.3},   {"Débito", 12.3, 14.3},
+                       {"Crédito", 14.3, 16.3},  {"Soma Soc.", 16.3, 18.3}, {"Soma Geral", 18.3, 20.3}};
+        for (size_t i = 0; i < std::size(cabecas); ++i)
+            f.fixo(p, QString::fromUtf8(cabecas[i].t), cabecas[i].e, cabecas[i].d, 5.2, 5.7, i >= 7 ? 8 : 10, true,
+                   false);
+    };
+    const auto rodape = [&](int p, double y) {
+        f.dados(p, QStringLiteral("Página nº %1 de %2").arg(p).arg(total), Direita, 0, 20.3, 5.5 + y, 6 + y, 8, false,
+                true);
+    };
+    int p = 1;
+    double y = 0.2;
+    topo(p);
+    const int n = int(linhas.size());
+    for (int r = 0; r < n; ++r) {
+        const QStringList& l = linhas[size_t(r)];
+        if (r == 0 || l.value(ColNumero) != linhas[size_t(r) - 1].value(ColNumero)) {
+            y += 0.2;
+            f.dados(p, l.value(ColNumero), Centro, 0, 1.5, 5.5 + y, 6 + y, 8, true, false);
+            f.dados(p, l.value(ColNome), Esquerda, 1.5, 6.2, 5.5 + y, 6 + y, 8, true, false);
+        }
+        const struct {
+            int col, al;
+            double e, d;
+        } cols[] = {{ColData, Centro, 6.2, 7.8},       {ColDescricao, Esquerda, 7.8, 10.3},
+                    {ColNumDoc, Esquerda, 10.3, 12.3}, {ColDebito, Direita, 12.3, 14.3},
+                    {ColCredito, Direita, 14.3, 16.3}, {ColSaldo, Direita, 16.3, 18.3},
+                    {ColSoma, Direita, 18.3, 20.3}};
+        for (const auto& c : cols)
+            f.dados(p, l.value(c.col), c.al, c.e, c.d, 5.5 + y, 6 + y, 8, true, false);
+        y += 0.5;
+        if (y >= 20.5) {
+            y += 0.5;
+            rodape(p, y);
+            ++p;
+            y = 0.2;
+            topo(p);
+        }
+        if (progresso && !progresso(r + 1))
+            return 0;
+    }
+    y += 0.5;
+    rodape(p, y);
+    f.despejar();
+    return p;
+}
+
+int comporMapa(const Impressao& im, const std::vector<QStringList>& linhas, const QString& spool, bool escrever,
+               int total, const ProgressoImpressao& progresso)
+{
+    Folha f(spool, im.cores, escrever);
+    const double R = std::min(im.direita, 20.3);
+    const auto topo = [&](int p) {
+        f.pagina(p);
+        f.titulo(p, QStringLiteral("Mapa de Cobrança"));
+        const struct {
+            const char* t;
+            double e, d;
+        } cabecas[] = {{"Nº", 0, 1.25},      {"Nome", 1.2, 5.5},   {"Doc.", 5.5, 7.5},
+                       {"NºDoc.", 7.5, 9.5}, {"Valor", 9.5, 11.5}, {"Soma", 11.5, 13.5}};
+        for (const auto& c : cabecas)
+            f.fixo(p, QString::fromUtf8(c.t), c.e, c.d, 5, 5.6, 10, true, false);
+        f.fixo(p, QStringLiteral("Data"), 13.5, 15.5, 5, 5.6, 10, false, true);
+        f.fixo(p, QStringLiteral("Mod.Pagtº"), 15.5, 18.05, 5, 5.6, 10, false, true);
+        f.fixo(p, QStringLiteral("Valor Rec."), 18, R, 5, 5.6, 10, false, true);
+    };
+    const auto rodape = [&](int p, double y) {
+        f.dados(p, QStringLiteral("Página nº %1 de %2").arg(p).arg(total), Direita, 0, 20.3, 5.5 + y, 6 + y, 8, false,
+                true);
+    };
+    int p = 1;
+    double y = 0;
+    topo(p);
+    const int n = int(linhas.size());
+    for (int r = 0; r < n; ++r) {
+        const QStringList& l = linhas[size_t(r)];
+        if (r == 0 || l.value(ColNumero) != linhas[size_t(r) - 1].value(ColNumero)) {
+            y += 0.2;
+            const double a = 5.5 + y, b = 6 + y;
+            f.dados(p, l.value(ColNumero), Centro, 0, 1.2, a, b, 10, false, false, true, true);
+            f.dados(p, l.value(ColNome), Esquerda, 1.2, 8, a, b, 10, false, false, true, true);
+            f.dados(p, l.value(ColMorada) + QStringLiteral(" - ") + l.value(ColLocalidade), Esquerda, 8, 17, a, b, 10,
+                    false, false, true, true);
+            f.dados(p, l.value(ColTelefone), Esquerda, 17, R, a, b, 10, false, false, true, true);
+            y += 0.5;
+        }
+        const double a = 5.5 + y, b = 6 + y;
+        f.dados(p, l.value(ColDescricao), Esquerda, 5.5, 7.5, a, b, 8, true, false);
+        f.dados(p, l.value(ColNumDoc), Esquerda, 7.5, 9.5, a, b, 8, true, false);
+        f.dados(p, Regional::formatNumber(numero(l.value(ColDebito)) - numero(l.value(ColCredito)), u"0.00"), Direita,
+                9.5, 11.5, a, b, 8, true, false);
+        f.dados(p, l.value(ColSaldo), Direita, 11.5, 13.5, a, b, 8, true, false);
+        f.dados(p, {}, Centro, 13.5, 15.5, a, b, 8, true, false);
+        f.dados(p, {}, Centro, 15.5, 18, a, b, 8, true, false);
+        f.dados(p, {}, Centro, 18, R, a, b, 8, true, false);
+        f.dados(p, QStringLiteral("____/____/____"), Centro, 13.5, 15.5, 5.6 + y, 6 + y, 8, false, true);
+        f.dados(p, QStringLiteral("Din"), Esquerda, 16.1, 17, a, b, 8, false, true);
+        f.dados(p, QStringLiteral("ch"), Esquerda, 17.3, 18, a, b, 8, false, true);
+        f.dados(p, {}, Centro, 15.75, 16.1, 5.575 + y, 5.925 + y, 8, true, true);
+        f.dados(p, {}, Centro, 16.95, 17.3, 5.575 + y, 5.925 + y, 8, true, true);
+        f.dados(p, QStringLiteral(" €___________"), Esquerda, 18, R, 5.6 + y, 6 + y, 8, false, true);
+        y += 0.5;
+        if (y >= 21) {
+            y += 0.5;
+            rodape(p, y);
+            ++p;
+            y = 0.2;
+            topo(p);
+        }
+        if (progresso && !progresso(r + 1))
+            return 0;
+    }
+    y += 0.5;
+    rodape(p, y);
+    f.despejar();
+    return p;
+}
+
+}  // namespace
+
+int ColunasDe(Variante v) { return v == Variante::Mapa ? ColunasMapa : Colunas; }
+
+Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
+{
+    const bool mapa = v == Variante::Mapa;
+    Resultado r;
+    const Socios socios(mapa);
+    const std::vector<double> cob = cobradores();
+    const std::vector<QString> descricoes = DocumentosPorLiquidar::Descricoes();
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const qint64 total = razao.recordCount();
+    const bool completo =
+        razao.scanFields<&MovimentoConta::NumReg, &MovimentoConta::Data, &MovimentoConta::CodInt,
+                         &MovimentoConta::CodDescricao, &MovimentoConta::NumDoc, &MovimentoConta::Debito,
+                         &MovimentoConta::Credito, &MovimentoConta::Pago, &MovimentoConta::Estado>(
+            [&](qint64 n, const MovimentoConta& m) {
+                const auto seguir = [&] { return !progresso || progresso(n, total); };
+                if (!m.pendente() || !socios.tem(m.CodInt))
+                    return seguir();
+                const size_t s = size_t(m.CodInt);
+                if (socios.estado[s] != FichaSocio::EstadoActivo || socios.valor[s] < f.socio1 ||
+                    socios.valor[s] > f.socio2)
+                    return seguir();
+                const double dia = ValorDatas::ValorData(m.Data);
+                if (dia < f.dia1 || dia > f.dia2 || m.CodDescricao < f.descricao1 || m.CodDescricao > f.descricao2 ||
+                    socios.categoria[s] < f.categoria1 || socios.categoria[s] > f.categoria2)
+                    return seguir();
+                const double c = m.CodInt < double(cob.size()) ? cob[s] : 0;
+                if (c < f.cobrador1 || c > f.cobrador2)
+                    return seguir();
+                const int cd = int(m.CodDescricao);
+                const QString codInt = codigo(m.CodInt), diaTexto = codigo(dia);
+                QStringList l{socios.numero[s],
+                              socios.nome[s],
+                              m.Data,
+                              cd >= 1 && cd < int(descricoes.size()) ? descricoes[size_t(cd)] : QString(),
+                              m.NumDoc.trimmed(),
+                              DocumentosPorLiquidar::Valor(m.Debito),
+                              DocumentosPorLiquidar::Valor(m.Credito),
+                              QString(),
+                              QString(),
+                              socios.nome[s],
+                              socios.numero[s],
+                              codInt,
+                              diaTexto};
+                if (mapa)
+                    l << socios.localidade[s] << socios.morada[s] << codInt << diaTexto << socios.telefone[s];
+                else
+                    l << codigo(m.NumReg);
+                r.linhas.push_back(std::move(l));
+                r.debitos = centimos(r.debitos + m.Debito);
+                r.creditos = centimos(r.creditos + m.Credito);
+                ++r.documentos;
+                return seguir();
+            });
+    r.parado = !completo && razao.error() == 0;
+    if (r.parado)
+        return r;
+    if (mapa)
+        TabelaLinhas::Ordenar(r.linhas, ColCodInt, ColDia);
+    else
+        TabelaLinhas::Ordenar(r.linhas, ColNumeroChave, ColDia);
+    return r;
+}
+
+std::function<double(double)> SaldosContas()
+{
+    auto saldos = std::make_shared<std::vector<double>>(1);
+    const RecordFile f(ContaCorrente::fileName, ContaCorrente::length);
+    f.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>([&](qint64, const ContaCorrente& c) {
+        saldos->push_back(c.saldo());
+        return true;
+    });
+    return [saldos](double codInt) {
+        return codInt >= 1 && codInt < double(saldos->size()) ? (*saldos)[size_t(codInt)] : 0.0;
+    };
+}
+
+std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas,
+                           const std::function<double(double)>& saldoConta)
+{
+    const auto valor = DocumentosPorLiquidar::Valor;
+    double debitos = 0, creditos = 0, corrido = 0;
+    const int n = int(linhas.size());
+    for (int r = 0; r < n; ++r) {
+        QStringList& l = linhas[size_t(r)];
+        if (r == 0 || l.value(ColCodInt) != linhas[size_t(r) - 1].value(ColCodInt)) {
+            if (r > 0 && v == Variante::Documentos) {
+                QStringList& antes = linhas[size_t(r) - 1];
+                antes[ColSaldo] = valor(debitos - creditos);
+                antes[ColSoma] = valor(corrido);
+            }
+            l[ColNome] = l.value(ColNomeChave);
+            debitos = creditos = 0;
+        }
+        l[ColSaldo].clear();
+        const double d = numero(l.value(ColDebito)), c = numero(l.value(ColCredito));
+        debitos += d;
+        creditos += c;
+        corrido += d - c;
+        if (v == Variante::Mapa) {
+            l[ColSaldo] = valor(debitos - creditos);
+            l[ColSoma] = valor(corrido);
+        } else {
+            l[ColSoma].clear();
+        }
+    }
+    std::vector<int> rosa;
+    if (v != Variante::Documentos || n == 0)
+        return rosa;
+    linhas.back()[ColSaldo] = valor(debitos - creditos);
+    linhas.back()[ColSoma] = valor(corrido);
+    if (!saldoConta)
+        return rosa;
+    for (int r = 0; r < n; ++r) {
+        const QStringList& l = linhas[size_t(r)];
+        const double codInt = l.value(ColCodInt).toDouble();
+        if (!(codInt > 0) || l.value(ColSaldo).trimmed().isEmpty())
+            continue;
+        if (Regional::formatNumber(numero(l.value(ColSaldo)), u"0.00") !=
+            Regional::formatNumber(saldoConta(codInt), u"0.00"))
+            rosa.push_back(r);
+    }
+    return rosa;
+}
+
+void Ordenar(Variante v, std::vector<QStringList>& linhas, int ordem)
+{
+    if (v == Variante::Documentos) {
+        if (ordem == 1)
+            TabelaLinhas::Ordenar(linhas, ColNomeChave, ColDia);
+        else
+            TabelaLinhas::Ordenar(linhas, ColNumeroChave, ColDia);
+        return;
+    }
+    switch (ordem) {
+    case 1: TabelaLinhas::Ordenar(linhas, ColNomeChave, ColMorada); break;
+    case 2: TabelaLinhas::Ordenar(linhas, ColLocalidade, ColDia2); break;
+    default: TabelaLinhas::Ordenar(linhas, ColNumeroChave, ColDia); break;
+    }
+}
+
+Bandas Faixas(const std::vector<QStringList>& linhas)
+{
+    Bandas b;
+    const int n = int(linhas.size());
+    b.cor.assign(size_t(n), 0);
+    b.meio.assign(size_t(n), false);
+    b.ultimoSocio.assign(size_t(n), false);
+    const bool cores = n + 1 < 10000;
+    double banda = 0;
+    for (int r = 0; r < n; ++r) {
+        const QStringList& l = linhas[size_t(r)];
+        const bool novoNumero = r == 0 || l.value(ColNumero) != linhas[size_t(r) - 1].value(ColNumero);
+        if (novoNumero) {
+            ++b.socios;
+            if (r > 0)
+                b.ultimoSocio[size_t(r) - 1] = true;
+        }
+        // A member's first row changes the band.
+        if (r == 0 || l.value(ColCodInt) != linhas[size_t(r) - 1].value(ColCodInt))
+            banda = banda == BandaA ? BandaB : BandaA;
+        if (cores) {
+            b.cor[size_t(r)] = banda;
+            b.meio[size_t(r)] = r % 2 == 1;
+        }
+    }
+    if (n > 0)
+        b.ultimoSocio.back() = true;
+    return b;
+}
+
+int Paginas(Variante v, const Impressao& i, const std::vector<QStringList>& linhas)
+{
+    return v == Variante::Mapa ? comporMapa(i, linhas, {}, false, 0, {}) : compor332(i, linhas, {}, false, 0, {});
+}
+
+int Compor(Variante v, const Impressao& i, const std::vector<QStringList>& linhas, const QString& spool,
+           const ProgressoImpressao& progresso)
+{
+    const int total = Paginas(v, i, linhas);
+    return v == Variante::Mapa ? comporMapa(i, linhas, spool, true, total, progresso)
+                               : compor332(i, linhas, spool, true, total, progresso);
+}
+
+Marca MarcarPago(double numReg, double codInt)
+{
+    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    if (!(numReg >= 1) || numReg != std::floor(numReg) || qint64(numReg) > razao.recordCount())
+        return Marca::SemRegisto;
+    const qint64 n = qint64(numReg);
+    MovimentoConta m = razao.read<MovimentoConta>(n);
+    if (razao.error())
+        return Marca::Falhou;
+    if (m.CodInt != codInt)
+        return Marca::OutroSocio;
+    if (!m.pendente())
+        return Marca::JaLiquidado;
+    m.Pago = 1;
+    static const Projection<MovimentoConta> pago(&MovimentoConta::Pago);
+    const QByteArray bytes = recordBytes(m).mid(pago.first(), pago.end() - pago.first());
+    if (!razao.writeBytes(n, bytes, pago.first()))
+        return Marca::Falhou;
+    return Marca::Feito;
+}
+
+}  // namespace PendentesTodos
