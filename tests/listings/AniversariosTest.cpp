@@ -21,11 +21,11 @@ struct Aniversario : ::testing::Test {
         ImpreCxTxt::closeSpool();
         Clock::unpin();
     }
-    static QStringList coluna(const ListagensEspeciais::Linhas& l, int c)
+    static QStringList coluna(const PackedRows& l, int c)
     {
         QStringList t;
-        for (const QStringList& r : l)
-            t << r.value(c);
+        for (int r = 0; r < l.rows(); ++r)
+            t << l.text(r, c);
         return t;
     }
 };
@@ -74,20 +74,20 @@ TEST_F(Aniversario, QueryAcrossTheYearEndInDateOrderSharedDaysByMobile)
     b.cancel(anulado);
     b.write();
 
-    ListagensEspeciais::Linhas l = Consultar({"20-12-2026", "10-01-2027", "1", "99"});
+    PackedRows l = Consultar({"20-12-2026", "10-01-2027", "1", "99"});
     EXPECT_EQ(coluna(l, 4), (QStringList{"Dez A", "Dez B", "Jan"}));
     EXPECT_EQ(coluna(l, 0), (QStringList{"25-12-2026", "25-12-2026", "05-01-2027"}));
     EXPECT_EQ(coluna(l, 1), (QStringList{"51 anos", "56 anos", "47 anos"}));
     EXPECT_EQ(coluna(l, 9), (QStringList{"912", "919", ""}));
     // Today's birthdays, the defaults at load.
     l = Consultar({"10-03-2026", "10-03-2026", "1", "99"});
-    ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0].mid(0, 3), (QStringList{"10-03-2026", "0 anos", "10-03-2026"}));
+    ASSERT_EQ(l.rows(), 1);
+    EXPECT_EQ((QStringList{l.text(0, 0), l.text(0, 1), l.text(0, 2)}), (QStringList{"10-03-2026", "0 anos", "10-03-2026"}));
     // A range that ends before today, or begins more than a year ahead, finds nobody.
-    EXPECT_TRUE(Consultar({"01-01-2026", "09-03-2026", "1", "99"}).empty());
-    EXPECT_TRUE(Consultar({"11-03-2027", "31-12-2027", "1", "99"}).empty());
+    EXPECT_EQ(Consultar({"01-01-2026", "09-03-2026", "1", "99"}).rows(), 0);
+    EXPECT_EQ(Consultar({"11-03-2027", "31-12-2027", "1", "99"}).rows(), 0);
     // The number range.
-    EXPECT_TRUE(Consultar({"20-12-2026", "10-01-2027", "4", "99"}).empty());
+    EXPECT_EQ(Consultar({"20-12-2026", "10-01-2027", "4", "99"}).rows(), 0);
 
     // The stop keeps what was found, sorted.
     int lidos = 0;
