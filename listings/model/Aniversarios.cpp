@@ -213,8 +213,7 @@ PackedRows Consultar(const Criterios& c, const ListagensEspeciais::Progresso& pr
                 int anos = 0;
                 if (const std::optional<Partes> p = partesGuardadas(guardada)) {
                     if (QDate::isValid(p->ano, p->mes, p->dia)) {
-                        const bool esteAno =
-                            p->mes > hoje.month() || (p->mes == hoje.month() && p->dia >= hoje.day());
+                        const bool esteAno = p->mes > hoje.month() || (p->mes == hoje.month() && p->dia >= hoje.day());
                         const int ano = esteAno ? hoje.year() : hoje.year() + 1;
                         // 29 February in a year without it: the 28th.
                         const int dia = p->dia <= 28 ? p->dia : std::min(p->dia, QDate(ano, p->mes, 1).daysInMonth());

@@ -83,7 +83,8 @@ TEST_F(Aniversario, QueryAcrossTheYearEndInDateOrderSharedDaysByMobile)
     // Today's birthdays, the defaults at load.
     l = Consultar({"10-03-2026", "10-03-2026", "1", "99"});
     ASSERT_EQ(l.rows(), 1);
-    EXPECT_EQ((QStringList{l.text(0, 0), l.text(0, 1), l.text(0, 2)}), (QStringList{"10-03-2026", "0 anos", "10-03-2026"}));
+    EXPECT_EQ((QStringList{l.text(0, 0), l.text(0, 1), l.text(0, 2)}),
+              (QStringList{"10-03-2026", "0 anos", "10-03-2026"}));
     // A range that ends before today, or begins more than a year ahead, finds nobody.
     EXPECT_EQ(Consultar({"01-01-2026", "09-03-2026", "1", "99"}).rows(), 0);
     EXPECT_EQ(Consultar({"11-03-2027", "31-12-2027", "1", "99"}).rows(), 0);
