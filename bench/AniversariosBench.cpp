@@ -3,6 +3,7 @@
 // a decoded scan of the member file (every field of every record) in the same
 // run. Targets: query and sort at most 3x the decoded scan, composition at most
 // 10x.
+#include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
@@ -50,7 +51,7 @@ static void BM_SocAniv_QueryAndSort(benchmark::State& state)
     folder();
     size_t linhas = 0;
     for (auto _ : state)
-        linhas = Aniversarios::Consultar(Ano).size();
+        linhas = size_t(Aniversarios::Consultar(Ano).rows());
     state.counters["rows"] = double(linhas);
 }
 
@@ -58,18 +59,18 @@ static void BM_SocAniv_QueryAndSort(benchmark::State& state)
 static void BM_SocAniv_SortOnly(benchmark::State& state)
 {
     folder();
-    const ListagensEspeciais::Linhas l = Aniversarios::Consultar(Ano);
+    const PackedRows l = Aniversarios::Consultar(Ano);
     for (auto _ : state)
-        benchmark::DoNotOptimize(GridRules::sortOrder(1, int(l.size()), 8, 9, GridRules::SortGenericAscending,
-                                                      [&l](int r, int c) { return l[size_t(r - 1)].at(c); }));
+        benchmark::DoNotOptimize(GridRules::sortOrder(1, l.rows(), 8, 9, GridRules::SortGenericAscending,
+                                                      [&l](int r, int c) { return l.text(r - 1, c); }));
 }
 
 static void BM_SocAniv_Compose(benchmark::State& state)
 {
     folder();
-    const ListagensEspeciais::Linhas l = Aniversarios::Consultar(Ano);
-    const GridRules::CellText texto = [&l](int r, int c) { return l.at(size_t(r - 1)).value(c); };
-    const int n = int(l.size());
+    const PackedRows l = Aniversarios::Consultar(Ano);
+    const GridRules::CellText texto = [&l](int r, int c) { return l.text(r - 1, c); };
+    const int n = l.rows();
     const int estimativa = Aniversarios::EstimarPaginas(n, texto);
     const QString spool = QDir::current().filePath(QStringLiteral("CRVaniv.tmp"));
     int paginas = 0;
@@ -86,4 +87,11 @@ BENCHMARK(BM_Socios_DecodedScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SocAniv_QueryAndSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SocAniv_SortOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SocAniv_Compose)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    return BenchSupport::run(argc, argv,
+                             {{"BM_SocAniv_QueryAndSort", "BM_Socios_DecodedScan", 3},
+                              {"BM_SocAniv_Compose", "BM_Socios_DecodedScan", 10},
+                              {"BM_SocAniv_SortOnly", "BM_Socios_DecodedScan", 0}});
+}

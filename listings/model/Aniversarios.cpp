@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numeric>
 
 namespace Aniversarios {
@@ -31,16 +32,28 @@ const QString Arial = QStringLiteral("Arial");
 
 qint16 flag(bool b) { return b ? Sim : 0; }
 
+// The day, month and year of a date text in the stored form "dd-mm-yyyy"
+// (blanks around it allowed), the date not checked; nothing for any other form.
+struct Partes {
+    int dia, mes, ano;
+};
+std::optional<Partes> partesGuardadas(QStringView t)
+{
+    const auto d = [&](int i) { return t[i].unicode() - u'0'; };
+    const auto digito = [&](int i) { return t[i] >= u'0' && t[i] <= u'9'; };
+    if (t.size() == 10 && t[2] == u'-' && t[5] == u'-' && digito(0) && digito(1) && digito(3) && digito(4) &&
+        digito(6) && digito(7) && digito(8) && digito(9))
+        return Partes{d(0) * 10 + d(1), d(3) * 10 + d(4), d(6) * 1000 + d(7) * 100 + d(8) * 10 + d(9)};
+    return std::nullopt;
+}
+
 // A date text read: "dd-mm-yyyy", as stored, at once; any other form the
 // regional way. A listing of 100,000 members reads one per member.
 std::optional<QDate> lerData(const QString& texto)
 {
     const QStringView t = QStringView(texto).trimmed();
-    const auto d = [&](int i) { return t[i].unicode() - u'0'; };
-    const auto digito = [&](int i) { return t[i] >= u'0' && t[i] <= u'9'; };
-    if (t.size() == 10 && t[2] == u'-' && t[5] == u'-' && digito(0) && digito(1) && digito(3) && digito(4) &&
-        digito(6) && digito(7) && digito(8) && digito(9)) {
-        const QDate data(d(6) * 1000 + d(7) * 100 + d(8) * 10 + d(9), d(3) * 10 + d(4), d(0) * 10 + d(1));
+    if (const std::optional<Partes> p = partesGuardadas(t)) {
+        const QDate data(p->ano, p->mes, p->dia);
         return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
     }
     return Regional::parseDate(t);
@@ -61,6 +74,78 @@ QString escreverData(const QDate& data)
     dois(8, data.year() % 100);
     return QString(reinterpret_cast<const QChar*>(c), 10);
 }
+
+// A text without its trailing spaces, as ConsultaSocios::SemEspacosFinais.
+QStringView semEspacosFinais(QStringView t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && t[n - 1] == u' ')
+        --n;
+    return t.first(n);
+}
+
+// A whole number in decimal digits, as QString::number writes it, into `buffer`.
+QStringView escreverInteiro(qint64 v, char16_t (&buffer)[24])
+{
+    int k = 24;
+    quint64 u = v < 0 ? 0 - quint64(v) : quint64(v);
+    do {
+        buffer[--k] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0)
+        buffer[--k] = u'-';
+    return QStringView(buffer + k, 24 - k);
+}
+
+// The texts of the birthday days and ages, each written once: a year's listing
+// of 100,000 members meets every day some hundreds of times, and a row holds
+// shared copies of them. Days are kept by their distance from today (a next
+// birthday lies within a year of it).
+class TextosDias {
+public:
+    struct Dia {
+        QString data;    // "dd-mm-yyyy"
+        QString numero;  // the day number
+        double valor;
+    };
+
+    explicit TextosDias(const QDate& hoje) : m_hoje(hoje), m_indices(400, -1) {}
+
+    // The entry of `data`, made on first use.
+    int indice(const QDate& data)
+    {
+        const qint64 k = m_hoje.daysTo(data);
+        const bool perto = k >= 0 && k < qint64(m_indices.size());
+        if (perto && m_indices[size_t(k)] >= 0)
+            return m_indices[size_t(k)];
+        const double valor = Regional::dayNumber(data);
+        m_dias.push_back({escreverData(data), QString::number(qint64(valor)), valor});
+        const int i = int(m_dias.size()) - 1;
+        if (perto)
+            m_indices[size_t(k)] = i;
+        return i;
+    }
+    const Dia& dia(int i) const { return m_dias[size_t(i)]; }
+
+    // "n anos".
+    const QString& anos(int n)
+    {
+        if (n < 0 || n >= int(m_anos.size()))
+            return m_outros = QString::number(n) + QStringLiteral(" anos");
+        QString& t = m_anos[size_t(n)];
+        if (t.isNull())
+            t = QString::number(n) + QStringLiteral(" anos");
+        return t;
+    }
+
+private:
+    QDate m_hoje;
+    std::vector<int> m_indices;
+    std::deque<Dia> m_dias;
+    std::array<QString, 200> m_anos;
+    QString m_outros;
+};
 
 }  // namespace
 
@@ -92,12 +177,23 @@ Meses ContarMeses()
     return m;
 }
 
-ListagensEspeciais::Linhas Consultar(const Criterios& c, const ListagensEspeciais::Progresso& progresso)
+PackedRows Consultar(const Criterios& c, const ListagensEspeciais::Progresso& progresso)
 {
-    ListagensEspeciais::Linhas linhas;
+    PackedRows linhas;
+    linhas.setCols(10);
     const QDate hoje = Clock::today();
     const double de = ValorDatas::ValorData(c.desde), ate = ValorDatas::ValorData(c.ate);
     const double s1 = Val(c.socio1), s2 = Val(c.socio2);
+    TextosDias dias(hoje);
+    std::vector<int> diaDaLinha;  // each row's entry of `dias`
+    // One row's cells, their buffers kept from row to row.
+    QStringList fila(10);
+    const auto poe = [&fila](int coluna, QStringView t) {
+        QString& celula = fila[coluna];
+        celula.resize(0);
+        celula.append(t);
+    };
+    QString nascimentoLido;  // a birth date in another form than the stored one, written as stored
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = f.ProximoRegisto();
     qint64 lidos = 0;
@@ -109,27 +205,60 @@ ListagensEspeciais::Linhas Consultar(const Criterios& c, const ListagensEspeciai
                 return true;
             const double n = Val(s.NumSocio);
             if (s1 <= n && n <= s2) {
-                if (const std::optional<Proximo> p = ProximoAniversario(s.DataNascimento, hoje)) {
-                    const double dia = Regional::dayNumber(p->data);
-                    if (de <= dia && dia <= ate) {
-                        linhas.push_back({escreverData(p->data), QString::number(p->anos) + QStringLiteral(" anos"),
-                                          escreverData(p->nascimento), SemEspacosFinais(s.NumSocio),
-                                          SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada),
-                                          SemEspacosFinais(s.Localidade), QString::number(qint64(s.CodInt)),
-                                          QString::number(qint64(dia)), s.Telemovel.trimmed()});
+                // As ProximoAniversario, with the stored form read without a date
+                // object: a whole year lists nearly every member.
+                const QStringView guardada = QStringView(s.DataNascimento).trimmed();
+                QStringView nascimento;
+                QDate proximo;
+                int anos = 0;
+                if (const std::optional<Partes> p = partesGuardadas(guardada)) {
+                    if (QDate::isValid(p->ano, p->mes, p->dia)) {
+                        const bool esteAno = p->mes > hoje.month() || (p->mes == hoje.month() && p->dia >= hoje.day());
+                        const int ano = esteAno ? hoje.year() : hoje.year() + 1;
+                        // 29 February in a year without it: the 28th.
+                        const int dia = p->dia <= 28 ? p->dia : std::min(p->dia, QDate(ano, p->mes, 1).daysInMonth());
+                        proximo = QDate(ano, p->mes, dia);
+                        anos = ano - p->ano;
+                        // The stored form is what escreverData writes for it.
+                        nascimento = guardada;
+                    }
+                } else if (const std::optional<Proximo> q = ProximoAniversario(s.DataNascimento, hoje)) {
+                    proximo = q->data;
+                    anos = q->anos;
+                    nascimentoLido = escreverData(q->nascimento);
+                    nascimento = nascimentoLido;
+                }
+                if (proximo.isValid()) {
+                    const int i = dias.indice(proximo);
+                    const TextosDias::Dia& dia = dias.dia(i);
+                    if (de <= dia.valor && dia.valor <= ate) {
+                        fila[0] = dia.data;
+                        fila[1] = dias.anos(anos);
+                        poe(2, nascimento);
+                        poe(3, semEspacosFinais(s.NumSocio));
+                        poe(4, semEspacosFinais(s.Nome));
+                        poe(5, semEspacosFinais(s.Morada));
+                        poe(6, semEspacosFinais(s.Localidade));
+                        char16_t codigo[24];
+                        poe(7, escreverInteiro(qint64(s.CodInt), codigo));
+                        fila[8] = dia.numero;
+                        poe(9, QStringView(s.Telemovel).trimmed());
+                        linhas.appendRow(fila);
+                        diaDaLinha.push_back(i);
                     }
                 }
             }
             return !progresso || progresso(++lidos, total);
         });
-    // The grid's generic order from the day number on (the mobile phone texts break ties).
-    const std::vector<int> ordem = GridRules::sortOrder(1, int(linhas.size()), 8, 9, GridRules::SortGenericAscending,
-                                                        [&](int r, int col) { return linhas[size_t(r - 1)].at(col); });
-    ListagensEspeciais::Linhas ordenadas;
-    ordenadas.reserve(linhas.size());
-    for (const int r : ordem)
-        ordenadas.push_back(std::move(linhas[size_t(r - 1)]));
-    return ordenadas;
+    // The grid's generic order from the day number on (the mobile phone texts
+    // break ties); the day numbers are given as the shared texts they were
+    // built from.
+    const std::vector<int> ordem =
+        GridRules::sortOrder(0, linhas.rows() - 1, 8, 9, GridRules::SortGenericAscending, [&](int r, int col) {
+            return col == 8 ? dias.dia(diaDaLinha[size_t(r)]).numero : linhas.text(r, col);
+        });
+    linhas.reorder(0, ordem);
+    return linhas;
 }
 
 int EstimarPaginas(int linhas, const GridRules::CellText& texto)

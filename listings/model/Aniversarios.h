@@ -5,6 +5,7 @@
 // 29 February falls on 28 February in years without that day.
 #include "core/grid/GridRules.h"
 #include "listings/model/ListagensEspeciais.h"
+#include "platform/text/PackedRows.h"
 
 #include <QDate>
 #include <QImage>
@@ -35,8 +36,9 @@ struct Criterios {
 };
 // Rows: next birthday, "n anos", birth date, Nº, name, address, locality,
 // CodInt, day number, mobile phone; sorted from the day number on. A stop
-// keeps the rows found so far, sorted.
-ListagensEspeciais::Linhas Consultar(const Criterios& c, const ListagensEspeciais::Progresso& progresso = {});
+// keeps the rows found so far, sorted. The rows are packed as the grid keeps
+// them, for the window to hand over whole.
+PackedRows Consultar(const Criterios& c, const ListagensEspeciais::Progresso& progresso = {});
 
 // The page estimate: (rows + 1.4 × birthday groups) / 41, rounded up.
 int EstimarPaginas(int linhas, const GridRules::CellText& texto);

@@ -640,6 +640,7 @@ void ListagemEspecial::consultar()
     QWidget* botao = controlo(botaoConsultar());
     botao->setEnabled(false);
     std::vector<QStringList> linhas;
+    PackedRows aniversarios;
     {
         const WaitCursor busy;
         m_grid1->setRows(1);
@@ -671,9 +672,9 @@ void ListagemEspecial::consultar()
             return !guarda.stopRequested() && !m_parar;
         };
         if (m_def.familia == Familia::Aniversarios) {
-            linhas = Aniversarios::Consultar({texto(QStringLiteral("Txt1")), texto(QStringLiteral("Txt2")),
-                                              texto(QStringLiteral("Socio1")), texto(QStringLiteral("Socio2"))},
-                                             progresso);
+            aniversarios = Aniversarios::Consultar({texto(QStringLiteral("Txt1")), texto(QStringLiteral("Txt2")),
+                                                    texto(QStringLiteral("Socio1")), texto(QStringLiteral("Socio2"))},
+                                                   progresso);
             m_parar = false;
         } else if (m_def.familia == Familia::Observacoes) {
             linhas = ListagensEspeciais::ConsultarObservacoes(ListagensEspeciais::ObservacaoDaJanela(name())->campo,
@@ -694,7 +695,10 @@ void ListagemEspecial::consultar()
         espera->hide();
     }
     botao->setEnabled(true);
-    mostrarLinhas(linhas);
+    if (m_def.familia == Familia::Aniversarios)
+        mostrarLinhas(std::move(aniversarios));
+    else
+        mostrarLinhas(linhas);
     m_grid1->show();
     EsconderPainel(*m_sb1, *controlo(painelConsulta()));
     if (m_def.familia == Familia::Bancos) {
@@ -725,6 +729,16 @@ void ListagemEspecial::mostrarLinhas(std::vector<QStringList>& linhas)
             m_grid1->setRowHeight(i + 1, ListagensEspeciais::AlturaLinhaObservacao(linhas[size_t(i)].value(2)));
     }
     linhas.clear();
+    if (n > 0)
+        m_grid1->setRow(1);
+}
+
+void ListagemEspecial::mostrarLinhas(PackedRows&& linhas)
+{
+    const WaitCursor busy;
+    // The rows go to the grid as the query packed them, without a copy.
+    const int n = linhas.rows();
+    m_grid1->replaceRowsFrom(1, std::move(linhas));
     if (n > 0)
         m_grid1->setRow(1);
 }

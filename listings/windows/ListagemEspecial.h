@@ -14,6 +14,7 @@
 #include <vector>
 
 class MSFlexGrid;
+class PackedRows;
 class ProgressPicture;
 class QLabel;
 class WindowRegistry;
@@ -51,6 +52,7 @@ private:
     void carregar();
     void consultar();
     void mostrarLinhas(std::vector<QStringList>& linhas);
+    void mostrarLinhas(PackedRows&& linhas);
     void imprimir();
     void abrirConsulta();
     void abrirImpressao();

@@ -3,6 +3,7 @@
 // the month counts, and the print's group lines and page estimate.
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/Aniversarios.h"
+#include "members/model/FichaSocio.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
@@ -21,11 +22,11 @@ struct Aniversario : ::testing::Test {
         ImpreCxTxt::closeSpool();
         Clock::unpin();
     }
-    static QStringList coluna(const ListagensEspeciais::Linhas& l, int c)
+    static QStringList coluna(const PackedRows& l, int c)
     {
         QStringList t;
-        for (const QStringList& r : l)
-            t << r.value(c);
+        for (int r = 0; r < l.rows(); ++r)
+            t << l.text(r, c);
         return t;
     }
 };
@@ -74,20 +75,21 @@ TEST_F(Aniversario, QueryAcrossTheYearEndInDateOrderSharedDaysByMobile)
     b.cancel(anulado);
     b.write();
 
-    ListagensEspeciais::Linhas l = Consultar({"20-12-2026", "10-01-2027", "1", "99"});
+    PackedRows l = Consultar({"20-12-2026", "10-01-2027", "1", "99"});
     EXPECT_EQ(coluna(l, 4), (QStringList{"Dez A", "Dez B", "Jan"}));
     EXPECT_EQ(coluna(l, 0), (QStringList{"25-12-2026", "25-12-2026", "05-01-2027"}));
     EXPECT_EQ(coluna(l, 1), (QStringList{"51 anos", "56 anos", "47 anos"}));
     EXPECT_EQ(coluna(l, 9), (QStringList{"912", "919", ""}));
     // Today's birthdays, the defaults at load.
     l = Consultar({"10-03-2026", "10-03-2026", "1", "99"});
-    ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0].mid(0, 3), (QStringList{"10-03-2026", "0 anos", "10-03-2026"}));
+    ASSERT_EQ(l.rows(), 1);
+    EXPECT_EQ((QStringList{l.text(0, 0), l.text(0, 1), l.text(0, 2)}),
+              (QStringList{"10-03-2026", "0 anos", "10-03-2026"}));
     // A range that ends before today, or begins more than a year ahead, finds nobody.
-    EXPECT_TRUE(Consultar({"01-01-2026", "09-03-2026", "1", "99"}).empty());
-    EXPECT_TRUE(Consultar({"11-03-2027", "31-12-2027", "1", "99"}).empty());
+    EXPECT_EQ(Consultar({"01-01-2026", "09-03-2026", "1", "99"}).rows(), 0);
+    EXPECT_EQ(Consultar({"11-03-2027", "31-12-2027", "1", "99"}).rows(), 0);
     // The number range.
-    EXPECT_TRUE(Consultar({"20-12-2026", "10-01-2027", "4", "99"}).empty());
+    EXPECT_EQ(Consultar({"20-12-2026", "10-01-2027", "4", "99"}).rows(), 0);
 
     // The stop keeps what was found, sorted.
     int lidos = 0;
@@ -99,6 +101,49 @@ TEST_F(Aniversario, QueryAcrossTheYearEndInDateOrderSharedDaysByMobile)
     EXPECT_EQ(m.contagem[11], 2);
     EXPECT_EQ(m.contagem[2], 1);
     EXPECT_EQ(m.maiorNumero, 5);
+}
+
+// Every cell of the rows, for birth dates in the stored form and in another,
+// ages the query writes once and ages it writes each time, and texts the grid
+// keeps as more than one byte a character.
+TEST_F(Aniversario, QueryRowsHoldEveryCellAsTheGridShowsIt)
+{
+    DataFolderBuilder b;
+    const auto socio = [&](const char* nome, const char* nascimento, const char* telemovel) {
+        const int c = b.member(QString::fromUtf8(nome));
+        FichaSocio& s = b.ficha(c);
+        s.DataNascimento = nascimento;
+        s.Telemovel = telemovel;
+        s.Morada = QStringLiteral("Rua  do Sol, 5");
+        s.Localidade = QStringLiteral("7000-001 Évora");
+        return c;
+    };
+    socio("Álvaro Sá", "11-03-1990", "91 111");
+    socio("  Zé", "11-03-1826", "  912");
+    socio("Futuro", "20-03-2030", "");
+    socio("Outra forma", "1/4/1980", "960000000");
+    socio("Bissexto", "29-02-2000", "x");
+    socio("Sem dia", "31-02-1990", "");
+    b.write();
+
+    const PackedRows l = Consultar({"10-03-2026", "09-03-2027", "1", "99"});
+    QList<QStringList> linhas;
+    for (int r = 0; r < l.rows(); ++r) {
+        QStringList t;
+        for (int c = 0; c < 10; ++c)
+            t << l.text(r, c);
+        linhas << t;
+    }
+    const QString morada = QStringLiteral("Rua  do Sol, 5"), terra = QStringLiteral("7000-001 Évora");
+    // Same day: the mobile phone that reads as a number first.
+    const QList<QStringList> esperadas{
+        {"11-03-2026", "200 anos", "11-03-1826", "2", "  Zé", morada, terra, "2", "46092", "912"},
+        {"11-03-2026", "36 anos", "11-03-1990", "1", "Álvaro Sá", morada, terra, "1", "46092", "91 111"},
+        {"20-03-2026", "-4 anos", "20-03-2030", "3", "Futuro", morada, terra, "3", "46101", ""},
+        {"01-04-2026", "46 anos", "01-04-1980", "4", "Outra forma", morada, terra, "4", "46113", "960000000"},
+        {"28-02-2027", "27 anos", "29-02-2000", "5", "Bissexto", morada, terra, "5", "46446", "x"},
+    };
+    EXPECT_EQ(linhas, esperadas);
 }
 
 TEST_F(Aniversario, PrintGroupsADayOnceAndAnnouncesNoFewerPagesThanComposed)
