@@ -196,6 +196,14 @@ template <class KeyOf> std::vector<int> sortRuns(int n, int width, SortKind kind
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
     std::vector<Key> keys(static_cast<size_t>(n));
+    struct Slim {
+        std::array<quint64, 3> prefix;
+        double number;
+        int row;
+        bool isNumber;
+    };
+    std::vector<Slim> slim;
+    slim.reserve(static_cast<size_t>(n));
     struct Run {
         int begin, end, col;
     };
@@ -205,19 +213,34 @@ template <class KeyOf> std::vector<int> sortRuns(int n, int width, SortKind kind
         runs.pop_back();
         if (run.end - run.begin < 2 || run.col >= width)
             continue;
+        // Each comparison reads a small entry beside its neighbours; the whole
+        // key only when two texts tie on their first twelve code units.
+        slim.clear();
         for (int i = run.begin; i < run.end; ++i) {
             const int row = order[size_t(i)];
-            keys[size_t(row)] = keyAt(row, run.col);
+            Key& k = keys[size_t(row)];
+            k = keyAt(row, run.col);
+            slim.push_back({k.prefix, k.number.value_or(0), row, k.number.has_value()});
         }
-        const auto cmp = [&](int a, int b) { return compareKeys(keys[size_t(a)], keys[size_t(b)], kind); };
-        std::stable_sort(order.begin() + run.begin, order.begin() + run.end,
-                         [&](int a, int b) { return sign * cmp(a, b) < 0; });
-        for (int i = run.begin; i < run.end;) {
-            int j = i + 1;
-            while (j < run.end && cmp(order[size_t(i)], order[size_t(j)]) == 0)
+        const auto cmp = [&](const Slim& a, const Slim& b) {
+            if (a.isNumber != b.isNumber)
+                return a.isNumber ? -1 : 1;
+            if (a.isNumber)
+                return compareNumbers(a.number, b.number);
+            for (size_t w = 0; w < a.prefix.size(); ++w)
+                if (a.prefix[w] != b.prefix[w])
+                    return a.prefix[w] < b.prefix[w] ? -1 : 1;
+            return compareKeys(keys[size_t(a.row)], keys[size_t(b.row)], kind);
+        };
+        std::stable_sort(slim.begin(), slim.end(), [&](const Slim& a, const Slim& b) { return sign * cmp(a, b) < 0; });
+        for (size_t i = 0; i < slim.size(); ++i)
+            order[size_t(run.begin) + i] = slim[i].row;
+        for (size_t i = 0; i < slim.size();) {
+            size_t j = i + 1;
+            while (j < slim.size() && cmp(slim[i], slim[j]) == 0)
                 ++j;
             if (j - i > 1)
-                runs.push_back({i, j, run.col + 1});
+                runs.push_back({run.begin + int(i), run.begin + int(j), run.col + 1});
             i = j;
         }
     }

@@ -186,7 +186,8 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
     const std::vector<double> cobradores = l.comCobradores ? CodigosCobradores() : std::vector<double>{};
     const std::vector<QString> fotos = l.comFotos ? CaminhosFotos() : std::vector<QString>{};
     const std::array<QString, 31> categorias = NomesCategorias();
-    Contexto contexto{valores, saldos, cobradores, fotos, categorias, hoje, {}, {}, {}, {}};
+    Contexto contexto{valores, saldos, cobradores, fotos, categorias, hoje, Regional::dateFromDayNumber(hoje),
+                      {},      {},     {},         {}};
 
     Resultado r;
     // The grid's columns: its headings, or its widths where more are given.

@@ -11,6 +11,7 @@
 #include "members/model/FichaSocio.h"
 #include "platform/text/PackedRows.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSizeF>
 #include <QStringList>
@@ -33,6 +34,7 @@ struct Contexto {
     const std::vector<QString>& fotos;      // photo paths as stored, by CodInt; empty unless asked
     const std::array<QString, 31>& categorias;  // names of categories 1..30 ([0] empty)
     double hoje;
+    QDate data;              // today
     QByteArrayView registo;  // the record's bytes, for a field whose padding matters
     double saldo(double codInt) const;
     double cobrador(double codInt) const;

@@ -137,15 +137,17 @@ Listagem numerica()
     l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
         // A number that is no number passes the number range.
         if (const std::optional<double> n = FichasSocios::ValorNumSocio(s.NumSocio))
-            if (!dentro(*n, c.valor("Txt1"), c.valor("Txt2")))
+            if (!dentro(*n, c.valor(QStringLiteral("Txt1")), c.valor(QStringLiteral("Txt2"))))
                 return std::nullopt;
-        if (!dentroTexto(c.categoria(s.Categoria), c.valor("Combo2"), c.valor("Combo3"), Qt::CaseInsensitive))
+        if (!dentroTexto(c.categoria(s.Categoria), c.valor(QStringLiteral("Combo2")), c.valor(QStringLiteral("Combo3")),
+                         Qt::CaseInsensitive))
             return std::nullopt;
         const double cobrador = c.cobrador(s.CodInt);
-        if (cobrador < EntradasCodigo::Codigo(c.valor("Combo6")) || cobrador > EntradasCodigo::Codigo(c.valor("Combo7")))
+        if (cobrador < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo6"))) ||
+            cobrador > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo7"))))
             return std::nullopt;
         const double saldo = c.saldo(s.CodInt);
-        if (!dentro(saldo, c.valor("Txt9"), c.valor("Txt10")))
+        if (!dentro(saldo, c.valor(QStringLiteral("Txt9")), c.valor(QStringLiteral("Txt10"))))
             return std::nullopt;
         return QStringList{num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada),
                            SemEspacosFinais(s.Localidade), codInt(s), Regional::formatNumber(saldo, u"0.00")};
@@ -179,18 +181,19 @@ Listagem alfabetica()
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       &FichaSocio::Categoria);
     l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        if (!dentro(Val(s.NumSocio), c.valor("Txt3"), c.valor("Txt4")))
+        if (!dentro(Val(s.NumSocio), c.valor(QStringLiteral("Txt3")), c.valor(QStringLiteral("Txt4"))))
             return std::nullopt;
         const QString nome = SemEspacosFinais(s.Nome);
-        if (!dentroTexto(nome, c.valor("Txt1"), c.valor("Txt2"), Qt::CaseInsensitive))
+        if (!dentroTexto(nome, c.valor(QStringLiteral("Txt1")), c.valor(QStringLiteral("Txt2")), Qt::CaseInsensitive))
             return std::nullopt;
-        if (s.Categoria < EntradasCodigo::Codigo(c.valor("Combo1")) ||
-            s.Categoria > EntradasCodigo::Codigo(c.valor("Combo2")))
+        if (s.Categoria < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo1"))) ||
+            s.Categoria > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo2"))))
             return std::nullopt;
         const double cobrador = c.cobrador(s.CodInt);
-        if (cobrador < EntradasCodigo::Codigo(c.valor("Combo6")) || cobrador > EntradasCodigo::Codigo(c.valor("Combo7")))
+        if (cobrador < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo6"))) ||
+            cobrador > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo7"))))
             return std::nullopt;
-        if (!dentro(c.saldo(s.CodInt), c.valor("Txt9"), c.valor("Txt10")))
+        if (!dentro(c.saldo(s.CodInt), c.valor(QStringLiteral("Txt9")), c.valor(QStringLiteral("Txt10"))))
             return std::nullopt;
         return QStringList{num(s), nome, SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade), codInt(s)};
     };
@@ -393,8 +396,8 @@ Listagem profissao()
     l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
         const QString profissao = SemEspacosFinais(s.Profissao);
         // By character codes: the blank entry reads as an empty text, below every profession.
-        if (!dentroTexto(profissao, SemEspacosFinais(c.valor("Combo1")), SemEspacosFinais(c.valor("Combo2")),
-                         Qt::CaseSensitive))
+        if (!dentroTexto(profissao, SemEspacosFinais(c.valor(QStringLiteral("Combo1"))),
+                         SemEspacosFinais(c.valor(QStringLiteral("Combo2"))), Qt::CaseSensitive))
             return std::nullopt;
         if (!numeroEntre(s, c))
             return std::nullopt;

@@ -38,7 +38,7 @@ bool entreMaiusculas(const QString& valor, const QString& de, const QString& ate
     return entre(Maiusculas(valor), Maiusculas(de), Maiusculas(ate));
 }
 
-QDate hojeDe(const Contexto& c) { return Regional::dateFromDayNumber(c.hoje); }
+QDate hojeDe(const Contexto& c) { return c.data; }
 
 Listagem base(const char* janela, const char* titulo, QSizeF desenho, const char* formato, std::vector<double> larguras,
               int numero, int cod, const char* etiqueta, const char* ficha, const char* previsao)
@@ -120,7 +120,8 @@ Listagem categoria()
     l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
         // A category outside 1 to 30 has no name: it lists as an empty one.
         const QString nome = c.categoria(s.Categoria);
-        if (!entre(nome, c.valor("Combo1").trimmed(), c.valor("Combo2").trimmed()) || !numeroEntre(s, c))
+        if (!entre(nome, c.valor(QStringLiteral("Combo1")).trimmed(), c.valor(QStringLiteral("Combo2")).trimmed()) ||
+            !numeroEntre(s, c))
             return std::nullopt;
         return QStringList{
             nome,     num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade),
@@ -159,7 +160,8 @@ Listagem porValor(bool nacionalidade)
                                       nacionalidade ? &FichaSocio::Nacionalidade : &FichaSocio::EstadoCivil);
     l.linha = [nacionalidade](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
         const QString valor = SemEspacosFinais(nacionalidade ? s.Nacionalidade : s.EstadoCivil);
-        if (!numeroEntre(s, c) || !entreMaiusculas(valor, c.valor("Combo1"), c.valor("Combo2")))
+        if (!numeroEntre(s, c) ||
+            !entreMaiusculas(valor, c.valor(QStringLiteral("Combo1")), c.valor(QStringLiteral("Combo2"))))
             return std::nullopt;
         return QStringList{
             valor,    num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade),
@@ -195,8 +197,9 @@ Listagem porValor(bool nacionalidade)
 // trimmed, by character code) and age.
 bool filtroIdades(const FichaSocio& s, const Contexto& c, int idade)
 {
-    return numeroEntre(s, c) && entre(s.Sexo.trimmed(), c.valor("Combo3"), c.valor("Combo4")) &&
-           entre(s.EstadoCivil.trimmed(), c.valor("Combo5"), c.valor("Combo6")) &&
+    return numeroEntre(s, c) &&
+           entre(s.Sexo.trimmed(), c.valor(QStringLiteral("Combo3")), c.valor(QStringLiteral("Combo4"))) &&
+           entre(s.EstadoCivil.trimmed(), c.valor(QStringLiteral("Combo5")), c.valor(QStringLiteral("Combo6"))) &&
            c.val(QStringLiteral("Combo1")) <= idade && idade <= c.val(QStringLiteral("Combo2"));
 }
 
@@ -334,7 +337,8 @@ Listagem sexo()
                                       &FichaSocio::Sexo, &FichaSocio::DataNascimento);
     l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
         const QString valor = SemEspacosFinais(s.Sexo);
-        if (!numeroEntre(s, c) || !entreMaiusculas(valor, c.valor("Combo1"), c.valor("Combo2")))
+        if (!numeroEntre(s, c) ||
+            !entreMaiusculas(valor, c.valor(QStringLiteral("Combo1")), c.valor(QStringLiteral("Combo2"))))
             return std::nullopt;
         return QStringList{valor,
                            num(s),
