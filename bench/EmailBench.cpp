@@ -72,7 +72,7 @@ void BM_Consultar(benchmark::State& s)
     qsizetype linhas = 0;
     for (auto _ : s) {
         const auto r = ConsultaEmail::Consultar({1, 1e9, 0, 99, 0, 9999, true}, {});
-        linhas = r.linhas.size();
+        linhas = r.linhas.rows();
         benchmark::DoNotOptimize(linhas);
     }
     s.counters["linhas"] = double(linhas);

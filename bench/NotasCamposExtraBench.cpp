@@ -132,7 +132,7 @@ void BM_ConsultaCampoExtra(benchmark::State& state)
     for (auto _ : state) {
         // The whole range: every active member is listed, the dearest case.
         const auto r = ListagemCamposExtra::Consultar(campo, {}, QStringLiteral("ZZZZ"), Dia);
-        linhas = r.size();
+        linhas = size_t(r.rows());
         benchmark::DoNotOptimize(linhas);
     }
     state.counters["socios"] = double(linhas);

@@ -9,6 +9,7 @@
 // member file, not one system call per member, so a query over a hundred
 // thousand members costs about three file scans.
 #include "platform/Failure.h"
+#include "platform/text/PackedRows.h"
 
 #include <QList>
 #include <QString>
@@ -24,6 +25,22 @@ struct Criterios {
     bool comEmail = true;
 };
 
+// The columns of the recipients' grid. A listed row fills number, name,
+// address, CodInt, its row number (from 1) and the address's server and domain
+// parts; "Status" and "Mensagem" start empty.
+enum Coluna {
+    ColNumero = 0,
+    ColNome,
+    ColEmail,
+    ColCodInt,
+    ColStatus,
+    ColMensagem,
+    ColLinha,
+    ColServidor,
+    ColDominio,
+    Colunas
+};
+
 // One recipient row: columns 0, 1, 2, 3 of the grid.
 struct Linha {
     QString numSocio, nome, email;
@@ -35,7 +52,8 @@ struct Linha {
 using Correccao = std::function<std::optional<QString>(const QString&, const QString&, const QString&)>;
 
 struct Resultado {
-    QList<Linha> linhas;
+    // The grid's rows, built as the grid keeps them, for it to take whole.
+    PackedRows linhas;
     QList<Failure> falhas;  // corrections that could not be written (the records kept)
 };
 

@@ -12,14 +12,16 @@ enum class Verificacao {
     SemPonto,   // well formed, no "." after the "@": not listed, nothing said
     MalFormado  // no "@", or one of "[", "]", ";", "?", "/", "\", "|": offered for correction
 };
-Verificacao Verificar(const QString& enderecoLimpo);
+Verificacao Verificar(QStringView enderecoLimpo);
 
 // The part between the first "@" (the start when there is none) and the next
 // "."; empty when no "." follows.
 QString Servidor_mail(const QString& endereco);
+QStringView Servidor_mail(QStringView endereco);
 // The part after the first "." that follows the first "@"; the whole part
 // after the "@" when no "." follows.
 QString Servidor_mail2(const QString& endereco);
+QStringView Servidor_mail2(QStringView endereco);
 
 // The prompt of the correction box for a member.
 QString PedidoCorreccao(const QString& numSocio, const QString& nome);

@@ -1,11 +1,17 @@
 #include "communication/model/LimparEndereco.h"
 
-QString LimparEndereco(const QString& endereco)
+QStringView LimparEndereco(QStringView endereco)
 {
-    QString e = endereco.trimmed();
+    QStringView e = endereco.trimmed();
     if (e.startsWith(u';'))
-        e.remove(0, 1);
+        e = e.sliced(1);
     if (e.endsWith(u';') || e.endsWith(u'.'))
         e.chop(1);
     return e;
+}
+
+QString LimparEndereco(const QString& endereco)
+{
+    const QStringView e = LimparEndereco(QStringView(endereco));
+    return e.size() == endereco.size() ? endereco : e.toString();
 }

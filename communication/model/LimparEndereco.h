@@ -5,3 +5,5 @@
 #include <QString>
 
 QString LimparEndereco(const QString& endereco);
+// The same on a view, without a copy: the cleaned part of `endereco`.
+QStringView LimparEndereco(QStringView endereco);

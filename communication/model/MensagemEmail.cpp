@@ -1,10 +1,10 @@
 #include "communication/model/MensagemEmail.h"
 
 #include "accounts/model/LedgerRecords.h"
-#include "communication/model/CorpoEmail.h"
+#include "core/text/PrimUltNome.h"
 #include "members/model/FichaSocio.h"
+#include "platform/regional/Regional.h"
 
-#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace MensagemEmail {
@@ -12,6 +12,9 @@ namespace MensagemEmail {
 struct FonteValores::Ficheiros {
     RecordFile socios{FichaSocio::fileName, FichaSocio::length};
     RecordFile contas{ContaCorrente::fileName, ContaCorrente::length};
+    // The two date texts are the same for every member of a run: written once per day.
+    QDate dia;
+    QString dataDia, dataLc;
 };
 
 FonteValores::FonteValores() : m_ficheiros(std::make_unique<Ficheiros>()) {}
@@ -35,11 +38,38 @@ PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSo
         s.NumSocio = numSocio;
         s.Nome = nome;
     }
-    PalavrasChave::Valores usados = PalavrasChave::ValoresSocio(s, saldo, {}, hoje);
-    usados.removeIf([](const PalavrasChave::Valor& v) {
-        return !CorpoEmail::PalavrasChave().contains(v.palavra, Qt::CaseInsensitive);
-    });
-    return usados;
+    Ficheiros& f = *m_ficheiros;
+    if (f.dia != hoje || f.dataDia.isNull()) {
+        // The member's values come from the shared keyword rule; only the
+        // dates are kept from it, for the rest of the run.
+        const PalavrasChave::Valores datas = PalavrasChave::ValoresSocio(FichaSocio(), 0, {}, hoje);
+        for (const PalavrasChave::Valor& v : datas) {
+            if (v.palavra == u"[DataDia]")
+                f.dataDia = v.valor;
+            else if (v.palavra == u"[DataLc]")
+                f.dataLc = v.valor;
+        }
+        f.dia = hoje;
+    }
+    // The composer's keywords in the order the shared rule gives them, with the same values.
+    QString nomeCompleto = s.Nome.trimmed();
+    const QString nome1 = PrimUltNome::PrimeiroNome(nomeCompleto);
+    const QString nome2 = PrimUltNome::PrimeiroUltimoNome(nomeCompleto);
+    return {
+        {QStringLiteral("[Saldo]"), Regional::formatCurrency(saldo)},
+        {QStringLiteral("[Nome]"), nomeCompleto},
+        {QStringLiteral("[Morada]"), s.Morada.trimmed()},
+        {QStringLiteral("[Localidade]"), s.Localidade.trimmed()},
+        {QStringLiteral("[DataDia]"), f.dataDia},
+        {QStringLiteral("[DataLc]"), f.dataLc},
+        {QStringLiteral("[NSocio]"), s.NumSocio.trimmed()},
+        {QStringLiteral("[Nome2]"), nome2},
+        {QStringLiteral("[Nome1]"), nome1},
+        {QStringLiteral("[Admitido]"), s.DataAdmissao.trimmed()},
+        {QStringLiteral("[Contrib]"), s.NIF.trimmed()},
+        {QStringLiteral("[Telefone]"), s.Telefone.trimmed()},
+        {QStringLiteral("[Telemovel]"), s.Telemovel.trimmed()},
+    };
 }
 
 PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje)
@@ -47,47 +77,34 @@ PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QSt
     return FonteValores().Valores(codInt, numSocio, nome, hoje);
 }
 
-namespace {
-
-// The search for the keywords, made again only when they change: compiling it
-// costs more than searching one message, and a run uses the same keywords.
-const QRegularExpression& procura(const PalavrasChave::Valores& valores)
-{
-    thread_local QString padrao;
-    thread_local QRegularExpression expressao;
-    QStringList alternativas;
-    for (const PalavrasChave::Valor& v : valores)
-        alternativas << QRegularExpression::escape(v.palavra);
-    QString novo = alternativas.join(u'|');
-    if (novo != padrao) {
-        padrao = std::move(novo);
-        expressao = QRegularExpression(padrao, QRegularExpression::CaseInsensitiveOption);
-    }
-    return expressao;
-}
-
-}  // namespace
-
 QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
 {
     if (valores.isEmpty())
         return html;
-    const QRegularExpression& palavra = procura(valores);
+    // Every keyword is "[...]" with no "]" inside, so at most one can start at
+    // a "[": the text is walked once, each "[" tried against the keywords, and
+    // the copy resumes after a value put in, which is never searched again.
+    const QStringView texto(html);
     QString out;
     out.reserve(html.size() + 256);
     qsizetype desde = 0;
-    for (auto it = palavra.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(html).mid(desde, m.capturedStart() - desde);
-        const QString achada = m.captured();
+    for (qsizetype i = texto.indexOf(u'['); i >= 0; i = texto.indexOf(u'[', i)) {
+        const PalavrasChave::Valor* achado = nullptr;
         for (const PalavrasChave::Valor& v : valores)
-            if (v.palavra.compare(achada, Qt::CaseInsensitive) == 0) {
-                out += v.valor.toHtmlEscaped();
+            if (!v.palavra.isEmpty() && texto.sliced(i).startsWith(v.palavra, Qt::CaseInsensitive)) {
+                achado = &v;
                 break;
             }
-        desde = m.capturedEnd();
+        if (!achado) {
+            ++i;
+            continue;
+        }
+        out += texto.sliced(desde, i - desde);
+        out += achado->valor.toHtmlEscaped();
+        i += achado->palavra.size();
+        desde = i;
     }
-    out += QStringView(html).mid(desde);
+    out += texto.sliced(desde);
     return out;
 }
 

@@ -55,7 +55,8 @@ namespace {
 
 socMail::Dialogos g_dialogos;
 
-enum Coluna { ColNumero = 0, ColNome, ColEmail, ColCodInt, ColStatus, ColMensagem, ColLinha, ColServidor, ColDominio };
+// The grid's columns are the ones the query fills.
+using enum ConsultaEmail::Coluna;
 const QString Enviado = QStringLiteral("Enviado");
 
 }  // namespace
@@ -371,7 +372,7 @@ void socMail::Consultar()
 
     QPointer<socMail> eu(this);
     qint16 segmentos = -1;
-    const ConsultaEmail::Resultado r = ConsultaEmail::Consultar(
+    ConsultaEmail::Resultado r = ConsultaEmail::Consultar(
         c,
         [this](const QString& numero, const QString& nome, const QString& endereco) {
             return perguntar(QStringLiteral("Correcção de email"), EnderecoEmail::PedidoCorreccao(numero, nome),
@@ -390,8 +391,8 @@ void socMail::Consultar()
         });
     if (!eu)
         return;
-    for (const ConsultaEmail::Linha& l : r.linhas)
-        acrescentarLinha(l.numSocio, l.nome, l.email, QString::number(l.codInt, 'f', 0));
+    // The rows come built as the grid keeps them: it takes them whole.
+    m_grelha->replaceRowsFrom(1, std::move(r.linhas));
     contar();
     esconderPainel(QStringLiteral("PainelConsulta"));
     Controlo(*this, "EsperaConsulta")->hide();

@@ -17,7 +17,9 @@
 #include <QList>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 namespace ListagemCamposExtra {
 
@@ -31,6 +33,28 @@ QString semEspacosFinais(const QString& t)
     return n == t.size() ? t : t.left(n);
 }
 
+QStringView semEspacosFinais(QStringView t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && (t[n - 1] == u' ' || t[n - 1] == QChar(0)))
+        --n;
+    return t.first(n);
+}
+
+// What QString::number gives for `x`, written into `buffer`.
+QStringView inteiro(qint64 x, std::array<char16_t, 24>& buffer)
+{
+    quint64 u = x < 0 ? 0 - quint64(x) : quint64(x);
+    qsizetype i = qsizetype(buffer.size());
+    do {
+        buffer[size_t(--i)] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (x < 0)
+        buffer[size_t(--i)] = u'-';
+    return QStringView(buffer.data() + i, qsizetype(buffer.size()) - i);
+}
+
 const QCollator& colador()
 {
     static const QCollator c = [] {
@@ -41,48 +65,68 @@ const QCollator& colador()
     return c;
 }
 
+// The values of field n in the values file, each distinct text decoded once:
+// `id[r]` is the index in `textos` of record r's value, right-trimmed; 0 (the
+// empty text) for a record the file does not hold.
+struct TabelaValores {
+    std::vector<quint32> id;
+    std::vector<QString> textos{QString()};
+    quint32 de(double codInt) const
+    {
+        const qint64 r = qint64(codInt);
+        return r >= 1 && r < qint64(id.size()) ? id[size_t(r)] : 0;
+    }
+};
+
+TabelaValores lerValores(int n)
+{
+    TabelaValores t;
+    if (n < 1 || n > SubFichaSocio::Campos)
+        return t;
+    const RecordFile v(SubFichaSocio::fileName, SubFichaSocio::length);
+    v.check();
+    t.id.assign(size_t(v.recordCount() + 1), 0);
+    const int offset = 2 + 100 * (n - 1);
+    // The values repeat (a place, a club, a date): each is found by its bytes.
+    QHash<QByteArray, quint32> porBytes;
+    porBytes.insert(QByteArray(), 0);
+    const bool lidos = v.scan([&](qint64 r, QByteArrayView bytes) {
+        QByteArrayView b = bytes.sliced(offset, 100);
+        while (!b.isEmpty() && (b.back() == ' ' || b.back() == '\0'))
+            b.chop(1);
+        const QByteArray chave = QByteArray::fromRawData(b.data(), b.size());
+        auto i = porBytes.constFind(chave);
+        if (i == porBytes.cend()) {
+            i = porBytes.insert(b.toByteArray(), quint32(t.textos.size()));
+            t.textos.push_back(Cp1252::decode(b));
+        }
+        if (r < qint64(t.id.size()))
+            t.id[size_t(r)] = *i;
+        return true;
+    });
+    if (!lidos)
+        v.check();
+    return t;
+}
+
 // Visits the active members in file order with the value of field n:
-// (the member, the value right-trimmed). The member file is scanned once and
-// the values file once, both in blocks.
+// (the member, the value right-trimmed, its index among the distinct values).
+// The values file is scanned once, then the member file once, both in blocks.
 template <class F> void visitar(int n, F&& visita)
 {
-    struct Socio {
-        double codInt;
-        QString numSocio, nome, nascimento;
-    };
-    std::vector<Socio> socios;
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
     f.check();
+    const TabelaValores valores = lerValores(n);
     const bool lido = f.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
                                    &FichaSocio::DataNascimento, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
-        if (s.activo())
-            socios.push_back({s.CodInt, s.NumSocio, s.Nome, s.DataNascimento});
+        if (s.activo()) {
+            const quint32 id = valores.de(s.CodInt);
+            visita(s.CodInt, s.NumSocio, s.Nome, s.DataNascimento, valores.textos[id], id);
+        }
         return true;
     });
     if (!lido)
         f.check();
-    // The values by record number, for the members listed.
-    qint64 maior = 0;
-    for (const Socio& s : socios)
-        maior = std::max(maior, qint64(s.codInt));
-    std::vector<char> quer(size_t(maior + 1), 0);
-    for (const Socio& s : socios)
-        quer[size_t(s.codInt)] = 1;
-    std::vector<QString> valores(size_t(maior + 1));
-    if (n >= 1 && n <= SubFichaSocio::Campos && maior > 0) {
-        const RecordFile v(SubFichaSocio::fileName, SubFichaSocio::length);
-        v.check();
-        const int offset = 2 + 100 * (n - 1);
-        const bool lidos = v.scanRange(1, maior, [&](qint64 r, QByteArrayView bytes) {
-            if (quer[size_t(r)])
-                valores[size_t(r)] = semEspacosFinais(Cp1252::decode(bytes.sliced(offset, 100)));
-            return true;
-        });
-        if (!lidos)
-            v.check();
-    }
-    for (const Socio& s : socios)
-        visita(s.codInt, s.numSocio, s.nome, s.nascimento, valores[size_t(s.codInt)]);
 }
 
 double numero(const QString& t) { return CamposExtra::LerNumero(t).value_or(0); }
@@ -106,7 +150,7 @@ Preparacao Preparar(const Campo& campo, const QDateTime& agora)
     QString hoje = Regional::formatDate(agora.date()), desdeHora = agora.time().toString(QStringLiteral("HH:mm:ss"));
     QStringList textos;
     QSet<QString> chaves;  // the texts in capitals, to find a value once
-    visitar(campo.numero, [&](double, const QString&, const QString&, const QString&, const QString& v) {
+    visitar(campo.numero, [&](double, const QString&, const QString&, const QString&, const QString& v, quint32) {
         if (v.isEmpty() || v.trimmed().isEmpty())
             return;
         switch (campo.tipo) {
@@ -163,20 +207,16 @@ Preparacao Preparar(const Campo& campo, const QDateTime& agora)
     return p;
 }
 
-std::vector<Linha> Consultar(const Campo& campo, const QString& desde, const QString& ate, const QDate& hoje)
+PackedRows Consultar(const Campo& campo, const QString& desde, const QString& ate, const QDate& hoje)
 {
-    std::vector<Linha> linhas;
+    PackedRows linhas;
+    linhas.setCols(Colunas);
     if (campo.tipo < 0 || campo.tipo > 4)
         return linhas;
-    linhas.reserve(size_t(RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount()));
     const QString de = semEspacosFinais(desde).toUpper(), a = semEspacosFinais(ate).toUpper();
     const double diaDe = ValorDatas::ValorData(desde), diaAte = ValorDatas::ValorData(ate);
     const QString horaDe = hora(desde), horaAte = hora(ate);
     const double numDe = numero(desde), numAte = numero(ate);
-    // Values and birth dates repeat across members: each text is judged once.
-    QHash<QString, bool> julgados;
-    QHash<QString, QString> mostrados;
-    QHash<QString, QString> idades;
     const auto avaliar = [&](const QString& v) {
         switch (campo.tipo) {
         case 0: {
@@ -197,21 +237,59 @@ std::vector<Linha> Consultar(const Campo& campo, const QString& desde, const QSt
         }
         }
     };
+    // Values and birth dates repeat across members: each is judged, shown and
+    // aged once. A value by its index; a birth date in the stored form
+    // "dd-mm-yyyy" by a number made of its digits, another text by itself.
+    std::vector<qint8> julgados;  // -1 not yet judged
+    std::vector<QString> mostrados;
+    std::unordered_map<quint32, QString> idadesPorDigitos;
+    QHash<QString, QString> idades;
+    const auto idade = [&](const QString& nascimento) -> const QString& {
+        const QString* feita = nullptr;
+        quint32 k = 0;
+        bool digitos = nascimento.size() == 10 && nascimento[2] == u'-' && nascimento[5] == u'-';
+        for (const int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+            if (!digitos)
+                break;
+            const char16_t c = nascimento[i].unicode();
+            digitos = c >= u'0' && c <= u'9';
+            k = k * 10 + quint32(c - u'0');
+        }
+        if (digitos) {
+            auto i = idadesPorDigitos.find(k);
+            if (i == idadesPorDigitos.end())
+                i = idadesPorDigitos.emplace(k, QString::number(Idades::IdadeNaData(nascimento, hoje).value_or(0)))
+                        .first;
+            feita = &i->second;
+        } else {
+            auto i = idades.constFind(nascimento);
+            if (i == idades.cend())
+                i = idades.insert(nascimento, QString::number(Idades::IdadeNaData(nascimento, hoje).value_or(0)));
+            feita = &*i;
+        }
+        return *feita;
+    };
+    std::array<QStringView, Colunas> celulas;
+    std::array<char16_t, 24> codigo;
     visitar(campo.numero, [&](double codInt, const QString& numSocio, const QString& nome, const QString& nascimento,
-                              const QString& v) {
-        auto julgado = julgados.constFind(v);
-        if (julgado == julgados.cend())
-            julgado = julgados.insert(v, avaliar(v));
-        if (!*julgado)
+                              const QString& v, quint32 id) {
+        if (id >= julgados.size()) {
+            julgados.resize(id + 1, -1);
+            mostrados.resize(id + 1);
+        }
+        if (julgados[id] < 0) {
+            julgados[id] = avaliar(v) ? 1 : 0;
+            if (julgados[id])
+                mostrados[id] = campo.tipo == 0 ? v : CamposExtra::Mostrado(campo.tipo, v);
+        }
+        if (!julgados[id])
             return;
-        auto idade = idades.constFind(nascimento);
-        if (idade == idades.cend())
-            idade = idades.insert(nascimento, QString::number(Idades::IdadeNaData(nascimento, hoje).value_or(0)));
-        auto mostrado = mostrados.constFind(v);
-        if (mostrado == mostrados.cend())
-            mostrado = mostrados.insert(v, campo.tipo == 0 ? v : CamposExtra::Mostrado(campo.tipo, v));
-        linhas.push_back(
-            {QString::number(qint64(codInt)), semEspacosFinais(numSocio), semEspacosFinais(nome), *mostrado, *idade});
+        celulas[ColCodInt] = inteiro(qint64(codInt), codigo);
+        celulas[ColNumero] = semEspacosFinais(QStringView(numSocio));
+        celulas[ColNome] = semEspacosFinais(QStringView(nome));
+        celulas[ColValor] = mostrados[id];
+        celulas[ColIdade] = idade(nascimento);
+        linhas.appendRowViews(celulas);
     });
     return linhas;
 }

@@ -7,6 +7,7 @@
 // and the printed listing with the association's page header. Texts compare
 // in Portuguese alphabetical order without regard to letter case.
 #include "core/records/CoresListagem.h"
+#include "platform/text/PackedRows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -33,12 +34,12 @@ struct Preparacao {
 Preparacao Preparar(const Campo& campo, const QDateTime& agora);
 
 enum Coluna { ColCodInt = 0, ColNumero, ColNome, ColValor, ColIdade, Colunas };
-using Linha = std::array<QString, Colunas>;
 
 // The rows of the active members whose value lies within the texts of the
-// range boxes, in the order of the member file; ages on `hoje`. Raises VbError
-// when a file cannot be read.
-std::vector<Linha> Consultar(const Campo& campo, const QString& desde, const QString& ate, const QDate& hoje);
+// range boxes, in the order of the member file; ages on `hoje`. The rows are
+// built as the grid keeps them, for it to take whole. Raises VbError when a
+// file cannot be read.
+PackedRows Consultar(const Campo& campo, const QString& desde, const QString& ate, const QDate& hoje);
 
 // Whether two texts stand in that order (or are equal) alphabetically, letter case ignored.
 bool TextoAteOuIgual(const QString& a, const QString& b);

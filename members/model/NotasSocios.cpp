@@ -11,6 +11,8 @@
 
 #include <QHash>
 #include <QtEndian>
+#include <optional>
+#include <unordered_map>
 
 namespace NotasSocios {
 
@@ -131,32 +133,48 @@ std::vector<QStringList> Agenda(double de, double ate)
     notas.check();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     socios.check();
-    // Many notes share a day: each date text is read and written once.
+    // Many notes share a day: a day's texts are written once, when a note of
+    // that day is first listed. Every text that reads as a date gives the
+    // texts of that date, so a date is found by its day number; a text that
+    // is no date by the text itself.
     struct Dia {
-        double numero;
         QString iso, texto, semana, numeroTexto;
     };
-    QHash<QString, Dia> dias;
+    std::unordered_map<qint64, Dia> porNumero;
+    QHash<QString, Dia> porTexto;
+    const auto textos = [](const QString& data, double numero) {
+        return Dia{formatar(data, "yyyy-MM-dd"), formatar(data, "dd-MM-yyyy"), DataDiasFunc::DiaDaSemana(data),
+                   QString::number(qint64(numero))};
+    };
     const bool lido =
         notas.scanFields<&NotaSocio::NumReg, &NotaSocio::CodInt, &NotaSocio::DataNota, &NotaSocio::Estado>(
             [&](qint64, const NotaSocio& n) {
                 if (!n.viva())
                     return true;
-                auto d = dias.constFind(n.DataNota);
-                if (d == dias.cend()) {
-                    const double numero = ValorDatas::ValorData(n.DataNota);
-                    d = dias.insert(n.DataNota,
-                                    {numero, formatar(n.DataNota, "yyyy-MM-dd"), formatar(n.DataNota, "dd-MM-yyyy"),
-                                     DataDiasFunc::DiaDaSemana(n.DataNota), QString::number(qint64(numero))});
-                }
-                if (d->numero < de || d->numero > ate)
+                // The day number as ValorDatas::ValorData reads it.
+                const std::optional<QDate> data = Regional::parseDate(n.DataNota);
+                const double numero = data ? Regional::dayNumber(*data) : 0.0;
+                if (numero < de || numero > ate)
                     return true;
+                const Dia* dia = nullptr;
+                if (data) {
+                    auto i = porNumero.find(qint64(numero));
+                    if (i == porNumero.end())
+                        i = porNumero.emplace(qint64(numero), textos(n.DataNota, numero)).first;
+                    dia = &i->second;
+                } else {
+                    auto i = porTexto.constFind(n.DataNota);
+                    if (i == porTexto.cend())
+                        i = porTexto.insert(n.DataNota, textos(n.DataNota, numero));
+                    dia = &*i;
+                }
+                const Dia& d = *dia;
                 const FichaSocio s =
                     socios.readFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
                                       &FichaSocio::Localidade, &FichaSocio::Telefone>(qint64(n.CodInt));
-                linhas.push_back({QString::number(qint64(n.NumReg)), QString::number(qint64(n.CodInt)), d->iso,
-                                  d->semana, d->texto, semEspacosFinais(s.Nome), semEspacosFinais(s.Morada),
-                                  semEspacosFinais(s.Localidade), semEspacosFinais(s.Telefone), d->numeroTexto,
+                linhas.push_back({QString::number(qint64(n.NumReg)), QString::number(qint64(n.CodInt)), d.iso, d.semana,
+                                  d.texto, semEspacosFinais(s.Nome), semEspacosFinais(s.Morada),
+                                  semEspacosFinais(s.Localidade), semEspacosFinais(s.Telefone), d.numeroTexto,
                                   semEspacosFinais(s.NumSocio)});
                 return true;
             });

@@ -30,6 +30,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPrinter>
+#include <QSet>
 #include <QTimer>
 #include <cmath>
 
@@ -300,7 +301,7 @@ void SocExtra::consultar()
         return;
     m_grid1->hide();
     m_grid1->setRows(1);
-    std::vector<LCE::Linha> linhas;
+    PackedRows linhas;
     {
         const WaitCursor busy;
         QString de, ate;
@@ -321,16 +322,19 @@ void SocExtra::consultar()
             MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
         }
     }
-    const int n = int(linhas.size());
-    m_grid1->setRows(n + 1);
-    GridModel* modelo = m_grid1->gridModel();
-    for (int r = 0; r < n; ++r)
-        modelo->setRowTexts(r + 1, QStringList(linhas[size_t(r)].begin(), linhas[size_t(r)].end()));
+    // The rows come built as the grid keeps them: it takes them whole.
+    const int n = linhas.rows();
+    m_grid1->replaceRowsFrom(1, std::move(linhas));
     // The value column fits its widest text, heading included.
     const QFontMetricsF fm(m_grid1->font());
     double largura = m_grid1->ColWidth(LCE::ColValor);
+    QSet<QString> medidos;  // values repeat: each text is measured once
     for (int r = 0; r <= n; ++r) {
-        const double w = fm.horizontalAdvance(m_grid1->TextMatrix(r, LCE::ColValor)) * 15 + 120;
+        const QString t = m_grid1->TextMatrix(r, LCE::ColValor);
+        if (medidos.contains(t))
+            continue;
+        medidos.insert(t);
+        const double w = fm.horizontalAdvance(t) * 15 + 120;
         if (w >= largura)
             largura = w;
     }

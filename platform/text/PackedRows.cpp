@@ -50,7 +50,7 @@ int cellCount(QByteArrayView row)
 
 // Appends one cell, its length first. A cell of plain ASCII (most are: numbers,
 // dates, codes) is copied a character a byte, with no buffer of its own.
-void appendCell(QByteArray& out, const QString& text)
+void appendCell(QByteArray& out, QStringView text)
 {
     const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
     if (!ascii) {
@@ -211,6 +211,103 @@ void PackedRows::appendRow(const QStringList& texts)
 {
     m_rows.emplace_back();
     setRowTexts(rows() - 1, texts);
+}
+
+void PackedRows::appendRowViews(std::span<const QStringView> texts)
+{
+    m_rows.emplace_back();
+    qsizetype n = std::min<qsizetype>(qsizetype(texts.size()), m_cols);
+    while (n > 0 && texts[size_t(n - 1)].isEmpty())
+        --n;
+    if (n == 0)
+        return;
+    // The row goes straight to the end of the buffer, in the form appendCell
+    // gives: at most five bytes of length and three of UTF-8 per character.
+    qsizetype most = 0;
+    for (qsizetype c = 0; c < n; ++c)
+        most += 5 + 3 * texts[size_t(c)].size();
+    makeRoom(most);
+    const qsizetype start = m_arena.size();
+    m_arena.resize(start + most);
+    char* const first = m_arena.data() + start;
+    char* d = first;
+    const auto length = [&d](quint32 v) {
+        do {
+            *d++ = static_cast<char>((v & 0x7F) | (v > 0x7F ? 0x80 : 0));
+            v >>= 7;
+        } while (v);
+    };
+    for (qsizetype c = 0; c < n; ++c) {
+        const QStringView t = texts[size_t(c)];
+        // Most cells are short plain ASCII: told apart four characters at a
+        // time, then copied a character a byte.
+        const char16_t* const from = t.utf16();
+        const qsizetype size = t.size();
+        if (size < 0x80) {
+            quint64 all = 0;
+            qsizetype i = 0;
+            for (; i + 4 <= size; i += 4) {
+                quint64 w;
+                std::memcpy(&w, from + i, sizeof w);
+                all |= w;
+            }
+            for (; i < size; ++i)
+                all |= from[i];
+            if (!(all & 0xFF80FF80FF80FF80ull)) {
+                *d++ = static_cast<char>(size);
+                for (qsizetype k = 0; k < size; ++k)
+                    d[k] = static_cast<char>(from[k]);
+                d += size;
+                continue;
+            }
+        }
+        // Otherwise one pass: the characters are written after a one-byte
+        // length, moved along when the length needs more.
+        char* const lengthAt = d++;
+        bool pairs = false;
+        for (const QChar ch : t) {
+            const char16_t u = ch.unicode();
+            if (u < 0x80) {
+                *d++ = static_cast<char>(u);
+            } else if (u < 0x800) {
+                *d++ = static_cast<char>(0xC0 | (u >> 6));
+                *d++ = static_cast<char>(0x80 | (u & 0x3F));
+            } else if (!QChar::isSurrogate(u)) {
+                *d++ = static_cast<char>(0xE0 | (u >> 12));
+                *d++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                *d++ = static_cast<char>(0x80 | (u & 0x3F));
+            } else {
+                pairs = true;
+                break;
+            }
+        }
+        if (pairs) {  // the rare cell beyond the 16-bit plane: as toUtf8 writes it
+            d = lengthAt;
+            const QByteArray utf8 = t.toUtf8();
+            length(static_cast<quint32>(utf8.size()));
+            std::memcpy(d, utf8.constData(), size_t(utf8.size()));
+            d += utf8.size();
+            continue;
+        }
+        const auto bytes = static_cast<quint32>(d - lengthAt - 1);
+        if (bytes < 0x80) {
+            *lengthAt = static_cast<char>(bytes);
+            continue;
+        }
+        char prefix[5];
+        char* const cellStart = lengthAt + 1;
+        d = prefix;
+        length(bytes);
+        const qsizetype extra = (d - prefix) - 1;
+        std::memmove(cellStart + extra, cellStart, bytes);
+        std::memcpy(lengthAt, prefix, size_t(d - prefix));
+        d = cellStart + extra + bytes;
+    }
+    const qsizetype used = d - first;
+    m_arena.resize(start + used);
+    Row& r = m_rows.back();
+    r.offset = static_cast<quint32>(start);
+    r.size = static_cast<quint32>(used);
 }
 
 void PackedRows::clearTexts()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <span>
 #include <vector>
 
 class PackedRows {
@@ -29,6 +30,9 @@ public:
     void setRowTexts(int row, const QStringList& texts);
     // A new last row holding `texts`.
     void appendRow(const QStringList& texts);
+    // The same from views of the texts: a query that fills many rows needs no
+    // string of its own per cell.
+    void appendRowViews(std::span<const QStringView> texts);
     void clearTexts();
 
     quint32 backColour(int row, int col) const { return style(row, col, 0); }

@@ -127,11 +127,11 @@ protected:
         ASSERT_TRUE(f.write(rui, r));
     }
 
-    static QStringList nomes(const QList<ConsultaEmail::Linha>& l)
+    static QStringList nomes(const PackedRows& l)
     {
         QStringList n;
-        for (const auto& x : l)
-            n << x.nome + u'=' + x.email;
+        for (int r = 0; r < l.rows(); ++r)
+            n << l.text(r, ConsultaEmail::ColNome) + u'=' + l.text(r, ConsultaEmail::ColEmail);
         return n;
     }
 
@@ -149,6 +149,18 @@ TEST_F(ConsultaEmailTest, WithAddressListsCleanedAddressesAndAsksOnlyForMalforme
         return std::optional<QString>(QStringLiteral("rui@novo.pt"));
     });
     EXPECT_EQ(nomes(r.linhas), QStringList({"Ana=ana@exemplo.pt", "Rui=rui@novo.pt"}));
+    // Each row as the grid shows it: number, name, address, CodInt, two empty
+    // columns, the row number, the address's server and domain.
+    const auto linha = [&](int i) {
+        QStringList t;
+        for (int k = 0; k < ConsultaEmail::Colunas; ++k)
+            t << r.linhas.text(i, k);
+        return t;
+    };
+    ASSERT_EQ(r.linhas.rows(), 2);
+    EXPECT_EQ(linha(0),
+              QStringList({"1", "Ana", "ana@exemplo.pt", QString::number(ana), "", "", "1", "exemplo", "pt"}));
+    EXPECT_EQ(linha(1), QStringList({"2", "Rui", "rui@novo.pt", QString::number(rui), "", "", "2", "novo", "pt"}));
     EXPECT_EQ(perguntas, QStringList{"E-mail errado! Corrija e clique ok.\n\nSócio Nº2\n\nRui|rui@x.pt;rui@y.pt"});
     EXPECT_TRUE(r.falhas.isEmpty());
     // The record holds the answer padded to 100, and its other bytes as they were.
@@ -303,6 +315,16 @@ TEST(EmailMensagem, KeywordsGetEscapedValuesOnce)
     EXPECT_EQ(MensagemEmail::Personalizar(QStringLiteral("Olá [NOME], nº [nsocio] em [Morada]: [Saldo] [Prefixo]"), v),
               QStringLiteral("Olá Zé &lt;b&gt;[Morada]&lt;/b&gt; &amp; Cª, nº 42 em Rua &quot;A&quot;: 12,50 € "
                              "[Prefixo]"));
+    // The dates and the parts of the name; a run over two days writes each day's dates.
+    MensagemEmail::FonteValores fonte;
+    const QString datas = QStringLiteral("[DataDia]|[datalc]|[Nome1]|[Nome2]");
+    EXPECT_EQ(MensagemEmail::Personalizar(datas, fonte.Valores(ze, {}, {}, QDate(2026, 3, 15))),
+              QStringLiteral("Domingo, 15 de Março de 2026|15 de Março de 2026|Zé|Zé Cª"));
+    EXPECT_EQ(MensagemEmail::Personalizar(datas, fonte.Valores(ze, {}, {}, QDate(2026, 3, 16))),
+              QStringLiteral("Segunda-feira, 16 de Março de 2026|16 de Março de 2026|Zé|Zé Cª"));
+    // A keyword cut short or bracketed twice is text; the one inside is found.
+    EXPECT_EQ(MensagemEmail::Personalizar(QStringLiteral("[Nome [[NSocio]] [NSocio"), v),
+              QStringLiteral("[Nome [42] [NSocio"));
     // A row typed by hand: its number and name, nothing else.
     const auto t = MensagemEmail::Valores(0, QStringLiteral("0"), QStringLiteral("Não definido"), QDate(2026, 3, 15));
     EXPECT_EQ(MensagemEmail::Personalizar(QStringLiteral("[Nome1]/[NSocio]/[Morada]."), t), QStringLiteral("Não/0/."));

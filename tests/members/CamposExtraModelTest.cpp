@@ -44,8 +44,9 @@ protected:
     QStringList valoresListados(const QString& de, const QString& ate)
     {
         QStringList v;
-        for (const LCE::Linha& l : LCE::Consultar(LCE::LerCampo(1), de, ate, Clock::today()))
-            v << l[LCE::ColValor];
+        const PackedRows linhas = LCE::Consultar(LCE::LerCampo(1), de, ate, Clock::today());
+        for (int r = 0; r < linhas.rows(); ++r)
+            v << linhas.text(r, LCE::ColValor);
         return v;
     }
     TempDataFolder folder;
@@ -198,12 +199,41 @@ TEST_F(CamposExtraModelo, AgesAreTakenOnTheDayAndAMissingBirthDateIsZero)
     b.write();
     const auto idades = [](const QDate& dia) {
         QStringList t;
-        for (const LCE::Linha& l : LCE::Consultar(LCE::LerCampo(1), {}, {}, dia))
-            t << l[LCE::ColIdade];
+        const PackedRows linhas = LCE::Consultar(LCE::LerCampo(1), {}, {}, dia);
+        for (int r = 0; r < linhas.rows(); ++r)
+            t << linhas.text(r, LCE::ColIdade);
         return t;
     };
     EXPECT_EQ(idades(QDate(2026, 12, 13)), (QStringList{"25", "0"}));
     EXPECT_EQ(idades(QDate(2026, 12, 14)), (QStringList{"26", "0"}));
+}
+
+TEST_F(CamposExtraModelo, RowsCarryEachMembersOwnValueAndAgeWhenTheyRepeat)
+{
+    b.extraField(1, QStringLiteral("Cidade"), 1);
+    const struct {
+        const char *nome, *numero, *valor, *nascimento;
+    } socios[] = {{"Ana", "10", "Porto", "14-12-2000"},
+                  {"Rui", "11", "Porto", "15-12-2000"},
+                  {"Eva", "12", "Faro", "14-12-2000"},
+                  {"Zé", "13", "Porto ", "14-12-2000"}};
+    QList<int> codigos;
+    for (const auto& s : socios) {
+        const int x = b.member(QString::fromUtf8(s.nome), QString::fromUtf8(s.numero));
+        b.extraValue(x, 1, QString::fromUtf8(s.valor));
+        b.ficha(x).DataNascimento = QString::fromUtf8(s.nascimento);
+        codigos << x;
+    }
+    b.write();
+    const PackedRows linhas = LCE::Consultar(LCE::LerCampo(1), {}, QStringLiteral("ZZZ"), QDate(2026, 12, 14));
+    ASSERT_EQ(linhas.rows(), 4);
+    const QStringList esperadas[] = {{QString::number(codigos[0]), "10", "Ana", "Porto", "26"},
+                                     {QString::number(codigos[1]), "11", "Rui", "Porto", "25"},
+                                     {QString::number(codigos[2]), "12", "Eva", "Faro", "26"},
+                                     {QString::number(codigos[3]), "13", "Zé", "Porto", "26"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < LCE::Colunas; ++c)
+            EXPECT_EQ(linhas.text(r, c), esperadas[r][c]) << r << "," << c;
 }
 
 TEST(CamposExtraLarguras, TheRowEndsWithinTheSheet)

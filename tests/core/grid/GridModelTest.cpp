@@ -51,6 +51,31 @@ TEST(PackedRows, MatchesAPlainTableThroughEditsResizesAndCompaction)
     EXPECT_LT(packed.bytesUsed(), 4 * live + (1 << 20));
 }
 
+TEST(PackedRows, RowsAppendedFromViewsReadBackAsTyped)
+{
+    PackedRows packed;
+    packed.setCols(4);
+    const QString nome = QStringLiteral("  São João  ");
+    const QStringView uma[] = {u"12", QStringView(nome).trimmed(), {}, u"€ 3,50", u"além da última coluna"};
+    packed.appendRowViews(uma);
+    const QStringView outra[] = {{}, u"x\U0001D11E", {}, {}};  // a pair of surrogates; trailing empty cells
+    packed.appendRowViews(outra);
+    const QString longa = QString(300, QChar(0x00E9)) + QStringLiteral("fim");  // a length of more than one byte
+    const QStringView comprida[] = {u"1", longa};
+    packed.appendRowViews(comprida);
+    packed.appendRowViews({});
+    ASSERT_EQ(packed.rows(), 4);
+    const QStringList esperadas[] = {
+        {"12", "São João", "", "€ 3,50"}, {"", "x\U0001D11E", "", ""}, {"1", longa, "", ""}, {"", "", "", ""}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(packed.text(r, c), esperadas[r][c]) << r << "," << c;
+    packed.setText(1, 3, u"depois");  // such rows edit as any others
+    EXPECT_EQ(packed.text(1, 3), "depois");
+    EXPECT_EQ(packed.text(1, 1), QString::fromUtf8("x\xF0\x9D\x84\x9E"));
+    EXPECT_EQ(packed.text(0, 1), "São João");
+}
+
 TEST(GridModel, PassesTheModelTesterThroughTypicalUse)
 {
     GridModel model;
