@@ -27,6 +27,10 @@ public:
     void setRowTexts(int row, const QStringList& texts);
     // A new last row holding `texts`.
     void appendRow(const QStringList& texts);
+    // A new last row of `n` cells given as UTF-8 bytes (as many as the
+    // columns are kept): a query that has its texts as bytes already fills
+    // rows without a QString a cell.
+    void appendRowUtf8(const QByteArrayView* cells, int n);
     void clearTexts();
 
     quint32 backColour(int row, int col) const { return style(row, col, 0); }
