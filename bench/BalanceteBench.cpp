@@ -7,7 +7,7 @@
 // history of every register into the grid at most 5×, under 500 MB.
 #include "accounts/model/DocumentosRecebidos.h"
 #include "accounts/model/LedgerRecords.h"
-#include "accounts/windows/EnchimentoGrelha.h"
+#include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "collection/model/Balancete.h"
 #include "collection/model/HistoricoMovimentos.h"
@@ -140,14 +140,13 @@ HistoricoMovimentos::Filtro todos()
     return f;
 }
 
-// The query alone, its rows dropped: what the grid adds is the difference.
+// The query alone, its rows not handed to a grid: what the grid adds is the difference.
 static void BM_Historico_TodosOsRegistosSemGrelha(benchmark::State& state)
 {
     folder();
     const QStringList descricoes = DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40);
     for (auto _ : state) {
-        const HistoricoMovimentos::Resultado r =
-            HistoricoMovimentos::Consultar(todos(), descricoes, [](QStringList&&) {});
+        const HistoricoMovimentos::Resultado r = HistoricoMovimentos::Consultar(todos(), descricoes);
         state.counters["rows"] = double(r.listados);
     }
 }
@@ -159,14 +158,12 @@ static void BM_Historico_TodosOsRegistosNaGrelha(benchmark::State& state)
     const QStringList descricoes = DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40);
     const HistoricoMovimentos::Filtro f = todos();
     for (auto _ : state) {
-        // The window's way: rows appended to the grid as they are found.
+        // The window's way: the rows found handed to the grid whole.
         MSFlexGrid grid;
         grid.setCols(HistoricoMovimentos::Colunas);
         grid.setRows(1);
-        EnchimentoGrelha enchimento(grid);
-        const HistoricoMovimentos::Resultado r = HistoricoMovimentos::Consultar(
-            f, descricoes, [&](QStringList&& l) { enchimento.acrescentar(std::move(l)); });
-        enchimento.terminar();
+        HistoricoMovimentos::Resultado r = HistoricoMovimentos::Consultar(f, descricoes);
+        grid.replaceRowsFrom(1, std::move(r.linhas));
         state.counters["rows"] = double(r.listados);
         state.counters["maxRSS_MB"] = maxRssMb();
     }
@@ -177,7 +174,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return BenchSupport::run(
+        argc, argv,
+        {{"BM_Balancete_ConsultaComRelatorio", "BM_Baseline_ScanLedgerAndMembers", 3},
+         {"BM_Mapa_Consulta", "BM_Baseline_ScanLedgerAndMembers", 3},
+         {"BM_Historico_TodosOsRegistosNaGrelha/iterations:2", "BM_Baseline_ScanLedgerAndMembers", 5},
+         {"BM_Historico_TodosOsRegistosSemGrelha", "BM_Baseline_ScanLedgerAndMembers", 0}});
 }

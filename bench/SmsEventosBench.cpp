@@ -14,6 +14,7 @@
 #include "members/model/FichaSocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
+#include "platform/widgets/grid/GridModel.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -67,9 +68,15 @@ static void BM_Sms_Consultar(benchmark::State& s)
     c.saldoDe = -1e12;
     c.saldoAte = 1e12;
     c.soSemEmail = true;
+    // The grid of the window: its heading row, and the rows handed over whole.
+    const SeleccaoSms::ColunasGrelha g{9, 5, 6, QStringLiteral("✔"), QStringLiteral("✖")};
     qsizetype linhas = 0;
     for (auto _ : s) {
-        linhas = SeleccaoSms::Consultar(c).size();
+        GridModel grelha;
+        grelha.setCols(g.colunas);
+        grelha.setRows(1);
+        grelha.replaceRowsFrom(1, SeleccaoSms::ConsultarGrelha(c, g));
+        linhas = grelha.rows() - 1;
         benchmark::DoNotOptimize(linhas);
     }
     s.counters["rows"] = double(linhas);

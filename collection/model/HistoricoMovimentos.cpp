@@ -3,6 +3,7 @@
 #include "accounts/model/LedgerRecords.h"
 #include "collection/model/SaldosSocios.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/RecordFields.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
@@ -14,6 +15,8 @@
 
 #include <QHash>
 #include <QList>
+#include <QtEndian>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -26,19 +29,93 @@ constexpr qint16 Sim = -1;
 enum { Esquerda = 0, Direita = 1, Centro = 2 };
 
 QString valor(double v) { return SaldosSocios::Valor(v); }
-QString inteiro(double v)
+
+// The cells of a row are written as UTF-8 bytes: into `buf` (24 bytes) when
+// the quick way applies, else into `reserva`; the view returned holds them.
+
+// A whole number as its digits; a fraction rounded by the general formatter.
+QByteArrayView inteiro(double v, char* buf, QByteArray& reserva)
 {
     if (!std::isfinite(v))
         return {};
-    // A whole number is written at once; only a fraction needs the general rounding.
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(qint64(v));
-    return Regional::formatNumber(v, u"0");
+    if (v == std::floor(v) && std::fabs(v) < 1e15) {
+        const auto fim = std::to_chars(buf, buf + 24, qint64(v)).ptr;
+        return QByteArrayView(buf, fim - buf);
+    }
+    return reserva = Regional::formatNumber(v, u"0").toUtf8();
 }
+
+// An amount as the balances show it ("1.234,50", "-0,05"): the cents written
+// at once, and the general formatter where its decimal rounding decides.
+QByteArrayView valor(double v, char* buf, QByteArray& reserva)
+{
+    const double centimos = std::fabs(v) * 100;
+    const double parte = centimos - std::floor(centimos);
+    const qint64 c = centimos < 1e15 ? std::llround(centimos) : 0;
+    if (!(centimos < 1e15) || std::fabs(parte - 0.5) < 1e-6 || (c == 0 && v != 0))
+        return reserva = SaldosSocios::Valor(v).toUtf8();
+    char digitos[24];
+    int n = 0;
+    qint64 parteInteira = c / 100;
+    do {
+        if (n == 3 || n == 7 || n == 11 || n == 15 || n == 19)
+            digitos[n++] = '.';
+        digitos[n++] = char('0' + parteInteira % 10);
+        parteInteira /= 10;
+    } while (parteInteira > 0);
+    char* o = buf;
+    if (v < 0 && c != 0)
+        *o++ = '-';
+    while (n > 0)
+        *o++ = digitos[--n];
+    *o++ = ',';
+    *o++ = char('0' + (c % 100) / 10);
+    *o++ = char('0' + c % 10);
+    return QByteArrayView(buf, o - buf);
+}
+
+bool espaco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// A text field as the record's decoding gives it (without its trailing blanks
+// and NULs), trimmed of white space at both ends when `aparar`: the bytes
+// themselves when they are all ASCII, as they nearly always are.
+QByteArrayView texto(QByteArrayView campo, bool aparar, QByteArray& reserva)
+{
+    qsizetype inicio = 0, fim = campo.size();
+    while (fim > 0 && (campo[fim - 1] == ' ' || campo[fim - 1] == '\0'))
+        --fim;
+    for (qsizetype i = 0; i < fim; ++i)
+        if (quint8(campo[i]) >= 0x80) {
+            const QString t = RecordReader::decodeText(campo);
+            return reserva = (aparar ? t.trimmed() : t).toUtf8();
+        }
+    if (aparar) {
+        while (inicio < fim && espaco(campo[inicio]))
+            ++inicio;
+        while (fim > inicio && espaco(campo[fim - 1]))
+            --fim;
+    }
+    return campo.sliced(inicio, fim - inicio);
+}
+
+// Where a field of a movement lies in its bytes, to read it from them directly.
+class Campo {
+public:
+    template <class T> explicit Campo(T MovimentoConta::*membro)
+        : m_lugar(Projection<MovimentoConta>(membro).places().front())
+    {}
+    double f64(QByteArrayView r) const { return qFromLittleEndian<double>(r.data() + m_lugar.offset); }
+    float f32(QByteArrayView r) const { return qFromLittleEndian<float>(r.data() + m_lugar.offset); }
+    qint16 i16(QByteArrayView r) const { return qFromLittleEndian<qint16>(r.data() + m_lugar.offset); }
+    QByteArrayView bytes(QByteArrayView r) const { return r.sliced(m_lugar.offset, m_lugar.width); }
+
+private:
+    FieldPlace m_lugar;
+};
 
 // What the history reads of a member, read once per member by record number.
 struct Membro {
-    QString numSocio, nome;
+    QByteArray numSocio, nome;  // UTF-8, as the cells take them
     double numero = 0;
     qint16 categoria = 0;
 };
@@ -71,10 +148,11 @@ QStringList EntradasOperadores()
     return l;
 }
 
-Resultado Consultar(const Filtro& f, const QStringList& descricoes, const std::function<void(QStringList&&)>& destino,
+Resultado Consultar(const Filtro& f, const QStringList& descricoes,
                     const std::function<bool(qint64 feitos, qint64 total)>& progresso)
 {
     Resultado r;
+    r.linhas.setCols(Colunas);
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const RecordFile ledger(MovimentoConta::fileName, MovimentoConta::length);
     std::vector<double> cobradores;
@@ -87,42 +165,72 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes, const std::f
         });
     }
     std::vector<std::optional<Membro>> membros(size_t(socios.recordCount()) + 1);
-    const auto membro = [&](double codInt) -> Membro {
+    const auto guardar = [&](qint64 n, const FichaSocio& s) {
+        const QString numSocio = ConsultaSocios::SemEspacosFinais(s.NumSocio);
+        membros[size_t(n)] = Membro{numSocio.toUtf8(), ConsultaSocios::SemEspacosFinais(s.Nome).toUtf8(),
+                                    ConsultaSocios::Val(numSocio), s.Categoria};
+    };
+    // A range of more movements than there are members is read with every
+    // member in hand (one scan of the member file instead of a read each).
+    if (std::floor(f.registo2) - std::floor(f.registo1) >= double(membros.size()))
+        socios.scanFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Categoria>(
+            [&](qint64 n, const FichaSocio& s) {
+                if (size_t(n) < membros.size())
+                    guardar(n, s);
+                return true;
+            });
+    const Membro semFicha;  // no record: no number, no name, category 0
+    const auto membro = [&](double codInt) -> const Membro& {
         if (!(codInt >= 1) || codInt >= double(membros.size()))
-            return {};  // no record: no number, no name, category 0
+            return semFicha;
         std::optional<Membro>& m = membros[size_t(codInt)];
-        if (!m) {
-            const auto s =
-                socios.readFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Categoria>(qint64(codInt));
-            m = Membro{ConsultaSocios::SemEspacosFinais(s.NumSocio), ConsultaSocios::SemEspacosFinais(s.Nome), 0,
-                       s.Categoria};
-            m->numero = ConsultaSocios::Val(m->numSocio);
-        }
+        if (!m)
+            guardar(qint64(codInt), socios.readFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Categoria>(
+                                        qint64(codInt)));
         return *m;
     };
-    QHash<int, QString> operadores;
-    const auto operador = [&](int n) {
+    QHash<int, QByteArray> operadores;
+    const auto operador = [&](int n) -> QByteArrayView {
         if (n <= 0)
-            return QString();
+            return {};
         auto i = operadores.constFind(n);
         if (i == operadores.cend())
-            i = operadores.insert(n, NomeOperador(n));
+            i = operadores.insert(n, NomeOperador(n).toUtf8());
         return *i;
     };
     const auto dentro = [](double v, double de, double ate) { return v >= de && v <= ate; };
-    SaldosSocios::Dias dias;
-    // The dates as shown, kept for the texts already met.
-    QHash<QString, QString> datas;
-    const auto data = [&](const QString& guardada) {
-        auto i = datas.constFind(guardada);
-        if (i == datas.cend()) {
-            if (datas.size() > 100000)
-                datas.clear();
-            i = datas.insert(guardada, FichasSocios::DataMostrada(guardada.trimmed()));
+    // The day number and the date as shown, kept for the stored texts already
+    // met (a ledger holds a few thousand distinct dates).
+    struct Dia {
+        double numero = 0;
+        QByteArray mostrada;
+    };
+    QHash<QByteArray, Dia> dias;
+    const auto dia = [&](QByteArrayView guardada) -> const Dia& {
+        auto i = dias.constFind(QByteArray::fromRawData(guardada.data(), guardada.size()));
+        if (i == dias.cend()) {
+            if (dias.size() > 100000)
+                dias.clear();
+            const QString t = RecordReader::decodeText(guardada);
+            i = dias.insert(guardada.toByteArray(),
+                            Dia{ValorDatas::ValorData(t), FichasSocios::DataMostrada(t.trimmed()).toUtf8()});
         }
         return *i;
     };
-    const QString pagos[2] = {QStringLiteral("0"), QStringLiteral("1")};
+    std::vector<QByteArray> documentos(size_t(descricoes.size()) + 1);
+    for (qsizetype c = 1; c <= descricoes.size(); ++c)
+        documentos[size_t(c)] = descricoes[c - 1].toUtf8();
+
+    const Campo numReg(&MovimentoConta::NumReg), data(&MovimentoConta::Data), codInt(&MovimentoConta::CodInt),
+        numSocio(&MovimentoConta::NumSocio), codDescricao(&MovimentoConta::CodDescricao),
+        numDoc(&MovimentoConta::NumDoc), debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
+        pago(&MovimentoConta::Pago), codOperador(&MovimentoConta::CodOperador), dataOp(&MovimentoConta::DataOp),
+        horaOp(&MovimentoConta::HoraOp), estado(&MovimentoConta::Estado);
+    // Room for the cells written here: the numbers, and texts that are not
+    // plain ASCII in the record (rare).
+    char numeros[Colunas][24];
+    QByteArray reservas[Colunas];
+    std::array<QByteArrayView, Colunas> celulas;
 
     std::array<double, 41> liquido{};
     double soma = 0;
@@ -132,31 +240,50 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes, const std::f
     const qint64 total = std::max<qint64>(1, qint64(ultimo - primeiro));
     if (ultimo >= primeiro && ultimo < 4294967296.0)
         ledger.scanRange(qint64(primeiro), qint64(ultimo), [&](qint64, QByteArrayView bytes) {
-            const MovimentoConta m = recordFromBytes<MovimentoConta>(bytes);
-            if (m.Estado != MovimentoConta::EstadoValido)
+            if (estado.f32(bytes) != MovimentoConta::EstadoValido)
                 return true;
             ++r.considerados;
-            const int codigo = int(m.CodDescricao);
-            bool listado = dentro(dias(m.Data), f.dia1, f.dia2) && dentro(m.CodDescricao, f.documento1, f.documento2);
-            Membro s;
+            const float descricao = codDescricao.f32(bytes);
+            const int codigo = int(descricao);
+            const Dia& d = dia(data.bytes(bytes));
+            bool listado = dentro(d.numero, f.dia1, f.dia2) && dentro(descricao, f.documento1, f.documento2);
+            const Membro* s = &semFicha;
+            const double cod = codInt.f64(bytes);
+            const qint16 op = codOperador.i16(bytes);
             if (listado) {
-                s = membro(m.CodInt);
-                const double cobrador =
-                    m.CodInt >= 0 && m.CodInt < double(cobradores.size()) ? cobradores[size_t(m.CodInt)] : 0;
-                listado = dentro(s.numero, f.socio1, f.socio2) && dentro(s.categoria, f.tipo1, f.tipo2) &&
-                          dentro(cobrador, f.cobrador1, f.cobrador2) && dentro(m.CodOperador, f.operador1, f.operador2);
+                s = &membro(cod);
+                const double cobrador = cod >= 0 && cod < double(cobradores.size()) ? cobradores[size_t(cod)] : 0;
+                listado = dentro(s->numero, f.socio1, f.socio2) && dentro(s->categoria, f.tipo1, f.tipo2) &&
+                          dentro(cobrador, f.cobrador1, f.cobrador2) && dentro(op, f.operador1, f.operador2);
             }
             if (listado) {
-                const double liq = m.Debito - m.Credito;
+                const double deb = debito.f64(bytes), cred = credito.f64(bytes);
+                const double liq = deb - cred;
                 soma += liq;
                 if (codigo >= 1 && codigo <= 40)
                     liquido[size_t(codigo)] += liq;
                 ++r.listados;
-                destino({inteiro(m.NumReg), data(m.Data), s.numSocio, ConsultaSocios::SemEspacosFinais(m.NumSocio),
-                         s.nome, codigo >= 1 && codigo <= descricoes.size() ? descricoes[codigo - 1] : QString(),
-                         m.NumDoc.trimmed(), valor(m.Debito), valor(m.Credito), valor(soma), operador(m.CodOperador),
-                         m.DataOp, m.HoraOp, inteiro(m.CodInt),
-                         m.Pago == 0 || m.Pago == 1 ? pagos[int(m.Pago)] : QString::number(double(m.Pago))});
+                const float p = pago.f32(bytes);
+                celulas[ColNumReg] = inteiro(numReg.f64(bytes), numeros[ColNumReg], reservas[ColNumReg]);
+                celulas[ColData] = d.mostrada;
+                celulas[ColNumSocio] = s->numSocio;
+                celulas[ColNumAntigo] = texto(numSocio.bytes(bytes), false, reservas[ColNumAntigo]);
+                celulas[ColNome] = s->nome;
+                celulas[ColDocumento] =
+                    codigo >= 1 && codigo <= descricoes.size() ? QByteArrayView(documentos[size_t(codigo)]) : "";
+                celulas[ColNumDoc] = texto(numDoc.bytes(bytes), true, reservas[ColNumDoc]);
+                celulas[ColDebito] = valor(deb, numeros[ColDebito], reservas[ColDebito]);
+                celulas[ColCredito] = valor(cred, numeros[ColCredito], reservas[ColCredito]);
+                celulas[ColSoma] = valor(soma, numeros[ColSoma], reservas[ColSoma]);
+                celulas[ColOperador] = operador(op);
+                celulas[ColDataOp] = texto(dataOp.bytes(bytes), false, reservas[ColDataOp]);
+                celulas[ColHoraOp] = texto(horaOp.bytes(bytes), false, reservas[ColHoraOp]);
+                celulas[ColCodInt] = inteiro(cod, numeros[ColCodInt], reservas[ColCodInt]);
+                if (p == 0 || p == 1)
+                    celulas[ColPago] = p == 0 ? "0" : "1";
+                else
+                    celulas[ColPago] = reservas[ColPago] = QString::number(double(p)).toUtf8();
+                r.linhas.appendRowUtf8(celulas.data(), Colunas);
             }
             if (progresso && (r.considerados & 255) == 0 && !progresso(r.considerados, total)) {
                 r.parado = true;

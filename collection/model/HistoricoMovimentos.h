@@ -10,6 +10,7 @@
 // the movement was posted with shows beside it ("NºAntigo").
 #include "core/grid/GridRules.h"
 #include "core/records/CoresListagem.h"
+#include "platform/text/PackedRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,7 @@ enum Coluna {
 };
 
 struct Resultado {
+    PackedRows linhas;  // the listed rows, Colunas cells each
     qint64 listados = 0;
     std::vector<QStringList> resumo;  // "Descrição", "Débitos", "Créditos"; the last row "Totais"
     qint64 considerados = 0;
@@ -63,10 +65,11 @@ QStringList EntradasOperadores();
 QString NomeOperador(int numero);
 
 // `descricoes`: the description entries of codes 1 to 40 as the ranges list
-// them ("01-Quota"). Each listed row goes to `destino` as it is found (a whole
-// ledger's rows are never held at once). `progresso` runs now and then with
-// the registers considered and the range's length; false stops the query.
-Resultado Consultar(const Filtro& f, const QStringList& descricoes, const std::function<void(QStringList&&)>& destino,
+// them ("01-Quota"). The listed rows are kept packed, ready to be handed to
+// the grid whole (a row of texts a cell would take ten times the memory).
+// `progresso` runs now and then with the registers considered and the range's
+// length; false stops the query.
+Resultado Consultar(const Filtro& f, const QStringList& descricoes,
                     const std::function<bool(qint64 feitos, qint64 total)>& progresso = {});
 
 // The pages the print takes at 42 rows a page; at least 1.

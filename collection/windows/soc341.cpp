@@ -5,7 +5,6 @@
 #include "accounts/model/DocumentosRecebidos.h"
 #include "accounts/model/FicheiroCobradores.h"
 #include "accounts/model/LedgerRecords.h"
-#include "accounts/windows/EnchimentoGrelha.h"
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/HistoricoMovimentos.h"
 #include "core/dates/ValorDatas.h"
@@ -372,9 +371,7 @@ void soc341::consultar()
         QElapsedTimer fatia;
         fatia.start();
         int desenhados = -1;
-        EnchimentoGrelha enchimento(*m_grid1);
-        const auto linha = [&](QStringList&& l) { enchimento.acrescentar(std::move(l)); };
-        r = H::Consultar(f, descricoes, linha, [&](qint64 feitos, qint64 total) {
+        r = H::Consultar(f, descricoes, [&](qint64 feitos, qint64 total) {
             const int s = int(std::min<qint64>(31, 31 * feitos / std::max<qint64>(total, 1)));
             if (s != desenhados) {
                 desenhados = s;
@@ -388,7 +385,7 @@ void soc341::consultar()
         });
         if (guarda.stopRequested())
             return;
-        enchimento.terminar();
+        m_grid1->replaceRowsFrom(1, std::move(r.linhas));
         const int n = m_grid1->Rows() - 1;
         m_grid2->setRows(int(r.resumo.size()) + 1);
         for (size_t i = 0; i < r.resumo.size(); ++i)

@@ -3,12 +3,19 @@
 #include "accounts/model/DadosColectividade.h"
 #include "accounts/model/LedgerRecords.h"
 #include "communication/model/NumerosSms.h"
+#include "core/files/RecordFields.h"
 #include "core/files/RecordFile.h"
 #include "members/model/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
+#include <QHash>
+#include <QtEndian>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace SeleccaoSms {
@@ -79,6 +86,16 @@ std::optional<QDate> dataNascimento(const QString& texto)
     return data;
 }
 
+// CodInt as the grid shows it (no decimals) into `buf` (24 bytes); its length.
+int CodIntTexto(double codInt, char* buf)
+{
+    if (codInt > 0 && codInt < 1e15 && codInt == std::floor(codInt))
+        return int(std::to_chars(buf, buf + 24, qint64(codInt)).ptr - buf);
+    const QByteArray t = QString::number(codInt, 'f', 0).toLatin1().left(24);
+    std::memcpy(buf, t.constData(), size_t(t.size()));
+    return int(t.size());
+}
+
 QDate noAno(const QDate& nascimento, int ano)
 {
     if (nascimento.month() == 2 && nascimento.day() == 29 && !QDate::isLeapYear(ano))
@@ -86,34 +103,166 @@ QDate noAno(const QDate& nascimento, int ano)
     return QDate(ano, nascimento.month(), nascimento.day());
 }
 
-}  // namespace
+// Where a field of a member lies in the record's bytes, to read it there.
+class Campo {
+public:
+    template <class T> explicit Campo(T FichaSocio::*membro) : m_lugar(Projection<FichaSocio>(membro).places().front())
+    {}
+    double f64(QByteArrayView r) const { return qFromLittleEndian<double>(r.data() + m_lugar.offset); }
+    qint16 i16(QByteArrayView r) const { return qFromLittleEndian<qint16>(r.data() + m_lugar.offset); }
+    // The text's bytes without the trailing blanks and NULs the decoding drops.
+    QByteArrayView texto(QByteArrayView r) const
+    {
+        QByteArrayView t = r.sliced(m_lugar.offset, m_lugar.width);
+        while (!t.isEmpty() && (t.back() == ' ' || t.back() == '\0'))
+            t = t.first(t.size() - 1);
+        return t;
+    }
+    // The text as the record's decoding gives it.
+    QString decodificado(QByteArrayView r) const
+    {
+        return RecordReader::decodeText(r.sliced(m_lugar.offset, m_lugar.width));
+    }
 
-QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso)
+private:
+    FieldPlace m_lugar;
+};
+
+bool ascii(QByteArrayView t)
 {
-    QList<Linha> linhas;
+    for (const char c : t)
+        if (quint8(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool espaco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// `t` without the white space at both ends (ASCII texts).
+QByteArrayView aparado(QByteArrayView t)
+{
+    while (!t.isEmpty() && espaco(t.front()))
+        t = t.sliced(1);
+    while (!t.isEmpty() && espaco(t.back()))
+        t = t.first(t.size() - 1);
+    return t;
+}
+
+// The member fields the selection reads, straight from a record's bytes.
+struct CamposSocio {
+    Campo codInt{&FichaSocio::CodInt}, numSocio{&FichaSocio::NumSocio}, nome{&FichaSocio::Nome},
+        categoria{&FichaSocio::Categoria}, telemovel{&FichaSocio::Telemovel}, estado{&FichaSocio::Estado};
+};
+
+// As numeroEntre, on the number's bytes (digits are read there; anything else decoded).
+bool numeroEntre(const CamposSocio& campos, QByteArrayView r, double de, double ate)
+{
+    const QByteArrayView t = campos.numSocio.texto(r);
+    qsizetype i = 0;
+    while (i < t.size() && t[i] == ' ')
+        ++i;
+    double valor = 0;
+    bool digitos = t.size() > i && t.size() - i <= 15;
+    for (qsizetype k = i; digitos && k < t.size(); ++k) {
+        digitos = t[k] >= '0' && t[k] <= '9';
+        valor = valor * 10 + (t[k] - '0');
+    }
+    if (!digitos)
+        return numeroEntre(campos.numSocio.decodificado(r), de, ate);
+    return valor >= de && valor <= ate;
+}
+
+// Amounts in euros as Regional::formatCurrency writes them ("-1.234,50 €"):
+// the cents written at once; near a half cent, beyond what a whole number
+// holds, or for a non-zero amount under half a cent, the general formatter
+// decides (its decimal rounding and sign).
+class Euros {
+public:
+    Euros()
+    {
+        // What follows the amount, as the formatter writes it.
+        const QByteArray zero = Regional::formatCurrency(0).toUtf8();
+        m_sufixo = zero.startsWith("0,00") ? zero.mid(4) : QByteArray();
+        m_rapido = zero.startsWith("0,00") && m_sufixo.size() <= 16;
+    }
+    // Into `buf` (48 bytes), else into `reserva`.
+    QByteArrayView escrever(double v, char* buf, QByteArray& reserva) const
+    {
+        const double centimos = std::fabs(v) * 100;
+        const double parte = centimos - std::floor(centimos);
+        const qint64 c = centimos < 1e15 ? std::llround(centimos) : 0;
+        if (!m_rapido || !(centimos < 1e15) || std::fabs(parte - 0.5) < 1e-6 || (c == 0 && v != 0))
+            return reserva = Regional::formatCurrency(v).toUtf8();
+        char digitos[24];
+        int n = 0;
+        qint64 inteiro = c / 100;
+        do {
+            if (n == 3 || n == 7 || n == 11 || n == 15 || n == 19)
+                digitos[n++] = '.';
+            digitos[n++] = char('0' + inteiro % 10);
+            inteiro /= 10;
+        } while (inteiro > 0);
+        char* o = buf;
+        if (v < 0 && c != 0)
+            *o++ = '-';
+        while (n > 0)
+            *o++ = digitos[--n];
+        *o++ = ',';
+        *o++ = char('0' + (c % 100) / 10);
+        *o++ = char('0' + c % 10);
+        std::memcpy(o, m_sufixo.constData(), size_t(m_sufixo.size()));
+        return QByteArrayView(buf, o - buf + m_sufixo.size());
+    }
+
+private:
+    QByteArray m_sufixo;
+    bool m_rapido = false;
+};
+
+// Every active member that passes the criteria, in file order, to
+// `aceitar(record bytes, balance)`.
+template <class Aceitar>
+void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso, Aceitar&& aceitar)
+{
     // The three per-member files are read whole first (a few megabytes for a
     // hundred thousand members): one scan each instead of a read per member.
     std::vector<double> saldos, cobradores;
     std::vector<bool> comEmail;
-    RecordFile(ContaCorrente::fileName, ContaCorrente::length)
-        .scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>([&](qint64 n, const ContaCorrente& r) {
-            saldos.resize(size_t(n) + 1);
-            saldos[size_t(n)] = r.TotalDebitos - r.TotalCreditos;
-            return true;
-        });
-    RecordFile(CobradorSocio::fileName, CobradorSocio::length)
-        .scanFields<&CobradorSocio::CodCobrador>([&](qint64 n, const CobradorSocio& r) {
+    {
+        const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+        saldos.reserve(size_t(std::max<qint64>(0, contas.recordCount())) + 1);
+        contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
+            [&](qint64 n, const ContaCorrente& r) {
+                saldos.resize(size_t(n) + 1);
+                saldos[size_t(n)] = r.TotalDebitos - r.TotalCreditos;
+                return true;
+            });
+    }
+    {
+        const RecordFile cobradoresSocios(CobradorSocio::fileName, CobradorSocio::length);
+        cobradores.reserve(size_t(std::max<qint64>(0, cobradoresSocios.recordCount())) + 1);
+        cobradoresSocios.scanFields<&CobradorSocio::CodCobrador>([&](qint64 n, const CobradorSocio& r) {
             cobradores.resize(size_t(n) + 1);
             cobradores[size_t(n)] = r.CodCobrador;
             return true;
         });
+    }
     if (c.soSemEmail) {
         // Only whether an address is there: its bytes are looked at, not decoded.
         const RecordFile emails(FichaSocio2::fileName, FichaSocio2::length);
+        comEmail.assign(size_t(std::max<qint64>(0, emails.recordCount())) + 1, false);
         emails.scan([&](qint64 n, QByteArrayView r) {
-            comEmail.resize(size_t(n) + 1);
+            if (size_t(n) >= comEmail.size())
+                comEmail.resize(size_t(n) + 1);
+            // Eight bytes at a time: a blank (0x20) or a NUL is what clearing bit 5 leaves at 0.
             bool algum = false;
-            for (qsizetype i = 0; i < 100 && !algum; ++i)
+            int i = 0;
+            for (; i + 8 <= 100 && !algum; i += 8) {
+                quint64 w;
+                std::memcpy(&w, r.data() + i, 8);
+                algum = (w & 0xDFDFDFDFDFDFDFDFull) != 0;
+            }
+            for (; i < 100 && !algum; ++i)
                 algum = r[i] != ' ' && r[i] != '\0';
             comEmail[size_t(n)] = algum;
             return true;
@@ -125,36 +274,103 @@ QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint
     };
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 registos = std::max<qint64>(0, socios.ProximoRegisto() - 1);
-    linhas.reserve(qsizetype(std::min<qint64>(registos, 1'000'000)));
-    // The tests read a few fields of every record; the name is decoded only
-    // for the members listed.
-    const Projection<FichaSocio> testes(&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Categoria,
-                                        &FichaSocio::Telemovel, &FichaSocio::Estado);
-    const Projection<FichaSocio> nome(&FichaSocio::Nome);
-    FichaSocio s;
-    socios.scan([&](qint64 n, QByteArrayView bytes) {
-        testes.apply(bytes, s);
+    // The tests read a few fields of every record where they lie; a text is
+    // decoded only when it is not plain ASCII.
+    const CamposSocio campos;
+    socios.scan([&](qint64 n, QByteArrayView r) {
         const auto passa = [&] {
-            if (!s.activo() || !numeroEntre(s.NumSocio, c.socioDe, c.socioAte))
+            const double codInt = campos.codInt.f64(r);
+            if (!(codInt > 0 && campos.estado.i16(r) == FichaSocio::EstadoActivo) ||
+                !numeroEntre(campos, r, c.socioDe, c.socioAte))
                 return false;
-            if (s.Categoria < c.categoriaDe || s.Categoria > c.categoriaAte)
+            const qint16 categoria = campos.categoria.i16(r);
+            if (categoria < c.categoriaDe || categoria > c.categoriaAte)
                 return false;
-            const double cobrador = de(cobradores, s.CodInt);
+            const double cobrador = de(cobradores, codInt);
             if (cobrador < c.cobradorDe || cobrador > c.cobradorAte)
                 return false;
-            const double saldo = de(saldos, s.CodInt);
+            const double saldo = de(saldos, codInt);
             if (saldo < c.saldoDe || saldo > c.saldoAte)
                 return false;
-            if (!NumerosSms::Listavel(s.Telemovel))
+            const QByteArrayView telemovel = campos.telemovel.texto(r);
+            if (ascii(telemovel) ? aparado(telemovel).size() < 9
+                                 : !NumerosSms::Listavel(campos.telemovel.decodificado(r)))
                 return false;
-            return !c.soSemEmail || !de(comEmail, s.CodInt);
+            return !c.soSemEmail || !de(comEmail, codInt);
         };
-        if (passa()) {
-            nome.apply(bytes, s);
-            const QString limpo = NumerosSms::Limpar(s.Telemovel);
-            linhas.append(linhaDe(s, limpo, NumerosSms::Valido(limpo), de(saldos, s.CodInt)));
-        }
+        if (passa())
+            aceitar(r, de(saldos, campos.codInt.f64(r)));
         return !progresso || progresso(n, registos);
+    });
+}
+
+}  // namespace
+
+QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso)
+{
+    QList<Linha> linhas;
+    const Projection<FichaSocio> listados(&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
+                                          &FichaSocio::Telemovel);
+    FichaSocio s;
+    Seleccionar(c, progresso, [&](QByteArrayView r, double saldo) {
+        listados.apply(r, s);
+        const QString limpo = NumerosSms::Limpar(s.Telemovel);
+        linhas.append(linhaDe(s, limpo, NumerosSms::Valido(limpo), saldo));
+    });
+    return linhas;
+}
+
+PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
+                           const std::function<bool(qint64, qint64)>& progresso)
+{
+    PackedRows linhas;
+    linhas.setCols(g.colunas);
+    const QByteArray valido = g.valido.toUtf8(), invalido = g.invalido.toUtf8();
+    std::vector<QByteArrayView> celulas(size_t(std::max(0, g.colunas)));
+    const auto celula = [&](int coluna, QByteArrayView t) {
+        if (coluna >= 0 && coluna < int(celulas.size()))
+            celulas[size_t(coluna)] = t;
+    };
+    const CamposSocio campos;
+    const Euros euros;
+    char codigo[24], saldo[48];
+    QString limpo;                                  // one buffer for the cleaned numbers
+    QByteArray numSocio, nome, telemovel, emEuros;  // cells written apart, as UTF-8
+    Seleccionar(c, progresso, [&](QByteArrayView r, double valor) {
+        std::fill(celulas.begin(), celulas.end(), QByteArrayView());
+        const auto texto = [&](const Campo& campo, QByteArray& reserva) -> QByteArrayView {
+            const QByteArrayView t = campo.texto(r);
+            if (ascii(t))
+                return t;
+            return reserva = campo.decodificado(r).toUtf8();
+        };
+        celula(0, texto(campos.numSocio, numSocio));
+        celula(1, texto(campos.nome, nome));
+        // The number cleaned as NumerosSms::Limpar does: trimmed, without blanks, commas and points.
+        const QByteArrayView t = campos.telemovel.texto(r);
+        if (ascii(t)) {
+            const QByteArrayView a = aparado(t);
+            telemovel.resize(a.size());
+            char* o = telemovel.data();
+            for (const char ch : a)
+                if (ch != ' ' && ch != ',' && ch != '.')
+                    *o++ = ch;
+            telemovel.resize(o - telemovel.constData());
+            limpo.resize(telemovel.size());
+            char16_t* q = reinterpret_cast<char16_t*>(limpo.data());
+            for (const char ch : std::as_const(telemovel))
+                *q++ = char16_t(quint8(ch));
+        } else {
+            limpo = NumerosSms::Limpar(campos.telemovel.decodificado(r));
+            telemovel = limpo.toUtf8();
+        }
+        const bool ok = NumerosSms::Valido(limpo);
+        celula(2, telemovel);
+        celula(3, ok ? valido : invalido);
+        celula(4, QByteArrayView(codigo, CodIntTexto(campos.codInt.f64(r), codigo)));
+        celula(g.saldo, euros.escrever(valor, saldo, emEuros));
+        celula(g.situacao, ok ? "1" : "0");
+        linhas.appendRowUtf8(celulas.data(), int(celulas.size()));
     });
     return linhas;
 }

@@ -8,6 +8,8 @@
 // so a range over New Year finds January birthdays with next year's date, age
 // and stamp; someone born on 29 February has his birthday on 28 February in
 // common years (as the birthday listings have it).
+#include "platform/text/PackedRows.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -42,6 +44,18 @@ struct Criterios {
 // records) after every record and returns false to stop (the rows so far
 // come back).
 QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso = {});
+
+// Where the selection window's grid shows a row's values.
+struct ColunasGrelha {
+    int colunas = 0;              // of the grid
+    int saldo = 0, situacao = 0;  // the balance, and "1" (a valid number) or "0"
+    QString valido, invalido;     // the mark of a valid number and of another
+};
+// The rows of Consultar as that grid shows them, packed for the grid to take
+// whole: the number, the name, the mobile, its mark, CodInt, the balance in
+// euros and the situation; the other cells empty.
+PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
+                           const std::function<bool(qint64, qint64)>& progresso = {});
 
 struct CriteriosAniversario {
     QDate de, ate;  // both included

@@ -646,7 +646,8 @@ void socSms::Consultar()
         c.cobradorAte = LimiteAntesDoTraco(Controlo<QComboBox>(*this, "Cobrador", 1)->currentText());
         c.soSemEmail = controlo(QStringLiteral("SemEmail"))->readMember(QStringLiteral("Pressed")).toBool();
         qint64 desenhado = -1;
-        linhas = SeleccaoSms::Consultar(c, [&](qint64 lidos, qint64 registos) {
+        const SeleccaoSms::ColunasGrelha g{m_grelha->Cols(), m_v.colSaldo, m_v.colSit, Valido, Invalido};
+        PackedRows seleccionados = SeleccaoSms::ConsultarGrelha(c, g, [&](qint64 lidos, qint64 registos) {
             const qint64 segmentos = registos > 0 ? lidos * 24 / registos : 0;
             if (segmentos != desenhado) {
                 desenhado = segmentos;
@@ -660,6 +661,8 @@ void socSms::Consultar()
         if (guarda.stopRequested())
             return;
         Controlo(*this, "Espera")->hide();
+        // The rows go into the grid whole, as the query packed them.
+        m_grelha->replaceRowsFrom(1, std::move(seleccionados));
     } else {
         const std::optional<QDate> de = Regional::parseDate(texto(QStringLiteral("Data"), 0));
         const std::optional<QDate> ate = Regional::parseDate(texto(QStringLiteral("Data"), 1));
@@ -667,8 +670,6 @@ void socSms::Consultar()
             linhas =
                 SeleccaoSms::ConsultarAniversarios({*de, *ate, numero("Socio", 0), numero("Socio", 1)}, Clock::today());
     }
-    m_grelha->setRows(int(linhas.size()) + 1);
-    m_grelha->setRows(1);
     for (const SeleccaoSms::Linha& l : linhas)
         acrescentar(l);
     contar();

@@ -310,6 +310,42 @@ void PackedRows::appendRowViews(std::span<const QStringView> texts)
     r.size = static_cast<quint32>(used);
 }
 
+void PackedRows::appendRowUtf8(const QByteArrayView* cells, int n)
+{
+    Row& r = m_rows.emplace_back();
+    n = std::min(n, m_cols);
+    while (n > 0 && cells[n - 1].isEmpty())
+        --n;
+    if (n <= 0)
+        return;
+    qsizetype bytes = 0;
+    for (int c = 0; c < n; ++c)
+        for (quint32 len = static_cast<quint32>(cells[c].size());; len >>= 7) {
+            ++bytes;  // a byte of the length
+            if (len <= 0x7F) {
+                bytes += cells[c].size();
+                break;
+            }
+        }
+    makeRoom(bytes);
+    // Written in place: the room is there, so the buffer never moves here.
+    const qsizetype at = m_arena.size();
+    m_arena.resize(at + bytes);
+    char* d = m_arena.data() + at;
+    for (int c = 0; c < n; ++c) {
+        for (quint32 len = static_cast<quint32>(cells[c].size());; len >>= 7) {
+            *d++ = static_cast<char>((len & 0x7F) | (len > 0x7F ? 0x80 : 0));
+            if (len <= 0x7F)
+                break;
+        }
+        if (!cells[c].isEmpty())
+            std::memcpy(d, cells[c].data(), size_t(cells[c].size()));
+        d += cells[c].size();
+    }
+    r.offset = static_cast<quint32>(at);
+    r.size = static_cast<quint32>(m_arena.size() - at);
+}
+
 void PackedRows::clearTexts()
 {
     for (Row& r : m_rows)

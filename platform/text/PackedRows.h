@@ -33,6 +33,10 @@ public:
     // The same from views of the texts: a query that fills many rows needs no
     // string of its own per cell.
     void appendRowViews(std::span<const QStringView> texts);
+    // A new last row of `n` cells given as UTF-8 bytes (as many as the
+    // columns are kept): a query that has its texts as bytes already fills
+    // rows without a QString a cell.
+    void appendRowUtf8(const QByteArrayView* cells, int n);
     void clearTexts();
 
     quint32 backColour(int row, int col) const { return style(row, col, 0); }

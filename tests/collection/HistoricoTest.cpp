@@ -279,3 +279,24 @@ TEST_F(HistoricoTest, FortyTwoRowsAPageAndAPrintedPageRange)
         QString::fromUtf8(pdf.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages: +2\n"))));
     EXPECT_TRUE(mensagens.texts().isEmpty());
 }
+
+// The cells as the grid shows them: texts with accents, a document number
+// with blanks around it, amounts past a thousand and a running sum below zero.
+TEST_F(HistoricoTest, CellsOfAccentsThousandsAndANegativeRunningSum)
+{
+    b.credit(rui, "02-01-2026", 1234.5, 21, QStringLiteral("  NC 12 "));  // 1
+    b.debit(ana, "03-01-2026", 2000.25);                                  // 2
+    b.debit(rui, "04-01-2026", 0.05);                                     // 3
+    b.write();
+    operadores();
+    ASSERT_TRUE(abrir());
+    consultar();
+    ASSERT_EQ(grelha()->Rows(), 4);
+    EXPECT_EQ(linha(1).mid(0, 10), (QStringList{"1", "02-01-2026", "9", "9", "Rui Sá", "21-Nota de Crédito", "NC 12",
+                                                "0,00", "1.234,50", "-1.234,50"}));
+    EXPECT_EQ(linha(1)[13], QString::number(rui));
+    EXPECT_EQ(linha(2).mid(7, 3), (QStringList{"2.000,25", "0,00", "765,75"}));
+    EXPECT_EQ(linha(3).mid(4, 6), (QStringList{"Rui Sá", "01-Quota", "", "0,05", "0,00", "765,80"}));
+    EXPECT_EQ(linha(3)[14], QStringLiteral("0"));
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+}

@@ -322,3 +322,42 @@ TEST(Eventos, TornFilesFailedWritesAndDeletionKeepingOthers)
     EXPECT_FALSE(Eventos::Carregar("../fora").existe);
     EXPECT_TRUE(Eventos::Gravar("../fora", {1}));
 }
+
+TEST(SeleccaoSms, GridRowsAsTheSelectionWindowShowsThem)
+{
+    const Relogio relogio(QDate(2024, 3, 10));
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60);
+    const auto socio = [&](const char* nome, const char* numero, const char* telemovel) {
+        const int n = b.member(QString::fromUtf8(nome), QString::fromLatin1(numero));
+        b.ficha(n).Telemovel = QString::fromLatin1(telemovel);
+        b.ficha(n).Categoria = 1;
+        return n;
+    };
+    const int joao = socio("João Gonçalves", "12", " 912.345,678 ");
+    const int ana = socio("Ana", "7", "1234567890");
+    socio("Curto", "8", "91234567");  // fewer than nine characters: not listed
+    const int rui = socio("Rui Sá", "13", "96 123 45 67");
+    b.debit(joao, "01-01-2024", 1234.5);
+    b.credit(rui, "01-01-2024", 5);
+    b.write();
+
+    SeleccaoSms::Criterios cr;
+    cr.socioAte = 100;
+    cr.saldoDe = -100;
+    cr.saldoAte = 2000;
+    const SeleccaoSms::ColunasGrelha g{9, 5, 6, QStringLiteral("✔"), QStringLiteral("✖")};
+    const PackedRows linhas = SeleccaoSms::ConsultarGrelha(cr, g);
+    ASSERT_EQ(linhas.rows(), 3);
+    const auto linha = [&](int r) {
+        QStringList l;
+        for (int c = 0; c < 9; ++c)
+            l << linhas.text(r, c);
+        return l;
+    };
+    EXPECT_EQ(linha(0), (QStringList{"12", "João Gonçalves", "912345678", "✔", QString::number(joao), "1.234,50 €", "1",
+                                     "", ""}));
+    EXPECT_EQ(linha(1), (QStringList{"7", "Ana", "1234567890", "✖", QString::number(ana), "0,00 €", "0", "", ""}));
+    EXPECT_EQ(linha(2), (QStringList{"13", "Rui Sá", "961234567", "✔", QString::number(rui), "-5,00 €", "1", "", ""}));
+}

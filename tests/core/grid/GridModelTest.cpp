@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
+#include <array>
 #include <gtest/gtest.h>
 
 TEST(PackedRows, MatchesAPlainTableThroughEditsResizesAndCompaction)
@@ -74,6 +75,41 @@ TEST(PackedRows, RowsAppendedFromViewsReadBackAsTyped)
     EXPECT_EQ(packed.text(1, 3), "depois");
     EXPECT_EQ(packed.text(1, 1), QString::fromUtf8("x\xF0\x9D\x84\x9E"));
     EXPECT_EQ(packed.text(0, 1), "São João");
+}
+
+TEST(PackedRows, RowsAppendedAsUtf8BytesReadAndEditAsAnyOthers)
+{
+    PackedRows packed;
+    packed.setCols(3);
+    const QByteArray sao("S\xC3\xA3o Jo\xC3\xA3o");  // "São João" in UTF-8
+    const QByteArray longo(300, 'x');                // a length of two bytes
+    const struct {
+        std::vector<QByteArrayView> cells;
+        std::array<QString, 3> expected;
+    } casos[] = {
+        {{sao, "12,50", "1"}, {"São João", "12,50", "1"}},      {{"", "b", "", ""}, {"", "b", ""}},
+        {{"a", "b", "c", "past the columns"}, {"a", "b", "c"}}, {{}, {"", "", ""}},
+        {{longo, "", "z"}, {QString(300, u'x'), "", "z"}},
+    };
+    for (const auto& caso : casos)
+        packed.appendRowUtf8(caso.cells.data(), int(caso.cells.size()));
+    ASSERT_EQ(packed.rows(), 5);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(packed.text(r, c), casos[r].expected[size_t(c)]) << r << "," << c;
+    // Appended rows mix with the other ways of filling and editing.
+    packed.appendRow({"d", "e"});
+    packed.setText(4, 1, u"meio");
+    packed.setText(1, 2, u"fim");
+    packed.setText(3, 0, u"vazia");
+    EXPECT_EQ(packed.text(4, 0), QString(300, u'x'));
+    EXPECT_EQ(packed.text(4, 1), "meio");
+    EXPECT_EQ(packed.text(4, 2), "z");
+    EXPECT_EQ(packed.text(1, 1), "b");
+    EXPECT_EQ(packed.text(1, 2), "fim");
+    EXPECT_EQ(packed.text(3, 0), "vazia");
+    EXPECT_EQ(packed.text(5, 1), "e");
+    EXPECT_EQ(packed.text(0, 0), "São João");
 }
 
 TEST(GridModel, PassesTheModelTesterThroughTypicalUse)
