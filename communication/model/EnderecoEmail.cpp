@@ -14,7 +14,7 @@ Verificacao Verificar(QStringView e)
     static constexpr auto Tabela = [] {
         std::array<quint8, 128> t{};
         for (const char c : {'[', ']', ';', '?', '/', '\\', '|'})
-            t[size_t(c)] = Proibido;
+            t[static_cast<unsigned char>(c)] = Proibido;
         t[size_t('@')] = Arroba;
         return t;
     }();
