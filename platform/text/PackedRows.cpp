@@ -1,5 +1,6 @@
 #include "platform/text/PackedRows.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -7,13 +8,25 @@
 namespace {
 
 // Cell lengths are written 7 bits a byte, low bits first, high bit = more.
-void putLength(QByteArray& out, quint32 n)
+char* putLength(char* d, quint32 n)
 {
     do {
-        const char b = static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
-        out.append(b);
+        *d++ = static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
         n >>= 7;
     } while (n);
+    return d;
+}
+
+void putLength(QByteArray& out, quint32 n)
+{
+    char bytes[5];
+    out.append(bytes, putLength(bytes, n) - bytes);
+}
+
+int lengthBytes(quint32 n)
+{
+    char bytes[5];
+    return int(putLength(bytes, n) - bytes);
 }
 
 quint32 getLength(QByteArrayView in, qsizetype& i)
@@ -209,8 +222,8 @@ void PackedRows::setRowTexts(int row, const QStringList& texts)
 
 void PackedRows::appendRow(const QStringList& texts)
 {
-    m_rows.emplace_back();
-    setRowTexts(rows() - 1, texts);
+    QVarLengthArray<QStringView, 16> views(texts.cbegin(), texts.cend());
+    appendRowViews(views);
 }
 
 void PackedRows::appendRowViews(std::span<const QStringView> texts)
@@ -231,12 +244,6 @@ void PackedRows::appendRowViews(std::span<const QStringView> texts)
     m_arena.resize(start + most);
     char* const first = m_arena.data() + start;
     char* d = first;
-    const auto length = [&d](quint32 v) {
-        do {
-            *d++ = static_cast<char>((v & 0x7F) | (v > 0x7F ? 0x80 : 0));
-            v >>= 7;
-        } while (v);
-    };
     for (qsizetype c = 0; c < n; ++c) {
         const QStringView t = texts[size_t(c)];
         // Most cells are short plain ASCII: told apart four characters at a
@@ -284,7 +291,7 @@ void PackedRows::appendRowViews(std::span<const QStringView> texts)
         if (pairs) {  // the rare cell beyond the 16-bit plane: as toUtf8 writes it
             d = lengthAt;
             const QByteArray utf8 = t.toUtf8();
-            length(static_cast<quint32>(utf8.size()));
+            d = putLength(d, static_cast<quint32>(utf8.size()));
             std::memcpy(d, utf8.constData(), size_t(utf8.size()));
             d += utf8.size();
             continue;
@@ -296,8 +303,7 @@ void PackedRows::appendRowViews(std::span<const QStringView> texts)
         }
         char prefix[5];
         char* const cellStart = lengthAt + 1;
-        d = prefix;
-        length(bytes);
+        d = putLength(prefix, bytes);
         const qsizetype extra = (d - prefix) - 1;
         std::memmove(cellStart + extra, cellStart, bytes);
         std::memcpy(lengthAt, prefix, size_t(d - prefix));
@@ -320,24 +326,14 @@ void PackedRows::appendRowUtf8(const QByteArrayView* cells, int n)
         return;
     qsizetype bytes = 0;
     for (int c = 0; c < n; ++c)
-        for (quint32 len = static_cast<quint32>(cells[c].size());; len >>= 7) {
-            ++bytes;  // a byte of the length
-            if (len <= 0x7F) {
-                bytes += cells[c].size();
-                break;
-            }
-        }
+        bytes += lengthBytes(static_cast<quint32>(cells[c].size())) + cells[c].size();
     makeRoom(bytes);
     // Written in place: the room is there, so the buffer never moves here.
     const qsizetype at = m_arena.size();
     m_arena.resize(at + bytes);
     char* d = m_arena.data() + at;
     for (int c = 0; c < n; ++c) {
-        for (quint32 len = static_cast<quint32>(cells[c].size());; len >>= 7) {
-            *d++ = static_cast<char>((len & 0x7F) | (len > 0x7F ? 0x80 : 0));
-            if (len <= 0x7F)
-                break;
-        }
+        d = putLength(d, static_cast<quint32>(cells[c].size()));
         if (!cells[c].isEmpty())
             std::memcpy(d, cells[c].data(), size_t(cells[c].size()));
         d += cells[c].size();
