@@ -69,7 +69,7 @@ qint16 inteiro(const QString& texto)
 
 double numeroOuZero(const QString& texto) { return Regional::parseNumber(texto.trimmed()).value_or(0); }
 
-void lerLugar(LugarCm& l, const I& r)
+template <class R> void lerLugar(LugarCm& l, const R& r)
 {
     l.Left = r.Left;
     l.Top = r.top;
@@ -77,6 +77,32 @@ void lerLugar(LugarCm& l, const I& r)
         l.Width = r.Width;
     if (r.Height >= 0)
         l.Height = r.Height;
+}
+
+// A text item's look, place and tip as a design or header record gives them;
+// a value the label cannot take leaves what it had.
+template <class R> void lerTexto(ItemTexto& x, const R& r)
+{
+    if (r.Alinhamento == 0 || r.Alinhamento == 1 || r.Alinhamento == 2)
+        x.Alignment = qint16(r.Alinhamento);
+    if (const auto cor = corLida(r.Backcolor))
+        x.BackColor = *cor;
+    x.transparente = r.BackStile == -1;
+    if (r.BorderStyle == 0 || r.BorderStyle == 1)
+        x.BorderStyle = qint16(r.BorderStyle);
+    x.Caption = semEspacosFinais(r.Texto);
+    x.FontBold = r.FontBold != 0;
+    x.FontItalic = r.FontItalic != 0;
+    if (const QString fonte = semEspacosFinais(r.FontName); !fonte.isEmpty())
+        x.FontName = fonte;
+    if (r.FontSize > 0 && r.FontSize <= 2160)
+        x.FontSize = r.FontSize;
+    x.FontUnderline = r.FontUnderline != 0;
+    if (const auto cor = corLida(r.ForeColor))
+        x.ForeColor = *cor;
+    lerLugar(x.lugar, r);
+    x.ToolTipText = r.ToolTipText.trimmed();
+    x.Visible = r.Visible != 0;
 }
 
 const char* const Tipos[] = {
@@ -661,28 +687,8 @@ void CartoesDefModelo::carregarRegisto(const ItemModelo& r, int& fora)
             criarTexto(n);
         TextoCartao& t = m_textos[n];
         ItemTexto& x = t.x;
-        // A value the label cannot take leaves what it had.
-        if (r.Alinhamento == 0 || r.Alinhamento == 1 || r.Alinhamento == 2)
-            x.Alignment = qint16(r.Alinhamento);
-        if (const auto cor = corLida(r.Backcolor))
-            x.BackColor = *cor;
-        x.transparente = r.BackStile == -1;
-        if (r.BorderStyle == 0 || r.BorderStyle == 1)
-            x.BorderStyle = qint16(r.BorderStyle);
-        x.Caption = semEspacosFinais(r.Texto);
-        x.FontBold = r.FontBold != 0;
-        x.FontItalic = r.FontItalic != 0;
-        if (const QString fonte = semEspacosFinais(r.FontName); !fonte.isEmpty())
-            x.FontName = fonte;
-        if (r.FontSize > 0 && r.FontSize <= 2160)
-            x.FontSize = r.FontSize;
-        x.FontUnderline = r.FontUnderline != 0;
-        if (const auto cor = corLida(r.ForeColor))
-            x.ForeColor = *cor;
-        lerLugar(x.lugar, r);
+        lerTexto(x, r);
         x.Tag = semEspacosFinais(r.Tag);
-        x.ToolTipText = r.ToolTipText.trimmed();
-        x.Visible = r.Visible != 0;
         trazerFrente({ObjectoPagina::Rotulo, n});
         t.imgCpVisivel = false;
         if (x.ToolTipText > QStringLiteral(" ")) {
@@ -768,27 +774,7 @@ void CartoesDefModelo::AplicarCabecalho()
                 criarTexto(n);
             TextoCartao& t = m_textos[n];
             ItemTexto& x = t.x;
-            if (r.Alinhamento == 0 || r.Alinhamento == 1 || r.Alinhamento == 2)
-                x.Alignment = qint16(r.Alinhamento);
-            if (const auto cor = corLida(r.Backcolor))
-                x.BackColor = *cor;
-            x.transparente = r.BackStile == -1;
-            if (r.BorderStyle == 0 || r.BorderStyle == 1)
-                x.BorderStyle = qint16(r.BorderStyle);
-            x.Caption = semEspacosFinais(r.Texto);
-            x.FontBold = r.FontBold != 0;
-            x.FontItalic = r.FontItalic != 0;
-            if (const QString fonte = semEspacosFinais(r.FontName); !fonte.isEmpty())
-                x.FontName = fonte;
-            if (r.FontSize > 0 && r.FontSize <= 2160)
-                x.FontSize = r.FontSize;
-            x.FontUnderline = r.FontUnderline != 0;
-            if (const auto cor = corLida(r.ForeColor))
-                x.ForeColor = *cor;
-            x.lugar = {r.Left, r.top, r.Width >= 0 ? r.Width : x.lugar.Width,
-                       r.Height >= 0 ? r.Height : x.lugar.Height};
-            x.ToolTipText = r.ToolTipText.trimmed();
-            x.Visible = r.Visible != 0;
+            lerTexto(x, r);
             x.Tag = QStringLiteral("3");
             t.imgCpVisivel = false;
             trazerFrente({ObjectoPagina::Rotulo, n});
