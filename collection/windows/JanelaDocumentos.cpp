@@ -485,6 +485,7 @@ void JanelaDocumentos::encherGrelha(const std::vector<QStringList>& linhas)
         }
         if (m_variante == Variante::Mapa) {
             modelo->setCellBold(r, 0, true);
+            modelo->setCellFontSize(r, 0, 10);
             if (b.ultimoSocio[size_t(i)])
                 modelo->setCellBold(r, PT::ColSaldo, true);
         }

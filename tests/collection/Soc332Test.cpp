@@ -210,6 +210,8 @@ TEST_F(Soc332Test, TheDetailedMapOrdersAndItsPrintedText)
     EXPECT_EQ(coluna(17), QStringList({"220000000", "220000000", "910000000", "910000000"}));
     EXPECT_TRUE(grelha()->gridModel()->cellBold(2, 7)) << "each member's final balance";
     EXPECT_FALSE(grelha()->gridModel()->cellBold(1, 7));
+    EXPECT_TRUE(grelha()->gridModel()->cellBold(1, 0));
+    EXPECT_DOUBLE_EQ(grelha()->gridModel()->cellFontSize(1, 0), 10) << "the member column stands out";
 
     clicar("Botao7");
     Controlo<QRadioButton>(*w, "Option1", 1)->click();

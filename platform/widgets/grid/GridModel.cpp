@@ -74,6 +74,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return isFixed(r, c);
     case BoldRole:
         return cellBold(r, c);
+    case FontSizeRole: return cellFontSize(r, c);
     default:
         return {};
     }
@@ -97,7 +98,7 @@ void GridModel::setRows(int n)
         m_cells.setRows(n);
         m_cellAlign.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
         m_pictures.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
-        m_bold.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
+        m_fonts.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
         endRemoveRows();
     } else {
         flushChanges();
@@ -199,7 +200,7 @@ void GridModel::insertRowAt(int at, const QStringList& texts)
     const auto newRowOf = [at](int r) { return r < at ? r : r + 1; };
     remapRows(m_cellAlign, newRowOf);
     remapRows(m_pictures, newRowOf);
-    remapRows(m_bold, newRowOf);
+    remapRows(m_fonts, newRowOf);
     endInsertRows();
 }
 
@@ -213,7 +214,7 @@ void GridModel::removeRowAt(int row)
     const auto newRowOf = [row](int r) { return r < row ? r : (r == row ? -1 : r - 1); };
     remapRows(m_cellAlign, newRowOf);
     remapRows(m_pictures, newRowOf);
-    remapRows(m_bold, newRowOf);
+    remapRows(m_fonts, newRowOf);
     endRemoveRows();
 }
 
@@ -223,7 +224,7 @@ void GridModel::clearCells()
     m_cells.clearColours();
     m_cellAlign.clear();
     m_pictures.clear();
-    m_bold.clear();
+    m_fonts.clear();
     emitAllChanged();
 }
 
@@ -274,10 +275,24 @@ void GridModel::setCellPicture(int row, int col, const QPixmap& picture)
 
 void GridModel::setCellBold(int row, int col, bool bold)
 {
-    if (bold)
-        m_bold.insert(key(row, col), true);
+    CellFont font = m_fonts.value(key(row, col));
+    font.bold = bold;
+    setCellFont(row, col, font);
+}
+
+void GridModel::setCellFontSize(int row, int col, double points)
+{
+    CellFont font = m_fonts.value(key(row, col));
+    font.size = std::max(0.0, points);
+    setCellFont(row, col, font);
+}
+
+void GridModel::setCellFont(int row, int col, const CellFont& font)
+{
+    if (font.isPlain())
+        m_fonts.remove(key(row, col));
     else
-        m_bold.remove(key(row, col));
+        m_fonts.insert(key(row, col), font);
     cellChanged(row, col);
 }
 
@@ -319,7 +334,7 @@ void GridModel::sortRows(int firstRow, int lastRow, int firstCol, int lastCol, i
     const auto moved = [&](int r) { return newRowOf[r]; };
     remapRows(m_cellAlign, moved);
     remapRows(m_pictures, moved);
-    remapRows(m_bold, moved);
+    remapRows(m_fonts, moved);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     for (const QModelIndex& i : from)

@@ -11,7 +11,7 @@
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Role { PictureRole = Qt::UserRole + 1, FixedRole, BoldRole };
+    enum Role { PictureRole = Qt::UserRole + 1, FixedRole, BoldRole, FontSizeRole };
     // Cell alignments: 0-2 left (top, centre, bottom), 3-5 centre, 6-8 right, 9 general
     // (texts left, numbers right).
     static constexpr int AlignGeneral = 9;
@@ -58,9 +58,12 @@ public:
     int colAlignment(int col) const { return m_colAlign.value(col, AlignGeneral); }
     void setColAlignment(int col, int alignment);
 
-    // Bold type of a cell; it moves with its row, as alignments and pictures do.
-    bool cellBold(int row, int col) const { return m_bold.contains(key(row, col)); }
+    // A cell's own type: bold, and a size in points (0: the grid's). It moves
+    // with its row, as alignments and pictures do.
+    bool cellBold(int row, int col) const { return m_fonts.value(key(row, col)).bold; }
     void setCellBold(int row, int col, bool bold);
+    double cellFontSize(int row, int col) const { return m_fonts.value(key(row, col)).size; }
+    void setCellFontSize(int row, int col, double points);
 
     QPixmap cellPicture(int row, int col) const { return m_pictures.value(key(row, col)); }
     void setCellPicture(int row, int col, const QPixmap& picture);
@@ -73,6 +76,12 @@ public:
     static QColor toColor(quint32 oleColour);
 
 private:
+    struct CellFont {
+        bool bold = false;
+        double size = 0;
+        bool isPlain() const { return !bold && size <= 0; }
+    };
+    void setCellFont(int row, int col, const CellFont& font);
     static quint64 key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
     template <class T, class NewRowOf> void remapRows(QHash<quint64, T>& h, NewRowOf newRowOf);
     void emitAllChanged();
@@ -90,7 +99,7 @@ private:
     QHash<int, int> m_colAlign;
     QHash<quint64, int> m_cellAlign;
     QHash<quint64, QPixmap> m_pictures;
-    QHash<quint64, bool> m_bold;
+    QHash<quint64, CellFont> m_fonts;
     QRect m_dirty;  // x columns, y rows
     bool m_flushPosted = false;
 };

@@ -64,6 +64,8 @@ public:
         QFont font = option.font;
         if (first.data(GridModel::BoldRole).toBool())
             font.setBold(true);
+        if (const double size = first.data(GridModel::FontSizeRole).toDouble(); size > 0)
+            font.setPointSizeF(size);
         p->setFont(font);
         const int align = first.data(Qt::TextAlignmentRole).toInt();
         p->drawText(area.adjusted(3, 1, -3, -1), align | Qt::TextSingleLine, first.data().toString());
@@ -417,6 +419,12 @@ quint32 MSFlexGrid::CellForeColor() const
 {
     const quint32 c = m_model->foreColour(m_row, m_col);
     return c == PackedRows::NoColour ? 0 : c;
+}
+
+double MSFlexGrid::CellFontSize() const
+{
+    const double own = m_model->cellFontSize(m_row, m_col);
+    return own > 0 ? own : font().pointSizeF();
 }
 
 double MSFlexGrid::CellWidth() const { return ColWidth(m_col); }

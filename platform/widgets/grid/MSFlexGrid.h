@@ -67,6 +67,9 @@ public:
     void setCellAlignment(int a) { m_model->setCellAlignment(m_row, m_col, a); }
     bool CellFontBold() const { return m_model->cellBold(m_row, m_col); }
     void setCellFontBold(bool bold) { m_model->setCellBold(m_row, m_col, bold); }
+    // Points; 0 is the grid's own size.
+    double CellFontSize() const;
+    void setCellFontSize(double points) { m_model->setCellFontSize(m_row, m_col, points); }
     QPixmap CellPicture() const { return m_model->cellPicture(m_row, m_col); }
     void setCellPicture(const QPixmap& p) { m_model->setCellPicture(m_row, m_col, p); }
     double CellWidth() const;

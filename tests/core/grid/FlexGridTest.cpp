@@ -385,3 +385,64 @@ TEST(MSFlexGrid, MergedHeadingsAndMemberColumnsDrawAsOneCell)
     const QRect heading(origin, QSize(2 * width, head));
     EXPECT_EQ(merged.copy(heading), alike.copy(heading));
 }
+
+namespace {
+// How many columns of a cell's area hold ink darker than the background.
+int inkedWidth(const QImage& image, const QRect& area)
+{
+    int left = area.right(), right = area.left() - 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right - left + 1;
+}
+}  // namespace
+
+TEST(MSFlexGrid, ACellsOwnTypeSizeDrawsLargerAndMovesWithItsRow)
+{
+    MSFlexGrid g;
+    QFont small = g.font();
+    small.setPointSizeF(8);
+    g.setFont(small);
+    g.setCols(2);
+    g.setRows(3);
+    g.setFixedCols(0);
+    g.setColWidth(0, 3000);
+    for (int r = 1; r <= 2; ++r) {
+        g.setTextMatrix(r, 0, QStringLiteral("Sócio %1").arg(3 - r));
+        g.gridModel()->setCellBold(r, 0, true);
+    }
+    g.setRow(2);
+    g.setCol(0);
+    EXPECT_DOUBLE_EQ(g.CellFontSize(), 8) << "a cell without a size of its own reads the grid's";
+    g.setCellFontSize(10);
+    EXPECT_DOUBLE_EQ(g.CellFontSize(), 10);
+    g.setCol(1);  // the highlighted current cell away from the ones measured
+    showGrid(g, {400, 120});
+    QCoreApplication::processEvents();
+
+    const QPoint origin = g.contentsRect().topLeft();
+    const int width = pixels(3000), head = pixels(g.RowHeight(0)), row = pixels(g.RowHeight(1));
+    const auto cell = [&](int r) { return QRect(origin + QPoint(0, head + (r - 1) * row), QSize(width - 2, row - 1)); };
+    QImage shown = g.grab().toImage();
+    EXPECT_GT(inkedWidth(shown, cell(2)), inkedWidth(shown, cell(1)) * 23 / 20) << "10 points against 8";
+
+    // The size belongs to "Sócio 1": sorted by name it comes first, and stays larger.
+    g.sortColumns(0, 0, GridRules::SortStringAscending);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("Sócio 1"));
+    EXPECT_DOUBLE_EQ(g.gridModel()->cellFontSize(1, 0), 10);
+    EXPECT_DOUBLE_EQ(g.gridModel()->cellFontSize(2, 0), 0);
+    shown = g.grab().toImage();
+    EXPECT_GT(inkedWidth(shown, cell(1)), inkedWidth(shown, cell(2)) * 23 / 20);
+
+    // Setting the size back to 0 leaves the bold alone.
+    g.setRow(1);
+    g.setCol(0);
+    g.setCellFontSize(0);
+    EXPECT_TRUE(g.CellFontBold());
+    EXPECT_DOUBLE_EQ(g.CellFontSize(), 8);
+}
