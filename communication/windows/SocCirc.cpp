@@ -366,21 +366,11 @@ void SocCirc::showEvent(QShowEvent* evento)
     WindowBase::showEvent(evento);
     if (!m_mostrada) {
         m_mostrada = true;
-        escrever("Margem", QStringLiteral("5"), 0);
+        EscreverMostrado(Controlo(*this, "Margem", 0), QStringLiteral("5"));
     }
 }
 
 ControlBase* SocCirc::controlo(const QString& nome, int indice) const { return Controlo<ControlBase>(*this, nome, indice); }
-
-QString SocCirc::texto(const QString& nome, int indice) const
-{
-    return controlo(nome, indice)->readMember(QStringLiteral("Texto")).toString();
-}
-
-void SocCirc::escrever(const QString& nome, const QString& valor, int indice)
-{
-    controlo(nome, indice)->writeMember(QStringLiteral("Texto"), valor);
-}
 
 void SocCirc::mostrarPainel(const char* nome)
 {

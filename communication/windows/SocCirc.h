@@ -65,8 +65,6 @@ private:
     void construir();
     void ligar();
     ControlBase* controlo(const QString& nome, int indice = -1) const;
-    QString texto(const QString& nome, int indice = -1) const;
-    void escrever(const QString& nome, const QString& valor, int indice = -1);
     void mostrarPainel(const char* painel);
     void esconderPainel(const char* painel);
 
@@ -105,7 +103,6 @@ private:
     void membroEscolhido(const QString& codigo);
     void limparCaixas();
     void removerPorNumero();
-    void removerLinha(int linha);
     void ordenar(int coluna);
     void SeleccionarCriterios();
     void ordemClicada(int indice);

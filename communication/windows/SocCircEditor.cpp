@@ -136,7 +136,7 @@ void SocCirc::ligarEditor()
 
 int SocCirc::margemTwips(int indice) const
 {
-    const std::optional<double> cm = Regional::parseNumber(texto(QStringLiteral("Margem"), indice));
+    const std::optional<double> cm = Regional::parseNumber(TextoMostrado(Controlo(*this, "Margem", indice)));
     return cm ? int(std::lround(*cm * Twips::PerCentimetre)) : 0;
 }
 
@@ -300,10 +300,11 @@ void SocCirc::ferramenta(int i)
 
 void SocCirc::cliqueTexto()
 {
-    escrever(QStringLiteral("Fonte"), m_texto->SelFontName());
+    EscreverMostrado(Controlo(*this, "Fonte"), m_texto->SelFontName());
     const double tamanho = m_texto->SelFontSize();
-    escrever(QStringLiteral("Tamanho"), tamanho == std::floor(tamanho) ? QString::number(int(tamanho))
-                                                                       : Regional::formatNumber(tamanho, u"0.0"));
+    EscreverMostrado(Controlo(*this, "Tamanho"), tamanho == std::floor(tamanho)
+                                                     ? QString::number(int(tamanho))
+                                                     : Regional::formatNumber(tamanho, u"0.0"));
     const bool estados[] = {m_texto->SelBold(), m_texto->SelItalic(), m_texto->SelUnderline()};
     for (int i = 0; i < 3; ++i) {
         m_borda[size_t(i)] = estados[i];
@@ -315,8 +316,8 @@ void SocCirc::cliqueTexto()
 
 void SocCirc::escolherFonte()
 {
-    QFont inicial(texto(QStringLiteral("Fonte")));
-    if (const auto tamanho = Regional::parseNumber(texto(QStringLiteral("Tamanho"))); tamanho && *tamanho > 0)
+    QFont inicial(TextoMostrado(Controlo(*this, "Fonte")));
+    if (const auto tamanho = Regional::parseNumber(TextoMostrado(Controlo(*this, "Tamanho"))); tamanho && *tamanho > 0)
         inicial.setPointSizeF(*tamanho);
     inicial.setBold(m_borda[0]);
     inicial.setItalic(m_borda[1]);
@@ -333,8 +334,8 @@ void SocCirc::escolherFonte()
     }
     if (!escolhida)
         return;
-    escrever(QStringLiteral("Fonte"), escolhida->family());
-    escrever(QStringLiteral("Tamanho"), QString::number(escolhida->pointSizeF()));
+    EscreverMostrado(Controlo(*this, "Fonte"), escolhida->family());
+    EscreverMostrado(Controlo(*this, "Tamanho"), QString::number(escolhida->pointSizeF()));
     m_texto->setSelFontName(escolhida->family());
     m_texto->setSelFontSize(escolhida->pointSizeF());
     m_texto->setSelBold(escolhida->bold());
@@ -344,7 +345,7 @@ void SocCirc::escolherFonte()
 
 void SocCirc::tamanhoFonte()
 {
-    const auto tamanho = Regional::parseNumber(texto(QStringLiteral("Tamanho")));
+    const auto tamanho = Regional::parseNumber(TextoMostrado(Controlo(*this, "Tamanho")));
     if (tamanho && *tamanho > 0 && *tamanho <= 1638)
         m_texto->setSelFontSize(*tamanho);
 }

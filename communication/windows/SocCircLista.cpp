@@ -4,8 +4,9 @@
 #include "communication/model/ImpressaoCircular.h"
 #include "communication/model/LocalizarSocio.h"
 #include "communication/model/PalavrasChave.h"
-#include "layouts/model/SeleccaoSocios.h"
+#include "communication/windows/GrelhaSocios.h"
 #include "communication/windows/SocCirc.h"
+#include "layouts/model/SeleccaoSocios.h"
 
 #include "OCX/Quilla/TextBox.h"
 #include "OCX/frame/CaptionControl.h"
@@ -22,7 +23,6 @@
 #include "core/records/EntradasCodigo.h"
 #include "core/records/Ultimosocio.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/Pesq.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -48,9 +48,6 @@ namespace {
 const QString TituloLista = QStringLiteral("Sócios Seleccionados para Impressão");
 const QString SemSocios = QStringLiteral("Seleccione os sócios para impressão");
 const QString SemTexto = QStringLiteral("Ainda não definiu o texto a imprimir.");
-const QString NaoEncontrado = QStringLiteral("Nº de Sócio Não encontrado ou já removido da selecção...");
-const QString PromptNome = QStringLiteral("Indique o Sócio a adicionar à Selecção");
-const QString PromptMorada = QStringLiteral("Indique o Sócio a adicionar à selecção");
 const char* const Caixas[] = {"NSocio", "Nome", "Morada", "Localidade", "BI", "Contrib", "Telefone", "Telemovel"};
 
 struct PastaLembrada {
@@ -92,9 +89,9 @@ void SocCirc::prepararLista()
     tituloLista();
 
     const QString ultimo = Ultimosocio::UltimoSocio();
-    escrever(QStringLiteral("Ate"), ultimo);
-    controlo(QStringLiteral("Ate"))->setProperty("Tag", ultimo);
-    controlo(QStringLiteral("Desde"))->setProperty("Tag", QStringLiteral("1"));
+    EscreverMostrado(Controlo(*this, "Ate"), ultimo);
+    Controlo(*this, "Ate")->setProperty("Tag", ultimo);
+    Controlo(*this, "Desde")->setProperty("Tag", QStringLiteral("1"));
 }
 
 void SocCirc::ligarLista()
@@ -129,11 +126,11 @@ void SocCirc::ligarLista()
     AoClicar(*this, "BtRemover", this, [this] { removerPorNumero(); });
     connect(m_grelha, &MSFlexGrid::RowColChange, this, [this] {
         if (m_grelha->Row() > 0)
-            escrever(QStringLiteral("Remover"), m_grelha->TextMatrix(m_grelha->Row(), 1));
+            EscreverMostrado(Controlo(*this, "Remover"), m_grelha->TextMatrix(m_grelha->Row(), 1));
     });
     connect(m_grelha, &MSFlexGrid::KeyDown, this, [this](qint16& tecla, qint16) {
         if (tecla == KeyCodes::Delete && m_grelha->Rows() > 1 && m_grelha->Row() > 0) {
-            removerLinha(m_grelha->Row());
+            GrelhaSocios::RemoverLinha(*m_grelha, m_grelha->Row());
             tituloLista();
         }
     });
@@ -169,8 +166,7 @@ void SocCirc::ligarLista()
 
 void SocCirc::tituloLista()
 {
-    controlo(QStringLiteral("Titulo2"))
-        ->writeMember(QStringLiteral("Caption"), TituloLista + QStringLiteral(" (%1)").arg(m_grelha->Rows() - 1));
+    EscreverMostrado(Controlo(*this, "Titulo2"), TituloLista + QStringLiteral(" (%1)").arg(m_grelha->Rows() - 1));
 }
 
 void SocCirc::acrescentarLinha(const QStringList& colunas)
@@ -184,7 +180,7 @@ void SocCirc::acrescentarLinha(const QStringList& colunas)
 void SocCirc::localizar(int i)
 {
     const char* caixas[] = {"NSocio", "BI", "Contrib", "Telefone", "Telemovel"};
-    const QString procurado = texto(QString::fromLatin1(caixas[i]));
+    const QString procurado = TextoMostrado(Controlo(*this, QString::fromLatin1(caixas[i])));
     if (procurado.isEmpty()) {
         Controlo<TextBox>(*this, "Nome")->box()->setFocus();
         return;
@@ -198,38 +194,24 @@ void SocCirc::localizar(int i)
         MsgBox::info(this, LocalizarSocio::NaoEncontrado(LocalizarSocio::Campo(i)));
         return;
     }
-    const QString valores[] = {s->NumSocio, s->Nome, s->Morada, s->Localidade, s->NumBI, s->NIF, s->Telefone,
-                               s->Telemovel};
-    for (int c = 0; c < 8; ++c)
-        escrever(QString::fromLatin1(Caixas[c]), valores[c].trimmed());
-    m_cdInt->setCaption(QString::number(s->CodInt));
+    m_cdInt->setCaption(GrelhaSocios::MostrarSocio(*this, Caixas, *s));
     Controlo(*this, "Confirmar")->setFocus();
 }
 
 void SocCirc::procurarPesq(int caixa)
 {
     const char* nomes[] = {"Nome", "Morada", "Localidade"};
-    const QString consulta = texto(QString::fromLatin1(nomes[caixa]));
-    Pesq* p = Pesq::Abrir(QStringLiteral("SocCirc"), caixa == 0 ? PromptNome : PromptMorada);
-    if (!p)
-        return;
-    HiddenLabel* alvo = caixa == 0 ? p->Nome() : caixa == 1 ? p->Mora() : p->Loca();
-    alvo->setCaption(QString());
-    alvo->setCaption(consulta);
+    GrelhaSocios::Pesquisar(QStringLiteral("SocCirc"), caixa,
+                            TextoMostrado(Controlo(*this, QString::fromLatin1(nomes[caixa]))));
 }
 
-void SocCirc::ListaSocios()
-{
-    if (Pesq* p = Pesq::Abrir(QStringLiteral("SocCirc"), PromptNome))
-        p->Navegar();
-}
+void SocCirc::ListaSocios() { GrelhaSocios::Navegar(QStringLiteral("SocCirc")); }
 
 void SocCirc::limparCaixas()
 {
     m_cdInt->setCaption(QStringLiteral("0"));
     m_apresenta->setCaption(QStringLiteral("0"));
-    for (int c = 1; c < 8; ++c)
-        escrever(QString::fromLatin1(Caixas[c]), QString());
+    GrelhaSocios::LimparSocio(*this, Caixas);
     tituloLista();
     Controlo<TextBox>(*this, "NSocio")->box()->setFocus();
 }
@@ -237,10 +219,7 @@ void SocCirc::limparCaixas()
 void SocCirc::Confirmar()
 {
     if (m_cdInt->caption().toDouble() > 0) {
-        QStringList linha{m_cdInt->caption()};
-        for (int c = 0; c < 4; ++c)
-            linha << texto(QString::fromLatin1(Caixas[c])).trimmed();
-        acrescentarLinha(linha);
+        acrescentarLinha(GrelhaSocios::LinhaDasCaixas(*this, Caixas, m_cdInt->caption()));
         limparCaixas();
     }
     Controlo<TextBox>(*this, "NSocio")->box()->setFocus();
@@ -256,14 +235,6 @@ void SocCirc::membroEscolhido(const QString& codigo)
     limparCaixas();
 }
 
-void SocCirc::removerLinha(int linha)
-{
-    if (m_grelha->Rows() <= 2)
-        m_grelha->setRows(1);
-    else
-        m_grelha->RemoveItem(linha);
-}
-
 void SocCirc::removerPorNumero()
 {
     if (m_grelha->Rows() < 2)
@@ -271,18 +242,10 @@ void SocCirc::removerPorNumero()
     bool removido = false;
     {
         const WaitCursor ampulheta;
-        const std::optional<double> numero = Regional::parseNumber(texto(QStringLiteral("Remover")));
-        for (int r = 1; numero && r < m_grelha->Rows(); ++r) {
-            if (Regional::parseNumber(m_grelha->TextMatrix(r, 1)) == numero) {
-                escrever(QStringLiteral("Remover"), QString());
-                removerLinha(r);
-                removido = true;
-                break;
-            }
-        }
+        removido = GrelhaSocios::RemoverNumero(*this, *m_grelha, QStringLiteral("Remover"));
     }
     if (!removido)
-        MsgBox::info(this, NaoEncontrado);
+        MsgBox::info(this, GrelhaSocios::NaoEncontrado);
     tituloLista();
 }
 
@@ -317,7 +280,7 @@ void SocCirc::SeleccionarCriterios()
 
     CriteriosCircular::Criterios c;
     const auto numero = [this](const char* nome, int indice = -1) {
-        return Regional::parseNumber(texto(QString::fromLatin1(nome), indice)).value_or(0);
+        return Regional::parseNumber(TextoMostrado(Controlo(*this, QString::fromLatin1(nome), indice))).value_or(0);
     };
     const auto lista = [this](const char* nome, int k) { return Controlo<QComboBox>(*this, nome, k)->currentText(); };
     c.desdeNumero = numero("Desde");

@@ -5,6 +5,7 @@
 #include "communication/model/Eventos.h"
 #include "communication/model/ListasImpressas.h"
 #include "communication/windows/Aparencia.h"
+#include "communication/windows/GrelhaSocios.h"
 #include "core/effects/Sombras.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/GridRules.h"
@@ -17,7 +18,6 @@
 #include "core/records/CoresListagem.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/Pesq.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
@@ -47,9 +47,6 @@ constexpr double Largura = 12000, Altura = 9000;
 using namespace Aparencia;
 const QString TituloLista = QStringLiteral("Relação de Sócios Presentes");
 const QString TituloEscolha = QStringLiteral("Indique o Evento a Verificar Presenças");
-const QString NaoEncontrado = QStringLiteral("Nº de Sócio Não encontrado ou já removido da selecção...");
-const QString PromptNome = QStringLiteral("Indique o Sócio a adicionar à Selecção");
-const QString PromptMorada = QStringLiteral("Indique o Sócio a adicionar à selecção");
 const char* const Caixas[] = {"Nsoc", "Nome", "Txt2", "Txt4", "Txt5", "Txt6", "Txt7", "Txt8"};
 
 QList<ControlDesenho> tabela()
@@ -222,7 +219,7 @@ void SocEventos::construir()
         Combo1()->addItems(Eventos::Ler());
         Combo1()->setCurrentIndex(int(Combo1()->count()) - 1);
     }
-    escrever(QStringLiteral("Txt9"), Regional::formatDate(Clock::today()));
+    EscreverMostrado(Controlo(*this, "Txt9"), Regional::formatDate(Clock::today()));
     auto* impressoras = Controlo<QComboBox>(*this, "Combo4");
     impressoras->addItems(installedPrinters());
     impressoras->setCurrentText(currentPrinter().printerName());
@@ -247,21 +244,6 @@ void SocEventos::showEvent(QShowEvent* evento)
 ControlBase* SocEventos::controlo(const QString& nome, int indice) const
 {
     return Controlo<ControlBase>(*this, nome, indice);
-}
-
-QString SocEventos::texto(const QString& nome, int indice) const
-{
-    return controlo(nome, indice)->readMember(QStringLiteral("Texto")).toString();
-}
-
-void SocEventos::escrever(const QString& nome, const QString& valor, int indice)
-{
-    controlo(nome, indice)->writeMember(QStringLiteral("Texto"), valor);
-}
-
-void SocEventos::legenda(const QString& nome, const QString& valor)
-{
-    controlo(nome)->writeMember(QStringLiteral("Caption"), valor);
 }
 
 void SocEventos::mostrarPainel(const char* nome)
@@ -291,17 +273,14 @@ void SocEventos::ligar()
     AoClicar(*this, "BtPresencas", this, [this] { Presencas(); });
     AoClicar(*this, "BtCancelarFr1", this, [this] {
         if (Controlo(*this, "Frame3")->isVisible()) {
-            legenda(QStringLiteral("TituloFr1"), TituloEscolha);
+            EscreverMostrado(Controlo(*this, "TituloFr1"), TituloEscolha);
             Controlo(*this, "Frame3")->hide();
         }
         Controlo(*this, "BtImg16")->setEnabled(false);
         esconderPainel("Fr1");
     });
     AoClicar(*this, "Confirmar", this, [this] { Confirmar(); });
-    AoClicar(*this, "BtLista", this, [this] {
-        if (Pesq* p = Pesq::Abrir(QStringLiteral("SocEventos"), PromptNome))
-            p->Navegar();
-    });
+    AoClicar(*this, "BtLista", this, [] { GrelhaSocios::Navegar(QStringLiteral("SocEventos")); });
     AoClicar(*this, "BtRemover", this, [this] { RemoverPorNumero(); });
     AoClicar(*this, "BtImg16", this, [this] { GravarPresencas(); });
     AoClicar(*this, "BtOutro", this, [this] { OutroEvento(); });
@@ -348,17 +327,17 @@ void SocEventos::ligar()
     connect(m_apresenta, &HiddenLabel::changed, this, [this](const QString& c) { membroEscolhido(c); });
     connect(m_grelha, &MSFlexGrid::RowColChange, this, [this] {
         if (m_grelha->Row() > 0 && m_grelha->Rows() > 1)
-            escrever(QStringLiteral("Txt1"), m_grelha->TextMatrix(m_grelha->Row(), 1));
+            EscreverMostrado(Controlo(*this, "Txt1"), m_grelha->TextMatrix(m_grelha->Row(), 1));
     });
     connect(m_grelha, &MSFlexGrid::Click, this, [this] {
         if (m_grelha->MouseRow() == 0)
             ordenar(m_grelha->MouseCol());
         else if (m_grelha->Row() > 0 && m_grelha->Rows() > 1)
-            escrever(QStringLiteral("Txt1"), m_grelha->TextMatrix(m_grelha->Row(), 1));
+            EscreverMostrado(Controlo(*this, "Txt1"), m_grelha->TextMatrix(m_grelha->Row(), 1));
     });
     connect(m_grelha, &MSFlexGrid::KeyDown, this, [this](qint16& tecla, qint16) {
         if (tecla == KeyCodes::Delete && m_grelha->Rows() > 1 && m_grelha->Row() > 0) {
-            removerLinha(m_grelha->Row());
+            GrelhaSocios::RemoverLinha(*m_grelha, m_grelha->Row());
             contagem();
         }
     });
@@ -384,7 +363,7 @@ bool SocEventos::eventFilter(QObject* objecto, QEvent* evento)
 
 void SocEventos::contagem()
 {
-    legenda(QStringLiteral("Label3"), TituloLista + QStringLiteral(" (%1)").arg(m_grelha->Rows() - 1));
+    EscreverMostrado(Controlo(*this, "Label3"), TituloLista + QStringLiteral(" (%1)").arg(m_grelha->Rows() - 1));
 }
 
 void SocEventos::acrescentar(const QStringList& colunas)
@@ -400,13 +379,13 @@ void SocEventos::CriarNovoEvento()
     Controlo(*this, "Frame3")->show();
     Controlo(*this, "Frame3")->raise();
     Controlo<TextBox>(*this, "Txt3")->box()->setFocus();
-    legenda(QStringLiteral("TituloFr1"), QStringLiteral("Indique o Nome do Evento"));
+    EscreverMostrado(Controlo(*this, "TituloFr1"), QStringLiteral("Indique o Nome do Evento"));
 }
 
 void SocEventos::GravarEvento()
 {
-    const std::optional<QDate> dia = Regional::parseDate(texto(QStringLiteral("Txt9")).trimmed());
-    const QString nome = texto(QStringLiteral("Txt3"));
+    const std::optional<QDate> dia = Regional::parseDate(TextoMostrado(Controlo(*this, "Txt9")).trimmed());
+    const QString nome = TextoMostrado(Controlo(*this, "Txt3"));
     Failure contador;
     const std::optional<qint32> ultimo = ContadorCodInt::UltimoNum(&contador);
     if (!ultimo) {
@@ -426,7 +405,7 @@ void SocEventos::GravarEvento()
     Combo1()->addItems(Eventos::Ler());
     Combo1()->setCurrentText(c.texto);
     Controlo(*this, "Frame3")->hide();
-    legenda(QStringLiteral("TituloFr1"), TituloEscolha);
+    EscreverMostrado(Controlo(*this, "TituloFr1"), TituloEscolha);
 }
 
 void SocEventos::EliminarEvento()
@@ -465,7 +444,7 @@ void SocEventos::Presencas()
     }
     if (!p.existe) {
         MsgBox::plain(this, QStringLiteral("O evento não existe"));
-        legenda(QStringLiteral("BtImg16"), QStringLiteral("Gravar Presenças"));
+        EscreverMostrado(Controlo(*this, "BtImg16"), QStringLiteral("Gravar Presenças"));
         Controlo(*this, "BtImg16")->setEnabled(false);
         return;
     }
@@ -484,8 +463,8 @@ void SocEventos::Presencas()
                          s.Localidade.trimmed()});
         }
     }
-    legenda(QStringLiteral("LB1"), QStringLiteral("Sócios Presentes em ") + evento);
-    legenda(QStringLiteral("BtImg16"), QStringLiteral("Gravar Presenças"));
+    EscreverMostrado(Controlo(*this, "LB1"), QStringLiteral("Sócios Presentes em ") + evento);
+    EscreverMostrado(Controlo(*this, "BtImg16"), QStringLiteral("Gravar Presenças"));
     Controlo(*this, "BtImg16")->setEnabled(true);
     esconderPainel("Fr1");
     ordenar(1);
@@ -495,7 +474,7 @@ void SocEventos::Presencas()
 void SocEventos::localizar(int i)
 {
     const char* caixas[] = {"Nsoc", "Txt5", "Txt6", "Txt7", "Txt8"};
-    const QString procurado = texto(QString::fromLatin1(caixas[i]));
+    const QString procurado = TextoMostrado(Controlo(*this, QString::fromLatin1(caixas[i])));
     if (procurado.isEmpty()) {
         Controlo<TextBox>(*this, "Nome")->box()->setFocus();
         return;
@@ -509,44 +488,31 @@ void SocEventos::localizar(int i)
         MsgBox::plain(this, LocalizarSocio::NaoEncontrado(LocalizarSocio::Campo(i)));
         return;
     }
-    const QString valores[] = {s->NumSocio, s->Nome, s->Morada,   s->Localidade,
-                               s->NumBI,    s->NIF,  s->Telefone, s->Telemovel};
-    for (int c = 0; c < 8; ++c)
-        escrever(QString::fromLatin1(Caixas[c]), valores[c].trimmed());
-    m_cdInt->setCaption(QString::number(s->CodInt, 'f', 0));
+    m_cdInt->setCaption(GrelhaSocios::MostrarSocio(*this, Caixas, *s));
     Controlo(*this, "Confirmar")->setFocus();
 }
 
 void SocEventos::procurarPesq(int caixa)
 {
     const char* nomes[] = {"Nome", "Txt2", "Txt4"};
-    const QString consulta = texto(QString::fromLatin1(nomes[caixa]));
-    Pesq* p = Pesq::Abrir(QStringLiteral("SocEventos"), caixa == 0 ? PromptNome : PromptMorada);
-    if (!p)
-        return;
-    HiddenLabel* alvo = caixa == 0 ? p->Nome() : caixa == 1 ? p->Mora() : p->Loca();
-    alvo->setCaption(QString());
-    alvo->setCaption(consulta);
+    GrelhaSocios::Pesquisar(QStringLiteral("SocEventos"), caixa,
+                            TextoMostrado(Controlo(*this, QString::fromLatin1(nomes[caixa]))));
 }
 
 void SocEventos::limparCaixas(bool numero)
 {
     m_cdInt->setCaption(QStringLiteral("0"));
     m_apresenta->setCaption(QStringLiteral("0"));
-    for (int c = 1; c < 8; ++c)
-        escrever(QString::fromLatin1(Caixas[c]), QString());
+    GrelhaSocios::LimparSocio(*this, Caixas);
     if (numero)
-        escrever(QStringLiteral("Nsoc"), QStringLiteral("0"));
+        EscreverMostrado(Controlo(*this, "Nsoc"), QStringLiteral("0"));
     contagem();
 }
 
 void SocEventos::Confirmar()
 {
     if (m_cdInt->caption().toDouble() > 0) {
-        QStringList linha{m_cdInt->caption()};
-        for (int c = 0; c < 4; ++c)
-            linha << texto(QString::fromLatin1(Caixas[c])).trimmed();
-        acrescentar(linha);
+        acrescentar(GrelhaSocios::LinhaDasCaixas(*this, Caixas, m_cdInt->caption()));
         limparCaixas(true);
     }
     Controlo<TextBox>(*this, "Nsoc")->box()->setFocus();
@@ -566,14 +532,6 @@ void SocEventos::membroEscolhido(const QString& codigo)
     Controlo<TextBox>(*this, "Nsoc")->box()->setFocus();
 }
 
-void SocEventos::removerLinha(int linha)
-{
-    if (m_grelha->Rows() <= 2)
-        m_grelha->setRows(1);
-    else
-        m_grelha->RemoveItem(linha);
-}
-
 void SocEventos::RemoverPorNumero()
 {
     if (m_grelha->Rows() < 2)
@@ -581,18 +539,10 @@ void SocEventos::RemoverPorNumero()
     bool removido = false;
     {
         const WaitCursor ampulheta;
-        const std::optional<double> numero = Regional::parseNumber(texto(QStringLiteral("Txt1")));
-        for (int r = 1; numero && r < m_grelha->Rows(); ++r) {
-            if (Regional::parseNumber(m_grelha->TextMatrix(r, 1)) == numero) {
-                escrever(QStringLiteral("Txt1"), QString());
-                removerLinha(r);
-                removido = true;
-                break;
-            }
-        }
+        removido = GrelhaSocios::RemoverNumero(*this, *m_grelha, QStringLiteral("Txt1"));
     }
     if (!removido)
-        MsgBox::plain(this, NaoEncontrado);
+        MsgBox::plain(this, GrelhaSocios::NaoEncontrado);
     contagem();
 }
 
@@ -616,7 +566,7 @@ void SocEventos::GravarPresencas()
         botao->setEnabled(true);
         return;
     }
-    legenda(QStringLiteral("BtImg16"), QStringLiteral("Gravado"));
+    EscreverMostrado(Controlo(*this, "BtImg16"), QStringLiteral("Gravado"));
 }
 
 void SocEventos::OutroEvento()
@@ -660,8 +610,8 @@ void SocEventos::escolherFonte()
     if (dialogo.exec() != QDialog::Accepted)
         return;
     m_fonte = dialogo.selectedFont();
-    legenda(QStringLiteral("Letra"), m_fonte.family());
-    legenda(QStringLiteral("TLetra"), QString::number(qRound(m_fonte.pointSizeF())));
+    EscreverMostrado(Controlo(*this, "Letra"), m_fonte.family());
+    EscreverMostrado(Controlo(*this, "TLetra"), QString::number(qRound(m_fonte.pointSizeF())));
 }
 
 void SocEventos::ImprimirLista(bool naImpressora)

@@ -45,9 +45,6 @@ private:
     void construir();
     void ligar();
     ControlBase* controlo(const QString& nome, int indice = -1) const;
-    QString texto(const QString& nome, int indice = -1) const;
-    void escrever(const QString& nome, const QString& valor, int indice = -1);
-    void legenda(const QString& nome, const QString& valor);
     void mostrarPainel(const char* painel);
     void esconderPainel(const char* painel);
     void contagem();
@@ -56,7 +53,6 @@ private:
     void procurarPesq(int caixa);
     void membroEscolhido(const QString& codigo);
     void limparCaixas(bool numero);
-    void removerLinha(int linha);
     void ordenar(int coluna);
     void ordem(int indice);
     void escolherFonte();

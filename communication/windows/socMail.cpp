@@ -11,6 +11,7 @@
 #include "communication/model/ListaEmail.h"
 #include "communication/model/MensagemEmail.h"
 #include "communication/model/PalavrasChave.h"
+#include "communication/windows/GrelhaSocios.h"
 #include "core/effects/Sombras.h"
 #include "core/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
@@ -19,6 +20,7 @@
 #include "core/records/EntradasCodigo.h"
 #include "core/records/Ultimosocio.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/FotoDaLinha.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
@@ -209,7 +211,7 @@ void socMail::ligar()
     connect(m_grelha, &MSFlexGrid::KeyDown, this, [this](qint16& tecla, qint16) {
         if (tecla == KeyCodes::Delete && m_grelha->Rows() > 1 && m_grelha->Row() > 0) {
             tecla = 0;
-            removerLinha(m_grelha->Row());
+            GrelhaSocios::RemoverLinha(*m_grelha, m_grelha->Row());
             contar();
         } else if (tecla == KeyCodes::F1 + 10 || tecla == KeyCodes::F1 + 11) {  // F11, F12
             removerPorEstado(tecla == KeyCodes::F1 + 10);
@@ -236,26 +238,11 @@ void socMail::showEvent(QShowEvent* evento)
     m_mostrada = true;
 }
 
-QString socMail::texto(const QString& nome, int indice) const
-{
-    ControlBase* c = Controlo<ControlBase>(*this, nome, indice);
-    if (!c)
-        return Controlo<QLabel>(*this, nome, indice)->text();
-    const bool caixa = c->metaObject()->indexOfProperty("Texto") >= 0;
-    return c->readMember(caixa ? QStringLiteral("Texto") : QStringLiteral("Caption")).toString();
-}
+QString socMail::texto(const QString& nome, int indice) const { return TextoMostrado(Controlo(*this, nome, indice)); }
 
 void socMail::escrever(const QString& nome, const QString& valor, int indice)
 {
-    if (auto* l = Controlo<QLabel>(*this, nome, indice)) {
-        l->setText(valor);
-        return;
-    }
-    ControlBase* c = Controlo<ControlBase>(*this, nome, indice);
-    if (c->metaObject()->indexOfProperty("Texto") >= 0)
-        c->writeMember(QStringLiteral("Texto"), valor);
-    else
-        c->writeMember(QStringLiteral("Caption"), valor);
+    EscreverMostrado(Controlo(*this, nome, indice), valor);
 }
 
 void socMail::mostrarPainel(const QString& nome)
@@ -482,37 +469,21 @@ void socMail::ordenar(int coluna)
         m_grelha->setTextMatrix(r, ColLinha, QString::number(r));
 }
 
-void socMail::removerLinha(int linha)
-{
-    if (m_grelha->Rows() <= 2)
-        m_grelha->setRows(1);
-    else
-        m_grelha->RemoveItem(linha);
-}
-
 void socMail::removerPorEstado(bool enviados)
 {
     const WaitCursor ampulheta;
     for (int r = m_grelha->Rows() - 1; r >= 1; --r)
         if ((m_grelha->TextMatrix(r, ColStatus) == Enviado) == enviados)
-            removerLinha(r);
+            GrelhaSocios::RemoverLinha(*m_grelha, r);
     contar();
 }
 
 void socMail::fotografia(bool mostrar)
 {
-    WindowRegistry& registry = WindowRegistry::instance();
-    if (mostrar) {
-        if (WindowBase* foto = registry.load(QStringLiteral("SocFt")))
-            if (HiddenLabel* l = foto->hiddenLabel(QStringLiteral("Socint")))
-                l->setCaption(m_grelha->TextMatrix(m_grelha->Row(), ColCodInt));
-        return;
-    }
-    if (WindowBase* foto = registry.find(QStringLiteral("SocFt"))) {
-        if (HiddenLabel* l = foto->hiddenLabel(QStringLiteral("Socint")))
-            l->setCaption(QStringLiteral("0"));
-        foto->hide();
-    }
+    if (mostrar)
+        FotoDaLinha::Mostrar(m_grelha->TextMatrix(m_grelha->Row(), ColCodInt));
+    else
+        FotoDaLinha::Esconder();
 }
 
 void socMail::Exportar()

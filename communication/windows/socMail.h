@@ -93,7 +93,6 @@ private:
     void InserirEndereco();
     void ProcurarEndereco();
     void ordenar(int coluna);
-    void removerLinha(int linha);
     void removerPorEstado(bool enviados);
     void fotografia(bool mostrar);
     void Importar();

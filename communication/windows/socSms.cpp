@@ -25,6 +25,7 @@
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/FotoDaLinha.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/Web.h"
@@ -392,25 +393,7 @@ ControlBase* socSms::controlo(const QString& nome, int indice) const
     return Controlo<ControlBase>(*this, nome, indice);
 }
 
-QString socSms::texto(const QString& nome, int indice) const
-{
-    return controlo(nome, indice)->readMember(QStringLiteral("Texto")).toString();
-}
-
-void socSms::escrever(const QString& nome, const QString& valor, int indice)
-{
-    controlo(nome, indice)->writeMember(QStringLiteral("Texto"), valor);
-}
-
-void socSms::legenda(const QString& nome, const QString& valor)
-{
-    controlo(nome)->writeMember(QStringLiteral("Caption"), valor);
-}
-
-QString socSms::Numtot() const
-{
-    return controlo(QStringLiteral("Numtot"))->readMember(QStringLiteral("Caption")).toString();
-}
+QString socSms::Numtot() const { return TextoMostrado(Controlo(*this, "Numtot")); }
 
 void socSms::abrir()
 {
@@ -428,18 +411,18 @@ void socSms::abrir()
         }
     } else {
         const QString hoje = Regional::formatDate(Clock::today());
-        escrever(QStringLiteral("Data"), hoje, 0);
-        escrever(QStringLiteral("Data"), hoje, 1);
+        EscreverMostrado(Controlo(*this, "Data", 0), hoje);
+        EscreverMostrado(Controlo(*this, "Data", 1), hoje);
         m_texto->setPlainText(SeleccaoSms::MensagemAniversario());
     }
-    escrever(QStringLiteral("Socio"), Ultimosocio::UltimoSocio(), 1);
+    EscreverMostrado(Controlo(*this, "Socio", 1), Ultimosocio::UltimoSocio());
     m_grelha->setFormatString(m_v.formato);
     for (int c = 0; c < m_v.larguras.size(); ++c)
         m_grelha->setColWidth(c, m_v.larguras[c]);
     m_grelha->setRows(1);
     m_grelha->setColAlignment(3, 4);  // the mark centred
     TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grelha);
-    legenda(QStringLiteral("NomeImpressora"), currentPrinter().printerName());
+    EscreverMostrado(Controlo(*this, "NomeImpressora"), currentPrinter().printerName());
     textoMudou();
 }
 
@@ -503,7 +486,7 @@ void socSms::ligar()
     AoClicar(*this, "CancelarImprimir", this, [this] { esconderPainel("Imprimir"); });
     const auto impressora = [this] {
         ImpreCxTxt::ConfigurarImpressora(this);
-        legenda(QStringLiteral("NomeImpressora"), currentPrinter().printerName());
+        EscreverMostrado(Controlo(*this, "NomeImpressora"), currentPrinter().printerName());
     };
     AoClicar(*this, "AlterarImpressora", this, impressora);
     AoClicar(*this, "NomeImpressora", this, impressora);
@@ -512,8 +495,8 @@ void socSms::ligar()
         if (dialogo.exec() != QDialog::Accepted)
             return;
         m_fonte = dialogo.selectedFont();
-        legenda(QStringLiteral("Letra"), m_fonte.family());
-        legenda(QStringLiteral("TLetra"), QString::number(qRound(m_fonte.pointSizeF())));
+        EscreverMostrado(Controlo(*this, "Letra"), m_fonte.family());
+        EscreverMostrado(Controlo(*this, "TLetra"), QString::number(qRound(m_fonte.pointSizeF())));
         hiddenLabel(QStringLiteral("tBold"))
             ->setCaption(m_fonte.bold() ? QStringLiteral("True") : QStringLiteral("False"));
         hiddenLabel(QStringLiteral("tItalic"))
@@ -555,20 +538,13 @@ void socSms::ligar()
 
 void socSms::fotografia(bool mostrar)
 {
-    WindowRegistry& registo = WindowRegistry::instance();
     if (!mostrar) {
-        if (WindowBase* ft = registo.find(QStringLiteral("SocFt"))) {
-            if (HiddenLabel* socint = ft->hiddenLabel(QStringLiteral("Socint")))
-                socint->setCaption(QStringLiteral("0"));
-            ft->hide();
-        }
+        FotoDaLinha::Esconder();
         return;
     }
     if (m_grelha->Rows() < 2 || m_grelha->MouseRow() < 1)
         return;
-    if (WindowBase* ft = registo.load(QStringLiteral("SocFt")))
-        if (HiddenLabel* socint = ft->hiddenLabel(QStringLiteral("Socint")))
-            socint->setCaption(m_grelha->TextMatrix(m_grelha->MouseRow(), 4));
+    FotoDaLinha::Mostrar(m_grelha->TextMatrix(m_grelha->MouseRow(), 4));
 }
 
 void socSms::mostrarPainel(const char* nome, bool sombra)
@@ -613,7 +589,7 @@ void socSms::contar()
     for (int r = 1; r < m_grelha->Rows(); ++r)
         if (m_grelha->TextMatrix(r, m_v.colSit) == u"1")
             ++n;
-    legenda(QStringLiteral("Numtot"), QString::number(n));
+    EscreverMostrado(Controlo(*this, "Numtot"), QString::number(n));
 }
 
 void socSms::Consultar()
@@ -625,11 +601,11 @@ void socSms::Consultar()
         return;
     const WaitCursor ampulheta;
     const auto numero = [this](const char* nome, int indice) {
-        return Regional::parseNumber(texto(QString::fromLatin1(nome), indice)).value_or(0);
+        return Regional::parseNumber(TextoMostrado(Controlo(*this, QString::fromLatin1(nome), indice))).value_or(0);
     };
     QList<SeleccaoSms::Linha> linhas;
     m_grelha->setRows(1);
-    legenda(QStringLiteral("Numtot"), QStringLiteral("0"));
+    EscreverMostrado(Controlo(*this, "Numtot"), QStringLiteral("0"));
     if (m_v.tipo == Tipo::Geral) {
         m_grelha->hide();
         m_barra->Cls();
@@ -664,8 +640,8 @@ void socSms::Consultar()
         // The rows go into the grid whole, as the query packed them.
         m_grelha->replaceRowsFrom(1, std::move(seleccionados));
     } else {
-        const std::optional<QDate> de = Regional::parseDate(texto(QStringLiteral("Data"), 0));
-        const std::optional<QDate> ate = Regional::parseDate(texto(QStringLiteral("Data"), 1));
+        const std::optional<QDate> de = Regional::parseDate(TextoMostrado(Controlo(*this, "Data", 0)));
+        const std::optional<QDate> ate = Regional::parseDate(TextoMostrado(Controlo(*this, "Data", 1)));
         if (de && ate)
             linhas =
                 SeleccaoSms::ConsultarAniversarios({*de, *ate, numero("Socio", 0), numero("Socio", 1)}, Clock::today());
@@ -752,55 +728,55 @@ bool socSms::eventFilter(QObject* objecto, QEvent* evento)
 void socSms::sairData(int caixa)
 {
     const QDate hoje = Clock::today();
-    if (const auto c = SeleccaoSms::SairData(texto(QStringLiteral("Data"), caixa), hoje)) {
+    if (const auto c = SeleccaoSms::SairData(TextoMostrado(Controlo(*this, "Data", caixa)), hoje)) {
         MsgBox::critical(this, c->mensagem);
-        escrever(QStringLiteral("Data"), c->texto, caixa);
+        EscreverMostrado(Controlo(*this, "Data", caixa), c->texto);
     }
     if (caixa == 1)
-        if (const auto c =
-                SeleccaoSms::SairDataFinal(texto(QStringLiteral("Data"), 0), texto(QStringLiteral("Data"), 1), hoje)) {
+        if (const auto c = SeleccaoSms::SairDataFinal(TextoMostrado(Controlo(*this, "Data", 0)),
+                                                      TextoMostrado(Controlo(*this, "Data", 1)), hoje)) {
             MsgBox::critical(this, c->mensagem);
-            escrever(QStringLiteral("Data"), c->texto, 1);
+            EscreverMostrado(Controlo(*this, "Data", 1), c->texto);
         }
 }
 
 void socSms::lerDefinicoes()
 {
     const SmsSettings d = SmsSettings::read();
-    escrever(QStringLiteral("User"), d.user);
-    escrever(QStringLiteral("Gateway"), d.gateway);
-    escrever(QStringLiteral("Sender"), d.sender);
-    escrever(QStringLiteral("Pais"), d.pais);
-    escrever(QStringLiteral("Password"), QString());  // never shown: the placeholder tells whether one is kept
+    EscreverMostrado(Controlo(*this, "User"), d.user);
+    EscreverMostrado(Controlo(*this, "Gateway"), d.gateway);
+    EscreverMostrado(Controlo(*this, "Sender"), d.sender);
+    EscreverMostrado(Controlo(*this, "Pais"), d.pais);
+    EscreverMostrado(Controlo(*this, "Password"), QString());  // never shown: the placeholder tells whether one is kept
     const ContadoresSms c = ContadoresSms::Ler();
-    escrever(QStringLiteral("Carregada"), ContadoresSms::Texto(c.QuantidadeCarregada));
-    escrever(QStringLiteral("Utilizada"), ContadoresSms::Texto(c.QuantidadeUtilizada));
+    EscreverMostrado(Controlo(*this, "Carregada"), ContadoresSms::Texto(c.QuantidadeCarregada));
+    EscreverMostrado(Controlo(*this, "Utilizada"), ContadoresSms::Texto(c.QuantidadeUtilizada));
     disponivel();
 }
 
 void socSms::disponivel()
 {
-    escrever(QStringLiteral("Disponivel"),
-             ContadoresSms::Texto(ContadoresSms::DoTexto(texto(QStringLiteral("Carregada"))) -
-                                  ContadoresSms::DoTexto(texto(QStringLiteral("Utilizada")))));
+    EscreverMostrado(Controlo(*this, "Disponivel"),
+                     ContadoresSms::Texto(ContadoresSms::DoTexto(TextoMostrado(Controlo(*this, "Carregada"))) -
+                                          ContadoresSms::DoTexto(TextoMostrado(Controlo(*this, "Utilizada")))));
 }
 
 void socSms::GravarDados()
 {
     SmsSettings d = SmsSettings::read();
-    d.user = texto(QStringLiteral("User")).trimmed();
-    d.gateway = texto(QStringLiteral("Gateway")).trimmed();
-    d.sender = texto(QStringLiteral("Sender")).trimmed();
-    d.pais = texto(QStringLiteral("Pais")).trimmed();
+    d.user = TextoMostrado(Controlo(*this, "User")).trimmed();
+    d.gateway = TextoMostrado(Controlo(*this, "Gateway")).trimmed();
+    d.sender = TextoMostrado(Controlo(*this, "Sender")).trimmed();
+    d.pais = TextoMostrado(Controlo(*this, "Pais")).trimmed();
     d.write();
-    const QString senha = texto(QStringLiteral("Password")).trimmed();
+    const QString senha = TextoMostrado(Controlo(*this, "Password")).trimmed();
     if (senha.isEmpty())
         return;  // an empty box keeps the password already kept
     if (!KeyStore::instance().write(SmsSettings::PasswordKey, senha)) {
         MsgBox::exclamation(this, SemCofre);
         return;
     }
-    escrever(QStringLiteral("Password"), QString());
+    EscreverMostrado(Controlo(*this, "Password"), QString());
     Controlo<TextBox>(*this, "Password")->box()->setPlaceholderText(QStringLiteral("(guardada; escreva para mudar)"));
 }
 
@@ -809,23 +785,23 @@ void socSms::MostrarContador()
     mostrarPainel("Contador");
     QWidget* g = Controlo(*this, "Gravar");
     g->setEnabled(true);
-    legenda(QStringLiteral("Gravar"), QStringLiteral("Gravar"));
+    EscreverMostrado(Controlo(*this, "Gravar"), QStringLiteral("Gravar"));
 }
 
 void socSms::GravarContador()
 {
     disponivel();
     ContadoresSms c;
-    c.QuantidadeCarregada = ContadoresSms::DoTexto(texto(QStringLiteral("Carregada")));
-    c.QuantidadeUtilizada = ContadoresSms::DoTexto(texto(QStringLiteral("Utilizada")));
+    c.QuantidadeCarregada = ContadoresSms::DoTexto(TextoMostrado(Controlo(*this, "Carregada")));
+    c.QuantidadeUtilizada = ContadoresSms::DoTexto(TextoMostrado(Controlo(*this, "Utilizada")));
     if (const Failure f = c.Gravar(); f) {
         MsgBox::critical(this, f.text);
         return;
     }
-    escrever(QStringLiteral("Carregada"), ContadoresSms::Texto(c.QuantidadeCarregada));
-    escrever(QStringLiteral("Utilizada"), ContadoresSms::Texto(c.QuantidadeUtilizada));
+    EscreverMostrado(Controlo(*this, "Carregada"), ContadoresSms::Texto(c.QuantidadeCarregada));
+    EscreverMostrado(Controlo(*this, "Utilizada"), ContadoresSms::Texto(c.QuantidadeUtilizada));
     Controlo(*this, "Gravar")->setEnabled(false);
-    legenda(QStringLiteral("Gravar"), QStringLiteral("Gravado"));
+    EscreverMostrado(Controlo(*this, "Gravar"), QStringLiteral("Gravado"));
 }
 
 void socSms::ComprarPacotes()
@@ -846,7 +822,7 @@ void socSms::ComprarPacotes()
 
 void socSms::EnviarMensagemGrelha()
 {
-    if (Numtot().toDouble() > ContadoresSms::DoTexto(texto(QStringLiteral("Disponivel"))))
+    if (Numtot().toDouble() > ContadoresSms::DoTexto(TextoMostrado(Controlo(*this, "Disponivel"))))
         MsgBox::show(this, QMessageBox::Information, Aviso13, QMessageBox::Ok, QStringLiteral("Atenção"));
     mostrarPainel("Mensagem");
 }
@@ -864,7 +840,7 @@ void socSms::EnviarMensagem()
         MsgBox::info(this, QStringLiteral("Escreva a mensagem a enviar."));
         return;
     }
-    QString senha = texto(QStringLiteral("Password")).trimmed();
+    QString senha = TextoMostrado(Controlo(*this, "Password")).trimmed();
     if (senha.isEmpty())
         senha = KeyStore::instance().read(SmsSettings::PasswordKey).value_or(QString());
     if (senha.isEmpty()) {
@@ -872,14 +848,15 @@ void socSms::EnviarMensagem()
         return;
     }
     m_mensagemEnvio = m_texto->toPlainText();
-    m_ligacao = {d.url, texto(QStringLiteral("User")).trimmed(), senha, texto(QStringLiteral("Gateway")).trimmed(),
-                 texto(QStringLiteral("Sender")).trimmed()};
+    m_ligacao = {d.url, TextoMostrado(Controlo(*this, "User")).trimmed(), senha,
+                 TextoMostrado(Controlo(*this, "Gateway")).trimmed(),
+                 TextoMostrado(Controlo(*this, "Sender")).trimmed()};
     m_aEnviar = true;
     m_parar = false;
     m_linhaEnvio = 0;
-    escrever(QStringLiteral("ErroNumero"), QString());
-    escrever(QStringLiteral("ErroDescricao"), QString());
-    escrever(QStringLiteral("Resposta"), QString());
+    EscreverMostrado(Controlo(*this, "ErroNumero"), QString());
+    EscreverMostrado(Controlo(*this, "ErroDescricao"), QString());
+    EscreverMostrado(Controlo(*this, "Resposta"), QString());
     Controlo(*this, "EnviarSms")->setEnabled(false);
     BusyPointer::set();
     proximaLinha();
@@ -902,7 +879,8 @@ void socSms::proximaLinha()
             continue;
         }
         SmsPedido p;
-        p.numero = NumerosSms::Internacional(m_grelha->TextMatrix(m_linhaEnvio, 2), texto(QStringLiteral("Pais")));
+        p.numero =
+            NumerosSms::Internacional(m_grelha->TextMatrix(m_linhaEnvio, 2), TextoMostrado(Controlo(*this, "Pais")));
         p.texto = pessoal;
         if (m_v.colCarimbo >= 0)
             p.carimbo = m_grelha->TextMatrix(m_linhaEnvio, m_v.colCarimbo);
@@ -923,22 +901,22 @@ void socSms::respostaLinha(const SmsResposta& r)
         m_grelha->setTextMatrix(linha, m_v.colMensagem,
                                 NumerosSms::Personalizar(m_mensagemEnvio, m_grelha->TextMatrix(linha, m_v.colSaldo),
                                                          m_grelha->TextMatrix(linha, 0)));
-        escrever(QStringLiteral("Resposta"), r.resposta);
+        EscreverMostrado(Controlo(*this, "Resposta"), r.resposta);
         if (const Failure f = ContadoresSms::ContarEnviada(); f) {
-            escrever(QStringLiteral("ErroNumero"), QString::number(f.number));
-            escrever(QStringLiteral("ErroDescricao"), f.text);
+            EscreverMostrado(Controlo(*this, "ErroNumero"), QString::number(f.number));
+            EscreverMostrado(Controlo(*this, "ErroDescricao"), f.text);
         } else {
             const ContadoresSms c = ContadoresSms::Ler();
-            escrever(QStringLiteral("Carregada"), ContadoresSms::Texto(c.QuantidadeCarregada));
-            escrever(QStringLiteral("Utilizada"), ContadoresSms::Texto(c.QuantidadeUtilizada));
+            EscreverMostrado(Controlo(*this, "Carregada"), ContadoresSms::Texto(c.QuantidadeCarregada));
+            EscreverMostrado(Controlo(*this, "Utilizada"), ContadoresSms::Texto(c.QuantidadeUtilizada));
             disponivel();
         }
     } else {
         m_grelha->setTextMatrix(linha, m_v.colStatus, r.erro);
-        escrever(QStringLiteral("ErroNumero"), QString::number(r.status));
-        escrever(QStringLiteral("ErroDescricao"), r.erro);
+        EscreverMostrado(Controlo(*this, "ErroNumero"), QString::number(r.status));
+        EscreverMostrado(Controlo(*this, "ErroDescricao"), r.erro);
         if (!r.resposta.isEmpty())
-            escrever(QStringLiteral("Resposta"), r.resposta);
+            EscreverMostrado(Controlo(*this, "Resposta"), r.resposta);
     }
     proximaLinha();
 }

@@ -86,9 +86,6 @@ private:
     void ligar();
     void abrir();
     ControlBase* controlo(const QString& nome, int indice = -1) const;
-    QString texto(const QString& nome, int indice = -1) const;
-    void escrever(const QString& nome, const QString& valor, int indice = -1);
-    void legenda(const QString& nome, const QString& valor);
     void mostrarPainel(const char* painel, bool sombra = true);
     void esconderPainel(const char* painel);
     void acrescentar(const SeleccaoSms::Linha& l);

@@ -16,6 +16,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/DesignLayout.h"
 #include "core/windows/EscolhaFonte.h"
+#include "core/windows/FotoDaLinha.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -792,20 +793,13 @@ void ListagemEspecial::verFicha()
 
 void ListagemEspecial::fotografia(bool mostrar)
 {
-    WindowRegistry& registo = WindowRegistry::instance();
     if (!mostrar) {
-        if (WindowBase* ft = registo.find(QStringLiteral("SocFt"))) {
-            if (HiddenLabel* socint = ft->hiddenLabel(QStringLiteral("Socint")))
-                socint->setCaption(QStringLiteral("0"));
-            ft->hide();
-        }
+        FotoDaLinha::Esconder();
         return;
     }
     if (m_grid1->Rows() < 2)
         return;
-    if (WindowBase* ft = registo.load(QStringLiteral("SocFt")))
-        if (HiddenLabel* socint = ft->hiddenLabel(QStringLiteral("Socint")))
-            socint->setCaption(m_grid1->TextMatrix(m_grid1->Row(), m_def.colunaCodInt));
+    FotoDaLinha::Mostrar(m_grid1->TextMatrix(m_grid1->Row(), m_def.colunaCodInt));
 }
 
 void ListagemEspecial::escolherImpressora()

@@ -15,6 +15,7 @@
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/EscolhaFonte.h"
+#include "core/windows/FotoDaLinha.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/Listagens.h"
@@ -489,20 +490,13 @@ void RelacaoSocios::verFicha()
 
 void RelacaoSocios::fotografia(bool mostrar)
 {
-    WindowRegistry& registo = WindowRegistry::instance();
     if (!mostrar) {
-        if (WindowBase* ft = registo.find(QStringLiteral("SocFt"))) {
-            if (HiddenLabel* socint = ft->hiddenLabel(QStringLiteral("Socint")))
-                socint->setCaption(QStringLiteral("0"));
-            ft->hide();
-        }
+        FotoDaLinha::Esconder();
         return;
     }
     if (m_grid1->Rows() < 2)
         return;
-    if (WindowBase* ft = registo.load(QStringLiteral("SocFt")))
-        if (HiddenLabel* socint = ft->hiddenLabel(QStringLiteral("Socint")))
-            socint->setCaption(m_grid1->TextMatrix(m_grid1->Row(), m_listagem.colunaCodInt));
+    FotoDaLinha::Mostrar(m_grid1->TextMatrix(m_grid1->Row(), m_listagem.colunaCodInt));
 }
 
 void RelacaoSocios::escolherFonte()

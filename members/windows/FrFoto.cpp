@@ -16,6 +16,7 @@
 #include "core/windows/soc.h"
 #include "members/model/AlbumFotografias.h"
 #include "members/model/FotografiaSocio.h"
+#include "members/windows/LinhasControlos.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -36,6 +37,7 @@
 #include <QTimer>
 #include <cmath>
 
+using namespace LinhasControlos;
 using namespace WindowParts;
 using L = DesignLayout;
 
@@ -48,39 +50,12 @@ constexpr double LarguraConsulta = 6600, AlturaConsulta = 4200;
 constexpr double LarguraImpressao = 7200, AlturaImpressao = 4320;
 constexpr int FatiaMs = 40;
 
-ControlDesenho legenda(const char* nome, const char* texto, QRectF lugar, const char* contentor)
-{
-    return {"VB.Label", QString::fromLatin1(nome),     lugar, Legenda(QString::fromUtf8(texto)),
-            -1,         QString::fromLatin1(contentor)};
-}
-
 ControlDesenho caixaNumero(const char* nome, QRectF lugar, const char* contentor)
 {
     PropertyBag b = Caixa(true, 2);
     b.add(QStringLiteral("FormatarNum"), QStringLiteral("0"));
     b.add(QStringLiteral("ValNum"), true);
     return {"Quilla.Txt", QString::fromLatin1(nome), lugar, b, -1, QString::fromLatin1(contentor)};
-}
-
-ControlDesenho botao(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0)
-{
-    return {"Kestrin.BtImg",
-            QString::fromLatin1(nome),
-            lugar,
-            Botao(QString::fromUtf8(texto)),
-            -1,
-            QString::fromLatin1(contentor),
-            resize};
-}
-
-ControlDesenho valor(const char* nome, const char* texto, QRectF lugar, const char* contentor)
-{
-    return {"Dunmar.LabelEscuro",
-            QString::fromLatin1(nome),
-            lugar,
-            Painel(Branco, QString::fromUtf8(texto), 0, 2),
-            -1,
-            QString::fromLatin1(contentor)};
 }
 
 ControlDesenho combo(int n, QRectF lugar)
@@ -92,23 +67,6 @@ ControlDesenho opcao(const char* nome, const char* texto, QRectF lugar, bool mar
 {
     return {"VB.OptionButton",     QString::fromLatin1(nome), lugar, Opcao(QString::fromUtf8(texto), marcada), -1,
             QStringLiteral("FRA1")};
-}
-
-ControlDesenho titulo(const char* nome, const char* texto, double largura, const char* contentor)
-{
-    return {"Dunmar.LabelEscuro",
-            QString::fromLatin1(nome),
-            {60, 60, largura - 120, 390},
-            Painel(Escuro, QString::fromUtf8(texto), Branco),
-            -1,
-            QString::fromLatin1(contentor)};
-}
-
-ControlDesenho oculto(const char* nome, const char* texto, QRectF lugar, const char* contentor)
-{
-    PropertyBag b = Painel(Face, QString::fromUtf8(texto), 0, 2);
-    b.add(QStringLiteral("Visible"), false);
-    return {"Dunmar.LabelEscuro", QString::fromLatin1(nome), lugar, b, -1, QString::fromLatin1(contentor)};
 }
 
 QList<ControlDesenho> tabela()

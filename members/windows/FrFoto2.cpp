@@ -17,6 +17,7 @@
 #include "core/windows/soc.h"
 #include "members/model/FotografiaSocio.h"
 #include "members/model/ListagemFotografias.h"
+#include "members/windows/LinhasControlos.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -34,6 +35,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+using namespace LinhasControlos;
 using namespace WindowParts;
 using L = DesignLayout;
 
@@ -47,12 +49,6 @@ constexpr double LarguraImpressao = 7200, AlturaImpressao = 4560;
 constexpr int FatiaMs = 40;
 enum Coluna { ColNumero, ColFoto, ColSocio, ColCategoria, ColAdmissao, ColSaldo, ColCodInt };
 
-ControlDesenho legenda(const char* nome, const char* texto, QRectF lugar, const char* contentor)
-{
-    return {"VB.Label", QString::fromLatin1(nome),     lugar, Legenda(QString::fromUtf8(texto)),
-            -1,         QString::fromLatin1(contentor)};
-}
-
 ControlDesenho caixa(const char* nome, QRectF lugar, const char* contentor, const char* formato)
 {
     PropertyBag b = Caixa(formato != nullptr, 2);
@@ -61,17 +57,6 @@ ControlDesenho caixa(const char* nome, QRectF lugar, const char* contentor, cons
         b.add(QStringLiteral("ValNum"), true);
     }
     return {"Quilla.Txt", QString::fromLatin1(nome), lugar, b, -1, QString::fromLatin1(contentor)};
-}
-
-ControlDesenho botao(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0)
-{
-    return {"Kestrin.BtImg",
-            QString::fromLatin1(nome),
-            lugar,
-            Botao(QString::fromUtf8(texto)),
-            -1,
-            QString::fromLatin1(contentor),
-            resize};
 }
 
 ControlDesenho opcao(const char* nome, const char* texto, QRectF lugar, bool marcada)
@@ -88,16 +73,6 @@ ControlDesenho marca(const char* nome, const char* texto, QRectF lugar, bool lig
             Marca(QString::fromUtf8(texto), ligada),
             -1,
             QStringLiteral("FrPrint")};
-}
-
-ControlDesenho titulo(const char* nome, const char* texto, double largura, const char* contentor)
-{
-    return {"Dunmar.LabelEscuro",
-            QString::fromLatin1(nome),
-            {60, 60, largura - 120, 390},
-            Painel(Escuro, QString::fromUtf8(texto), Branco),
-            -1,
-            QString::fromLatin1(contentor)};
 }
 
 QList<ControlDesenho> tabela()

@@ -146,64 +146,50 @@ QList<ControlDesenho> tabela()
         t.push_back({Painel, QString::fromLatin1(nome), {x, y, w, 315}, valor(alinhamento), -1, "Fundo1"});
     };
     const double W1 = Val1 - Cap1 - 60, W2 = Val2 - Cap2 - 60;
+    // Line by line: a caption and its box or value in the first column, and
+    // in the second where the line has one.
+    struct Campo {
+        const char* rotulo = nullptr;
+        const char* legenda = nullptr;
+        const char* nome = nullptr;
+        bool caixa = false;  // an entry box; else a value only shown
+        double largura = 0;
+    };
+    const struct {
+        Campo esquerda, direita;
+    } linhas[] = {
+        {{"Label1", "Nº de Sócio", "Nsocio", true, 1200}, {"Label2", "Admitido em", "Admitido", false, 1860}},
+        {{"Label3", "Nome", "Nome", true, LarguraTexto}, {}},
+        {{"Label4", "Morada", "Morada", true, LarguraTexto}, {}},
+        {{"Label5", "Localidade", "Localidade", true, LarguraTexto}, {}},
+        {{"Label6", "Telefone", "Telef1", true, LarguraCampo}, {"Label7", "Tel. Emprego", "Telef2", true, 1860}},
+        {{"Label8", "Telemóvel", "Telem", true, LarguraCampo}, {"Label10", "Contribuinte", "Contrib", true, 1860}},
+        {{"Label11", "E-mail", "Email", false, LarguraTexto}, {}},
+        {{"Label12", "B.I. Nº", "BINum", true, LarguraCampo}, {"Label13", "Emitido em", "EmitidoEm", false, 1860}},
+        {{"Label14", "Emitido por", "EmitidoPor", false, LarguraCampo},
+         {"Label15", "Válido até", "BiVal", false, 1860}},
+        {{"Label18", "Nascido em", "DataNasc", false, LarguraCampo}, {"Label19", "Sexo", "Sexo", false, 1860}},
+        {{"Label20", "Naturalidade", "Natural", false, LarguraCampo},
+         {"Label21", "Estado Civil", "Civil", false, 1860}},
+        {{"Label22", "Nacionalidade", "Nacional", false, LarguraCampo},
+         {"Label23", "Profissão", "Profissao", false, 1860}},
+        {{"Label24", "Categoria", "Tipo", false, LarguraCampo}, {"Label25", "Cobrador", "TxtCobra", false, 1860}},
+    };
     double y = Topo;
-    rotuloEm("Label1", Cap1, y, W1, "Nº de Sócio");
-    caixaEm("Nsocio", Val1, y, 1200);
-    rotuloEm("Label2", Cap2, y, W2, "Admitido em");
-    valorEm("Admitido", Val2, y, 1860);
-    y += Linha;
-    rotuloEm("Label3", Cap1, y, W1, "Nome");
-    caixaEm("Nome", Val1, y, LarguraTexto);
-    y += Linha;
-    rotuloEm("Label4", Cap1, y, W1, "Morada");
-    caixaEm("Morada", Val1, y, LarguraTexto);
-    y += Linha;
-    rotuloEm("Label5", Cap1, y, W1, "Localidade");
-    caixaEm("Localidade", Val1, y, LarguraTexto);
-    y += Linha;
-    rotuloEm("Label6", Cap1, y, W1, "Telefone");
-    caixaEm("Telef1", Val1, y, LarguraCampo);
-    rotuloEm("Label7", Cap2, y, W2, "Tel. Emprego");
-    caixaEm("Telef2", Val2, y, 1860);
-    y += Linha;
-    rotuloEm("Label8", Cap1, y, W1, "Telemóvel");
-    caixaEm("Telem", Val1, y, LarguraCampo);
-    rotuloEm("Label10", Cap2, y, W2, "Contribuinte");
-    caixaEm("Contrib", Val2, y, 1860);
-    y += Linha;
-    rotuloEm("Label11", Cap1, y, W1, "E-mail");
-    valorEm("Email", Val1, y, LarguraTexto);
-    y += Linha;
-    rotuloEm("Label12", Cap1, y, W1, "B.I. Nº");
-    caixaEm("BINum", Val1, y, LarguraCampo);
-    rotuloEm("Label13", Cap2, y, W2, "Emitido em");
-    valorEm("EmitidoEm", Val2, y, 1860);
-    y += Linha;
-    rotuloEm("Label14", Cap1, y, W1, "Emitido por");
-    valorEm("EmitidoPor", Val1, y, LarguraCampo);
-    rotuloEm("Label15", Cap2, y, W2, "Válido até");
-    valorEm("BiVal", Val2, y, 1860);
-    y += Linha;
-    rotuloEm("Label18", Cap1, y, W1, "Nascido em");
-    valorEm("DataNasc", Val1, y, LarguraCampo);
-    rotuloEm("Label19", Cap2, y, W2, "Sexo");
-    valorEm("Sexo", Val2, y, 1860);
-    y += Linha;
-    rotuloEm("Label20", Cap1, y, W1, "Naturalidade");
-    valorEm("Natural", Val1, y, LarguraCampo);
-    rotuloEm("Label21", Cap2, y, W2, "Estado Civil");
-    valorEm("Civil", Val2, y, 1860);
-    y += Linha;
-    rotuloEm("Label22", Cap1, y, W1, "Nacionalidade");
-    valorEm("Nacional", Val1, y, LarguraCampo);
-    rotuloEm("Label23", Cap2, y, W2, "Profissão");
-    valorEm("Profissao", Val2, y, 1860);
-    y += Linha;
-    rotuloEm("Label24", Cap1, y, W1, "Categoria");
-    valorEm("Tipo", Val1, y, LarguraCampo);
-    rotuloEm("Label25", Cap2, y, W2, "Cobrador");
-    valorEm("TxtCobra", Val2, y, 1860);
-    y += Linha;
+    const auto campoEm = [&](const Campo& c, double xRotulo, double larguraRotulo, double xValor) {
+        if (!c.rotulo)
+            return;
+        rotuloEm(c.rotulo, xRotulo, y, larguraRotulo, c.legenda);
+        if (c.caixa)
+            caixaEm(c.nome, xValor, y, c.largura);
+        else
+            valorEm(c.nome, xValor, y, c.largura);
+    };
+    for (const auto& l : linhas) {
+        campoEm(l.esquerda, Cap1, W1, Val1);
+        campoEm(l.direita, Cap2, W2, Val2);
+        y += Linha;
+    }
     rotuloEm("Label26", Cap1, y, W1, "Quota");
     valorEm("TpQuot", Val1, y, 1200);
     valorEm("VlQuot", Val1 + 1260, y, 1200, 1);

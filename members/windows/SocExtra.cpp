@@ -17,6 +17,7 @@
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "members/model/CamposExtra.h"
+#include "members/windows/LinhasControlos.h"
 #include "platform/VbError.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -34,6 +35,7 @@
 #include <QTimer>
 #include <cmath>
 
+using namespace LinhasControlos;
 using namespace WindowParts;
 using L = DesignLayout;
 namespace LCE = ListagemCamposExtra;
@@ -48,23 +50,6 @@ constexpr double LC = 6000, AC = 2880;  // the query panel
 constexpr double LI = 5400, AI = 2160;  // the print panel
 constexpr quint32 Zebra = 14545136;
 const char* const Paineis[] = {"LblA1", "LblA2", "LblA3", "LblA4", "LblA5"};
-
-ControlDesenho legenda(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0)
-{
-    return {"VB.Label", QString::fromLatin1(nome),      lugar, Legenda(QString::fromUtf8(texto)),
-            -1,         QString::fromLatin1(contentor), resize};
-}
-
-ControlDesenho botao(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0)
-{
-    return {"Kestrin.BtImg",
-            QString::fromLatin1(nome),
-            lugar,
-            Botao(QString::fromUtf8(texto)),
-            -1,
-            QString::fromLatin1(contentor),
-            resize};
-}
 
 ControlDesenho caixa(const char* nome, QRectF lugar, const char* contentor)
 {
@@ -119,12 +104,7 @@ QList<ControlDesenho> tabela()
         botao("Botao2", "Cancelar", {LC / 2 + 120, AC - 720, 1920, 480}, "CS0"),
         // The print panel.
         {"Dunmar.LabelEscuro", "CS1", {(W - LI) / 2, 2100, LI, AI}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro",
-         "CS1Titulo",
-         {60, 60, LI - 120, 390},
-         Painel(Escuro, QStringLiteral("Imprimir Listagem"), Branco),
-         -1,
-         QStringLiteral("CS1")},
+        titulo("CS1Titulo", "Imprimir Listagem", LI, "CS1"),
         {"Vindal.ChBx",
          "Check1",
          {240, 660, LI - 480, 360},

@@ -20,6 +20,7 @@
 #include "members/model/ImpressaoNotas.h"
 #include "members/model/NotasSocios.h"
 #include "members/windows/Aparencia.h"
+#include "members/windows/LinhasControlos.h"
 #include "platform/VbError.h"
 #include "platform/color/OleColor.h"
 #include "platform/regional/Regional.h"
@@ -37,6 +38,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+using namespace LinhasControlos;
 using namespace WindowParts;
 using L = DesignLayout;
 
@@ -47,23 +49,6 @@ const QString Titulo = QStringLiteral("Bloco de Notas dos Sócios");
 constexpr double W = 12000, H = 9000;
 constexpr double LC = 5400, AC = 2160;  // the query panel
 constexpr double LI = 6000, AI = 3000;  // the print panel at its tallest
-
-ControlDesenho legenda(const char* nome, const char* texto, QRectF lugar, const char* contentor = "")
-{
-    return {"VB.Label", QString::fromLatin1(nome),     lugar, Legenda(QString::fromUtf8(texto)),
-            -1,         QString::fromLatin1(contentor)};
-}
-
-ControlDesenho botao(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0)
-{
-    return {"Kestrin.BtImg",
-            QString::fromLatin1(nome),
-            lugar,
-            Botao(QString::fromUtf8(texto)),
-            -1,
-            QString::fromLatin1(contentor),
-            resize};
-}
 
 ControlDesenho data(const char* nome, QRectF lugar, const char* contentor, bool validar)
 {
@@ -106,12 +91,7 @@ QList<ControlDesenho> tabela()
         botao("Voltar", "Voltar", {8220, 120, 1620, 480}, "LB4"),
         // The query panel.
         {"Dunmar.LabelEscuro", "Frame1", {(W - LC) / 2, 2400, LC, AC}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro",
-         "Frame1Titulo",
-         {60, 60, LC - 120, 390},
-         Painel(Escuro, QStringLiteral("Consultar Notas"), Branco),
-         -1,
-         QStringLiteral("Frame1")},
+        titulo("Frame1Titulo", "Consultar Notas", LC, "Frame1"),
         legenda("Label2", "Desde.:", {240, 690, 700, 285}, "Frame1"),
         data("Desde", {960, 660, 1500, 345}, "Frame1", false),
         legenda("Label3", "Até", {2700, 690, 500, 285}, "Frame1"),
@@ -120,12 +100,7 @@ QList<ControlDesenho> tabela()
         botao("Cancelar", "Cancelar", {2880, AC - 720, 1920, 480}, "Frame1"),
         // The print panel.
         {"Dunmar.LabelEscuro", "FRame2", {(W - LI) / 2, 2400, LI, 2175}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro",
-         "FRame2Titulo",
-         {60, 60, LI - 120, 390},
-         Painel(Escuro, QStringLiteral("Imprimir Notas"), Branco),
-         -1,
-         QStringLiteral("FRame2")},
+        titulo("FRame2Titulo", "Imprimir Notas", LI, "FRame2"),
         {"VB.OptionButton",
          "Option1",
          {240, 540, 2600, 330},

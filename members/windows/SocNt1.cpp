@@ -20,6 +20,7 @@
 #include "members/model/FichaSocio.h"
 #include "members/model/ImpressaoNotas.h"
 #include "members/model/NotasSocios.h"
+#include "members/windows/LinhasControlos.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -32,6 +33,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+using namespace LinhasControlos;
 using namespace WindowParts;
 using L = DesignLayout;
 
@@ -42,22 +44,6 @@ const QString Titulo = QStringLiteral("Bloco de Notas de Sócios");
 const QString Prompt = QStringLiteral("Escreva aqui a nota a registar ao sócio");
 constexpr double W = 9600, H = 7200;
 constexpr double LP = 6600, AP = 3720;  // the member choice panel
-
-ControlDesenho legenda(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0)
-{
-    return {"VB.Label", QString::fromLatin1(nome),      lugar, Legenda(QString::fromUtf8(texto)),
-            -1,         QString::fromLatin1(contentor), resize};
-}
-
-ControlDesenho botao(const char* nome, const char* texto, QRectF lugar, const char* contentor = "")
-{
-    return {"Kestrin.BtImg",
-            QString::fromLatin1(nome),
-            lugar,
-            Botao(QString::fromUtf8(texto)),
-            -1,
-            QString::fromLatin1(contentor)};
-}
 
 ControlDesenho caixa(const char* nome, QRectF lugar, const char* contentor, int alinhamento = 0)
 {
@@ -109,12 +95,7 @@ QList<ControlDesenho> tabela()
         botao("Voltar", "Voltar", {7860, 90, 1440, 480}, "AB1"),
         // The member choice panel.
         {"Dunmar.LabelEscuro", "Frame1", {(W - LP) / 2, 1200, LP, AP}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro",
-         "BA1",
-         {60, 60, LP - 120, 390},
-         Painel(Escuro, QStringLiteral("Indique o Sócio a para criar a Nota"), Branco),
-         -1,
-         QStringLiteral("Frame1")},
+        titulo("BA1", "Indique o Sócio a para criar a Nota", LP, "Frame1"),
         legenda("Label8", "Nº Sócio.....:", {240, 630, 1300, 285}, "Frame1"),
         caixa("CodSocio", {1560, 600, 1500, 345}, "Frame1", 2),
         legenda("Label9", "Nome..........:", {240, 1050, 1300, 285}, "Frame1"),

@@ -18,6 +18,7 @@
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "members/model/MapasSocios.h"
+#include "members/windows/LinhasControlos.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
@@ -36,6 +37,7 @@
 #include <QMouseEvent>
 #include <cmath>
 
+using namespace LinhasControlos;
 using namespace WindowParts;
 using L = DesignLayout;
 
@@ -50,23 +52,6 @@ const QString CodigoInvalido = QStringLiteral("O código Postal que Introduziu n
                                QStringLiteral("Escreva por Exemplo Para 8200-514; Escreva 8200514");
 enum Coluna { ColNome, ColCodigo, ColX, ColY, ColSocios };
 
-ControlDesenho legenda(const char* nome, const char* texto, QRectF lugar, const char* contentor)
-{
-    return {"VB.Label", QString::fromLatin1(nome),     lugar, Legenda(QString::fromUtf8(texto)),
-            -1,         QString::fromLatin1(contentor)};
-}
-
-ControlDesenho botao(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0)
-{
-    return {"Kestrin.BtImg",
-            QString::fromLatin1(nome),
-            lugar,
-            Botao(QString::fromUtf8(texto)),
-            -1,
-            QString::fromLatin1(contentor),
-            resize};
-}
-
 ControlDesenho painel(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0,
                       bool visivel = true)
 {
@@ -74,16 +59,6 @@ ControlDesenho painel(const char* nome, const char* texto, QRectF lugar, const c
     if (!visivel)
         b.add(QStringLiteral("Visible"), false);
     return {"Dunmar.LabelEscuro", QString::fromLatin1(nome), lugar, b, -1, QString::fromLatin1(contentor), resize};
-}
-
-ControlDesenho titulo(const char* nome, const char* texto, double largura, const char* contentor)
-{
-    return {"Dunmar.LabelEscuro",
-            QString::fromLatin1(nome),
-            {60, 60, largura - 120, 390},
-            Painel(Escuro, QString::fromUtf8(texto), Branco),
-            -1,
-            QString::fromLatin1(contentor)};
 }
 
 ControlDesenho caixa(const char* nome, QRectF lugar, const char* contentor, bool numero = false)
@@ -132,19 +107,9 @@ QList<ControlDesenho> tabela()
         painel("Fc1", "", {W - 3000, 600, 2880, 4800}, "", L::Left, false),
         titulo("Fc1Titulo", "Local no Mapa", 2880, "Fc1"),
         legenda("Label11", "Horizontal", {120, 600, 1200, 270}, "Fc1"),
-        {"Dunmar.LabelEscuro",
-         "Label3",
-         {1380, 570, 1380, 330},
-         Painel(Branco, QStringLiteral("00"), 0, 2),
-         -1,
-         QStringLiteral("Fc1")},
+        valor("Label3", "00", {1380, 570, 1380, 330}, "Fc1"),
         legenda("Label12", "Vertical", {120, 1000, 1200, 270}, "Fc1"),
-        {"Dunmar.LabelEscuro",
-         "Label4",
-         {1380, 970, 1380, 330},
-         Painel(Branco, QStringLiteral("00"), 0, 2),
-         -1,
-         QStringLiteral("Fc1")},
+        valor("Label4", "00", {1380, 970, 1380, 330}, "Fc1"),
         legenda("Label13", "Código Postal", {120, 1440, 2600, 270}, "Fc1"),
         caixa("Loca", {120, 1720, 2640, 345}, "Fc1"),
         legenda("Label14", "Localidade", {120, 2160, 2600, 270}, "Fc1"),

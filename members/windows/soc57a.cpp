@@ -14,12 +14,14 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
+#include "core/windows/FotoDaLinha.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "members/model/ListagemAgregados.h"
+#include "members/windows/LinhasControlos.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <cmath>
 
+using namespace LinhasControlos;
 using namespace WindowParts;
 using L = DesignLayout;
 
@@ -48,12 +51,6 @@ const QString Verdadeiro = QStringLiteral("True"), Falso = QStringLiteral("False
 constexpr double W = 12000, H = 9000;
 constexpr double LarguraPainel = 7200, AlturaPainel = 4320;
 constexpr int FatiaMs = 40;  // events run at least this often while a loop works
-
-ControlDesenho legenda(const char* nome, const char* texto, QRectF lugar, const char* contentor)
-{
-    return {"VB.Label", QString::fromLatin1(nome),     lugar, Legenda(QString::fromUtf8(texto)),
-            -1,         QString::fromLatin1(contentor)};
-}
 
 // A count of the statistics strip.
 ControlDesenho contador(const char* nome, double x)
@@ -69,24 +66,6 @@ ControlDesenho contador(const char* nome, double x)
 ControlDesenho caixaNumero(const char* nome, QRectF lugar)
 {
     return {"Quilla.Txt", QString::fromLatin1(nome), lugar, Caixa(true, 2), -1, QStringLiteral("FCons")};
-}
-
-ControlDesenho botao(const char* nome, const char* texto, QRectF lugar, const char* contentor = "", int resize = 0)
-{
-    return {"Kestrin.BtImg",
-            QString::fromLatin1(nome),
-            lugar,
-            Botao(QString::fromUtf8(texto)),
-            -1,
-            QString::fromLatin1(contentor),
-            resize};
-}
-
-ControlDesenho painelOculto(const char* nome, const char* texto, QRectF lugar, const char* contentor)
-{
-    PropertyBag b = Painel(Face, QString::fromUtf8(texto), 0, 2);
-    b.add(QStringLiteral("Visible"), false);
-    return {"Dunmar.LabelEscuro", QString::fromLatin1(nome), lugar, b, -1, QString::fromLatin1(contentor)};
 }
 
 QList<ControlDesenho> tabela()
@@ -107,12 +86,7 @@ QList<ControlDesenho> tabela()
         botao("Botao1", "Voltar", {W - 1440, H - 780, 1320, 495}, "", L::Left | L::Top),
         // The query panel.
         {"Dunmar.LabelEscuro", "FCons", {0, 0, LarguraPainel, AlturaPainel}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro",
-         "FConsTitulo",
-         {60, 60, LarguraPainel - 120, 390},
-         Painel(Escuro, QStringLiteral("Consultar Agregados dos Sócios"), Branco),
-         -1,
-         QStringLiteral("FCons")},
+        titulo("FConsTitulo", "Consultar Agregados dos Sócios", LarguraPainel, "FCons"),
         legenda("Label4", "Do Sócio Nº", {240, 750, 1600, 300}, "FCons"),
         caixaNumero("Txt1", {1900, 720, 1800, 345}),
         legenda("Label5", "ao Nº", {3900, 750, 900, 300}, "FCons"),
@@ -124,16 +98,11 @@ QList<ControlDesenho> tabela()
         legenda("Label10", "anos", {6720, 1290, 460, 300}, "FCons"),
         botao("Botao9", "Consultar", {1200, AlturaPainel - 660, 2160, 495}, "FCons"),
         botao("Botao10", "Cancelar", {3840, AlturaPainel - 660, 2160, 495}, "FCons"),
-        painelOculto("Frame2", "A consultar dados necessários... Aguarde.",
-                     {240, AlturaPainel - 1560, LarguraPainel - 480, 780}, "FCons"),
+        oculto("Frame2", "A consultar dados necessários... Aguarde.",
+               {240, AlturaPainel - 1560, LarguraPainel - 480, 780}, "FCons"),
         // The print panel.
         {"Dunmar.LabelEscuro", "Frame1", {0, 0, LarguraPainel, AlturaPainel}, Painel(Face), -1, {}},
-        {"Dunmar.LabelEscuro",
-         "Frame1Titulo",
-         {60, 60, LarguraPainel - 120, 390},
-         Painel(Escuro, QStringLiteral("Imprimir a Relação de Sócios"), Branco),
-         -1,
-         QStringLiteral("Frame1")},
+        titulo("Frame1Titulo", "Imprimir a Relação de Sócios", LarguraPainel, "Frame1"),
         legenda("Label11", "Impressora:", {240, 630, 1200, 300}, "Frame1"),
         {"Dunmar.LabelEscuro", "Impre", {1440, 600, 3600, 345}, Painel(Branco, {}, 0, 0), -1, QStringLiteral("Frame1")},
         botao("BtImg1", "Alterar", {5160, 540, 1800, 465}, "Frame1"),
@@ -145,16 +114,11 @@ QList<ControlDesenho> tabela()
          -1,
          QStringLiteral("Frame1")},
         legenda("Label14", "Tamanho da Letra.............:", {240, 1590, 2200, 300}, "Frame1"),
-        {"Dunmar.LabelEscuro",
-         "TLetra",
-         {2520, 1560, 600, 345},
-         Painel(Branco, QStringLiteral("10"), 0, 2),
-         -1,
-         QStringLiteral("Frame1")},
+        valor("TLetra", "10", {2520, 1560, 600, 345}, "Frame1"),
         botao("Botao3", "Ver Antes", {480, AlturaPainel - 660, 2000, 495}, "Frame1"),
         botao("Botao4", "Imprimir", {2600, AlturaPainel - 660, 2000, 495}, "Frame1"),
         botao("Botao5", "Cancelar", {4720, AlturaPainel - 660, 2000, 495}, "Frame1"),
-        painelOculto("Aguarde", "", {240, AlturaPainel - 1560, LarguraPainel - 480, 780}, "Frame1"),
+        oculto("Aguarde", "", {240, AlturaPainel - 1560, LarguraPainel - 480, 780}, "Frame1"),
         legenda("Info", "A concluir a Página Nº", {120, 60, 4000, 300}, "Aguarde"),
     };
     return t;
@@ -367,20 +331,13 @@ void soc57a::verFicha()
 
 void soc57a::fotografia(bool mostrar)
 {
-    WindowRegistry& registo = WindowRegistry::instance();
     if (!mostrar) {
-        if (WindowBase* ft = registo.find(QStringLiteral("SocFt"))) {
-            if (HiddenLabel* socint = ft->hiddenLabel(QStringLiteral("Socint")))
-                socint->setCaption(QStringLiteral("0"));
-            ft->hide();
-        }
+        FotoDaLinha::Esconder();
         return;
     }
     if (m_grid1->Rows() < 2 || m_grid1->MouseRow() < 1)
         return;
-    if (WindowBase* ft = registo.load(QStringLiteral("SocFt")))
-        if (HiddenLabel* socint = ft->hiddenLabel(QStringLiteral("Socint")))
-            socint->setCaption(m_grid1->TextMatrix(m_grid1->Row(), ListagemAgregados::ColCodInt));
+    FotoDaLinha::Mostrar(m_grid1->TextMatrix(m_grid1->Row(), ListagemAgregados::ColCodInt));
 }
 
 void soc57a::escolherFonte()

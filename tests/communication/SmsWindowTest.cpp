@@ -10,12 +10,15 @@
 #include "communication/model/ListasImpressas.h"
 #include "communication/windows/SocEventos.h"
 #include "communication/windows/socSms.h"
+#include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/records/CoresListagem.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
+#include "members/model/FichaSocio.h"
+#include "members/windows/SocFt.h"
 #include "platform/settings/KeyStore.h"
 #include "platform/sms/SmsGateway.h"
 #include "platform/sms/SmsSettings.h"
@@ -31,6 +34,7 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -53,6 +57,7 @@ struct Base : ::testing::Test {
         socSms::Registar(WindowRegistry::instance());
         SocEventos::Registar(WindowRegistry::instance());
         Pesq::Registar(WindowRegistry::instance());
+        SocFt::Registar(WindowRegistry::instance());
     }
     Base()
     {
@@ -186,6 +191,51 @@ TEST_F(Sms, TheSelectionOpensWithItsDefaultsAndKeepsItsRules)
     EXPECT_EQ(legenda("Numtot"), "0");
     QTest::keyClick(g, Qt::Key_Delete);  // nothing to delete
     EXPECT_EQ(g->Rows(), 1);
+}
+
+// The photo pop-up follows the row held down with the left button and goes
+// away on release; a member without a photo leaves it hidden.
+TEST_F(Sms, HoldingARowDownShowsThatMembersPhotoUntilReleased)
+{
+    QDir(pasta.path()).mkdir("fotos");
+    RecordFile registo(FotoSocio::fileName, FotoSocio::length);
+    const struct {
+        int codInt;
+        QColor cor;
+    } fotos[] = {{1, Qt::red}, {3, Qt::blue}, {7, Qt::darkGreen}};  // Ana, Carla, Gil; Bruno has none
+    for (const auto& f : fotos) {
+        QImage imagem(40, 60, QImage::Format_RGB32);
+        imagem.fill(f.cor);
+        ASSERT_TRUE(imagem.save(pasta.file(QStringLiteral("fotos/%1.png").arg(f.codInt))));
+        ASSERT_TRUE(
+            registo.write(f.codInt, FotoSocio{double(f.codInt), QStringLiteral("fotos\\%1.png").arg(f.codInt), 0}));
+    }
+    abrir("socSms");
+    clicar("Consultar");
+    MSFlexGrid* g = grelha("Grid1");
+    ASSERT_EQ(coluna("Grid1", 1), (QStringList{"Ana", "Bruno", "Carla", "Gil"}));
+    const struct {
+        int linha;
+        const char* codInt;
+        QColor cor;  // invalid: the pop-up stays hidden
+    } passos[] = {
+        {3, "3", Qt::blue}, {1, "1", Qt::red}, {2, "2", {}}, {4, "7", Qt::darkGreen}, {4, "7", Qt::darkGreen}};
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.linha);
+        const QPoint meio = g->visualRect(g->model()->index(p.linha, 1)).center();
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, meio);
+        WindowBase* ft = WindowRegistry::instance().find("SocFt");
+        ASSERT_TRUE(ft);
+        EXPECT_EQ(ft->hiddenLabel("Socint")->caption(), p.codInt);
+        EXPECT_EQ(ft->isVisible(), p.cor.isValid());
+        if (p.cor.isValid()) {
+            const QImage foto = Controlo<QLabel>(*ft, "Foto")->pixmap().toImage();
+            EXPECT_EQ(foto.pixelColor(foto.rect().center()), p.cor);
+        }
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, meio);
+        EXPECT_EQ(ft->hiddenLabel("Socint")->caption(), "0");
+        EXPECT_FALSE(ft->isVisible());
+    }
 }
 
 TEST_F(Sms, MembersChosenByHandAreAddedTwiceOrRefused)

@@ -6,14 +6,16 @@
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
 #include "communication/windows/SocCirc.h"
+#include "core/files/RecordFile.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
+#include "members/model/FichaSocio.h"
+#include "platform/time/Clock.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/RichTextBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
-#include "platform/time/Clock.h"
 #include "tests/core/print/PdfReader.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
@@ -293,6 +295,21 @@ TEST_F(Janela, RecipientsOneByOneByCriteriaAndFromFiles)
               QStringLiteral("Uma linha do ficheiro de selecção não indica nenhum sócio e foi ignorada."));
     teclar("Remover", "3");
     EXPECT_EQ(nomes(), (QStringList{"Carla Sá", "Ana Lúcia", "Bruno Luís Matos", "Carla Sá"}));
+}
+
+// An internal code of seven digits reaches the list in full, not rounded to
+// six significant digits.
+TEST_F(Janela, AMemberFoundByABoxKeepsItsWholeInternalCode)
+{
+    RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    FichaSocio bruno = socios.read<FichaSocio>(3);
+    bruno.CodInt = 1234567;
+    ASSERT_TRUE(socios.write(3, bruno));
+    teclar("Telefone", "215");
+    EXPECT_EQ(caixa("Nome")->text(), QStringLiteral("Bruno Luís Matos"));
+    clicar("Confirmar");
+    ASSERT_EQ(linhas().size(), 1);
+    EXPECT_EQ(linhas()[0][0], QStringLiteral("1234567"));
 }
 
 TEST_F(Janela, TheMergePrintsOneLetterPerMemberToThePdf)

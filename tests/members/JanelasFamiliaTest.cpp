@@ -378,3 +378,33 @@ TEST_F(JanelasFamilia, AQueryWithoutRowsLeavesPrintingAndTheSheetDisabled)
     EXPECT_FALSE(c(w, QStringLiteral("Botao2"))->isEnabled());
     EXPECT_FALSE(c(w, QStringLiteral("Botao7"))->isEnabled());
 }
+
+// Each family row held down names its member to the photo pop-up; the release
+// hands it "0" and puts it away.
+TEST_F(JanelasFamilia, ARowHeldDownNamesItsMemberToThePhotoPopUp)
+{
+    DataFolderBuilder b;
+    const int a = b.member(QStringLiteral("Alberto Antunes"), QStringLiteral("1"));
+    const int c2 = b.member(QStringLiteral("Carla Cunha"), QStringLiteral("2"));
+    b.write();
+    familia(a, {{"Filipa", "13-12-2010", "Filha"}});
+    familia(c2, {{"Rita", "13-12-2016", "Filha"}, {"Rui", "13-12-2014", "Filho"}});
+    WindowBase* w = WindowRegistry::instance().load(QStringLiteral("soc57a"));
+    w->show();
+    clicar(w, QStringLiteral("Botao9"));
+    auto* grelha = static_cast<MSFlexGrid*>(c(w, QStringLiteral("Grid1")));
+    ASSERT_EQ(grelha->Rows(), 4);
+    const int donos[] = {a, c2, c2, a};  // rows 1 to 3 by member number, then row 1 again
+    for (int i = 0; i < 4; ++i) {
+        const int linha = i < 3 ? i + 1 : 1;
+        SCOPED_TRACE(linha);
+        const QPoint meio = grelha->visualRect(grelha->model()->index(linha, 1)).center();
+        QTest::mousePress(grelha->viewport(), Qt::LeftButton, {}, meio);
+        WindowBase* ft = WindowRegistry::instance().find(QStringLiteral("SocFt"));
+        ASSERT_TRUE(ft);
+        EXPECT_EQ(ft->hiddenLabel(QStringLiteral("Socint"))->caption(), QString::number(donos[i]));
+        QTest::mouseRelease(grelha->viewport(), Qt::LeftButton, {}, meio);
+        EXPECT_EQ(ft->hiddenLabel(QStringLiteral("Socint"))->caption(), QStringLiteral("0"));
+        EXPECT_FALSE(ft->isVisible());
+    }
+}
