@@ -1,14 +1,15 @@
 #include "core/windows/Pesq.h"
 
+#include "OCX/Quilla/TextBox.h"
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
-#include "OCX/Quilla/TextBox.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/search/ProcurarTextos.h"
 #include "core/windows/BotoesImagem.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/FotoDaLinha.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
@@ -396,24 +397,13 @@ void Pesq::ligarLista(MSFlexGrid& lista)
             m_maiusculas = {};
     });
     // The member's photo pop-up while the left button is held down on a list.
-    auto foto = [](const QString& codigo) {
-        if (WindowBase* w = WindowRegistry::instance().load(QStringLiteral("SocFt")))
-            if (HiddenLabel* l = w->hiddenLabel(QStringLiteral("Socint")))
-                l->setCaption(codigo);
-    };
-    connect(&lista, &MSFlexGrid::MouseDown, this, [&lista, foto](qint16 botao, qint16, float, float) {
+    connect(&lista, &MSFlexGrid::MouseDown, this, [&lista](qint16 botao, qint16, float, float) {
         if (botao == 1 && lista.Row() >= lista.FixedRows() && lista.Row() < lista.Rows())
-            foto(lista.TextMatrix(lista.Row(), ColCodInt));
+            FotoDaLinha::Mostrar(lista.TextMatrix(lista.Row(), ColCodInt));
     });
-    // The release puts the pop-up away: "0" (which it ignores), then hidden.
     connect(&lista, &MSFlexGrid::MouseUp, this, [](qint16 botao, qint16, float, float) {
-        if (botao != 1)
-            return;
-        if (WindowBase* w = WindowRegistry::instance().find(QStringLiteral("SocFt"))) {
-            if (HiddenLabel* l = w->hiddenLabel(QStringLiteral("Socint")))
-                l->setCaption(QStringLiteral("0"));
-            w->hide();
-        }
+        if (botao == 1)
+            FotoDaLinha::Esconder();
     });
 }
 

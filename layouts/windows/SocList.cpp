@@ -15,6 +15,7 @@
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/FotoDaLinha.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -351,20 +352,14 @@ SocList::SocList(QWidget* parent)
     connect(m_grid2, &MSFlexGrid::MouseDown, this, [this](qint16 botao, qint16, float, float) {
         if (botao != 1 || m_grid2->MouseRow() < 1)
             return;
-        if (WindowBase* foto = WindowRegistry::instance().load(QStringLiteral("SocFt")))
-            if (HiddenLabel* l = foto->hiddenLabel(QStringLiteral("Socint")))
-                l->setCaption(m_grid2->TextMatrix(m_grid2->Row(), ColCodInt));
+        FotoDaLinha::Mostrar(m_grid2->TextMatrix(m_grid2->Row(), ColCodInt));
     });
     connect(m_grid2, &MSFlexGrid::MouseUp, this, [this](qint16 botao, qint16, float, float) {
         if (m_grid2->MouseRow() == 0) {
             ordenarCabecalho(botao);
             return;
         }
-        if (WindowBase* foto = WindowRegistry::instance().find(QStringLiteral("SocFt"))) {
-            if (HiddenLabel* l = foto->hiddenLabel(QStringLiteral("Socint")))
-                l->setCaption(QStringLiteral("0"));
-            foto->hide();
-        }
+        FotoDaLinha::Esconder();
     });
     Form_Load();
 }
