@@ -4,7 +4,18 @@
 
 namespace EnderecoEmail {
 
-Verificacao Verificar(QStringView e)
+namespace {
+
+unsigned unidade(QChar c) { return c.unicode(); }
+unsigned unidade(char c) { return static_cast<unsigned char>(c); }
+
+qsizetype achar(QStringView t, char16_t c, qsizetype from) { return t.indexOf(QChar(c), from); }
+qsizetype achar(QByteArrayView t, char16_t c, qsizetype from) { return t.indexOf(char(c), from); }
+
+// The rules on characters or on bytes alike: the characters that matter are
+// ASCII, and a byte of 128 or more (a character of the code page, or part of
+// a UTF-8 sequence) never is one of them.
+template <class Texto> Verificacao verificar(Texto e)
 {
     if (e.isEmpty())
         return Verificacao::Vazio;
@@ -20,7 +31,7 @@ Verificacao Verificar(QStringView e)
     }();
     qsizetype arroba = -1;
     for (qsizetype i = 0; i < e.size(); ++i) {
-        const char16_t u = e[i].unicode();
+        const auto u = unidade(e[i]);
         if (u >= 128 || Tabela[u] == Outro)
             continue;
         if (Tabela[u] == Proibido)
@@ -30,23 +41,34 @@ Verificacao Verificar(QStringView e)
     }
     if (arroba < 0)
         return Verificacao::MalFormado;
-    return e.indexOf(u'.', arroba + 1) > arroba ? Verificacao::Aceite : Verificacao::SemPonto;
+    return achar(e, u'.', arroba + 1) > arroba ? Verificacao::Aceite : Verificacao::SemPonto;
 }
 
-QStringView Servidor_mail(QStringView endereco)
+template <class Texto> Texto servidor(Texto endereco)
 {
-    const qsizetype arroba = endereco.indexOf(u'@');
+    const qsizetype arroba = achar(endereco, u'@', 0);
     const qsizetype inicio = arroba + 1;  // 0 when there is no "@"
-    const qsizetype ponto = endereco.indexOf(u'.', inicio);
-    return ponto < 0 ? QStringView() : endereco.sliced(inicio, ponto - inicio);
+    const qsizetype ponto = achar(endereco, u'.', inicio);
+    return ponto < 0 ? Texto() : endereco.sliced(inicio, ponto - inicio);
 }
 
-QStringView Servidor_mail2(QStringView endereco)
+template <class Texto> Texto dominio(Texto endereco)
 {
-    const qsizetype arroba = endereco.indexOf(u'@');
-    const qsizetype ponto = endereco.indexOf(u'.', arroba + 1);
+    const qsizetype arroba = achar(endereco, u'@', 0);
+    const qsizetype ponto = achar(endereco, u'.', arroba + 1);
     return ponto < 0 ? endereco.sliced(arroba + 1) : endereco.sliced(ponto + 1);
 }
+
+}  // namespace
+
+Verificacao Verificar(QStringView e) { return verificar(e); }
+Verificacao Verificar(QByteArrayView e) { return verificar(e); }
+
+QStringView Servidor_mail(QStringView endereco) { return servidor(endereco); }
+QByteArrayView Servidor_mail(QByteArrayView endereco) { return servidor(endereco); }
+
+QStringView Servidor_mail2(QStringView endereco) { return dominio(endereco); }
+QByteArrayView Servidor_mail2(QByteArrayView endereco) { return dominio(endereco); }
 
 QString Servidor_mail(const QString& endereco) { return Servidor_mail(QStringView(endereco)).toString(); }
 

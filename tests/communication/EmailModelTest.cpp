@@ -14,6 +14,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "members/model/FichaSocio.h"
 #include "platform/fs/WriteFaults.h"
+#include "platform/text/Cp1252.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
@@ -50,11 +51,20 @@ TEST(EmailEndereco, CleaningThenCheck)
         {"   ", "", V::Vazio},
         {";", "", V::Vazio},
         {".", "", V::Vazio},
+        // A no-break space is a blank; accented letters are ordinary characters.
+        {"\u00A0 ;joão@exemplo.pt.\u00A0", "joão@exemplo.pt", V::Aceite},
+        {"\tzé@exemplo\u00A0", "zé@exemplo", V::SemPonto},
+        {"joão€exemplo.pt", "joão€exemplo.pt", V::MalFormado},
     };
     for (const auto& c : casos) {
         const QString limpo = LimparEndereco(QString::fromUtf8(c.guardado));
         EXPECT_EQ(limpo, QString::fromUtf8(c.limpo)) << c.guardado;
         EXPECT_EQ(EnderecoEmail::Verificar(limpo), c.verificacao) << c.guardado;
+        // The same on the bytes as the member file stores them.
+        const QByteArray guardado = Cp1252::encode(QString::fromUtf8(c.guardado));
+        const QByteArrayView limpoGuardado = LimparEndereco(QByteArrayView(guardado));
+        EXPECT_EQ(limpoGuardado, Cp1252::encode(QString::fromUtf8(c.limpo))) << c.guardado;
+        EXPECT_EQ(EnderecoEmail::Verificar(limpoGuardado), c.verificacao) << c.guardado;
     }
 }
 
@@ -65,15 +75,23 @@ TEST(EmailEndereco, ServerAndDomainParts)
         const char* servidor;
         const char* dominio;
     } casos[] = {
-        {"ana@gmail.com", "gmail", "com"},   {"ana@mail.exemplo.pt", "mail", "exemplo.pt"},
-        {"ana@localhost", "", "localhost"},  {"ana.silva@x.pt", "x", "pt"},
-        {"semarroba.pt", "semarroba", "pt"}, {"", "", ""},
+        {"ana@gmail.com", "gmail", "com"},
+        {"ana@mail.exemplo.pt", "mail", "exemplo.pt"},
+        {"ana@localhost", "", "localhost"},
+        {"ana.silva@x.pt", "x", "pt"},
+        {"semarroba.pt", "semarroba", "pt"},
+        {"", "", ""},
+        {"joão@correio.exemplo.pt", "correio", "exemplo.pt"},
+        {"zé@ação.pt", "ação", "pt"},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(EnderecoEmail::Servidor_mail(QString::fromUtf8(c.endereco)), QString::fromUtf8(c.servidor))
             << c.endereco;
         EXPECT_EQ(EnderecoEmail::Servidor_mail2(QString::fromUtf8(c.endereco)), QString::fromUtf8(c.dominio))
             << c.endereco;
+        // The same parts of the address's UTF-8 bytes.
+        EXPECT_EQ(EnderecoEmail::Servidor_mail(QByteArrayView(c.endereco)), QByteArrayView(c.servidor)) << c.endereco;
+        EXPECT_EQ(EnderecoEmail::Servidor_mail2(QByteArrayView(c.endereco)), QByteArrayView(c.dominio)) << c.endereco;
     }
     EXPECT_EQ(EnderecoEmail::DoisDigitos(QStringLiteral("7")), QStringLiteral("07"));
     EXPECT_EQ(EnderecoEmail::DoisDigitos(QStringLiteral("17")), QStringLiteral("17"));
@@ -213,6 +231,46 @@ TEST_F(ConsultaEmailTest, ACorrectionThatCannotBeWrittenIsTold)
     EXPECT_EQ(l->email, QStringLiteral("rui@novo.pt"));
     EXPECT_TRUE(falha) << "the user learns the record kept its old address";
     EXPECT_EQ(folder.bytes(QStringLiteral("socsave2.dbf")), antes);
+}
+
+// The grid shows the stored texts as the member file holds them in its code
+// page: accents, "€" and the unassigned bytes kept, the blanks around them
+// (a no-break space and a tab are blanks) and the padding gone.
+TEST(ConsultaEmail, StoredTextsReachTheGridAsTheyRead)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const int joao = b.member(QStringLiteral("\u00A0João «Conceição» € Ñ\t"), QStringLiteral(" 12"));
+    b.email(joao, QStringLiteral("\u00A0;joão@correio.exemplo.pt.\u00A0"));
+    const int ana = b.member(QStringLiteral("Ana\tMaria\u0081\u00A0\u00A0"), QStringLiteral("13\u00A0"));
+    b.email(ana, QStringLiteral("ana[maria]@x.pt"));
+    const int eva = b.member(QStringLiteral("Eva") + QChar(0) + u'\t', QStringLiteral("14"));
+    b.email(eva, QStringLiteral("eva@x.pt"));
+    const int texto = b.member(QStringLiteral("Número em texto"), QStringLiteral("abc"));
+    b.email(texto, QStringLiteral("nt@x.pt"));
+    b.write();
+
+    QStringList perguntas;
+    const auto r = ConsultaEmail::Consultar({1, 99, 1, 1, 0, 99, true},
+                                            [&](const QString& n, const QString& nome, const QString& e) {
+                                                perguntas << n + u'|' + nome + u'|' + e;
+                                                return std::optional<QString>(QStringLiteral(" ção@novo.pt\u00A0"));
+                                            });
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("13\u00A0|Ana\tMaria\u0081\u00A0\u00A0|ana[maria]@x.pt")});
+    ASSERT_EQ(r.linhas.rows(), 3);
+    const auto linha = [&](int i) {
+        QStringList t;
+        for (int k = 0; k < ConsultaEmail::Colunas; ++k)
+            t << r.linhas.text(i, k);
+        return t;
+    };
+    EXPECT_EQ(linha(0), QStringList({"12", "João «Conceição» € Ñ", "joão@correio.exemplo.pt", QString::number(joao), "",
+                                     "", "1", "correio", "exemplo.pt"}));
+    EXPECT_EQ(linha(1), QStringList({"13", QStringLiteral("Ana\tMaria\u0081"), "ção@novo.pt", QString::number(ana), "",
+                                     "", "2", "novo", "pt"}));
+    // A NUL inside the text is no blank: the tab after it goes, the NUL stays.
+    EXPECT_EQ(linha(2), QStringList({"14", QStringLiteral("Eva") + QChar(0), "eva@x.pt", QString::number(eva), "", "",
+                                     "3", "x", "pt"}));
 }
 
 namespace {
