@@ -122,6 +122,28 @@ char* inteiro(double x, char* d)
     return d;
 }
 
+// The grid's row numbers as text, counted up in place: 1, 2, ... 10, ...
+class NumeroLinha {
+public:
+    // The next number's text.
+    QByteArrayView seguinte()
+    {
+        qsizetype i = Casas;
+        while (i > m_inicio && m_digitos[i - 1] == '9')
+            m_digitos[--i] = '0';
+        if (i == m_inicio)
+            m_digitos[--m_inicio] = '1';
+        else
+            ++m_digitos[i - 1];
+        return QByteArrayView(m_digitos.data() + m_inicio, Casas - m_inicio);
+    }
+
+private:
+    static constexpr qsizetype Casas = 12;
+    std::array<char, Casas> m_digitos{};
+    qsizetype m_inicio = Casas;
+};
+
 // The records of a file as the member scan needs them, by CodInt (the record
 // number). Members come in the order of their CodInt, so the file is read a
 // block at a time, each block once; a record far from the block in hand is
@@ -213,6 +235,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
     const FieldPlace& lugarNome = Texto::places()[1];
     std::vector<char> fila(size_t(3 * (lugarNumero.width + lugarNome.width + lugarEmail.width) + 128));
     std::array<QByteArrayView, Colunas> celulas;
+    NumeroLinha linhas;
     QByteArray corrigido;  // an answer to the correction box, as the grid keeps it
     FichaSocio s;
     socios.scan([&](qint64 n, QByteArrayView bytes) {
@@ -259,7 +282,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         celula(ColNumero, utf8(AparadoGuardado(numeroGuardado), d));
         celula(ColNome, utf8(AparadoGuardado(campo(bytes, lugarNome)), d));
         celula(ColCodInt, inteiro(s.CodInt, d));
-        celula(ColLinha, inteiro(r.linhas.rows() + 1, d));
+        celulas[ColLinha] = linhas.seguinte();
         celulas[ColServidor] = EnderecoEmail::Servidor_mail(celulas[ColEmail]);
         celulas[ColDominio] = EnderecoEmail::Servidor_mail2(celulas[ColEmail]);
         r.linhas.appendRowUtf8(celulas.data(), Colunas);

@@ -1,5 +1,6 @@
 #include "communication/model/EnderecoEmail.h"
 
+#include <algorithm>
 #include <array>
 
 namespace EnderecoEmail {
@@ -10,7 +11,14 @@ unsigned unidade(QChar c) { return c.unicode(); }
 unsigned unidade(char c) { return static_cast<unsigned char>(c); }
 
 qsizetype achar(QStringView t, char16_t c, qsizetype from) { return t.indexOf(QChar(c), from); }
-qsizetype achar(QByteArrayView t, char16_t c, qsizetype from) { return t.indexOf(char(c), from); }
+// An address is short: a plain loop beats a call to the library's search.
+qsizetype achar(QByteArrayView t, char16_t c, qsizetype from)
+{
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < t.size(); ++i)
+        if (t[i] == char(c))
+            return i;
+    return -1;
+}
 
 // The rules on characters or on bytes alike: the characters that matter are
 // ASCII, and a byte of 128 or more (a character of the code page, or part of
