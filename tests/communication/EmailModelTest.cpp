@@ -389,6 +389,38 @@ TEST(EmailMensagem, KeywordsGetEscapedValuesOnce)
     Clock::unpin();
 }
 
+// A run gives each member his own balance, whoever came before him with the
+// same or another amount; a value's quotes and brackets are put in as text.
+TEST(EmailMensagem, ARunGivesEachMemberHisOwnValues)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const int ana = b.member(QStringLiteral("Ana 'A' [Nome]"), QStringLiteral("1"));
+    b.debit(ana, QStringLiteral("01-01-2026"), 12.5);
+    const int rui = b.member(QStringLiteral("Rui"), QStringLiteral("2"));
+    b.debit(rui, QStringLiteral("01-01-2026"), 12.5);
+    const int eva = b.member(QStringLiteral("Eva"), QStringLiteral("3"));
+    b.credit(eva, QStringLiteral("01-01-2026"), 1234.5);
+    const int ze = b.member(QStringLiteral("Zé"), QStringLiteral("4"));
+    b.write();
+    MensagemEmail::FonteValores fonte;
+    const QString corpo = QStringLiteral("[nsocio] [NOME]: [Saldo]|[Nome]]|[Nome1x]|[]");
+    const struct {
+        int codInt;
+        const char* esperado;
+    } casos[] = {
+        {ana, "1 Ana 'A' [Nome]: 12,50 €|Ana 'A' [Nome]]|[Nome1x]|[]"},
+        {rui, "2 Rui: 12,50 €|Rui]|[Nome1x]|[]"},
+        {eva, "3 Eva: -1.234,50 €|Eva]|[Nome1x]|[]"},
+        {ze, "4 Zé: 0,00 €|Zé]|[Nome1x]|[]"},
+        {ana, "1 Ana 'A' [Nome]: 12,50 €|Ana 'A' [Nome]]|[Nome1x]|[]"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(MensagemEmail::Personalizar(corpo, fonte.Valores(c.codInt, {}, {}, QDate(2026, 3, 15))),
+                  QString::fromUtf8(c.esperado))
+            << c.codInt;
+}
+
 TEST(EmailMensagem, PanelOptionsBecomeHeaders)
 {
     MensagemEmail::Opcoes o;
