@@ -115,6 +115,18 @@ void juntarEscapado(QString& out, QStringView valor)
     out += valor.sliced(desde);
 }
 
+// Whether two characters may be the same in any letter case: two ASCII
+// characters are told apart here; any other pair is left to the full
+// comparison, whose case folding takes some others to ASCII letters.
+bool talvezIgual(QChar a, QChar b)
+{
+    const char16_t x = a.unicode(), y = b.unicode();
+    if (x == y || x >= 0x80 || y >= 0x80)
+        return true;
+    const auto minuscula = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c; };
+    return minuscula(x) == minuscula(y);
+}
+
 }  // namespace
 
 QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
@@ -142,6 +154,8 @@ QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
         for (qsizetype k = 0; k < valores.size(); ++k) {
             const PalavrasChave::Valor& v = valores[k];
             if (v.palavra.isEmpty() || (fechada[k] && (fecho < 0 || v.palavra.size() != fecho - i + 1)))
+                continue;
+            if (fechada[k] && !talvezIgual(texto[i + 1], v.palavra[1]))
                 continue;
             if (texto.sliced(i).startsWith(v.palavra, Qt::CaseInsensitive)) {
                 achado = &v;

@@ -404,16 +404,17 @@ TEST(EmailMensagem, ARunGivesEachMemberHisOwnValues)
     const int ze = b.member(QStringLiteral("Zé"), QStringLiteral("4"));
     b.write();
     MensagemEmail::FonteValores fonte;
-    const QString corpo = QStringLiteral("[nsocio] [NOME]: [Saldo]|[Nome]]|[Nome1x]|[]");
+    // "ſ" (long s) is an "s" in any letter case.
+    const QString corpo = QStringLiteral("[nsocio] [NOME]: [Saldo]|[Nome]]|[Nome1x]|[]|[ſaldo]");
     const struct {
         int codInt;
         const char* esperado;
     } casos[] = {
-        {ana, "1 Ana 'A' [Nome]: 12,50 €|Ana 'A' [Nome]]|[Nome1x]|[]"},
-        {rui, "2 Rui: 12,50 €|Rui]|[Nome1x]|[]"},
-        {eva, "3 Eva: -1.234,50 €|Eva]|[Nome1x]|[]"},
-        {ze, "4 Zé: 0,00 €|Zé]|[Nome1x]|[]"},
-        {ana, "1 Ana 'A' [Nome]: 12,50 €|Ana 'A' [Nome]]|[Nome1x]|[]"},
+        {ana, "1 Ana 'A' [Nome]: 12,50 €|Ana 'A' [Nome]]|[Nome1x]|[]|12,50 €"},
+        {rui, "2 Rui: 12,50 €|Rui]|[Nome1x]|[]|12,50 €"},
+        {eva, "3 Eva: -1.234,50 €|Eva]|[Nome1x]|[]|-1.234,50 €"},
+        {ze, "4 Zé: 0,00 €|Zé]|[Nome1x]|[]|0,00 €"},
+        {ana, "1 Ana 'A' [Nome]: 12,50 €|Ana 'A' [Nome]]|[Nome1x]|[]|12,50 €"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(MensagemEmail::Personalizar(corpo, fonte.Valores(c.codInt, {}, {}, QDate(2026, 3, 15))),
