@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace ConsultaEmail {
@@ -70,7 +71,15 @@ char* utf8(QByteArrayView guardado, char* d)
         }
         return t;
     }();
-    for (const char c : guardado) {
+    // Eight bytes at a time while they are ASCII, the same in UTF-8.
+    qsizetype i = 0;
+    for (quint64 w; i + 8 <= guardado.size(); i += 8, d += 8) {
+        std::memcpy(&w, guardado.data() + i, 8);
+        if (w & 0x8080808080808080ull)
+            break;
+        std::memcpy(d, &w, 8);
+    }
+    for (const char c : guardado.sliced(i)) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80) {
             *d++ = c;
@@ -83,11 +92,11 @@ char* utf8(QByteArrayView guardado, char* d)
     return d;
 }
 
-// The member number as a number: plain digits directly (what the member file
-// holds), anything else through the regional reading of the decoded text.
-std::optional<double> numeroSocio(QByteArrayView guardado)
+// The member number as a number, from its stored bytes and the same without
+// blanks: plain digits directly (what the member file holds), anything else
+// through the regional reading of the decoded text.
+std::optional<double> numeroSocio(QByteArrayView guardado, QByteArrayView t)
 {
-    const QByteArrayView t = AparadoGuardado(guardado);
     if (t.isEmpty() || t.size() > 15)
         return FichasSocios::ValorNumSocio(Cp1252::decode(guardado));
     double n = 0;
@@ -246,7 +255,8 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         if (s.Categoria < c.categoriaDe || s.Categoria > c.categoriaAte)
             return seguir();
         const QByteArrayView numeroGuardado = campo(bytes, lugarNumero);
-        const std::optional<double> numero = numeroSocio(numeroGuardado);
+        const QByteArrayView numeroAparado = AparadoGuardado(numeroGuardado);
+        const std::optional<double> numero = numeroSocio(numeroGuardado, numeroAparado);
         if (!numero || *numero < c.desdeNumero || *numero > c.ateNumero)
             return seguir();
         const QByteArrayView rc = cobradores.registo(s.CodInt);
@@ -279,12 +289,11 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         } else {
             celulas[ColEmail] = {};
         }
-        celula(ColNumero, utf8(AparadoGuardado(numeroGuardado), d));
+        celula(ColNumero, utf8(numeroAparado, d));
         celula(ColNome, utf8(AparadoGuardado(campo(bytes, lugarNome)), d));
         celula(ColCodInt, inteiro(s.CodInt, d));
         celulas[ColLinha] = linhas.seguinte();
-        celulas[ColServidor] = EnderecoEmail::Servidor_mail(celulas[ColEmail]);
-        celulas[ColDominio] = EnderecoEmail::Servidor_mail2(celulas[ColEmail]);
+        std::tie(celulas[ColServidor], celulas[ColDominio]) = EnderecoEmail::Partes(celulas[ColEmail]);
         r.linhas.appendRowUtf8(celulas.data(), Colunas);
         return seguir();
     });

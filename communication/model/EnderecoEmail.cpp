@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace EnderecoEmail {
 
@@ -52,20 +53,29 @@ template <class Texto> Verificacao verificar(Texto e)
     return achar(e, u'.', arroba + 1) > arroba ? Verificacao::Aceite : Verificacao::SemPonto;
 }
 
-template <class Texto> Texto servidor(Texto endereco)
+// The first "@" and the first "." after it (-1 when none): both parts are cut at them.
+template <class Texto> std::pair<qsizetype, qsizetype> cortes(Texto endereco)
 {
     const qsizetype arroba = achar(endereco, u'@', 0);
+    return {arroba, achar(endereco, u'.', arroba + 1)};
+}
+
+template <class Texto> Texto servidor(Texto endereco, std::pair<qsizetype, qsizetype> c)
+{
+    const auto [arroba, ponto] = c;
     const qsizetype inicio = arroba + 1;  // 0 when there is no "@"
-    const qsizetype ponto = achar(endereco, u'.', inicio);
     return ponto < 0 ? Texto() : endereco.sliced(inicio, ponto - inicio);
 }
 
-template <class Texto> Texto dominio(Texto endereco)
+template <class Texto> Texto dominio(Texto endereco, std::pair<qsizetype, qsizetype> c)
 {
-    const qsizetype arroba = achar(endereco, u'@', 0);
-    const qsizetype ponto = achar(endereco, u'.', arroba + 1);
+    const auto [arroba, ponto] = c;
     return ponto < 0 ? endereco.sliced(arroba + 1) : endereco.sliced(ponto + 1);
 }
+
+template <class Texto> Texto servidor(Texto endereco) { return servidor(endereco, cortes(endereco)); }
+
+template <class Texto> Texto dominio(Texto endereco) { return dominio(endereco, cortes(endereco)); }
 
 }  // namespace
 
@@ -77,6 +87,12 @@ QByteArrayView Servidor_mail(QByteArrayView endereco) { return servidor(endereco
 
 QStringView Servidor_mail2(QStringView endereco) { return dominio(endereco); }
 QByteArrayView Servidor_mail2(QByteArrayView endereco) { return dominio(endereco); }
+
+std::pair<QByteArrayView, QByteArrayView> Partes(QByteArrayView endereco)
+{
+    const auto c = cortes(endereco);
+    return {servidor(endereco, c), dominio(endereco, c)};
+}
 
 QString Servidor_mail(const QString& endereco) { return Servidor_mail(QStringView(endereco)).toString(); }
 

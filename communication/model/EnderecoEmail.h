@@ -4,6 +4,7 @@
 // correction), and the server and domain parts shown beside it.
 #include <QByteArrayView>
 #include <QString>
+#include <utility>
 
 namespace EnderecoEmail {
 
@@ -28,6 +29,8 @@ QByteArrayView Servidor_mail(QByteArrayView endereco);
 QString Servidor_mail2(const QString& endereco);
 QStringView Servidor_mail2(QStringView endereco);
 QByteArrayView Servidor_mail2(QByteArrayView endereco);
+// Both parts at once, Servidor_mail's then Servidor_mail2's: a query lists many.
+std::pair<QByteArrayView, QByteArrayView> Partes(QByteArrayView endereco);
 
 // The prompt of the correction box for a member.
 QString PedidoCorreccao(const QString& numSocio, const QString& nome);

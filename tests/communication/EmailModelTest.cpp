@@ -92,6 +92,9 @@ TEST(EmailEndereco, ServerAndDomainParts)
         // The same parts of the address's UTF-8 bytes.
         EXPECT_EQ(EnderecoEmail::Servidor_mail(QByteArrayView(c.endereco)), QByteArrayView(c.servidor)) << c.endereco;
         EXPECT_EQ(EnderecoEmail::Servidor_mail2(QByteArrayView(c.endereco)), QByteArrayView(c.dominio)) << c.endereco;
+        const auto [servidor, dominio] = EnderecoEmail::Partes(QByteArrayView(c.endereco));
+        EXPECT_EQ(servidor, QByteArrayView(c.servidor)) << c.endereco;
+        EXPECT_EQ(dominio, QByteArrayView(c.dominio)) << c.endereco;
     }
     EXPECT_EQ(EnderecoEmail::DoisDigitos(QStringLiteral("7")), QStringLiteral("07"));
     EXPECT_EQ(EnderecoEmail::DoisDigitos(QStringLiteral("17")), QStringLiteral("17"));
