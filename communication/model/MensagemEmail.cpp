@@ -115,16 +115,23 @@ void juntarEscapado(QString& out, QStringView valor)
     out += valor.sliced(desde);
 }
 
-// Whether two characters may be the same in any letter case: two ASCII
-// characters are told apart here; any other pair is left to the full
-// comparison, whose case folding takes some others to ASCII letters.
-bool talvezIgual(QChar a, QChar b)
+enum Igualdade { Diferente, Igual, Talvez };
+
+// Two texts of one length compared in any letter case while both are ASCII,
+// which tells them apart or equal for certain; a pair with any other
+// character is left to the full comparison, whose case folding takes some
+// other characters to ASCII letters.
+Igualdade comparar(QStringView a, QStringView b)
 {
-    const char16_t x = a.unicode(), y = b.unicode();
-    if (x == y || x >= 0x80 || y >= 0x80)
-        return true;
     const auto minuscula = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c; };
-    return minuscula(x) == minuscula(y);
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return Talvez;
+        if (x != y && minuscula(x) != minuscula(y))
+            return Diferente;
+    }
+    return Igual;
 }
 
 }  // namespace
@@ -155,9 +162,10 @@ QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
             const PalavrasChave::Valor& v = valores[k];
             if (v.palavra.isEmpty() || (fechada[k] && (fecho < 0 || v.palavra.size() != fecho - i + 1)))
                 continue;
-            if (fechada[k] && !talvezIgual(texto[i + 1], v.palavra[1]))
+            const Igualdade igual = fechada[k] ? comparar(texto.sliced(i, v.palavra.size()), v.palavra) : Talvez;
+            if (igual == Diferente)
                 continue;
-            if (texto.sliced(i).startsWith(v.palavra, Qt::CaseInsensitive)) {
+            if (igual == Igual || texto.sliced(i).startsWith(v.palavra, Qt::CaseInsensitive)) {
                 achado = &v;
                 break;
             }
