@@ -276,6 +276,28 @@ TEST(ConsultaEmail, StoredTextsReachTheGridAsTheyRead)
                                      "3", "x", "pt"}));
 }
 
+// Rows are numbered from 1 in the order listed, past the tens; a member left
+// out takes no number.
+TEST(ConsultaEmail, RowNumbersCountTheListedRows)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    for (int i = 1; i <= 13; ++i) {
+        const int cod = b.member(QStringLiteral("Sócio %1").arg(i), QString::number(i));
+        if (i != 4)
+            b.email(cod, QStringLiteral("s%1@x.pt").arg(i));
+    }
+    b.write();
+    const auto r = ConsultaEmail::Consultar({1, 99, 1, 1, 0, 99, true}, {});
+    QStringList numeros, linhas;
+    for (int i = 0; i < r.linhas.rows(); ++i) {
+        numeros << r.linhas.text(i, ConsultaEmail::ColNumero);
+        linhas << r.linhas.text(i, ConsultaEmail::ColLinha);
+    }
+    EXPECT_EQ(numeros, QStringList({"1", "2", "3", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
+    EXPECT_EQ(linhas, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+}
+
 namespace {
 
 DadosColectividade associacao()
