@@ -108,15 +108,18 @@ std::optional<double> numeroSocio(QByteArrayView guardado, QByteArrayView t)
     return n;
 }
 
-// The text QString::number(x, 'f', 0) gives, written at `d` (its end returned).
-char* inteiro(double x, char* d)
+// The text QString::number(x, 'f', 0) gives. A whole number within 15 digits
+// (what a CodInt is) is written at `d`, at most 16 bytes, and `d` moves past
+// it; any other value of a damaged record (up to 310 characters) goes into
+// `outro` instead, so the row's buffer never has to hold it.
+QByteArrayView inteiro(double x, char*& d, QByteArray& outro)
 {
     const bool exacto = x > -1e15 && x < 1e15 && double(qint64(x)) == x && !(x == 0 && std::signbit(x));
     if (!exacto) {
-        const QByteArray outro = QString::number(x, 'f', 0).toLatin1();
-        std::memcpy(d, outro.constData(), size_t(outro.size()));
-        return d + outro.size();
+        outro = QString::number(x, 'f', 0).toLatin1();
+        return outro;
     }
+    char* const inicio = d;
     if (x < 0)
         *d++ = '-';
     quint64 u = quint64(x < 0 ? -qint64(x) : qint64(x));
@@ -128,7 +131,7 @@ char* inteiro(double x, char* d)
     } while (u);
     while (n)
         *d++ = digitos[--n];
-    return d;
+    return QByteArrayView(inicio, d - inicio);
 }
 
 // The grid's row numbers as text, counted up in place: 1, 2, ... 10, ...
@@ -245,7 +248,8 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
     std::vector<char> fila(size_t(3 * (lugarNumero.width + lugarNome.width + lugarEmail.width) + 128));
     std::array<QByteArrayView, Colunas> celulas;
     NumeroLinha linhas;
-    QByteArray corrigido;  // an answer to the correction box, as the grid keeps it
+    QByteArray codigoOutro;  // a CodInt that is no whole number of 15 digits
+    QByteArray corrigido;    // an answer to the correction box, as the grid keeps it
     FichaSocio s;
     socios.scan([&](qint64 n, QByteArrayView bytes) {
         const auto seguir = [&] { return !progresso || progresso(n, total); };
@@ -291,7 +295,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         }
         celula(ColNumero, utf8(numeroAparado, d));
         celula(ColNome, utf8(AparadoGuardado(campo(bytes, lugarNome)), d));
-        celula(ColCodInt, inteiro(s.CodInt, d));
+        celulas[ColCodInt] = inteiro(s.CodInt, d, codigoOutro);
         celulas[ColLinha] = linhas.seguinte();
         std::tie(celulas[ColServidor], celulas[ColDominio]) = EnderecoEmail::Partes(celulas[ColEmail]);
         r.linhas.appendRowUtf8(celulas.data(), Colunas);

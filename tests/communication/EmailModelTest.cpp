@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -296,6 +297,28 @@ TEST(ConsultaEmail, RowNumbersCountTheListedRows)
     }
     EXPECT_EQ(numeros, QStringList({"1", "2", "3", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
     EXPECT_EQ(linhas, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+}
+
+// A damaged member record whose CodInt is a huge number lists it in full,
+// as a number's text, beside the others.
+TEST(ConsultaEmail, AHugeCodIntIsListedInFull)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    b.ficha(b.member(QStringLiteral("Vinte"), QStringLiteral("1"))).CodInt = 1e20;
+    b.ficha(b.member(QStringLiteral("Trezentos"), QStringLiteral("2"))).CodInt = 1e300;
+    b.member(QStringLiteral("Três"), QStringLiteral("3"));
+    b.write();
+    const auto r = ConsultaEmail::Consultar({1, 99, 1, 1, 0, 99, false}, {});
+    ASSERT_EQ(r.linhas.rows(), 3);
+    EXPECT_EQ(r.linhas.text(0, ConsultaEmail::ColCodInt), QStringLiteral("100000000000000000000"));
+    const QString enorme = r.linhas.text(1, ConsultaEmail::ColCodInt);
+    EXPECT_EQ(enorme.size(), 301);
+    EXPECT_TRUE(enorme.startsWith(QStringLiteral("10000000000000000")));
+    EXPECT_TRUE(std::all_of(enorme.cbegin(), enorme.cend(), [](QChar c) { return c.isDigit(); }));
+    EXPECT_EQ(r.linhas.text(1, ConsultaEmail::ColNome), QStringLiteral("Trezentos"));
+    EXPECT_EQ(r.linhas.text(2, ConsultaEmail::ColCodInt), QStringLiteral("3"));
+    EXPECT_EQ(r.linhas.text(2, ConsultaEmail::ColLinha), QStringLiteral("3"));
 }
 
 namespace {
