@@ -3,9 +3,13 @@
 #include "communication/model/EnderecoEmail.h"
 #include "communication/model/LimparEndereco.h"
 #include "members/model/FichaSocio.h"
+#include "platform/text/Cp1252.h"
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <tuple>
+#include <vector>
 
 namespace ConsultaEmail {
 
@@ -30,50 +34,127 @@ std::optional<QString> enderecoListado(const FichaSocio& s, const QString& limpo
     return r;
 }
 
-// The member number as a number: plain digits directly (what the member file
-// holds), anything else through the regional reading.
-std::optional<double> numeroSocio(const QString& numSocio)
+// A text field's bytes as stored, without the padding after it (blanks, or
+// the NULs of a record never written): what the decoded field holds.
+QByteArrayView semEnchimento(QByteArrayView campo)
 {
-    const QStringView t = QStringView(numSocio).trimmed();
+    qsizetype fim = campo.size();
+    constexpr quint64 brancos = 0x2020202020202020ull;
+    while (fim >= 8) {
+        quint64 palavra;
+        std::memcpy(&palavra, campo.data() + fim - 8, 8);
+        if (palavra != brancos && palavra != 0)
+            break;
+        fim -= 8;
+    }
+    while (fim > 0 && (campo[fim - 1] == ' ' || campo[fim - 1] == '\0'))
+        --fim;
+    return campo.first(fim);
+}
+
+// The field at `lugar` of a record's bytes, as stored, without its padding.
+QByteArrayView campo(QByteArrayView registo, const FieldPlace& lugar)
+{
+    return semEnchimento(registo.sliced(lugar.offset, lugar.width));
+}
+
+// Stored bytes written at `d` as the grid keeps texts (UTF-8); the end.
+char* utf8(QByteArrayView guardado, char* d)
+{
+    // Each byte's character in UTF-8, learnt from the code page: a length, then its bytes.
+    static const std::array<std::array<char, 4>, 256> tabela = [] {
+        std::array<std::array<char, 4>, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray u = QString(Cp1252::decodeChar(static_cast<unsigned char>(b))).toUtf8();
+            t[size_t(b)][0] = char(u.size());
+            std::memcpy(t[size_t(b)].data() + 1, u.constData(), size_t(u.size()));
+        }
+        return t;
+    }();
+    // Eight bytes at a time while they are ASCII, the same in UTF-8.
+    qsizetype i = 0;
+    for (quint64 w; i + 8 <= guardado.size(); i += 8, d += 8) {
+        std::memcpy(&w, guardado.data() + i, 8);
+        if (w & 0x8080808080808080ull)
+            break;
+        std::memcpy(d, &w, 8);
+    }
+    for (const char c : guardado.sliced(i)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *d++ = c;
+        } else {
+            const std::array<char, 4>& u = tabela[b];
+            std::memcpy(d, u.data() + 1, 3);
+            d += u[0];
+        }
+    }
+    return d;
+}
+
+// The member number as a number, from its stored bytes and the same without
+// blanks: plain digits directly (what the member file holds), anything else
+// through the regional reading of the decoded text.
+std::optional<double> numeroSocio(QByteArrayView guardado, QByteArrayView t)
+{
     if (t.isEmpty() || t.size() > 15)
-        return FichasSocios::ValorNumSocio(numSocio);
+        return FichasSocios::ValorNumSocio(Cp1252::decode(guardado));
     double n = 0;
-    for (const QChar ch : t) {
-        if (ch < u'0' || ch > u'9')
-            return FichasSocios::ValorNumSocio(numSocio);
-        n = n * 10 + (ch.unicode() - u'0');
+    for (const char ch : t) {
+        if (ch < '0' || ch > '9')
+            return FichasSocios::ValorNumSocio(Cp1252::decode(guardado));
+        n = n * 10 + (ch - '0');
     }
     return n;
 }
 
-// The text without the blanks around it; most have none.
-QStringView aparado(QStringView t)
-{
-    if (t.isEmpty() || (!t.front().isSpace() && !t.back().isSpace()))
-        return t;
-    return t.trimmed();
-}
-
-// The text QString::number(x, 'f', 0) gives, written into `buffer` for a
-// whole number (what CodInt and row numbers are), else into `outro`.
-QStringView inteiro(double x, std::array<char16_t, 24>& buffer, QString& outro)
+// The text QString::number(x, 'f', 0) gives. A whole number within 15 digits
+// (what a CodInt is) is written at `d`, at most 16 bytes, and `d` moves past
+// it; any other value of a damaged record (up to 310 characters) goes into
+// `outro` instead, so the row's buffer never has to hold it.
+QByteArrayView inteiro(double x, char*& d, QByteArray& outro)
 {
     const bool exacto = x > -1e15 && x < 1e15 && double(qint64(x)) == x && !(x == 0 && std::signbit(x));
     if (!exacto) {
-        outro = QString::number(x, 'f', 0);
+        outro = QString::number(x, 'f', 0).toLatin1();
         return outro;
     }
-    const bool negativo = x < 0;
-    quint64 u = quint64(negativo ? -qint64(x) : qint64(x));
-    qsizetype i = qsizetype(buffer.size());
+    char* const inicio = d;
+    if (x < 0)
+        *d++ = '-';
+    quint64 u = quint64(x < 0 ? -qint64(x) : qint64(x));
+    char digitos[20];
+    int n = 0;
     do {
-        buffer[size_t(--i)] = char16_t(u'0' + u % 10);
+        digitos[n++] = char('0' + u % 10);
         u /= 10;
     } while (u);
-    if (negativo)
-        buffer[size_t(--i)] = u'-';
-    return QStringView(buffer.data() + i, qsizetype(buffer.size()) - i);
+    while (n)
+        *d++ = digitos[--n];
+    return QByteArrayView(inicio, d - inicio);
 }
+
+// The grid's row numbers as text, counted up in place: 1, 2, ... 10, ...
+class NumeroLinha {
+public:
+    // The next number's text.
+    QByteArrayView seguinte()
+    {
+        qsizetype i = Casas;
+        while (i > m_inicio && m_digitos[i - 1] == '9')
+            m_digitos[--i] = '0';
+        if (i == m_inicio)
+            m_digitos[--m_inicio] = '1';
+        else
+            ++m_digitos[i - 1];
+        return QByteArrayView(m_digitos.data() + m_inicio, Casas - m_inicio);
+    }
+
+private:
+    static constexpr qsizetype Casas = 12;
+    std::array<char, Casas> m_digitos{};
+    qsizetype m_inicio = Casas;
+};
 
 // The records of a file as the member scan needs them, by CodInt (the record
 // number). Members come in the order of their CodInt, so the file is read a
@@ -104,13 +185,15 @@ private:
 
     void ler(qint64 n, qint64 quantos)
     {
-        m_bytes.resize(0);
+        // Each record copied to its place: the buffer is sized once per block.
+        m_bytes.resize(quantos * m_comprimento);
+        char* const destino = m_bytes.data();
         m_primeiro = n;
         m_contados = 0;
         m_ficheiro.scanRange(
             n, n + quantos - 1,
             [&](qint64, QByteArrayView bytes) {
-                m_bytes.append(bytes);
+                std::memcpy(destino + m_contados * m_comprimento, bytes.data(), size_t(m_comprimento));
                 ++m_contados;
                 return true;
             },
@@ -145,26 +228,28 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
 {
     Resultado r;
     // The second records and the collectors, read in blocks beside the member
-    // file; a member's fields are decoded only once he is in the ranges.
+    // file; a member's fields are looked at only once he is in the ranges.
     Blocos segundas(FichaSocio2::fileName, FichaSocio2::length);
     Blocos cobradores(CobradorSocio::fileName, CobradorSocio::length);
 
     using Cobrador = Fields<&CobradorSocio::CodCobrador>;
-    using Email = Fields<&FichaSocio2::Email>;
     CobradorSocio cobrador;
-    FichaSocio2 segunda;
+    const FieldPlace& lugarEmail = Fields<&FichaSocio2::Email>::places()[0];
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = socios.recordCount();
     r.linhas.setCols(Colunas);
-    // A row's cells go into the grid's store from views: no string per cell.
-    std::array<QStringView, Colunas> celulas;
-    std::array<char16_t, 24> codigo, linha;
-    QString codigoOutro, linhaOutro;
-    // A member's fields are decoded as the ranges need them: the name only
-    // for a member who is listed.
+    // The texts are taken from the stored bytes and written as the grid keeps
+    // them (UTF-8) into one buffer, a cell being a view of it: no string per
+    // field or cell. Each stored byte takes at most three bytes of UTF-8.
     using Filtro = Fields<&FichaSocio::CodInt, &FichaSocio::Categoria, &FichaSocio::Estado>;
-    using Numero = Fields<&FichaSocio::NumSocio>;
-    using Nome = Fields<&FichaSocio::Nome>;
+    using Texto = Fields<&FichaSocio::NumSocio, &FichaSocio::Nome>;
+    const FieldPlace& lugarNumero = Texto::places()[0];
+    const FieldPlace& lugarNome = Texto::places()[1];
+    std::vector<char> fila(size_t(3 * (lugarNumero.width + lugarNome.width + lugarEmail.width) + 128));
+    std::array<QByteArrayView, Colunas> celulas;
+    NumeroLinha linhas;
+    QByteArray codigoOutro;  // a CodInt that is no whole number of 15 digits
+    QByteArray corrigido;    // an answer to the correction box, as the grid keeps it
     FichaSocio s;
     socios.scan([&](qint64 n, QByteArrayView bytes) {
         const auto seguir = [&] { return !progresso || progresso(n, total); };
@@ -173,8 +258,9 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
             return seguir();
         if (s.Categoria < c.categoriaDe || s.Categoria > c.categoriaAte)
             return seguir();
-        Numero::apply(Numero::places(), bytes.data(), 0, s);
-        const std::optional<double> numero = numeroSocio(s.NumSocio);
+        const QByteArrayView numeroGuardado = campo(bytes, lugarNumero);
+        const QByteArrayView numeroAparado = AparadoGuardado(numeroGuardado);
+        const std::optional<double> numero = numeroSocio(numeroGuardado, numeroAparado);
         if (!numero || *numero < c.desdeNumero || *numero > c.ateNumero)
             return seguir();
         const QByteArrayView rc = cobradores.registo(s.CodInt);
@@ -185,37 +271,34 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         if (cobrador.CodCobrador < c.cobradorDe || cobrador.CodCobrador > c.cobradorAte)
             return seguir();
         const QByteArrayView r2 = segundas.registo(s.CodInt);
-        if (!r2.isEmpty())
-            Email::apply(Email::places(), r2.data(), 0, segunda);
-        else
-            segunda.Email.clear();
-        const QStringView limpo = LimparEndereco(QStringView(segunda.Email));
-        Nome::apply(Nome::places(), bytes.data(), 0, s);
-        QString corrigido;  // an answer to the correction box
-        QStringView endereco;
+        const QByteArrayView limpo = LimparEndereco(r2.isEmpty() ? QByteArrayView() : campo(r2, lugarEmail));
+        char* d = fila.data();
+        const auto celula = [&](Coluna k, char* fim) {
+            celulas[k] = QByteArrayView(d, fim - d);
+            d = fim;
+        };
         if (c.comEmail) {
             switch (EnderecoEmail::Verificar(limpo)) {
             case EnderecoEmail::Verificacao::Vazio:
             case EnderecoEmail::Verificacao::SemPonto: return seguir();
-            case EnderecoEmail::Verificacao::Aceite: endereco = limpo; break;
+            case EnderecoEmail::Verificacao::Aceite: celula(ColEmail, utf8(AparadoGuardado(limpo), d)); break;
             case EnderecoEmail::Verificacao::MalFormado:
-                corrigido = *enderecoListado(s, limpo.toString(), correccao, r.falhas);
-                endereco = corrigido;
+                Texto::apply(Texto::places(), bytes.data(), 0, s);
+                corrigido = enderecoListado(s, Cp1252::decode(limpo), correccao, r.falhas)->trimmed().toUtf8();
+                celulas[ColEmail] = corrigido;
                 break;
             }
         } else if (!limpo.isEmpty()) {
             return seguir();
+        } else {
+            celulas[ColEmail] = {};
         }
-        endereco = aparado(endereco);
-        const int linhaGrelha = r.linhas.rows() + 1;
-        celulas[ColNumero] = aparado(s.NumSocio);
-        celulas[ColNome] = aparado(s.Nome);
-        celulas[ColEmail] = endereco;
-        celulas[ColCodInt] = inteiro(s.CodInt, codigo, codigoOutro);
-        celulas[ColLinha] = inteiro(linhaGrelha, linha, linhaOutro);
-        celulas[ColServidor] = EnderecoEmail::Servidor_mail(endereco);
-        celulas[ColDominio] = EnderecoEmail::Servidor_mail2(endereco);
-        r.linhas.appendRowViews(celulas);
+        celula(ColNumero, utf8(numeroAparado, d));
+        celula(ColNome, utf8(AparadoGuardado(campo(bytes, lugarNome)), d));
+        celulas[ColCodInt] = inteiro(s.CodInt, d, codigoOutro);
+        celulas[ColLinha] = linhas.seguinte();
+        std::tie(celulas[ColServidor], celulas[ColDominio]) = EnderecoEmail::Partes(celulas[ColEmail]);
+        r.linhas.appendRowUtf8(celulas.data(), Colunas);
         return seguir();
     });
     return r;

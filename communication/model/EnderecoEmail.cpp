@@ -1,10 +1,30 @@
 #include "communication/model/EnderecoEmail.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace EnderecoEmail {
 
-Verificacao Verificar(QStringView e)
+namespace {
+
+unsigned unidade(QChar c) { return c.unicode(); }
+unsigned unidade(char c) { return static_cast<unsigned char>(c); }
+
+qsizetype achar(QStringView t, char16_t c, qsizetype from) { return t.indexOf(QChar(c), from); }
+// An address is short: a plain loop beats a call to the library's search.
+qsizetype achar(QByteArrayView t, char16_t c, qsizetype from)
+{
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < t.size(); ++i)
+        if (t[i] == char(c))
+            return i;
+    return -1;
+}
+
+// The rules on characters or on bytes alike: the characters that matter are
+// ASCII, and a byte of 128 or more (a character of the code page, or part of
+// a UTF-8 sequence) never is one of them.
+template <class Texto> Verificacao verificar(Texto e)
 {
     if (e.isEmpty())
         return Verificacao::Vazio;
@@ -20,7 +40,7 @@ Verificacao Verificar(QStringView e)
     }();
     qsizetype arroba = -1;
     for (qsizetype i = 0; i < e.size(); ++i) {
-        const char16_t u = e[i].unicode();
+        const auto u = unidade(e[i]);
         if (u >= 128 || Tabela[u] == Outro)
             continue;
         if (Tabela[u] == Proibido)
@@ -30,22 +50,48 @@ Verificacao Verificar(QStringView e)
     }
     if (arroba < 0)
         return Verificacao::MalFormado;
-    return e.indexOf(u'.', arroba + 1) > arroba ? Verificacao::Aceite : Verificacao::SemPonto;
+    return achar(e, u'.', arroba + 1) > arroba ? Verificacao::Aceite : Verificacao::SemPonto;
 }
 
-QStringView Servidor_mail(QStringView endereco)
+// The first "@" and the first "." after it (-1 when none): both parts are cut at them.
+template <class Texto> std::pair<qsizetype, qsizetype> cortes(Texto endereco)
 {
-    const qsizetype arroba = endereco.indexOf(u'@');
+    const qsizetype arroba = achar(endereco, u'@', 0);
+    return {arroba, achar(endereco, u'.', arroba + 1)};
+}
+
+template <class Texto> Texto servidor(Texto endereco, std::pair<qsizetype, qsizetype> c)
+{
+    const auto [arroba, ponto] = c;
     const qsizetype inicio = arroba + 1;  // 0 when there is no "@"
-    const qsizetype ponto = endereco.indexOf(u'.', inicio);
-    return ponto < 0 ? QStringView() : endereco.sliced(inicio, ponto - inicio);
+    return ponto < 0 ? Texto() : endereco.sliced(inicio, ponto - inicio);
 }
 
-QStringView Servidor_mail2(QStringView endereco)
+template <class Texto> Texto dominio(Texto endereco, std::pair<qsizetype, qsizetype> c)
 {
-    const qsizetype arroba = endereco.indexOf(u'@');
-    const qsizetype ponto = endereco.indexOf(u'.', arroba + 1);
+    const auto [arroba, ponto] = c;
     return ponto < 0 ? endereco.sliced(arroba + 1) : endereco.sliced(ponto + 1);
+}
+
+template <class Texto> Texto servidor(Texto endereco) { return servidor(endereco, cortes(endereco)); }
+
+template <class Texto> Texto dominio(Texto endereco) { return dominio(endereco, cortes(endereco)); }
+
+}  // namespace
+
+Verificacao Verificar(QStringView e) { return verificar(e); }
+Verificacao Verificar(QByteArrayView e) { return verificar(e); }
+
+QStringView Servidor_mail(QStringView endereco) { return servidor(endereco); }
+QByteArrayView Servidor_mail(QByteArrayView endereco) { return servidor(endereco); }
+
+QStringView Servidor_mail2(QStringView endereco) { return dominio(endereco); }
+QByteArrayView Servidor_mail2(QByteArrayView endereco) { return dominio(endereco); }
+
+std::pair<QByteArrayView, QByteArrayView> Partes(QByteArrayView endereco)
+{
+    const auto c = cortes(endereco);
+    return {servidor(endereco, c), dominio(endereco, c)};
 }
 
 QString Servidor_mail(const QString& endereco) { return Servidor_mail(QStringView(endereco)).toString(); }

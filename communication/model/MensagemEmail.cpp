@@ -5,7 +5,10 @@
 #include "members/model/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
+#include <QHash>
 #include <QTextDocument>
+#include <QVarLengthArray>
+#include <bit>
 
 namespace MensagemEmail {
 
@@ -15,6 +18,19 @@ struct FonteValores::Ficheiros {
     // The two date texts are the same for every member of a run: written once per day.
     QDate dia;
     QString dataDia, dataLc;
+    // The balance texts written so far in the run, by the balance's bits:
+    // many members owe the same amount, and the text is the same each time.
+    QHash<quint64, QString> saldos;
+
+    const QString& saldo(double valor)
+    {
+        const quint64 chave = std::bit_cast<quint64>(valor);
+        if (const auto i = saldos.constFind(chave); i != saldos.cend())
+            return *i;
+        if (saldos.size() >= 4096)
+            saldos.clear();  // a long run keeps only the recent ones
+        return *saldos.insert(chave, Regional::formatCurrency(valor));
+    }
 };
 
 FonteValores::FonteValores() : m_ficheiros(std::make_unique<Ficheiros>()) {}
@@ -56,7 +72,7 @@ PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSo
     const QString nome1 = PrimUltNome::PrimeiroNome(nomeCompleto);
     const QString nome2 = PrimUltNome::PrimeiroUltimoNome(nomeCompleto);
     return {
-        {QStringLiteral("[Saldo]"), Regional::formatCurrency(saldo)},
+        {QStringLiteral("[Saldo]"), f.saldo(saldo)},
         {QStringLiteral("[Nome]"), nomeCompleto},
         {QStringLiteral("[Morada]"), s.Morada.trimmed()},
         {QStringLiteral("[Localidade]"), s.Localidade.trimmed()},
@@ -77,6 +93,49 @@ PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QSt
     return FonteValores().Valores(codInt, numSocio, nome, hoje);
 }
 
+namespace {
+
+// `valor` put into HTML text: what toHtmlEscaped writes, without a string of its own.
+void juntarEscapado(QString& out, QStringView valor)
+{
+    qsizetype desde = 0;
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        QLatin1StringView entidade;
+        switch (valor[i].unicode()) {
+        case u'<': entidade = QLatin1StringView("&lt;"); break;
+        case u'>': entidade = QLatin1StringView("&gt;"); break;
+        case u'&': entidade = QLatin1StringView("&amp;"); break;
+        case u'"': entidade = QLatin1StringView("&quot;"); break;
+        default: continue;
+        }
+        out += valor.sliced(desde, i - desde);
+        out += entidade;
+        desde = i + 1;
+    }
+    out += valor.sliced(desde);
+}
+
+enum Igualdade { Diferente, Igual, Talvez };
+
+// Two texts of one length compared in any letter case while both are ASCII,
+// which tells them apart or equal for certain; a pair with any other
+// character is left to the full comparison, whose case folding takes some
+// other characters to ASCII letters.
+Igualdade comparar(QStringView a, QStringView b)
+{
+    const auto minuscula = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return Talvez;
+        if (x != y && minuscula(x) != minuscula(y))
+            return Diferente;
+    }
+    return Igual;
+}
+
+}  // namespace
+
 QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
 {
     if (valores.isEmpty())
@@ -84,23 +143,39 @@ QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
     // Every keyword is "[...]" with no "]" inside, so at most one can start at
     // a "[": the text is walked once, each "[" tried against the keywords, and
     // the copy resumes after a value put in, which is never searched again.
+    // A keyword of that form can only match when its length reaches the first
+    // "]" after the "[" (no other character is the same as "]" in any case),
+    // so the others are passed over without comparing their letters.
+    QVarLengthArray<bool, 32> fechada(valores.size());
+    for (qsizetype k = 0; k < valores.size(); ++k) {
+        const QString& p = valores[k].palavra;
+        fechada[k] = p.size() >= 2 && p.front() == u'[' && p.back() == u']' && p.indexOf(u']') == p.size() - 1;
+    }
     const QStringView texto(html);
     QString out;
-    out.reserve(html.size() + 256);
+    out.reserve(html.size() + 512);
     qsizetype desde = 0;
     for (qsizetype i = texto.indexOf(u'['); i >= 0; i = texto.indexOf(u'[', i)) {
+        const qsizetype fecho = texto.indexOf(u']', i + 1);
         const PalavrasChave::Valor* achado = nullptr;
-        for (const PalavrasChave::Valor& v : valores)
-            if (!v.palavra.isEmpty() && texto.sliced(i).startsWith(v.palavra, Qt::CaseInsensitive)) {
+        for (qsizetype k = 0; k < valores.size(); ++k) {
+            const PalavrasChave::Valor& v = valores[k];
+            if (v.palavra.isEmpty() || (fechada[k] && (fecho < 0 || v.palavra.size() != fecho - i + 1)))
+                continue;
+            const Igualdade igual = fechada[k] ? comparar(texto.sliced(i, v.palavra.size()), v.palavra) : Talvez;
+            if (igual == Diferente)
+                continue;
+            if (igual == Igual || texto.sliced(i).startsWith(v.palavra, Qt::CaseInsensitive)) {
                 achado = &v;
                 break;
             }
+        }
         if (!achado) {
             ++i;
             continue;
         }
         out += texto.sliced(desde, i - desde);
-        out += achado->valor.toHtmlEscaped();
+        juntarEscapado(out, achado->valor);
         i += achado->palavra.size();
         desde = i;
     }

@@ -14,12 +14,14 @@
 #include "core/print/ImpreCxTxt.h"
 #include "members/model/FichaSocio.h"
 #include "platform/fs/WriteFaults.h"
+#include "platform/text/Cp1252.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,11 +52,20 @@ TEST(EmailEndereco, CleaningThenCheck)
         {"   ", "", V::Vazio},
         {";", "", V::Vazio},
         {".", "", V::Vazio},
+        // A no-break space is a blank; accented letters are ordinary characters.
+        {"\u00A0 ;joão@exemplo.pt.\u00A0", "joão@exemplo.pt", V::Aceite},
+        {"\tzé@exemplo\u00A0", "zé@exemplo", V::SemPonto},
+        {"joão€exemplo.pt", "joão€exemplo.pt", V::MalFormado},
     };
     for (const auto& c : casos) {
         const QString limpo = LimparEndereco(QString::fromUtf8(c.guardado));
         EXPECT_EQ(limpo, QString::fromUtf8(c.limpo)) << c.guardado;
         EXPECT_EQ(EnderecoEmail::Verificar(limpo), c.verificacao) << c.guardado;
+        // The same on the bytes as the member file stores them.
+        const QByteArray guardado = Cp1252::encode(QString::fromUtf8(c.guardado));
+        const QByteArrayView limpoGuardado = LimparEndereco(QByteArrayView(guardado));
+        EXPECT_EQ(limpoGuardado, Cp1252::encode(QString::fromUtf8(c.limpo))) << c.guardado;
+        EXPECT_EQ(EnderecoEmail::Verificar(limpoGuardado), c.verificacao) << c.guardado;
     }
 }
 
@@ -65,15 +76,26 @@ TEST(EmailEndereco, ServerAndDomainParts)
         const char* servidor;
         const char* dominio;
     } casos[] = {
-        {"ana@gmail.com", "gmail", "com"},   {"ana@mail.exemplo.pt", "mail", "exemplo.pt"},
-        {"ana@localhost", "", "localhost"},  {"ana.silva@x.pt", "x", "pt"},
-        {"semarroba.pt", "semarroba", "pt"}, {"", "", ""},
+        {"ana@gmail.com", "gmail", "com"},
+        {"ana@mail.exemplo.pt", "mail", "exemplo.pt"},
+        {"ana@localhost", "", "localhost"},
+        {"ana.silva@x.pt", "x", "pt"},
+        {"semarroba.pt", "semarroba", "pt"},
+        {"", "", ""},
+        {"joão@correio.exemplo.pt", "correio", "exemplo.pt"},
+        {"zé@ação.pt", "ação", "pt"},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(EnderecoEmail::Servidor_mail(QString::fromUtf8(c.endereco)), QString::fromUtf8(c.servidor))
             << c.endereco;
         EXPECT_EQ(EnderecoEmail::Servidor_mail2(QString::fromUtf8(c.endereco)), QString::fromUtf8(c.dominio))
             << c.endereco;
+        // The same parts of the address's UTF-8 bytes.
+        EXPECT_EQ(EnderecoEmail::Servidor_mail(QByteArrayView(c.endereco)), QByteArrayView(c.servidor)) << c.endereco;
+        EXPECT_EQ(EnderecoEmail::Servidor_mail2(QByteArrayView(c.endereco)), QByteArrayView(c.dominio)) << c.endereco;
+        const auto [servidor, dominio] = EnderecoEmail::Partes(QByteArrayView(c.endereco));
+        EXPECT_EQ(servidor, QByteArrayView(c.servidor)) << c.endereco;
+        EXPECT_EQ(dominio, QByteArrayView(c.dominio)) << c.endereco;
     }
     EXPECT_EQ(EnderecoEmail::DoisDigitos(QStringLiteral("7")), QStringLiteral("07"));
     EXPECT_EQ(EnderecoEmail::DoisDigitos(QStringLiteral("17")), QStringLiteral("17"));
@@ -215,6 +237,90 @@ TEST_F(ConsultaEmailTest, ACorrectionThatCannotBeWrittenIsTold)
     EXPECT_EQ(folder.bytes(QStringLiteral("socsave2.dbf")), antes);
 }
 
+// The grid shows the stored texts as the member file holds them in its code
+// page: accents, "€" and the unassigned bytes kept, the blanks around them
+// (a no-break space and a tab are blanks) and the padding gone.
+TEST(ConsultaEmail, StoredTextsReachTheGridAsTheyRead)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const int joao = b.member(QStringLiteral("\u00A0João «Conceição» € Ñ\t"), QStringLiteral(" 12"));
+    b.email(joao, QStringLiteral("\u00A0;joão@correio.exemplo.pt.\u00A0"));
+    const int ana = b.member(QStringLiteral("Ana\tMaria\u0081\u00A0\u00A0"), QStringLiteral("13\u00A0"));
+    b.email(ana, QStringLiteral("ana[maria]@x.pt"));
+    const int eva = b.member(QStringLiteral("Eva") + QChar(0) + u'\t', QStringLiteral("14"));
+    b.email(eva, QStringLiteral("eva@x.pt"));
+    const int texto = b.member(QStringLiteral("Número em texto"), QStringLiteral("abc"));
+    b.email(texto, QStringLiteral("nt@x.pt"));
+    b.write();
+
+    QStringList perguntas;
+    const auto r = ConsultaEmail::Consultar({1, 99, 1, 1, 0, 99, true},
+                                            [&](const QString& n, const QString& nome, const QString& e) {
+                                                perguntas << n + u'|' + nome + u'|' + e;
+                                                return std::optional<QString>(QStringLiteral(" ção@novo.pt\u00A0"));
+                                            });
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("13\u00A0|Ana\tMaria\u0081\u00A0\u00A0|ana[maria]@x.pt")});
+    ASSERT_EQ(r.linhas.rows(), 3);
+    const auto linha = [&](int i) {
+        QStringList t;
+        for (int k = 0; k < ConsultaEmail::Colunas; ++k)
+            t << r.linhas.text(i, k);
+        return t;
+    };
+    EXPECT_EQ(linha(0), QStringList({"12", "João «Conceição» € Ñ", "joão@correio.exemplo.pt", QString::number(joao), "",
+                                     "", "1", "correio", "exemplo.pt"}));
+    EXPECT_EQ(linha(1), QStringList({"13", QStringLiteral("Ana\tMaria\u0081"), "ção@novo.pt", QString::number(ana), "",
+                                     "", "2", "novo", "pt"}));
+    // A NUL inside the text is no blank: the tab after it goes, the NUL stays.
+    EXPECT_EQ(linha(2), QStringList({"14", QStringLiteral("Eva") + QChar(0), "eva@x.pt", QString::number(eva), "", "",
+                                     "3", "x", "pt"}));
+}
+
+// Rows are numbered from 1 in the order listed, past the tens; a member left
+// out takes no number.
+TEST(ConsultaEmail, RowNumbersCountTheListedRows)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    for (int i = 1; i <= 13; ++i) {
+        const int cod = b.member(QStringLiteral("Sócio %1").arg(i), QString::number(i));
+        if (i != 4)
+            b.email(cod, QStringLiteral("s%1@x.pt").arg(i));
+    }
+    b.write();
+    const auto r = ConsultaEmail::Consultar({1, 99, 1, 1, 0, 99, true}, {});
+    QStringList numeros, linhas;
+    for (int i = 0; i < r.linhas.rows(); ++i) {
+        numeros << r.linhas.text(i, ConsultaEmail::ColNumero);
+        linhas << r.linhas.text(i, ConsultaEmail::ColLinha);
+    }
+    EXPECT_EQ(numeros, QStringList({"1", "2", "3", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
+    EXPECT_EQ(linhas, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+}
+
+// A damaged member record whose CodInt is a huge number lists it in full,
+// as a number's text, beside the others.
+TEST(ConsultaEmail, AHugeCodIntIsListedInFull)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    b.ficha(b.member(QStringLiteral("Vinte"), QStringLiteral("1"))).CodInt = 1e20;
+    b.ficha(b.member(QStringLiteral("Trezentos"), QStringLiteral("2"))).CodInt = 1e300;
+    b.member(QStringLiteral("Três"), QStringLiteral("3"));
+    b.write();
+    const auto r = ConsultaEmail::Consultar({1, 99, 1, 1, 0, 99, false}, {});
+    ASSERT_EQ(r.linhas.rows(), 3);
+    EXPECT_EQ(r.linhas.text(0, ConsultaEmail::ColCodInt), QStringLiteral("100000000000000000000"));
+    const QString enorme = r.linhas.text(1, ConsultaEmail::ColCodInt);
+    EXPECT_EQ(enorme.size(), 301);
+    EXPECT_TRUE(enorme.startsWith(QStringLiteral("10000000000000000")));
+    EXPECT_TRUE(std::all_of(enorme.cbegin(), enorme.cend(), [](QChar c) { return c.isDigit(); }));
+    EXPECT_EQ(r.linhas.text(1, ConsultaEmail::ColNome), QStringLiteral("Trezentos"));
+    EXPECT_EQ(r.linhas.text(2, ConsultaEmail::ColCodInt), QStringLiteral("3"));
+    EXPECT_EQ(r.linhas.text(2, ConsultaEmail::ColLinha), QStringLiteral("3"));
+}
+
 namespace {
 
 DadosColectividade associacao()
@@ -329,6 +435,39 @@ TEST(EmailMensagem, KeywordsGetEscapedValuesOnce)
     const auto t = MensagemEmail::Valores(0, QStringLiteral("0"), QStringLiteral("Não definido"), QDate(2026, 3, 15));
     EXPECT_EQ(MensagemEmail::Personalizar(QStringLiteral("[Nome1]/[NSocio]/[Morada]."), t), QStringLiteral("Não/0/."));
     Clock::unpin();
+}
+
+// A run gives each member his own balance, whoever came before him with the
+// same or another amount; a value's quotes and brackets are put in as text.
+TEST(EmailMensagem, ARunGivesEachMemberHisOwnValues)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const int ana = b.member(QStringLiteral("Ana 'A' [Nome]"), QStringLiteral("1"));
+    b.debit(ana, QStringLiteral("01-01-2026"), 12.5);
+    const int rui = b.member(QStringLiteral("Rui"), QStringLiteral("2"));
+    b.debit(rui, QStringLiteral("01-01-2026"), 12.5);
+    const int eva = b.member(QStringLiteral("Eva"), QStringLiteral("3"));
+    b.credit(eva, QStringLiteral("01-01-2026"), 1234.5);
+    const int ze = b.member(QStringLiteral("Zé"), QStringLiteral("4"));
+    b.write();
+    MensagemEmail::FonteValores fonte;
+    // "ſ" (long s) is an "s" in any letter case.
+    const QString corpo = QStringLiteral("[nsocio] [NOME]: [Saldo]|[Nome]]|[Nome1x]|[]|[ſaldo]");
+    const struct {
+        int codInt;
+        const char* esperado;
+    } casos[] = {
+        {ana, "1 Ana 'A' [Nome]: 12,50 €|Ana 'A' [Nome]]|[Nome1x]|[]|12,50 €"},
+        {rui, "2 Rui: 12,50 €|Rui]|[Nome1x]|[]|12,50 €"},
+        {eva, "3 Eva: -1.234,50 €|Eva]|[Nome1x]|[]|-1.234,50 €"},
+        {ze, "4 Zé: 0,00 €|Zé]|[Nome1x]|[]|0,00 €"},
+        {ana, "1 Ana 'A' [Nome]: 12,50 €|Ana 'A' [Nome]]|[Nome1x]|[]|12,50 €"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(MensagemEmail::Personalizar(corpo, fonte.Valores(c.codInt, {}, {}, QDate(2026, 3, 15))),
+                  QString::fromUtf8(c.esperado))
+            << c.codInt;
 }
 
 TEST(EmailMensagem, PanelOptionsBecomeHeaders)
