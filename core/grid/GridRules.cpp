@@ -38,6 +38,9 @@ struct Key {
     QByteArrayView ascii;
     bool isAscii = false;
     bool hasCapitals = false;  // of an ASCII cell: folding changed it
+    // Of an ASCII cell of at most twelve characters without capitals, its
+    // length: two of them equal in their prefixes are equal (-1 otherwise).
+    qint8 plainLength = -1;
     // The compared text's first twelve code units, packed so that comparing
     // two of them orders as comparing the texts does, up to a tie: most
     // comparisons (dates "yyyy-mm-dd" among them) never read the texts.
@@ -110,6 +113,8 @@ Key genericKeyOf(QByteArrayView bytes)
         k.isAscii = true;
         k.hasCapitals = capitals;
         packPrefix(k, bytes.size(), [&bytes](qsizetype i) { return lower(bytes[i]); });
+        if (bytes.size() <= PrefixUnits && !capitals)
+            k.plainLength = qint8(bytes.size());
     }
     return k;
 }
@@ -195,54 +200,66 @@ template <class KeyOf> std::vector<int> sortRuns(int n, int width, SortKind kind
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
+    // Each row's key of the column being sorted.
     std::vector<Key> keys(static_cast<size_t>(n));
+    // The part of a key that most comparisons read, at its row's place in the order.
     struct Slim {
         std::array<quint64, 3> prefix;
         double number;
         int row;
         bool isNumber;
+        qint8 plainLength;
     };
-    std::vector<Slim> slim;
-    slim.reserve(static_cast<size_t>(n));
+    std::vector<Slim> slim(static_cast<size_t>(n));
+    std::vector<int> place(static_cast<size_t>(n), -1);  // by row: its place in a run still tied
     struct Run {
-        int begin, end, col;
+        int begin, end;
     };
-    std::vector<Run> runs{{0, n, 0}};
-    while (!runs.empty()) {
-        const Run run = runs.back();
-        runs.pop_back();
-        if (run.end - run.begin < 2 || run.col >= width)
-            continue;
-        // Each comparison reads a small entry beside its neighbours; the whole
-        // key only when two texts tie on their first twelve code units.
-        slim.clear();
-        for (int i = run.begin; i < run.end; ++i) {
-            const int row = order[size_t(i)];
+    std::vector<Run> runs{{0, n}}, next;
+    const auto cmp = [&](const Slim& a, const Slim& b) {
+        if (a.isNumber != b.isNumber)
+            return a.isNumber ? -1 : 1;
+        if (a.isNumber)
+            return compareNumbers(a.number, b.number);
+        for (size_t w = 0; w < a.prefix.size(); ++w)
+            if (a.prefix[w] != b.prefix[w])
+                return a.prefix[w] < b.prefix[w] ? -1 : 1;
+        if (a.plainLength >= 0 && a.plainLength == b.plainLength)
+            return 0;
+        return compareKeys(keys[size_t(a.row)], keys[size_t(b.row)], kind);
+    };
+    for (int col = 0; col < width && !runs.empty(); ++col) {
+        // The keys of the rows still tied, worked out in the rows' order: after
+        // the first column a run's rows lie scattered over the whole listing,
+        // and reading their cells run by run would jump about the memory.
+        for (const Run& run : runs)
+            for (int i = run.begin; i < run.end; ++i)
+                place[size_t(order[size_t(i)])] = i;
+        for (int row = 0; row < n; ++row) {
+            int& at = place[size_t(row)];
+            if (at < 0)
+                continue;
             Key& k = keys[size_t(row)];
-            k = keyAt(row, run.col);
-            slim.push_back({k.prefix, k.number.value_or(0), row, k.number.has_value()});
+            k = keyAt(row, col);
+            slim[size_t(at)] = {k.prefix, k.number.value_or(0), row, k.number.has_value(), k.plainLength};
+            at = -1;
         }
-        const auto cmp = [&](const Slim& a, const Slim& b) {
-            if (a.isNumber != b.isNumber)
-                return a.isNumber ? -1 : 1;
-            if (a.isNumber)
-                return compareNumbers(a.number, b.number);
-            for (size_t w = 0; w < a.prefix.size(); ++w)
-                if (a.prefix[w] != b.prefix[w])
-                    return a.prefix[w] < b.prefix[w] ? -1 : 1;
-            return compareKeys(keys[size_t(a.row)], keys[size_t(b.row)], kind);
-        };
-        std::stable_sort(slim.begin(), slim.end(), [&](const Slim& a, const Slim& b) { return sign * cmp(a, b) < 0; });
-        for (size_t i = 0; i < slim.size(); ++i)
-            order[size_t(run.begin) + i] = slim[i].row;
-        for (size_t i = 0; i < slim.size();) {
-            size_t j = i + 1;
-            while (j < slim.size() && cmp(slim[i], slim[j]) == 0)
-                ++j;
-            if (j - i > 1)
-                runs.push_back({run.begin + int(i), run.begin + int(j), run.col + 1});
-            i = j;
+        next.clear();
+        for (const Run& run : runs) {
+            const auto first = slim.begin() + run.begin, last = slim.begin() + run.end;
+            std::stable_sort(first, last, [&](const Slim& a, const Slim& b) { return sign * cmp(a, b) < 0; });
+            for (int i = run.begin; i < run.end; ++i)
+                order[size_t(i)] = slim[size_t(i)].row;
+            for (int i = run.begin; i < run.end;) {
+                int j = i + 1;
+                while (j < run.end && cmp(slim[size_t(i)], slim[size_t(j)]) == 0)
+                    ++j;
+                if (j - i > 1)
+                    next.push_back({i, j});
+                i = j;
+            }
         }
+        std::swap(runs, next);
     }
     return order;
 }

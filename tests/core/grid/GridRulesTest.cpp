@@ -86,6 +86,32 @@ TEST(GridRules, GenericSortOfARowStoreReadsItsCellsAsTheTextsWouldBe)
     EXPECT_EQ(viaTexts, expected);
 }
 
+TEST(GridRules, RowStoreSortOnSeveralColumnsBreaksScatteredTiesBothWays)
+{
+    // Rows tied on the first column lie apart in the store; short texts tie on
+    // their prefixes without regard to case, then differ by case or by a
+    // trailing NUL; rows 0 and 7 are equal throughout and keep their order.
+    const QString nul = QStringLiteral("ab") + QChar(0);
+    const QList<QStringList> cells{{"2", "ab", "x"}, {"1", "ab", "y"}, {"2", "AB", "a"}, {"1", "ab", "b"},
+                                   {"2", "ab", "a"}, {"1", nul, "c"},  {"1", "Ab", "c"}, {"2", "ab", "x"}};
+    PackedRows rows;
+    rows.setCols(3);
+    for (const QStringList& r : cells)
+        rows.appendRow(r);
+    const CellText text = [&](int r, int c) { return cells[r][c]; };
+    const struct {
+        int method;
+        std::vector<int> order;
+    } cases[] = {
+        {SortGenericAscending, {6, 3, 1, 5, 2, 4, 0, 7}},
+        {SortGenericDescending, {0, 7, 4, 2, 5, 1, 3, 6}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sortOrder(rows, 0, 7, 0, 2, c.method), c.order) << c.method;
+        EXPECT_EQ(sortOrder(0, 7, 0, 2, c.method, text), c.order) << c.method;
+    }
+}
+
 TEST(GridRules, TypeAheadWalksDownTheMatchesWithoutWrapping)
 {
     const CellText names = column({"Maria", "Manuel", "Rui", "Mário", "ana", "Alberto"});
