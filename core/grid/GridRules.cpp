@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace GridRules {
 
@@ -38,6 +39,9 @@ struct Key {
     QByteArrayView ascii;
     bool isAscii = false;
     bool hasCapitals = false;  // of an ASCII cell: folding changed it
+    // Of an ASCII cell of at most twelve characters without capitals, its
+    // length: two of them equal in their prefixes are equal (-1 otherwise).
+    qint8 plainLength = -1;
     // The compared text's first twelve code units, packed so that comparing
     // two of them orders as comparing the texts does, up to a tie: most
     // comparisons (dates "yyyy-mm-dd" among them) never read the texts.
@@ -102,14 +106,27 @@ Key genericKeyOf(QByteArrayView bytes)
     }
     if (!ascii)
         return keyOf(QString::fromUtf8(bytes), SortKind::Generic);
-    QVarLengthArray<char16_t, 64> wide(bytes.size());
-    std::transform(bytes.begin(), bytes.end(), wide.begin(), [](char c) { return char16_t(c); });
-    k.number = Regional::parseNumber(QStringView(wide.constData(), wide.size()));
+    // What the full reading turns down at once is not read: a letter, or a
+    // sign between two digits (a date "yyyy-mm-dd").
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    bool noNumber = false;
+    for (qsizetype i = 0; i < bytes.size() && !noNumber; ++i) {
+        const char c = bytes[i], lowered = char(c | 0x20);
+        noNumber = (lowered >= 'a' && lowered <= 'z') || ((c == '-' || c == '+') && i > 0 && i + 1 < bytes.size() &&
+                                                          digit(bytes[i - 1]) && digit(bytes[i + 1]));
+    }
+    if (!noNumber) {
+        QVarLengthArray<char16_t, 64> wide(bytes.size());
+        std::transform(bytes.begin(), bytes.end(), wide.begin(), [](char c) { return char16_t(c); });
+        k.number = Regional::parseNumber(QStringView(wide.constData(), wide.size()));
+    }
     if (!k.number) {
         k.ascii = bytes;
         k.isAscii = true;
         k.hasCapitals = capitals;
         packPrefix(k, bytes.size(), [&bytes](qsizetype i) { return lower(bytes[i]); });
+        if (bytes.size() <= PrefixUnits && !capitals)
+            k.plainLength = qint8(bytes.size());
     }
     return k;
 }
@@ -186,6 +203,47 @@ int compareKeys(const Key& a, const Key& b, SortKind kind)
     return 0;
 }
 
+// The part of a key that most comparisons read, at its row's place in the order.
+struct Slim {
+    std::array<quint64, 3> prefix;
+    double number;
+    int row;
+    bool isNumber;
+    qint8 plainLength;
+};
+
+// Entries first..last in order when every one is a whole number within a
+// small range (ages, years, codes): counted by value, which keeps equal
+// entries in their order as the merge sort would, at a fraction of its cost.
+// False, leaving them as they were, for any other entries.
+template <class It> bool countingSort(It first, It last, int sign, std::vector<int>& counts, std::vector<Slim>& spare)
+{
+    const qsizetype n = last - first;
+    if (n < 64 || !first->isNumber)
+        return false;
+    double low = first->number, high = first->number;
+    for (It i = first; i != last; ++i) {
+        if (!i->isNumber || !std::isfinite(i->number) || i->number != std::floor(i->number))
+            return false;
+        low = std::min(low, i->number);
+        high = std::max(high, i->number);
+    }
+    if (high - low > double(std::max<qsizetype>(n, 1024)))
+        return false;
+    counts.assign(size_t(high - low) + 2, 0);
+    // Ascending counts from the lowest value, descending from the highest.
+    const auto bucket = [&](double v) { return size_t(sign > 0 ? v - low : high - v); };
+    for (It i = first; i != last; ++i)
+        ++counts[bucket(i->number) + 1];
+    for (size_t b = 1; b < counts.size(); ++b)
+        counts[b] += counts[b - 1];
+    spare.resize(size_t(n));
+    for (It i = first; i != last; ++i)
+        spare[size_t(counts[bucket(i->number)]++)] = *i;
+    std::copy(spare.begin(), spare.end(), first);
+    return true;
+}
+
 // Rows 0..n-1 sorted column by column: the rows sorted on the first column,
 // then each run of rows equal on it sorted on the next, and so on. A cell's
 // key is worked out only when its row ties on every column before it, so
@@ -195,54 +253,75 @@ template <class KeyOf> std::vector<int> sortRuns(int n, int width, SortKind kind
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
+    // Each row's key of the column being sorted.
     std::vector<Key> keys(static_cast<size_t>(n));
-    struct Slim {
-        std::array<quint64, 3> prefix;
-        double number;
-        int row;
-        bool isNumber;
-    };
-    std::vector<Slim> slim;
-    slim.reserve(static_cast<size_t>(n));
+    // The part of each key that most comparisons read, at its row's place in the order.
+    std::vector<Slim> slim(static_cast<size_t>(n)), spare;
+    std::vector<int> counts;
+    std::vector<int> place(static_cast<size_t>(n), -1);  // by row: its place in a run still tied
     struct Run {
-        int begin, end, col;
+        int begin, end;
     };
-    std::vector<Run> runs{{0, n, 0}};
-    while (!runs.empty()) {
-        const Run run = runs.back();
-        runs.pop_back();
-        if (run.end - run.begin < 2 || run.col >= width)
-            continue;
-        // Each comparison reads a small entry beside its neighbours; the whole
-        // key only when two texts tie on their first twelve code units.
-        slim.clear();
-        for (int i = run.begin; i < run.end; ++i) {
-            const int row = order[size_t(i)];
-            Key& k = keys[size_t(row)];
-            k = keyAt(row, run.col);
-            slim.push_back({k.prefix, k.number.value_or(0), row, k.number.has_value()});
+    std::vector<Run> runs{{0, n}}, next;
+    const auto cmp = [&](const Slim& a, const Slim& b) {
+        if (a.isNumber != b.isNumber)
+            return a.isNumber ? -1 : 1;
+        if (a.isNumber)
+            return compareNumbers(a.number, b.number);
+        for (size_t w = 0; w < a.prefix.size(); ++w)
+            if (a.prefix[w] != b.prefix[w])
+                return a.prefix[w] < b.prefix[w] ? -1 : 1;
+        if (a.plainLength >= 0 && a.plainLength == b.plainLength)
+            return 0;
+        return compareKeys(keys[size_t(a.row)], keys[size_t(b.row)], kind);
+    };
+    for (int col = 0; col < width && !runs.empty(); ++col) {
+        // The keys of the rows still tied, worked out in the rows' order: after
+        // the first column a run's rows lie scattered over the whole listing,
+        // and reading their cells run by run would jump about the memory.
+        for (const Run& run : runs)
+            for (int i = run.begin; i < run.end; ++i)
+                place[size_t(order[size_t(i)])] = i;
+        for (int row = 0; row < n; ++row) {
+            int& at = place[size_t(row)];
+            if (at < 0)
+                continue;
+            Key k = keyAt(row, col);
+            slim[size_t(at)] = {k.prefix, k.number.value_or(0), row, k.number.has_value(), k.plainLength};
+            // A number is compared by its entry alone.
+            if (!k.number)
+                keys[size_t(row)] = std::move(k);
+            at = -1;
         }
-        const auto cmp = [&](const Slim& a, const Slim& b) {
-            if (a.isNumber != b.isNumber)
-                return a.isNumber ? -1 : 1;
-            if (a.isNumber)
-                return compareNumbers(a.number, b.number);
-            for (size_t w = 0; w < a.prefix.size(); ++w)
-                if (a.prefix[w] != b.prefix[w])
-                    return a.prefix[w] < b.prefix[w] ? -1 : 1;
-            return compareKeys(keys[size_t(a.row)], keys[size_t(b.row)], kind);
-        };
-        std::stable_sort(slim.begin(), slim.end(), [&](const Slim& a, const Slim& b) { return sign * cmp(a, b) < 0; });
-        for (size_t i = 0; i < slim.size(); ++i)
-            order[size_t(run.begin) + i] = slim[i].row;
-        for (size_t i = 0; i < slim.size();) {
-            size_t j = i + 1;
-            while (j < slim.size() && cmp(slim[i], slim[j]) == 0)
-                ++j;
-            if (j - i > 1)
-                runs.push_back({run.begin + int(i), run.begin + int(j), run.col + 1});
-            i = j;
+        next.clear();
+        for (const Run& run : runs) {
+            const auto first = slim.begin() + run.begin, last = slim.begin() + run.end;
+            const auto before = [&](const Slim& a, const Slim& b) { return sign * cmp(a, b) < 0; };
+            if (run.end - run.begin <= 8) {
+                // A few rows tied (equal numbers, one date): moved into place
+                // one by one, without the merge sort's buffer.
+                for (auto i = first + 1; i != last; ++i) {
+                    const Slim entry = *i;
+                    auto j = i;
+                    for (; j != first && before(entry, *(j - 1)); --j)
+                        *j = *(j - 1);
+                    *j = entry;
+                }
+            } else if (!countingSort(first, last, sign, counts, spare)) {
+                std::stable_sort(first, last, before);
+            }
+            for (int i = run.begin; i < run.end; ++i)
+                order[size_t(i)] = slim[size_t(i)].row;
+            for (int i = run.begin; i < run.end;) {
+                int j = i + 1;
+                while (j < run.end && cmp(slim[size_t(i)], slim[size_t(j)]) == 0)
+                    ++j;
+                if (j - i > 1)
+                    next.push_back({i, j});
+                i = j;
+            }
         }
+        std::swap(runs, next);
     }
     return order;
 }

@@ -22,10 +22,42 @@ double Contexto::cobrador(double codInt) const
     return i >= 0 && i < qint64(cobradores.size()) ? cobradores[size_t(i)] : 0;
 }
 
-QString Contexto::foto(double codInt) const
+const QString& Contexto::foto(double codInt) const
 {
+    static const QString nenhuma;
     const qint64 i = qint64(codInt);
-    return i > 0 && i < qint64(fotos.size()) ? fotos[size_t(i)] : QString();
+    return i > 0 && i < qint64(fotos.size()) ? fotos[size_t(i)] : nenhuma;
+}
+
+void Celulas::poeTexto(int coluna, QStringView texto)
+{
+    // Emptied, not cleared, so that the buffer serves the next rows.
+    QString& t = m_textos[size_t(coluna)];
+    t.resize(0);
+    t.append(texto);
+    m_celulas[size_t(coluna)] = t;
+}
+
+void Celulas::poeNumero(int coluna, qint64 numero)
+{
+    char16_t digitos[24];
+    int k = 24;
+    quint64 u = numero < 0 ? 0 - quint64(numero) : quint64(numero);
+    do {
+        digitos[--k] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (numero < 0)
+        digitos[--k] = u'-';
+    poeTexto(coluna, QStringView(digitos + k, 24 - k));
+}
+
+void Celulas::poeSemEspacosFinais(int coluna, QStringView texto)
+{
+    qsizetype n = texto.size();
+    while (n > 0 && texto[n - 1] == u' ')
+        --n;
+    poe(coluna, texto.first(n));
 }
 
 double Contexto::dia(const QString& nome) const
@@ -164,6 +196,48 @@ QString TextoGuardado(QByteArrayView registo, const Projection<FichaSocio>& camp
     return Cp1252::decode(bytes.first(n));
 }
 
+Listagem NovaListagem(const char* janela, const char* titulo, QSizeF desenho, const char* formato,
+                      std::vector<double> larguras, int colunaNumero, int colunaCodInt, const char* etiqueta,
+                      const char* ficha, const char* previsao)
+{
+    Listagem l;
+    l.janela = QString::fromUtf8(janela);
+    l.titulo = QString::fromUtf8(titulo);
+    l.desenho = desenho;
+    l.formato = QString::fromUtf8(formato);
+    l.larguras = std::move(larguras);
+    l.colunaNumero = colunaNumero;
+    l.colunaCodInt = colunaCodInt;
+    l.etiquetaImpressao = QString::fromUtf8(etiqueta);
+    l.etiquetaFicha = QString::fromUtf8(ficha);
+    l.tituloPrevisao = QString::fromUtf8(previsao);
+    return l;
+}
+
+std::vector<ImpressaoListagem::Coluna> ColunasMorada(bool saldo, int desde)
+{
+    using namespace ImpressaoListagem;
+    if (saldo)
+        return {{"Nº", 1, 2.5, desde, Centro},
+                {"Nome do Sócio", 2.5, 9, desde + 1, Esquerda},
+                {"Morada", 9, 13.5, desde + 2, Esquerda},
+                {"Localidade", 13.5, 18, desde + 3, Esquerda},
+                {"Saldo c/c", 18, 20, desde + 4, Direita, Conteudo::Saldo}};
+    return {{"Nº", 1, 3, desde, Centro},
+            {"Nome do Sócio", 3, 10, desde + 1, Esquerda},
+            {"Morada", 10, 15, desde + 2, Esquerda},
+            {"Localidade", 15, 20, desde + 3, Esquerda}};
+}
+
+void PoeMorada(Celulas& linha, const FichaSocio& s, int desde, int codInt)
+{
+    linha.poeSemEspacosFinais(desde, s.NumSocio);
+    linha.poeSemEspacosFinais(desde + 1, s.Nome);
+    linha.poeSemEspacosFinais(desde + 2, s.Morada);
+    linha.poeSemEspacosFinais(desde + 3, s.Localidade);
+    linha.poeNumero(codInt, qint64(s.CodInt));
+}
+
 void Ordenar(Resultado& r, int primeira, int ultima, int metodo)
 {
     const int n = r.linhas.rows();
@@ -192,6 +266,8 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
     Resultado r;
     // The grid's columns: its headings, or its widths where more are given.
     r.linhas.setCols(std::max(int(l.formato.count(u'|')) + 1, int(l.larguras.size())));
+    Celulas linha(r.linhas.cols());
+    const Construtor construir = l.linha(contexto);
     // A missing member file is created empty and lists nobody.
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = f.recordCount();
@@ -200,9 +276,11 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
         l.campos.apply(bytes, s);
         contexto.registo = bytes;
         r.lidos = n;
-        if (s.activo())
-            if (const std::optional<QStringList> linha = l.linha(s, contexto))
-                r.linhas.appendRow(*linha);
+        if (s.activo()) {
+            linha.limpar();
+            if (construir(s, linha))
+                r.linhas.appendRowViews(linha.celulas());
+        }
         if (progresso && !progresso(n, total)) {
             r.parado = true;
             return false;

@@ -15,9 +15,11 @@
 #include <QHash>
 #include <QSizeF>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace ConsultaSocios {
@@ -38,8 +40,9 @@ struct Contexto {
     QByteArrayView registo;  // the record's bytes, for a field whose padding matters
     double saldo(double codInt) const;
     double cobrador(double codInt) const;
-    QString foto(double codInt) const;
-    QString categoria(int numero) const { return numero >= 1 && numero <= 30 ? categorias[size_t(numero)] : QString(); }
+    const QString& foto(double codInt) const;
+    // Empty outside 1..30.
+    const QString& categoria(int numero) const { return categorias[size_t(numero >= 1 && numero <= 30 ? numero : 0)]; }
     QString valor(const QString& nome) const { return valores.value(nome); }
     // The day number of a control's date, read once per query.
     double dia(const QString& nome) const;
@@ -51,12 +54,42 @@ struct Contexto {
     mutable QHash<QString, double> vals;
 };
 
+// One row as a listing's builder writes it, handed to the row store as it
+// stands: a cell is a view over a text that outlives the row (a field of the
+// record, a text of the query's own tables) or a text of the row's own, whose
+// buffer is kept from row to row. A query over 100,000 members so makes no
+// string a cell.
+class Celulas {
+public:
+    explicit Celulas(int colunas) : m_celulas(size_t(colunas)), m_textos(size_t(colunas)) {}
+    // The cell shows `texto`, which must outlive the row.
+    void poe(int coluna, QStringView texto) { m_celulas[size_t(coluna)] = texto; }
+    // The cell shows a text made for this row.
+    void poeTexto(int coluna, QStringView texto);
+    // The cell shows a whole number, in decimal digits.
+    void poeNumero(int coluna, qint64 numero);
+    // The same without trailing spaces.
+    void poeSemEspacosFinais(int coluna, QStringView texto);
+    // Every cell empty, for the next row.
+    void limpar() { std::fill(m_celulas.begin(), m_celulas.end(), QStringView()); }
+    std::span<const QStringView> celulas() const { return m_celulas; }
+    QStringView celula(int coluna) const { return m_celulas[size_t(coluna)]; }
+
+private:
+    std::vector<QStringView> m_celulas;
+    std::vector<QString> m_textos;  // by column, their capacity kept
+};
+
 struct Resultado {
     PackedRows linhas;           // as many columns as the listing's grid
     std::vector<char> marcadas;  // by row: its marked cells show in red
     qint64 lidos = 0;
     bool parado = false;
 };
+
+// Writes the row of a member whose record is in use and active into `linha`
+// (its cells empty) and tells whether he is listed; false when the filters leave him out.
+using Construtor = std::function<bool(const FichaSocio&, Celulas& linha)>;
 
 struct Listagem {
     QString janela;
@@ -72,8 +105,9 @@ struct Listagem {
     bool comCobradores = false;
     bool comFotos = false;
     Projection<FichaSocio> campos;
-    // The row of a member whose record is in use and active, or none when the filters leave it out.
-    std::function<std::optional<QStringList>(const FichaSocio&, const Contexto&)> linha;
+    // The row builder of one query, made from its context: what its filters
+    // need of the query's values is read there once, not at every member.
+    std::function<Construtor(const Contexto&)> linha;
     // Sorts, numbering and marking once the query has read what it read.
     std::function<void(Resultado&)> depois;
     std::vector<int> colunasMarcadas;
@@ -112,6 +146,19 @@ QString SemEspacosFinais(QString texto);
 // A text field of the record's bytes as stored, without its trailing spaces only
 // (a field of NULs stays a text of NULs).
 QString TextoGuardado(QByteArrayView registo, const Projection<FichaSocio>& campo);
+
+// A new listing row: its window, titles, grid and buttons; the rest is set by the caller.
+Listagem NovaListagem(const char* janela, const char* titulo, QSizeF desenho, const char* formato,
+                      std::vector<double> larguras, int colunaNumero, int colunaCodInt, const char* etiqueta,
+                      const char* ficha, const char* previsao);
+
+// The printed columns number, name, address and locality of grid columns
+// desde..desde + 3, and with `saldo` the balance of column desde + 4.
+std::vector<ImpressaoListagem::Coluna> ColunasMorada(bool saldo, int desde);
+
+// The member's number, name, address and locality without trailing spaces into
+// cells desde..desde + 3 (they must outlive the row), and his CodInt into `codInt`.
+void PoeMorada(Celulas& linha, const FichaSocio& s, int desde, int codInt);
 
 // Rows sorted ascending on columns first..last in turn (the grid's generic sort).
 void Ordenar(Resultado& r, int primeira, int ultima, int metodo = GridRules::SortGenericAscending);

@@ -19,7 +19,6 @@ namespace {
 
 const QString Sim = QStringLiteral("True");
 
-QString codInt(const FichaSocio& s) { return QString::number(qint64(s.CodInt)); }
 QString num(const FichaSocio& s) { return SemEspacosFinais(s.NumSocio); }
 bool marcado(const Valores& v, const QString& nome) { return v.value(nome) == Sim; }
 
@@ -40,24 +39,6 @@ bool numeroEntre(const FichaSocio& s, const Contexto& c, const char* de = "Socio
     return Limite(c.valor(de)).value_or(0) <= n && Limite(c.valor(ate)).value_or(0) >= n;
 }
 
-Listagem base(const char* janela, const char* titulo, QSizeF desenho, const char* formato,
-              std::vector<double> larguras, int numero, int cod, const char* etiqueta, const char* ficha,
-              const char* previsao)
-{
-    Listagem l;
-    l.janela = QString::fromUtf8(janela);
-    l.titulo = QString::fromUtf8(titulo);
-    l.desenho = desenho;
-    l.formato = QString::fromUtf8(formato);
-    l.larguras = std::move(larguras);
-    l.colunaNumero = numero;
-    l.colunaCodInt = cod;
-    l.etiquetaImpressao = QString::fromUtf8(etiqueta);
-    l.etiquetaFicha = QString::fromUtf8(ficha);
-    l.tituloPrevisao = QString::fromUtf8(previsao);
-    return l;
-}
-
 FolhaListagem folha(const char* titulo, double topo, double baixo, std::vector<Coluna> colunas)
 {
     FolhaListagem f;
@@ -76,21 +57,6 @@ void fonte(FolhaListagem& f, const Valores& v)
     f.fonte.negrito = marcado(v, QStringLiteral("tBold"));
     f.fonte.italico = marcado(v, QStringLiteral("tItalic"));
     f.cores = CoresListagem::Ler();
-}
-
-// The address listings print number, name, address, locality and, while the box is ticked, the balance.
-std::vector<Coluna> colunasMorada(bool saldo, int desde = 0)
-{
-    if (saldo)
-        return {{"Nº", 1, 2.5, desde, Centro},
-                {"Nome do Sócio", 2.5, 9, desde + 1, Esquerda},
-                {"Morada", 9, 13.5, desde + 2, Esquerda},
-                {"Localidade", 13.5, 18, desde + 3, Esquerda},
-                {"Saldo c/c", 18, 20, desde + 4, Direita, Conteudo::Saldo}};
-    return {{"Nº", 1, 3, desde, Centro},
-            {"Nome do Sócio", 3, 10, desde + 1, Esquerda},
-            {"Morada", 10, 15, desde + 2, Esquerda},
-            {"Localidade", 15, 20, desde + 3, Esquerda}};
 }
 
 std::vector<int> ordemMorada(const Valores& v)
@@ -127,30 +93,34 @@ bool formaMostrada(const QString& t)
 
 Listagem numerica()
 {
-    Listagem l = base("soc311", "Relação de Sócios por Ordem Numérica", {12000, 9000},
-                      "^Nº Sócio|<Nome do Sócio|<Morada|<Localidade|codint|Saldo C/c", {1200, 5000, 4500, 3500, 0, 1200},
-                      0, 4, "Label12", "", "Listagem de Sócios por Ordem Numérica");
+    Listagem l =
+        NovaListagem("soc311", "Relação de Sócios por Ordem Numérica", {12000, 9000},
+                     "^Nº Sócio|<Nome do Sócio|<Morada|<Localidade|codint|Saldo C/c", {1200, 5000, 4500, 3500, 0, 1200},
+                     0, 4, "Label12", "", "Listagem de Sócios por Ordem Numérica");
     l.comSaldos = l.comCobradores = true;
     l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       &FichaSocio::Categoria);
-    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        // A number that is no number passes the number range.
-        if (const std::optional<double> n = FichasSocios::ValorNumSocio(s.NumSocio))
-            if (!dentro(*n, c.valor(QStringLiteral("Txt1")), c.valor(QStringLiteral("Txt2"))))
-                return std::nullopt;
-        if (!dentroTexto(c.categoria(s.Categoria), c.valor(QStringLiteral("Combo2")), c.valor(QStringLiteral("Combo3")),
-                         Qt::CaseInsensitive))
-            return std::nullopt;
-        const double cobrador = c.cobrador(s.CodInt);
-        if (cobrador < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo6"))) ||
-            cobrador > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo7"))))
-            return std::nullopt;
-        const double saldo = c.saldo(s.CodInt);
-        if (!dentro(saldo, c.valor(QStringLiteral("Txt9")), c.valor(QStringLiteral("Txt10"))))
-            return std::nullopt;
-        return QStringList{num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada),
-                           SemEspacosFinais(s.Localidade), codInt(s), Regional::formatNumber(saldo, u"0.00")};
+    l.linha = [](const Contexto& c) -> Construtor {
+        return [&c](const FichaSocio& s, Celulas& linha) {
+            // A number that is no number passes the number range.
+            if (const std::optional<double> n = FichasSocios::ValorNumSocio(s.NumSocio))
+                if (!dentro(*n, c.valor(QStringLiteral("Txt1")), c.valor(QStringLiteral("Txt2"))))
+                    return false;
+            if (!dentroTexto(c.categoria(s.Categoria), c.valor(QStringLiteral("Combo2")),
+                             c.valor(QStringLiteral("Combo3")), Qt::CaseInsensitive))
+                return false;
+            const double cobrador = c.cobrador(s.CodInt);
+            if (cobrador < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo6"))) ||
+                cobrador > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo7"))))
+                return false;
+            const double saldo = c.saldo(s.CodInt);
+            if (!dentro(saldo, c.valor(QStringLiteral("Txt9")), c.valor(QStringLiteral("Txt10"))))
+                return false;
+            PoeMorada(linha, s, 0, 4);
+            linha.poeTexto(5, Regional::formatNumber(saldo, u"0.00"));
+            return true;
+        };
     };
     l.depois = [](Resultado& r) { Ordenar(r, 0, 0); };
     l.folha = [](const Valores& v, const GridRules::CellText&) {
@@ -173,29 +143,33 @@ Listagem numerica()
 
 Listagem alfabetica()
 {
-    Listagem l = base("soc312", "Relação de Sócios por Ordem Alfabética", {9600, 7200},
-                      "^Nº Sócio|<Nome do Sócio|<Morada|<Localidade|CdInt", {1200, 5000, 4500, 3500, 0}, 0, 4, "Label1",
-                      "Ficha Sócio Nº", "Listagem de Sócios por Ordem Alfabética");
+    Listagem l = NovaListagem("soc312", "Relação de Sócios por Ordem Alfabética", {9600, 7200},
+                              "^Nº Sócio|<Nome do Sócio|<Morada|<Localidade|CdInt", {1200, 5000, 4500, 3500, 0}, 0, 4,
+                              "Label1", "Ficha Sócio Nº", "Listagem de Sócios por Ordem Alfabética");
     l.comSaldos = l.comCobradores = true;
     l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       &FichaSocio::Categoria);
-    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        if (!dentro(Val(s.NumSocio), c.valor(QStringLiteral("Txt3")), c.valor(QStringLiteral("Txt4"))))
-            return std::nullopt;
-        const QString nome = SemEspacosFinais(s.Nome);
-        if (!dentroTexto(nome, c.valor(QStringLiteral("Txt1")), c.valor(QStringLiteral("Txt2")), Qt::CaseInsensitive))
-            return std::nullopt;
-        if (s.Categoria < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo1"))) ||
-            s.Categoria > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo2"))))
-            return std::nullopt;
-        const double cobrador = c.cobrador(s.CodInt);
-        if (cobrador < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo6"))) ||
-            cobrador > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo7"))))
-            return std::nullopt;
-        if (!dentro(c.saldo(s.CodInt), c.valor(QStringLiteral("Txt9")), c.valor(QStringLiteral("Txt10"))))
-            return std::nullopt;
-        return QStringList{num(s), nome, SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade), codInt(s)};
+    l.linha = [](const Contexto& c) -> Construtor {
+        return [&c](const FichaSocio& s, Celulas& linha) {
+            if (!dentro(Val(s.NumSocio), c.valor(QStringLiteral("Txt3")), c.valor(QStringLiteral("Txt4"))))
+                return false;
+            const QString nome = SemEspacosFinais(s.Nome);
+            if (!dentroTexto(nome, c.valor(QStringLiteral("Txt1")), c.valor(QStringLiteral("Txt2")),
+                             Qt::CaseInsensitive))
+                return false;
+            if (s.Categoria < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo1"))) ||
+                s.Categoria > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo2"))))
+                return false;
+            const double cobrador = c.cobrador(s.CodInt);
+            if (cobrador < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo6"))) ||
+                cobrador > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo7"))))
+                return false;
+            if (!dentro(c.saldo(s.CodInt), c.valor(QStringLiteral("Txt9")), c.valor(QStringLiteral("Txt10"))))
+                return false;
+            PoeMorada(linha, s, 0, 4);
+            return true;
+        };
     };
     l.depois = [](Resultado& r) {
         Ordenar(r, 1, 1);
@@ -224,32 +198,45 @@ Listagem alfabetica()
 
 Listagem admissao()
 {
-    Listagem l = base("soc313", "Relação de Sócios por Data de Admissão", {9600, 7200},
-                      "DATA|^Admitido em|^Nº Sócio|^NºCorrecto|<Nome do Sócio|<Morada     |<Localidade |<Categoria|"
-                      "CODINT|d|C|NºCorrecto",
-                      {0, 1300, 1200, 1200, 5000, 4500, 3500, 2000, 0, 0, 0, 0}, 2, 8, "Label5", "Ver Ficha Sócio Nº",
-                      "Listagem de Sócios por Data de Admissão");
+    Listagem l =
+        NovaListagem("soc313", "Relação de Sócios por Data de Admissão", {9600, 7200},
+                     "DATA|^Admitido em|^Nº Sócio|^NºCorrecto|<Nome do Sócio|<Morada     |<Localidade |<Categoria|"
+                     "CODINT|d|C|NºCorrecto",
+                     {0, 1300, 1200, 1200, 5000, 4500, 3500, 2000, 0, 0, 0, 0}, 2, 8, "Label5", "Ver Ficha Sócio Nº",
+                     "Listagem de Sócios por Data de Admissão");
     l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       &FichaSocio::DataAdmissao, &FichaSocio::Categoria);
-    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        const double dia = storedDayNumber(s.DataAdmissao);
-        if (marcado(c.valores, QStringLiteral("Option2"))) {
+    l.linha = [](const Contexto& c) -> Construtor {
+        return [&c](const FichaSocio& s, Celulas& linha) {
+            const double dia = storedDayNumber(s.DataAdmissao);
+            if (marcado(c.valores, QStringLiteral("Option2"))) {
+                if (dia > 0)
+                    return false;
+            } else if (!marcado(c.valores, QStringLiteral("Option3"))) {
+                if (!(dia > 0 && c.dia(QStringLiteral("Desde")) <= dia && dia <= c.dia(QStringLiteral("Ate"))))
+                    return false;
+            }
+            // A text that is no date stands for its own day number.
             if (dia > 0)
-                return std::nullopt;
-        } else if (!marcado(c.valores, QStringLiteral("Option3"))) {
-            if (!(dia > 0 && c.dia(QStringLiteral("Desde")) <= dia && dia <= c.dia(QStringLiteral("Ate"))))
-                return std::nullopt;
-        }
-        // A text that is no date stands for its own day number.
-        const QString chave = dia > 0 ? QString::number(qint64(dia)) : s.DataAdmissao;
-        const QString numero = num(s);
-        const QString data = dia > 0 && !formaMostrada(s.DataAdmissao)
-                                 ? Regional::formatDate(Regional::dateFromDayNumber(dia))
-                                 : s.DataAdmissao;
-        return QStringList{chave, data, numero, QString(),
-                           SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade),
-                           c.categoria(s.Categoria), codInt(s), chave, numero, QString()};
+                linha.poeNumero(0, qint64(dia));
+            else
+                linha.poe(0, s.DataAdmissao);
+            if (dia > 0 && !formaMostrada(s.DataAdmissao))
+                linha.poeTexto(1, Regional::formatDate(Regional::dateFromDayNumber(dia)));
+            else
+                linha.poe(1, s.DataAdmissao);
+            // The correct number (3 and 11) is worked out once the rows are sorted.
+            linha.poeSemEspacosFinais(2, s.NumSocio);
+            linha.poeSemEspacosFinais(4, s.Nome);
+            linha.poeSemEspacosFinais(5, s.Morada);
+            linha.poeSemEspacosFinais(6, s.Localidade);
+            linha.poe(7, c.categoria(s.Categoria));
+            linha.poeNumero(8, qint64(s.CodInt));
+            linha.poe(9, linha.celula(0));
+            linha.poe(10, linha.celula(2));
+            return true;
+        };
     };
     l.depois = [](Resultado& r) {
         const int n = r.linhas.rows();
@@ -300,36 +287,38 @@ Listagem admissao()
 
 Listagem morada(bool comRua)
 {
-    Listagem l = comRua ? base("soc315", "Relação de Sócios por Morada - Localidade", {9600, 7200},
-                               "^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {1000, 5000, 4000, 3500, 0}, 0, 4,
-                               "Label15", "Ver Ficha Sócio Nº", "Listagem de Sócios por Morada / Localidade")
-                        : base("soc316", "Relação de Sócios por Localidade", {9600, 7200},
-                               "^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {1000, 5000, 4000, 3500, 0}, 0, 4,
-                               "Label2", "Ver Ficha Sócio Nº", "Listagem de Sócios por Localidade");
+    Listagem l = comRua ? NovaListagem("soc315", "Relação de Sócios por Morada - Localidade", {9600, 7200},
+                                       "^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {1000, 5000, 4000, 3500, 0}, 0,
+                                       4, "Label15", "Ver Ficha Sócio Nº", "Listagem de Sócios por Morada / Localidade")
+                        : NovaListagem("soc316", "Relação de Sócios por Localidade", {9600, 7200},
+                                       "^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {1000, 5000, 4000, 3500, 0}, 0,
+                                       4, "Label2", "Ver Ficha Sócio Nº", "Listagem de Sócios por Localidade");
     l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade);
     static const Projection<FichaSocio> moradaGuardada(&FichaSocio::Morada), localidadeGuardada(&FichaSocio::Localidade);
-    l.linha = [comRua](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        if (!numeroEntre(s, c))
-            return std::nullopt;
-        // Found anywhere in the field as stored, letters in any case; accents must match.
-        const auto contem = [&](const Projection<FichaSocio>& campo, const char* controlo) {
-            const QString procurado = Maiusculas(c.valor(controlo));
-            return procurado.isEmpty() || Maiusculas(TextoGuardado(c.registo, campo)).contains(procurado);
+    l.linha = [comRua](const Contexto& c) -> Construtor {
+        return [comRua, &c](const FichaSocio& s, Celulas& linha) {
+            if (!numeroEntre(s, c))
+                return false;
+            // Found anywhere in the field as stored, letters in any case; accents must match.
+            const auto contem = [&](const Projection<FichaSocio>& campo, const char* controlo) {
+                const QString procurado = Maiusculas(c.valor(controlo));
+                return procurado.isEmpty() || Maiusculas(TextoGuardado(c.registo, campo)).contains(procurado);
+            };
+            if (comRua && !contem(moradaGuardada, "Rua"))
+                return false;
+            if (!contem(localidadeGuardada, "Cidade"))
+                return false;
+            PoeMorada(linha, s, 0, 4);
+            return true;
         };
-        if (comRua && !contem(moradaGuardada, "Rua"))
-            return std::nullopt;
-        if (!contem(localidadeGuardada, "Cidade"))
-            return std::nullopt;
-        return QStringList{num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada),
-                           SemEspacosFinais(s.Localidade), codInt(s)};
     };
     l.depois = [](Resultado& r) { Ordenar(r, 0, 4); };
     l.ordemImpressao = ordemMorada;
     l.folha = [comRua](const Valores& v, const GridRules::CellText&) {
         FolhaListagem f = comRua ? folha("Relação de Sócios por Morada / Localidade", 3.4, 4.4, {})
                                  : folha("Relação de Sócios por Localidade", 3.1, 4.1, {});
-        f.colunas = colunasMorada(marcado(v, QStringLiteral("Assinala")));
+        f.colunas = ColunasMorada(marcado(v, QStringLiteral("Assinala")), 0);
         const QString faixa = QStringLiteral(" ; do Sócio nº") + v.value(QStringLiteral("Socio1")) +
                               QStringLiteral(" Até ao Sócio Nº ") + v.value(QStringLiteral("Socio2"));
         const QString localidade = QStringLiteral("Localidade:") + v.value(QStringLiteral("Cidade"));
@@ -344,33 +333,40 @@ Listagem morada(bool comRua)
 
 Listagem telefones()
 {
-    Listagem l = base("soc40115", "Relação de Sócios por Nº de Telefone", {9600, 7200},
-                      "^Nº Sócio|<Nome do Sócio|Telef.Casa|Telef.Trabalho|Telemóvel|CODINT",
-                      {1300, 5000, 1500, 1500, 1500, 0}, 0, 5, "Label5", "Ficha Sócio Nº",
-                      "Listagem de Sócios por Telefones de Contacto");
+    Listagem l = NovaListagem("soc40115", "Relação de Sócios por Nº de Telefone", {9600, 7200},
+                              "^Nº Sócio|<Nome do Sócio|Telef.Casa|Telef.Trabalho|Telemóvel|CODINT",
+                              {1300, 5000, 1500, 1500, 1500, 0}, 0, 5, "Label5", "Ficha Sócio Nº",
+                              "Listagem de Sócios por Telefones de Contacto");
     l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
                                       &FichaSocio::Nome);
     static const Projection<FichaSocio> telefones[] = {Projection<FichaSocio>(&FichaSocio::Telefone),
                                                        Projection<FichaSocio>(&FichaSocio::TelefoneTrabalho),
                                                        Projection<FichaSocio>(&FichaSocio::Telemovel)};
-    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        // The phones as stored: a field of NULs is neither a phone nor empty.
-        QString t[3];
-        bool tem[3], vazio[3];
-        for (int i = 0; i < 3; ++i) {
-            t[i] = TextoGuardado(c.registo, telefones[i]);
-            tem[i] = t[i] > u" ";
-            vazio[i] = t[i].isEmpty();
-        }
-        const bool listado = marcado(c.valores, QStringLiteral("Option1"))   ? tem[0]
-                             : marcado(c.valores, QStringLiteral("Option2")) ? tem[1]
-                             : marcado(c.valores, QStringLiteral("Option3")) ? tem[2]
-                             : marcado(c.valores, QStringLiteral("Option5")) ? true
-                             : marcado(c.valores, QStringLiteral("Option6")) ? vazio[0] && vazio[1] && vazio[2]
-                                                                             : tem[0] || tem[1] || tem[2];
-        if (!listado)
-            return std::nullopt;
-        return QStringList{num(s), SemEspacosFinais(s.Nome), t[0], t[1], t[2], codInt(s)};
+    l.linha = [](const Contexto& c) -> Construtor {
+        return [&c](const FichaSocio& s, Celulas& linha) {
+            // The phones as stored: a field of NULs is neither a phone nor empty.
+            QString t[3];
+            bool tem[3], vazio[3];
+            for (int i = 0; i < 3; ++i) {
+                t[i] = TextoGuardado(c.registo, telefones[i]);
+                tem[i] = t[i] > u" ";
+                vazio[i] = t[i].isEmpty();
+            }
+            const bool listado = marcado(c.valores, QStringLiteral("Option1"))   ? tem[0]
+                                 : marcado(c.valores, QStringLiteral("Option2")) ? tem[1]
+                                 : marcado(c.valores, QStringLiteral("Option3")) ? tem[2]
+                                 : marcado(c.valores, QStringLiteral("Option5")) ? true
+                                 : marcado(c.valores, QStringLiteral("Option6")) ? vazio[0] && vazio[1] && vazio[2]
+                                                                                 : tem[0] || tem[1] || tem[2];
+            if (!listado)
+                return false;
+            linha.poeSemEspacosFinais(0, s.NumSocio);
+            linha.poeSemEspacosFinais(1, s.Nome);
+            for (int i = 0; i < 3; ++i)
+                linha.poeTexto(2 + i, t[i]);
+            linha.poeNumero(5, qint64(s.CodInt));
+            return true;
+        };
     };
     l.folha = [](const Valores& v, const GridRules::CellText&) {
         FolhaListagem f = folha("Relação de Sócios por Nº(s) Telefone", 3.5, 4.5,
@@ -387,22 +383,26 @@ Listagem telefones()
 
 Listagem profissao()
 {
-    Listagem l = base("soc314Prof", "Relação de Sócios por Profissão", {12000, 9000},
-                      "<Profissão|^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {2000, 1000, 4000, 3800, 3500, 0}, 1,
-                      5, "Label20", "Ver Ficha Sócio Nº", "Listagem de sócios por profissão");
+    Listagem l =
+        NovaListagem("soc314Prof", "Relação de Sócios por Profissão", {12000, 9000},
+                     "<Profissão|^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {2000, 1000, 4000, 3800, 3500, 0}, 1,
+                     5, "Label20", "Ver Ficha Sócio Nº", "Listagem de sócios por profissão");
     l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       &FichaSocio::Profissao);
-    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        const QString profissao = SemEspacosFinais(s.Profissao);
-        // By character codes: the blank entry reads as an empty text, below every profession.
-        if (!dentroTexto(profissao, SemEspacosFinais(c.valor(QStringLiteral("Combo1"))),
-                         SemEspacosFinais(c.valor(QStringLiteral("Combo2"))), Qt::CaseSensitive))
-            return std::nullopt;
-        if (!numeroEntre(s, c))
-            return std::nullopt;
-        return QStringList{profissao, num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada),
-                           SemEspacosFinais(s.Localidade), codInt(s)};
+    l.linha = [](const Contexto& c) -> Construtor {
+        return [&c](const FichaSocio& s, Celulas& linha) {
+            const QString profissao = SemEspacosFinais(s.Profissao);
+            // By character codes: the blank entry reads as an empty text, below every profession.
+            if (!dentroTexto(profissao, SemEspacosFinais(c.valor(QStringLiteral("Combo1"))),
+                             SemEspacosFinais(c.valor(QStringLiteral("Combo2"))), Qt::CaseSensitive))
+                return false;
+            if (!numeroEntre(s, c))
+                return false;
+            linha.poeSemEspacosFinais(0, s.Profissao);
+            PoeMorada(linha, s, 1, 5);
+            return true;
+        };
     };
     l.depois = [](Resultado& r) { Ordenar(r, 0, 5); };
     l.ordemImpressao = [](const Valores& v) {

@@ -18,7 +18,6 @@ namespace {
 
 const QString Verdadeiro = QStringLiteral("True");
 
-QString codInt(const FichaSocio& s) { return QString::number(qint64(s.CodInt)); }
 QString num(const FichaSocio& s) { return SemEspacosFinais(s.NumSocio); }
 bool marcado(const Valores& v, const char* nome) { return v.value(QString::fromLatin1(nome)) == Verdadeiro; }
 
@@ -39,23 +38,6 @@ bool entreMaiusculas(const QString& valor, const QString& de, const QString& ate
 }
 
 QDate hojeDe(const Contexto& c) { return c.data; }
-
-Listagem base(const char* janela, const char* titulo, QSizeF desenho, const char* formato, std::vector<double> larguras,
-              int numero, int cod, const char* etiqueta, const char* ficha, const char* previsao)
-{
-    Listagem l;
-    l.janela = QString::fromUtf8(janela);
-    l.titulo = QString::fromUtf8(titulo);
-    l.desenho = desenho;
-    l.formato = QString::fromUtf8(formato);
-    l.larguras = std::move(larguras);
-    l.colunaNumero = numero;
-    l.colunaCodInt = cod;
-    l.etiquetaImpressao = QString::fromUtf8(etiqueta);
-    l.etiquetaFicha = QString::fromUtf8(ficha);
-    l.tituloPrevisao = QString::fromUtf8(previsao);
-    return l;
-}
 
 FolhaListagem folha(const Valores& v, const char* titulo, double topo, double baixo)
 {
@@ -82,21 +64,6 @@ LinhaTexto criterios(const Valores& v, const QString& texto, qint16 tamanho, dou
     return l;
 }
 
-// Number, name, address and locality from grid column `desde`, with the balance of the member in column desde + 4.
-std::vector<Coluna> colunasMorada(bool saldo, int desde)
-{
-    if (saldo)
-        return {{"Nº", 1, 2.5, desde, Centro},
-                {"Nome do Sócio", 2.5, 9, desde + 1, Esquerda},
-                {"Morada", 9, 13.5, desde + 2, Esquerda},
-                {"Localidade", 13.5, 18, desde + 3, Esquerda},
-                {"Saldo c/c", 18, 20, desde + 4, Direita, Conteudo::Saldo}};
-    return {{"Nº", 1, 3, desde, Centro},
-            {"Nome do Sócio", 3, 10, desde + 1, Esquerda},
-            {"Morada", 10, 15, desde + 2, Esquerda},
-            {"Localidade", 15, 20, desde + 3, Esquerda}};
-}
-
 std::optional<int> paginasIndicadas(const Valores& v) { return int(Val(v.value(QStringLiteral("Npag2")))); }
 
 Grupo grupo(std::function<QString(const QString&)> texto, int limite)
@@ -110,22 +77,25 @@ Grupo grupo(std::function<QString(const QString&)> texto, int limite)
 
 Listagem categoria()
 {
-    Listagem l =
-        base("soc314", "Relação de Sócios por Categoria", {9600, 7200},
-             "<Categoria|^Nº Sócio|<Nome do Sócio|<Morada|<Localidade|codint", {1700, 1050, 3100, 3000, 2900, 0}, 1, 5,
-             "Label20", "Ver Ficha Sócio Nº", "Listagem de Sócios por Categoria");
+    Listagem l = NovaListagem("soc314", "Relação de Sócios por Categoria", {9600, 7200},
+                              "<Categoria|^Nº Sócio|<Nome do Sócio|<Morada|<Localidade|codint",
+                              {1700, 1050, 3100, 3000, 2900, 0}, 1, 5, "Label20", "Ver Ficha Sócio Nº",
+                              "Listagem de Sócios por Categoria");
     l.campos =
         Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio, &FichaSocio::Nome,
                                &FichaSocio::Morada, &FichaSocio::Localidade, &FichaSocio::Categoria);
-    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        // A category outside 1 to 30 has no name: it lists as an empty one.
-        const QString nome = c.categoria(s.Categoria);
-        if (!entre(nome, c.valor(QStringLiteral("Combo1")).trimmed(), c.valor(QStringLiteral("Combo2")).trimmed()) ||
-            !numeroEntre(s, c))
-            return std::nullopt;
-        return QStringList{
-            nome,     num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade),
-            codInt(s)};
+    l.linha = [](const Contexto& c) -> Construtor {
+        return [&c](const FichaSocio& s, Celulas& linha) {
+            // A category outside 1 to 30 has no name: it lists as an empty one.
+            const QString& nome = c.categoria(s.Categoria);
+            if (!entre(nome, c.valor(QStringLiteral("Combo1")).trimmed(),
+                       c.valor(QStringLiteral("Combo2")).trimmed()) ||
+                !numeroEntre(s, c))
+                return false;
+            linha.poe(0, nome);
+            PoeMorada(linha, s, 1, 5);
+            return true;
+        };
     };
     l.depois = [](Resultado& r) { Ordenar(r, 0, 5); };
     l.ordemImpressao = [](const Valores& v) {
@@ -147,25 +117,27 @@ Listagem categoria()
 // soc317 and soc3191: the value of one text field, ranged in capitals.
 Listagem porValor(bool nacionalidade)
 {
-    Listagem l =
-        nacionalidade
-            ? base("soc317", "Relação de Sócios por Nacionalidade", {9600, 7200},
-                   "<Nacionalidade|^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {2000, 1000, 5000, 4500, 3500, 0}, 1,
-                   5, "Label11", "Ver Ficha Sócio Nº", "Listagem de Sócios por Nacionalidade")
-            : base("soc3191", "Relação de Sócios por Estado Cívil", {9600, 7200},
-                   "<Estado Cívil|^Nº|<Nome do Sócio|<Morada|<Localidade|codint", {1800, 1000, 4000, 3500, 3000, 0}, 1,
-                   5, "Label11", "Ver Ficha Sócio Nº ", "Listagem de sócios por estado cívil");
+    Listagem l = nacionalidade ? NovaListagem("soc317", "Relação de Sócios por Nacionalidade", {9600, 7200},
+                                              "<Nacionalidade|^Nº|<Nome do Sócio|<Morada|<Localidade|codint",
+                                              {2000, 1000, 5000, 4500, 3500, 0}, 1, 5, "Label11", "Ver Ficha Sócio Nº",
+                                              "Listagem de Sócios por Nacionalidade")
+                               : NovaListagem("soc3191", "Relação de Sócios por Estado Cívil", {9600, 7200},
+                                              "<Estado Cívil|^Nº|<Nome do Sócio|<Morada|<Localidade|codint",
+                                              {1800, 1000, 4000, 3500, 3000, 0}, 1, 5, "Label11", "Ver Ficha Sócio Nº ",
+                                              "Listagem de sócios por estado cívil");
     l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       nacionalidade ? &FichaSocio::Nacionalidade : &FichaSocio::EstadoCivil);
-    l.linha = [nacionalidade](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        const QString valor = SemEspacosFinais(nacionalidade ? s.Nacionalidade : s.EstadoCivil);
-        if (!numeroEntre(s, c) ||
-            !entreMaiusculas(valor, c.valor(QStringLiteral("Combo1")), c.valor(QStringLiteral("Combo2"))))
-            return std::nullopt;
-        return QStringList{
-            valor,    num(s), SemEspacosFinais(s.Nome), SemEspacosFinais(s.Morada), SemEspacosFinais(s.Localidade),
-            codInt(s)};
+    l.linha = [nacionalidade](const Contexto& c) -> Construtor {
+        return [nacionalidade, &c](const FichaSocio& s, Celulas& linha) {
+            const QString valor = SemEspacosFinais(nacionalidade ? s.Nacionalidade : s.EstadoCivil);
+            if (!numeroEntre(s, c) ||
+                !entreMaiusculas(valor, c.valor(QStringLiteral("Combo1")), c.valor(QStringLiteral("Combo2"))))
+                return false;
+            linha.poeSemEspacosFinais(0, nacionalidade ? s.Nacionalidade : s.EstadoCivil);
+            PoeMorada(linha, s, 1, 5);
+            return true;
+        };
     };
     l.depois = [](Resultado& r) { Ordenar(r, 0, 5); };
     l.folha = [nacionalidade](const Valores& v, const GridRules::CellText&) {
@@ -187,20 +159,65 @@ Listagem porValor(bool nacionalidade)
             f.grupo = grupo([](const QString& k) { return QStringLiteral("Relação de Sócios ") + k; }, 42);
             f.totalIndicado = paginasIndicadas(v);
         }
-        f.colunas = colunasMorada(marcado(v, "Assinala"), 1);
+        f.colunas = ColunasMorada(marcado(v, "Assinala"), 1);
         return f;
     };
     return l;
 }
 
 // The filters soc3192 and soc3192BI share: number, sex, marital status (both
-// trimmed, by character code) and age.
-bool filtroIdades(const FichaSocio& s, const Contexto& c, int idade)
+// trimmed, by character code) and age; the query's values read once.
+class FiltroIdades {
+public:
+    explicit FiltroIdades(const Contexto& c)
+        : m_socioDe(c.limite(QStringLiteral("Socio1")).value_or(0)),
+          m_socioAte(c.limite(QStringLiteral("Socio2")).value_or(0)), m_idadeDe(c.val(QStringLiteral("Combo1"))),
+          m_idadeAte(c.val(QStringLiteral("Combo2"))), m_sexoDe(c.valor(QStringLiteral("Combo3"))),
+          m_sexoAte(c.valor(QStringLiteral("Combo4"))), m_estadoDe(c.valor(QStringLiteral("Combo5"))),
+          m_estadoAte(c.valor(QStringLiteral("Combo6")))
+    {}
+    bool aceita(const FichaSocio& s, int idade) const
+    {
+        // The number's trailing spaces do not change its value.
+        const double n = Val(s.NumSocio);
+        return m_socioDe <= n && n <= m_socioAte && entreVista(QStringView(s.Sexo).trimmed(), m_sexoDe, m_sexoAte) &&
+               entreVista(QStringView(s.EstadoCivil).trimmed(), m_estadoDe, m_estadoAte) && m_idadeDe <= idade &&
+               idade <= m_idadeAte;
+    }
+
+private:
+    static bool entreVista(QStringView valor, const QString& de, const QString& ate)
+    {
+        return QStringView(de).compare(valor, Qt::CaseSensitive) <= 0 && valor.compare(ate, Qt::CaseSensitive) <= 0;
+    }
+    double m_socioDe, m_socioAte, m_idadeDe, m_idadeAte;
+    QString m_sexoDe, m_sexoAte, m_estadoDe, m_estadoAte;
+};
+
+// A date as these listings show it, "yyyy-mm-dd", into the row's cell: a day
+// after 30-12-1899 in the stored form "dd-mm-yyyy" is turned about as it
+// stands (100,000 rows), any other text goes Idades::DataAnoMesDia's way.
+void poeAnoMesDia(Celulas& linha, int coluna, const QString& data)
 {
-    return numeroEntre(s, c) &&
-           entre(s.Sexo.trimmed(), c.valor(QStringLiteral("Combo3")), c.valor(QStringLiteral("Combo4"))) &&
-           entre(s.EstadoCivil.trimmed(), c.valor(QStringLiteral("Combo5")), c.valor(QStringLiteral("Combo6"))) &&
-           c.val(QStringLiteral("Combo1")) <= idade && idade <= c.val(QStringLiteral("Combo2"));
+    if (data.size() == 10 && data[2] == u'-' && data[5] == u'-') {
+        int partes[3] = {0, 0, 0};
+        const int inicio[3] = {0, 3, 6}, digitos[3] = {2, 2, 4};
+        bool numeros = true;
+        for (int p = 0; p < 3 && numeros; ++p)
+            for (int i = inicio[p]; i < inicio[p] + digitos[p] && numeros; ++i) {
+                const char16_t ch = data[i].unicode();
+                numeros = ch >= u'0' && ch <= u'9';
+                partes[p] = partes[p] * 10 + (ch - u'0');
+            }
+        const int dia = partes[0], mes = partes[1], ano = partes[2];
+        if (numeros && QDate::isValid(ano, mes, dia) && (ano > 1899 || (ano == 1899 && mes == 12 && dia == 31))) {
+            const QChar* d = data.constData();
+            const QChar texto[10] = {d[6], d[7], d[8], d[9], u'-', d[3], d[4], u'-', d[0], d[1]};
+            linha.poeTexto(coluna, QStringView(texto, 10));
+            return;
+        }
+    }
+    linha.poeTexto(coluna, Idades::DataAnoMesDia(data));
 }
 
 const Projection<FichaSocio> camposIdades(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
@@ -220,25 +237,25 @@ LinhaTexto criteriosIdades(const Valores& v)
 
 Listagem idades()
 {
-    Listagem l = base("soc3192", "Relação de Sócios por Idades", {12000, 9000},
-                      "^Idade|^Data Nasc.|^Nº|<Nome do Sócio|<Morada|<Localidade|codint|foto|Telefone|Telemóvel",
-                      {1000, 1150, 1000, 5000, 4500, 3500, 0, 0, 1200, 1200}, 2, 6, "Label19", "Ver Ficha Sócio Nº",
-                      "Listagem de sócios por idades");
+    Listagem l =
+        NovaListagem("soc3192", "Relação de Sócios por Idades", {12000, 9000},
+                     "^Idade|^Data Nasc.|^Nº|<Nome do Sócio|<Morada|<Localidade|codint|foto|Telefone|Telemóvel",
+                     {1000, 1150, 1000, 5000, 4500, 3500, 0, 0, 1200, 1200}, 2, 6, "Label19", "Ver Ficha Sócio Nº",
+                     "Listagem de sócios por idades");
     l.campos = camposIdades;
-    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        const int idade = Idades::IdadeSocio(s.DataNascimento, hojeDe(c));
-        if (!filtroIdades(s, c, idade))
-            return std::nullopt;
-        return QStringList{QString::number(idade),
-                           Idades::DataAnoMesDia(s.DataNascimento),
-                           num(s),
-                           SemEspacosFinais(s.Nome),
-                           SemEspacosFinais(s.Morada),
-                           SemEspacosFinais(s.Localidade),
-                           codInt(s),
-                           c.foto(s.CodInt),
-                           s.Telefone.trimmed(),
-                           s.Telemovel.trimmed()};
+    l.linha = [](const Contexto& c) -> Construtor {
+        return [&c, filtro = FiltroIdades(c)](const FichaSocio& s, Celulas& linha) {
+            const int idade = Idades::IdadeSocio(s.DataNascimento, hojeDe(c));
+            if (!filtro.aceita(s, idade))
+                return false;
+            linha.poeNumero(0, idade);
+            poeAnoMesDia(linha, 1, s.DataNascimento);
+            PoeMorada(linha, s, 2, 6);
+            linha.poe(7, c.foto(s.CodInt));
+            linha.poe(8, QStringView(s.Telefone).trimmed());
+            linha.poe(9, QStringView(s.Telemovel).trimmed());
+            return true;
+        };
     };
     l.comFotos = true;
     l.depois = [](Resultado& r) { Ordenar(r, 0, 9); };
@@ -273,7 +290,7 @@ Listagem idades()
             else
                 f.colunas.push_back({"Data Nasc.", 18, 20, 1, Centro, Conteudo::Data});
         } else {
-            f.colunas = colunasMorada(false, 2);
+            f.colunas = ColunasMorada(false, 2);
         }
         f.totalIndicado = paginasIndicadas(v);
         return f;
@@ -283,25 +300,28 @@ Listagem idades()
 
 Listagem bilhete()
 {
-    Listagem l = base("soc3192BI", "Relação de Sócios por Bilhete de Identidade", {12000, 9000},
-                      "^Nº|<Nome do Sócio|^Data Nasc.|<Nº B.I.|^Data Emissão|<Emitido por|^Val.B.I.|codint",
-                      {1000, 5000, 1200, 1200, 1400, 2500, 1200, 0}, 0, 7, "Label19", "",
-                      "Relação de Sócios por Bilhete de Identidade");
+    Listagem l = NovaListagem("soc3192BI", "Relação de Sócios por Bilhete de Identidade", {12000, 9000},
+                              "^Nº|<Nome do Sócio|^Data Nasc.|<Nº B.I.|^Data Emissão|<Emitido por|^Val.B.I.|codint",
+                              {1000, 5000, 1200, 1200, 1400, 2500, 1200, 0}, 0, 7, "Label19", "",
+                              "Relação de Sócios por Bilhete de Identidade");
     l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
                                       &FichaSocio::Nome, &FichaSocio::EstadoCivil, &FichaSocio::DataNascimento,
                                       &FichaSocio::Sexo, &FichaSocio::NumBI, &FichaSocio::DataEmissaoBI,
                                       &FichaSocio::EmissorBI, &FichaSocio::DataValidadeBI);
-    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        if (!filtroIdades(s, c, Idades::IdadeSocio(s.DataNascimento, hojeDe(c))))
-            return std::nullopt;
-        return QStringList{num(s),
-                           SemEspacosFinais(s.Nome),
-                           Idades::DataAnoMesDia(s.DataNascimento),
-                           SemEspacosFinais(s.NumBI),
-                           Idades::DataAnoMesDia(s.DataEmissaoBI),
-                           SemEspacosFinais(s.EmissorBI),
-                           Idades::DataAnoMesDia(s.DataValidadeBI),
-                           codInt(s)};
+    l.linha = [](const Contexto& c) -> Construtor {
+        return [&c, filtro = FiltroIdades(c)](const FichaSocio& s, Celulas& linha) {
+            if (!filtro.aceita(s, Idades::IdadeSocio(s.DataNascimento, hojeDe(c))))
+                return false;
+            linha.poeSemEspacosFinais(0, s.NumSocio);
+            linha.poeSemEspacosFinais(1, s.Nome);
+            poeAnoMesDia(linha, 2, s.DataNascimento);
+            linha.poeSemEspacosFinais(3, s.NumBI);
+            poeAnoMesDia(linha, 4, s.DataEmissaoBI);
+            linha.poeSemEspacosFinais(5, s.EmissorBI);
+            poeAnoMesDia(linha, 6, s.DataValidadeBI);
+            linha.poeNumero(7, qint64(s.CodInt));
+            return true;
+        };
     };
     l.depois = [](Resultado& r) {
         // Expired: today is past the validity's day (a text that is no date reads 0, so it is expired too).
@@ -329,24 +349,24 @@ Listagem bilhete()
 
 Listagem sexo()
 {
-    Listagem l = base("Soc314MFs", "Relação de Sócios por Sexo", {12000, 9000},
-                      "<Sexo|^Nº|<Nome do Sócio|<Morada|<Localidade|codint|Idade", {2500, 1000, 5000, 4500, 3500, 0}, 1,
-                      5, "Label11", "Ver Ficha Sócio Nº", "Listagem de sócios por sexo");
+    Listagem l =
+        NovaListagem("Soc314MFs", "Relação de Sócios por Sexo", {12000, 9000},
+                     "<Sexo|^Nº|<Nome do Sócio|<Morada|<Localidade|codint|Idade", {2500, 1000, 5000, 4500, 3500, 0}, 1,
+                     5, "Label11", "Ver Ficha Sócio Nº", "Listagem de sócios por sexo");
     l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       &FichaSocio::Sexo, &FichaSocio::DataNascimento);
-    l.linha = [](const FichaSocio& s, const Contexto& c) -> std::optional<QStringList> {
-        const QString valor = SemEspacosFinais(s.Sexo);
-        if (!numeroEntre(s, c) ||
-            !entreMaiusculas(valor, c.valor(QStringLiteral("Combo1")), c.valor(QStringLiteral("Combo2"))))
-            return std::nullopt;
-        return QStringList{valor,
-                           num(s),
-                           SemEspacosFinais(s.Nome),
-                           SemEspacosFinais(s.Morada),
-                           SemEspacosFinais(s.Localidade),
-                           codInt(s),
-                           QString::number(Idades::IdadeSocio(s.DataNascimento, hojeDe(c)))};
+    l.linha = [](const Contexto& c) -> Construtor {
+        return [&c](const FichaSocio& s, Celulas& linha) {
+            const QString valor = SemEspacosFinais(s.Sexo);
+            if (!numeroEntre(s, c) ||
+                !entreMaiusculas(valor, c.valor(QStringLiteral("Combo1")), c.valor(QStringLiteral("Combo2"))))
+                return false;
+            linha.poeSemEspacosFinais(0, s.Sexo);
+            PoeMorada(linha, s, 1, 5);
+            linha.poeNumero(6, Idades::IdadeSocio(s.DataNascimento, hojeDe(c)));
+            return true;
+        };
     };
     l.depois = [](Resultado& r) { Ordenar(r, 0, 6); };
     l.folha = [](const Valores& v, const GridRules::CellText&) {
@@ -357,7 +377,7 @@ Listagem sexo()
                                          v.value(QStringLiteral("Combo2")),
                                      5, 4.2));
         f.grupo = grupo([](const QString& k) { return QStringLiteral("Sócios do sexo ") + k; }, 42);
-        f.colunas = colunasMorada(marcado(v, "Assinala"), 1);
+        f.colunas = ColunasMorada(marcado(v, "Assinala"), 1);
         f.totalIndicado = paginasIndicadas(v);
         return f;
     };

@@ -331,3 +331,40 @@ TEST(ListagensCategorias, AgesFilterByRangeSexStatusAndIdentityCardsExpire)
     EXPECT_EQ(coluna(bi, 6), (QStringList{"2026-03-10", "2026-03-09", ""}));
     EXPECT_EQ(bi.marcadas, (std::vector<char>{0, 1, 1}));
 }
+
+TEST(ListagensCategorias, IdentityCardDatesShowYearFirstOnlyForRealDaysAfterDayZero)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const struct {
+        const char* emissao;
+        const char* mostrada;
+    } casos[] = {
+        {"15-08-1990", "1990-08-15"}, {"31-12-1899", "1899-12-31"},  // day 1
+        {"30-12-1899", "30-12-1899"},                                // day 0 reads as no date
+        {"01-01-1850", "01-01-1850"},                                // before day 0
+        {"29-02-2023", "29-02-2023"},                                // no such day
+        {"29-02-2024", "2024-02-29"}, {"15-08-199x", "15-08-199x"}, {"", ""},
+    };
+    QStringList esperadas;
+    for (const auto& c : casos) {
+        FichaSocio& f = b.ficha(b.member(QStringLiteral("Sócio")));
+        f.DataNascimento = "01-01-1980";
+        f.Sexo = "M";
+        f.EstadoCivil = "Casado";
+        f.DataEmissaoBI = QString::fromLatin1(c.emissao);
+        esperadas << QString::fromLatin1(c.mostrada);
+    }
+    b.write();
+    const Relogio relogio;
+    const Resultado r = consultar("soc3192BI", {{"Socio1", "1"},
+                                                {"Socio2", "99"},
+                                                {"Combo1", "0"},
+                                                {"Combo2", "120"},
+                                                {"Combo3", "M"},
+                                                {"Combo4", "M"},
+                                                {"Combo5", "Casado"},
+                                                {"Combo6", "Casado"}});
+    EXPECT_EQ(coluna(r, 4), esperadas);
+    EXPECT_EQ(coluna(r, 2), QStringList(qsizetype(std::size(casos)), QStringLiteral("1980-01-01")));
+}

@@ -86,6 +86,78 @@ TEST(GridRules, GenericSortOfARowStoreReadsItsCellsAsTheTextsWouldBe)
     EXPECT_EQ(viaTexts, expected);
 }
 
+TEST(GridRules, RowStoreSortOnSeveralColumnsBreaksScatteredTiesBothWays)
+{
+    // Rows tied on the first column lie apart in the store; short texts tie on
+    // their prefixes without regard to case, then differ by case or by a
+    // trailing NUL; rows 0 and 7 are equal throughout and keep their order.
+    const QString nul = QStringLiteral("ab") + QChar(0);
+    const QList<QStringList> cells{{"2", "ab", "x"}, {"1", "ab", "y"}, {"2", "AB", "a"}, {"1", "ab", "b"},
+                                   {"2", "ab", "a"}, {"1", nul, "c"},  {"1", "Ab", "c"}, {"2", "ab", "x"}};
+    PackedRows rows;
+    rows.setCols(3);
+    for (const QStringList& r : cells)
+        rows.appendRow(r);
+    const CellText text = [&](int r, int c) { return cells[r][c]; };
+    const struct {
+        int method;
+        std::vector<int> order;
+    } cases[] = {
+        {SortGenericAscending, {6, 3, 1, 5, 2, 4, 0, 7}},
+        {SortGenericDescending, {0, 7, 4, 2, 5, 1, 3, 6}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sortOrder(rows, 0, 7, 0, 2, c.method), c.order) << c.method;
+        EXPECT_EQ(sortOrder(0, 7, 0, 2, c.method, text), c.order) << c.method;
+    }
+}
+
+TEST(GridRules, RowStoreCellsWithSignsOrLettersReadAsNumbersOnlyWhereTheyAre)
+{
+    // A sign first or last is part of a number; between two digits, or beside
+    // a letter, the cell is a text.
+    const QStringList cells{"5-", "1-2", "x9", "+3", "2", "1+2", "-0,5", "e5"};
+    PackedRows rows;
+    rows.setCols(1);
+    for (const QString& c : cells)
+        rows.appendRow({c});
+    EXPECT_EQ(sortOrder(rows, 0, 7, 0, 0, SortGenericAscending), (std::vector<int>{0, 6, 4, 3, 5, 1, 7, 2}));
+}
+
+TEST(GridRules, ManyWholeNumbersWithFewValuesSortStablyBothWays)
+{
+    // 90 rows reading -1, 0, 1, -1, 0, 1, ...: equal numbers keep their rows'
+    // order, ascending and descending; a cell "0,5" among them sorts between
+    // the 0s and the 1s.
+    const auto every3 = [](int from, int to = 90) {
+        std::vector<int> r;
+        for (int i = from; i < to; i += 3)
+            r.push_back(i);
+        return r;
+    };
+    const auto join = [](std::initializer_list<std::vector<int>> parts) {
+        std::vector<int> r;
+        for (const std::vector<int>& p : parts)
+            r.insert(r.end(), p.begin(), p.end());
+        return r;
+    };
+    for (const bool half : {false, true}) {
+        PackedRows rows;
+        rows.setCols(1);
+        const QString values[] = {"-1", "0", "1"};
+        for (int i = 0; i < 90; ++i)
+            rows.appendRow({values[i % 3]});
+        if (half)
+            rows.setText(89, 0, u"0,5");
+        const std::vector<int> ones = every3(2, half ? 89 : 90);
+        const std::vector<int> halves = half ? std::vector<int>{89} : std::vector<int>{};
+        EXPECT_EQ(sortOrder(rows, 0, 89, 0, 0, SortGenericAscending), join({every3(0), every3(1), halves, ones}))
+            << half;
+        EXPECT_EQ(sortOrder(rows, 0, 89, 0, 0, SortGenericDescending), join({ones, halves, every3(1), every3(0)}))
+            << half;
+    }
+}
+
 TEST(GridRules, TypeAheadWalksDownTheMatchesWithoutWrapping)
 {
     const CellText names = column({"Maria", "Manuel", "Rui", "Mário", "ana", "Alberto"});
