@@ -1,30 +1,27 @@
 #include "accounts/windows/soc32.h"
 
-#include "platform/ui/BusyPointer.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/PushButton.h"
-#include "core/records/CoresListagem.h"
 #include "accounts/model/CorreccaoMovimento.h"
 #include "accounts/model/ImpressaoExtracto.h"
 #include "accounts/windows/WindowParts.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
+#include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -32,7 +29,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <functional>
@@ -660,21 +656,14 @@ void soc32::compor()
         m_paco->update();
         QCoreApplication::processEvents();
     };
-    try {
-        const QString spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const qint16 paginas =
-            ImpressaoExtracto::Compor(carta, o, CoresListagem::Ler(), spool, progresso);
-        if (alvo == u"1") {
-            ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, paginas, spool, 0);
-            QFile::remove(spool);
-            esconder(*m_frame2);
-        } else {
-            Previsao(spool, paginas, QStringLiteral("Imprimir Extracto de Conta Corrente"));
-        }
-    } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    ImpressaoSpool::Saida saida(alvo != u"1", QStringLiteral("Imprimir Extracto de Conta Corrente"));
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            return ImpressaoExtracto::Compor(carta, o, CoresListagem::Ler(), spool, progresso);
+        },
+        saida);
+    if (r.fim == ImpressaoSpool::Fim::Impressora)
+        esconder(*m_frame2);
     m_framePara->hide();
 }

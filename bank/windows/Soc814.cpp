@@ -14,20 +14,17 @@
 #include "bank/model/SeleccaoDebitos.h"
 #include "bank/model/ValorInicial.h"
 #include "bank/model/nibS.h"
-#include "bank/windows/ImpressaoListaBanco.h"
 #include "core/dates/DataDiasFunc.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/SociosTipos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
-#include "core/windows/VaCrv.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
@@ -40,7 +37,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
@@ -693,10 +689,12 @@ void Soc814::imprimir()
     o.cores = CoresListagem::Ler();
 
     const bool previsao = hiddenLabel(QStringLiteral("Label26"))->caption() == u"0";
-    if (ImpressaoListaBanco::Imprimir(
-            this, [&](const QString& spool) { return ListaDebitos::Compor(m_linhas, o, spool); },
-            {QPageLayout::Landscape, previsao, QStringLiteral("1"), ListaDebitos::TituloPrevisao}) &&
-        !previsao)
+    ImpressaoSpool::Saida saida(previsao, ListaDebitos::TituloPrevisao);
+    saida.falha = ImpressaoSpool::FalhaListagem;
+    saida.orientacao = QPageLayout::Landscape;
+    if (ImpressaoSpool::Imprimir(
+            this, [&](const QString& spool) { return ListaDebitos::Compor(m_linhas, o, spool); }, saida)
+            .fim == ImpressaoSpool::Fim::Impressora)
         EsconderPainel(*m_sb1, *m_frame1);
 }
 

@@ -8,20 +8,14 @@
 #include "bank/model/IconesDebito.h"
 #include "bank/model/LancamentoRetorno.h"
 #include "bank/model/ListaRetorno.h"
-#include "bank/windows/ImpressaoListaBanco.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
-#include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/records/CoresListagem.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
-#include "core/windows/VaCrv.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -590,9 +584,11 @@ void Soc814R::imprimir()
     o.italico = hiddenLabel(QStringLiteral("tItalic"))->caption() == Verdadeiro;
     o.cores = CoresListagem::Ler();
     const bool previsao = hiddenLabel(QStringLiteral("Label30"))->caption() == u"0";
-    if (ImpressaoListaBanco::Imprimir(
-            this, [&](const QString& spool) { return ListaRetorno::Compor(m_linhas, o, spool); },
-            {QPageLayout::Portrait, previsao, QStringLiteral("0"), ListaRetorno::TituloPrevisao}) &&
-        !previsao)
+    ImpressaoSpool::Saida saida(previsao, ListaRetorno::TituloPrevisao);
+    saida.falha = ImpressaoSpool::FalhaListagem;
+    saida.orientacao = QPageLayout::Portrait;
+    if (ImpressaoSpool::Imprimir(
+            this, [&](const QString& spool) { return ListaRetorno::Compor(m_linhas, o, spool); }, saida)
+            .fim == ImpressaoSpool::Fim::Impressora)
         EsconderPainel(*m_sb1, *m_frImp);
 }

@@ -5,19 +5,15 @@
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "core/dates/ValorDatas.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
-#include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/Ultimosocio.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/WindowRegistry.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
@@ -33,7 +29,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -602,32 +597,13 @@ void JanelaDocumentos::imprimir()
         }
         return !guarda.stopRequested();
     };
-    QString spool;
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const int paginas = PT::Compor(m_variante, im, linhas, spool, progresso);
-        ImpreCxTxt::closeSpool();
-        if (paginas <= 0) {
-            QFile::remove(spool);
-        } else if (hiddenLabel(QStringLiteral("Label6"))->caption() == u"0") {
-            Previsao(spool, paginas, QStringLiteral("Documentos por Liquidar"));
-        } else {
-            const ImpreCxTxt::ResultadoImpressao feito =
-                ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
-            QFile::remove(spool);
-            if (feito.imprimiu())
-                EsconderPainel(*m_sb1, *m_impressao);
-        }
-    } catch (const VbError& e) {
-        // Nothing half-written is shown or printed.
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, QStringLiteral("Não foi possível preparar a impressão.\n") +
-                                   ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    ImpressaoSpool::Saida saida(hiddenLabel(QStringLiteral("Label6"))->caption() == u"0",
+                                QStringLiteral("Documentos por Liquidar"));
+    saida.falha = QStringLiteral("Não foi possível preparar a impressão.\n");
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this, [&](const QString& spool) { return PT::Compor(m_variante, im, linhas, spool, progresso); }, saida);
+    if (r.imprimiu())
+        EsconderPainel(*m_sb1, *m_impressao);
     if (guarda.stopRequested())
         return;
     ordens->show();

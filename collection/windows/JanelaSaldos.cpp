@@ -7,33 +7,28 @@
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/Balancete.h"
 #include "core/dates/ValorDatas.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/Ultimosocio.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -462,7 +457,6 @@ void JanelaSaldos::imprimir()
         im.cobrador = c3.mid(5);
     const int n = linhas(), base = primeiraLinha();
     const GridRules::CellText texto = [this, base](int r, int c) { return m_grid1->TextMatrix(base + r, c); };
-    QString spool;
     QElapsedTimer fatia;
     fatia.start();
     int desenhados = -1;
@@ -478,30 +472,17 @@ void JanelaSaldos::imprimir()
         }
         return !guarda.stopRequested();
     };
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const int paginas = balancete ? Balancete::ComporBalancete(im, n, texto, spool, progresso)
-                                      : Balancete::ComporMapa(im, n, texto, spool, progresso);
-        ImpreCxTxt::closeSpool();
-        if (paginas <= 0) {
-            QFile::remove(spool);
-        } else if (hiddenLabel(QStringLiteral("Label17"))->caption() == u"0") {
-            Previsao(spool, paginas, balancete ? QStringLiteral("Imprimir Balancete de Sócios") : QString());
-        } else {
-            const ImpreCxTxt::ResultadoImpressao feito =
-                ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
-            if (feito.imprimiu())
-                EsconderPainel(*m_sb1, *m_impressao);
-        }
-    } catch (const VbError& e) {
-        // Nothing half-written is shown or printed.
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    ImpressaoSpool::Saida saida(hiddenLabel(QStringLiteral("Label17"))->caption() == u"0",
+                                balancete ? QStringLiteral("Imprimir Balancete de Sócios") : QString());
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            return balancete ? Balancete::ComporBalancete(im, n, texto, spool, progresso)
+                             : Balancete::ComporMapa(im, n, texto, spool, progresso);
+        },
+        saida);
+    if (r.imprimiu())
+        EsconderPainel(*m_sb1, *m_impressao);
     if (guarda.stopRequested())
         return;
     mg1->hide();

@@ -11,27 +11,24 @@
 #include "collection/model/PedidosLote.h"
 #include "collection/windows/FRDef.h"
 #include "core/dates/ValorDatas.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/print/LoteCxTxt.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/Ultimosocio.h"
 #include "core/search/PesquisaSocios.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -41,12 +38,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
-#include <QPrinter>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -813,9 +808,7 @@ void Soc5903b::compor()
     o.hoje = Clock::today();
     o.assinatura = m_frDef->tamanhoAssinatura();
     const RecordFile cobradores(Cobrador::fileName, Cobrador::length);
-    const QString spool = GerirFicheiros::FicheiroTemporario();
     const int n = m_grid2->Rows() - 1;
-    qint16 pagina = 0;
     QElapsedTimer fatia;
     fatia.start();
     // Every listed member's documents in one pass over the ledger.
@@ -824,9 +817,8 @@ void Soc5903b::compor()
         if (!(soSemEmail && m_grid2->TextMatrix(r, PL::ColVMail) == u"1"))
             codigos.push_back(m_grid2->TextMatrix(r, PL::ColCodInt).toDouble());
     const std::unordered_map<qint64, PL::Documentos> todos = PL::DocumentosDe(codigos, limite, descricoes);
-    try {
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
+    const auto compor = [&](const QString& spool) {
+        qint16 pagina = 0;
         for (int r = 1; r <= n && r < m_grid2->Rows(); ++r) {
             const auto col = [&](int c) { return m_grid2->TextMatrix(r, c); };
             if (!(soSemEmail && col(PL::ColVMail) == u"1")) {
@@ -858,26 +850,15 @@ void Soc5903b::compor()
             if (guarda.stopRequested())
                 break;
         }
-        ImpreCxTxt::closeSpool();
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        imbc->hide();
-        MsgBox::critical(this, QStringLiteral("Não foi possível preparar os pedidos de liquidação.\n") +
-                                   ErrosNomes::NomeErro(qint16(e.number), e.description));
+        return guarda.stopRequested() ? 0 : int(pagina);
+    };
+    ImpressaoSpool::Saida saida(alvo == u"0", QStringLiteral("Pedido de Liquidação"));
+    saida.falha = QStringLiteral("Não foi possível preparar os pedidos de liquidação.\n");
+    saida.antesDaMensagem = [imbc] { imbc->hide(); };
+    const ImpressaoSpool::Resultado resultado = ImpressaoSpool::Imprimir(this, compor, saida);
+    if (resultado.fim == ImpressaoSpool::Fim::NaoComposto || guarda.stopRequested())
         return;
-    }
-    if (guarda.stopRequested()) {
-        QFile::remove(spool);
-        return;
-    }
-    if (alvo == u"0") {
-        Previsao(spool, pagina, QStringLiteral("Pedido de Liquidação"));
-    } else {
-        if (pagina > 0)
-            ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, pagina, spool, 0);
-        QFile::remove(spool);
+    if (alvo != u"0") {
         for (const char* nome : {"Frame3", "Frame4"})
             Controlo(*this, QString::fromLatin1(nome))->hide();
         m_sb1->hide();

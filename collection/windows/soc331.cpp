@@ -9,22 +9,19 @@
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "collection/model/LetterComposer.h"
 #include "collection/windows/FRDef.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -34,7 +31,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPrinter>
@@ -569,29 +565,19 @@ void soc331::compor()
         m_picture1->update();
         QCoreApplication::processEvents();
     };
-    const QString spool = GerirFicheiros::FicheiroTemporario();
-    qint16 paginas = 0;
-    try {
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        paginas = LetterComposer::Compor(spool, 1, m_frDef->Valores(), socio, linhas, o, CoresListagem::Ler(), cobrador,
-                                         progresso);
-        ImpreCxTxt::closeSpool();
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        m_infB->hide();
-        MsgBox::critical(this, QStringLiteral("Não foi possível preparar o pedido de liquidação.\n") +
-                                   ErrosNomes::NomeErro(qint16(e.number), e.description));
+    ImpressaoSpool::Saida saida(alvo == u"0", QStringLiteral("Imprimir Pedido de Liquidação"));
+    saida.falha = QStringLiteral("Não foi possível preparar o pedido de liquidação.\n");
+    saida.antesDaMensagem = [this] { m_infB->hide(); };
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            return LetterComposer::Compor(spool, 1, m_frDef->Valores(), socio, linhas, o, CoresListagem::Ler(),
+                                          cobrador, progresso);
+        },
+        saida);
+    if (r.fim == ImpressaoSpool::Fim::NaoComposto)
         return;
-    }
-    if (alvo == u"0") {
-        Previsao(spool, paginas, QStringLiteral("Imprimir Pedido de Liquidação"));
-    } else {
-        ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, paginas, spool, 0);
-        QFile::remove(spool);
+    if (r.fim == ImpressaoSpool::Fim::Impressora)
         EsconderPainel(*m_sb1, *m_frame3);
-    }
     m_infB->hide();
 }

@@ -8,36 +8,29 @@
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/HistoricoMovimentos.h"
 #include "core/dates/ValorDatas.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
-#include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/Ultimosocio.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/VaCrv.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QTimer>
@@ -425,44 +418,31 @@ void soc341::imprimir()
     m_picture2->Cls();
     const int n = m_grid1->Rows() - 1;
     const GridRules::CellText celula = [this](int r, int c) { return m_grid1->TextMatrix(r + 1, c); };
-    QString spool;
     int desenhados = -1;
     QElapsedTimer fatia;
     fatia.start();
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const int paginas = H::Compor(n, celula, m_paginas, CoresListagem::Ler(), spool, [&](int feitas) {
-            const int s = n > 0 ? int(25 * qint64(feitas) / n) : 0;
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_picture2, qint16(s), 0, 4, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !guarda.stopRequested();
-        });
-        ImpreCxTxt::closeSpool();
-        const int de = std::clamp(int(ConsultaSocios::Val(texto(QStringLiteral("Txt1")))), 1, std::max(1, paginas));
-        const int ate = std::clamp(int(ConsultaSocios::Val(texto(QStringLiteral("Txt2")))), de, std::max(de, paginas));
-        if (paginas <= 0) {
-            QFile::remove(spool);
-        } else if (hiddenLabel(QStringLiteral("Label9"))->caption() == u"0") {
-            VaCrv::Mostrar(spool, paginas);
-            if (auto* v = qobject_cast<VaCrv*>(WindowRegistry::instance().find(QStringLiteral("VaCrv"))))
-                v->Combo1()->setCurrentText(QString::number(de));
-        } else if (ImpreCxTxt::ImprimirCxTxt(currentPrinter(), qint16(de), qint16(ate), spool, 0).imprimiu()) {
-            EsconderPainel(*m_sb1, *m_impressao);
-        }
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    ImpressaoSpool::Saida saida(hiddenLabel(QStringLiteral("Label9"))->caption() == u"0");
+    saida.primeira = int(ConsultaSocios::Val(texto(QStringLiteral("Txt1"))));
+    saida.ultima = int(ConsultaSocios::Val(texto(QStringLiteral("Txt2"))));
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            return H::Compor(n, celula, m_paginas, CoresListagem::Ler(), spool, [&](int feitas) {
+                const int s = n > 0 ? int(25 * qint64(feitas) / n) : 0;
+                if (s != desenhados) {
+                    desenhados = s;
+                    BarraProgresso::DesenharBarra(*m_picture2, qint16(s), 0, 4, 172, 0, 0);
+                }
+                if (fatia.elapsed() >= FatiaMs) {
+                    QCoreApplication::processEvents();
+                    fatia.restart();
+                }
+                return !guarda.stopRequested();
+            });
+        },
+        saida);
+    if (r.imprimiu())
+        EsconderPainel(*m_sb1, *m_impressao);
     if (guarda.stopRequested())
         return;
     infP->hide();
