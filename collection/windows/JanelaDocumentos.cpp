@@ -4,6 +4,7 @@
 #include "accounts/model/FicheiroCobradores.h"
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/DocumentosPorLiquidar.h"
+#include "collection/windows/ProgressoFatiado.h"
 #include "core/dates/ValorDatas.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
@@ -28,7 +29,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -43,7 +43,6 @@ namespace {
 
 constexpr double Largura = 12000, Altura = 9000;
 constexpr double PainelL = 7200, ConsultaA = 5160, ImpressaoA = 2880;
-constexpr int FatiaMs = 40;
 constexpr qint16 TeclaF12 = 123;
 constexpr int AlinhamentoCentroTopo = 3, AlinhamentoCentro = 4;
 
@@ -402,21 +401,9 @@ void JanelaDocumentos::consultar()
         f.categoria2 = codigo("Combo6");
         f.cobrador1 = codigo("Combo3");
         f.cobrador2 = codigo("Combo4");
-        QElapsedTimer fatia;
-        fatia.start();
-        int desenhados = -1;
-        r = PT::Consultar(m_variante, f, [&](qint64 lidos, qint64 total) {
-            const int s = int(23 * lidos / (total + 1));
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_picture1, qint16(s), 2, 3, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !guarda.stopRequested();
-        });
+        ProgressoFatiado barra(guarda, m_picture1, 2, 3);
+        r = PT::Consultar(m_variante, f,
+                          [&](qint64 lidos, qint64 total) { return barra(int(23 * lidos / (total + 1))); });
         if (guarda.stopRequested() || r.parado) {
             espera->hide();
             return;
@@ -582,21 +569,8 @@ void JanelaDocumentos::imprimir()
     }
     const std::vector<QStringList> linhas = linhasDaGrelha();
     const int n = int(linhas.size());
-    QElapsedTimer fatia;
-    fatia.start();
-    int desenhados = -1;
-    const auto progresso = [&](int feitas) {
-        const int s = n > 0 ? int(23 * qint64(feitas) / n) : 0;
-        if (s != desenhados) {
-            desenhados = s;
-            BarraProgresso::DesenharBarra(*m_picture2, qint16(s), 2, 7, 172, 0, 0);
-        }
-        if (fatia.elapsed() >= FatiaMs) {
-            QCoreApplication::processEvents();
-            fatia.restart();
-        }
-        return !guarda.stopRequested();
-    };
+    ProgressoFatiado barra(guarda, m_picture2, 2, 7);
+    const auto progresso = [&](int feitas) { return barra(n > 0 ? int(23 * qint64(feitas) / n) : 0); };
     ImpressaoSpool::Saida saida(hiddenLabel(QStringLiteral("Label6"))->caption() == u"0",
                                 QStringLiteral("Documentos por Liquidar"));
     saida.falha = QStringLiteral("Não foi possível preparar a impressão.\n");

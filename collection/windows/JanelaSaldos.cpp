@@ -6,6 +6,7 @@
 #include "accounts/model/FicheiroCobradores.h"
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/Balancete.h"
+#include "collection/windows/ProgressoFatiado.h"
 #include "core/dates/ValorDatas.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxt.h"
@@ -28,7 +29,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -42,7 +42,6 @@ namespace {
 
 constexpr double Largura = 12000, Altura = 9000;
 constexpr double PainelL = 7200, ConsultaA = 4800, ImpressaoA = 4320;
-constexpr int FatiaMs = 40;
 constexpr int AlinhamentoCentro = 4, AlinhamentoDireita = 7;
 
 PropertyBag rotulo(const char* t) { return Legenda(QString::fromUtf8(t)); }
@@ -388,25 +387,15 @@ void JanelaSaldos::consultar()
         f.cobrador2 = codigo("Combo4");
         if (auto* c = Controlo<ChBx>(*this, QStringLiteral("Check1")))
             f.soComSaldo = c->Pressed();
-        QElapsedTimer fatia;
-        fatia.start();
-        int fase = 0, desenhados = -1;
+        ProgressoFatiado barra(guarda, m_picture1, 3, 4);
+        int fase = 0;
         const auto progresso = [&](int etapa, qint64 feitos, qint64 total) {
             if (etapa != fase) {
                 fase = etapa;
-                desenhados = -1;
+                barra.recomecar();
                 m_picture1->Cls();
             }
-            const int s = total > 0 ? int(25 * feitos / total) : 0;
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_picture1, qint16(s), 3, 4, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !guarda.stopRequested();
+            return barra(total > 0 ? int(25 * feitos / total) : 0);
         };
         r = balancete ? Balancete::Consultar(f, progresso) : Balancete::ConsultarMapa(f, progresso);
         if (guarda.stopRequested())
@@ -457,21 +446,8 @@ void JanelaSaldos::imprimir()
         im.cobrador = c3.mid(5);
     const int n = linhas(), base = primeiraLinha();
     const GridRules::CellText texto = [this, base](int r, int c) { return m_grid1->TextMatrix(base + r, c); };
-    QElapsedTimer fatia;
-    fatia.start();
-    int desenhados = -1;
-    const auto progresso = [&](int feitas) {
-        const int s = n > 0 ? int(27 * qint64(feitas) / n) : 0;
-        if (s != desenhados) {
-            desenhados = s;
-            BarraProgresso::DesenharBarra(*m_picture2, qint16(s), 3, 4, 172, 0, 0);
-        }
-        if (fatia.elapsed() >= FatiaMs) {
-            QCoreApplication::processEvents();
-            fatia.restart();
-        }
-        return !guarda.stopRequested();
-    };
+    ProgressoFatiado barra(guarda, m_picture2, 3, 4);
+    const auto progresso = [&](int feitas) { return barra(n > 0 ? int(27 * qint64(feitas) / n) : 0); };
     ImpressaoSpool::Saida saida(hiddenLabel(QStringLiteral("Label17"))->caption() == u"0",
                                 balancete ? QStringLiteral("Imprimir Balancete de Sócios") : QString());
     const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(

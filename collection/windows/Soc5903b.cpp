@@ -10,6 +10,7 @@
 #include "collection/model/LetterComposer.h"
 #include "collection/model/PedidosLote.h"
 #include "collection/windows/FRDef.h"
+#include "collection/windows/ProgressoFatiado.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
@@ -53,7 +54,6 @@ namespace {
 
 constexpr double Largura = 12000, Altura = 9000;
 constexpr qint16 TeclaEnter = 13, TeclaF10 = 121, TeclaDelete = 46;
-constexpr int FatiaMs = 40;
 const QString TituloLista = QStringLiteral("Relação de Sócios Seleccionados");
 const QString Formato2 = QStringLiteral("CodInt|^Nº|<Nome|<Morada|<Localidade|Saldo C/c|Cobra|E-mail|VMail");
 constexpr double Larguras2[] = {0, 1000, 5000, 4000, 3000, 1200, 0, 5000, 0};
@@ -599,15 +599,8 @@ void Soc5903b::seleccionar()
         f.email = marcado("Option2")   ? PL::OpcaoEmail::ComEmail
                   : marcado("Option3") ? PL::OpcaoEmail::SemEmail
                                        : PL::OpcaoEmail::Todos;
-        QElapsedTimer fatia;
-        fatia.start();
-        linhas = PL::Seleccionar(f, [&](qint64, qint64) {
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !guarda.stopRequested();
-        });
+        ProgressoFatiado fatia(guarda);
+        linhas = PL::Seleccionar(f, [&](qint64, qint64) { return fatia(); });
         if (guarda.stopRequested())
             return;
         m_grid2->setRows(int(linhas.size()) + 1);
@@ -809,8 +802,7 @@ void Soc5903b::compor()
     o.assinatura = m_frDef->tamanhoAssinatura();
     const RecordFile cobradores(Cobrador::fileName, Cobrador::length);
     const int n = m_grid2->Rows() - 1;
-    QElapsedTimer fatia;
-    fatia.start();
+    ProgressoFatiado fatia(guarda);
     // Every listed member's documents in one pass over the ledger.
     std::vector<double> codigos;
     for (int r = 1; r <= n; ++r)
@@ -843,11 +835,7 @@ void Soc5903b::compor()
             pintor.fillRect(QRectF(0, 0, imagem.width() * double(r) / n, imagem.height()), QColor(0, 255, 0));
             pintor.end();
             barra->update();
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            if (guarda.stopRequested())
+            if (!fatia())
                 break;
         }
         return guarda.stopRequested() ? 0 : int(pagina);

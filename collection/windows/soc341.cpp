@@ -7,6 +7,7 @@
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/HistoricoMovimentos.h"
+#include "collection/windows/ProgressoFatiado.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
@@ -30,7 +31,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPrinter>
 #include <QTimer>
@@ -45,7 +45,6 @@ namespace {
 constexpr double Largura = 12000, Altura = 9000;
 constexpr double ConsultaL = 7800, ConsultaA = 4680, ImpressaoL = 6000, ImpressaoA = 3000, ResumoL = 6000,
                  ResumoA = 5400;
-constexpr int FatiaMs = 40;
 const QString Formato =
     QStringLiteral("^NºReg.|^Data|^NºSócio|^NºAntigo|<Nome do Sócio|<Documento |<Nº Doc.|>Débito|>Crédito|>Soma|"
                    "Operador|Data Op|Hora Op|CodInt|Pago");
@@ -361,20 +360,9 @@ void soc341::consultar()
         auto* doc1 = Controlo<QComboBox>(*this, QStringLiteral("Doc1"));
         for (int i = 0; i < doc1->count(); ++i)
             descricoes << doc1->itemText(i);
-        QElapsedTimer fatia;
-        fatia.start();
-        int desenhados = -1;
+        ProgressoFatiado barra(guarda, m_picture1, 0, 2);
         r = H::Consultar(f, descricoes, [&](qint64 feitos, qint64 total) {
-            const int s = int(std::min<qint64>(31, 31 * feitos / std::max<qint64>(total, 1)));
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_picture1, qint16(s), 0, 2, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !guarda.stopRequested();
+            return barra(int(std::min<qint64>(31, 31 * feitos / std::max<qint64>(total, 1))));
         });
         if (guarda.stopRequested())
             return;
@@ -418,27 +406,15 @@ void soc341::imprimir()
     m_picture2->Cls();
     const int n = m_grid1->Rows() - 1;
     const GridRules::CellText celula = [this](int r, int c) { return m_grid1->TextMatrix(r + 1, c); };
-    int desenhados = -1;
-    QElapsedTimer fatia;
-    fatia.start();
+    ProgressoFatiado barra(guarda, m_picture2, 0, 4);
     ImpressaoSpool::Saida saida(hiddenLabel(QStringLiteral("Label9"))->caption() == u"0");
     saida.primeira = int(ConsultaSocios::Val(texto(QStringLiteral("Txt1"))));
     saida.ultima = int(ConsultaSocios::Val(texto(QStringLiteral("Txt2"))));
     const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
         this,
         [&](const QString& spool) {
-            return H::Compor(n, celula, m_paginas, CoresListagem::Ler(), spool, [&](int feitas) {
-                const int s = n > 0 ? int(25 * qint64(feitas) / n) : 0;
-                if (s != desenhados) {
-                    desenhados = s;
-                    BarraProgresso::DesenharBarra(*m_picture2, qint16(s), 0, 4, 172, 0, 0);
-                }
-                if (fatia.elapsed() >= FatiaMs) {
-                    QCoreApplication::processEvents();
-                    fatia.restart();
-                }
-                return !guarda.stopRequested();
-            });
+            return H::Compor(n, celula, m_paginas, CoresListagem::Ler(), spool,
+                             [&](int feitas) { return barra(n > 0 ? int(25 * qint64(feitas) / n) : 0); });
         },
         saida);
     if (r.imprimiu())
