@@ -100,6 +100,18 @@ struct JanelaPS2 : ::testing::Test {
         QTest::mouseClick(sob, Qt::LeftButton, {}, sob->mapFrom(g, p));
         QCoreApplication::processEvents();
     }
+    // The example association with `n` members "Sócio 1".. of Banco Azul, each owing i euros.
+    static void sociosComDebito(int n)
+    {
+        DataFolderBuilder b;
+        DebitosExemplo::construir(b);
+        for (int i = 1; i <= n; ++i) {
+            const int c = b.member(QStringLiteral("Sócio %1").arg(i));
+            b.bankData(c, QStringLiteral("Banco Azul"), DebitosExemplo::NibB);
+            b.debit(c, QStringLiteral("01-03-2026"), i);
+        }
+        b.write();
+    }
     // The panel FR1 confirmed with the reference, then the selection run.
     void seleccionar(QWidget* w, bool apenasAceites)
     {
@@ -237,14 +249,7 @@ TEST_F(JanelaPS2, TheAssociationFieldsKeepTheirLengthsAndTheReferenceItsCharacte
 
 TEST_F(JanelaPS2, TheDebitListIsPreviewedAndPrintedToAPdfOverTwoPages)
 {
-    DataFolderBuilder b;
-    DebitosExemplo::construir(b);
-    for (int i = 1; i <= 30; ++i) {
-        const int c = b.member(QStringLiteral("Sócio %1").arg(i));
-        b.bankData(c, QStringLiteral("Banco Azul"), DebitosExemplo::NibB);
-        b.debit(c, QStringLiteral("01-03-2026"), i);
-    }
-    b.write();
+    sociosComDebito(30);
     Soc814* w = abrir();
     seleccionar(w, false);
     ASSERT_EQ(grelha(w)->Rows(), 36);
@@ -281,14 +286,7 @@ TEST_F(JanelaPS2, TheDebitListIsPreviewedAndPrintedToAPdfOverTwoPages)
 
 TEST_F(JanelaPS2, AListThatCannotBeSpooledIsToldAndNothingIsShown)
 {
-    DataFolderBuilder b;
-    DebitosExemplo::construir(b);
-    for (int i = 1; i <= 40; ++i) {
-        const int c = b.member(QStringLiteral("Sócio %1").arg(i));
-        b.bankData(c, QStringLiteral("Banco Azul"), DebitosExemplo::NibB);
-        b.debit(c, QStringLiteral("01-03-2026"), i);
-    }
-    b.write();
+    sociosComDebito(40);
     Soc814* w = abrir();
     seleccionar(w, true);
     clicar(w, "BtImg7");
@@ -307,14 +305,7 @@ TEST_F(JanelaPS2, AListThatCannotBeSpooledIsToldAndNothingIsShown)
 
 TEST_F(JanelaPS2, TheFontChosenOnThePrintPanelIsTheListsAndACancelKeepsIt)
 {
-    DataFolderBuilder b;
-    DebitosExemplo::construir(b);
-    for (int i = 1; i <= 3; ++i) {
-        const int c = b.member(QStringLiteral("Sócio %1").arg(i));
-        b.bankData(c, QStringLiteral("Banco Azul"), DebitosExemplo::NibB);
-        b.debit(c, QStringLiteral("01-03-2026"), i);
-    }
-    b.write();
+    sociosComDebito(3);
     Soc814* w = abrir();
     seleccionar(w, true);
     clicar(w, "BtImg7");
