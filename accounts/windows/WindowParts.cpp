@@ -1,16 +1,19 @@
 #include "accounts/windows/WindowParts.h"
 
+#include "OCX/frame/ControlBase.h"
 #include "core/effects/Sombras.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/BotoesImagem.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowBase.h"
-#include "OCX/frame/ControlBase.h"
+#include "core/windows/resources/SocPictures.h"
+#include "core/windows/soc.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPixmap>
 
 namespace WindowParts {
 
@@ -72,6 +75,21 @@ MSFlexGrid* Grelha(WindowBase& janela, const QString& nome, const QRectF& lugar,
 {
     ConstruirControlos(janela, {{"MSFlexGridLib.MSFlexGrid", nome, lugar, {}, -1, contentor, redimensionar}});
     return Controlo<MSFlexGrid>(janela, nome);
+}
+
+PropertyBag Mostrador(int alinhamento) { return Painel(Branco, {}, 0, alinhamento); }
+
+PropertyBag CaixaData()
+{
+    PropertyBag bag = Caixa(true, 2);
+    bag.add(QStringLiteral("ValData"), true);
+    return bag;
+}
+
+PropertyBag Faixa()
+{
+    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
+    return {{"Stretch", true}, {"Picture", faixa}};
 }
 
 ProgressPicture* ImagemProgresso(WindowBase& janela, const QString& nome, const QRectF& lugar,

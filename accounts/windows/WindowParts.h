@@ -27,6 +27,11 @@ PropertyBag Legenda(const QString& texto, int tamanho = 9);
 PropertyBag Marca(const QString& legenda, bool ligada);
 PropertyBag Opcao(const QString& legenda, bool marcada = false);
 PropertyBag Oculta();  // a shadow picture, hidden until a panel shows
+PropertyBag Mostrador(int alinhamento = 0);  // a framed white box that shows a value
+PropertyBag CaixaData();                     // a date typed: digits only, centred, checked as a date
+// The strip across the top and foot of a window: the main window's picture
+// (the built-in one while there is none), stretched.
+PropertyBag Faixa();
 
 // A grid or progress picture built on its own, at `lugar` (twips) on the
 // control named `contentor` (the window when empty), following the window's

@@ -17,7 +17,6 @@
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -61,46 +60,54 @@ PropertyBag oculto(PropertyBag bag)
     return bag;
 }
 
-PropertyBag valor(int alinhamento = 0) { return Painel(Branco, {}, 0, alinhamento); }
 PropertyBag rotulo(const char* texto) { return Legenda(QString::fromUtf8(texto)); }
 PropertyBag legendaBotao(const char* texto) { return Botao(QString::fromUtf8(texto)); }
 
-PropertyBag caixaData()
-{
-    PropertyBag bag = Caixa(true, 2);
-    bag.add(QStringLiteral("ValData"), true);
-    return bag;
-}
-
 QList<ControlDesenho> tabela()
 {
-    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
-    const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
+    const PropertyBag decoracao = Faixa();
     const int mover = L::Left;
     QList<ControlDesenho> t = {
         {"VB.Image", "Image2", {0, 0, 12000, 90}, decoracao, -1, {}, L::Width},
-        {"Dunmar.LabelEscuro", "Mg1", {120, 120, 11760, 420},
-         Painel(Escuro, "Extracto de Conta de um Sócio", Branco), -1, {}, L::Width},
+        {"Dunmar.LabelEscuro",
+         "Mg1",
+         {120, 120, 11760, 420},
+         Painel(Escuro, "Extracto de Conta de um Sócio", Branco),
+         -1,
+         {},
+         L::Width},
         {"Kestrin.BtImg", "BtImg4", {10560, 165, 1200, 330}, legendaBotao("Ajuda"), -1, {}, mover},
         // The statement.
         {"Dunmar.LabelEscuro", "Lb1", {120, 660, 11760, 7380}, Painel(Face), -1, {}, L::Width | L::Height},
         {"VB.Label", "Label20", {120, 150, 1500, 300}, rotulo("Sócio Nº.......:"), -1, "Lb1"},
-        {"Dunmar.LabelEscuro", "Label24", {1680, 120, 1500, 330}, valor(), -1, "Lb1"},
+        {"Dunmar.LabelEscuro", "Label24", {1680, 120, 1500, 330}, Mostrador(), -1, "Lb1"},
         {"VB.Label", "Label21", {120, 510, 1500, 300}, rotulo("Nome............:"), -1, "Lb1"},
-        {"Dunmar.LabelEscuro", "Label25", {1680, 480, 6600, 330}, valor(), -1, "Lb1", L::Width},
+        {"Dunmar.LabelEscuro", "Label25", {1680, 480, 6600, 330}, Mostrador(), -1, "Lb1", L::Width},
         {"VB.Label", "Label22", {120, 870, 1500, 300}, rotulo("Morada.........:"), -1, "Lb1"},
-        {"Dunmar.LabelEscuro", "Label26", {1680, 840, 6600, 330}, valor(), -1, "Lb1", L::Width},
+        {"Dunmar.LabelEscuro", "Label26", {1680, 840, 6600, 330}, Mostrador(), -1, "Lb1", L::Width},
         {"VB.Label", "Label23", {120, 1230, 1500, 300}, rotulo("Localidade..:"), -1, "Lb1"},
-        {"Dunmar.LabelEscuro", "Label27", {1680, 1200, 6600, 330}, valor(), -1, "Lb1", L::Width},
+        {"Dunmar.LabelEscuro", "Label27", {1680, 1200, 6600, 330}, Mostrador(), -1, "Lb1", L::Width},
         {"VB.Image", "Image1", {10200, 90, 1380, 1500}, {{"Stretch", true}}, -1, "Lb1", mover},
         {"VB.Label", "Label28", {120, 6630, 1500, 300}, rotulo("Total dos Débitos"), -1, "Lb1", L::Top},
-        {"Dunmar.LabelEscuro", "DebitoT", {1560, 6600, 1440, 330}, valor(1), -1, "Lb1", L::Top},
+        {"Dunmar.LabelEscuro", "DebitoT", {1560, 6600, 1440, 330}, Mostrador(1), -1, "Lb1", L::Top},
         {"VB.Label", "Label29", {3120, 6630, 1560, 300}, rotulo("Total dos Créditos"), -1, "Lb1", L::Top},
-        {"Dunmar.LabelEscuro", "CreditoT", {4680, 6600, 1440, 330}, valor(1), -1, "Lb1", L::Top},
+        {"Dunmar.LabelEscuro", "CreditoT", {4680, 6600, 1440, 330}, Mostrador(1), -1, "Lb1", L::Top},
         {"VB.Label", "Label30", {6240, 6630, 960, 300}, rotulo("Saldo C/c"), -1, "Lb1", L::Top},
-        {"Dunmar.LabelEscuro", "Saldos", {7200, 6600, 1440, 330}, valor(1), -1, "Lb1", L::Top},
-        {"Kestrin.BtImg", "BtImg11", {8820, 6570, 1380, 390}, legendaBotao(" Sócio  Anterior"), -1, "Lb1", L::Top | mover},
-        {"Kestrin.BtImg", "BtImg10", {10260, 6570, 1380, 390}, legendaBotao("Sócio Seguinte"), -1, "Lb1", L::Top | mover},
+        {"Dunmar.LabelEscuro", "Saldos", {7200, 6600, 1440, 330}, Mostrador(1), -1, "Lb1", L::Top},
+        {"Kestrin.BtImg",
+         "BtImg11",
+         {8820, 6570, 1380, 390},
+         legendaBotao(" Sócio  Anterior"),
+         -1,
+         "Lb1",
+         L::Top | mover},
+        {"Kestrin.BtImg",
+         "BtImg10",
+         {10260, 6570, 1380, 390},
+         legendaBotao("Sócio Seguinte"),
+         -1,
+         "Lb1",
+         L::Top | mover},
         // The button bar.
         {"Dunmar.LabelEscuro", "FrB", {120, 8100, 11760, 600}, Painel(Face), -1, {}, L::Top | L::Width},
         {"Kestrin.BtImg", "Botao1", {240, 75, 2160, 450}, legendaBotao("Imprimir"), -1, "FrB"},
@@ -115,18 +122,26 @@ QList<ControlDesenho> tabela()
     // The member panel.
     t += {
         {"Dunmar.LabelEscuro", "fr1", {2400, 1800, Fr1L, Fr1A}, oculto(Painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "BMg1", {60, 60, Fr1L - 120, 390},
-         Painel(Escuro, "Consultar Extracto de Conta", Branco), -1, "fr1"},
-        {"VB.Label", "Label1", {180, 540, Fr1L - 360, 480},
-         rotulo("Indique o Nº de Sócio e digite enter ou escreva um nome para pesquisa."), -1, "fr1"},
+        {"Dunmar.LabelEscuro",
+         "BMg1",
+         {60, 60, Fr1L - 120, 390},
+         Painel(Escuro, "Consultar Extracto de Conta", Branco),
+         -1,
+         "fr1"},
+        {"VB.Label",
+         "Label1",
+         {180, 540, Fr1L - 360, 480},
+         rotulo("Indique o Nº de Sócio e digite enter ou escreva um nome para pesquisa."),
+         -1,
+         "fr1"},
         {"VB.Label", "Label2", {180, 1110, 1200, 300}, rotulo("Nº Sócio..:"), -1, "fr1"},
         {"Quilla.Txt", "Nsoc", {1380, 1080, 1500, 330}, Caixa(false, 2), -1, "fr1"},
         {"VB.Label", "Label3", {180, 1530, 1200, 300}, rotulo("Nome.......:"), -1, "fr1"},
         {"Quilla.Txt", "Nome", {1380, 1500, 5580, 330}, Caixa(), -1, "fr1"},
         {"VB.Label", "Label4", {180, 1950, 1200, 300}, rotulo("Desde.....:"), -1, "fr1"},
-        {"Quilla.Txt", "Desde", {1380, 1920, 1500, 330}, caixaData(), -1, "fr1"},
+        {"Quilla.Txt", "Desde", {1380, 1920, 1500, 330}, CaixaData(), -1, "fr1"},
         {"VB.Label", "Label5", {3060, 1950, 480, 300}, rotulo("Até"), -1, "fr1"},
-        {"Quilla.Txt", "Ate", {3540, 1920, 1500, 330}, caixaData(), -1, "fr1"},
+        {"Quilla.Txt", "Ate", {3540, 1920, 1500, 330}, CaixaData(), -1, "fr1"},
         {"Kestrin.BtImg", "BtImg1", {180, 2700, 2160, 450}, legendaBotao("Consultar"), -1, "fr1"},
         {"Kestrin.BtImg", "BtImg2", {2520, 2700, 2160, 450}, legendaBotao("Cancelar"), -1, "fr1"},
         {"Kestrin.BtImg", "BtImg3", {4860, 2700, 2160, 450}, legendaBotao("Lista de Sócios"), -1, "fr1"},
@@ -134,12 +149,16 @@ QList<ControlDesenho> tabela()
     // The alteration panel.
     t += {
         {"Dunmar.LabelEscuro", "Fr5", {2700, 1800, Fr5L, Fr5A}, oculto(Painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "Lb10", {60, 60, Fr5L - 120, 390}, Painel(Escuro, "Alterar Registo no Diário", Branco),
-         -1, "Fr5"},
+        {"Dunmar.LabelEscuro",
+         "Lb10",
+         {60, 60, Fr5L - 120, 390},
+         Painel(Escuro, "Alterar Registo no Diário", Branco),
+         -1,
+         "Fr5"},
         {"VB.Label", "Label6", {180, 570, 1560, 300}, rotulo("Nº de Registo...:"), -1, "Fr5"},
-        {"Dunmar.LabelEscuro", "aReg", {1800, 540, 1500, 330}, valor(), -1, "Fr5"},
+        {"Dunmar.LabelEscuro", "aReg", {1800, 540, 1500, 330}, Mostrador(), -1, "Fr5"},
         {"VB.Label", "Label7", {180, 990, 1560, 300}, rotulo("Data................:"), -1, "Fr5"},
-        {"Quilla.Txt", "aData", {1800, 960, 1500, 330}, caixaData(), -1, "Fr5"},
+        {"Quilla.Txt", "aData", {1800, 960, 1500, 330}, CaixaData(), -1, "Fr5"},
         {"VB.Label", "Label8", {180, 1410, 1560, 300}, rotulo("Documento......:"), -1, "Fr5"},
         {"VB.ComboBox", "Combo1", {1800, 1380, 4560, 330}, {}, -1, "Fr5"},
         {"VB.Label", "Label9", {180, 1830, 1560, 300}, rotulo("Nº Documento.:"), -1, "Fr5"},
@@ -152,15 +171,24 @@ QList<ControlDesenho> tabela()
     // The print panel and its wait panel.
     t += {
         {"Dunmar.LabelEscuro", "Frame2", {2700, 2100, Frame2L, Frame2A}, oculto(Painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "Lb11", {60, 60, Frame2L - 120, 390}, Painel(Escuro, "Imprimir Extracto de Conta", Branco),
-         -1, "Frame2"},
+        {"Dunmar.LabelEscuro",
+         "Lb11",
+         {60, 60, Frame2L - 120, 390},
+         Painel(Escuro, "Imprimir Extracto de Conta", Branco),
+         -1,
+         "Frame2"},
         {"VB.Label", "Label11", {180, 570, 1080, 300}, rotulo("Impressora:"), -1, "Frame2"},
-        {"Dunmar.LabelEscuro", "Impre", {1260, 540, 3780, 330}, valor(), -1, "Frame2"},
+        {"Dunmar.LabelEscuro", "Impre", {1260, 540, 3780, 330}, Mostrador(), -1, "Frame2"},
         {"Kestrin.BtImg", "Botao2", {5160, 510, 1260, 390}, legendaBotao("Alterar"), -1, "Frame2"},
         {"Kestrin.BtImg", "Botao3", {180, 1080, 2000, 450}, legendaBotao("Ver Antes"), -1, "Frame2"},
         {"Kestrin.BtImg", "Botao4", {2300, 1080, 2000, 450}, legendaBotao("Imprimir"), -1, "Frame2"},
         {"Kestrin.BtImg", "Botao5", {4420, 1080, 2000, 450}, legendaBotao("Cancelar"), -1, "Frame2"},
-        {"Kestrin.BtImg", "Botao6", {180, 1680, 6240, 450}, legendaBotao("Definições do Extrato de Conta"), -1, "Frame2"},
+        {"Kestrin.BtImg",
+         "Botao6",
+         {180, 1680, 6240, 450},
+         legendaBotao("Definições do Extrato de Conta"),
+         -1,
+         "Frame2"},
         {"Dunmar.LabelEscuro", "FramePara", {180, 2280, 6240, 900}, oculto(Painel(Face)), -1, "Frame2"},
         {"VB.Label", "Label12", {120, 60, 900, 300}, rotulo("Aguarde:"), -1, "FramePara"},
         {"VB.Label", "Label13", {1020, 60, 3000, 300}, rotulo("A preparar a Listagem"), -1, "FramePara"},

@@ -15,7 +15,6 @@
 #include "core/server/ServerLock.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
-#include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
@@ -64,8 +63,7 @@ PropertyBag oculto(PropertyBag bag)
 
 QList<ControlDesenho> tabela(bool mapa, const QString& legenda)
 {
-    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
-    const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
+    const PropertyBag decoracao = Faixa();
     QList<ControlDesenho> t = {
         {"VB.Image", "Image1", {0, 0, Largura, 90}, decoracao, -1, {}, L::Width},
         {"Dunmar.LabelEscuro", "LB1", {120, 120, 11760, 420}, Painel(Escuro, legenda, Branco), -1, {}, L::Width},

@@ -16,7 +16,6 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/ImpressaoSpool.h"
-#include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
@@ -54,8 +53,7 @@ PropertyBag oculto(PropertyBag bag)
 QList<ControlDesenho> tabela(JanelaSaldos::Tipo tipo, const QString& legenda)
 {
     const bool mapa = tipo == JanelaSaldos::Tipo::Mapa;
-    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
-    const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
+    const PropertyBag decoracao = Faixa();
     QList<ControlDesenho> t = {
         {"VB.Image", "Image1", {0, 0, Largura, 90}, decoracao, -1, {}, L::Width},
         {"Dunmar.LabelEscuro", "LB1", {120, 120, 11760, 420}, Painel(Escuro, legenda, Branco), -1, {}, L::Width},

@@ -26,7 +26,6 @@
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
@@ -71,8 +70,7 @@ PropertyBag botao(const char* t) { return Botao(QString::fromUtf8(t)); }
 
 QList<ControlDesenho> tabela()
 {
-    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
-    const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
+    const PropertyBag decoracao = Faixa();
     QList<ControlDesenho> t = {
         {"VB.Image", "Image2", {0, 0, Largura, 90}, decoracao, -1, {}, L::Width},
         {"Dunmar.LabelEscuro",

@@ -20,7 +20,6 @@
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -59,20 +58,11 @@ PropertyBag oculto(PropertyBag bag)
     bag.add(QStringLiteral("Visible"), false);
     return bag;
 }
-PropertyBag valor(int alinhamento = 0) { return Painel(Branco, {}, 0, alinhamento); }
 PropertyBag rotulo(const char* texto) { return Legenda(QString::fromUtf8(texto)); }
 PropertyBag legendaBotao(const char* texto) { return Botao(QString::fromUtf8(texto)); }
-PropertyBag caixaData()
-{
-    PropertyBag bag = Caixa(true, 2);
-    bag.add(QStringLiteral("ValData"), true);
-    return bag;
-}
-
 QList<ControlDesenho> tabela()
 {
-    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
-    const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
+    const PropertyBag decoracao = Faixa();
     QList<ControlDesenho> t = {
         {"VB.Image", "Image2", {0, 0, 12000, 90}, decoracao, -1, {}, L::Width},
         {"Dunmar.LabelEscuro",
@@ -85,13 +75,13 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Fundo1", {120, 660, 11760, 7320}, Painel(Face), -1, {}, L::Width | L::Height},
         {"VB.Image", "Image1", {60, 60, 11640, 60}, decoracao, -1, "Fundo1", L::Width},
         {"VB.Label", "Label20", {120, 180, 1500, 300}, rotulo("Sócio Nº.......:"), -1, "Fundo1"},
-        {"Dunmar.LabelEscuro", "Label24", {1680, 150, 1500, 330}, valor(), -1, "Fundo1"},
+        {"Dunmar.LabelEscuro", "Label24", {1680, 150, 1500, 330}, Mostrador(), -1, "Fundo1"},
         {"VB.Label", "Label21", {120, 540, 1500, 300}, rotulo("Nome............:"), -1, "Fundo1"},
-        {"Dunmar.LabelEscuro", "Label25", {1680, 510, 6600, 330}, valor(), -1, "Fundo1"},
+        {"Dunmar.LabelEscuro", "Label25", {1680, 510, 6600, 330}, Mostrador(), -1, "Fundo1"},
         {"VB.Label", "Label22", {120, 900, 1500, 300}, rotulo("Morada.........:"), -1, "Fundo1"},
-        {"Dunmar.LabelEscuro", "Label26", {1680, 870, 6600, 330}, valor(), -1, "Fundo1"},
+        {"Dunmar.LabelEscuro", "Label26", {1680, 870, 6600, 330}, Mostrador(), -1, "Fundo1"},
         {"VB.Label", "Label23", {120, 1260, 1500, 300}, rotulo("Localidade..:"), -1, "Fundo1"},
-        {"Dunmar.LabelEscuro", "Label27", {1680, 1230, 6600, 330}, valor(), -1, "Fundo1"},
+        {"Dunmar.LabelEscuro", "Label27", {1680, 1230, 6600, 330}, Mostrador(), -1, "Fundo1"},
         {"Dunmar.LabelEscuro", "Fr1", {120, 1680, 11520, 5520}, Painel(Face), -1, "Fundo1", L::Width | L::Height},
         {"MSFlexGridLib.MSFlexGrid", "Grid1", {60, 60, 11400, 5400}, {}, -1, "Fr1", L::Width | L::Height},
         {"Dunmar.LabelEscuro", "Barra1", {120, 8040, 11760, 600}, Painel(Face), -1, {}, L::Top | L::Width},
@@ -122,9 +112,9 @@ QList<ControlDesenho> tabela()
         {"VB.Label", "Label3", {180, 1440, 1800, 300}, rotulo("Nome.......:"), -1, "Fr2"},
         {"Quilla.Txt", "Nome", {2040, 1410, 4980, 330}, Caixa(), -1, "Fr2"},
         {"VB.Label", "Label4", {180, 1860, 1800, 300}, rotulo("Desde...................:"), -1, "Fr2"},
-        {"Quilla.Txt", "Desde", {2040, 1830, 1500, 330}, caixaData(), -1, "Fr2"},
+        {"Quilla.Txt", "Desde", {2040, 1830, 1500, 330}, CaixaData(), -1, "Fr2"},
         {"VB.Label", "Label5", {3720, 1860, 480, 300}, rotulo("Até"), -1, "Fr2"},
-        {"Quilla.Txt", "Ate", {4200, 1830, 1500, 330}, caixaData(), -1, "Fr2"},
+        {"Quilla.Txt", "Ate", {4200, 1830, 1500, 330}, CaixaData(), -1, "Fr2"},
         {"VB.Label", "Label6", {180, 2280, 1800, 300}, rotulo("Da Descrição.....:"), -1, "Fr2"},
         {"VB.ComboBox", "Combo1", {2040, 2250, 4980, 330}, {}, -1, "Fr2"},
         {"VB.Label", "Label7", {180, 2700, 1800, 300}, rotulo("Até à Descrição.:"), -1, "Fr2"},
@@ -143,7 +133,7 @@ QList<ControlDesenho> tabela()
          -1,
          "Frame3"},
         {"VB.Label", "Label10", {180, 570, 1080, 300}, rotulo("Impressora:"), -1, "Frame3"},
-        {"Dunmar.LabelEscuro", "Impre", {1260, 540, 3780, 330}, valor(), -1, "Frame3"},
+        {"Dunmar.LabelEscuro", "Impre", {1260, 540, 3780, 330}, Mostrador(), -1, "Frame3"},
         {"Kestrin.BtImg", "BtImg6", {5160, 510, 1260, 390}, legendaBotao("Alterar"), -1, "Frame3"},
         {"VB.Label", "Label11", {180, 1020, 1080, 300}, rotulo("Letra:"), -1, "Frame3"},
         {"Dunmar.LabelEscuro",
