@@ -9,6 +9,7 @@
 #include <QString>
 
 class MSFlexGrid;
+struct FichaSocio;
 class ProgressPicture;
 class QLabel;
 class QWidget;
@@ -47,6 +48,13 @@ void EsconderPainel(QLabel& sombra, QWidget& painel);
 
 // Keeps `painel` centred in the window's inner area as it resizes.
 void Centrar(WindowBase& janela, QWidget& painel);
+
+// A statement window's member panel: number and name in the boxes Nsoc and
+// Nome, the internal code in the hidden Label18, and number, name, address
+// and town in Label24 to Label27.
+void MostrarSocio(WindowBase& janela, const FichaSocio& s);
+// The member search on the name typed in the box Nome, answering `janela`.
+void PesquisarNome(WindowBase& janela);
 
 // Opens the preview on the spool's pages 1 to `paginas`, with the title `info` when given.
 void Previsao(const QString& spool, int paginas, const QString& info = {});

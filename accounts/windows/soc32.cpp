@@ -309,7 +309,7 @@ soc32::soc32(QWidget* parent)
     connect(caixa("Nome"), &TextBox::KeyDown, this,
             [this](qint16& tecla, qint16&) {
                 if (tecla == TeclaEnter || tecla == TeclaF10)
-                    pesquisarNome();
+                    PesquisarNome(*this);
             },
             Qt::DirectConnection);
     connect(m_grid1, &MSFlexGrid::KeyPress, this,
@@ -398,17 +398,6 @@ void soc32::Form_Load()
     caixa("Nsoc")->setFocus();
 }
 
-void soc32::mostrarSocio(const FichaSocio& s)
-{
-    caixa("Nsoc")->writeTexto(s.NumSocio.trimmed());
-    caixa("Nome")->writeTexto(s.Nome.trimmed());
-    m_label18->setCaption(QString::number(s.CodInt, 'f', 0));
-    escrever("Label24", s.NumSocio.trimmed());
-    escrever("Label25", s.Nome.trimmed());
-    escrever("Label26", s.Morada.trimmed());
-    escrever("Label27", s.Localidade.trimmed());
-}
-
 void soc32::procurarNumero()
 {
     std::optional<FichaSocio> s;
@@ -420,15 +409,8 @@ void soc32::procurarNumero()
         MsgBox::info(this, NaoAtribuido);
         return;
     }
-    mostrarSocio(*s);
+    MostrarSocio(*this, *s);
     caixa("Desde")->setFocus();
-}
-
-void soc32::pesquisarNome()
-{
-    const QString nome = caixa("Nome")->Texto();
-    if (Pesq* pesq = Pesq::Abrir(objectName(), QStringLiteral("Resultado da Pesquisa a: ") + nome))
-        pesq->Nome()->setCaption(nome);
 }
 
 void soc32::listaSocios()
@@ -442,7 +424,7 @@ void soc32::receberApresentado(const QString& codInt)
     const std::optional<FichaSocio> s = Socio(codInt.toDouble());
     if (!s)
         return;
-    mostrarSocio(*s);
+    MostrarSocio(*this, *s);
     // The statement is built when the user confirms, in the member panel.
     if (!m_fr1->isVisible())
         mostrar(*m_fr1);
@@ -453,7 +435,7 @@ void soc32::consultar()
 {
     if (!(m_label18->caption().toDouble() > 0)) {
         if (!caixa("Nome")->Texto().trimmed().isEmpty()) {
-            pesquisarNome();
+            PesquisarNome(*this);
             return;
         }
         if (caixa("Nsoc")->Texto().trimmed().toDouble() > 0) {
@@ -502,7 +484,7 @@ void soc32::vizinho(int passo)
     const std::optional<FichaSocio> s = Socio(v->CodInt);
     if (!s || s->NumSocio.trimmed() != v->NumSocio || s->Estado != FichaSocio::EstadoActivo)
         return;
-    mostrarSocio(*s);
+    MostrarSocio(*this, *s);
     consultar();
 }
 

@@ -276,7 +276,7 @@ soc331::soc331(QWidget* parent)
         caixa("Nome"), &TextBox::KeyDown, this,
         [this](qint16& tecla, qint16&) {
             if (tecla == TeclaEnter || tecla == TeclaF10)
-                pesquisarNome();
+                PesquisarNome(*this);
         },
         Qt::DirectConnection);
     caixa("Nsoc")->box()->installEventFilter(this);
@@ -383,14 +383,8 @@ void soc331::mostrarSocio(const FichaSocio& s)
         m_grid1->setRows(1);
         m_scobra->setCaption(QStringLiteral("0"));
     }
-    caixa("Nsoc")->writeTexto(s.NumSocio.trimmed());
+    MostrarSocio(*this, s);
     caixa("Nsoc")->setProperty("ultimoProcurado", s.NumSocio.trimmed());
-    caixa("Nome")->writeTexto(s.Nome.trimmed());
-    m_label18->setCaption(QString::number(s.CodInt, 'f', 0));
-    escrever("Label24", s.NumSocio.trimmed());
-    escrever("Label25", s.Nome.trimmed());
-    escrever("Label26", s.Morada.trimmed());
-    escrever("Label27", s.Localidade.trimmed());
 }
 
 void soc331::procurarNumero()
@@ -408,13 +402,6 @@ void soc331::procurarNumero()
     }
     mostrarSocio(*s);
     caixa("Desde")->setFocus();
-}
-
-void soc331::pesquisarNome()
-{
-    const QString nome = caixa("Nome")->Texto();
-    if (Pesq* pesq = Pesq::Abrir(objectName(), QStringLiteral("Resultado da Pesquisa a: ") + nome))
-        pesq->Nome()->setCaption(nome);
 }
 
 void soc331::listaSocios()
