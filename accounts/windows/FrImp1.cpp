@@ -3,15 +3,11 @@
 #include "OCX/Vindal/ChBx.h"
 #include "accounts/model/CaixasListagem.h"
 #include "accounts/windows/WindowParts.h"
-#include "core/files/GerirFicheiros.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
-#include "core/text/ErrosNomes.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowBase.h"
-#include "platform/VbError.h"
 #include "platform/ui/BusyPointer.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -131,23 +127,18 @@ void FrImp1::listar(HiddenLabel* etiqueta, bool documentos)
     };
     const ImpressaoRecebimentos::Grelha grelha{m_grid1.Rows(),
                                                [this](int r, int c) { return m_grid1.TextMatrix(r, c); }};
-    try {
-        const QString spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const CoresListagem cores = CaixasListagem::LerCores();
-        const double altura = currentPrinter().pageLayout().paintRect(QPageLayout::Millimeter).height() / 10;
-        const qint16 paginas =
-            documentos ? ImpressaoRecebimentos::ComporDocumentos(grelha, m_limites(), cores, altura, spool, progresso)
+    ImpressaoSpool::Saida saida(etiqueta->caption() == u"0", QStringLiteral("Recebimentos aos Sócios"));
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        &m_janela,
+        [&](const QString& spool) {
+            const CoresListagem cores = CaixasListagem::LerCores();
+            const double altura = currentPrinter().pageLayout().paintRect(QPageLayout::Millimeter).height() / 10;
+            return documentos
+                       ? ImpressaoRecebimentos::ComporDocumentos(grelha, m_limites(), cores, altura, spool, progresso)
                        : ImpressaoRecebimentos::ComporRecebimentos(grelha, m_limites(), cores, spool, progresso);
-        if (etiqueta->caption() != u"0") {
-            ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, paginas, spool, 0);
-            EsconderPainel(m_sb1, *m_painel);
-        } else {
-            Previsao(spool, paginas, QStringLiteral("Recebimentos aos Sócios"));
-        }
-    } catch (const VbError& e) {
-        MsgBox::critical(&m_janela, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+        },
+        saida);
+    if (r.fim == ImpressaoSpool::Fim::Impressora)
+        EsconderPainel(m_sb1, *m_painel);
     m_ins->hide();
 }

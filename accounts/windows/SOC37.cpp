@@ -8,7 +8,6 @@
 #include "accounts/windows/FrImp1.h"
 #include "accounts/windows/WindowParts.h"
 #include "core/effects/Sombras.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
@@ -16,6 +15,7 @@
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "platform/VbError.h"
@@ -442,18 +442,17 @@ void SOC37::mostrarResumo()
 
 void SOC37::imprimirResumo()
 {
-    try {
-        const QString spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const ImpressaoRecebimentos::Totais totais{lido("T1"), lido("T2"), lido("T3"), lido("T4"), lido("T5")};
-        ImpressaoRecebimentos::ComporResumo(
-            totais, [this](int l, int c) { return m_grid2->TextMatrix(l, c); }, m_limites, CaixasListagem::LerCores(),
-            spool);
-        Previsao(spool, 1, QStringLiteral("Recebimentos aos Sócios"));
-    } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    const ImpressaoRecebimentos::Totais totais{lido("T1"), lido("T2"), lido("T3"), lido("T4"), lido("T5")};
+    ImpressaoSpool::Saida saida(true, QStringLiteral("Recebimentos aos Sócios"));
+    ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            ImpressaoRecebimentos::ComporResumo(
+                totais, [this](int l, int c) { return m_grid2->TextMatrix(l, c); }, m_limites,
+                CaixasListagem::LerCores(), spool);
+            return 1;
+        },
+        saida);
 }
 
 void SOC37::mostrarAjuda()

@@ -1,7 +1,6 @@
 #pragma once
-// The way out of every receipt print: a new spool, the composition, then the
-// current printer or the preview. A spool that cannot be written is never
-// printed in part; the reason is shown.
+// The way out of every receipt print: the common print step (ImpressaoSpool)
+// under the hourglass, and the printer's paper for the receipt layouts.
 #include <QString>
 #include <functional>
 

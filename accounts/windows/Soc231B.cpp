@@ -14,7 +14,6 @@
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "members/model/FichaSocio.h"
 #include "platform/fs/Paths.h"
@@ -88,41 +87,42 @@ PropertyBag oculto(PropertyBag bag)
     return bag;
 }
 
-// A framed white box that shows a value.
-PropertyBag valor(int alinhamento = 0) { return Painel(Branco, {}, 0, alinhamento); }
-
 PropertyBag rotulo(const char* texto) { return Legenda(QString::fromUtf8(texto)); }
-
-// The payment date: digits only, centred, checked as a date.
-PropertyBag caixaData()
-{
-    PropertyBag bag = Caixa(true, 2);
-    bag.add(QStringLiteral("ValData"), true);
-    return bag;
-}
 
 QList<ControlDesenho> tabela()
 {
-    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
-    const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
+    const PropertyBag decoracao = Faixa();
     QList<ControlDesenho> t = {
         {"VB.Image", "Image4", {0, 0, 12000, 90}, decoracao, 0, {}, L::Width},
-        {"Dunmar.LabelEscuro", "Mg1", {120, 120, 11760, 420}, Painel(Escuro, "Recebimento de Documentos", Branco), -1,
-         {}, L::Width},
+        {"Dunmar.LabelEscuro",
+         "Mg1",
+         {120, 120, 11760, 420},
+         Painel(Escuro, "Recebimento de Documentos", Branco),
+         -1,
+         {},
+         L::Width},
         {"VB.Image", "Image4", {0, 570, 12000, 60}, decoracao, 1, {}, L::Width},
         // The member and the payment.
         {"Dunmar.LabelEscuro", "LabelEscuro2", {120, 690, 4320, 1500}, Painel(Face, {}, 0, 0), -1, {}},
-        {"Dunmar.LabelEscuro", "Label3", {60, 60, 4200, 330}, Painel(Escuro, "Elementos do Sócio", Branco), -1,
+        {"Dunmar.LabelEscuro",
+         "Label3",
+         {60, 60, 4200, 330},
+         Painel(Escuro, "Elementos do Sócio", Branco),
+         -1,
          "LabelEscuro2"},
         {"VB.Label", "Label1", {120, 540, 1320, 300}, rotulo("Nº do Sócio.:"), 0, "LabelEscuro2"},
-        {"Dunmar.LabelEscuro", "Nsocio", {1440, 510, 1500, 360}, valor(), -1, "LabelEscuro2"},
+        {"Dunmar.LabelEscuro", "Nsocio", {1440, 510, 1500, 360}, Mostrador(), -1, "LabelEscuro2"},
         {"VB.Label", "Label1", {120, 990, 1320, 300}, rotulo("Nome..........:"), 1, "LabelEscuro2"},
-        {"Dunmar.LabelEscuro", "NomeSocio", {1440, 960, 2760, 360}, valor(), -1, "LabelEscuro2"},
+        {"Dunmar.LabelEscuro", "NomeSocio", {1440, 960, 2760, 360}, Mostrador(), -1, "LabelEscuro2"},
         {"Dunmar.LabelEscuro", "LabelEscuro3", {4560, 690, 4320, 1950}, Painel(Face, {}, 0, 0), -1, {}},
-        {"Dunmar.LabelEscuro", "Label5", {60, 60, 4200, 330}, Painel(Escuro, "Elementos do Recebimento", Branco), -1,
+        {"Dunmar.LabelEscuro",
+         "Label5",
+         {60, 60, 4200, 330},
+         Painel(Escuro, "Elementos do Recebimento", Branco),
+         -1,
          "LabelEscuro3"},
         {"VB.Label", "Label1", {120, 480, 1440, 300}, rotulo("Data do Rec.....:"), 2, "LabelEscuro3"},
-        {"Quilla.Txt", "DataPag", {1560, 450, 1440, 330}, caixaData(), -1, "LabelEscuro3"},
+        {"Quilla.Txt", "DataPag", {1560, 450, 1440, 330}, CaixaData(), -1, "LabelEscuro3"},
         {"VB.Label", "Label1", {120, 840, 1440, 300}, rotulo("Descrição..........:"), 3, "LabelEscuro3"},
         {"VB.ComboBox", "DocPag", {1560, 810, 2640, 330}, {}, -1, "LabelEscuro3"},
         {"VB.Label", "Label1", {120, 1200, 1440, 300}, rotulo("Nº do Doc.........:"), 4, "LabelEscuro3"},
@@ -135,13 +135,23 @@ QList<ControlDesenho> tabela()
         {"Kestrin.BtImg", "Voltar", {120, 1230, 2640, 450}, Botao(QStringLiteral("Voltar")), -1, "Shape2"},
         {"VB.Image", "Image4", {0, 2685, 12000, 45}, decoracao, 2, {}, L::Width},
         // The documents of the payment.
-        {"Dunmar.LabelEscuro", "Fmg2", {120, 2760, 11760, 330},
-         Painel(Escuro, "Doc. Seleccionados Para Recebimento", Branco), -1, {}, L::Width},
+        {"Dunmar.LabelEscuro",
+         "Fmg2",
+         {120, 2760, 11760, 330},
+         Painel(Escuro, "Doc. Seleccionados Para Recebimento", Branco),
+         -1,
+         {},
+         L::Width},
         {"Dunmar.LabelEscuro", "Label10", {120, 3090, 11760, 2190}, Painel(Face), -1, {}, L::Width},
         // The payments of this session.
         {"Dunmar.LabelEscuro", "FMrg3", {120, 5400, 11760, 3480}, Painel(Face), -1, {}, L::Width | L::Height},
-        {"Dunmar.LabelEscuro", "Mg3", {60, 60, 11640, 330},
-         Painel(Escuro, "Recebimentos Registados Nesta Sessão", Branco), -1, "FMrg3", L::Width},
+        {"Dunmar.LabelEscuro",
+         "Mg3",
+         {60, 60, 11640, 330},
+         Painel(Escuro, "Recebimentos Registados Nesta Sessão", Branco),
+         -1,
+         "FMrg3",
+         L::Width},
         {"VB.Image", "Image4", {0, 8910, 12000, 90}, decoracao, 3, {}, L::Top | L::Width},
         {"VB.Image", "Image4", {11520, 690, 60, 60}, oculto(decoracao), 4, {}},
         {"VB.Image", "SB1", {0, 0, 100, 100}, Oculta(), -1, {}},
@@ -175,17 +185,34 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Frame4", {1500, 1170, Frame4L, Frame4A}, oculto(Painel(Face)), -1, {}},
         {"Dunmar.LabelEscuro", "LrMg", {60, 60, Frame4L - 120, 900}, Painel(Branco, {}, 0, 0), -1, "Frame4"},
         {"VB.Label", "Label1", {120, 60, 1000, 300}, rotulo("Nota:"), 10, "LrMg"},
-        {"VB.Label", "Label1", {120, 330, Frame4L - 360, 540},
+        {"VB.Label",
+         "Label1",
+         {120, 330, Frame4L - 360, 540},
          rotulo("Para efectuar o pagamento de um documento ou vários, seleccione-os na respectiva caixa de "
-                 "verificação. Em seguida clique sobre continuar recebimento."),
-         11, "LrMg"},
-        {"Dunmar.LabelEscuro", "Laz5", {60, 1020, Frame4L - 120, 360},
-         Painel(Escuro, "Seleccione os Documentos a Liquidar", Branco), -1, "Frame4"},
+                "verificação. Em seguida clique sobre continuar recebimento."),
+         11,
+         "LrMg"},
+        {"Dunmar.LabelEscuro",
+         "Laz5",
+         {60, 1020, Frame4L - 120, 360},
+         Painel(Escuro, "Seleccione os Documentos a Liquidar", Branco),
+         -1,
+         "Frame4"},
         {"VB.Label", "Label1", {4560, 5580, 1800, 360}, rotulo("Total a Receber"), 12, "Frame4"},
-        {"Dunmar.LabelEscuro", "Total", {6360, 5550, 2520, 390}, valor(1), -1, "Frame4"},
-        {"Kestrin.BtImg", "BackOff", {120, 6090, 2760, 450}, Botao(QStringLiteral("Voltar ao menu Principal")), -1, "Frame4"},
+        {"Dunmar.LabelEscuro", "Total", {6360, 5550, 2520, 390}, Mostrador(1), -1, "Frame4"},
+        {"Kestrin.BtImg",
+         "BackOff",
+         {120, 6090, 2760, 450},
+         Botao(QStringLiteral("Voltar ao menu Principal")),
+         -1,
+         "Frame4"},
         {"Kestrin.BtImg", "Anterior", {3120, 6090, 2760, 450}, Botao(QStringLiteral("Outro Sócio")), -1, "Frame4"},
-        {"Kestrin.BtImg", "Continuar", {6120, 6090, 2760, 450}, Botao(QStringLiteral("Continuar Recebimento")), -1, "Frame4"},
+        {"Kestrin.BtImg",
+         "Continuar",
+         {6120, 6090, 2760, 450},
+         Botao(QStringLiteral("Continuar Recebimento")),
+         -1,
+         "Frame4"},
     };
 
     // The print question.

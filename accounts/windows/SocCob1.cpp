@@ -6,21 +6,16 @@
 #include "accounts/model/FicheiroCobradores.h"
 #include "accounts/model/ListagemCobradores.h"
 #include "accounts/windows/WindowParts.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/server/Serv.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/soc.h"
-#include "platform/VbError.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
-#include "platform/widgets/printer/Impressora.h"
 
 #include <QLabel>
-#include <QPrinter>
 #include <QRadioButton>
 
 namespace {
@@ -310,22 +305,20 @@ void SocCob1::listar(HiddenLabel* etiqueta, bool completa)
             linha << m_grid1->TextMatrix(r, c);
         linhas << linha;
     }
-    try {
+    const auto tipo = completa ? ListagemCobradores::Tipo::Completa : ListagemCobradores::Tipo::Normal;
+    ImpressaoSpool::Resultado r;
+    {
         const WaitCursor busy;
-        const QString spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const auto tipo = completa ? ListagemCobradores::Tipo::Completa : ListagemCobradores::Tipo::Normal;
-        const qint16 paginas = ListagemCobradores::Compor(linhas, tipo, CaixasListagem::LerCores(), spool);
-        if (etiqueta->caption() != u"0") {
-            ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, paginas, spool, 0);
-            EsconderPainel(*m_sb1, *m_frPrint2);
-        } else {
-            Previsao(spool, paginas);
-        }
-    } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+        ImpressaoSpool::Saida saida(etiqueta->caption() == u"0");
+        r = ImpressaoSpool::Imprimir(
+            this,
+            [&](const QString& spool) {
+                return ListagemCobradores::Compor(linhas, tipo, CaixasListagem::LerCores(), spool);
+            },
+            saida);
     }
+    if (r.fim == ImpressaoSpool::Fim::Impressora)
+        EsconderPainel(*m_sb1, *m_frPrint2);
 }
 
 void SocCob1::teclaCaixa(int i, qint16 tecla)

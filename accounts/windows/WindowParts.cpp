@@ -1,16 +1,22 @@
 #include "accounts/windows/WindowParts.h"
 
+#include "OCX/Quilla/Txt.h"
+#include "OCX/frame/ControlBase.h"
 #include "core/effects/Sombras.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/BotoesImagem.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/Pesq.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowBase.h"
-#include "OCX/frame/ControlBase.h"
+#include "core/windows/resources/SocPictures.h"
+#include "core/windows/soc.h"
+#include "members/model/FichaSocio.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPixmap>
 
 namespace WindowParts {
 
@@ -74,6 +80,21 @@ MSFlexGrid* Grelha(WindowBase& janela, const QString& nome, const QRectF& lugar,
     return Controlo<MSFlexGrid>(janela, nome);
 }
 
+PropertyBag Mostrador(int alinhamento) { return Painel(Branco, {}, 0, alinhamento); }
+
+PropertyBag CaixaData()
+{
+    PropertyBag bag = Caixa(true, 2);
+    bag.add(QStringLiteral("ValData"), true);
+    return bag;
+}
+
+PropertyBag Faixa()
+{
+    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
+    return {{"Stretch", true}, {"Picture", faixa}};
+}
+
 ProgressPicture* ImagemProgresso(WindowBase& janela, const QString& nome, const QRectF& lugar,
                                  const QString& contentor)
 {
@@ -99,6 +120,25 @@ void Centrar(WindowBase& janela, QWidget& painel)
     janela.designLayout().addStep([&janela, p = &painel](int, int) {
         p->move((janela.width() - p->width()) / 2, (janela.height() - p->height()) / 2);
     });
+}
+
+void MostrarSocio(WindowBase& janela, const FichaSocio& s)
+{
+    Controlo<Txt>(janela, QStringLiteral("Nsoc"))->writeTexto(s.NumSocio.trimmed());
+    Controlo<Txt>(janela, QStringLiteral("Nome"))->writeTexto(s.Nome.trimmed());
+    janela.hiddenLabel(QStringLiteral("Label18"))->setCaption(QString::number(s.CodInt, 'f', 0));
+    const std::pair<const char*, QString> linhas[] = {
+        {"Label24", s.NumSocio}, {"Label25", s.Nome}, {"Label26", s.Morada}, {"Label27", s.Localidade}};
+    for (const auto& [nome, texto] : linhas)
+        Controlo<ControlBase>(janela, QString::fromLatin1(nome))
+            ->writeMember(QStringLiteral("Caption"), texto.trimmed());
+}
+
+void PesquisarNome(WindowBase& janela)
+{
+    const QString nome = Controlo<Txt>(janela, QStringLiteral("Nome"))->Texto();
+    if (Pesq* pesq = Pesq::Abrir(janela.objectName(), QStringLiteral("Resultado da Pesquisa a: ") + nome))
+        pesq->Nome()->setCaption(nome);
 }
 
 void Previsao(const QString& spool, int paginas, const QString& info) { VaCrv::Mostrar(spool, paginas, info); }

@@ -9,6 +9,7 @@
 #include <QString>
 
 class MSFlexGrid;
+struct FichaSocio;
 class ProgressPicture;
 class QLabel;
 class QWidget;
@@ -27,6 +28,11 @@ PropertyBag Legenda(const QString& texto, int tamanho = 9);
 PropertyBag Marca(const QString& legenda, bool ligada);
 PropertyBag Opcao(const QString& legenda, bool marcada = false);
 PropertyBag Oculta();  // a shadow picture, hidden until a panel shows
+PropertyBag Mostrador(int alinhamento = 0);  // a framed white box that shows a value
+PropertyBag CaixaData();                     // a date typed: digits only, centred, checked as a date
+// The strip across the top and foot of a window: the main window's picture
+// (the built-in one while there is none), stretched.
+PropertyBag Faixa();
 
 // A grid or progress picture built on its own, at `lugar` (twips) on the
 // control named `contentor` (the window when empty), following the window's
@@ -42,6 +48,13 @@ void EsconderPainel(QLabel& sombra, QWidget& painel);
 
 // Keeps `painel` centred in the window's inner area as it resizes.
 void Centrar(WindowBase& janela, QWidget& painel);
+
+// A statement window's member panel: number and name in the boxes Nsoc and
+// Nome, the internal code in the hidden Label18, and number, name, address
+// and town in Label24 to Label27.
+void MostrarSocio(WindowBase& janela, const FichaSocio& s);
+// The member search on the name typed in the box Nome, answering `janela`.
+void PesquisarNome(WindowBase& janela);
 
 // Opens the preview on the spool's pages 1 to `paginas`, with the title `info` when given.
 void Previsao(const QString& spool, int paginas, const QString& info = {});

@@ -1,30 +1,26 @@
 #include "accounts/windows/soc32.h"
 
-#include "platform/ui/BusyPointer.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/PushButton.h"
-#include "core/records/CoresListagem.h"
 #include "accounts/model/CorreccaoMovimento.h"
 #include "accounts/model/ImpressaoExtracto.h"
 #include "accounts/windows/WindowParts.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
+#include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -32,7 +28,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <functional>
@@ -65,46 +60,54 @@ PropertyBag oculto(PropertyBag bag)
     return bag;
 }
 
-PropertyBag valor(int alinhamento = 0) { return Painel(Branco, {}, 0, alinhamento); }
 PropertyBag rotulo(const char* texto) { return Legenda(QString::fromUtf8(texto)); }
 PropertyBag legendaBotao(const char* texto) { return Botao(QString::fromUtf8(texto)); }
 
-PropertyBag caixaData()
-{
-    PropertyBag bag = Caixa(true, 2);
-    bag.add(QStringLiteral("ValData"), true);
-    return bag;
-}
-
 QList<ControlDesenho> tabela()
 {
-    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
-    const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
+    const PropertyBag decoracao = Faixa();
     const int mover = L::Left;
     QList<ControlDesenho> t = {
         {"VB.Image", "Image2", {0, 0, 12000, 90}, decoracao, -1, {}, L::Width},
-        {"Dunmar.LabelEscuro", "Mg1", {120, 120, 11760, 420},
-         Painel(Escuro, "Extracto de Conta de um Sócio", Branco), -1, {}, L::Width},
+        {"Dunmar.LabelEscuro",
+         "Mg1",
+         {120, 120, 11760, 420},
+         Painel(Escuro, "Extracto de Conta de um Sócio", Branco),
+         -1,
+         {},
+         L::Width},
         {"Kestrin.BtImg", "BtImg4", {10560, 165, 1200, 330}, legendaBotao("Ajuda"), -1, {}, mover},
         // The statement.
         {"Dunmar.LabelEscuro", "Lb1", {120, 660, 11760, 7380}, Painel(Face), -1, {}, L::Width | L::Height},
         {"VB.Label", "Label20", {120, 150, 1500, 300}, rotulo("Sócio Nº.......:"), -1, "Lb1"},
-        {"Dunmar.LabelEscuro", "Label24", {1680, 120, 1500, 330}, valor(), -1, "Lb1"},
+        {"Dunmar.LabelEscuro", "Label24", {1680, 120, 1500, 330}, Mostrador(), -1, "Lb1"},
         {"VB.Label", "Label21", {120, 510, 1500, 300}, rotulo("Nome............:"), -1, "Lb1"},
-        {"Dunmar.LabelEscuro", "Label25", {1680, 480, 6600, 330}, valor(), -1, "Lb1", L::Width},
+        {"Dunmar.LabelEscuro", "Label25", {1680, 480, 6600, 330}, Mostrador(), -1, "Lb1", L::Width},
         {"VB.Label", "Label22", {120, 870, 1500, 300}, rotulo("Morada.........:"), -1, "Lb1"},
-        {"Dunmar.LabelEscuro", "Label26", {1680, 840, 6600, 330}, valor(), -1, "Lb1", L::Width},
+        {"Dunmar.LabelEscuro", "Label26", {1680, 840, 6600, 330}, Mostrador(), -1, "Lb1", L::Width},
         {"VB.Label", "Label23", {120, 1230, 1500, 300}, rotulo("Localidade..:"), -1, "Lb1"},
-        {"Dunmar.LabelEscuro", "Label27", {1680, 1200, 6600, 330}, valor(), -1, "Lb1", L::Width},
+        {"Dunmar.LabelEscuro", "Label27", {1680, 1200, 6600, 330}, Mostrador(), -1, "Lb1", L::Width},
         {"VB.Image", "Image1", {10200, 90, 1380, 1500}, {{"Stretch", true}}, -1, "Lb1", mover},
         {"VB.Label", "Label28", {120, 6630, 1500, 300}, rotulo("Total dos Débitos"), -1, "Lb1", L::Top},
-        {"Dunmar.LabelEscuro", "DebitoT", {1560, 6600, 1440, 330}, valor(1), -1, "Lb1", L::Top},
+        {"Dunmar.LabelEscuro", "DebitoT", {1560, 6600, 1440, 330}, Mostrador(1), -1, "Lb1", L::Top},
         {"VB.Label", "Label29", {3120, 6630, 1560, 300}, rotulo("Total dos Créditos"), -1, "Lb1", L::Top},
-        {"Dunmar.LabelEscuro", "CreditoT", {4680, 6600, 1440, 330}, valor(1), -1, "Lb1", L::Top},
+        {"Dunmar.LabelEscuro", "CreditoT", {4680, 6600, 1440, 330}, Mostrador(1), -1, "Lb1", L::Top},
         {"VB.Label", "Label30", {6240, 6630, 960, 300}, rotulo("Saldo C/c"), -1, "Lb1", L::Top},
-        {"Dunmar.LabelEscuro", "Saldos", {7200, 6600, 1440, 330}, valor(1), -1, "Lb1", L::Top},
-        {"Kestrin.BtImg", "BtImg11", {8820, 6570, 1380, 390}, legendaBotao(" Sócio  Anterior"), -1, "Lb1", L::Top | mover},
-        {"Kestrin.BtImg", "BtImg10", {10260, 6570, 1380, 390}, legendaBotao("Sócio Seguinte"), -1, "Lb1", L::Top | mover},
+        {"Dunmar.LabelEscuro", "Saldos", {7200, 6600, 1440, 330}, Mostrador(1), -1, "Lb1", L::Top},
+        {"Kestrin.BtImg",
+         "BtImg11",
+         {8820, 6570, 1380, 390},
+         legendaBotao(" Sócio  Anterior"),
+         -1,
+         "Lb1",
+         L::Top | mover},
+        {"Kestrin.BtImg",
+         "BtImg10",
+         {10260, 6570, 1380, 390},
+         legendaBotao("Sócio Seguinte"),
+         -1,
+         "Lb1",
+         L::Top | mover},
         // The button bar.
         {"Dunmar.LabelEscuro", "FrB", {120, 8100, 11760, 600}, Painel(Face), -1, {}, L::Top | L::Width},
         {"Kestrin.BtImg", "Botao1", {240, 75, 2160, 450}, legendaBotao("Imprimir"), -1, "FrB"},
@@ -119,18 +122,26 @@ QList<ControlDesenho> tabela()
     // The member panel.
     t += {
         {"Dunmar.LabelEscuro", "fr1", {2400, 1800, Fr1L, Fr1A}, oculto(Painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "BMg1", {60, 60, Fr1L - 120, 390},
-         Painel(Escuro, "Consultar Extracto de Conta", Branco), -1, "fr1"},
-        {"VB.Label", "Label1", {180, 540, Fr1L - 360, 480},
-         rotulo("Indique o Nº de Sócio e digite enter ou escreva um nome para pesquisa."), -1, "fr1"},
+        {"Dunmar.LabelEscuro",
+         "BMg1",
+         {60, 60, Fr1L - 120, 390},
+         Painel(Escuro, "Consultar Extracto de Conta", Branco),
+         -1,
+         "fr1"},
+        {"VB.Label",
+         "Label1",
+         {180, 540, Fr1L - 360, 480},
+         rotulo("Indique o Nº de Sócio e digite enter ou escreva um nome para pesquisa."),
+         -1,
+         "fr1"},
         {"VB.Label", "Label2", {180, 1110, 1200, 300}, rotulo("Nº Sócio..:"), -1, "fr1"},
         {"Quilla.Txt", "Nsoc", {1380, 1080, 1500, 330}, Caixa(false, 2), -1, "fr1"},
         {"VB.Label", "Label3", {180, 1530, 1200, 300}, rotulo("Nome.......:"), -1, "fr1"},
         {"Quilla.Txt", "Nome", {1380, 1500, 5580, 330}, Caixa(), -1, "fr1"},
         {"VB.Label", "Label4", {180, 1950, 1200, 300}, rotulo("Desde.....:"), -1, "fr1"},
-        {"Quilla.Txt", "Desde", {1380, 1920, 1500, 330}, caixaData(), -1, "fr1"},
+        {"Quilla.Txt", "Desde", {1380, 1920, 1500, 330}, CaixaData(), -1, "fr1"},
         {"VB.Label", "Label5", {3060, 1950, 480, 300}, rotulo("Até"), -1, "fr1"},
-        {"Quilla.Txt", "Ate", {3540, 1920, 1500, 330}, caixaData(), -1, "fr1"},
+        {"Quilla.Txt", "Ate", {3540, 1920, 1500, 330}, CaixaData(), -1, "fr1"},
         {"Kestrin.BtImg", "BtImg1", {180, 2700, 2160, 450}, legendaBotao("Consultar"), -1, "fr1"},
         {"Kestrin.BtImg", "BtImg2", {2520, 2700, 2160, 450}, legendaBotao("Cancelar"), -1, "fr1"},
         {"Kestrin.BtImg", "BtImg3", {4860, 2700, 2160, 450}, legendaBotao("Lista de Sócios"), -1, "fr1"},
@@ -138,12 +149,16 @@ QList<ControlDesenho> tabela()
     // The alteration panel.
     t += {
         {"Dunmar.LabelEscuro", "Fr5", {2700, 1800, Fr5L, Fr5A}, oculto(Painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "Lb10", {60, 60, Fr5L - 120, 390}, Painel(Escuro, "Alterar Registo no Diário", Branco),
-         -1, "Fr5"},
+        {"Dunmar.LabelEscuro",
+         "Lb10",
+         {60, 60, Fr5L - 120, 390},
+         Painel(Escuro, "Alterar Registo no Diário", Branco),
+         -1,
+         "Fr5"},
         {"VB.Label", "Label6", {180, 570, 1560, 300}, rotulo("Nº de Registo...:"), -1, "Fr5"},
-        {"Dunmar.LabelEscuro", "aReg", {1800, 540, 1500, 330}, valor(), -1, "Fr5"},
+        {"Dunmar.LabelEscuro", "aReg", {1800, 540, 1500, 330}, Mostrador(), -1, "Fr5"},
         {"VB.Label", "Label7", {180, 990, 1560, 300}, rotulo("Data................:"), -1, "Fr5"},
-        {"Quilla.Txt", "aData", {1800, 960, 1500, 330}, caixaData(), -1, "Fr5"},
+        {"Quilla.Txt", "aData", {1800, 960, 1500, 330}, CaixaData(), -1, "Fr5"},
         {"VB.Label", "Label8", {180, 1410, 1560, 300}, rotulo("Documento......:"), -1, "Fr5"},
         {"VB.ComboBox", "Combo1", {1800, 1380, 4560, 330}, {}, -1, "Fr5"},
         {"VB.Label", "Label9", {180, 1830, 1560, 300}, rotulo("Nº Documento.:"), -1, "Fr5"},
@@ -156,15 +171,24 @@ QList<ControlDesenho> tabela()
     // The print panel and its wait panel.
     t += {
         {"Dunmar.LabelEscuro", "Frame2", {2700, 2100, Frame2L, Frame2A}, oculto(Painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "Lb11", {60, 60, Frame2L - 120, 390}, Painel(Escuro, "Imprimir Extracto de Conta", Branco),
-         -1, "Frame2"},
+        {"Dunmar.LabelEscuro",
+         "Lb11",
+         {60, 60, Frame2L - 120, 390},
+         Painel(Escuro, "Imprimir Extracto de Conta", Branco),
+         -1,
+         "Frame2"},
         {"VB.Label", "Label11", {180, 570, 1080, 300}, rotulo("Impressora:"), -1, "Frame2"},
-        {"Dunmar.LabelEscuro", "Impre", {1260, 540, 3780, 330}, valor(), -1, "Frame2"},
+        {"Dunmar.LabelEscuro", "Impre", {1260, 540, 3780, 330}, Mostrador(), -1, "Frame2"},
         {"Kestrin.BtImg", "Botao2", {5160, 510, 1260, 390}, legendaBotao("Alterar"), -1, "Frame2"},
         {"Kestrin.BtImg", "Botao3", {180, 1080, 2000, 450}, legendaBotao("Ver Antes"), -1, "Frame2"},
         {"Kestrin.BtImg", "Botao4", {2300, 1080, 2000, 450}, legendaBotao("Imprimir"), -1, "Frame2"},
         {"Kestrin.BtImg", "Botao5", {4420, 1080, 2000, 450}, legendaBotao("Cancelar"), -1, "Frame2"},
-        {"Kestrin.BtImg", "Botao6", {180, 1680, 6240, 450}, legendaBotao("Definições do Extrato de Conta"), -1, "Frame2"},
+        {"Kestrin.BtImg",
+         "Botao6",
+         {180, 1680, 6240, 450},
+         legendaBotao("Definições do Extrato de Conta"),
+         -1,
+         "Frame2"},
         {"Dunmar.LabelEscuro", "FramePara", {180, 2280, 6240, 900}, oculto(Painel(Face)), -1, "Frame2"},
         {"VB.Label", "Label12", {120, 60, 900, 300}, rotulo("Aguarde:"), -1, "FramePara"},
         {"VB.Label", "Label13", {1020, 60, 3000, 300}, rotulo("A preparar a Listagem"), -1, "FramePara"},
@@ -285,7 +309,7 @@ soc32::soc32(QWidget* parent)
     connect(caixa("Nome"), &TextBox::KeyDown, this,
             [this](qint16& tecla, qint16&) {
                 if (tecla == TeclaEnter || tecla == TeclaF10)
-                    pesquisarNome();
+                    PesquisarNome(*this);
             },
             Qt::DirectConnection);
     connect(m_grid1, &MSFlexGrid::KeyPress, this,
@@ -374,17 +398,6 @@ void soc32::Form_Load()
     caixa("Nsoc")->setFocus();
 }
 
-void soc32::mostrarSocio(const FichaSocio& s)
-{
-    caixa("Nsoc")->writeTexto(s.NumSocio.trimmed());
-    caixa("Nome")->writeTexto(s.Nome.trimmed());
-    m_label18->setCaption(QString::number(s.CodInt, 'f', 0));
-    escrever("Label24", s.NumSocio.trimmed());
-    escrever("Label25", s.Nome.trimmed());
-    escrever("Label26", s.Morada.trimmed());
-    escrever("Label27", s.Localidade.trimmed());
-}
-
 void soc32::procurarNumero()
 {
     std::optional<FichaSocio> s;
@@ -396,15 +409,8 @@ void soc32::procurarNumero()
         MsgBox::info(this, NaoAtribuido);
         return;
     }
-    mostrarSocio(*s);
+    MostrarSocio(*this, *s);
     caixa("Desde")->setFocus();
-}
-
-void soc32::pesquisarNome()
-{
-    const QString nome = caixa("Nome")->Texto();
-    if (Pesq* pesq = Pesq::Abrir(objectName(), QStringLiteral("Resultado da Pesquisa a: ") + nome))
-        pesq->Nome()->setCaption(nome);
 }
 
 void soc32::listaSocios()
@@ -418,7 +424,7 @@ void soc32::receberApresentado(const QString& codInt)
     const std::optional<FichaSocio> s = Socio(codInt.toDouble());
     if (!s)
         return;
-    mostrarSocio(*s);
+    MostrarSocio(*this, *s);
     // The statement is built when the user confirms, in the member panel.
     if (!m_fr1->isVisible())
         mostrar(*m_fr1);
@@ -429,7 +435,7 @@ void soc32::consultar()
 {
     if (!(m_label18->caption().toDouble() > 0)) {
         if (!caixa("Nome")->Texto().trimmed().isEmpty()) {
-            pesquisarNome();
+            PesquisarNome(*this);
             return;
         }
         if (caixa("Nsoc")->Texto().trimmed().toDouble() > 0) {
@@ -478,7 +484,7 @@ void soc32::vizinho(int passo)
     const std::optional<FichaSocio> s = Socio(v->CodInt);
     if (!s || s->NumSocio.trimmed() != v->NumSocio || s->Estado != FichaSocio::EstadoActivo)
         return;
-    mostrarSocio(*s);
+    MostrarSocio(*this, *s);
     consultar();
 }
 
@@ -660,21 +666,14 @@ void soc32::compor()
         m_paco->update();
         QCoreApplication::processEvents();
     };
-    try {
-        const QString spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const qint16 paginas =
-            ImpressaoExtracto::Compor(carta, o, CoresListagem::Ler(), spool, progresso);
-        if (alvo == u"1") {
-            ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, paginas, spool, 0);
-            QFile::remove(spool);
-            esconder(*m_frame2);
-        } else {
-            Previsao(spool, paginas, QStringLiteral("Imprimir Extracto de Conta Corrente"));
-        }
-    } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    ImpressaoSpool::Saida saida(alvo != u"1", QStringLiteral("Imprimir Extracto de Conta Corrente"));
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            return ImpressaoExtracto::Compor(carta, o, CoresListagem::Ler(), spool, progresso);
+        },
+        saida);
+    if (r.fim == ImpressaoSpool::Fim::Impressora)
+        esconder(*m_frame2);
     m_framePara->hide();
 }

@@ -33,9 +33,7 @@ public:
 
 private:
     void Form_Load();
-    void mostrarSocio(const FichaSocio& s);
     void procurarNumero();
-    void pesquisarNome();
     void listaSocios();
     void receberApresentado(const QString& codInt);
     void consultar();

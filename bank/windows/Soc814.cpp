@@ -14,20 +14,17 @@
 #include "bank/model/SeleccaoDebitos.h"
 #include "bank/model/ValorInicial.h"
 #include "bank/model/nibS.h"
-#include "bank/windows/ImpressaoListaBanco.h"
 #include "core/dates/DataDiasFunc.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/SociosTipos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
-#include "core/windows/VaCrv.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
@@ -40,7 +37,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
@@ -56,7 +52,6 @@ namespace {
 
 constexpr double Largura = 12000, Altura = 9000;
 constexpr double LarguraPainel = 7200;
-const QString Verdadeiro = QStringLiteral("True"), Falso = QStringLiteral("False");
 
 const char* const Operacoes[] = {
     "51-Água",
@@ -324,9 +319,6 @@ Soc814::Soc814(QWidget* parent)
         t->writeValData(true);
         t->writeFormatarData(QStringLiteral("dd-mm-yyyy"));
     }
-    addHiddenLabel(QStringLiteral("tBold"), Falso);
-    addHiddenLabel(QStringLiteral("tItalic"), Falso);
-    addHiddenLabel(QStringLiteral("Label26"), QStringLiteral("0"));
     m_iconeAceite = celula(IconesDebito::Aceite(), GrelhaDebitos::Larguras[GrelhaDebitos::ColIcone]);
     m_iconeRecusado = celula(IconesDebito::Recusado(), GrelhaDebitos::Larguras[GrelhaDebitos::ColIcone]);
 
@@ -343,24 +335,16 @@ Soc814::Soc814(QWidget* parent)
         caixa(QStringLiteral("Txt7"))->setFocus();
     });
     clicar(QStringLiteral("BtImg6"), [this] { exportar(); });
-    clicar(QStringLiteral("BtImg7"), [this] { abrirImpressao(); });
+    clicar(QStringLiteral("BtImg7"), [this] { m_painelImpressao.abrir(); });
     clicar(QStringLiteral("Botao1"), [this] { voltar(); });
     clicar(QStringLiteral("BtImg8"), [this] { Ajudas::MostrarAjuda(QStringLiteral("ajuda\\debitdirect.rtf"), this); });
-    clicar(QStringLiteral("Botao3"), [this] {
-        hiddenLabel(QStringLiteral("Label26"))->setCaption(QStringLiteral("0"));
-        imprimir();
-    });
-    clicar(QStringLiteral("Botao4"), [this] {
-        hiddenLabel(QStringLiteral("Label26"))->setCaption(QStringLiteral("1"));
-        imprimir();
-    });
     clicar(QStringLiteral("Botao5"), [this] { EsconderPainel(*m_sb1, *m_frame1); });
+    m_painelImpressao.ligar(m_sb1, m_frame1, QStringLiteral("Botao3"), QStringLiteral("Botao4"),
+                            [this] { imprimir(); });
     clicar(QStringLiteral("Botao6"), [this] {
         ImpreCxTxt::ConfigurarImpressora(this);
         legenda(QStringLiteral("Impre"), currentPrinter().printerName());
     });
-    clicar(QStringLiteral("Letra"), [this] { escolherFonte(); });
-    clicar(QStringLiteral("TLetra"), [this] { escolherFonte(); });
 
     // Enter moves on from the bank code to the branch, the account, the date.
     const std::pair<const char*, const char*> enter[] = {{"Txt1", "Txt2"}, {"Txt2", "Txt3"}, {"Txt3", "Txt6"}};
@@ -651,27 +635,6 @@ void Soc814::exportar()
         MsgBox::exclamation(this, mensagem);
 }
 
-void Soc814::abrirImpressao()
-{
-    legenda(QStringLiteral("Impre"), currentPrinter().printerName());
-    MostrarPainel(*m_sb1, *m_frame1, *this);
-}
-
-void Soc814::escolherFonte()
-{
-    const std::optional<QFont> escolhida = EscolhaFonte::Escolher(
-        this, EscolhaFonte::DoPainel(texto(QStringLiteral("Letra")), texto(QStringLiteral("TLetra")), 8,
-                                     m_fonteDialogo.bold(), m_fonteDialogo.italic()));
-    if (!escolhida)
-        return;
-    const QFont f = *escolhida;
-    m_fonteDialogo = f;
-    legenda(QStringLiteral("Letra"), f.family());
-    legenda(QStringLiteral("TLetra"), EscolhaFonte::TextoTamanho(f.pointSizeF()));
-    hiddenLabel(QStringLiteral("tBold"))->setCaption(f.bold() ? Verdadeiro : Falso);
-    hiddenLabel(QStringLiteral("tItalic"))->setCaption(f.italic() ? Verdadeiro : Falso);
-}
-
 void Soc814::imprimir()
 {
     WindowBase::LoopGuard guarda(*this);
@@ -686,18 +649,10 @@ void Soc814::imprimir()
         if (Controlo<QRadioButton>(*this, QStringLiteral("Option1"), i)->isChecked())
             o.filtro = ListaDebitos::Filtro(i);
     o.dataOperacao = texto(QStringLiteral("Txt6"));
-    o.fonte = texto(QStringLiteral("Letra"));
-    o.tamanho = Regional::parseNumber(texto(QStringLiteral("TLetra"))).value_or(8);
-    o.negrito = hiddenLabel(QStringLiteral("tBold"))->caption() == Verdadeiro;
-    o.italico = hiddenLabel(QStringLiteral("tItalic"))->caption() == Verdadeiro;
+    m_painelImpressao.lerFonte(o);
     o.cores = CoresListagem::Ler();
-
-    const bool previsao = hiddenLabel(QStringLiteral("Label26"))->caption() == u"0";
-    if (ImpressaoListaBanco::Imprimir(
-            this, [&](const QString& spool) { return ListaDebitos::Compor(m_linhas, o, spool); },
-            {QPageLayout::Landscape, previsao, QStringLiteral("1"), ListaDebitos::TituloPrevisao}) &&
-        !previsao)
-        EsconderPainel(*m_sb1, *m_frame1);
+    m_painelImpressao.imprimir([&](const QString& spool) { return ListaDebitos::Compor(m_linhas, o, spool); },
+                               ListaDebitos::TituloPrevisao, QPageLayout::Landscape);
 }
 
 void Soc814::voltar()

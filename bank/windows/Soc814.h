@@ -9,9 +9,9 @@
 // click on a column title sorts the rows and shows them again, and the export
 // and the print read the rows, never the texts shown.
 #include "bank/model/LinhaDebito.h"
+#include "bank/windows/PainelImpressaoBanco.h"
 #include "core/windows/WindowBase.h"
 
-#include <QFont>
 #include <QPixmap>
 #include <functional>
 #include <vector>
@@ -48,9 +48,7 @@ private:
     void mostrarLinhas();
     void ordenarCabecalho();
     void exportar();
-    void abrirImpressao();
     void imprimir();
-    void escolherFonte();
     void voltar();
     void focoSaiu(QWidget* antes, QWidget* agora);
     void teclaRef(qint16& tecla);
@@ -67,6 +65,6 @@ private:
     QWidget* m_fr2 = nullptr;
     QWidget* m_frame1 = nullptr;
     QPixmap m_iconeAceite, m_iconeRecusado;
-    QFont m_fonteDialogo;
+    PainelImpressaoBanco m_painelImpressao{*this, QStringLiteral("Label26")};
     QSize m_tamanhoSombra;  // the window's size when the panel's shadow was last valid
 };

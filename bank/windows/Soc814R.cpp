@@ -8,20 +8,14 @@
 #include "bank/model/IconesDebito.h"
 #include "bank/model/LancamentoRetorno.h"
 #include "bank/model/ListaRetorno.h"
-#include "bank/windows/ImpressaoListaBanco.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
-#include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/records/CoresListagem.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
-#include "core/windows/VaCrv.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -48,7 +42,6 @@ namespace {
 constexpr double Largura = 12000, Altura = 9000;
 constexpr double LarguraPainel = 7200;
 constexpr quint32 Vermelho = 0x0000FF;
-const QString Verdadeiro = QStringLiteral("True"), Falso = QStringLiteral("False");
 const QString NaoDisponivel = QStringLiteral("Opção não disponível nesta versão.");
 
 enum Coluna {
@@ -290,9 +283,6 @@ Soc814R::Soc814R(QWidget* parent)
     caixa(QStringLiteral("TxtValor"))->writeValNum(true);
     caixa(QStringLiteral("TxtValor"))->writeFormatarNum(QStringLiteral("0.00"));
     legenda(QStringLiteral("TxtValor"), QStringLiteral("0,00"));
-    addHiddenLabel(QStringLiteral("tBold"), Falso);
-    addHiddenLabel(QStringLiteral("tItalic"), Falso);
-    addHiddenLabel(QStringLiteral("Label30"), QStringLiteral("0"));
     m_iconeAceite = celula(IconesDebito::Aceite(), Larguras[ColIcone]);
     m_iconeRecusado = celula(IconesDebito::Recusado(), Larguras[ColIcone]);
 
@@ -314,7 +304,7 @@ Soc814R::Soc814R(QWidget* parent)
     clicar("Botao2", [this] { importar(); });
     clicar("Botao3", [this] { abrirLancamento(); });
     clicar("Botao4", [this] { abrirDebito(); });
-    clicar("Botao5", [this] { abrirImpressao(); });
+    clicar("Botao5", [this] { m_painelImpressao.abrir(); });
     clicar("Botao6", [this] { MsgBox::info(this, NaoDisponivel); });
     clicar("Botao7", [this] { MsgBox::info(this, NaoDisponivel); });
     clicar("BtImg8", [this] { Ajudas::MostrarAjuda(QStringLiteral("ajuda\\soc814RB.rtf"), this); });
@@ -329,17 +319,9 @@ Soc814R::Soc814R(QWidget* parent)
         EsconderPainel(*m_sb1, *m_frDeb);
     });
     clicar("BtInfoD", [this] { Ajudas::MostrarAjuda(QStringLiteral("ajuda\\soc814RC.rtf"), this); });
-    clicar("BtVer", [this] {
-        hiddenLabel(QStringLiteral("Label30"))->setCaption(QStringLiteral("0"));
-        imprimir();
-    });
-    clicar("BtImprimir", [this] {
-        hiddenLabel(QStringLiteral("Label30"))->setCaption(QStringLiteral("1"));
-        imprimir();
-    });
     clicar("BtCancelarI", [this] { EsconderPainel(*m_sb1, *m_frImp); });
-    clicar("Letra", [this] { escolherFonte(); });
-    clicar("TLetra", [this] { escolherFonte(); });
+    m_painelImpressao.ligar(m_sb1, m_frImp, QStringLiteral("BtVer"), QStringLiteral("BtImprimir"),
+                            [this] { imprimir(); });
 }
 
 void Soc814R::Registar(WindowRegistry& registry)
@@ -551,27 +533,6 @@ void Soc814R::debitar()
         MsgBox::info(this, QStringLiteral("Registos não debitados:\n") + r.NaoLancadas.join(u'\n'));
 }
 
-void Soc814R::abrirImpressao()
-{
-    legenda(QStringLiteral("Impre"), currentPrinter().printerName());
-    MostrarPainel(*m_sb1, *m_frImp, *this);
-}
-
-void Soc814R::escolherFonte()
-{
-    const std::optional<QFont> escolhida = EscolhaFonte::Escolher(
-        this, EscolhaFonte::DoPainel(texto(QStringLiteral("Letra")), texto(QStringLiteral("TLetra")), 8,
-                                     m_fonteDialogo.bold(), m_fonteDialogo.italic()));
-    if (!escolhida)
-        return;
-    const QFont f = *escolhida;
-    m_fonteDialogo = f;
-    legenda(QStringLiteral("Letra"), f.family());
-    legenda(QStringLiteral("TLetra"), EscolhaFonte::TextoTamanho(f.pointSizeF()));
-    hiddenLabel(QStringLiteral("tBold"))->setCaption(f.bold() ? Verdadeiro : Falso);
-    hiddenLabel(QStringLiteral("tItalic"))->setCaption(f.italic() ? Verdadeiro : Falso);
-}
-
 void Soc814R::imprimir()
 {
     WindowBase::LoopGuard guarda(*this);
@@ -584,15 +545,8 @@ void Soc814R::imprimir()
         if (Controlo<QRadioButton>(*this, QStringLiteral("Option1"), i)->isChecked())
             o.modo = ListaRetorno::Modo(i);
     o.data = texto(QStringLiteral("TxtData"));
-    o.fonte = texto(QStringLiteral("Letra"));
-    o.tamanho = Regional::parseNumber(texto(QStringLiteral("TLetra"))).value_or(8);
-    o.negrito = hiddenLabel(QStringLiteral("tBold"))->caption() == Verdadeiro;
-    o.italico = hiddenLabel(QStringLiteral("tItalic"))->caption() == Verdadeiro;
+    m_painelImpressao.lerFonte(o);
     o.cores = CoresListagem::Ler();
-    const bool previsao = hiddenLabel(QStringLiteral("Label30"))->caption() == u"0";
-    if (ImpressaoListaBanco::Imprimir(
-            this, [&](const QString& spool) { return ListaRetorno::Compor(m_linhas, o, spool); },
-            {QPageLayout::Portrait, previsao, QStringLiteral("0"), ListaRetorno::TituloPrevisao}) &&
-        !previsao)
-        EsconderPainel(*m_sb1, *m_frImp);
+    m_painelImpressao.imprimir([&](const QString& spool) { return ListaRetorno::Compor(m_linhas, o, spool); },
+                               ListaRetorno::TituloPrevisao, QPageLayout::Portrait);
 }

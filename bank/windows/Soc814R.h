@@ -8,9 +8,9 @@
 // The rows live in m_linhas; the grid only shows them, and the posting, the
 // charge and the print read the rows, never the texts shown.
 #include "bank/model/ImportacaoRetorno.h"
+#include "bank/windows/PainelImpressaoBanco.h"
 #include "core/windows/WindowBase.h"
 
-#include <QFont>
 #include <QPixmap>
 #include <functional>
 
@@ -41,9 +41,7 @@ private:
     void fecharLancamento();
     void abrirDebito();
     void debitar();
-    void abrirImpressao();
     void imprimir();
-    void escolherFonte();
 
     QWidget* controlo(const QString& nome, int indice = -1) const;
     Txt* caixa(const QString& nome) const;
@@ -59,5 +57,5 @@ private:
     QWidget* m_frResD = nullptr;
     QWidget* m_frImp = nullptr;
     QPixmap m_iconeAceite, m_iconeRecusado;
-    QFont m_fonteDialogo;
+    PainelImpressaoBanco m_painelImpressao{*this, QStringLiteral("Label30")};
 };

@@ -9,28 +9,20 @@
 #include "bank/model/FichaBancaria.h"
 #include "bank/model/SituacaoMovimento.h"
 #include "bank/model/nibS.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
-#include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/records/CoresListagem.h"
-#include "core/text/ErrosNomes.h"
 #include "core/text/TextoUtil.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/VaCrv.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "members/model/FichaSocio.h"
-#include "platform/VbError.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/widgets/printer/Impressora.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPrinter>
 
 using namespace WindowParts;
 
@@ -442,23 +434,13 @@ void soc141::imprimir(const QString& modo)
         {&d.NumConta, "NumConta"}, {&d.Referencia, "Txt1"}};
     for (const auto& [destino, nome] : campos)
         *destino = texto(QString::fromLatin1(nome));
-    QString spool;
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        AutorizacaoDebito::Compor(d, CoresListagem::Ler(), spool);
-        ImpreCxTxt::closeSpool();
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, QStringLiteral("Não foi possível preparar a autorização: ") +
-                                   ErrosNomes::NomeErro(qint16(e.number), e.description));
-        return;
-    }
-    if (hiddenLabel(QStringLiteral("Label1"))->caption() == u"0")
-        VaCrv::Mostrar(spool, 1);
-    else
-        ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, 1, spool, 0);
+    ImpressaoSpool::Saida saida(hiddenLabel(QStringLiteral("Label1"))->caption() == u"0");
+    saida.falha = QStringLiteral("Não foi possível preparar a autorização: ");
+    ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            AutorizacaoDebito::Compor(d, CoresListagem::Ler(), spool);
+            return 1;
+        },
+        saida);
 }

@@ -4,21 +4,17 @@
 #include "accounts/model/FicheiroCobradores.h"
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/DocumentosPorLiquidar.h"
+#include "collection/windows/ProgressoFatiado.h"
 #include "core/dates/ValorDatas.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
-#include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/Ultimosocio.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/WindowRegistry.h"
-#include "core/windows/resources/SocPictures.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
@@ -32,8 +28,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -48,7 +42,6 @@ namespace {
 
 constexpr double Largura = 12000, Altura = 9000;
 constexpr double PainelL = 7200, ConsultaA = 5160, ImpressaoA = 2880;
-constexpr int FatiaMs = 40;
 constexpr qint16 TeclaF12 = 123;
 constexpr int AlinhamentoCentroTopo = 3, AlinhamentoCentro = 4;
 
@@ -70,8 +63,7 @@ PropertyBag oculto(PropertyBag bag)
 
 QList<ControlDesenho> tabela(bool mapa, const QString& legenda)
 {
-    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
-    const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
+    const PropertyBag decoracao = Faixa();
     QList<ControlDesenho> t = {
         {"VB.Image", "Image1", {0, 0, Largura, 90}, decoracao, -1, {}, L::Width},
         {"Dunmar.LabelEscuro", "LB1", {120, 120, 11760, 420}, Painel(Escuro, legenda, Branco), -1, {}, L::Width},
@@ -407,21 +399,9 @@ void JanelaDocumentos::consultar()
         f.categoria2 = codigo("Combo6");
         f.cobrador1 = codigo("Combo3");
         f.cobrador2 = codigo("Combo4");
-        QElapsedTimer fatia;
-        fatia.start();
-        int desenhados = -1;
-        r = PT::Consultar(m_variante, f, [&](qint64 lidos, qint64 total) {
-            const int s = int(23 * lidos / (total + 1));
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_picture1, qint16(s), 2, 3, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !guarda.stopRequested();
-        });
+        ProgressoFatiado barra(guarda, m_picture1, 2, 3);
+        r = PT::Consultar(m_variante, f,
+                          [&](qint64 lidos, qint64 total) { return barra(int(23 * lidos / (total + 1))); });
         if (guarda.stopRequested() || r.parado) {
             espera->hide();
             return;
@@ -587,47 +567,15 @@ void JanelaDocumentos::imprimir()
     }
     const std::vector<QStringList> linhas = linhasDaGrelha();
     const int n = int(linhas.size());
-    QElapsedTimer fatia;
-    fatia.start();
-    int desenhados = -1;
-    const auto progresso = [&](int feitas) {
-        const int s = n > 0 ? int(23 * qint64(feitas) / n) : 0;
-        if (s != desenhados) {
-            desenhados = s;
-            BarraProgresso::DesenharBarra(*m_picture2, qint16(s), 2, 7, 172, 0, 0);
-        }
-        if (fatia.elapsed() >= FatiaMs) {
-            QCoreApplication::processEvents();
-            fatia.restart();
-        }
-        return !guarda.stopRequested();
-    };
-    QString spool;
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const int paginas = PT::Compor(m_variante, im, linhas, spool, progresso);
-        ImpreCxTxt::closeSpool();
-        if (paginas <= 0) {
-            QFile::remove(spool);
-        } else if (hiddenLabel(QStringLiteral("Label6"))->caption() == u"0") {
-            Previsao(spool, paginas, QStringLiteral("Documentos por Liquidar"));
-        } else {
-            const ImpreCxTxt::ResultadoImpressao feito =
-                ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
-            QFile::remove(spool);
-            if (feito.imprimiu())
-                EsconderPainel(*m_sb1, *m_impressao);
-        }
-    } catch (const VbError& e) {
-        // Nothing half-written is shown or printed.
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, QStringLiteral("Não foi possível preparar a impressão.\n") +
-                                   ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    ProgressoFatiado barra(guarda, m_picture2, 2, 7);
+    const auto progresso = [&](int feitas) { return barra(n > 0 ? int(23 * qint64(feitas) / n) : 0); };
+    ImpressaoSpool::Saida saida(hiddenLabel(QStringLiteral("Label6"))->caption() == u"0",
+                                QStringLiteral("Documentos por Liquidar"));
+    saida.falha = QStringLiteral("Não foi possível preparar a impressão.\n");
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this, [&](const QString& spool) { return PT::Compor(m_variante, im, linhas, spool, progresso); }, saida);
+    if (r.imprimiu())
+        EsconderPainel(*m_sb1, *m_impressao);
     if (guarda.stopRequested())
         return;
     ordens->show();

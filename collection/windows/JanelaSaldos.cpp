@@ -6,34 +6,28 @@
 #include "accounts/model/FicheiroCobradores.h"
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/Balancete.h"
+#include "collection/windows/ProgressoFatiado.h"
 #include "core/dates/ValorDatas.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/Ultimosocio.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
-#include "core/windows/resources/SocPictures.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -47,7 +41,6 @@ namespace {
 
 constexpr double Largura = 12000, Altura = 9000;
 constexpr double PainelL = 7200, ConsultaA = 4800, ImpressaoA = 4320;
-constexpr int FatiaMs = 40;
 constexpr int AlinhamentoCentro = 4, AlinhamentoDireita = 7;
 
 PropertyBag rotulo(const char* t) { return Legenda(QString::fromUtf8(t)); }
@@ -60,8 +53,7 @@ PropertyBag oculto(PropertyBag bag)
 QList<ControlDesenho> tabela(JanelaSaldos::Tipo tipo, const QString& legenda)
 {
     const bool mapa = tipo == JanelaSaldos::Tipo::Mapa;
-    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
-    const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
+    const PropertyBag decoracao = Faixa();
     QList<ControlDesenho> t = {
         {"VB.Image", "Image1", {0, 0, Largura, 90}, decoracao, -1, {}, L::Width},
         {"Dunmar.LabelEscuro", "LB1", {120, 120, 11760, 420}, Painel(Escuro, legenda, Branco), -1, {}, L::Width},
@@ -393,25 +385,15 @@ void JanelaSaldos::consultar()
         f.cobrador2 = codigo("Combo4");
         if (auto* c = Controlo<ChBx>(*this, QStringLiteral("Check1")))
             f.soComSaldo = c->Pressed();
-        QElapsedTimer fatia;
-        fatia.start();
-        int fase = 0, desenhados = -1;
+        ProgressoFatiado barra(guarda, m_picture1, 3, 4);
+        int fase = 0;
         const auto progresso = [&](int etapa, qint64 feitos, qint64 total) {
             if (etapa != fase) {
                 fase = etapa;
-                desenhados = -1;
+                barra.recomecar();
                 m_picture1->Cls();
             }
-            const int s = total > 0 ? int(25 * feitos / total) : 0;
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_picture1, qint16(s), 3, 4, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !guarda.stopRequested();
+            return barra(total > 0 ? int(25 * feitos / total) : 0);
         };
         r = balancete ? Balancete::Consultar(f, progresso) : Balancete::ConsultarMapa(f, progresso);
         if (guarda.stopRequested())
@@ -462,46 +444,19 @@ void JanelaSaldos::imprimir()
         im.cobrador = c3.mid(5);
     const int n = linhas(), base = primeiraLinha();
     const GridRules::CellText texto = [this, base](int r, int c) { return m_grid1->TextMatrix(base + r, c); };
-    QString spool;
-    QElapsedTimer fatia;
-    fatia.start();
-    int desenhados = -1;
-    const auto progresso = [&](int feitas) {
-        const int s = n > 0 ? int(27 * qint64(feitas) / n) : 0;
-        if (s != desenhados) {
-            desenhados = s;
-            BarraProgresso::DesenharBarra(*m_picture2, qint16(s), 3, 4, 172, 0, 0);
-        }
-        if (fatia.elapsed() >= FatiaMs) {
-            QCoreApplication::processEvents();
-            fatia.restart();
-        }
-        return !guarda.stopRequested();
-    };
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const int paginas = balancete ? Balancete::ComporBalancete(im, n, texto, spool, progresso)
-                                      : Balancete::ComporMapa(im, n, texto, spool, progresso);
-        ImpreCxTxt::closeSpool();
-        if (paginas <= 0) {
-            QFile::remove(spool);
-        } else if (hiddenLabel(QStringLiteral("Label17"))->caption() == u"0") {
-            Previsao(spool, paginas, balancete ? QStringLiteral("Imprimir Balancete de Sócios") : QString());
-        } else {
-            const ImpreCxTxt::ResultadoImpressao feito =
-                ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
-            if (feito.imprimiu())
-                EsconderPainel(*m_sb1, *m_impressao);
-        }
-    } catch (const VbError& e) {
-        // Nothing half-written is shown or printed.
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    ProgressoFatiado barra(guarda, m_picture2, 3, 4);
+    const auto progresso = [&](int feitas) { return barra(n > 0 ? int(27 * qint64(feitas) / n) : 0); };
+    ImpressaoSpool::Saida saida(hiddenLabel(QStringLiteral("Label17"))->caption() == u"0",
+                                balancete ? QStringLiteral("Imprimir Balancete de Sócios") : QString());
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            return balancete ? Balancete::ComporBalancete(im, n, texto, spool, progresso)
+                             : Balancete::ComporMapa(im, n, texto, spool, progresso);
+        },
+        saida);
+    if (r.imprimiu())
+        EsconderPainel(*m_sb1, *m_impressao);
     if (guarda.stopRequested())
         return;
     mg1->hide();

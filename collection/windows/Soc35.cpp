@@ -6,20 +6,17 @@
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/VbError.h"
 #include "platform/ui/BusyPointer.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
-#include "platform/widgets/printer/Impressora.h"
 #include "statistics/model/Graficos.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
-#include <QPrinter>
 
 using namespace WindowParts;
 
@@ -167,23 +164,16 @@ void Soc35::imprimirEstatistica()
     const WaitCursor busy;
     EstatisticaSaldos::EscreverImagens();
     const FontePainel f = fonte();
-    QString spool;
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        EstatisticaSaldos::ComporRelatorio(contagens(), {f.nome, f.tamanho, f.negrito, f.italico}, CoresListagem::Ler(),
-                                           spool);
-        ImpreCxTxt::closeSpool();
-        if (hiddenLabel(QStringLiteral("Label2"))->caption() == u"0") {
-            Previsao(spool, 1, QStringLiteral("Imprimir Gráfico do Balancete de Sócios"));
-        } else if (ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, 1, spool, 0).imprimiu()) {
-            EsconderPainel(*sombra(), *controlo(QStringLiteral("FrameEst")));
-        }
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    ImpressaoSpool::Saida saida(hiddenLabel(QStringLiteral("Label2"))->caption() == u"0",
+                                QStringLiteral("Imprimir Gráfico do Balancete de Sócios"));
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            EstatisticaSaldos::ComporRelatorio(contagens(), {f.nome, f.tamanho, f.negrito, f.italico},
+                                               CoresListagem::Ler(), spool);
+            return 1;
+        },
+        saida);
+    if (r.imprimiu())
+        EsconderPainel(*sombra(), *controlo(QStringLiteral("FrameEst")));
 }

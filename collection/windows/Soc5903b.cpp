@@ -10,28 +10,25 @@
 #include "collection/model/LetterComposer.h"
 #include "collection/model/PedidosLote.h"
 #include "collection/windows/FRDef.h"
+#include "collection/windows/ProgressoFatiado.h"
 #include "core/dates/ValorDatas.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/print/LoteCxTxt.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/Ultimosocio.h"
 #include "core/search/PesquisaSocios.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -41,12 +38,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
-#include <QPrinter>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -58,7 +53,6 @@ namespace {
 
 constexpr double Largura = 12000, Altura = 9000;
 constexpr qint16 TeclaEnter = 13, TeclaF10 = 121, TeclaDelete = 46;
-constexpr int FatiaMs = 40;
 const QString TituloLista = QStringLiteral("Relação de Sócios Seleccionados");
 const QString Formato2 = QStringLiteral("CodInt|^Nº|<Nome|<Morada|<Localidade|Saldo C/c|Cobra|E-mail|VMail");
 constexpr double Larguras2[] = {0, 1000, 5000, 4000, 3000, 1200, 0, 5000, 0};
@@ -76,8 +70,7 @@ PropertyBag botao(const char* t) { return Botao(QString::fromUtf8(t)); }
 
 QList<ControlDesenho> tabela()
 {
-    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
-    const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
+    const PropertyBag decoracao = Faixa();
     QList<ControlDesenho> t = {
         {"VB.Image", "Image2", {0, 0, Largura, 90}, decoracao, -1, {}, L::Width},
         {"Dunmar.LabelEscuro",
@@ -604,15 +597,8 @@ void Soc5903b::seleccionar()
         f.email = marcado("Option2")   ? PL::OpcaoEmail::ComEmail
                   : marcado("Option3") ? PL::OpcaoEmail::SemEmail
                                        : PL::OpcaoEmail::Todos;
-        QElapsedTimer fatia;
-        fatia.start();
-        linhas = PL::Seleccionar(f, [&](qint64, qint64) {
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !guarda.stopRequested();
-        });
+        ProgressoFatiado fatia(guarda);
+        linhas = PL::Seleccionar(f, [&](qint64, qint64) { return fatia(); });
         if (guarda.stopRequested())
             return;
         m_grid2->setRows(int(linhas.size()) + 1);
@@ -813,20 +799,16 @@ void Soc5903b::compor()
     o.hoje = Clock::today();
     o.assinatura = m_frDef->tamanhoAssinatura();
     const RecordFile cobradores(Cobrador::fileName, Cobrador::length);
-    const QString spool = GerirFicheiros::FicheiroTemporario();
     const int n = m_grid2->Rows() - 1;
-    qint16 pagina = 0;
-    QElapsedTimer fatia;
-    fatia.start();
+    ProgressoFatiado fatia(guarda);
     // Every listed member's documents in one pass over the ledger.
     std::vector<double> codigos;
     for (int r = 1; r <= n; ++r)
         if (!(soSemEmail && m_grid2->TextMatrix(r, PL::ColVMail) == u"1"))
             codigos.push_back(m_grid2->TextMatrix(r, PL::ColCodInt).toDouble());
     const std::unordered_map<qint64, PL::Documentos> todos = PL::DocumentosDe(codigos, limite, descricoes);
-    try {
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
+    const auto compor = [&](const QString& spool) {
+        qint16 pagina = 0;
         for (int r = 1; r <= n && r < m_grid2->Rows(); ++r) {
             const auto col = [&](int c) { return m_grid2->TextMatrix(r, c); };
             if (!(soSemEmail && col(PL::ColVMail) == u"1")) {
@@ -851,33 +833,18 @@ void Soc5903b::compor()
             pintor.fillRect(QRectF(0, 0, imagem.width() * double(r) / n, imagem.height()), QColor(0, 255, 0));
             pintor.end();
             barra->update();
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            if (guarda.stopRequested())
+            if (!fatia())
                 break;
         }
-        ImpreCxTxt::closeSpool();
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        imbc->hide();
-        MsgBox::critical(this, QStringLiteral("Não foi possível preparar os pedidos de liquidação.\n") +
-                                   ErrosNomes::NomeErro(qint16(e.number), e.description));
+        return guarda.stopRequested() ? 0 : int(pagina);
+    };
+    ImpressaoSpool::Saida saida(alvo == u"0", QStringLiteral("Pedido de Liquidação"));
+    saida.falha = QStringLiteral("Não foi possível preparar os pedidos de liquidação.\n");
+    saida.antesDaMensagem = [imbc] { imbc->hide(); };
+    const ImpressaoSpool::Resultado resultado = ImpressaoSpool::Imprimir(this, compor, saida);
+    if (resultado.fim == ImpressaoSpool::Fim::NaoComposto || guarda.stopRequested())
         return;
-    }
-    if (guarda.stopRequested()) {
-        QFile::remove(spool);
-        return;
-    }
-    if (alvo == u"0") {
-        Previsao(spool, pagina, QStringLiteral("Pedido de Liquidação"));
-    } else {
-        if (pagina > 0)
-            ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, pagina, spool, 0);
-        QFile::remove(spool);
+    if (alvo != u"0") {
         for (const char* nome : {"Frame3", "Frame4"})
             Controlo(*this, QString::fromLatin1(nome))->hide();
         m_sb1->hide();

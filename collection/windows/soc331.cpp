@@ -9,22 +9,18 @@
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "collection/model/LetterComposer.h"
 #include "collection/windows/FRDef.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -34,7 +30,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPrinter>
@@ -63,20 +58,11 @@ PropertyBag oculto(PropertyBag bag)
     bag.add(QStringLiteral("Visible"), false);
     return bag;
 }
-PropertyBag valor(int alinhamento = 0) { return Painel(Branco, {}, 0, alinhamento); }
 PropertyBag rotulo(const char* texto) { return Legenda(QString::fromUtf8(texto)); }
 PropertyBag legendaBotao(const char* texto) { return Botao(QString::fromUtf8(texto)); }
-PropertyBag caixaData()
-{
-    PropertyBag bag = Caixa(true, 2);
-    bag.add(QStringLiteral("ValData"), true);
-    return bag;
-}
-
 QList<ControlDesenho> tabela()
 {
-    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
-    const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
+    const PropertyBag decoracao = Faixa();
     QList<ControlDesenho> t = {
         {"VB.Image", "Image2", {0, 0, 12000, 90}, decoracao, -1, {}, L::Width},
         {"Dunmar.LabelEscuro",
@@ -89,13 +75,13 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Fundo1", {120, 660, 11760, 7320}, Painel(Face), -1, {}, L::Width | L::Height},
         {"VB.Image", "Image1", {60, 60, 11640, 60}, decoracao, -1, "Fundo1", L::Width},
         {"VB.Label", "Label20", {120, 180, 1500, 300}, rotulo("Sócio Nº.......:"), -1, "Fundo1"},
-        {"Dunmar.LabelEscuro", "Label24", {1680, 150, 1500, 330}, valor(), -1, "Fundo1"},
+        {"Dunmar.LabelEscuro", "Label24", {1680, 150, 1500, 330}, Mostrador(), -1, "Fundo1"},
         {"VB.Label", "Label21", {120, 540, 1500, 300}, rotulo("Nome............:"), -1, "Fundo1"},
-        {"Dunmar.LabelEscuro", "Label25", {1680, 510, 6600, 330}, valor(), -1, "Fundo1"},
+        {"Dunmar.LabelEscuro", "Label25", {1680, 510, 6600, 330}, Mostrador(), -1, "Fundo1"},
         {"VB.Label", "Label22", {120, 900, 1500, 300}, rotulo("Morada.........:"), -1, "Fundo1"},
-        {"Dunmar.LabelEscuro", "Label26", {1680, 870, 6600, 330}, valor(), -1, "Fundo1"},
+        {"Dunmar.LabelEscuro", "Label26", {1680, 870, 6600, 330}, Mostrador(), -1, "Fundo1"},
         {"VB.Label", "Label23", {120, 1260, 1500, 300}, rotulo("Localidade..:"), -1, "Fundo1"},
-        {"Dunmar.LabelEscuro", "Label27", {1680, 1230, 6600, 330}, valor(), -1, "Fundo1"},
+        {"Dunmar.LabelEscuro", "Label27", {1680, 1230, 6600, 330}, Mostrador(), -1, "Fundo1"},
         {"Dunmar.LabelEscuro", "Fr1", {120, 1680, 11520, 5520}, Painel(Face), -1, "Fundo1", L::Width | L::Height},
         {"MSFlexGridLib.MSFlexGrid", "Grid1", {60, 60, 11400, 5400}, {}, -1, "Fr1", L::Width | L::Height},
         {"Dunmar.LabelEscuro", "Barra1", {120, 8040, 11760, 600}, Painel(Face), -1, {}, L::Top | L::Width},
@@ -126,9 +112,9 @@ QList<ControlDesenho> tabela()
         {"VB.Label", "Label3", {180, 1440, 1800, 300}, rotulo("Nome.......:"), -1, "Fr2"},
         {"Quilla.Txt", "Nome", {2040, 1410, 4980, 330}, Caixa(), -1, "Fr2"},
         {"VB.Label", "Label4", {180, 1860, 1800, 300}, rotulo("Desde...................:"), -1, "Fr2"},
-        {"Quilla.Txt", "Desde", {2040, 1830, 1500, 330}, caixaData(), -1, "Fr2"},
+        {"Quilla.Txt", "Desde", {2040, 1830, 1500, 330}, CaixaData(), -1, "Fr2"},
         {"VB.Label", "Label5", {3720, 1860, 480, 300}, rotulo("Até"), -1, "Fr2"},
-        {"Quilla.Txt", "Ate", {4200, 1830, 1500, 330}, caixaData(), -1, "Fr2"},
+        {"Quilla.Txt", "Ate", {4200, 1830, 1500, 330}, CaixaData(), -1, "Fr2"},
         {"VB.Label", "Label6", {180, 2280, 1800, 300}, rotulo("Da Descrição.....:"), -1, "Fr2"},
         {"VB.ComboBox", "Combo1", {2040, 2250, 4980, 330}, {}, -1, "Fr2"},
         {"VB.Label", "Label7", {180, 2700, 1800, 300}, rotulo("Até à Descrição.:"), -1, "Fr2"},
@@ -147,7 +133,7 @@ QList<ControlDesenho> tabela()
          -1,
          "Frame3"},
         {"VB.Label", "Label10", {180, 570, 1080, 300}, rotulo("Impressora:"), -1, "Frame3"},
-        {"Dunmar.LabelEscuro", "Impre", {1260, 540, 3780, 330}, valor(), -1, "Frame3"},
+        {"Dunmar.LabelEscuro", "Impre", {1260, 540, 3780, 330}, Mostrador(), -1, "Frame3"},
         {"Kestrin.BtImg", "BtImg6", {5160, 510, 1260, 390}, legendaBotao("Alterar"), -1, "Frame3"},
         {"VB.Label", "Label11", {180, 1020, 1080, 300}, rotulo("Letra:"), -1, "Frame3"},
         {"Dunmar.LabelEscuro",
@@ -290,7 +276,7 @@ soc331::soc331(QWidget* parent)
         caixa("Nome"), &TextBox::KeyDown, this,
         [this](qint16& tecla, qint16&) {
             if (tecla == TeclaEnter || tecla == TeclaF10)
-                pesquisarNome();
+                PesquisarNome(*this);
         },
         Qt::DirectConnection);
     caixa("Nsoc")->box()->installEventFilter(this);
@@ -397,14 +383,8 @@ void soc331::mostrarSocio(const FichaSocio& s)
         m_grid1->setRows(1);
         m_scobra->setCaption(QStringLiteral("0"));
     }
-    caixa("Nsoc")->writeTexto(s.NumSocio.trimmed());
+    MostrarSocio(*this, s);
     caixa("Nsoc")->setProperty("ultimoProcurado", s.NumSocio.trimmed());
-    caixa("Nome")->writeTexto(s.Nome.trimmed());
-    m_label18->setCaption(QString::number(s.CodInt, 'f', 0));
-    escrever("Label24", s.NumSocio.trimmed());
-    escrever("Label25", s.Nome.trimmed());
-    escrever("Label26", s.Morada.trimmed());
-    escrever("Label27", s.Localidade.trimmed());
 }
 
 void soc331::procurarNumero()
@@ -422,13 +402,6 @@ void soc331::procurarNumero()
     }
     mostrarSocio(*s);
     caixa("Desde")->setFocus();
-}
-
-void soc331::pesquisarNome()
-{
-    const QString nome = caixa("Nome")->Texto();
-    if (Pesq* pesq = Pesq::Abrir(objectName(), QStringLiteral("Resultado da Pesquisa a: ") + nome))
-        pesq->Nome()->setCaption(nome);
 }
 
 void soc331::listaSocios()
@@ -569,29 +542,19 @@ void soc331::compor()
         m_picture1->update();
         QCoreApplication::processEvents();
     };
-    const QString spool = GerirFicheiros::FicheiroTemporario();
-    qint16 paginas = 0;
-    try {
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        paginas = LetterComposer::Compor(spool, 1, m_frDef->Valores(), socio, linhas, o, CoresListagem::Ler(), cobrador,
-                                         progresso);
-        ImpreCxTxt::closeSpool();
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        m_infB->hide();
-        MsgBox::critical(this, QStringLiteral("Não foi possível preparar o pedido de liquidação.\n") +
-                                   ErrosNomes::NomeErro(qint16(e.number), e.description));
+    ImpressaoSpool::Saida saida(alvo == u"0", QStringLiteral("Imprimir Pedido de Liquidação"));
+    saida.falha = QStringLiteral("Não foi possível preparar o pedido de liquidação.\n");
+    saida.antesDaMensagem = [this] { m_infB->hide(); };
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            return LetterComposer::Compor(spool, 1, m_frDef->Valores(), socio, linhas, o, CoresListagem::Ler(),
+                                          cobrador, progresso);
+        },
+        saida);
+    if (r.fim == ImpressaoSpool::Fim::NaoComposto)
         return;
-    }
-    if (alvo == u"0") {
-        Previsao(spool, paginas, QStringLiteral("Imprimir Pedido de Liquidação"));
-    } else {
-        ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, paginas, spool, 0);
-        QFile::remove(spool);
+    if (r.fim == ImpressaoSpool::Fim::Impressora)
         EsconderPainel(*m_sb1, *m_frame3);
-    }
     m_infB->hide();
 }

@@ -47,7 +47,6 @@ private:
     void Form_Load();
     void mostrarSocio(const FichaSocio& s);
     void procurarNumero();
-    void pesquisarNome();
     void listaSocios();
     void receberApresentado(const QString& codInt);
     void consultar();

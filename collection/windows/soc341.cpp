@@ -7,37 +7,29 @@
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/HistoricoMovimentos.h"
+#include "collection/windows/ProgressoFatiado.h"
 #include "core/dates/ValorDatas.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
-#include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/Ultimosocio.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/VaCrv.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QTimer>
@@ -52,7 +44,6 @@ namespace {
 constexpr double Largura = 12000, Altura = 9000;
 constexpr double ConsultaL = 7800, ConsultaA = 4680, ImpressaoL = 6000, ImpressaoA = 3000, ResumoL = 6000,
                  ResumoA = 5400;
-constexpr int FatiaMs = 40;
 const QString Formato =
     QStringLiteral("^NºReg.|^Data|^NºSócio|^NºAntigo|<Nome do Sócio|<Documento |<Nº Doc.|>Débito|>Crédito|>Soma|"
                    "Operador|Data Op|Hora Op|CodInt|Pago");
@@ -67,8 +58,7 @@ PropertyBag oculto(PropertyBag bag)
 
 QList<ControlDesenho> tabela()
 {
-    const QPixmap faixa = QPixmap::fromImage(soc::instance() ? soc::instance()->Image4() : SocPictures::faixa());
-    const PropertyBag decoracao{{"Stretch", true}, {"Picture", faixa}};
+    const PropertyBag decoracao = Faixa();
     QList<ControlDesenho> t = {
         {"VB.Image", "Image1", {0, 0, Largura, 90}, decoracao, -1, {}, L::Width},
         {"Dunmar.LabelEscuro",
@@ -368,20 +358,9 @@ void soc341::consultar()
         auto* doc1 = Controlo<QComboBox>(*this, QStringLiteral("Doc1"));
         for (int i = 0; i < doc1->count(); ++i)
             descricoes << doc1->itemText(i);
-        QElapsedTimer fatia;
-        fatia.start();
-        int desenhados = -1;
+        ProgressoFatiado barra(guarda, m_picture1, 0, 2);
         r = H::Consultar(f, descricoes, [&](qint64 feitos, qint64 total) {
-            const int s = int(std::min<qint64>(31, 31 * feitos / std::max<qint64>(total, 1)));
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_picture1, qint16(s), 0, 2, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !guarda.stopRequested();
+            return barra(int(std::min<qint64>(31, 31 * feitos / std::max<qint64>(total, 1))));
         });
         if (guarda.stopRequested())
             return;
@@ -425,44 +404,19 @@ void soc341::imprimir()
     m_picture2->Cls();
     const int n = m_grid1->Rows() - 1;
     const GridRules::CellText celula = [this](int r, int c) { return m_grid1->TextMatrix(r + 1, c); };
-    QString spool;
-    int desenhados = -1;
-    QElapsedTimer fatia;
-    fatia.start();
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const int paginas = H::Compor(n, celula, m_paginas, CoresListagem::Ler(), spool, [&](int feitas) {
-            const int s = n > 0 ? int(25 * qint64(feitas) / n) : 0;
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_picture2, qint16(s), 0, 4, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !guarda.stopRequested();
-        });
-        ImpreCxTxt::closeSpool();
-        const int de = std::clamp(int(ConsultaSocios::Val(texto(QStringLiteral("Txt1")))), 1, std::max(1, paginas));
-        const int ate = std::clamp(int(ConsultaSocios::Val(texto(QStringLiteral("Txt2")))), de, std::max(de, paginas));
-        if (paginas <= 0) {
-            QFile::remove(spool);
-        } else if (hiddenLabel(QStringLiteral("Label9"))->caption() == u"0") {
-            VaCrv::Mostrar(spool, paginas);
-            if (auto* v = qobject_cast<VaCrv*>(WindowRegistry::instance().find(QStringLiteral("VaCrv"))))
-                v->Combo1()->setCurrentText(QString::number(de));
-        } else if (ImpreCxTxt::ImprimirCxTxt(currentPrinter(), qint16(de), qint16(ate), spool, 0).imprimiu()) {
-            EsconderPainel(*m_sb1, *m_impressao);
-        }
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    ProgressoFatiado barra(guarda, m_picture2, 0, 4);
+    ImpressaoSpool::Saida saida(hiddenLabel(QStringLiteral("Label9"))->caption() == u"0");
+    saida.primeira = int(ConsultaSocios::Val(texto(QStringLiteral("Txt1"))));
+    saida.ultima = int(ConsultaSocios::Val(texto(QStringLiteral("Txt2"))));
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            return H::Compor(n, celula, m_paginas, CoresListagem::Ler(), spool,
+                             [&](int feitas) { return barra(n > 0 ? int(25 * qint64(feitas) / n) : 0); });
+        },
+        saida);
+    if (r.imprimiu())
+        EsconderPainel(*m_sb1, *m_impressao);
     if (guarda.stopRequested())
         return;
     infP->hide();

@@ -18,6 +18,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
@@ -634,10 +635,8 @@ void SocEventos::ImprimirLista(bool naImpressora)
     f.italico = m_fonte.italic();
     const QString titulo = controlo(QStringLiteral("LB1"))->readMember(QStringLiteral("Caption")).toString();
     const int n = m_grelha->Rows() - 1;
-    const QString spool = GerirFicheiros::FicheiroTemporario();
-    int paginas = 0;
-    try {
-        paginas = ListasImpressas::ComporPresencas(
+    const auto compor = [&](const QString& spool) {
+        return ListasImpressas::ComporPresencas(
             n,
             [this](int linha) -> ListasImpressas::LinhaPresenca {
                 return {m_grelha->TextMatrix(linha, 1).trimmed(), m_grelha->TextMatrix(linha, 2).trimmed(),
@@ -647,20 +646,14 @@ void SocEventos::ImprimirLista(bool naImpressora)
             [&](int linha, int) {
                 BarraProgresso::DesenharBarra(barra->image(), qint16(27 * linha / (n + 1) - 1), 2, 3, 172, 0, 0);
             });
-        ImpreCxTxt::closeSpool();
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        QFile::remove(spool);
-        espera->hide();
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+    };
+    ImpressaoSpool::Saida saida(!naImpressora, QStringLiteral("Listagem de ") + titulo);
+    saida.antesDaMensagem = [espera] { espera->hide(); };
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(this, compor, saida);
+    if (r.fim == ImpressaoSpool::Fim::NaoComposto)
         return;
-    }
-    if (naImpressora) {
-        ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
+    if (r.fim == ImpressaoSpool::Fim::Impressora)
         esconderPainel("Frame4");
-    } else {
-        VaCrv::Mostrar(spool, paginas, QStringLiteral("Listagem de ") + titulo);
-    }
     barra->Cls();
     espera->hide();
 }

@@ -24,6 +24,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/VaCrv.h"
 #include "platform/VbError.h"
 #include "platform/mail/MailMessage.h"
@@ -396,15 +397,10 @@ void socMail::ImprimirLista(bool impressora)
     o.negrito = Controlo(*this, "LbFonte")->property("Negrito").toString() == Verdadeiro;
     o.italico = Controlo(*this, "LbFonte")->property("Italico").toString() == Verdadeiro;
     o.cores = CoresListagem::Ler();
-    QString spool;
-    int paginas = 0;
-    QPointer<socMail> eu(this);
+    const QPointer<socMail> eu(this);
     qint16 segmentos = -1;
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(76);
-        paginas = ListaEmail::Compor(linhas, o, spool, [&](qsizetype i, qsizetype n, int pagina) {
+    const auto compor = [&](const QString& spool) {
+        return ListaEmail::Compor(linhas, o, spool, [&](qsizetype i, qsizetype n, int pagina) {
             const auto s = qint16(i * 24 / std::max<qsizetype>(1, n));
             if (s != segmentos) {
                 segmentos = s;
@@ -413,25 +409,14 @@ void socMail::ImprimirLista(bool impressora)
                          QStringLiteral("A concluir a Página Nº") + QString::number(pagina));
             }
         });
-        ImpreCxTxt::closeSpool();
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        if (eu) {
-            espera->hide();
-            MsgBox::critical(this, QStringLiteral("Não foi possível preparar a listagem: ") +
-                                       ErrosNomes::NomeErro(qint16(e.number), e.description));
-        }
-        return;
-    }
-    if (!eu)
+    };
+    ImpressaoSpool::Saida saida(!impressora, ListaEmail::TituloPrevisao);
+    saida.falha = ImpressaoSpool::FalhaListagem;
+    saida.antesDaMensagem = [espera] { espera->hide(); };
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(this, compor, saida);
+    if (!eu || r.fim == ImpressaoSpool::Fim::NaoComposto)
         return;
     espera->hide();
-    if (impressora) {
-        ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(std::min(paginas, 32767)), spool, 0);
+    if (r.fim == ImpressaoSpool::Fim::Impressora)
         esconderPainel(QStringLiteral("PainelImprimir"));
-    } else {
-        VaCrv::Mostrar(spool, paginas, ListaEmail::TituloPrevisao);
-    }
 }

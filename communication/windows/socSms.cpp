@@ -26,6 +26,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/FotoDaLinha.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/Web.h"
@@ -966,10 +967,8 @@ void socSms::ImprimirLista(bool naImpressora)
     f.negrito = hiddenLabel(QStringLiteral("tBold"))->caption() == u"True";
     f.italico = hiddenLabel(QStringLiteral("tItalic"))->caption() == u"True";
     const int n = m_grelha->Rows() - 1;
-    const QString spool = GerirFicheiros::FicheiroTemporario();
-    int paginas = 0;
-    try {
-        paginas = ListasImpressas::ComporSms(
+    const auto compor = [&](const QString& spool) {
+        return ListasImpressas::ComporSms(
             n,
             [this](int linha) -> ListasImpressas::LinhaSms {
                 const auto t = [&](int col) {
@@ -985,20 +984,14 @@ void socSms::ImprimirLista(bool naImpressora)
                 BarraProgresso::DesenharBarra(barra->image(), qint16(n > 0 ? linha * 24 / n : 0), 2, 5, 172, 0, 0);
                 Controlo<QLabel>(*this, "TextoEspera")->setText(QStringLiteral("A concluir a Página Nº%1").arg(pagina));
             });
-        ImpreCxTxt::closeSpool();
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        QFile::remove(spool);
-        espera->hide();
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+    };
+    ImpressaoSpool::Saida saida(!naImpressora, ListasImpressas::TituloSms);
+    saida.antesDaMensagem = [espera] { espera->hide(); };
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(this, compor, saida);
+    if (r.fim == ImpressaoSpool::Fim::NaoComposto)
         return;
-    }
-    if (naImpressora) {
-        ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
+    if (r.fim == ImpressaoSpool::Fim::Impressora)
         esconderPainel("Imprimir");
-    } else {
-        VaCrv::Mostrar(spool, paginas, ListasImpressas::TituloSms);
-    }
     espera->hide();
 }
 

@@ -26,11 +26,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +99,18 @@ struct JanelaPS2 : ::testing::Test {
         ASSERT_TRUE(sob);
         QTest::mouseClick(sob, Qt::LeftButton, {}, sob->mapFrom(g, p));
         QCoreApplication::processEvents();
+    }
+    // The example association with `n` members "Sócio 1".. of Banco Azul, each owing i euros.
+    static void sociosComDebito(int n)
+    {
+        DataFolderBuilder b;
+        DebitosExemplo::construir(b);
+        for (int i = 1; i <= n; ++i) {
+            const int c = b.member(QStringLiteral("Sócio %1").arg(i));
+            b.bankData(c, QStringLiteral("Banco Azul"), DebitosExemplo::NibB);
+            b.debit(c, QStringLiteral("01-03-2026"), i);
+        }
+        b.write();
     }
     // The panel FR1 confirmed with the reference, then the selection run.
     void seleccionar(QWidget* w, bool apenasAceites)
@@ -235,14 +249,7 @@ TEST_F(JanelaPS2, TheAssociationFieldsKeepTheirLengthsAndTheReferenceItsCharacte
 
 TEST_F(JanelaPS2, TheDebitListIsPreviewedAndPrintedToAPdfOverTwoPages)
 {
-    DataFolderBuilder b;
-    DebitosExemplo::construir(b);
-    for (int i = 1; i <= 30; ++i) {
-        const int c = b.member(QStringLiteral("Sócio %1").arg(i));
-        b.bankData(c, QStringLiteral("Banco Azul"), DebitosExemplo::NibB);
-        b.debit(c, QStringLiteral("01-03-2026"), i);
-    }
-    b.write();
+    sociosComDebito(30);
     Soc814* w = abrir();
     seleccionar(w, false);
     ASSERT_EQ(grelha(w)->Rows(), 36);
@@ -279,14 +286,7 @@ TEST_F(JanelaPS2, TheDebitListIsPreviewedAndPrintedToAPdfOverTwoPages)
 
 TEST_F(JanelaPS2, AListThatCannotBeSpooledIsToldAndNothingIsShown)
 {
-    DataFolderBuilder b;
-    DebitosExemplo::construir(b);
-    for (int i = 1; i <= 40; ++i) {
-        const int c = b.member(QStringLiteral("Sócio %1").arg(i));
-        b.bankData(c, QStringLiteral("Banco Azul"), DebitosExemplo::NibB);
-        b.debit(c, QStringLiteral("01-03-2026"), i);
-    }
-    b.write();
+    sociosComDebito(40);
     Soc814* w = abrir();
     seleccionar(w, true);
     clicar(w, "BtImg7");
@@ -301,6 +301,59 @@ TEST_F(JanelaPS2, AListThatCannotBeSpooledIsToldAndNothingIsShown)
         << qPrintable(mensagens.shown[0].text);
     EXPECT_TRUE(previsao().isEmpty());
     EXPECT_TRUE(ImpreCxTxt::openSpoolPath().isEmpty());
+}
+
+TEST_F(JanelaPS2, TheFontChosenOnThePrintPanelIsTheListsAndACancelKeepsIt)
+{
+    sociosComDebito(3);
+    Soc814* w = abrir();
+    seleccionar(w, true);
+    clicar(w, "BtImg7");
+    // The dialogue opens on what the panel shows, and answers with `escolha` (none: cancelled).
+    const auto escolher = [&](const char* letra, std::optional<QFont> escolha) {
+        QFont aberta;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFontDialog*>(t)) {
+                    aberta = d->currentFont();
+                    if (escolha) {
+                        d->setCurrentFont(*escolha);
+                        d->accept();
+                    } else {
+                        d->reject();
+                    }
+                }
+        });
+        clicar(w, letra);
+        return aberta;
+    };
+    QFont serif(QStringLiteral("Liberation Serif"));
+    serif.setPointSize(10);
+    serif.setBold(true);
+    EXPECT_EQ(legenda(w, "Letra"), "Arial");
+    EXPECT_EQ(escolher("Letra", serif).pointSize(), 8);
+    const QFont aberta = escolher("TLetra", std::nullopt);
+    EXPECT_EQ(aberta.family(), "Liberation Serif");
+    EXPECT_EQ(aberta.pointSize(), 10);
+    EXPECT_TRUE(aberta.bold());
+    EXPECT_EQ(legenda(w, "Letra"), "Liberation Serif");
+    EXPECT_EQ(legenda(w, "TLetra"), "10");
+    EXPECT_EQ(w->hiddenLabel("tBold")->caption(), "True");
+    EXPECT_EQ(w->hiddenLabel("tItalic")->caption(), "False");
+
+    clicar(w, "Botao3");
+    auto* v = static_cast<VaCrv*>(WindowRegistry::instance().find("VaCrv"));
+    ASSERT_TRUE(v && v->isVisible());
+    bool linhaDoSocio = false;
+    for (const CxTxt& c : ImpreCxTxt::readSpool(v->Directorio()->caption()))
+        if (c.Texto == u"Sócio 2") {
+            linhaDoSocio = true;
+            EXPECT_EQ(c.FontName, "Liberation Serif");
+            EXPECT_EQ(c.FontSize, 10);
+            EXPECT_EQ(c.FontBold, -1);
+            EXPECT_EQ(c.FontItalic, 0);
+        }
+    EXPECT_TRUE(linhaDoSocio);
 }
 
 }  // namespace

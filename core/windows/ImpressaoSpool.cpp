@@ -1,0 +1,76 @@
+#include "core/windows/ImpressaoSpool.h"
+
+#include "core/files/GerirFicheiros.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/text/ErrosNomes.h"
+#include "core/windows/VaCrv.h"
+#include "core/windows/WindowRegistry.h"
+#include "platform/VbError.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/printer/Impressora.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPointer>
+#include <QPrinter>
+#include <algorithm>
+
+namespace ImpressaoSpool {
+
+namespace {
+
+// The renderer counts pages in 16 bits.
+constexpr int MaxPaginas = 32767;
+
+}  // namespace
+
+Resultado Imprimir(QWidget* janela, const std::function<int(const QString& spool)>& compor, const Saida& saida)
+{
+    const QPointer<QWidget> dono(janela);
+    Resultado r;
+    QString spool;
+    try {
+        spool = GerirFicheiros::FicheiroTemporario();
+        if (spool.isEmpty())
+            throw VbError(VbErrors::PathNotFound);
+        r.paginas = std::min(compor(spool), MaxPaginas);
+        ImpreCxTxt::closeSpool();
+    } catch (const VbError& e) {
+        // Nothing half-written is shown or printed.
+        ImpreCxTxt::closeSpool();
+        if (!spool.isEmpty())
+            QFile::remove(spool);
+        if (janela && !dono)
+            return r;
+        if (saida.antesDaMensagem)
+            saida.antesDaMensagem();
+        MsgBox::critical(janela, saida.falha + ErrosNomes::NomeErro(qint16(e.number), e.description));
+        return r;
+    }
+    if (r.paginas <= 0 || (janela && !dono)) {
+        QFile::remove(spool);
+        r.fim = r.paginas <= 0 ? Fim::SemPaginas : Fim::NaoComposto;
+        return r;
+    }
+    const int primeira = std::clamp(saida.primeira, 1, r.paginas);
+    const int ultima = std::clamp(saida.ultima, primeira, r.paginas);
+    if (saida.orientacao)
+        currentPrinter().setPageOrientation(*saida.orientacao);
+    if (saida.previsao) {
+        r.fim = Fim::Previsao;
+        auto* previsao = qobject_cast<VaCrv*>(WindowRegistry::instance().load(QStringLiteral("VaCrv")));
+        if (previsao && saida.orientacao)
+            previsao->Portrait()->setCaption(*saida.orientacao == QPageLayout::Landscape ? QStringLiteral("1")
+                                                                                         : QStringLiteral("0"));
+        VaCrv::Mostrar(spool, r.paginas, saida.titulo);
+        if (previsao && primeira != 1)
+            previsao->Combo1()->setCurrentText(QString::number(primeira));
+        return r;
+    }
+    r.fim = Fim::Impressora;
+    r.impressao = ImpreCxTxt::ImprimirCxTxt(currentPrinter(), qint16(primeira), qint16(ultima), spool, 0);
+    QFile::remove(spool);
+    return r;
+}
+
+}  // namespace ImpressaoSpool
