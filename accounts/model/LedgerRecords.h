@@ -32,6 +32,19 @@ struct DescricaoMovimento {
     bool operator==(const DescricaoMovimento&) const = default;
 };
 
+// A document as the ledger holds it, from its date to its credit: a movement's
+// own, and copied into the settlement line that settles it, in the same layout.
+template <class IO, class R> void camposDocumento(IO& io, R& r)
+{
+    io.text(r.Data, 10);
+    io.f64(r.CodInt);
+    io.text(r.NumSocio, 10);
+    io.f32(r.CodDescricao);
+    io.text(r.NumDoc, 18);
+    io.f64(r.Debito);
+    io.f64(r.Credito);
+}
+
 struct MovimentoConta {
     static constexpr int length = 118;
     static inline const QString fileName = QStringLiteral("sochis.db_");
@@ -58,13 +71,7 @@ struct MovimentoConta {
     template <class IO> void fields(IO& io)
     {
         io.f64(NumReg);
-        io.text(Data, 10);
-        io.f64(CodInt);
-        io.text(NumSocio, 10);
-        io.f32(CodDescricao);
-        io.text(NumDoc, 18);
-        io.f64(Debito);
-        io.f64(Credito);
+        camposDocumento(io, *this);
         io.f64(RegPagamento);
         io.f64(PrimLinhaLiq);
         io.f32(Pago);
@@ -141,13 +148,7 @@ struct LinhaLiquidacao {
     template <class IO> void fields(IO& io)
     {
         io.f64(NumLinha);
-        io.text(Data, 10);
-        io.f64(CodInt);
-        io.text(NumSocio, 10);
-        io.f32(CodDescricao);
-        io.text(NumDoc, 18);
-        io.f64(Debito);
-        io.f64(Credito);
+        camposDocumento(io, *this);
         io.f64(RegDocumento);
         io.f64(RegPagamento);
         io.f32(Pago);

@@ -34,14 +34,28 @@ QString quem(const LinhaRetorno& l)
         .arg(l.NumSocio, l.Nome, Regional::formatNumber(euros(l.Valor), u"###,##0.00"));
 }
 
-Failure semReserva(const ServerLock& lock)
+// A posting's date that is no date, told with what it dates.
+Failure dataInvalida(const QString& doQue, const QString& data)
 {
-    if (lock.held())
+    if (ValorDatas::ValorData(data) != 0)
         return {};
-    if (const VbError* e = lock.error())
-        return {e->number,
-                ErrosNomes::NomeErro(qint16(e->number), e->description) + QStringLiteral(" Nada foi gravado.")};
-    return {VbErrors::PermissionDenied, Servidor::TextoOcupado};
+    return {0, QStringLiteral("A data do %1 (%2) não é uma data válida. Nada foi gravado.").arg(doQue, data)};
+}
+
+// Why a posting may not start: the lock not held, or a posting that a stopped
+// workstation left half-written that cannot be completed first.
+Failure naoPodeLancar(const ServerLock& lock)
+{
+    if (!lock.held()) {
+        if (const VbError* e = lock.error())
+            return {e->number,
+                    ErrosNomes::NomeErro(qint16(e->number), e->description) + QStringLiteral(" Nada foi gravado.")};
+        return {VbErrors::PermissionDenied, Servidor::TextoOcupado};
+    }
+    if (const Failure f = PostingJournal::recover(); f)
+        return {f.number,
+                QStringLiteral("Um lançamento anterior ficou por concluir e não foi possível completá-lo: ") + f.text};
+    return {};
 }
 
 // What one block scan of the ledger tells about the members of the list.
@@ -129,9 +143,7 @@ Failure Validar(const Opcoes& o)
     if (o.CodigoModo < 31 || o.CodigoModo > 40)
         return {0, QStringLiteral("Indique a descrição do movimento: um modo de pagamento com texto (códigos 31 a "
                                   "40). Nada foi gravado.")};
-    if (ValorDatas::ValorData(o.Data) == 0)
-        return {0, QStringLiteral("A data do recebimento (%1) não é uma data válida. Nada foi gravado.").arg(o.Data)};
-    return {};
+    return dataInvalida(QStringLiteral("recebimento"), o.Data);
 }
 
 Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progresso& progresso,
@@ -141,14 +153,8 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
     if ((r.falha = Validar(o)))
         return r;
     const ServerLock reserva(aviso);
-    if ((r.falha = semReserva(reserva)))
+    if ((r.falha = naoPodeLancar(reserva)))
         return r;
-    if (const Failure f = PostingJournal::recover(); f) {
-        r.falha = {f.number, QStringLiteral("Um lançamento anterior ficou por concluir e não foi possível "
-                                            "completá-lo: ") +
-                                 f.text};
-        return r;
-    }
 
     // The members of the rows still to post, their totals, open documents and
     // the credits they already have.
@@ -284,9 +290,7 @@ Failure ValidarDebito(const OpcoesDebito& o)
     if (!CodigosDescricao::Debito(o.CodigoDescricao))
         return {0, QStringLiteral("Indique a descrição do movimento a debitar (códigos 1 a 20 com texto). Nada foi "
                                   "gravado.")};
-    if (ValorDatas::ValorData(o.Data) == 0)
-        return {0, QStringLiteral("A data do lançamento (%1) não é uma data válida. Nada foi gravado.").arg(o.Data)};
-    return {};
+    return dataInvalida(QStringLiteral("lançamento"), o.Data);
 }
 
 ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o, const Progresso& progresso,
@@ -296,14 +300,8 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
     if ((r.falha = ValidarDebito(o)))
         return r;
     const ServerLock reserva(aviso);
-    if ((r.falha = semReserva(reserva)))
+    if ((r.falha = naoPodeLancar(reserva)))
         return r;
-    if (const Failure f = PostingJournal::recover(); f) {
-        r.falha = {f.number, QStringLiteral("Um lançamento anterior ficou por concluir e não foi possível "
-                                            "completá-lo: ") +
-                                 f.text};
-        return r;
-    }
     QSet<qint64> membros;
     for (const LinhaRetorno& l : linhas)
         if (!l.cobrada() && l.CodInt > 0)

@@ -1,9 +1,8 @@
 #include "collection/model/Balancete.h"
 
+#include "collection/model/CaixasRelatorio.h"
 #include "collection/model/SaldosSocios.h"
 #include "core/grid/GridRules.h"
-#include "core/headers/Cabecos_Func.h"
-#include "core/print/ImpreCxTxt.h"
 #include "listings/model/ConsultaSocios.h"
 #include "platform/regional/Regional.h"
 
@@ -16,7 +15,6 @@ const QStringList BrancosMapa = {QStringLiteral("___________________"), QStringL
 
 namespace {
 
-const QString Cabecalho = QStringLiteral("soccab.inf");
 constexpr double Branco = 16777215;
 constexpr qint16 Sim = -1;
 enum { Esquerda = 0, Direita = 1, Centro = 2 };
@@ -59,19 +57,13 @@ void ordenar(Resultado& r, int ultima)
 
 bool dentro(double v, double de, double ate) { return v >= de && v <= ate; }
 
-// The boxes of one spool, written a page at a time.
-class Caixas {
+// The boxes of a report in the print font and the listing colours.
+class Caixas : public CaixasRelatorio {
 public:
     Caixas(const QString& spool, const Impressao& i)
-        : m_spool(spool), m_i(i), m_fundo(i.cores.ImagemFundoFixo.trimmed()),
+        : CaixasRelatorio(spool), m_i(i), m_fundo(i.cores.ImagemFundoFixo.trimmed()),
           m_tamanho(qint16(Regional::roundHalfEven(i.fonte.tamanho)))
     {}
-    CxTxt& caixa(int pagina, const QString& t, int alinhamento, double esquerda, double direita, double topo,
-                 double baixo)
-    {
-        m_lote.append(CxTxt::Caixa(pagina, t, alinhamento, esquerda, direita, topo, baixo, m_spool));
-        return m_lote.back();
-    }
     // In the print font.
     CxTxt& letra(int pagina, const QString& t, int alinhamento, double esquerda, double direita, double topo,
                  double baixo, qint16 mais = 0)
@@ -83,19 +75,29 @@ public:
         c.FontItalic = m_i.fonte.italico ? Sim : 0;
         return c;
     }
-    void fixas(CxTxt& c, bool imagem)
+    // A column heading, centred in the colours of the fixed texts (on their picture with `imagem`).
+    void cabeca(int pagina, const QString& t, double esquerda, double direita, double topo, double baixo, bool imagem,
+                bool moldura, bool transparente)
     {
+        CxTxt& c = letra(pagina, t, Centro, esquerda, direita, topo, baixo);
         c.ForeColor = m_i.cores.CorTextoFixo;
         c.BackColor = m_i.cores.CorFundoFixo;
         c.BorderColor = m_i.cores.CorRebordoFixo;
         if (imagem)
             c.Tipo = m_fundo;
+        c.Borda = moldura ? Sim : 0;
+        c.Transparente = transparente ? Sim : 0;
     }
-    void dados(CxTxt& c)
+    // A text in the colours of the data.
+    void dados(int pagina, const QString& t, int alinhamento, double esquerda, double direita, double topo,
+               double baixo, bool moldura, bool transparente, qint16 mais = 0)
     {
+        CxTxt& c = letra(pagina, t, alinhamento, esquerda, direita, topo, baixo, mais);
         c.ForeColor = m_i.cores.CorTextoDados;
         c.BackColor = m_i.cores.CorFundoDados;
         c.BorderColor = m_i.cores.CorRebordoDados;
+        c.Borda = moldura ? Sim : 0;
+        c.Transparente = transparente ? Sim : 0;
     }
     void titulo(int pagina, const QString& texto)
     {
@@ -105,25 +107,17 @@ public:
         t.FontName = QStringLiteral("Verdana");
         t.FontSize = 14;
     }
-    // A new page: what is kept goes to the spool, then the page header.
-    void pagina(int pagina)
+    // A page's number at the right, at `y` below the place of its first row.
+    void rodape(int pagina, int paginas, double y)
     {
-        despejar();
-        Cabecos_Func::ImprimirCabecalho(Cabecalho, m_spool, qint16(pagina));
-    }
-    void despejar()
-    {
-        if (!m_lote.isEmpty())
-            ImpreCxTxt::GravarCxTxt(m_lote);
-        m_lote.clear();
+        dados(pagina, QStringLiteral("Página nº%1 de %2").arg(pagina).arg(paginas), Direita, 15, 20.3, 5.5 + y, 6.0 + y,
+              false, true);
     }
 
 private:
-    QString m_spool;
     const Impressao& m_i;
     QString m_fundo;
     qint16 m_tamanho;
-    QList<CxTxt> m_lote;
 };
 
 double numero(const QString& t) { return Regional::parseNumber(t).value_or(0); }
@@ -188,24 +182,17 @@ int ComporBalancete(const Impressao& im, int linhas, const GridRules::CellText& 
     const auto topo = [&](int p) {
         cx.pagina(p);
         cx.titulo(p, QStringLiteral("Balancete de Sócios em ") + im.data);
-        const auto cabeca = [&](const QString& t, double e, double d, double a, double b, bool imagem, bool moldura,
-                                bool transparente) {
-            CxTxt& c = cx.letra(p, t, Centro, e, d, a, b);
-            cx.fixas(c, imagem);
-            c.Borda = moldura ? Sim : 0;
-            c.Transparente = transparente ? Sim : 0;
-        };
-        cabeca(QStringLiteral("Nº"), 0, 1.5, 4.8, 5.5, true, true, false);
-        cabeca(QStringLiteral("Nome do Sócio"), 1.5, 8.1, 4.8, 5.5, true, true, false);
+        cx.cabeca(p, QStringLiteral("Nº"), 0, 1.5, 4.8, 5.5, true, true, false);
+        cx.cabeca(p, QStringLiteral("Nome do Sócio"), 1.5, 8.1, 4.8, 5.5, true, true, false);
         const QString grupos[2] = {QStringLiteral("Movimentos do Ano"), QStringLiteral("Movimentos Gerais")};
         for (int g = 0; g < 2; ++g) {
             const double x = g ? 14.3 : 8.2;
-            cabeca({}, x, x + 6, 4.8, 5.5, true, true, false);
-            cabeca(grupos[g], x, x + 6, 4.8, 5.15, false, false, true);
+            cx.cabeca(p, {}, x, x + 6, 4.8, 5.5, true, true, false);
+            cx.cabeca(p, grupos[g], x, x + 6, 4.8, 5.15, false, false, true);
             const QString nomes[3] = {QStringLiteral("Débitos"), QStringLiteral("Créditos"),
                                       QStringLiteral("Saldo D/C")};
             for (int k = 0; k < 3; ++k)
-                cabeca(nomes[k], x + 2 * k, x + 2 * k + 2, 5.125, 5.5, false, true, true);
+                cx.cabeca(p, nomes[k], x + 2 * k, x + 2 * k + 2, 5.125, 5.5, false, true, true);
         }
         if (im.cobrador) {
             CxTxt& c = cx.caixa(p, QStringLiteral("Cobrador: ") + *im.cobrador, Esquerda, 0, 20, 5.5, 6.0);
@@ -220,61 +207,32 @@ int ComporBalancete(const Impressao& im, int linhas, const GridRules::CellText& 
     constexpr double Colunas[8][2] = {{0, 1.5},     {1.5, 8.1},   {8.2, 10.2},  {10.2, 12.2},
                                       {12.2, 14.2}, {14.3, 16.3}, {16.3, 18.3}, {18.3, 20.3}};
     double somas[4] = {0, 0, 0, 0};  // year debits, year credits, general debits, general credits
-    const auto linhaSomas = [&](int p, const QString& t, double y) {
-        CxTxt& c = cx.letra(p, t, Direita, 1, 8.1, 5.5 + y, 6.0 + y);
-        cx.dados(c);
-        c.Transparente = Sim;
-        const double v[6] = {somas[0], somas[1], somas[0] - somas[1], somas[2], somas[3], somas[2] - somas[3]};
-        for (int k = 0; k < 6; ++k) {
-            CxTxt& s = cx.letra(p, Regional::formatCurrency(v[k]), Direita, Colunas[k + 2][0], Colunas[k + 2][1],
-                                5.5 + y, 6.0 + y);
-            cx.dados(s);
-            s.Borda = Sim;
-        }
-    };
-    const auto linhaPagina = [&](int p, double y) {
-        CxTxt& c =
-            cx.letra(p, QStringLiteral("Página nº%1 de %2").arg(p).arg(total), Direita, 15, 20.3, 5.5 + y, 6.0 + y);
-        cx.dados(c);
-        c.Transparente = Sim;
-    };
-
-    int pagina = 1;
-    double y = inicio;
-    topo(pagina);
-    for (int r = 0; r < linhas; ++r) {
-        for (int k = 0; k < 8; ++k) {
-            CxTxt& c = cx.letra(pagina, texto(r, k),
-                                k == 0   ? Centro
-                                : k == 1 ? Esquerda
-                                         : Direita,
-                                Colunas[k][0], Colunas[k][1], 5.5 + y, 6.0 + y);
-            cx.dados(c);
-            c.Borda = Sim;
-        }
+    const auto linha = [&](int p, int r, double& y) {
+        for (int k = 0; k < 8; ++k)
+            cx.dados(p, texto(r, k),
+                     k == 0   ? Centro
+                     : k == 1 ? Esquerda
+                              : Direita,
+                     Colunas[k][0], Colunas[k][1], 5.5 + y, 6.0 + y, true, false);
         somas[0] += numero(texto(r, 2));
         somas[1] += numero(texto(r, 3));
         somas[2] += numero(texto(r, 5));
         somas[3] += numero(texto(r, 6));
-        y += 0.5;
-        if (y >= 20) {
-            y += 0.5;
-            linhaSomas(pagina, QStringLiteral("A transportar"), y);
-            y += 1;
-            linhaPagina(pagina, y);
-            ++pagina;
-            y = inicio;
-            topo(pagina);
-        }
-        if (progresso && !progresso(r + 1))
-            return 0;
-    }
-    y += 0.5;
-    linhaSomas(pagina, QStringLiteral(" T O T A I S "), y);
-    y += 1;
-    linhaPagina(pagina, y);
-    cx.despejar();
-    return pagina;
+    };
+    // The sums so far, then the page number.
+    const auto fecho = [&](int p, double y, bool ultima) {
+        cx.dados(p, ultima ? QStringLiteral(" T O T A I S ") : QStringLiteral("A transportar"), Direita, 1, 8.1,
+                 5.5 + y, 6.0 + y, false, true);
+        const double v[6] = {somas[0], somas[1], somas[0] - somas[1], somas[2], somas[3], somas[2] - somas[3]};
+        for (int k = 0; k < 6; ++k)
+            cx.dados(p, Regional::formatCurrency(v[k]), Direita, Colunas[k + 2][0], Colunas[k + 2][1], 5.5 + y, 6.0 + y,
+                     true, false);
+        cx.rodape(p, total, y + 1);
+    };
+    const int paginas = CaixasRelatorio::Paginar(linhas, {inicio, inicio, 20}, topo, linha, fecho, progresso);
+    if (paginas)  // a stopped report leaves its spool to be thrown away
+        cx.despejar();
+    return paginas;
 }
 
 int ComporMapa(const Impressao& im, int linhas, const GridRules::CellText& texto, const QString& spool,
@@ -285,76 +243,44 @@ int ComporMapa(const Impressao& im, int linhas, const GridRules::CellText& texto
     const auto topo = [&](int p) {
         cx.pagina(p);
         cx.titulo(p, QStringLiteral("Mapa de Cobrança em ") + im.data);
-        const auto cabeca = [&](const QString& t, double e, double d, double a, double b, bool imagem, bool moldura,
-                                bool transparente) {
-            CxTxt& c = cx.letra(p, t, Centro, e, d, a, b);
-            cx.fixas(c, imagem);
-            c.Borda = moldura ? Sim : 0;
-            c.Transparente = transparente ? Sim : 0;
-        };
-        cabeca(QStringLiteral("Nº"), 0, 1.5, 4.8, 5.5, true, true, false);
-        cabeca(QStringLiteral("Nome do Sócio"), 1.5, 8.1, 4.8, 5.5, true, true, false);
-        cabeca(QStringLiteral("Saldo C/c"), 8.2, 10.2, 4.8, 5.5, true, true, false);
-        cabeca({}, 10.3, 20.3, 4.8, 5.5, true, true, false);
-        cabeca(QStringLiteral("Modo de Recebimento"), 10.3, 20.3, 4.8, 5.15, false, false, true);
-        cabeca(QStringLiteral("Dinheiro/Cheque"), 10.3, 13.3, 5.15, 5.5, false, true, true);
-        cabeca(QStringLiteral("NºCheque"), 13.3, 15.8, 5.15, 5.5, false, true, true);
-        cabeca(QStringLiteral("Data Pgtº"), 15.8, 18.3, 5.15, 5.5, false, true, true);
-        cabeca(QStringLiteral("Valor Rec."), 18.3, 20.3, 5.15, 5.5, false, true, true);
-    };
-    const auto dados = [&](int p, const QString& t, int alinhamento, double e, double d, double a, double b,
-                           bool moldura, bool transparente, qint16 mais = 0) {
-        CxTxt& c = cx.letra(p, t, alinhamento, e, d, a, b, mais);
-        cx.dados(c);
-        c.Borda = moldura ? Sim : 0;
-        c.Transparente = transparente ? Sim : 0;
+        cx.cabeca(p, QStringLiteral("Nº"), 0, 1.5, 4.8, 5.5, true, true, false);
+        cx.cabeca(p, QStringLiteral("Nome do Sócio"), 1.5, 8.1, 4.8, 5.5, true, true, false);
+        cx.cabeca(p, QStringLiteral("Saldo C/c"), 8.2, 10.2, 4.8, 5.5, true, true, false);
+        cx.cabeca(p, {}, 10.3, 20.3, 4.8, 5.5, true, true, false);
+        cx.cabeca(p, QStringLiteral("Modo de Recebimento"), 10.3, 20.3, 4.8, 5.15, false, false, true);
+        cx.cabeca(p, QStringLiteral("Dinheiro/Cheque"), 10.3, 13.3, 5.15, 5.5, false, true, true);
+        cx.cabeca(p, QStringLiteral("NºCheque"), 13.3, 15.8, 5.15, 5.5, false, true, true);
+        cx.cabeca(p, QStringLiteral("Data Pgtº"), 15.8, 18.3, 5.15, 5.5, false, true, true);
+        cx.cabeca(p, QStringLiteral("Valor Rec."), 18.3, 20.3, 5.15, 5.5, false, true, true);
     };
     double transportado = 0;
-    const auto linhaTotal = [&](int p, const QString& t, double y) {
-        dados(p, t, Direita, 1, 8.1, 5.5 + y, 6.0 + y, false, true);
-        dados(p, Regional::formatCurrency(transportado), Direita, 8.2, 10.2, 5.5 + y, 6.0 + y, true, false);
-        dados(p, QStringLiteral("Total Recebido"), Direita, 14.3, 18.2, 5.5 + y, 6.0 + y, false, false);
-        dados(p, {}, Direita, 18.3, 20.3, 5.5 + y, 6.0 + y, true, false);
-    };
-    const auto rodape = [&](int p, double y) {
-        dados(p, QStringLiteral("Página nº%1 de %2").arg(p).arg(total), Direita, 15, 20.3, 5.5 + y, 6.0 + y, false,
-              true);
-    };
-
-    int pagina = 1;
-    double y = 0;
-    topo(pagina);
-    for (int r = 0; r < linhas; ++r) {
+    const auto linha = [&](int p, int r, double& y) {
         transportado += numero(texto(r, 2));
         const double a = 5.5 + y, b = 6.0 + y;
-        dados(pagina, texto(r, 0), Centro, 0, 1.5, a, b, true, false);
-        dados(pagina, texto(r, 1), Esquerda, 1.5, 8.1, a, b, true, false);
-        dados(pagina, texto(r, 2), Direita, 8.2, 10.2, a, b, true, false);
-        dados(pagina, {}, Direita, 10.3, 13.3, a, b, true, false);
-        dados(pagina, {}, Direita, 13.3, 15.8, a, b, true, false);
-        dados(pagina, {}, Centro, 15.8, 18.3, a, b, true, false, 2);
-        dados(pagina, QStringLiteral("___/___/_____"), Centro, 15.8, 18.3, a, 6.1 + y, false, true, 2);
-        dados(pagina, {}, Centro, 18.3, 20.3, a, b, true, false, 2);
-        dados(pagina, QStringLiteral("€_______,___"), Centro, 18.3, 20.3, a, 6.2 + y, false, true, 2);
-        y += 0.5;
-        if (y >= 20) {
-            y += 0.5;
-            linhaTotal(pagina, QStringLiteral("A transportar"), y);
-            y += 1;
-            rodape(pagina, y);
-            ++pagina;
-            y = 0;
-            topo(pagina);
-        }
-        if (progresso && !progresso(r + 1))
-            return 0;
-    }
-    y += 0.5;
-    linhaTotal(pagina, QStringLiteral(" Valor por Receber "), y);
-    y += 1;
-    rodape(pagina, y);
-    cx.despejar();
-    return pagina;
+        cx.dados(p, texto(r, 0), Centro, 0, 1.5, a, b, true, false);
+        cx.dados(p, texto(r, 1), Esquerda, 1.5, 8.1, a, b, true, false);
+        cx.dados(p, texto(r, 2), Direita, 8.2, 10.2, a, b, true, false);
+        cx.dados(p, {}, Direita, 10.3, 13.3, a, b, true, false);
+        cx.dados(p, {}, Direita, 13.3, 15.8, a, b, true, false);
+        cx.dados(p, {}, Centro, 15.8, 18.3, a, b, true, false, 2);
+        cx.dados(p, QStringLiteral("___/___/_____"), Centro, 15.8, 18.3, a, 6.1 + y, false, true, 2);
+        cx.dados(p, {}, Centro, 18.3, 20.3, a, b, true, false, 2);
+        cx.dados(p, QStringLiteral("€_______,___"), Centro, 18.3, 20.3, a, 6.2 + y, false, true, 2);
+    };
+    // The amount so far and the blank for the amount received, then the page number.
+    const auto fecho = [&](int p, double y, bool ultima) {
+        const double a = 5.5 + y, b = 6.0 + y;
+        cx.dados(p, ultima ? QStringLiteral(" Valor por Receber ") : QStringLiteral("A transportar"), Direita, 1, 8.1,
+                 a, b, false, true);
+        cx.dados(p, Regional::formatCurrency(transportado), Direita, 8.2, 10.2, a, b, true, false);
+        cx.dados(p, QStringLiteral("Total Recebido"), Direita, 14.3, 18.2, a, b, false, false);
+        cx.dados(p, {}, Direita, 18.3, 20.3, a, b, true, false);
+        cx.rodape(p, total, y + 1);
+    };
+    const int paginas = CaixasRelatorio::Paginar(linhas, {0, 0, 20}, topo, linha, fecho, progresso);
+    if (paginas)  // a stopped report leaves its spool to be thrown away
+        cx.despejar();
+    return paginas;
 }
 
 }  // namespace Balancete

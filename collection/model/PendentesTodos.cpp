@@ -1,13 +1,11 @@
 #include "collection/model/PendentesTodos.h"
 
 #include "accounts/model/LedgerRecords.h"
+#include "collection/model/CaixasRelatorio.h"
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "collection/model/TabelaLinhas.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
-#include "core/headers/Cabecos_Func.h"
-#include "core/print/CxTxt.h"
-#include "core/print/ImpreCxTxt.h"
 #include "core/text/TextoUtil.h"
 #include "listings/model/ConsultaSocios.h"
 #include "members/model/FichaSocio.h"
@@ -22,7 +20,6 @@ namespace {
 constexpr int Esquerda = 0, Direita = 1, Centro = 2;
 constexpr qint16 Sim = -1;
 constexpr double Branco = 16777215;
-const QString Cabecalho = QStringLiteral("soccab.inf");
 
 QString semFim(const QString& t)
 {
@@ -99,77 +96,79 @@ std::vector<double> cobradores()
     return r;
 }
 
-// The boxes of one report; `escrever` false only counts pages.
-class Folha {
+// The boxes of one report in Arial and the listing colours; `escrever` false only counts pages.
+class Folha : public CaixasRelatorio {
 public:
-    Folha(const QString& spool, const CoresListagem& c, bool escrever) : m_spool(spool), m_c(c), m_escrever(escrever) {}
+    Folha(const QString& spool, const CoresListagem& c, bool escrever) : CaixasRelatorio(spool, escrever), m_c(c) {}
 
-    CxTxt* caixa(int pagina, const QString& t, int alinhamento, double e, double d, double topo, double baixo,
+    CxTxt& caixa(int pagina, const QString& t, int alinhamento, double e, double d, double topo, double baixo,
                  qint16 tamanho)
     {
-        if (!m_escrever)
-            return nullptr;
-        m_lote.append(CxTxt::Caixa(pagina, t, alinhamento, e, d, topo, baixo, m_spool));
-        CxTxt& c = m_lote.back();
+        CxTxt& c = CaixasRelatorio::caixa(pagina, t, alinhamento, e, d, topo, baixo);
         c.FontName = QStringLiteral("Arial");
         c.FontSize = tamanho;
-        return &c;
+        return c;
     }
     void dados(int p, const QString& t, int al, double e, double d, double topo, double baixo, qint16 tamanho,
                bool moldura, bool transparente, bool negrito = false, bool italico = false)
     {
-        if (CxTxt* c = caixa(p, t, al, e, d, topo, baixo, tamanho)) {
-            c->ForeColor = m_c.CorTextoDados;
-            c->BackColor = m_c.CorFundoDados;
-            c->BorderColor = m_c.CorRebordoDados;
-            c->Borda = moldura ? Sim : 0;
-            c->Transparente = transparente ? Sim : 0;
-            c->FontBold = negrito ? Sim : 0;
-            c->FontItalic = italico ? Sim : 0;
-        }
+        CxTxt& c = caixa(p, t, al, e, d, topo, baixo, tamanho);
+        c.ForeColor = m_c.CorTextoDados;
+        c.BackColor = m_c.CorFundoDados;
+        c.BorderColor = m_c.CorRebordoDados;
+        c.Borda = moldura ? Sim : 0;
+        c.Transparente = transparente ? Sim : 0;
+        c.FontBold = negrito ? Sim : 0;
+        c.FontItalic = italico ? Sim : 0;
     }
     void fixo(int p, const QString& t, double e, double d, double topo, double baixo, qint16 tamanho, bool imagem,
               bool transparente)
     {
-        if (CxTxt* c = caixa(p, t, Centro, e, d, topo, baixo, tamanho)) {
-            c->ForeColor = m_c.CorTextoFixo;
-            c->BackColor = m_c.CorFundoFixo;
-            c->BorderColor = m_c.CorRebordoFixo;
-            c->FontBold = Sim;
-            c->Borda = Sim;
-            c->Transparente = transparente ? Sim : 0;
-            if (imagem)
-                c->Tipo = m_c.ImagemFundoFixo.trimmed();
-        }
+        CxTxt& c = caixa(p, t, Centro, e, d, topo, baixo, tamanho);
+        c.ForeColor = m_c.CorTextoFixo;
+        c.BackColor = m_c.CorFundoFixo;
+        c.BorderColor = m_c.CorRebordoFixo;
+        c.FontBold = Sim;
+        c.Borda = Sim;
+        c.Transparente = transparente ? Sim : 0;
+        if (imagem)
+            c.Tipo = m_c.ImagemFundoFixo.trimmed();
     }
     void titulo(int p, const QString& t)
     {
-        if (CxTxt* c = caixa(p, t, Centro, 0, 20, 4, 5, 14)) {
-            c->ForeColor = m_c.CorTitulo;
-            c->BackColor = c->BorderColor = Branco;
-            c->FontBold = Sim;
-        }
+        CxTxt& c = caixa(p, t, Centro, 0, 20, 4, 5, 14);
+        c.ForeColor = m_c.CorTitulo;
+        c.BackColor = c.BorderColor = Branco;
+        c.FontBold = Sim;
     }
-    void pagina(int p)
+    // A page's number at the right, at `y` below the place of its first row.
+    void rodape(int p, int paginas, double y)
     {
-        if (!m_escrever)
-            return;
-        despejar();
-        Cabecos_Func::ImprimirCabecalho(Cabecalho, m_spool, qint16(p));
-    }
-    void despejar()
-    {
-        if (!m_lote.isEmpty())
-            ImpreCxTxt::GravarCxTxt(m_lote);
-        m_lote.clear();
+        dados(p, QStringLiteral("Página nº %1 de %2").arg(p).arg(paginas), Direita, 0, 20.3, 5.5 + y, 6 + y, 8, false,
+              true);
     }
 
 private:
-    QString m_spool;
     const CoresListagem& m_c;
-    bool m_escrever;
-    QList<CxTxt> m_lote;
 };
+
+// Lays the rows out and, once they are written, sends the last page to the spool.
+int paginar(Folha& f, const std::vector<QStringList>& linhas, const CaixasRelatorio::Descida& d, int total,
+            const std::function<void(int pagina)>& topo,
+            const std::function<void(int pagina, const QStringList& l, bool socioNovo, double& y)>& linha,
+            const ProgressoImpressao& progresso)
+{
+    const int paginas = CaixasRelatorio::Paginar(
+        int(linhas.size()), d, topo,
+        [&](int p, int r, double& y) {
+            const QStringList& l = linhas[size_t(r)];
+            linha(p, l, r == 0 || l.value(ColNumero) != linhas[size_t(r) - 1].value(ColNumero), y);
+        },
+        [&](int p, double y, bool) { f.rodape(p, total, y); }, progresso);
+    if (paginas)  // a stopped report leaves its spool to be thrown away
+        f.despejar();
+    return paginas;
+}
 
 int compor332(const Impressao& im, const std::vector<QStringList>& linhas, const QString& spool, bool escrever,
               int total, const ProgressoImpressao& progresso)
@@ -190,17 +189,8 @@ int compor332(const Impressao& im, const std::vector<QStringList>& linhas, const
             f.fixo(p, QString::fromUtf8(cabecas[i].t), cabecas[i].e, cabecas[i].d, 5.2, 5.7, i >= 7 ? 8 : 10, true,
                    false);
     };
-    const auto rodape = [&](int p, double y) {
-        f.dados(p, QStringLiteral("Página nº %1 de %2").arg(p).arg(total), Direita, 0, 20.3, 5.5 + y, 6 + y, 8, false,
-                true);
-    };
-    int p = 1;
-    double y = 0.2;
-    topo(p);
-    const int n = int(linhas.size());
-    for (int r = 0; r < n; ++r) {
-        const QStringList& l = linhas[size_t(r)];
-        if (r == 0 || l.value(ColNumero) != linhas[size_t(r) - 1].value(ColNumero)) {
+    const auto linha = [&](int p, const QStringList& l, bool socioNovo, double& y) {
+        if (socioNovo) {
             y += 0.2;
             f.dados(p, l.value(ColNumero), Centro, 0, 1.5, 5.5 + y, 6 + y, 8, true, false);
             f.dados(p, l.value(ColNome), Esquerda, 1.5, 6.2, 5.5 + y, 6 + y, 8, true, false);
@@ -214,21 +204,8 @@ int compor332(const Impressao& im, const std::vector<QStringList>& linhas, const
                     {ColSoma, Direita, 18.3, 20.3}};
         for (const auto& c : cols)
             f.dados(p, l.value(c.col), c.al, c.e, c.d, 5.5 + y, 6 + y, 8, true, false);
-        y += 0.5;
-        if (y >= 20.5) {
-            y += 0.5;
-            rodape(p, y);
-            ++p;
-            y = 0.2;
-            topo(p);
-        }
-        if (progresso && !progresso(r + 1))
-            return 0;
-    }
-    y += 0.5;
-    rodape(p, y);
-    f.despejar();
-    return p;
+    };
+    return paginar(f, linhas, {0.2, 0.2, 20.5}, total, topo, linha, progresso);
 }
 
 int comporMapa(const Impressao& im, const std::vector<QStringList>& linhas, const QString& spool, bool escrever,
@@ -250,17 +227,8 @@ int comporMapa(const Impressao& im, const std::vector<QStringList>& linhas, cons
         f.fixo(p, QStringLiteral("Mod.Pagtº"), 15.5, 18.05, 5, 5.6, 10, false, true);
         f.fixo(p, QStringLiteral("Valor Rec."), 18, R, 5, 5.6, 10, false, true);
     };
-    const auto rodape = [&](int p, double y) {
-        f.dados(p, QStringLiteral("Página nº %1 de %2").arg(p).arg(total), Direita, 0, 20.3, 5.5 + y, 6 + y, 8, false,
-                true);
-    };
-    int p = 1;
-    double y = 0;
-    topo(p);
-    const int n = int(linhas.size());
-    for (int r = 0; r < n; ++r) {
-        const QStringList& l = linhas[size_t(r)];
-        if (r == 0 || l.value(ColNumero) != linhas[size_t(r) - 1].value(ColNumero)) {
+    const auto linha = [&](int p, const QStringList& l, bool socioNovo, double& y) {
+        if (socioNovo) {
             y += 0.2;
             const double a = 5.5 + y, b = 6 + y;
             f.dados(p, l.value(ColNumero), Centro, 0, 1.2, a, b, 10, false, false, true, true);
@@ -285,21 +253,8 @@ int comporMapa(const Impressao& im, const std::vector<QStringList>& linhas, cons
         f.dados(p, {}, Centro, 15.75, 16.1, 5.575 + y, 5.925 + y, 8, true, true);
         f.dados(p, {}, Centro, 16.95, 17.3, 5.575 + y, 5.925 + y, 8, true, true);
         f.dados(p, QStringLiteral(" €___________"), Esquerda, 18, R, 5.6 + y, 6 + y, 8, false, true);
-        y += 0.5;
-        if (y >= 21) {
-            y += 0.5;
-            rodape(p, y);
-            ++p;
-            y = 0.2;
-            topo(p);
-        }
-        if (progresso && !progresso(r + 1))
-            return 0;
-    }
-    y += 0.5;
-    rodape(p, y);
-    f.despejar();
-    return p;
+    };
+    return paginar(f, linhas, {0, 0.2, 21}, total, topo, linha, progresso);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/files/RecordFile.h"
 #include "core/headers/ItemCabecalho.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/sheets/CaixasDesenho.h"
 
 #include <cmath>
 #include <limits>
@@ -11,23 +12,10 @@ namespace Cabecos_Func {
 
 namespace {
 
-constexpr double Branco = 0xFFFFFF;
-
 // A box of the header in the append's argument order; fonts "Arial" 10 unless a text item says otherwise.
 CxTxt caixa(const ItemCabecalho& i, double dy, double dx, qint16 pagina, const QString& spool)
 {
-    CxTxt c;
-    c.Alinhamento = 2;
-    c.Esquerda = i.Left + dx;
-    c.Direita = i.Left + i.Width + dx;
-    c.Baixo = i.top + i.Height + dy;
-    c.Topo = i.top + dy;
-    c.ForeColor = c.BackColor = c.BorderColor = Branco;
-    c.FontName = QStringLiteral("Arial");
-    c.FontSize = 10;
-    c.Pagina = pagina;
-    c.Ficheiro = spool;
-    return c;
+    return CaixasDesenho::Caixa(spool, pagina, i.Left + dx, i.Left + i.Width + dx, i.top + dy, i.top + i.Height + dy);
 }
 
 qint16 flag(double valor) { return relidoComPonto(valor) != 0 ? -1 : 0; }
@@ -67,15 +55,9 @@ void imprimir(const QString& design, const QString& spool, qint16 pagina, double
                 return true;
             CxTxt texto = caixa(i, dy, dx, pagina, spool);
             texto.Texto = i.Texto;
-            texto.Alinhamento = i.Alinhamento;
-            texto.ForeColor = i.ForeColor;
-            texto.BackColor = i.Backcolor;
-            texto.BorderColor = i.BorderColor;
+            CaixasDesenho::Estilo(texto, i);
             texto.FontName = i.FontName;
             texto.FontSize = static_cast<qint16>(tamanho);
-            texto.FontBold = i.FontBold;
-            texto.FontItalic = i.FontItalic;
-            texto.FontUnderline = i.FontUnderline;
             texto.Transparente = flag(i.BackStile);
             texto.Borda = flag(i.BorderStyle);
             texto.Tipo = i.ToolTipText;

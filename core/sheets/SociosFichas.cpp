@@ -4,24 +4,14 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/SociosTipos.h"
+#include "core/sheets/CaixasDesenho.h"
 #include "layouts/model/ItemModelo.h"
-#include "platform/VbError.h"
-
-#include <cmath>
-#include <limits>
 
 namespace SociosFichas {
 
 namespace {
 
-constexpr double Branco = 0xFFFFFF;
-
-QString semEspacosFinais(QString t)
-{
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t;
-}
+using CaixasDesenho::SemEspacosFinais;
 
 // The code of a member-sheet text that begins with "CD": 04 to 23 and 49 to 53
 // by its first four characters, 24 to 48 by its last two; 0 for none.
@@ -39,30 +29,10 @@ int codigoDaFicha(const QString& texto)
     return ultimo >= 24 && ultimo <= 48 ? ultimo : 0;
 }
 
+// A box of page 1, where the whole sheet lies.
 CxTxt caixa(const QString& spool, double esquerda, double direita, double topo, double baixo)
 {
-    CxTxt c;
-    c.Alinhamento = 2;
-    c.Esquerda = esquerda;
-    c.Direita = direita;
-    c.Baixo = baixo;
-    c.Topo = topo;
-    c.ForeColor = c.BackColor = c.BorderColor = Branco;
-    c.FontName = QStringLiteral("Arial");
-    c.FontSize = 10;
-    c.Pagina = 1;
-    c.Ficheiro = spool;
-    return c;
-}
-
-// A size in whole points as the sheet always read it back (halves to even); a
-// size no 16-bit number holds overflows.
-qint16 tamanhoFonte(double fontSize)
-{
-    const double t = std::nearbyint(relidoComPonto(fontSize));
-    if (!(std::abs(t) <= std::numeric_limits<qint16>::max()))
-        throw VbError(6, QStringLiteral("Overflow"));
-    return qint16(t);
+    return CaixasDesenho::Caixa(spool, 1, esquerda, direita, topo, baixo);
 }
 
 qint16 bandeira(double valor) { return relidoComPonto(valor) != 0 ? -1 : 0; }
@@ -71,7 +41,7 @@ qint16 bandeira(double valor) { return relidoComPonto(valor) != 0 ? -1 : 0; }
 
 CodigosCampo::Valor ValorTextoFicha(const QString& texto, const CodigosCampo::Socio& socio)
 {
-    const QString t = semEspacosFinais(texto);
+    const QString t = SemEspacosFinais(texto);
     CodigosCampo::Valor v;
     if (!t.startsWith(u"CD")) {
         v.texto = t;
@@ -80,9 +50,9 @@ CodigosCampo::Valor ValorTextoFicha(const QString& texto, const CodigosCampo::So
         switch (const int codigo = codigoDaFicha(t)) {
         case 0: break;
         case 4: v.texto = QStringLiteral("Nº ") + CodigosCampo::NumeroSocio(s.NumSocio); break;
-        case 46: v.texto = semEspacosFinais(s.Telefone); break;
-        case 47: v.texto = semEspacosFinais(s.TelefoneTrabalho); break;
-        case 48: v.texto = semEspacosFinais(s.Telemovel); break;
+        case 46: v.texto = SemEspacosFinais(s.Telefone); break;
+        case 47: v.texto = SemEspacosFinais(s.TelefoneTrabalho); break;
+        case 48: v.texto = SemEspacosFinais(s.Telemovel); break;
         default: v = CodigosCampo::Procurar(CodigosCampo::Codigo(codigo), socio);
         }
     }
@@ -134,15 +104,10 @@ void ComporFichaModelo(double codInt, const QString& spool)
         }
         const CodigosCampo::Valor v = ValorTextoFicha(i.Texto, socio);
         c.Texto = v.texto;
-        c.Alinhamento = i.Alinhamento;
-        c.ForeColor = i.ForeColor;
-        c.BackColor = i.Backcolor;
-        c.BorderColor = i.BorderColor;
+        CaixasDesenho::Estilo(c, i);
         c.FontName = i.FontName;
-        c.FontSize = tamanhoFonte(i.FontSize);
-        c.FontBold = i.FontBold;
-        c.FontItalic = i.FontItalic;
-        c.FontUnderline = i.FontUnderline;
+        // The size as the sheet always read it back.
+        c.FontSize = CaixasDesenho::TamanhoFonte(relidoComPonto(i.FontSize));
         c.Transparente = bandeira(i.BackStile);
         c.Borda = bandeira(i.BorderStyle);
         c.Tipo = v.tipo.isEmpty() ? i.ToolTipText : v.tipo;
@@ -259,8 +224,8 @@ void ComporFichaSocio(double codInt, const QString& spool)
         if (d.Visivel != 1)
             continue;
         const double topo = 13.75 + 0.9 * k, baixo = 14.5 + 0.9 * k;
-        acrescentar(semEspacosFinais(d.Titulo), Estilo::Legenda, 1.5, 5.5, topo, baixo, 0);
-        acrescentar(semEspacosFinais(extra.Campo[size_t(n) - 1]), Estilo::Valor, 5.5, 5.5 + d.Largura / 10.0, topo,
+        acrescentar(SemEspacosFinais(d.Titulo), Estilo::Legenda, 1.5, 5.5, topo, baixo, 0);
+        acrescentar(SemEspacosFinais(extra.Campo[size_t(n) - 1]), Estilo::Valor, 5.5, 5.5 + d.Largura / 10.0, topo,
                     baixo, 0);
         ++k;
     }

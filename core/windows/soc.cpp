@@ -151,6 +151,7 @@ soc::soc(QWidget* parent)
     m_client->installEventFilter(this);
 
     m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &soc::tick);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -192,6 +193,8 @@ void soc::construirMenu()
             connect(action, &QAction::triggered, this, [this, nome, indice] { executarComando(nome, indice); });
         }
         action->setObjectName(c.nome);
+        if (c.indice >= 0)
+            action->setProperty("Index", c.indice);  // the fifteen MNUEXTRA commands share their name
         m_comandos.insert(chave(c.nome, c.indice), action);
     }
 }
@@ -275,11 +278,9 @@ void soc::construirControlos()
     m_fram1 = Controlo<ControlBase>(*c, QStringLiteral("FRAM1"));
     m_image5 = Controlo<QLabel>(*c, QStringLiteral("Image5"));
     m_image6 = Controlo<QLabel>(*c, QStringLiteral("Image6"));
-    m_label4s = Controlo<QLabel>(*c, QStringLiteral("Label4s"));
     m_hora = Controlo<QLabel>(*c, QStringLiteral("Hora"));
     m_data = Controlo<QLabel>(*c, QStringLiteral("Data"));
     m_chbx2 = Controlo<ControlBase>(*c, QStringLiteral("Chbx2"));
-    m_imagem = Controlo(*c, QStringLiteral("Imagem"));
 
     m_linha = new QWidget(c);
     m_linha->setAutoFillBackground(true);
@@ -293,6 +294,7 @@ void soc::construirControlos()
         m_lb1.insert(i, b);
     }
 
+    QMap<int, QWidget*> bot;
     for (const MenuPrincipal::Atalho& a : MenuPrincipal::Atalhos()) {
         const QRect cell = place(120 + 1440 * (a.coluna - 1), 120 + 1320 * (a.linha - 1), 1335, 1215);
         const int i = a.indice;
@@ -301,23 +303,23 @@ void soc::construirControlos()
         image->setProperty("Index", i);
         image->setPixmap(QPixmap::fromImage(SocPictures::atalho(i, a.legenda, cell.size() * 2)));
         image->setGeometry(cell);
-        m_bot.insert(i, image);
+        bot.insert(i, image);
     }
-    const QRect aniversarios = m_bot.value(16)->geometry();
+    const QRect aniversarios = bot.value(16)->geometry();
     m_shape2 = new Moldura(m_fram1, QColor(0xE0, 0x3A, 0x3A));
     m_shape2->setObjectName(QStringLiteral("Shape2"));
     m_shape2->setGeometry(aniversarios.adjusted(-1, -1, 1, 1));
     m_shape5 = new Moldura(m_fram1, QColor(0xE0, 0xA0, 0x20));
     m_shape5->setObjectName(QStringLiteral("Shape5"));
-    m_shape5->setGeometry(m_bot.value(11)->geometry().adjusted(-1, -1, 1, 1));
+    m_shape5->setGeometry(bot.value(11)->geometry().adjusted(-1, -1, 1, 1));
     m_shape5->hide();
 
     auto* frame1 = Controlo<QFrame>(*c, QStringLiteral("Frame1"));
     frame1->setFrameShape(QFrame::Panel);
     frame1->setFrameShadow(QFrame::Raised);
     frame1->setAutoFillBackground(true);
-    m_frame1 = frame1;
-    for (QLabel* l : {m_label4s, Controlo<QLabel>(*c, QStringLiteral("Lab2")), m_hora, m_data})
+    for (QLabel* l : {Controlo<QLabel>(*c, QStringLiteral("Label4s")), Controlo<QLabel>(*c, QStringLiteral("Lab2")),
+                      m_hora, m_data})
         l->setStyleSheet(QStringLiteral("color: white;"));
     AoClicar(m_chbx2, this, [this] { m_fram1->setVisible(m_chbx2->readMember(QStringLiteral("Pressed")).toBool()); });
 

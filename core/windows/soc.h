@@ -33,56 +33,41 @@ public:
     static QMessageBox::StandardButton mensagem(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
-    // Public state.
+    // Public state: what other windows read and write.
     HiddenLabel* Nivel() const { return m_nivel; }
     HiddenLabel* Operador() const { return m_operador; }
     bool FazAnos = false;
     bool TemNota = false;
-    bool TemCopia = false;
 
-    QMenuBar* menuBar() const { return m_menuBar; }
     // A command or menu of the menu bar by name (and index, for MNUEXTRA).
     QAction* comando(const QString& nome, int indice = -1) const;
     // Visible and enabled: the access right of the command.
     bool comandoActivo(const QString& nome) const;
 
+    // The panel of shortcut images, and the birthday marker on it.
     ControlBase* FRAM1() const { return m_fram1; }
-    QWidget* Frame1() const { return m_frame1; }
-    QWidget* Aguarde() const { return m_aguarde; }
     QWidget* Shape2() const { return m_shape2; }
-    QWidget* Shape5() const { return m_shape5; }
-    QWidget* Bot(int i) const { return m_bot.value(i); }
-    ControlBase* LB1(int i) const { return m_lb1.value(i); }
-    ControlBase* Chbx2() const { return m_chbx2; }
-    QLabel* Label4s() const { return m_label4s; }
-    QLabel* Hora() const { return m_hora; }
-    QLabel* Data() const { return m_data; }
-    QWidget* Imagem() const { return m_imagem; }
-    QTimer* Timer1() const { return m_timer; }
-    QWidget* client() const { return m_client; }
 
-    // The shared pictures.
-    QImage Image3() const { return m_image3; }
+    // The shared band picture.
     QImage Image4() const { return m_image4; }
     // The background picture; a null picture leaves the background empty.
     void setImage1(const QImage& picture);
-
-    // Handlers.
-    void executarComando(const QString& nome, int indice = -1);
-    void clicarAtalho(int i);
-    void clicarBarra(int i);
-    void tick();
-    void Sair();
-
-    // Creates the desktop shortcut once and tells the user; failures stay silent.
-    void CriarAtalho(const QString& alvo, const QString& pastaEspecial, const QString& nome,
-                     const QString& argumentos, const QString& pastaTrabalho, qint16 estilo, qint16 indiceIcone);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Handlers.
+    void executarComando(const QString& nome, int indice = -1);
+    void clicarAtalho(int i);
+    void clicarBarra(int i);
+    void tick();
+    void Sair();
+    // Creates the desktop shortcut once and tells the user; failures stay silent.
+    void CriarAtalho(const QString& alvo, const QString& pastaEspecial, const QString& nome,
+                     const QString& argumentos, const QString& pastaTrabalho, qint16 estilo, qint16 indiceIcone);
+
     void construirMenu();
     QList<ControlDesenho> tabela() const;
     void construirControlos();
@@ -109,20 +94,17 @@ private:
     QLabel* m_image6 = nullptr;
     QWidget* m_linha = nullptr;
     ControlBase* m_fram1 = nullptr;
-    QMap<int, QWidget*> m_bot;
     QWidget* m_shape2 = nullptr;
     QWidget* m_shape5 = nullptr;
     QMap<int, ControlBase*> m_lb1;
-    QWidget* m_frame1 = nullptr;
     ControlBase* m_chbx2 = nullptr;
-    QLabel* m_label4s = nullptr;
     QLabel* m_hora = nullptr;
     QLabel* m_data = nullptr;
     QWidget* m_aguarde = nullptr;
-    QWidget* m_imagem = nullptr;
     QTimer* m_timer = nullptr;
     // The birthday buttons blink until clicked.
     bool m_smsAniversario = false;
     bool m_emailAniversario = false;
     bool m_saindo = false;
+    bool TemCopia = false;
 };

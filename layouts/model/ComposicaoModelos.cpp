@@ -2,51 +2,14 @@
 
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/LoteCxTxt.h"
+#include "core/sheets/CaixasDesenho.h"
 #include "members/model/FichaSocio.h"
-#include "platform/VbError.h"
-
-#include <cmath>
-#include <limits>
 
 namespace ComposicaoModelos {
 
 namespace {
 
-constexpr double Branco = 0xFFFFFF;
-
-QString semEspacosFinais(QString t)
-{
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t;
-}
-
-// A box of the document's defaults: centred, white, "Arial" 10.
-CxTxt caixa(const QString& spool, int pagina, double esquerda, double direita, double topo, double baixo)
-{
-    CxTxt c;
-    c.Alinhamento = 2;
-    c.Esquerda = esquerda;
-    c.Direita = direita;
-    c.Topo = topo;
-    c.Baixo = baixo;
-    c.ForeColor = c.BackColor = c.BorderColor = Branco;
-    c.FontName = QStringLiteral("Arial");
-    c.FontSize = 10;
-    c.Pagina = qint16(pagina);
-    c.Ficheiro = spool;
-    return c;
-}
-
-// A design's font size in whole points, halves to the even one; a size no
-// 16-bit number holds overflows.
-qint16 tamanhoFonte(double tamanho)
-{
-    const double t = std::nearbyint(tamanho);
-    if (!(std::abs(t) <= std::numeric_limits<qint16>::max()))
-        throw VbError(6, QStringLiteral("Overflow"));
-    return qint16(t);
-}
+using CaixasDesenho::SemEspacosFinais;
 
 QString caminhoFoto(double codInt)
 {
@@ -55,7 +18,7 @@ QString caminhoFoto(double codInt)
     const RecordFile fotos(FotoSocio::fileName, FotoSocio::length);
     const QString caminho = fotos.readFields<&FotoSocio::CaminhoFoto>(qint64(codInt)).CaminhoFoto;
     fotos.check();
-    return semEspacosFinais(caminho);
+    return SemEspacosFinais(caminho);
 }
 
 }  // namespace
@@ -73,9 +36,9 @@ void Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* s
     for (const ItemModelo& i : itens) {
         if (i.Tipo == ModelosDesenho::Documento) {
             m_g = {i.Left, i.top, i.Width, i.Height, i.DistHor, i.DistVert, i.NcardH, i.NcardV};
-            const CxTxt documento =
-                caixa(m_spool, m_pagina, i.Left + m_x, i.Left + i.Width + m_x, i.top + m_y, i.top + i.Height + m_y);
-            const QString fundo = semEspacosFinais(i.ToolTipText);
+            const CxTxt documento = CaixasDesenho::Caixa(m_spool, m_pagina, i.Left + m_x, i.Left + i.Width + m_x,
+                                                         i.top + m_y, i.top + i.Height + m_y);
+            const QString fundo = SemEspacosFinais(i.ToolTipText);
             if (!fundo.trimmed().isEmpty()) {
                 CxTxt c = documento;
                 c.Tipo = fundo;
@@ -96,11 +59,11 @@ void Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* s
             continue;
         }
         const double esquerda = i.Left + m_g.Left + m_x, topo = i.top + m_g.top + m_y;
-        CxTxt c = caixa(m_spool, m_pagina, esquerda, esquerda + i.Width, topo, topo + i.Height);
+        CxTxt c = CaixasDesenho::Caixa(m_spool, m_pagina, esquerda, esquerda + i.Width, topo, topo + i.Height);
         if (i.Tipo == ModelosDesenho::Imagem) {
             c.Transparente = -1;
             if (i.Tag == ModelosDesenho::Logotipo || i.Tag == ModelosDesenho::OutraImagem)
-                c.Tipo = semEspacosFinais(i.ToolTipText);
+                c.Tipo = SemEspacosFinais(i.ToolTipText);
             else if (i.Tag == ModelosDesenho::FotoSocio && m_modo != Modo::Proposta && socio)
                 c.Tipo = caminhoFoto(socio->codInt());
             if (c.Tipo.isEmpty())
@@ -110,23 +73,17 @@ void Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* s
         }
         CodigosCampo::Valor v;
         switch (m_modo) {
-        case Modo::Proposta: v.texto = semEspacosFinais(i.Texto); break;
+        case Modo::Proposta: v.texto = SemEspacosFinais(i.Texto); break;
         case Modo::Impressao: v = CodigosCampo::Substituir(i.Texto, *socio, CodigosCampo::LimiteImpressao); break;
         case Modo::Teste: v = CodigosCampo::Substituir(i.Texto, *socio, CodigosCampo::LimiteTeste, true); break;
         }
         c.Texto = v.texto;
-        c.Alinhamento = i.Alinhamento;
-        c.ForeColor = i.ForeColor;
-        c.BackColor = i.Backcolor;
-        c.BorderColor = i.BorderColor;
-        c.FontName = semEspacosFinais(i.FontName);
-        c.FontSize = tamanhoFonte(i.FontSize);
-        c.FontBold = i.FontBold;
-        c.FontItalic = i.FontItalic;
-        c.FontUnderline = i.FontUnderline;
+        CaixasDesenho::Estilo(c, i);
+        c.FontName = SemEspacosFinais(i.FontName);
+        c.FontSize = CaixasDesenho::TamanhoFonte(i.FontSize);
         c.Transparente = i.BackStile != 0 ? -1 : 0;
         c.Borda = i.BorderStyle != 0 ? -1 : 0;
-        const QString proprio = m_modo == Modo::Teste ? i.ToolTipText.trimmed() : semEspacosFinais(i.ToolTipText);
+        const QString proprio = m_modo == Modo::Teste ? i.ToolTipText.trimmed() : SemEspacosFinais(i.ToolTipText);
         c.Tipo = v.tipo.isEmpty() ? proprio : v.tipo;
         ImpreCxTxt::GravarCxTxt(c);
     }

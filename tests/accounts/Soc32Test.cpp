@@ -68,7 +68,7 @@ struct Soc32Test : ::testing::Test {
     {
         auto* principal = static_cast<soc*>(WindowRegistry::instance().load("soc"));
         QAction* comando = nullptr;
-        for (QAction* a : principal->menuBar()->findChildren<QAction*>())
+        for (QAction* a : principal->findChildren<QAction*>())
             if (a->text() == QStringLiteral("Extracto de Conta de um Sócio"))
                 comando = a;
         EXPECT_TRUE(comando && comando->isEnabled());

@@ -164,7 +164,9 @@ TEST_F(Soc5903bTest, OpensFromItsMenuCommandAndFromShortcutImage7)
     WindowRegistry::instance().unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     soc* p = principal();
-    QTest::mouseClick(p->Bot(7), Qt::LeftButton, {}, p->Bot(7)->rect().center());
+    QWidget* atalho = Controlo(*p, "Bot", 7);  // the shortcut image
+    ASSERT_TRUE(atalho);
+    QTest::mouseClick(atalho, Qt::LeftButton, {}, atalho->rect().center());
     w = qobject_cast<Soc5903b*>(WindowRegistry::instance().find("Soc5903b"));
     ASSERT_TRUE(w && w->isVisible());
 }

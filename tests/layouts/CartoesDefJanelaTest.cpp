@@ -192,7 +192,7 @@ TEST_F(Desenhador, OpenedFromDefinirCartaoEditedWithTheMouseAndSaved)
     auto* principal = static_cast<soc*>(WindowRegistry::instance().load("soc"));
     principal->Nivel()->setCaption("9");
     QAction* comando = nullptr;
-    for (QAction* a : principal->menuBar()->findChildren<QAction*>())
+    for (QAction* a : principal->findChildren<QAction*>())
         if (a->text() == "Cartões de Sócio c/Foto - Selecção")
             comando = a;
     ASSERT_TRUE(comando);

@@ -109,7 +109,7 @@ struct Janelas : ::testing::Test {
     {
         auto* principal = static_cast<soc*>(WindowRegistry::instance().load("soc"));
         QAction* comando = nullptr;
-        for (QAction* a : principal->menuBar()->findChildren<QAction*>())
+        for (QAction* a : principal->findChildren<QAction*>())
             if (a->text() == legenda)
                 comando = a;
         if (!comando || !comando->isEnabled())

@@ -80,25 +80,42 @@ void type(QWidget* w, const QString& text)
     QTest::keyClicks(w, text);
 }
 
-bool command(const QWidget* window, const QString& caption)
+namespace {
+
+// Triggers `a` when the user could choose it: shown and enabled, in menus that are enabled.
+bool choose(const QWidget* window, QAction* a, const std::string& what)
 {
-    for (QAction* a : window->findChildren<QAction*>()) {
-        if (a->menu() || withoutAccelerators(a->text()) != caption)
-            continue;
-        // The user reaches it only through menus that are shown and enabled themselves.
-        for (const QObject* p = a->parent(); p && p != window; p = p->parent())
-            if (const auto* m = qobject_cast<const QMenu*>(p); m && !m->menuAction()->isEnabled()) {
-                ADD_FAILURE() << "the menu holding \"" << caption.toStdString() << "\" is disabled";
-                return false;
-            }
-        if (!a->isVisible() || !a->isEnabled()) {
-            ADD_FAILURE() << "the command \"" << caption.toStdString() << "\" is hidden or disabled";
+    // The user reaches it only through menus that are shown and enabled themselves.
+    for (const QObject* p = a->parent(); p && p != window; p = p->parent())
+        if (const auto* m = qobject_cast<const QMenu*>(p); m && !m->menuAction()->isEnabled()) {
+            ADD_FAILURE() << "the menu holding " << what << " is disabled";
             return false;
         }
-        a->trigger();
-        return true;
+    if (!a->isVisible() || !a->isEnabled()) {
+        ADD_FAILURE() << "the command " << what << " is hidden or disabled";
+        return false;
     }
+    a->trigger();
+    return true;
+}
+
+}  // namespace
+
+bool command(const QWidget* window, const QString& caption)
+{
+    for (QAction* a : window->findChildren<QAction*>())
+        if (!a->menu() && withoutAccelerators(a->text()) == caption)
+            return choose(window, a, "\"" + caption.toStdString() + "\"");
     ADD_FAILURE() << "no menu command reads \"" << caption.toStdString() << "\"";
+    return false;
+}
+
+bool commandNamed(const QWidget* window, const QString& name, int index)
+{
+    for (QAction* a : window->findChildren<QAction*>(name))
+        if (!a->menu() && (index < 0 || a->property("Index").toInt() == index))
+            return choose(window, a, name.toStdString() + (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
+    ADD_FAILURE() << "no menu command named " << name.toStdString();
     return false;
 }
 

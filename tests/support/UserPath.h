@@ -39,6 +39,8 @@ void type(QWidget* w, const QString& text);
 // ignored): triggered when it is visible and enabled; false, with a test
 // failure, when it is missing or the user could not choose it.
 bool command(const QWidget* window, const QString& caption);
+// The same for the command of system name `name` (`index` within a command array).
+bool commandNamed(const QWidget* window, const QString& name, int index = -1);
 
 // What the user reads on `w`: a label's, button's or text box's text, a
 // control's Caption (or Text).

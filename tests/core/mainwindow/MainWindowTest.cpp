@@ -7,6 +7,7 @@
 #include "platform/VbError.h"
 #include "tests/core/mainwindow/ZipArchive.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/UserPath.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,10 +16,37 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+using namespace UserPath;
 
 namespace {
 
-quint32 backcolor(ControlBase* c) { return c->readMember("Backcolor").toUInt(); }
+quint32 backcolor(ControlBase* c) { return c ? c->readMember("Backcolor").toUInt() : 0; }
+
+ControlBase* barra(const QWidget* w, int i) { return control<ControlBase>(w, "LB1", i); }
+
+// The clock, stopped so that the test lets each second pass.
+QTimer* relogio(const QWidget* w)
+{
+    auto* t = w->findChild<QTimer*>("Timer1");
+    if (t)
+        t->stop();
+    return t;
+}
+// One second passes: the clock's timer fires once.
+void segundo(QTimer* t) { ASSERT_TRUE(t && QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection)); }
+
+// What a menu shows: the captions of its visible entries, in order.
+QStringList entradas(const QWidget* w, const char* menu)
+{
+    QStringList out;
+    if (const auto* m = w->findChild<QMenu*>(menu))
+        for (const QAction* a : m->actions())
+            if (a->isVisible() && !a->isSeparator())
+                out << a->text();
+    return out;
+}
 
 }  // namespace
 
@@ -39,57 +67,66 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAlertsAndBlinkingNoteLight)
     EXPECT_EQ(w->Operador()->caption(), "0");
     EXPECT_TRUE(w->FazAnos);
     EXPECT_TRUE(w->TemNota);
-    EXPECT_TRUE(w->TemCopia);
-    EXPECT_EQ(w->Data()->text(), "Sexta-Feira, 5 de Março de 2021");
-    EXPECT_EQ(w->Hora()->text(), "10:00:00");
+    EXPECT_EQ(shown(control(w, "Data")), "Sexta-Feira, 5 de Março de 2021");
+    EXPECT_EQ(shown(control(w, "Hora")), "10:00:00");
 
-    EXPECT_EQ(w->comando("MNUEXTRA", 0)->text(), "Data De Entrada");
-    EXPECT_TRUE(w->comando("MNUEXTRA", 0)->isVisible());
-    for (int i = 1; i < 15; ++i)
-        EXPECT_FALSE(w->comando("MNUEXTRA", i)->isVisible()) << i;
-    for (const QString& top : MenuPrincipal::MenusPrincipais())
-        EXPECT_TRUE(w->comandoActivo(top)) << top.toStdString();
+    // The folder's one shown extra field is the one extra command of its menu.
+    const QStringList relacao = entradas(w, "mnu0401");
+    const qsizetype observacoes = relacao.indexOf("Observações");
+    ASSERT_GE(observacoes, 0) << relacao.join(" | ").toStdString();
+    EXPECT_EQ(relacao.mid(observacoes + 1), QStringList{"Data De Entrada"});
+    for (const QString& top : MenuPrincipal::MenusPrincipais()) {
+        const QAction* menu = w->findChild<QAction*>(top);
+        EXPECT_TRUE(menu && menu->isVisible() && menu->isEnabled()) << top.toStdString();
+    }
 
-    // The note light blinks on every tick until it is clicked.
-    w->Timer1()->stop();  // the test ticks
-    ControlBase* light = w->LB1(5);
+    // The note light blinks every second until it is clicked.
+    QTimer* clock = relogio(w);
+    ControlBase* light = barra(w, 5);
     EXPECT_EQ(backcolor(light), 0xFFFFFFu);
     QList<quint32> seen;
     for (int i = 0; i < 3; ++i) {
-        w->tick();
+        segundo(clock);
         seen << backcolor(light);
     }
     EXPECT_EQ(seen, (QList<quint32>{0x49F3BC, 0xFFFFFF, 0x49F3BC}));
-    QTest::mouseClick(light, Qt::LeftButton, {}, light->rect().center());
+    click(light);
     EXPECT_EQ(backcolor(light), 0xFFFFFFu);
     EXPECT_FALSE(w->TemNota);
     ASSERT_TRUE(loaded("SocNota1"));
     EXPECT_TRUE(loaded("SocNota1")->isVisible());
-    w->tick();
-    w->tick();
+    segundo(clock);
+    segundo(clock);
     EXPECT_EQ(backcolor(light), 0xFFFFFFu);
-    EXPECT_FALSE(w->Shape5()->isVisible());
+    // A backup copy is known: the reminder marker has not blinked in five seconds.
+    EXPECT_FALSE(control(w, "Shape5")->isVisible());
+    // The notes window holds the main window until it is closed.
+    EXPECT_FALSE(w->isEnabled());
+    ASSERT_TRUE(loaded("SocNota1")->windowHandle());
+    loaded("SocNota1")->windowHandle()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->isEnabled());
 
     // The birthday buttons blink with the birthday alert, each until it is clicked.
-    EXPECT_NE(backcolor(w->LB1(3)), 0xFFFFFFu);
-    w->clicarBarra(3);
+    EXPECT_NE(backcolor(barra(w, 3)), 0xFFFFFFu);
+    click(barra(w, 3));
     EXPECT_TRUE(loaded("SocSmsAniv"));
-    w->tick();
-    w->tick();
-    EXPECT_EQ(backcolor(w->LB1(3)), 0xFFFFFFu);
-    EXPECT_NE(backcolor(w->LB1(4)), backcolor(w->LB1(3)));
+    segundo(clock);
+    segundo(clock);
+    EXPECT_EQ(backcolor(barra(w, 3)), 0xFFFFFFu);
+    EXPECT_NE(backcolor(barra(w, 4)), backcolor(barra(w, 3)));
 }
 
 TEST_F(MainWindowTest, ClockAndDateLineFollowMidnight)
 {
     Clock::pin(QDateTime(QDate(2020, 12, 25), QTime(23, 59, 59)));
     soc* w = start();
-    w->Timer1()->stop();
-    EXPECT_EQ(w->Data()->text(), "Sexta-Feira, 25 de Dezembro de 2020");
+    QTimer* clock = relogio(w);
+    EXPECT_EQ(shown(control(w, "Data")), "Sexta-Feira, 25 de Dezembro de 2020");
     EXPECT_EQ(Clock::now(), QDateTime(QDate(2020, 12, 26), QTime(0, 0, 0)));  // the start waited one second
-    w->tick();
-    EXPECT_EQ(w->Hora()->text(), "00:00:00");
-    EXPECT_EQ(w->Data()->text(), "Sábado, 26 de Dezembro de 2020");
+    segundo(clock);
+    EXPECT_EQ(shown(control(w, "Hora")), "00:00:00");
+    EXPECT_EQ(shown(control(w, "Data")), "Sábado, 26 de Dezembro de 2020");
 }
 
 TEST_F(MainWindowTest, FirstStartWithoutArchiveAndTheDesktopShortcut)
@@ -144,29 +181,29 @@ TEST_F(MainWindowTest, ShortcutImagesActOnlyWhileTheirCommandIsVisibleAndEnabled
 {
     soc* w = start();
     w->comando("mnu0407")->setEnabled(false);
-    w->clicarAtalho(3);
+    click(control(w, "Bot", 3));
     EXPECT_FALSE(loaded("Soc35"));
     w->comando("mnu040101")->setVisible(false);
-    w->clicarAtalho(13);
+    click(control(w, "Bot", 13));
     EXPECT_FALSE(loaded("soc311"));
     w->comando("mnu01")->setVisible(false);  // the top menu of the member file
-    w->clicarAtalho(0);
+    click(control(w, "Bot", 0));
     EXPECT_FALSE(loaded("SOC12"));
 
     w->comando("mnu0407")->setEnabled(true);
-    QTest::mouseClick(w->Bot(3), Qt::LeftButton, {}, w->Bot(3)->rect().center());
+    click(control(w, "Bot", 3));
     EXPECT_TRUE(loaded("Soc35"));
 
     // The location maps act whatever the menu state.
     for (const QString& top : MenuPrincipal::MenusPrincipais())
         w->comando(top)->setVisible(false);
-    w->clicarAtalho(15);
+    click(control(w, "Bot", 15));
     EXPECT_TRUE(loaded("SocPort"));
 
     // An image that runs its command writes the command's mode.
     for (const QString& top : MenuPrincipal::MenusPrincipais())
         w->comando(top)->setVisible(true);
-    w->clicarAtalho(4);
+    click(control(w, "Bot", 4));
     ASSERT_TRUE(loaded("SocList"));
     EXPECT_EQ(loaded("SocList")->hiddenLabel("FileInf")->caption(), "SocCrd");
     EXPECT_TRUE(messages.isEmpty());
@@ -191,11 +228,11 @@ TEST_F(MainWindowTest, MemberFileFromTheMenuHidesButtonsOfHiddenCommands)
     };
     w->comando("mnu012")->setVisible(false);
     w->comando("mnu03")->setVisible(false);
-    w->clicarAtalho(0);  // the image shows every button
+    click(control(w, "Bot", 0));  // the image shows every button
     EXPECT_TRUE(hidden().isEmpty());
     unloadAllBut("soc");
 
-    w->executarComando("mnu011");
+    EXPECT_TRUE(command(w, "Visualizar uma Ficha de Sócio"));
     EXPECT_EQ(hidden(), (QStringList{"Botao12", "Botao11", "Botao9", "Botao10"}));
 }
 
@@ -205,51 +242,54 @@ TEST_F(MainWindowTest, EmailComponentErrorIsReportedWithItsTextOnly)
     soc* w = start();
     const Message expected{QMessageBox::Critical,
                            ErrosNomes::NomeErro(339, "Componente em falta") + "\n\nDescrição: Componente em falta"};
-    w->executarComando("mnu04101");
+    EXPECT_TRUE(command(w, "Enviar E-mail aos Sócios"));
     EXPECT_EQ(messages, QList<Message>{expected});
     messages.clear();
-    w->clicarBarra(4);  // the birthday e-mail
+    click(barra(w, 4));  // the birthday e-mail
     EXPECT_EQ(messages, QList<Message>{expected});
     EXPECT_EQ(WindowRegistry::instance().loaded(), QStringList{"soc"});
 
     WindowRegistry::instance().add("socMail", []() -> WindowBase* { throw VbError(7, "Sem memória"); });
     messages.clear();
-    w->clicarBarra(4);  // other failures of the birthday e-mail pass quietly
+    click(barra(w, 4));  // other failures of the birthday e-mail pass quietly
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(MainWindowTest, LayoutFollowsTheWindowAndHelpHidesThePanel)
 {
     soc* w = start();
-    QWidget* client = w->client();
-    const QRect frame = w->Frame1()->geometry(), bar6 = w->LB1(6)->geometry();
+    QWidget* status = control(w, "Frame1");
+    QWidget* panel = control(w, "FRAM1");
+    QWidget* help = barra(w, 6);
+    ASSERT_TRUE(status && panel && help);
+    const QWidget* client = status->parentWidget();  // the area below the menu bar
+    const QRect frame = status->geometry(), bar6 = help->geometry();
     const int bottomGap = client->height() - frame.bottom();
     w->resize(w->width() + 300, w->height() + 200);
-    EXPECT_EQ(client->height() - w->Frame1()->geometry().bottom(), bottomGap);
-    EXPECT_EQ(w->Frame1()->width(), frame.width() + 300);
-    EXPECT_EQ(w->LB1(6)->x(), bar6.x() + 300);
-    const QRect panel = w->FRAM1()->geometry();
-    EXPECT_LE(std::abs(panel.center().x() - client->rect().center().x()), 1);
-    EXPECT_LE(std::abs(panel.center().y() - client->rect().center().y()), 1);
+    EXPECT_EQ(client->height() - status->geometry().bottom(), bottomGap);
+    EXPECT_EQ(status->width(), frame.width() + 300);
+    EXPECT_EQ(help->x(), bar6.x() + 300);
+    EXPECT_LE(std::abs(panel->geometry().center().x() - client->rect().center().x()), 1);
+    EXPECT_LE(std::abs(panel->geometry().center().y() - client->rect().center().y()), 1);
     w->resize(w->width() - 300, w->height() - 200);
-    EXPECT_EQ(w->Frame1()->geometry(), frame);
+    EXPECT_EQ(status->geometry(), frame);
 
-    w->clicarBarra(6);
-    EXPECT_FALSE(w->FRAM1()->isVisible());
+    click(help);
+    EXPECT_FALSE(panel->isVisible());
     ASSERT_TRUE(loaded("HelpFrm"));
     loaded("HelpFrm")->close();
-    EXPECT_TRUE(w->FRAM1()->isVisible());
+    EXPECT_TRUE(panel->isVisible());
 
-    QTest::mouseClick(w->Chbx2(), Qt::LeftButton, {}, w->Chbx2()->rect().center());
-    EXPECT_FALSE(w->FRAM1()->isVisible());
+    click(control(w, "Chbx2"));
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(MainWindowTest, ExitUnloadsEveryWindow)
 {
     soc* w = start();
-    w->executarComando("mnu0402");
-    w->executarComando("mnu0404");
+    EXPECT_TRUE(command(w, "Extracto de Conta de um Sócio"));
+    EXPECT_TRUE(command(w, "Documentos Recebidos"));
     EXPECT_EQ(WindowRegistry::instance().loaded(), (QStringList{"soc", "soc32", "SOC37"}));
-    w->comando("NMUSAIR")->trigger();
+    EXPECT_TRUE(command(w, "SAIR"));
     EXPECT_TRUE(WindowRegistry::instance().loaded().isEmpty());
 }

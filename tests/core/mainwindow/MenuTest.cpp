@@ -1,11 +1,12 @@
 // The menu bar as the user reads it, and every command's window: opened,
 // closed with its close button and opened again.
 #include "MainWindowSupport.h"
-#include "core/menu/MenuPrincipal.h"
 #include "OCX/frame/ControlBase.h"
+#include "core/menu/MenuPrincipal.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/UserPath.h"
 
 #include <QAction>
 #include <QMenu>
@@ -195,13 +196,18 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryCommandInOrderWithItsCaption)
     const auto extra1 = std::find(expected.begin(), expected.end(), Entry{"mnu0401", "MNUEXTRA", "extra1"});
     ASSERT_NE(extra1, expected.end());
     extra1->legenda = "Data De Entrada";  // from the folder's first extra field
-    walk(w->menuBar()->actions(), {}, shown);
+    const auto* bar = w->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar);
+    walk(bar->actions(), {}, shown);
     EXPECT_EQ(shown, expected);
 }
 
 TEST_F(MainWindowTest, EveryCommandOpensItsWindowAgainAfterItsCloseButton)
 {
-    DataFolderBuilder().write();
+    DataFolderBuilder b;
+    for (int n = 1; n <= 15; ++n)  // every extra command shown
+        b.extraField(n, QStringLiteral("campo %1").arg(n));
+    b.write();
     soc* w = start();
     for (const ControlBase* control : w->findChildren<ControlBase*>())
         EXPECT_FALSE(control->objectName().isEmpty()) << control->metaObject()->className();
@@ -213,7 +219,7 @@ TEST_F(MainWindowTest, EveryCommandOpensItsWindowAgainAfterItsCloseButton)
         SCOPED_TRACE(c.nome.toStdString() + " " + std::to_string(c.indice));
         for (int time = 1; time <= 2; ++time) {
             SCOPED_TRACE(time == 1 ? "first time" : "after its close button");
-            w->comando(c.nome, c.indice)->trigger();
+            ASSERT_TRUE(UserPath::commandNamed(w, c.nome, c.indice));
             WindowBase* window = loaded(c.janela);
             ASSERT_TRUE(window);
             EXPECT_TRUE(window->isVisible());
@@ -228,6 +234,7 @@ TEST_F(MainWindowTest, EveryCommandOpensItsWindowAgainAfterItsCloseButton)
             ASSERT_TRUE(window->windowHandle());
             window->windowHandle()->close();  // what the window's close button does
             EXPECT_FALSE(window->isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // as the program's event loop does
         }
         EXPECT_TRUE(messages.isEmpty());
         EXPECT_EQ(WindowRegistry::instance().loaded(), QStringList{"soc"});
@@ -237,7 +244,7 @@ TEST_F(MainWindowTest, EveryCommandOpensItsWindowAgainAfterItsCloseButton)
     EXPECT_EQ(opened, 88);
 
     // A few modes written, spelled out.
-    w->executarComando("mnu04112");
+    ASSERT_TRUE(UserPath::commandNamed(w, "mnu04112"));
     WindowBase* list = loaded("SocList");
     const std::pair<const char*, const char*> captions[] = {{"BtImg10", "Imprimir Frente do Cartão"},
                                                             {"LB1", "Imprimir Verso do Cartão de Sócio"},
@@ -248,6 +255,6 @@ TEST_F(MainWindowTest, EveryCommandOpensItsWindowAgainAfterItsCloseButton)
     EXPECT_EQ(list->hiddenLabel("FileInf")->caption(), "SocCardVerso");
     EXPECT_EQ(list->hiddenLabel("OpName")->caption(), "Verso do Cartão");
     EXPECT_TRUE(Controlo(*list, "BtImg10")->isVisible());
-    w->executarComando("MNUEXTRA", 14);
+    ASSERT_TRUE(UserPath::commandNamed(w, "MNUEXTRA", 14));
     EXPECT_EQ(loaded("SocExtra")->hiddenLabel("Marca")->caption(), "15");
 }
