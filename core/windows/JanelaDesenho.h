@@ -1,0 +1,50 @@
+#pragma once
+// What the two layout designers' windows (the page header's CabDesigner and
+// the cards' CartoesDef) do alike with their controls: a box written without
+// moving the caret of a user typing in it, their check boxes, the picture or
+// design file asked for, and the editor that opens over a text item.
+#include "core/headers/CabDesignerModelo.h"
+
+#include <QRectF>
+#include <QStringList>
+#include <optional>
+
+class QObject;
+class QWidget;
+class Txt;
+
+namespace JanelaDesenho {
+
+// Writes a box's text only when it differs, so the caret of a box being typed in stays.
+void Escrever(Txt* caixa, const QString& texto);
+// A check box set or read without its Click.
+void Marcar(QWidget* chbx, bool marcada);
+bool Marcada(QObject* chbx);
+
+// The colour dialog from `inicial`; nothing when cancelled.
+std::optional<quint32> PedirCor(QWidget* dono, quint32 inicial);
+// The file dialog for an existing file, from `pasta` with `nome` chosen; empty when cancelled.
+QString PedirFicheiro(QWidget* dono, const QString& pasta, const QString& nome, const QStringList& filtros);
+
+// The text editor as the model has it: hidden while closed; at each new
+// opening (the model counts them in `aberturas`, the window keeps the one
+// it shows in `mostrada`) it takes `lugar`, the item's font at `tamanho`
+// points, its colours, `texto` and its alignment, and the focus.
+template <class Editor>
+void MostrarEditor(Txt& editor, const Editor& e, int& mostrada, const QRectF& lugar, double tamanho);
+void AbrirEditor(Txt& editor, const ItemTexto& aspecto, const QString& texto, const QRectF& lugar, double tamanho);
+void FecharEditor(Txt& editor);
+
+template <class Editor>
+void MostrarEditor(Txt& editor, const Editor& e, int& mostrada, const QRectF& lugar, double tamanho)
+{
+    if (!e.visivel) {
+        mostrada = 0;
+        FecharEditor(editor);
+    } else if (mostrada != e.aberturas) {
+        mostrada = e.aberturas;
+        AbrirEditor(editor, e.aspecto, e.texto, lugar, tamanho);
+    }
+}
+
+}  // namespace JanelaDesenho
