@@ -333,6 +333,8 @@ public:
     static std::optional<double> numero(const QString& t) { return CabDesignerModelo::numero(t); }
 
 private:
+    // The document record: the page, the card grid and the page's frame and colour.
+    ItemModelo documento() const;
     TextoCartao* texto(int n);
     ItemFoto* foto(int n);
     void criarTexto(int n);
