@@ -301,15 +301,8 @@ void CabDesigner::ligar()
                 if (botoes == 1)
                     mostrar();
             });
-    connect(m_canvas, &CabDesignerCanvas::Click, this, [this](RefItem item) {
-        m_modelo.clicar(item);
-        mostrar();
-    });
-    connect(m_canvas, &CabDesignerCanvas::DblClick, this, [this](RefItem item) {
-        if (m_modelo.duploClique(item))
-            escolherImagem(item.n);
-        mostrar();
-    });
+    JanelaDesenho::LigarCliques(
+        m_canvas, this, m_modelo, [this] { mostrar(); }, [this](int n) { escolherImagem(n); });
     connect(m_canvas, &CabDesignerCanvas::ClickVazio, this, depois([this] { m_modelo.clicarCanvas(); }));
     clique("LB2", [this] { m_modelo.clicarMoldura(); });
     connect(controlo<QScrollBar>(*this, "HS1"), &QScrollBar::valueChanged, this,

@@ -2,11 +2,14 @@
 // What the two layout designers' windows (the page header's CabDesigner and
 // the cards' CartoesDef) do alike with their controls: a box written without
 // moving the caret of a user typing in it, their check boxes, the picture or
-// design file asked for, and the editor that opens over a text item.
+// design file asked for, the clicks on an item of the page, and the editor
+// that opens over a text item.
 #include "core/headers/CabDesignerModelo.h"
 
+#include <QObject>
 #include <QRectF>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QObject;
@@ -25,6 +28,24 @@ bool Marcada(QObject* chbx);
 std::optional<quint32> PedirCor(QWidget* dono, quint32 inicial);
 // The file dialog for an existing file, from `pasta` with `nome` chosen; empty when cancelled.
 QString PedirFicheiro(QWidget* dono, const QString& pasta, const QString& nome, const QStringList& filtros);
+
+// A click on an item of `tela` selects it; a double click may ask for its
+// picture file (`escolherImagem` with the item's number). The window shows
+// the model again after either.
+template <class Tela, class Modelo> void LigarCliques(Tela* tela, QObject* janela, Modelo& modelo,
+                                                      const std::function<void()>& mostrar,
+                                                      const std::function<void(int n)>& escolherImagem)
+{
+    QObject::connect(tela, &Tela::Click, janela, [&modelo, mostrar](RefItem item) {
+        modelo.clicar(item);
+        mostrar();
+    });
+    QObject::connect(tela, &Tela::DblClick, janela, [&modelo, mostrar, escolherImagem](RefItem item) {
+        if (modelo.duploClique(item))
+            escolherImagem(item.n);
+        mostrar();
+    });
+}
 
 // The text editor as the model has it: hidden while closed; at each new
 // opening (the model counts them in `aberturas`, the window keeps the one

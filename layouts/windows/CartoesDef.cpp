@@ -343,15 +343,8 @@ void CartoesDef::ligar()
                 ponteiro = m_modelo.mover(item, botoes, xy);
                 mostrar();
             });
-    connect(m_pagina, &PaginaCartoes::Click, this, [this](RefItem item) {
-        m_modelo.clicar(item);
-        mostrar();
-    });
-    connect(m_pagina, &PaginaCartoes::DblClick, this, [this](RefItem item) {
-        if (m_modelo.duploClique(item))
-            escolherFicheiroFoto(item.n);
-        mostrar();
-    });
+    JanelaDesenho::LigarCliques(
+        m_pagina, this, m_modelo, [this] { mostrar(); }, [this](int n) { escolherFicheiroFoto(n); });
     const QList<QAction*> accoes = m_px->actions();
     for (int i = 0; i < EntradasMenu; ++i)
         connect(accoes[i], &QAction::triggered, this, [this, i] {
