@@ -302,6 +302,36 @@ void CartoesDefModelo::trazerFrente(ObjectoPagina o)
     m_ordem.append(o);
 }
 
+int CartoesDefModelo::novaFoto()
+{
+    const int n = m_numFotos;
+    if (n > 0)
+        criarFoto(n);
+    m_numFotos = n + 1;
+    return n;
+}
+
+int CartoesDefModelo::novoTexto()
+{
+    const int n = m_numCampos;
+    if (n > 0)
+        criarTexto(n);
+    m_numCampos = n + 1;
+    return n;
+}
+
+void CartoesDefModelo::lerMoldura(int n, bool visivel, std::optional<quint32> cor)
+{
+    ItemTexto& x = m_textos[n].x;
+    x.molduraVisivel = visivel;
+    if (!visivel)
+        return;
+    x.moldura = x.lugar;
+    if (cor)
+        x.molduraCor = *cor;
+    trazerFrente({ObjectoPagina::Moldura, n});
+}
+
 void CartoesDefModelo::limpar()
 {
     m_textos.resize(1);
@@ -707,9 +737,7 @@ void CartoesDefModelo::carregarRegisto(const ItemModelo& r, int& fora)
         // An item off the document stays (the user scrolls to it) rather than being lost at the next save.
         if (!RegrasDesenho::dentro(r, altura, largura, 0))
             ++fora;
-        const int n = m_numFotos;
-        if (n > 0)
-            criarFoto(n);
+        const int n = novaFoto();
         ItemFoto& f = m_fotos[n];
         lerLugar(f.lugar, r);
         f.Visible = r.Visible != 0;
@@ -719,13 +747,10 @@ void CartoesDefModelo::carregarRegisto(const ItemModelo& r, int& fora)
         trazerFrente({ObjectoPagina::Foto, n});
         m_grelha.append({QString::number(m_grelha.size() + 1), n, u'F', semEspacosFinais(r.Texto), f.caminho,
                          r.Visible != 0, false});
-        m_numFotos = n + 1;
     } else if (tipo == ModelosDesenho::Texto) {
         if (!RegrasDesenho::dentro(r, altura, largura, 10))
             ++fora;
-        const int n = m_numCampos;
-        if (n > 0)
-            criarTexto(n);
+        const int n = novoTexto();
         TextoCartao& t = m_textos[n];
         ItemTexto& x = t.x;
         lerTexto(x, r);
@@ -742,17 +767,9 @@ void CartoesDefModelo::carregarRegisto(const ItemModelo& r, int& fora)
                 x.ToolTipText.clear();
             }
         }
-        x.molduraVisivel = false;
-        if (r.BorderStyle == 1) {
-            x.moldura = x.lugar;
-            x.molduraVisivel = true;
-            if (const auto cor = corLida(r.BorderColor))
-                x.molduraCor = *cor;
-            trazerFrente({ObjectoPagina::Moldura, n});
-        }
+        lerMoldura(n, r.BorderStyle == 1, corLida(r.BorderColor));
         m_grelha.append({QString::number(m_grelha.size() + 1), n, u'T', x.Caption, semEspacosFinais(r.ToolTipText),
                          r.Visible != 0, false});
-        m_numCampos = n + 1;
     }
 }
 
@@ -794,9 +811,7 @@ void CartoesDefModelo::AplicarCabecalho()
         } else if (tipo == ModelosDesenho::Imagem) {
             if (!RegrasDesenho::dentro(r, altura, largura, 0))
                 return true;
-            const int n = m_numFotos;
-            if (n > 0)
-                criarFoto(n);
+            const int n = novaFoto();
             ItemFoto& f = m_fotos[n];
             f.lugar = {r.Left, r.top, r.Width >= 0 ? r.Width : f.lugar.Width,
                        r.Height >= 0 ? r.Height : f.lugar.Height};
@@ -806,29 +821,18 @@ void CartoesDefModelo::AplicarCabecalho()
             f.Tag = ModelosDesenho::OutraImagem;
             trazerFrente({ObjectoPagina::Foto, n});
             m_grelha.append({QString::number(m_grelha.size() + 1), n, u'F', {}, f.caminho, true, false});
-            m_numFotos = n + 1;
         } else if (tipo == ModelosDesenho::Texto) {
             if (!RegrasDesenho::dentro(r, altura, largura, 10))
                 return true;
-            const int n = m_numCampos;
-            if (n > 0)
-                criarTexto(n);
+            const int n = novoTexto();
             TextoCartao& t = m_textos[n];
             ItemTexto& x = t.x;
             lerTexto(x, r);
             x.Tag = QStringLiteral("3");
             t.imgCpVisivel = false;
             trazerFrente({ObjectoPagina::Rotulo, n});
-            x.molduraVisivel = false;
-            if (r.BorderStyle == 1) {
-                x.moldura = x.lugar;
-                x.molduraVisivel = true;
-                if (const auto cor = corLida(r.BorderColor))
-                    x.molduraCor = *cor;
-                trazerFrente({ObjectoPagina::Moldura, n});
-            }
+            lerMoldura(n, r.BorderStyle == 1, corLida(r.BorderColor));
             m_grelha.append({QString::number(m_grelha.size() + 1), n, u'T', x.Caption, {}, true, false});
-            m_numCampos = n + 1;
         }
         return true;
     });
