@@ -85,6 +85,15 @@ void linhaLista(QList<ControlDesenho>& t, const QString& painel, int& n, double 
     t.append({"VB.ComboBox", nome, {1940, topo, 5220, 345}, {}, -1, painel});
 }
 
+// The member number range, then two lists (Combo1 and Combo2) on lines of their own.
+void socioListas(QList<ControlDesenho>& t, const QString& painel, int& n, double topo, const char* desde, bool numero,
+                 const char* lista1, const char* lista2)
+{
+    par(t, painel, n, topo, desde, "Quilla.Txt", "Socio1", "Até", "Socio2", numero);
+    linhaLista(t, painel, n, topo + Linha, lista1, "Combo1");
+    linhaLista(t, painel, n, topo + 2 * Linha, lista2, "Combo2");
+}
+
 bool comIdades(const QString& janela) { return janela == u"soc3192" || janela == u"soc3192BI"; }
 
 void consulta(QList<ControlDesenho>& t, const QString& janela, const Desenho& d)
@@ -119,21 +128,15 @@ void consulta(QList<ControlDesenho>& t, const QString& janela, const Desenho& d)
         par(t, p, n, y, "Desde o Nº Sócio..:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
         par(t, p, n, y += Linha, "Desde a Profissão", "VB.ComboBox", "Combo1", "Até à Profissão", "Combo2", false);
     } else if (janela == u"soc314") {
-        par(t, p, n, y, "Desde o Nº Sócio..:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
-        linhaLista(t, p, n, y += Linha, "Desde a Categoria", "Combo1");
-        linhaLista(t, p, n, y += Linha, "Até à Categoria", "Combo2");
+        socioListas(t, p, n, y, "Desde o Nº Sócio..:", true, "Desde a Categoria", "Até à Categoria");
     } else if (janela == u"soc317") {
-        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
-        linhaLista(t, p, n, y += Linha, "Da Nacionalidade.....:", "Combo1");
-        linhaLista(t, p, n, y += Linha, "Até à Nacionalidade.:", "Combo2");
+        socioListas(t, p, n, y, "Desde o Nº Sócio......:", true, "Da Nacionalidade.....:", "Até à Nacionalidade.:");
     } else if (janela == u"soc3191") {
-        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", false);
-        linhaLista(t, p, n, y += Linha, "Do Estado Cívil.........:", "Combo1");
-        linhaLista(t, p, n, y += Linha, "ao estado cívil..........:", "Combo2");
+        socioListas(t, p, n, y, "Desde o Nº Sócio......:", false,
+                    "Do Estado Cívil.........:", "ao estado cívil..........:");
     } else if (janela == u"Soc314MFs") {
-        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", false);
-        linhaLista(t, p, n, y += Linha, "Sócios do Sexo.........:", "Combo1");
-        linhaLista(t, p, n, y += Linha, "até ao Sexo...............:", "Combo2");
+        socioListas(t, p, n, y, "Desde o Nº Sócio......:", false,
+                    "Sócios do Sexo.........:", "até ao Sexo...............:");
     } else if (comIdades(janela)) {
         par(t, p, n, y, "Do Nº....:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
         // Left holding no number, a bound goes back to what it held on entry; a number shows whole.
