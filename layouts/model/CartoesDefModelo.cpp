@@ -302,21 +302,12 @@ void CartoesDefModelo::trazerFrente(ObjectoPagina o)
     m_ordem.append(o);
 }
 
-int CartoesDefModelo::novaFoto()
+int CartoesDefModelo::novoItem(int& contagem, void (CartoesDefModelo::*criar)(int))
 {
-    const int n = m_numFotos;
+    const int n = contagem;
     if (n > 0)
-        criarFoto(n);
-    m_numFotos = n + 1;
-    return n;
-}
-
-int CartoesDefModelo::novoTexto()
-{
-    const int n = m_numCampos;
-    if (n > 0)
-        criarTexto(n);
-    m_numCampos = n + 1;
+        (this->*criar)(n);
+    contagem = n + 1;
     return n;
 }
 
@@ -737,7 +728,7 @@ void CartoesDefModelo::carregarRegisto(const ItemModelo& r, int& fora)
         // An item off the document stays (the user scrolls to it) rather than being lost at the next save.
         if (!RegrasDesenho::dentro(r, altura, largura, 0))
             ++fora;
-        const int n = novaFoto();
+        const int n = novoItem(m_numFotos, &CartoesDefModelo::criarFoto);
         ItemFoto& f = m_fotos[n];
         lerLugar(f.lugar, r);
         f.Visible = r.Visible != 0;
@@ -750,7 +741,7 @@ void CartoesDefModelo::carregarRegisto(const ItemModelo& r, int& fora)
     } else if (tipo == ModelosDesenho::Texto) {
         if (!RegrasDesenho::dentro(r, altura, largura, 10))
             ++fora;
-        const int n = novoTexto();
+        const int n = novoItem(m_numCampos, &CartoesDefModelo::criarTexto);
         TextoCartao& t = m_textos[n];
         ItemTexto& x = t.x;
         lerTexto(x, r);
@@ -811,7 +802,7 @@ void CartoesDefModelo::AplicarCabecalho()
         } else if (tipo == ModelosDesenho::Imagem) {
             if (!RegrasDesenho::dentro(r, altura, largura, 0))
                 return true;
-            const int n = novaFoto();
+            const int n = novoItem(m_numFotos, &CartoesDefModelo::criarFoto);
             ItemFoto& f = m_fotos[n];
             f.lugar = {r.Left, r.top, r.Width >= 0 ? r.Width : f.lugar.Width,
                        r.Height >= 0 ? r.Height : f.lugar.Height};
@@ -824,7 +815,7 @@ void CartoesDefModelo::AplicarCabecalho()
         } else if (tipo == ModelosDesenho::Texto) {
             if (!RegrasDesenho::dentro(r, altura, largura, 10))
                 return true;
-            const int n = novoTexto();
+            const int n = novoItem(m_numCampos, &CartoesDefModelo::criarTexto);
             TextoCartao& t = m_textos[n];
             ItemTexto& x = t.x;
             lerTexto(x, r);
