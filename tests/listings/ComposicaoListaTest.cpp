@@ -18,16 +18,14 @@ namespace {
 
 CoresListagem cores()
 {
-    CoresListagem c;
-    c.CorTextoFixo = 11;
-    c.CorFundoFixo = 22;
-    c.CorTextoDados = 33;
-    c.CorFundoDados = 44;
-    c.CorRebordoDados = 55;
-    c.CorRebordoFixo = 66;
-    c.CorTitulo = 77;
-    c.ImagemFundoFixo = QStringLiteral("  BarrasLst.jpg ");
-    return c;
+    return {.CorTextoFixo = 11,
+            .CorFundoFixo = 22,
+            .CorTextoDados = 33,
+            .CorFundoDados = 44,
+            .CorRebordoDados = 55,
+            .CorRebordoFixo = 66,
+            .CorTitulo = 77,
+            .ImagemFundoFixo = QStringLiteral("  BarrasLst.jpg ")};
 }
 
 QList<CxTxt> caixas(const std::function<int(const QString& spool)>& compor)
