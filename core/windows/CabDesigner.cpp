@@ -332,14 +332,7 @@ void CabDesigner::ligar()
     }
     connect(controlo<QComboBox>(*this, "Combo1"), &QComboBox::activated, this,
             depois([this] { m_modelo.escolherCombo1(controlo<QComboBox>(*this, "Combo1")->currentIndex()); }));
-    clique("Botao2", [this] {
-        // Adding lets pending events run once: the window must outlive them.
-        const LoopGuard guarda(*this);
-        if (!guarda.entered())
-            return;
-        WaitCursor busy;
-        m_modelo.Adicionar();
-    });
+    clique("Botao2", [this] { JanelaDesenho::Adicionar(*this, m_modelo); });
     clique("Botao3", [this] { m_modelo.Eliminar(); });
 
     // The font panel.

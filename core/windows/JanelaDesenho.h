@@ -2,9 +2,11 @@
 // What the two layout designers' windows (the page header's CabDesigner and
 // the cards' CartoesDef) do alike with their controls: a box written without
 // moving the caret of a user typing in it, their check boxes, the picture or
-// design file asked for, the clicks on an item of the page, and the editor
-// that opens over a text item.
+// design file asked for, the clicks on an item of the page, "Adicionar", and
+// the editor that opens over a text item.
 #include "core/headers/CabDesignerModelo.h"
+#include "core/windows/WindowBase.h"
+#include "platform/ui/BusyPointer.h"
 
 #include <QObject>
 #include <QRectF>
@@ -45,6 +47,17 @@ template <class Tela, class Modelo> void LigarCliques(Tela* tela, QObject* janel
             escolherImagem(item.n);
         mostrar();
     });
+}
+
+// "Adicionar": adding lets pending events run, so the window must outlive
+// them; a second click meanwhile is refused.
+template <class Modelo> void Adicionar(WindowBase& janela, Modelo& modelo)
+{
+    const WindowBase::LoopGuard guarda(janela);
+    if (!guarda.entered())
+        return;
+    const WaitCursor busy;
+    modelo.Adicionar();
 }
 
 // The text editor as the model has it: hidden while closed; at each new

@@ -387,14 +387,7 @@ void CartoesDef::ligar()
         m_modelo.escolherCombo1(k);
         mostrar();
     });
-    clique("Botao2", [this] {
-        // Adding lets pending events run: the window must outlive them.
-        const LoopGuard guarda(*this);
-        if (!guarda.entered())
-            return;
-        WaitCursor busy;
-        m_modelo.Adicionar();
-    });
+    clique("Botao2", [this] { JanelaDesenho::Adicionar(*this, m_modelo); });
 
     // The item panel.
     const std::pair<const char*, Modelo::Caixa> geometria[] = {
