@@ -24,7 +24,8 @@ inline const QString TituloSms = QStringLiteral("Relação de mensagens Sms envi
 
 // Rows 1..linhas of the SMS grid, `texto(linha)` giving number, name and the
 // message sent; returns the pages. `progresso` hears (row, page) after each
-// row. Raises VbError when the spool or the page header cannot be written.
+// row. Raises VbError when the spool or the page header cannot be written; the
+// spool is then deleted.
 using LinhaSms = std::array<QString, 3>;
 int ComporSms(int linhas, const std::function<LinhaSms(int linha)>& texto, const Fonte& fonte,
               const CoresListagem& cores, const QString& spool, const std::function<void(int, int)>& progresso = {});

@@ -8,10 +8,10 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesignerCanvas.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/JanelaDesenho.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/VbError.h"
-#include "platform/color/OleColor.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/ui/BusyPointer.h"
@@ -21,12 +21,10 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QFontDialog>
 #include <QKeyEvent>
@@ -185,22 +183,9 @@ QList<ControlDesenho> tabela()
 
 template <class T> T* controlo(const QWidget& w, const char* nome) { return Controlo<T>(w, QLatin1String(nome)); }
 
-// Writes a box's text only when it differs, so the caret of a box being typed in stays.
-void escrever(Txt* caixa, const QString& texto)
-{
-    if (caixa->Texto() == texto)
-        return;
-    const QSignalBlocker semEventos(caixa);
-    caixa->writeTexto(texto);
-}
-
-void marcar(QWidget* chbx, bool marcada)
-{
-    const QSignalBlocker semEventos(chbx);
-    static_cast<ControlBase*>(chbx)->writeMember(QStringLiteral("Pressed"), marcada);
-}
-
-bool marcada(QObject* chbx) { return static_cast<ControlBase*>(chbx)->readMember(QStringLiteral("Pressed")).toBool(); }
+using JanelaDesenho::Escrever;
+using JanelaDesenho::Marcada;
+using JanelaDesenho::Marcar;
 
 }  // namespace
 
@@ -316,15 +301,8 @@ void CabDesigner::ligar()
                 if (botoes == 1)
                     mostrar();
             });
-    connect(m_canvas, &CabDesignerCanvas::Click, this, [this](RefItem item) {
-        m_modelo.clicar(item);
-        mostrar();
-    });
-    connect(m_canvas, &CabDesignerCanvas::DblClick, this, [this](RefItem item) {
-        if (m_modelo.duploClique(item))
-            escolherImagem(item.n);
-        mostrar();
-    });
+    JanelaDesenho::LigarCliques(
+        m_canvas, this, m_modelo, [this] { mostrar(); }, [this](int n) { escolherImagem(n); });
     connect(m_canvas, &CabDesignerCanvas::ClickVazio, this, depois([this] { m_modelo.clicarCanvas(); }));
     clique("LB2", [this] { m_modelo.clicarMoldura(); });
     connect(controlo<QScrollBar>(*this, "HS1"), &QScrollBar::valueChanged, this,
@@ -349,19 +327,12 @@ void CabDesigner::ligar()
         {"ChBx9", &Modelo::clicarChBx9}, {"ChBx10", &Modelo::clicarChBx10}, {"ChBx7", &Modelo::clicarChBx7}};
     for (const auto& [nome, accao] : marcas) {
         auto* c = controlo<CaptionControl>(*this, nome);
-        connect(c, &CaptionControl::Click, this, depois([this, c, a = accao] { (m_modelo.*a)(marcada(c)); }),
+        connect(c, &CaptionControl::Click, this, depois([this, c, a = accao] { (m_modelo.*a)(Marcada(c)); }),
                 Qt::DirectConnection);
     }
     connect(controlo<QComboBox>(*this, "Combo1"), &QComboBox::activated, this,
             depois([this] { m_modelo.escolherCombo1(controlo<QComboBox>(*this, "Combo1")->currentIndex()); }));
-    clique("Botao2", [this] {
-        // Adding lets pending events run once: the window must outlive them.
-        const LoopGuard guarda(*this);
-        if (!guarda.entered())
-            return;
-        WaitCursor busy;
-        m_modelo.Adicionar();
-    });
+    clique("Botao2", [this] { JanelaDesenho::Adicionar(*this, m_modelo); });
     clique("Botao3", [this] { m_modelo.Eliminar(); });
 
     // The font panel.
@@ -379,7 +350,7 @@ void CabDesigner::ligar()
             depois([this] { m_modelo.escolherCombo2(controlo<QComboBox>(*this, "Combo2")->currentText()); }));
     for (int i = 1; i <= 6; ++i) {
         auto* c = Controlo<CaptionControl>(*this, QStringLiteral("ChBx%1").arg(i));
-        connect(c, &CaptionControl::Click, this, depois([this, c, i] { m_modelo.clicarChBx(i, marcada(c)); }),
+        connect(c, &CaptionControl::Click, this, depois([this, c, i] { m_modelo.clicarChBx(i, Marcada(c)); }),
                 Qt::DirectConnection);
     }
 
@@ -441,10 +412,10 @@ void CabDesigner::mostrar()
     barra(controlo<QScrollBar>(*this, "HS1"), m_modelo.maximoHS1(), m_modelo.valorHS1());
     barra(controlo<QScrollBar>(*this, "VS1"), m_modelo.maximoVS1(), m_modelo.valorVS1());
 
-    escrever(controlo<Txt>(*this, "NCampo"), QString::number(m_modelo.NCampo()));
+    Escrever(controlo<Txt>(*this, "NCampo"), QString::number(m_modelo.NCampo()));
     const char* caixas[] = {"Topo", "Esq", "Comp", "Alt"};
     for (int c = 0; c < 4; ++c)
-        escrever(controlo<Txt>(*this, caixas[c]), m_modelo.caixa(Modelo::Caixa(c)));
+        Escrever(controlo<Txt>(*this, caixas[c]), m_modelo.caixa(Modelo::Caixa(c)));
     const std::pair<const char*, quint32> amostras[] = {
         {"Fundo", m_modelo.Fundo()},
         {"Borda", m_modelo.Borda()},
@@ -452,17 +423,17 @@ void CabDesigner::mostrar()
         {"Txt4", m_modelo.Txt4()}};
     for (const auto& [nome, cor] : amostras)
         controlo<CaptionControl>(*this, nome)->writeBackcolor(cor);
-    marcar(controlo<QWidget>(*this, "ChBx9"), m_modelo.ChBx9());
-    marcar(controlo<QWidget>(*this, "ChBx10"), m_modelo.ChBx10());
-    marcar(controlo<QWidget>(*this, "ChBx7"), m_modelo.ChBx7());
+    Marcar(controlo<QWidget>(*this, "ChBx9"), m_modelo.ChBx9());
+    Marcar(controlo<QWidget>(*this, "ChBx10"), m_modelo.ChBx10());
+    Marcar(controlo<QWidget>(*this, "ChBx7"), m_modelo.ChBx7());
     for (int i = 1; i <= 6; ++i)
-        marcar(Controlo(*this, QStringLiteral("ChBx%1").arg(i)), m_modelo.ChBx(i));
+        Marcar(Controlo(*this, QStringLiteral("ChBx%1").arg(i)), m_modelo.ChBx(i));
     controlo<QComboBox>(*this, "Combo1")->setCurrentIndex(m_modelo.Combo1());
     controlo<QComboBox>(*this, "Combo2")->setCurrentText(m_modelo.Combo2());
-    escrever(controlo<Txt>(*this, "Txt11"), m_modelo.Txt11());
-    escrever(controlo<Txt>(*this, "Txt1"), m_modelo.Txt1());
-    escrever(controlo<Txt>(*this, "Txt2"), m_modelo.Txt2());
-    escrever(controlo<Txt>(*this, "Txt5"), m_modelo.Txt5());
+    Escrever(controlo<Txt>(*this, "Txt11"), m_modelo.Txt11());
+    Escrever(controlo<Txt>(*this, "Txt1"), m_modelo.Txt1());
+    Escrever(controlo<Txt>(*this, "Txt2"), m_modelo.Txt2());
+    Escrever(controlo<Txt>(*this, "Txt5"), m_modelo.Txt5());
     Controlo(*this, QStringLiteral("FRA2"))->setVisible(m_modelo.FRA2Visivel());
     Controlo(*this, QStringLiteral("FRA1"))->setVisible(!m_modelo.FRA2Visivel());
 
@@ -487,34 +458,9 @@ void CabDesigner::mostrar()
 
 void CabDesigner::mostrarEditor()
 {
-    auto* txt3 = controlo<Txt>(*this, "Txt3");
     const Modelo::Editor& e = m_modelo.editor();
-    if (!e.visivel) {
-        m_editorAberto = 0;
-        txt3->hide();
-        return;
-    }
-    if (m_editorAberto == e.aberturas)
-        return;
-    // Opening: the editor takes the item's place, font, colours, caption and alignment.
-    m_editorAberto = e.aberturas;
-    const ItemTexto& a = e.aspecto;
-    txt3->setGeometry(m_canvas->rectangulo(a.lugar).toRect());
-    QFont f(a.FontName);
-    f.setPointSizeF(a.FontSize);
-    f.setItalic(a.FontItalic);
-    f.setBold(a.FontBold);
-    f.setUnderline(a.FontUnderline);
-    txt3->writeFont(f);
-    txt3->writeForeColor(a.ForeColor);
-    txt3->writeForeColorFoco(a.ForeColor);
-    txt3->writeBackcolor(a.BackColor);
-    txt3->writeCorFoco(a.BackColor);
-    escrever(txt3, e.texto);
-    txt3->writeAlinhamento(a.Alignment);
-    txt3->show();
-    txt3->raise();
-    txt3->box()->setFocus();
+    JanelaDesenho::MostrarEditor(*controlo<Txt>(*this, "Txt3"), e, m_editorAberto,
+                                 m_canvas->rectangulo(e.aspecto.lugar), e.aspecto.FontSize);
 }
 
 void CabDesigner::mostrarListaCampos()
@@ -546,14 +492,8 @@ void CabDesigner::mostrarListaCampos()
 
 void CabDesigner::escolherCor(quint32 actual, void (CabDesignerModelo::*aplicar)(quint32))
 {
-    std::optional<quint32> cor;
-    if (g_dialogos.cor) {
-        cor = g_dialogos.cor(this, actual);
-    } else {
-        const QColor c = QColorDialog::getColor(OleColor::toQColor(actual), this);
-        if (c.isValid())
-            cor = OleColor::fromQColor(c);
-    }
+    const std::optional<quint32> cor =
+        g_dialogos.cor ? g_dialogos.cor(this, actual) : JanelaDesenho::PedirCor(this, actual);
     // A cancelled dialog gives back the colour it started with, which is applied again.
     (m_modelo.*aplicar)(cor.value_or(actual));
 }
@@ -581,14 +521,8 @@ void CabDesigner::escolherFonte()
 namespace {
 QString pedirFicheiro(QWidget* dono, const QString& pasta, const QString& nome, const QStringList& filtros)
 {
-    if (g_dialogos.ficheiro)
-        return g_dialogos.ficheiro(dono, pasta, nome, filtros);
-    QFileDialog dialogo(dono, QString(), pasta);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setNameFilters(filtros);
-    if (!nome.isEmpty())
-        dialogo.selectFile(nome);
-    return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+    return g_dialogos.ficheiro ? g_dialogos.ficheiro(dono, pasta, nome, filtros)
+                               : JanelaDesenho::PedirFicheiro(dono, pasta, nome, filtros);
 }
 
 // A file pattern that matches whatever the letter case ("Soc*.inf" -> "[Ss][Oo][Cc]*.[Ii][Nn][Ff]").

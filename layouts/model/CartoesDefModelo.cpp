@@ -158,6 +158,47 @@ QStringList listaTipos()
     return l;
 }
 
+// What every item's record carries: its grid number, kind, place, tag, tooltip and visibility.
+I registo(int n, const QString& tipo, const LugarCm& l, const QString& tag, const QString& dica, bool visivel)
+{
+    I r;
+    r.Nreg = n;
+    r.Tipo = tipo;
+    r.Height = l.Height;
+    r.Left = l.Left;
+    r.top = l.Top;
+    r.Width = l.Width;
+    r.Tag = tag;
+    r.ToolTipText = dica;
+    r.Visible = bandeira(visivel);
+    return r;
+}
+
+// A picture item's record; its path is the tooltip.
+I registoFoto(const ItemFoto& f, int n)
+{
+    return registo(n, ModelosDesenho::Imagem, f.lugar, f.Tag, f.caminho, f.Visible);
+}
+
+// A text item's record: its look and caption too.
+I registoTexto(const ItemTexto& x, int n)
+{
+    I r = registo(n, ModelosDesenho::Texto, x.lugar, x.Tag, x.ToolTipText, x.Visible);
+    r.Alinhamento = x.Alignment;
+    r.Backcolor = corGravada(x.BackColor);
+    r.BackStile = x.transparente ? -1 : 0;
+    r.BorderStyle = x.BorderStyle;
+    r.BorderColor = corGravada(x.molduraCor);
+    r.Texto = x.Caption;
+    r.FontBold = bandeira(x.FontBold);
+    r.FontItalic = bandeira(x.FontItalic);
+    r.FontName = x.FontName;
+    r.FontSize = x.FontSize;
+    r.FontUnderline = bandeira(x.FontUnderline);
+    r.ForeColor = corGravada(x.ForeColor);
+    return r;
+}
+
 }  // namespace
 
 CartoesDefModelo::CartoesDefModelo(const QString& pastaDados) : m_pastaDados(pastaDados)
@@ -259,6 +300,27 @@ void CartoesDefModelo::trazerFrente(ObjectoPagina o)
 {
     m_ordem.removeAll(o);
     m_ordem.append(o);
+}
+
+int CartoesDefModelo::novoItem(int& contagem, void (CartoesDefModelo::*criar)(int))
+{
+    const int n = contagem;
+    if (n > 0)
+        (this->*criar)(n);
+    contagem = n + 1;
+    return n;
+}
+
+void CartoesDefModelo::lerMoldura(int n, bool visivel, std::optional<quint32> cor)
+{
+    ItemTexto& x = m_textos[n].x;
+    x.molduraVisivel = visivel;
+    if (!visivel)
+        return;
+    x.moldura = x.lugar;
+    if (cor)
+        x.molduraCor = *cor;
+    trazerFrente({ObjectoPagina::Moldura, n});
 }
 
 void CartoesDefModelo::limpar()
@@ -666,9 +728,7 @@ void CartoesDefModelo::carregarRegisto(const ItemModelo& r, int& fora)
         // An item off the document stays (the user scrolls to it) rather than being lost at the next save.
         if (!RegrasDesenho::dentro(r, altura, largura, 0))
             ++fora;
-        const int n = m_numFotos;
-        if (n > 0)
-            criarFoto(n);
+        const int n = novoItem(m_numFotos, &CartoesDefModelo::criarFoto);
         ItemFoto& f = m_fotos[n];
         lerLugar(f.lugar, r);
         f.Visible = r.Visible != 0;
@@ -678,13 +738,10 @@ void CartoesDefModelo::carregarRegisto(const ItemModelo& r, int& fora)
         trazerFrente({ObjectoPagina::Foto, n});
         m_grelha.append({QString::number(m_grelha.size() + 1), n, u'F', semEspacosFinais(r.Texto), f.caminho,
                          r.Visible != 0, false});
-        m_numFotos = n + 1;
     } else if (tipo == ModelosDesenho::Texto) {
         if (!RegrasDesenho::dentro(r, altura, largura, 10))
             ++fora;
-        const int n = m_numCampos;
-        if (n > 0)
-            criarTexto(n);
+        const int n = novoItem(m_numCampos, &CartoesDefModelo::criarTexto);
         TextoCartao& t = m_textos[n];
         ItemTexto& x = t.x;
         lerTexto(x, r);
@@ -701,17 +758,9 @@ void CartoesDefModelo::carregarRegisto(const ItemModelo& r, int& fora)
                 x.ToolTipText.clear();
             }
         }
-        x.molduraVisivel = false;
-        if (r.BorderStyle == 1) {
-            x.moldura = x.lugar;
-            x.molduraVisivel = true;
-            if (const auto cor = corLida(r.BorderColor))
-                x.molduraCor = *cor;
-            trazerFrente({ObjectoPagina::Moldura, n});
-        }
+        lerMoldura(n, r.BorderStyle == 1, corLida(r.BorderColor));
         m_grelha.append({QString::number(m_grelha.size() + 1), n, u'T', x.Caption, semEspacosFinais(r.ToolTipText),
                          r.Visible != 0, false});
-        m_numCampos = n + 1;
     }
 }
 
@@ -753,9 +802,7 @@ void CartoesDefModelo::AplicarCabecalho()
         } else if (tipo == ModelosDesenho::Imagem) {
             if (!RegrasDesenho::dentro(r, altura, largura, 0))
                 return true;
-            const int n = m_numFotos;
-            if (n > 0)
-                criarFoto(n);
+            const int n = novoItem(m_numFotos, &CartoesDefModelo::criarFoto);
             ItemFoto& f = m_fotos[n];
             f.lugar = {r.Left, r.top, r.Width >= 0 ? r.Width : f.lugar.Width,
                        r.Height >= 0 ? r.Height : f.lugar.Height};
@@ -765,29 +812,18 @@ void CartoesDefModelo::AplicarCabecalho()
             f.Tag = ModelosDesenho::OutraImagem;
             trazerFrente({ObjectoPagina::Foto, n});
             m_grelha.append({QString::number(m_grelha.size() + 1), n, u'F', {}, f.caminho, true, false});
-            m_numFotos = n + 1;
         } else if (tipo == ModelosDesenho::Texto) {
             if (!RegrasDesenho::dentro(r, altura, largura, 10))
                 return true;
-            const int n = m_numCampos;
-            if (n > 0)
-                criarTexto(n);
+            const int n = novoItem(m_numCampos, &CartoesDefModelo::criarTexto);
             TextoCartao& t = m_textos[n];
             ItemTexto& x = t.x;
             lerTexto(x, r);
             x.Tag = QStringLiteral("3");
             t.imgCpVisivel = false;
             trazerFrente({ObjectoPagina::Rotulo, n});
-            x.molduraVisivel = false;
-            if (r.BorderStyle == 1) {
-                x.moldura = x.lugar;
-                x.molduraVisivel = true;
-                if (const auto cor = corLida(r.BorderColor))
-                    x.molduraCor = *cor;
-                trazerFrente({ObjectoPagina::Moldura, n});
-            }
+            lerMoldura(n, r.BorderStyle == 1, corLida(r.BorderColor));
             m_grelha.append({QString::number(m_grelha.size() + 1), n, u'T', x.Caption, {}, true, false});
-            m_numCampos = n + 1;
         }
         return true;
     });
@@ -804,9 +840,8 @@ void CartoesDefModelo::NovoProjecto()
 
 // ---------------------------------------------------------------- saving
 
-QByteArray CartoesDefModelo::bytesGravacao() const
+ItemModelo CartoesDefModelo::documento() const
 {
-    EscritorDesenho<I> w;
     I med;
     med.Tipo = ModelosDesenho::Documento;
     med.top = numeroOuZero(m_medidas[6]);
@@ -821,6 +856,13 @@ QByteArray CartoesDefModelo::bytesGravacao() const
     med.BorderColor = corGravada(m_txt4);
     med.ToolTipText = m_txt5Tag;
     med.Backcolor = corGravada(m_corPagina);
+    return med;
+}
+
+QByteArray CartoesDefModelo::bytesGravacao() const
+{
+    EscritorDesenho<I> w;
+    const I med = documento();
     w.atribuir(med, &I::Tipo, &I::top, &I::Left, &I::DistVert, &I::DistHor, &I::NcardH, &I::NcardV, &I::Height,
                &I::Width, &I::BorderStyle, &I::BorderColor, &I::ToolTipText, &I::Backcolor);
     QByteArray ficheiro = w.registo();
@@ -828,48 +870,20 @@ QByteArray CartoesDefModelo::bytesGravacao() const
         const LinhaCampos& g = m_grelha[linha];
         if (!g.gravar)
             continue;
-        I r;
-        r.Nreg = g.n;
         if (g.tipo == u'F') {
             if (g.n < 0 || g.n >= m_fotos.size())
                 continue;
-            const ItemFoto& f = m_fotos[g.n];
-            r.Tipo = ModelosDesenho::Imagem;
+            I r = registoFoto(m_fotos[g.n], g.n);
             r.FontName = QStringLiteral("Arial");
             r.FontSize = 10;
-            r.Height = f.lugar.Height;
-            r.Left = f.lugar.Left;
-            r.top = f.lugar.Top;
-            r.Width = f.lugar.Width;
-            r.Tag = f.Tag;
-            r.ToolTipText = f.caminho;
-            r.Visible = bandeira(f.Visible);
             w.atribuir(r, &I::Height, &I::Left, &I::top, &I::Width, &I::Tag, &I::ToolTipText, &I::Visible, &I::Nreg,
                        &I::Tipo, &I::FontName, &I::FontSize);
         } else {
             if (!ehTexto(g.n))
                 continue;
             const ItemTexto& x = m_textos[g.n].x;
-            r.Tipo = ModelosDesenho::Texto;
-            r.Alinhamento = x.Alignment;
-            r.Backcolor = corGravada(x.BackColor);
-            r.BackStile = x.transparente ? -1 : 0;
-            r.BorderStyle = x.BorderStyle;
-            r.BorderColor = corGravada(x.molduraCor);
-            r.Texto = x.Caption.left(200);
-            r.FontBold = bandeira(x.FontBold);
-            r.FontItalic = bandeira(x.FontItalic);
-            r.FontName = x.FontName;
-            r.FontSize = x.FontSize;
-            r.FontUnderline = bandeira(x.FontUnderline);
-            r.ForeColor = corGravada(x.ForeColor);
-            r.Height = x.lugar.Height;
-            r.Left = x.lugar.Left;
-            r.top = x.lugar.Top;
-            r.Width = x.lugar.Width;
-            r.Tag = x.Tag;
-            r.ToolTipText = x.ToolTipText;
-            r.Visible = bandeira(x.Visible);
+            I r = registoTexto(x, g.n);
+            r.Texto.truncate(200);
             w.atribuir(r, &I::Alinhamento, &I::Backcolor, &I::BackStile, &I::BorderStyle, &I::Texto, &I::FontBold,
                        &I::FontItalic, &I::FontName, &I::FontSize, &I::FontUnderline, &I::ForeColor, &I::Height,
                        &I::Left, &I::Nreg, &I::Tag, &I::Tipo, &I::ToolTipText, &I::top, &I::Visible, &I::Width);
@@ -907,59 +921,15 @@ CartoesDefModelo::ResultadoGravacao CartoesDefModelo::Gravar(const ServerLock::T
 
 QList<ItemModelo> CartoesDefModelo::itensTeste() const
 {
-    QList<I> itens;
-    I med;
-    med.Tipo = ModelosDesenho::Documento;
-    med.top = numeroOuZero(m_medidas[6]);
-    med.Left = numeroOuZero(m_medidas[7]);
-    med.DistVert = numeroOuZero(m_medidas[8]);
-    med.DistHor = numeroOuZero(m_medidas[9]);
-    med.NcardH = inteiro(m_medidas[10]);
-    med.NcardV = inteiro(m_medidas[12]);
-    med.Height = numeroOuZero(m_txt1);
-    med.Width = numeroOuZero(m_txt2);
-    med.BorderStyle = m_chbx7 ? -1 : 0;
-    med.BorderColor = corGravada(m_txt4);
-    med.ToolTipText = m_txt5Tag;
-    med.Backcolor = corGravada(m_corPagina);
-    itens << med;
+    QList<I> itens{documento()};
     // Every row, whatever it says about saving and whatever the item's visibility.
     for (const LinhaCampos& g : m_grelha) {
-        I r;
-        r.Nreg = g.n;
         if (g.tipo == u'F' && g.n >= 0 && g.n < m_fotos.size()) {
-            const ItemFoto& f = m_fotos[g.n];
-            r.Tipo = ModelosDesenho::Imagem;
-            r.Height = f.lugar.Height;
-            r.Left = f.lugar.Left;
-            r.top = f.lugar.Top;
-            r.Width = f.lugar.Width;
-            r.Tag = f.Tag;
-            r.ToolTipText = f.caminho;
-            r.Visible = bandeira(f.Visible);
-            itens << r;
+            itens << registoFoto(m_fotos[g.n], g.n);
         } else if (g.tipo == u'T' && ehTexto(g.n)) {
-            const ItemTexto& x = m_textos[g.n].x;
-            r.Tipo = ModelosDesenho::Texto;
-            r.Alinhamento = x.Alignment;
-            r.Backcolor = corGravada(x.BackColor);
-            r.BackStile = x.transparente ? -1 : 0;
-            r.BorderStyle = x.BorderStyle;
-            r.BorderColor = x.molduraVisivel ? corGravada(x.molduraCor) : 0xFFFFFF;
-            r.Texto = x.Caption;
-            r.FontBold = bandeira(x.FontBold);
-            r.FontItalic = bandeira(x.FontItalic);
-            r.FontName = x.FontName;
-            r.FontSize = x.FontSize;
-            r.FontUnderline = bandeira(x.FontUnderline);
-            r.ForeColor = corGravada(x.ForeColor);
-            r.Height = x.lugar.Height;
-            r.Left = x.lugar.Left;
-            r.top = x.lugar.Top;
-            r.Width = x.lugar.Width;
-            r.Tag = x.Tag;
-            r.ToolTipText = x.ToolTipText;
-            r.Visible = bandeira(x.Visible);
+            I r = registoTexto(m_textos[g.n].x, g.n);
+            if (!m_textos[g.n].x.molduraVisivel)
+                r.BorderColor = 0xFFFFFF;
             itens << r;
         }
     }

@@ -333,10 +333,17 @@ public:
     static std::optional<double> numero(const QString& t) { return CabDesignerModelo::numero(t); }
 
 private:
+    // The document record: the page, the card grid and the page's frame and colour.
+    ItemModelo documento() const;
     TextoCartao* texto(int n);
     ItemFoto* foto(int n);
     void criarTexto(int n);
     void criarFoto(int n);
+    // The next picture or text slot of a design being read, made by `criar` and
+    // counted in `contagem` (m_numFotos or m_numCampos): its number.
+    int novoItem(int& contagem, void (CartoesDefModelo::*criar)(int));
+    // Text item n's frame as a record gives it: its outline, in the record's colour when that is one.
+    void lerMoldura(int n, bool visivel, std::optional<quint32> cor);
     void trazerFrente(ObjectoPagina o);
     void limpar();
     void dimensionarPagina();

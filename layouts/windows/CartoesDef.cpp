@@ -8,13 +8,13 @@
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
+#include "core/windows/JanelaDesenho.h"
 #include "core/windows/PinturaDesenho.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/ComposicaoModelos.h"
 #include "layouts/windows/PaginaCartoes.h"
 #include "layouts/windows/TrabalhoImpressao.h"
-#include "platform/color/OleColor.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
@@ -22,11 +22,9 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -206,35 +204,17 @@ QList<ControlDesenho> tabela()
 
 template <class T> T* controlo(const QWidget& w, const char* nome) { return Controlo<T>(w, QLatin1String(nome)); }
 
-void escrever(Txt* caixa, const QString& texto)
-{
-    if (!caixa || caixa->Texto() == texto)
-        return;
-    const QSignalBlocker semEventos(caixa);
-    caixa->writeTexto(texto);
-}
-
-void marcar(QWidget* chbx, bool marcada)
-{
-    const QSignalBlocker semEventos(chbx);
-    static_cast<ControlBase*>(chbx)->writeMember(QStringLiteral("Pressed"), marcada);
-}
-
-bool marcada(QObject* chbx) { return static_cast<ControlBase*>(chbx)->readMember(QStringLiteral("Pressed")).toBool(); }
+using JanelaDesenho::Escrever;
+using JanelaDesenho::Marcada;
+using JanelaDesenho::Marcar;
 
 // The positioning menu's entries.
 constexpr int EntradasMenu = 3;
 
 QString pedirFicheiro(QWidget* dono, const QString& pasta, const QString& nome, const QString& filtro)
 {
-    if (g_dialogos.ficheiro)
-        return g_dialogos.ficheiro(dono, pasta, nome, filtro);
-    QFileDialog dialogo(dono, QString(), pasta);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setNameFilter(filtro);
-    if (!nome.isEmpty())
-        dialogo.selectFile(nome);
-    return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+    return g_dialogos.ficheiro ? g_dialogos.ficheiro(dono, pasta, nome, filtro)
+                               : JanelaDesenho::PedirFicheiro(dono, pasta, nome, {filtro});
 }
 
 }  // namespace
@@ -363,15 +343,8 @@ void CartoesDef::ligar()
                 ponteiro = m_modelo.mover(item, botoes, xy);
                 mostrar();
             });
-    connect(m_pagina, &PaginaCartoes::Click, this, [this](RefItem item) {
-        m_modelo.clicar(item);
-        mostrar();
-    });
-    connect(m_pagina, &PaginaCartoes::DblClick, this, [this](RefItem item) {
-        if (m_modelo.duploClique(item))
-            escolherFicheiroFoto(item.n);
-        mostrar();
-    });
+    JanelaDesenho::LigarCliques(
+        m_pagina, this, m_modelo, [this] { mostrar(); }, [this](int n) { escolherFicheiroFoto(n); });
     const QList<QAction*> accoes = m_px->actions();
     for (int i = 0; i < EntradasMenu; ++i)
         connect(accoes[i], &QAction::triggered, this, [this, i] {
@@ -414,14 +387,7 @@ void CartoesDef::ligar()
         m_modelo.escolherCombo1(k);
         mostrar();
     });
-    clique("Botao2", [this] {
-        // Adding lets pending events run: the window must outlive them.
-        const LoopGuard guarda(*this);
-        if (!guarda.entered())
-            return;
-        WaitCursor busy;
-        m_modelo.Adicionar();
-    });
+    clique("Botao2", [this] { JanelaDesenho::Adicionar(*this, m_modelo); });
 
     // The item panel.
     const std::pair<const char*, Modelo::Caixa> geometria[] = {
@@ -455,8 +421,8 @@ void CartoesDef::ligar()
                                                                  : p.Letra;
             m_modelo.escolherAmostra(a, pedirCor(actual));
         });
-    clique("ChBx9", [this] { m_modelo.clicarChBx9(marcada(controlo<QWidget>(*this, "ChBx9"))); });
-    clique("ChBx10", [this] { m_modelo.clicarChBx10(marcada(controlo<QWidget>(*this, "ChBx10"))); });
+    clique("ChBx9", [this] { m_modelo.clicarChBx9(Marcada(controlo<QWidget>(*this, "ChBx9"))); });
+    clique("ChBx10", [this] { m_modelo.clicarChBx10(Marcada(controlo<QWidget>(*this, "ChBx10"))); });
     clique("Botao10", [this] { m_modelo.SubstituirTexto(); });
     clique("Botao11", [this] { m_modelo.SubstituirCor(true); });
     clique("Botao12", [this] { m_modelo.SubstituirCor(false); });
@@ -506,7 +472,7 @@ void CartoesDef::ligar()
     for (int i = 1; i <= 6; ++i) {
         QWidget* c = Controlo(*this, QStringLiteral("ChBx%1").arg(i));
         AoClicar(c, this, [this, c, i] {
-            m_modelo.clicarChBx(i, marcada(c));
+            m_modelo.clicarChBx(i, Marcada(c));
             mostrar();
         });
     }
@@ -571,7 +537,7 @@ void CartoesDef::ligar()
     }
     clique("Txt4", [this] { m_modelo.escolherTxt4(pedirCor(m_modelo.Txt4())); });
     clique("LabelEscuro1", [this] { m_modelo.escolherLabelEscuro1(pedirCor(m_modelo.corPagina())); });
-    clique("ChBx7", [this] { m_modelo.clicarChBx7(marcada(controlo<QWidget>(*this, "ChBx7"))); });
+    clique("ChBx7", [this] { m_modelo.clicarChBx7(Marcada(controlo<QWidget>(*this, "ChBx7"))); });
     Txt* txt5 = controlo<Txt>(*this, "Txt5");
     connect(
         txt5, &Txt::Change, this, [this, txt5] { m_modelo.escreverTxt5(txt5->Texto()); }, Qt::DirectConnection);
@@ -642,13 +608,13 @@ void CartoesDef::mostrar()
     barra(controlo<QScrollBar>(*this, "HS1"), m_modelo.maximoHS1(), m_modelo.valorHS1());
     barra(controlo<QScrollBar>(*this, "VS1"), m_modelo.maximoVS1(), m_modelo.valorVS1());
 
-    escrever(controlo<Txt>(*this, "Txt1"), m_modelo.Txt1());
-    escrever(controlo<Txt>(*this, "Txt2"), m_modelo.Txt2());
+    Escrever(controlo<Txt>(*this, "Txt1"), m_modelo.Txt1());
+    Escrever(controlo<Txt>(*this, "Txt2"), m_modelo.Txt2());
     for (const char* n : {"Txt6", "Txt7", "Txt8", "Txt9", "Txt10", "Txt12"})
-        escrever(controlo<Txt>(*this, n), m_modelo.medida(QString::fromLatin1(n).mid(3).toInt()));
-    escrever(controlo<Txt>(*this, "Txt5"), m_modelo.Txt5());
-    escrever(controlo<Txt>(*this, "DivT"), m_modelo.DivT());
-    marcar(controlo<QWidget>(*this, "ChBx7"), m_modelo.ChBx7());
+        Escrever(controlo<Txt>(*this, n), m_modelo.medida(QString::fromLatin1(n).mid(3).toInt()));
+    Escrever(controlo<Txt>(*this, "Txt5"), m_modelo.Txt5());
+    Escrever(controlo<Txt>(*this, "DivT"), m_modelo.DivT());
+    Marcar(controlo<QWidget>(*this, "ChBx7"), m_modelo.ChBx7());
     controlo<CaptionControl>(*this, "Txt4")->writeBackcolor(m_modelo.Txt4());
     controlo<CaptionControl>(*this, "LabelEscuro1")->writeBackcolor(m_modelo.LabelEscuro1());
     Controlo(*this, QStringLiteral("FRame2"))->setVisible(m_modelo.FRame2Visivel());
@@ -664,13 +630,13 @@ void CartoesDef::mostrar()
         const QSignalBlocker semEventos2(combo2);
         combo2->setCurrentText(p.Combo2);
     }
-    escrever(controlo<Txt>(*this, "NCampo"), p.NCampo);
-    escrever(controlo<Txt>(*this, "Topo"), p.Topo);
-    escrever(controlo<Txt>(*this, "Esq"), p.Esq);
-    escrever(controlo<Txt>(*this, "Comp"), p.Comp);
-    escrever(controlo<Txt>(*this, "Alt"), p.Alt);
-    escrever(controlo<Txt>(*this, "Txt11"), p.Txt11);
-    escrever(controlo<Txt>(*this, "Caption2"), p.Caption2);
+    Escrever(controlo<Txt>(*this, "NCampo"), p.NCampo);
+    Escrever(controlo<Txt>(*this, "Topo"), p.Topo);
+    Escrever(controlo<Txt>(*this, "Esq"), p.Esq);
+    Escrever(controlo<Txt>(*this, "Comp"), p.Comp);
+    Escrever(controlo<Txt>(*this, "Alt"), p.Alt);
+    Escrever(controlo<Txt>(*this, "Txt11"), p.Txt11);
+    Escrever(controlo<Txt>(*this, "Caption2"), p.Caption2);
     controlo<CaptionControl>(*this, "Fundo")->writeBackcolor(p.Fundo);
     controlo<CaptionControl>(*this, "Borda")->writeBackcolor(p.Borda);
     controlo<CaptionControl>(*this, "Letra")->writeBackcolor(p.Letra);
@@ -678,7 +644,7 @@ void CartoesDef::mostrar()
                                                    {"ChBx4", p.ChBx4}, {"ChBx5", p.ChBx5},  {"ChBx6", p.ChBx6},
                                                    {"ChBx9", p.ChBx9}, {"ChBx10", p.ChBx10}};
     for (const auto& [nome, ligada] : marcas)
-        marcar(controlo<QWidget>(*this, nome), ligada);
+        Marcar(controlo<QWidget>(*this, nome), ligada);
 
     const QList<LinhaCampos>& g = m_modelo.grelha();
     const QSignalBlocker semEventos(m_grid1);
@@ -704,46 +670,18 @@ void CartoesDef::mostrar()
 
 void CartoesDef::mostrarEditor()
 {
-    auto* txt3 = controlo<Txt>(*this, "Txt3");
+    // The editor takes the item's place a little larger.
     const Modelo::Editor& e = m_modelo.editor();
-    if (!e.visivel) {
-        m_editorAberto = 0;
-        txt3->hide();
-        return;
-    }
-    if (m_editorAberto == e.aberturas)
-        return;
-    // Opening: the editor takes the item's place (a little larger), font, colours, caption and alignment.
-    m_editorAberto = e.aberturas;
-    const ItemTexto& a = e.aspecto;
-    txt3->setGeometry(PinturaDesenho::rectangulo(e.lugar, PaginaCartoes::PixeisPorCm).toRect());
-    QFont f(a.FontName);
-    f.setPointSizeF(std::max(1.0, a.FontSize));
-    f.setItalic(a.FontItalic);
-    f.setBold(a.FontBold);
-    f.setUnderline(a.FontUnderline);
-    txt3->writeFont(f);
-    txt3->writeForeColor(a.ForeColor);
-    txt3->writeForeColorFoco(a.ForeColor);
-    txt3->writeBackcolor(a.BackColor);
-    txt3->writeCorFoco(a.BackColor);
-    escrever(txt3, e.texto);
-    txt3->writeAlinhamento(a.Alignment);
-    txt3->show();
-    txt3->raise();
-    txt3->box()->setFocus();
+    JanelaDesenho::MostrarEditor(*controlo<Txt>(*this, "Txt3"), e, m_editorAberto,
+                                 PinturaDesenho::rectangulo(e.lugar, PaginaCartoes::PixeisPorCm),
+                                 std::max(1.0, e.aspecto.FontSize));
 }
 
 // ---------------------------------------------------------------- commands
 
 std::optional<quint32> CartoesDef::pedirCor(quint32 inicial)
 {
-    if (g_dialogos.cor)
-        return g_dialogos.cor(this, inicial);
-    const QColor c = QColorDialog::getColor(OleColor::toQColor(inicial), this);
-    if (!c.isValid())
-        return std::nullopt;
-    return OleColor::fromQColor(c);
+    return g_dialogos.cor ? g_dialogos.cor(this, inicial) : JanelaDesenho::PedirCor(this, inicial);
 }
 
 QString CartoesDef::perguntar(const QString& pergunta, const QString& titulo, const QString& omissao)

@@ -16,17 +16,23 @@ namespace {
 constexpr double LarguraPainel = 7200, AlturaPainel = 4320;
 constexpr double Linha = 440;
 
+// The buttons of the bottom row, as the windows caption them.
+constexpr BotaoFundo Imprimir{"Botao2", "Imprimir"}, Voltar{"Botao1", "Voltar"}, VerFicha{"Botao7", "Ver Ficha"},
+    FichaSocio{"Botao7", "Ficha Sócio Nº"}, Estatistica{"Botao11", "Estatística"},
+    NovaConsulta{"Botao10", "Nova Consulta"}, NovaConsultaEspaco{"Botao10", " Nova Consulta"};
+
+// The query panel with the buttons Botao8 (query), Botao9 (cancel) and Botao10 ("Nova Consulta").
+Desenho botoes8a10(const char* painel, const char* progresso, QList<BotaoFundo> fundo)
+{
+    return {painel, "Botao8", "Botao9", "Botao10", progresso, "Numtot", std::move(fundo)};
+}
+
 const QHash<QString, Desenho>& desenhos()
 {
+    const char* const FramePri = "FramePri";
     static const QHash<QString, Desenho> d = {
         {"soc311",
-         {"FrCons",
-          "BtImg1",
-          "BtImg2",
-          "BtImg3",
-          "EDSp",
-          "Numtot",
-          {{"Botao2", "Imprimir"}, {"BtImg3", "Nova Consulta"}, {"Botao1", "Voltar"}}}},
+         {"FrCons", "BtImg1", "BtImg2", "BtImg3", "EDSp", "Numtot", {Imprimir, {"BtImg3", "Nova Consulta"}, Voltar}}},
         {"soc312",
          {"FrCons",
           "BtImg1",
@@ -34,115 +40,19 @@ const QHash<QString, Desenho>& desenhos()
           "BtImg3",
           "Picture1",
           "Label9",
-          {{"Botao7", "Ficha Sócio Nº"}, {"Botao2", "Imprimir"}, {"BtImg3", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
-        {"soc313",
-         {"FramePri",
-          "Botao8",
-          "Botao9",
-          "Botao10",
-          "EDSp",
-          "Numtot",
-          {{"Botao7", "Ver Ficha"}, {"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
-        {"soc314Prof",
-         {"FrC",
-          "Botao8",
-          "Botao9",
-          "Botao10",
-          "EDS",
-          "Numtot",
-          {{"Botao7", "Ver Ficha"}, {"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
-        {"soc315",
-         {"FramePri",
-          "Botao8",
-          "Botao9",
-          "Botao10",
-          "EDS",
-          "Numtot",
-          {{"Botao7", "Ver Ficha"}, {"Botao10", " Nova Consulta"}, {"Botao2", "Imprimir"}, {"Botao1", "Voltar"}}}},
-        {"soc316",
-         {"FramePri",
-          "Botao8",
-          "Botao9",
-          "Botao10",
-          "EDS",
-          "Numtot",
-          {{"Botao7", "Ver Ficha"}, {"Botao10", " Nova Consulta"}, {"Botao2", "Imprimir"}, {"Botao1", "Voltar"}}}},
-        {"soc314",
-         {"FramePri",
-          "Botao8",
-          "Botao9",
-          "Botao10",
-          "EDSp",
-          "Numtot",
-          {{"Botao11", "Estatística Categorias"},
-           {"Botao7", "Ver Ficha"},
-           {"Botao10", " Nova Consulta"},
-           {"Botao2", "Imprimir"},
-           {"Botao1", "Voltar"}}}},
-        {"soc317",
-         {"FramePri",
-          "Botao8",
-          "Botao9",
-          "Botao10",
-          "EDS",
-          "Numtot",
-          {{"Botao11", "Estatística"},
-           {"Botao7", "Ver Ficha"},
-           {"Botao10", "Nova Consulta"},
-           {"Botao2", "Imprimir"},
-           {"Botao1", "Voltar"}}}},
-        {"soc3191",
-         {"FramePri",
-          "Botao8",
-          "Botao9",
-          "Botao10",
-          "EDS",
-          "Numtot",
-          {{"Botao11", "Estatística"},
-           {"Botao7", "Ver Ficha"},
-           {"Botao10", "Nova Consulta"},
-           {"Botao2", "Imprimir"},
-           {"Botao1", "Voltar"}}}},
-        {"soc3192",
-         {"FramePri",
-          "Botao8",
-          "Botao9",
-          "Botao10",
-          "EDS",
-          "Numtot",
-          {{"Botao11", "Estatística"},
-           {"Botao7", "Ver Ficha"},
-           {"Botao2", "Imprimir"},
-           {"Botao10", " Nova Consulta"},
-           {"Botao1", "Voltar"}}}},
-        {"soc3192BI",
-         {"FramePri",
-          "Botao8",
-          "Botao9",
-          "Botao10",
-          "EDS",
-          "Numtot",
-          {{"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
-        {"Soc314MFs",
-         {"FramePri",
-          "Botao8",
-          "Botao9",
-          "Botao10",
-          "EDS",
-          "Numtot",
-          {{"Botao11", "Estatística"},
-           {"Botao7", "Ver Ficha"},
-           {"Botao2", "Imprimir"},
-           {"Botao10", " Nova Consulta"},
-           {"Botao1", "Voltar"}}}},
-        {"soc40115",
-         {"FramePri",
-          "Botao8",
-          "Botao9",
-          "Botao10",
-          "EDSp",
-          "Numtot",
-          {{"Botao7", "Ficha Sócio Nº"}, {"Botao2", "Imprimir"}, {"Botao10", " Nova Consulta"}, {"Botao1", "Voltar"}}}},
+          {FichaSocio, Imprimir, {"BtImg3", " Nova Consulta"}, Voltar}}},
+        {"soc313", botoes8a10(FramePri, "EDSp", {VerFicha, Imprimir, NovaConsultaEspaco, Voltar})},
+        {"soc314Prof", botoes8a10("FrC", "EDS", {VerFicha, Imprimir, NovaConsultaEspaco, Voltar})},
+        {"soc315", botoes8a10(FramePri, "EDS", {VerFicha, NovaConsultaEspaco, Imprimir, Voltar})},
+        {"soc316", botoes8a10(FramePri, "EDS", {VerFicha, NovaConsultaEspaco, Imprimir, Voltar})},
+        {"soc314", botoes8a10(FramePri, "EDSp",
+                              {{"Botao11", "Estatística Categorias"}, VerFicha, NovaConsultaEspaco, Imprimir, Voltar})},
+        {"soc317", botoes8a10(FramePri, "EDS", {Estatistica, VerFicha, NovaConsulta, Imprimir, Voltar})},
+        {"soc3191", botoes8a10(FramePri, "EDS", {Estatistica, VerFicha, NovaConsulta, Imprimir, Voltar})},
+        {"soc3192", botoes8a10(FramePri, "EDS", {Estatistica, VerFicha, Imprimir, NovaConsultaEspaco, Voltar})},
+        {"soc3192BI", botoes8a10(FramePri, "EDS", {Imprimir, NovaConsultaEspaco, Voltar})},
+        {"Soc314MFs", botoes8a10(FramePri, "EDS", {Estatistica, VerFicha, Imprimir, NovaConsultaEspaco, Voltar})},
+        {"soc40115", botoes8a10(FramePri, "EDSp", {FichaSocio, Imprimir, NovaConsultaEspaco, Voltar})},
     };
     return d;
 }
@@ -173,6 +83,15 @@ void linhaLista(QList<ControlDesenho>& t, const QString& painel, int& n, double 
 {
     legenda(t, painel, n, texto, {240, topo + 30, 1700, 300});
     t.append({"VB.ComboBox", nome, {1940, topo, 5220, 345}, {}, -1, painel});
+}
+
+// The member number range, then two lists (Combo1 and Combo2) on lines of their own.
+void socioListas(QList<ControlDesenho>& t, const QString& painel, int& n, double topo, const char* desde, bool numero,
+                 const char* lista1, const char* lista2)
+{
+    par(t, painel, n, topo, desde, "Quilla.Txt", "Socio1", "Até", "Socio2", numero);
+    linhaLista(t, painel, n, topo + Linha, lista1, "Combo1");
+    linhaLista(t, painel, n, topo + 2 * Linha, lista2, "Combo2");
 }
 
 bool comIdades(const QString& janela) { return janela == u"soc3192" || janela == u"soc3192BI"; }
@@ -209,21 +128,15 @@ void consulta(QList<ControlDesenho>& t, const QString& janela, const Desenho& d)
         par(t, p, n, y, "Desde o Nº Sócio..:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
         par(t, p, n, y += Linha, "Desde a Profissão", "VB.ComboBox", "Combo1", "Até à Profissão", "Combo2", false);
     } else if (janela == u"soc314") {
-        par(t, p, n, y, "Desde o Nº Sócio..:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
-        linhaLista(t, p, n, y += Linha, "Desde a Categoria", "Combo1");
-        linhaLista(t, p, n, y += Linha, "Até à Categoria", "Combo2");
+        socioListas(t, p, n, y, "Desde o Nº Sócio..:", true, "Desde a Categoria", "Até à Categoria");
     } else if (janela == u"soc317") {
-        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
-        linhaLista(t, p, n, y += Linha, "Da Nacionalidade.....:", "Combo1");
-        linhaLista(t, p, n, y += Linha, "Até à Nacionalidade.:", "Combo2");
+        socioListas(t, p, n, y, "Desde o Nº Sócio......:", true, "Da Nacionalidade.....:", "Até à Nacionalidade.:");
     } else if (janela == u"soc3191") {
-        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", false);
-        linhaLista(t, p, n, y += Linha, "Do Estado Cívil.........:", "Combo1");
-        linhaLista(t, p, n, y += Linha, "ao estado cívil..........:", "Combo2");
+        socioListas(t, p, n, y, "Desde o Nº Sócio......:", false,
+                    "Do Estado Cívil.........:", "ao estado cívil..........:");
     } else if (janela == u"Soc314MFs") {
-        par(t, p, n, y, "Desde o Nº Sócio......:", "Quilla.Txt", "Socio1", "Até", "Socio2", false);
-        linhaLista(t, p, n, y += Linha, "Sócios do Sexo.........:", "Combo1");
-        linhaLista(t, p, n, y += Linha, "até ao Sexo...............:", "Combo2");
+        socioListas(t, p, n, y, "Desde o Nº Sócio......:", false,
+                    "Sócios do Sexo.........:", "até ao Sexo...............:");
     } else if (comIdades(janela)) {
         par(t, p, n, y, "Do Nº....:", "Quilla.Txt", "Socio1", "Até", "Socio2", true);
         // Left holding no number, a bound goes back to what it held on entry; a number shows whole.

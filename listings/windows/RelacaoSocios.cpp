@@ -261,13 +261,7 @@ QWidget* RelacaoSocios::controlo(const QString& nome, int indice) const { return
 
 void RelacaoSocios::legenda(const QString& nome, const QString& texto, int indice)
 {
-    QWidget* c = controlo(nome, indice);
-    if (auto* l = qobject_cast<CaptionBase*>(c))
-        l->writeCaption(texto);
-    else if (auto* t = qobject_cast<Txt*>(c))
-        t->writeTexto(texto);
-    else if (c)
-        c->setProperty("Caption", texto);
+    EscreverMostrado(controlo(nome, indice), texto);
 }
 
 void RelacaoSocios::carregar()
@@ -501,9 +495,7 @@ void RelacaoSocios::fotografia(bool mostrar)
 
 void RelacaoSocios::escolherFonte()
 {
-    const auto caption = [this](const char* nome) {
-        return controlo(QString::fromLatin1(nome))->property("Caption").toString();
-    };
+    const auto caption = [this](const char* nome) { return TextoMostrado(controlo(QString::fromLatin1(nome))); };
     if (const std::optional<QFont> f =
             EscolhaFonte::Escolher(this, EscolhaFonte::DoPainel(caption("Letra"), caption("TLetra"), 8,
                                                                 m_fonteDialogo.bold(), m_fonteDialogo.italic()))) {
