@@ -110,13 +110,17 @@ public:
     {}
     double f64(QByteArrayView r) const { return qFromLittleEndian<double>(r.data() + m_lugar.offset); }
     qint16 i16(QByteArrayView r) const { return qFromLittleEndian<qint16>(r.data() + m_lugar.offset); }
-    // The text's bytes without the trailing blanks and NULs the decoding drops.
+    // The text's bytes without the trailing blanks and NULs the decoding drops,
+    // eight bytes at a time while they are all padding (a name is mostly padding).
     QByteArrayView texto(QByteArrayView r) const
     {
-        QByteArrayView t = r.sliced(m_lugar.offset, m_lugar.width);
-        while (!t.isEmpty() && (t.back() == ' ' || t.back() == '\0'))
-            t = t.first(t.size() - 1);
-        return t;
+        const char* p = r.data() + m_lugar.offset;
+        qsizetype fim = m_lugar.width;
+        while (fim >= 8 && soPreenchimento(p + fim - 8))
+            fim -= 8;
+        while (fim > 0 && (quint8(p[fim - 1]) & 0xDF) == 0)
+            --fim;
+        return QByteArrayView(p, fim);
     }
     // The text as the record's decoding gives it.
     QString decodificado(QByteArrayView r) const
@@ -125,15 +129,54 @@ public:
     }
 
 private:
+    // Eight bytes that are all blanks (0x20) or NULs: what clearing bit 5 leaves at 0.
+    static bool soPreenchimento(const char* p)
+    {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        return (w & 0xDFDFDFDFDFDFDFDFull) == 0;
+    }
+
     FieldPlace m_lugar;
 };
 
 bool ascii(QByteArrayView t)
 {
-    for (const char c : t)
-        if (quint8(c) >= 0x80)
-            return false;
-    return true;
+    const char* p = t.data();
+    qsizetype i = 0;
+    quint64 altos = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        altos |= w;
+    }
+    for (; i < t.size(); ++i)
+        altos |= quint8(p[i]);
+    return (altos & 0x8080808080808080ull) == 0;
+}
+
+// Code page bytes as UTF-8 into `fora` (its buffer reused): what decoding the
+// text and encoding it as UTF-8 gives, without the text in between.
+QByteArrayView utf8De(QByteArrayView bytes, QByteArray& fora)
+{
+    fora.resize(bytes.size() * 3);
+    char* o = fora.data();
+    for (const char c : bytes) {
+        const quint8 b = quint8(c);
+        const char16_t u = b < 0x80 ? char16_t(b) : Cp1252::decodeChar(b).unicode();
+        if (u < 0x80) {
+            *o++ = char(u);
+        } else if (u < 0x800) {
+            *o++ = char(0xC0 | (u >> 6));
+            *o++ = char(0x80 | (u & 0x3F));
+        } else {
+            *o++ = char(0xE0 | (u >> 12));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    fora.resize(o - fora.constData());
+    return fora;
 }
 
 bool espaco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -230,22 +273,30 @@ void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
     std::vector<bool> comEmail;
     {
         const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-        saldos.reserve(size_t(std::max<qint64>(0, contas.recordCount())) + 1);
+        saldos.assign(size_t(std::max<qint64>(0, contas.recordCount())) + 1, 0.0);
+        qint64 lidos = 0;
         contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
             [&](qint64 n, const ContaCorrente& r) {
-                saldos.resize(size_t(n) + 1);
+                if (size_t(n) >= saldos.size())
+                    saldos.resize(size_t(n) + 1);
                 saldos[size_t(n)] = r.TotalDebitos - r.TotalCreditos;
+                lidos = n;
                 return true;
             });
+        saldos.resize(size_t(lidos) + 1);  // a file cut meanwhile: only what was read
     }
     {
         const RecordFile cobradoresSocios(CobradorSocio::fileName, CobradorSocio::length);
-        cobradores.reserve(size_t(std::max<qint64>(0, cobradoresSocios.recordCount())) + 1);
+        cobradores.assign(size_t(std::max<qint64>(0, cobradoresSocios.recordCount())) + 1, 0.0);
+        qint64 lidos = 0;
         cobradoresSocios.scanFields<&CobradorSocio::CodCobrador>([&](qint64 n, const CobradorSocio& r) {
-            cobradores.resize(size_t(n) + 1);
+            if (size_t(n) >= cobradores.size())
+                cobradores.resize(size_t(n) + 1);
             cobradores[size_t(n)] = r.CodCobrador;
+            lidos = n;
             return true;
         });
+        cobradores.resize(size_t(lidos) + 1);
     }
     if (c.soSemEmail) {
         // Only whether an address is there: its bytes are looked at, not decoded.
@@ -255,16 +306,16 @@ void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
             if (size_t(n) >= comEmail.size())
                 comEmail.resize(size_t(n) + 1);
             // Eight bytes at a time: a blank (0x20) or a NUL is what clearing bit 5 leaves at 0.
-            bool algum = false;
+            quint64 resto = 0;
             int i = 0;
-            for (; i + 8 <= 100 && !algum; i += 8) {
+            for (; i + 8 <= 100; i += 8) {
                 quint64 w;
                 std::memcpy(&w, r.data() + i, 8);
-                algum = (w & 0xDFDFDFDFDFDFDFDFull) != 0;
+                resto |= w;
             }
-            for (; i < 100 && !algum; ++i)
-                algum = r[i] != ' ' && r[i] != '\0';
-            comEmail[size_t(n)] = algum;
+            for (; i < 100; ++i)
+                resto |= quint8(r[i]);
+            comEmail[size_t(n)] = (resto & 0xDFDFDFDFDFDFDFDFull) != 0;
             return true;
         });
     }
@@ -340,9 +391,7 @@ PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
         std::fill(celulas.begin(), celulas.end(), QByteArrayView());
         const auto texto = [&](const Campo& campo, QByteArray& reserva) -> QByteArrayView {
             const QByteArrayView t = campo.texto(r);
-            if (ascii(t))
-                return t;
-            return reserva = campo.decodificado(r).toUtf8();
+            return ascii(t) ? t : utf8De(t, reserva);
         };
         celula(0, texto(campos.numSocio, numSocio));
         celula(1, texto(campos.nome, nome));
