@@ -191,6 +191,21 @@ QByteArrayView aparado(QByteArrayView t)
     return t;
 }
 
+// NumerosSms::Valido on a cleaned number of ASCII bytes: a sign or none, then
+// digits only, nine characters at least, a mobile prefix (91, 92, 93, 96) or
+// "+", and no more than nine when it starts with 9.
+bool validoAscii(QByteArrayView t)
+{
+    if (t.size() < 9)
+        return false;
+    for (qsizetype i = t[0] == '+' || t[0] == '-' ? 1 : 0; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+    if (t[0] == '+')
+        return true;
+    return t[0] == '9' && (t[1] == '1' || t[1] == '2' || t[1] == '3' || t[1] == '6') && t.size() == 9;
+}
+
 // The member fields the selection reads, straight from a record's bytes.
 struct CamposSocio {
     Campo codInt{&FichaSocio::CodInt}, numSocio{&FichaSocio::NumSocio}, nome{&FichaSocio::Nome},
@@ -204,7 +219,8 @@ bool numeroEntre(const CamposSocio& campos, QByteArrayView r, double de, double 
     qsizetype i = 0;
     while (i < t.size() && t[i] == ' ')
         ++i;
-    double valor = 0;
+    // Fifteen digits at most: exact as a whole number and as a double.
+    qint64 valor = 0;
     bool digitos = t.size() > i && t.size() - i <= 15;
     for (qsizetype k = i; digitos && k < t.size(); ++k) {
         digitos = t[k] >= '0' && t[k] <= '9';
@@ -212,7 +228,7 @@ bool numeroEntre(const CamposSocio& campos, QByteArrayView r, double de, double 
     }
     if (!digitos)
         return numeroEntre(campos.numSocio.decodificado(r), de, ate);
-    return valor >= de && valor <= ate;
+    return double(valor) >= de && double(valor) <= ate;
 }
 
 // Amounts in euros as Regional::formatCurrency writes them ("-1.234,50 €"):
@@ -385,7 +401,6 @@ PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
     const CamposSocio campos;
     const Euros euros;
     char codigo[24], saldo[48];
-    QString limpo;                                  // one buffer for the cleaned numbers
     QByteArray numSocio, nome, telemovel, emEuros;  // cells written apart, as UTF-8
     Seleccionar(c, progresso, [&](QByteArrayView r, double valor) {
         std::fill(celulas.begin(), celulas.end(), QByteArrayView());
@@ -397,6 +412,7 @@ PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
         celula(1, texto(campos.nome, nome));
         // The number cleaned as NumerosSms::Limpar does: trimmed, without blanks, commas and points.
         const QByteArrayView t = campos.telemovel.texto(r);
+        bool ok = false;
         if (ascii(t)) {
             const QByteArrayView a = aparado(t);
             telemovel.resize(a.size());
@@ -405,15 +421,12 @@ PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
                 if (ch != ' ' && ch != ',' && ch != '.')
                     *o++ = ch;
             telemovel.resize(o - telemovel.constData());
-            limpo.resize(telemovel.size());
-            char16_t* q = reinterpret_cast<char16_t*>(limpo.data());
-            for (const char ch : std::as_const(telemovel))
-                *q++ = char16_t(quint8(ch));
+            ok = validoAscii(telemovel);
         } else {
-            limpo = NumerosSms::Limpar(campos.telemovel.decodificado(r));
+            const QString limpo = NumerosSms::Limpar(campos.telemovel.decodificado(r));
             telemovel = limpo.toUtf8();
+            ok = NumerosSms::Valido(limpo);
         }
-        const bool ok = NumerosSms::Valido(limpo);
         celula(2, telemovel);
         celula(3, ok ? valido : invalido);
         celula(4, QByteArrayView(codigo, CodIntTexto(campos.codInt.f64(r), codigo)));
