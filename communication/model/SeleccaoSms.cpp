@@ -345,10 +345,10 @@ void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
     // decoded only when it is not plain ASCII.
     const CamposSocio campos;
     socios.scan([&](qint64 n, QByteArrayView r) {
+        // The numbers and the tables first; the texts only for who passes them.
         const auto passa = [&] {
             const double codInt = campos.codInt.f64(r);
-            if (!(codInt > 0 && campos.estado.i16(r) == FichaSocio::EstadoActivo) ||
-                !numeroEntre(campos, r, c.socioDe, c.socioAte))
+            if (!(codInt > 0 && campos.estado.i16(r) == FichaSocio::EstadoActivo))
                 return false;
             const qint16 categoria = campos.categoria.i16(r);
             if (categoria < c.categoriaDe || categoria > c.categoriaAte)
@@ -359,11 +359,13 @@ void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
             const double saldo = de(saldos, codInt);
             if (saldo < c.saldoDe || saldo > c.saldoAte)
                 return false;
-            const QByteArrayView telemovel = campos.telemovel.texto(r);
-            if (ascii(telemovel) ? aparado(telemovel).size() < 9
-                                 : !NumerosSms::Listavel(campos.telemovel.decodificado(r)))
+            if (c.soSemEmail && de(comEmail, codInt))
                 return false;
-            return !c.soSemEmail || !de(comEmail, codInt);
+            if (!numeroEntre(campos, r, c.socioDe, c.socioAte))
+                return false;
+            const QByteArrayView telemovel = campos.telemovel.texto(r);
+            return ascii(telemovel) ? aparado(telemovel).size() >= 9
+                                    : NumerosSms::Listavel(campos.telemovel.decodificado(r));
         };
         if (passa())
             aceitar(r, de(saldos, campos.codInt.f64(r)));
