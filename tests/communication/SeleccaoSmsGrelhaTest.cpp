@@ -39,7 +39,9 @@ TEST(SeleccaoSmsGrelha, MobileNumbersCleanedAndMarked)
         {"93123456x", "93123456x", false},
         {"1234567890", "1234567890", false},
         {"92.123.456", "92123456", false},  // listed (nine characters and more), eight digits cleaned
-        {"9212345\xE7" "7", "9212345ç7", false},
+        {"9212345\xE7"
+         "7",
+         "9212345ç7", false},
     };
     TempDataFolder pasta;
     DataFolderBuilder b;
@@ -70,7 +72,10 @@ TEST(SeleccaoSmsGrelha, NamesFromTheCodePageBytes)
         const char* celula;  // the grid's cell (UTF-8)
     } casos[] = {
         {QByteArray("Jo\xE3o").leftJustified(100, ' '), "João"},
-        {QByteArray("\x80 \x8C" "dipo").leftJustified(100, '\0'), "€ Œdipo"},
+        {QByteArray("\x80 \x8C"
+                    "dipo")
+             .leftJustified(100, '\0'),
+         "€ Œdipo"},
         {QByteArray("Ana \0 \0", 7).leftJustified(100, ' '), "Ana"},
         {QByteArray("  Rui").leftJustified(100, '\0'), "  Rui"},
         {QByteArray(99, 'A') + "\xE9", nullptr},  // fills its width: nothing cut
