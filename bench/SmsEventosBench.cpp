@@ -2,7 +2,10 @@
 // 100,000 members, each against its baseline measured in the same run:
 // - "Consultar" of the SMS window (every member, the e-mail filter off and the
 //   balance bounds wide, so every member with a mobile number is a row)
-//   against a bulk read of the four files it reads;
+//   against a bulk read of the four files it reads, and, for comparison only,
+//   the record-file scans of those files alone (the fields the selection
+//   reads, no test and no row): what is left of "Consultar" beyond them is
+//   its own work;
 // - saving 10,000 members present in an attendance file of 100,000 records
 //   against writing the same bytes once as a whole file (new file, flush,
 //   sync, rename), and, for comparison only, a plain write of them.
@@ -11,6 +14,7 @@
 #include "bench/DemoFolder.h"
 #include "communication/model/Eventos.h"
 #include "communication/model/SeleccaoSms.h"
+#include "core/files/RecordFile.h"
 #include "members/model/FichaSocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
@@ -18,6 +22,7 @@
 
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -82,6 +87,38 @@ static void BM_Sms_Consultar(benchmark::State& s)
     s.counters["rows"] = double(linhas);
 }
 
+static void BM_Sms_SoLeituras(benchmark::State& s)
+{
+    folder();
+    std::vector<double> porSocio(100001);
+    for (auto _ : s) {
+        const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+        contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
+            [&](qint64 n, const ContaCorrente& r) {
+                porSocio[size_t(n) % porSocio.size()] = r.TotalDebitos - r.TotalCreditos;
+                return true;
+            });
+        const RecordFile cobradores(CobradorSocio::fileName, CobradorSocio::length);
+        cobradores.scanFields<&CobradorSocio::CodCobrador>([&](qint64 n, const CobradorSocio& r) {
+            porSocio[size_t(n) % porSocio.size()] += r.CodCobrador;
+            return true;
+        });
+        const RecordFile emails(FichaSocio2::fileName, FichaSocio2::length);
+        emails.scan([&](qint64 n, QByteArrayView r) {
+            porSocio[size_t(n) % porSocio.size()] += r[0];
+            return true;
+        });
+        const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+        qint64 soma = 0;
+        socios.scan([&](qint64, QByteArrayView r) {
+            soma += r[0] + r[8] + r[117] + r[328] + r[490] + r[720];
+            return true;
+        });
+        benchmark::DoNotOptimize(soma);
+        benchmark::DoNotOptimize(porSocio.data());
+    }
+}
+
 static void BM_Presencas_EscritaInteira(benchmark::State& s)
 {
     folder();
@@ -115,6 +152,7 @@ static void BM_Presencas_Gravar(benchmark::State& s)
 
 BENCHMARK(BM_Sms_BulkRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sms_Consultar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sms_SoLeituras)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Presencas_EscritaInteira)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Presencas_EscritaSimples)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Presencas_Gravar)->Unit(benchmark::kMillisecond);
@@ -123,6 +161,7 @@ int main(int argc, char** argv)
 {
     return BenchSupport::run(argc, argv,
                              {{"BM_Sms_Consultar", "BM_Sms_BulkRead", 2},
+                              {"BM_Sms_SoLeituras", "BM_Sms_BulkRead", 0},
                               {"BM_Presencas_Gravar", "BM_Presencas_EscritaInteira", 2},
                               {"BM_Presencas_Gravar", "BM_Presencas_EscritaSimples", 0}});
 }

@@ -110,13 +110,17 @@ public:
     {}
     double f64(QByteArrayView r) const { return qFromLittleEndian<double>(r.data() + m_lugar.offset); }
     qint16 i16(QByteArrayView r) const { return qFromLittleEndian<qint16>(r.data() + m_lugar.offset); }
-    // The text's bytes without the trailing blanks and NULs the decoding drops.
+    // The text's bytes without the trailing blanks and NULs the decoding drops,
+    // eight bytes at a time while they are all padding (a name is mostly padding).
     QByteArrayView texto(QByteArrayView r) const
     {
-        QByteArrayView t = r.sliced(m_lugar.offset, m_lugar.width);
-        while (!t.isEmpty() && (t.back() == ' ' || t.back() == '\0'))
-            t = t.first(t.size() - 1);
-        return t;
+        const char* p = r.data() + m_lugar.offset;
+        qsizetype fim = m_lugar.width;
+        while (fim >= 8 && soPreenchimento(p + fim - 8))
+            fim -= 8;
+        while (fim > 0 && (quint8(p[fim - 1]) & 0xDF) == 0)
+            --fim;
+        return QByteArrayView(p, fim);
     }
     // The text as the record's decoding gives it.
     QString decodificado(QByteArrayView r) const
@@ -125,15 +129,54 @@ public:
     }
 
 private:
+    // Eight bytes that are all blanks (0x20) or NULs: what clearing bit 5 leaves at 0.
+    static bool soPreenchimento(const char* p)
+    {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        return (w & 0xDFDFDFDFDFDFDFDFull) == 0;
+    }
+
     FieldPlace m_lugar;
 };
 
 bool ascii(QByteArrayView t)
 {
-    for (const char c : t)
-        if (quint8(c) >= 0x80)
-            return false;
-    return true;
+    const char* p = t.data();
+    qsizetype i = 0;
+    quint64 altos = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        altos |= w;
+    }
+    for (; i < t.size(); ++i)
+        altos |= quint8(p[i]);
+    return (altos & 0x8080808080808080ull) == 0;
+}
+
+// Code page bytes as UTF-8 into `fora` (its buffer reused): what decoding the
+// text and encoding it as UTF-8 gives, without the text in between.
+QByteArrayView utf8De(QByteArrayView bytes, QByteArray& fora)
+{
+    fora.resize(bytes.size() * 3);
+    char* o = fora.data();
+    for (const char c : bytes) {
+        const quint8 b = quint8(c);
+        const char16_t u = b < 0x80 ? char16_t(b) : Cp1252::decodeChar(b).unicode();
+        if (u < 0x80) {
+            *o++ = char(u);
+        } else if (u < 0x800) {
+            *o++ = char(0xC0 | (u >> 6));
+            *o++ = char(0x80 | (u & 0x3F));
+        } else {
+            *o++ = char(0xE0 | (u >> 12));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    fora.resize(o - fora.constData());
+    return fora;
 }
 
 bool espaco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -146,6 +189,21 @@ QByteArrayView aparado(QByteArrayView t)
     while (!t.isEmpty() && espaco(t.back()))
         t = t.first(t.size() - 1);
     return t;
+}
+
+// NumerosSms::Valido on a cleaned number of ASCII bytes: a sign or none, then
+// digits only, nine characters at least, a mobile prefix (91, 92, 93, 96) or
+// "+", and no more than nine when it starts with 9.
+bool validoAscii(QByteArrayView t)
+{
+    if (t.size() < 9)
+        return false;
+    for (qsizetype i = t[0] == '+' || t[0] == '-' ? 1 : 0; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+    if (t[0] == '+')
+        return true;
+    return t[0] == '9' && (t[1] == '1' || t[1] == '2' || t[1] == '3' || t[1] == '6') && t.size() == 9;
 }
 
 // The member fields the selection reads, straight from a record's bytes.
@@ -161,7 +219,8 @@ bool numeroEntre(const CamposSocio& campos, QByteArrayView r, double de, double 
     qsizetype i = 0;
     while (i < t.size() && t[i] == ' ')
         ++i;
-    double valor = 0;
+    // Fifteen digits at most: exact as a whole number and as a double.
+    qint64 valor = 0;
     bool digitos = t.size() > i && t.size() - i <= 15;
     for (qsizetype k = i; digitos && k < t.size(); ++k) {
         digitos = t[k] >= '0' && t[k] <= '9';
@@ -169,7 +228,7 @@ bool numeroEntre(const CamposSocio& campos, QByteArrayView r, double de, double 
     }
     if (!digitos)
         return numeroEntre(campos.numSocio.decodificado(r), de, ate);
-    return valor >= de && valor <= ate;
+    return double(valor) >= de && double(valor) <= ate;
 }
 
 // Amounts in euros as Regional::formatCurrency writes them ("-1.234,50 €"):
@@ -230,22 +289,30 @@ void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
     std::vector<bool> comEmail;
     {
         const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-        saldos.reserve(size_t(std::max<qint64>(0, contas.recordCount())) + 1);
+        saldos.assign(size_t(std::max<qint64>(0, contas.recordCount())) + 1, 0.0);
+        qint64 lidos = 0;
         contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
             [&](qint64 n, const ContaCorrente& r) {
-                saldos.resize(size_t(n) + 1);
+                if (size_t(n) >= saldos.size())
+                    saldos.resize(size_t(n) + 1);
                 saldos[size_t(n)] = r.TotalDebitos - r.TotalCreditos;
+                lidos = n;
                 return true;
             });
+        saldos.resize(size_t(lidos) + 1);  // a file cut meanwhile: only what was read
     }
     {
         const RecordFile cobradoresSocios(CobradorSocio::fileName, CobradorSocio::length);
-        cobradores.reserve(size_t(std::max<qint64>(0, cobradoresSocios.recordCount())) + 1);
+        cobradores.assign(size_t(std::max<qint64>(0, cobradoresSocios.recordCount())) + 1, 0.0);
+        qint64 lidos = 0;
         cobradoresSocios.scanFields<&CobradorSocio::CodCobrador>([&](qint64 n, const CobradorSocio& r) {
-            cobradores.resize(size_t(n) + 1);
+            if (size_t(n) >= cobradores.size())
+                cobradores.resize(size_t(n) + 1);
             cobradores[size_t(n)] = r.CodCobrador;
+            lidos = n;
             return true;
         });
+        cobradores.resize(size_t(lidos) + 1);
     }
     if (c.soSemEmail) {
         // Only whether an address is there: its bytes are looked at, not decoded.
@@ -255,16 +322,16 @@ void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
             if (size_t(n) >= comEmail.size())
                 comEmail.resize(size_t(n) + 1);
             // Eight bytes at a time: a blank (0x20) or a NUL is what clearing bit 5 leaves at 0.
-            bool algum = false;
+            quint64 resto = 0;
             int i = 0;
-            for (; i + 8 <= 100 && !algum; i += 8) {
+            for (; i + 8 <= 100; i += 8) {
                 quint64 w;
                 std::memcpy(&w, r.data() + i, 8);
-                algum = (w & 0xDFDFDFDFDFDFDFDFull) != 0;
+                resto |= w;
             }
-            for (; i < 100 && !algum; ++i)
-                algum = r[i] != ' ' && r[i] != '\0';
-            comEmail[size_t(n)] = algum;
+            for (; i < 100; ++i)
+                resto |= quint8(r[i]);
+            comEmail[size_t(n)] = (resto & 0xDFDFDFDFDFDFDFDFull) != 0;
             return true;
         });
     }
@@ -278,10 +345,10 @@ void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
     // decoded only when it is not plain ASCII.
     const CamposSocio campos;
     socios.scan([&](qint64 n, QByteArrayView r) {
+        // The numbers and the tables first; the texts only for who passes them.
         const auto passa = [&] {
             const double codInt = campos.codInt.f64(r);
-            if (!(codInt > 0 && campos.estado.i16(r) == FichaSocio::EstadoActivo) ||
-                !numeroEntre(campos, r, c.socioDe, c.socioAte))
+            if (!(codInt > 0 && campos.estado.i16(r) == FichaSocio::EstadoActivo))
                 return false;
             const qint16 categoria = campos.categoria.i16(r);
             if (categoria < c.categoriaDe || categoria > c.categoriaAte)
@@ -292,11 +359,13 @@ void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
             const double saldo = de(saldos, codInt);
             if (saldo < c.saldoDe || saldo > c.saldoAte)
                 return false;
-            const QByteArrayView telemovel = campos.telemovel.texto(r);
-            if (ascii(telemovel) ? aparado(telemovel).size() < 9
-                                 : !NumerosSms::Listavel(campos.telemovel.decodificado(r)))
+            if (c.soSemEmail && de(comEmail, codInt))
                 return false;
-            return !c.soSemEmail || !de(comEmail, codInt);
+            if (!numeroEntre(campos, r, c.socioDe, c.socioAte))
+                return false;
+            const QByteArrayView telemovel = campos.telemovel.texto(r);
+            return ascii(telemovel) ? aparado(telemovel).size() >= 9
+                                    : NumerosSms::Listavel(campos.telemovel.decodificado(r));
         };
         if (passa())
             aceitar(r, de(saldos, campos.codInt.f64(r)));
@@ -334,20 +403,18 @@ PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
     const CamposSocio campos;
     const Euros euros;
     char codigo[24], saldo[48];
-    QString limpo;                                  // one buffer for the cleaned numbers
     QByteArray numSocio, nome, telemovel, emEuros;  // cells written apart, as UTF-8
     Seleccionar(c, progresso, [&](QByteArrayView r, double valor) {
         std::fill(celulas.begin(), celulas.end(), QByteArrayView());
         const auto texto = [&](const Campo& campo, QByteArray& reserva) -> QByteArrayView {
             const QByteArrayView t = campo.texto(r);
-            if (ascii(t))
-                return t;
-            return reserva = campo.decodificado(r).toUtf8();
+            return ascii(t) ? t : utf8De(t, reserva);
         };
         celula(0, texto(campos.numSocio, numSocio));
         celula(1, texto(campos.nome, nome));
         // The number cleaned as NumerosSms::Limpar does: trimmed, without blanks, commas and points.
         const QByteArrayView t = campos.telemovel.texto(r);
+        bool ok = false;
         if (ascii(t)) {
             const QByteArrayView a = aparado(t);
             telemovel.resize(a.size());
@@ -356,15 +423,12 @@ PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
                 if (ch != ' ' && ch != ',' && ch != '.')
                     *o++ = ch;
             telemovel.resize(o - telemovel.constData());
-            limpo.resize(telemovel.size());
-            char16_t* q = reinterpret_cast<char16_t*>(limpo.data());
-            for (const char ch : std::as_const(telemovel))
-                *q++ = char16_t(quint8(ch));
+            ok = validoAscii(telemovel);
         } else {
-            limpo = NumerosSms::Limpar(campos.telemovel.decodificado(r));
+            const QString limpo = NumerosSms::Limpar(campos.telemovel.decodificado(r));
             telemovel = limpo.toUtf8();
+            ok = NumerosSms::Valido(limpo);
         }
-        const bool ok = NumerosSms::Valido(limpo);
         celula(2, telemovel);
         celula(3, ok ? valido : invalido);
         celula(4, QByteArrayView(codigo, CodIntTexto(campos.codInt.f64(r), codigo)));
