@@ -4,13 +4,13 @@
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/PushButton.h"
 #include "accounts/windows/WindowParts.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -29,7 +29,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -412,7 +411,6 @@ void FrFoto::imprimir()
     const auto numero = [this](const char* nome) {
         return Regional::parseNumber(legenda(QLatin1String(nome)).trimmed()).value_or(0);
     };
-    QString spool;
     {
         const WaitCursor busy;
         aguarde->show();
@@ -422,39 +420,30 @@ void FrFoto::imprimir()
         QElapsedTimer fatia;
         fatia.start();
         int desenhados = -1;
-        try {
-            spool = GerirFicheiros::FicheiroTemporario();
-            if (spool.isEmpty())
-                throw VbError(VbErrors::PathNotFound);
-            const int paginas = AlbumFotografias::ComporAlbum(
-                codInts, numero("Socio1"), numero("Socio2"), CoresListagem::Ler(), spool, [&](int feitas, int total) {
-                    if (colunas < 1 || feitas % colunas != 0)
-                        return;
-                    const int linhas = std::max(1, total / colunas);
-                    const int s = 30 * (feitas / colunas - 1) / linhas;
-                    if (s != desenhados) {
-                        desenhados = s;
-                        BarraProgresso::DesenharBarra(*m_esp, qint16(s), 2, 6, 172, 0, 0);
-                    }
-                    if (fatia.elapsed() >= FatiaMs) {
-                        info->setText(QStringLiteral("A concluir a Página Nº"));
-                        QCoreApplication::processEvents();
-                        fatia.restart();
-                    }
-                });
-            ImpreCxTxt::closeSpool();
-            if (impressora) {
-                ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
-                EsconderPainel(*m_sb1, *m_impressao);
-            } else {
-                Previsao(spool, paginas, AlbumFotografias::TituloPrevisao);
+        const auto progresso = [&](int feitas, int total) {
+            if (colunas < 1 || feitas % colunas != 0)
+                return;
+            const int linhas = std::max(1, total / colunas);
+            const int s = 30 * (feitas / colunas - 1) / linhas;
+            if (s != desenhados) {
+                desenhados = s;
+                BarraProgresso::DesenharBarra(*m_esp, qint16(s), 2, 6, 172, 0, 0);
             }
-        } catch (const VbError& e) {
-            ImpreCxTxt::closeSpool();
-            if (!spool.isEmpty())
-                QFile::remove(spool);
-            MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-        }
+            if (fatia.elapsed() >= FatiaMs) {
+                info->setText(QStringLiteral("A concluir a Página Nº"));
+                QCoreApplication::processEvents();
+                fatia.restart();
+            }
+        };
+        const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+            this,
+            [&](const QString& spool) {
+                return AlbumFotografias::ComporAlbum(codInts, numero("Socio1"), numero("Socio2"), CoresListagem::Ler(),
+                                                     spool, progresso);
+            },
+            ImpressaoSpool::Saida(!impressora, AlbumFotografias::TituloPrevisao));
+        if (r.fim == ImpressaoSpool::Fim::Impressora)
+            EsconderPainel(*m_sb1, *m_impressao);
     }
     if (guarda.stopRequested())
         return;
@@ -469,25 +458,16 @@ void FrFoto::poster()
         return;
     const bool impressora = hiddenLabel(QStringLiteral("Label14"))->caption() == u"1";
     const double codInt = codIntAtual();
-    QString spool;
     const WaitCursor busy;
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        AlbumFotografias::ComporPoster(codInt, CoresListagem::Ler(), spool);
-        ImpreCxTxt::closeSpool();
-        if (impressora) {
-            ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, 1, spool, 0);
-        } else {
-            Previsao(spool, 1);
-            if (auto* v = qobject_cast<VaCrv*>(WindowRegistry::instance().find(QStringLiteral("VaCrv"))))
-                v->Combo2()->setCurrentText(QStringLiteral("40"));
-        }
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            AlbumFotografias::ComporPoster(codInt, CoresListagem::Ler(), spool);
+            return 1;
+        },
+        ImpressaoSpool::Saida(!impressora));
+    // The poster is one large page: the preview opens it at 40%.
+    if (r.fim == ImpressaoSpool::Fim::Previsao)
+        if (auto* v = qobject_cast<VaCrv*>(WindowRegistry::instance().find(QStringLiteral("VaCrv"))))
+            v->Combo2()->setCurrentText(QStringLiteral("40"));
 }

@@ -5,7 +5,6 @@
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/PushButton.h"
 #include "accounts/windows/WindowParts.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
@@ -13,6 +12,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "members/model/FotografiaSocio.h"
@@ -28,7 +28,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -332,7 +331,6 @@ void FrFoto2::imprimir()
     std::vector<double> codInts;
     for (int r = 1; r < m_grid1->Rows(); ++r)
         codInts.push_back(Regional::parseNumber(m_grid1->TextMatrix(r, ColCodInt)).value_or(0));
-    QString spool;
     const WaitCursor busy;
     frame1->show();
     frame1->raise();
@@ -340,35 +338,25 @@ void FrFoto2::imprimir()
     QElapsedTimer fatia;
     fatia.start();
     int desenhados = -1;
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const int paginas =
-            ListagemFotografias::Compor(codInts, opcoes, CoresListagem::Ler(), spool, [&](int feitas, int total) {
-                const int s = total > 0 ? 21 * feitas / total : 0;
-                if (s != desenhados) {
-                    desenhados = s;
-                    BarraProgresso::DesenharBarra(*m_picture3, qint16(s), 2, 2, 172, 0, 0);
-                }
-                if (fatia.elapsed() >= FatiaMs) {
-                    QCoreApplication::processEvents();
-                    fatia.restart();
-                }
-            });
-        ImpreCxTxt::closeSpool();
-        if (impressora) {
-            ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
-            EsconderPainel(*m_sb1, *m_impressao);
-        } else {
-            Previsao(spool, paginas, ListagemFotografias::TituloPrevisao);
-        }
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            return ListagemFotografias::Compor(
+                codInts, opcoes, CoresListagem::Ler(), spool, [&](int feitas, int total) {
+                    const int s = total > 0 ? 21 * feitas / total : 0;
+                    if (s != desenhados) {
+                        desenhados = s;
+                        BarraProgresso::DesenharBarra(*m_picture3, qint16(s), 2, 2, 172, 0, 0);
+                    }
+                    if (fatia.elapsed() >= FatiaMs) {
+                        QCoreApplication::processEvents();
+                        fatia.restart();
+                    }
+                });
+        },
+        ImpressaoSpool::Saida(!impressora, ListagemFotografias::TituloPrevisao));
+    if (r.fim == ImpressaoSpool::Fim::Impressora)
+        EsconderPainel(*m_sb1, *m_impressao);
     if (guarda.stopRequested())
         return;
     frame1->hide();

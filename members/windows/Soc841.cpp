@@ -2,26 +2,20 @@
 
 #include "OCX/frame/PushButton.h"
 #include "core/effects/Sombras.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
-#include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/server/Serv.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/VaCrv.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "members/model/PrevisaoRenumeracao.h"
 #include "members/windows/Aparencia.h"
-#include "platform/VbError.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
-#include "platform/widgets/printer/Impressora.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QProgressBar>
@@ -233,27 +227,19 @@ void Soc841::imprimir(bool naImpressora)
         for (QRadioButton* o : m_ordens)
             o->show();
     };
-    const QString spool = GerirFicheiros::FicheiroTemporario();
-    int paginas = 0;
-    try {
-        paginas = PrevisaoRenumeracao::Compor(m_lista.linhas(), spool, CoresListagem::Ler(), [this](int i) {
-            m_barraImpressao->setValue(i + 1);
-            if (i % 50 == 0)
-                QCoreApplication::processEvents();
-        });
-        ImpreCxTxt::closeSpool();
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        QFile::remove(spool);
-        fim();
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-        return;
-    }
-    if (naImpressora) {
-        ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
+    ImpressaoSpool::Saida saida(!naImpressora, PrevisaoRenumeracao::TituloPrevisao);
+    saida.antesDaMensagem = fim;
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            return PrevisaoRenumeracao::Compor(m_lista.linhas(), spool, CoresListagem::Ler(), [this](int i) {
+                m_barraImpressao->setValue(i + 1);
+                if (i % 50 == 0)
+                    QCoreApplication::processEvents();
+            });
+        },
+        saida);
+    if (r.fim == ImpressaoSpool::Fim::Impressora)
         mostrarPainel(m_painelImpressao, false);
-    } else {
-        VaCrv::Mostrar(spool, paginas, PrevisaoRenumeracao::TituloPrevisao);
-    }
     fim();
 }

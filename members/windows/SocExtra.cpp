@@ -5,14 +5,13 @@
 #include "OCX/frame/CaptionControl.h"
 #include "accounts/windows/WindowParts.h"
 #include "core/dates/ValorDatas.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
-#include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/records/CoresListagem.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
@@ -23,11 +22,9 @@
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
-#include "platform/widgets/printer/Impressora.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPrinter>
@@ -369,26 +366,15 @@ void SocExtra::imprimir()
     imp.cabecalho = m_campo.titulo;
     imp.idade = Controlo<ChBx>(*this, QStringLiteral("Check1"))->Pressed();
     imp.medidas = LCE::Larguras(m_campo.largura, m_grid1->ColWidth(LCE::ColValor) / 567, imp.idade);
-    QString spool;
-    try {
-        const WaitCursor busy;
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const int paginas = LCE::Compor(
-            m_grid1->Rows() - 1, [this](int r, int c) { return m_grid1->TextMatrix(r, c); }, imp, CoresListagem::Ler(),
-            spool);
-        ImpreCxTxt::closeSpool();
-        if (impressora) {
-            if (ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0).imprimiu())
-                EsconderPainel(*m_sombra, *m_cs1);
-        } else {
-            Previsao(spool, paginas);
-        }
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    const WaitCursor busy;
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            return LCE::Compor(
+                m_grid1->Rows() - 1, [this](int l, int c) { return m_grid1->TextMatrix(l, c); }, imp,
+                CoresListagem::Ler(), spool);
+        },
+        ImpressaoSpool::Saida(!impressora));
+    if (r.imprimiu())
+        EsconderPainel(*m_sombra, *m_cs1);
 }

@@ -5,15 +5,14 @@
 #include "accounts/windows/WindowParts.h"
 #include "core/dates/DataDiasFunc.h"
 #include "core/dates/ValorDatas.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
-#include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/print/TextMeasurer.h"
 #include "core/records/CoresListagem.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
@@ -29,9 +28,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
-#include "platform/widgets/printer/Impressora.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -408,26 +405,15 @@ namespace {
 // half-composed is shown and the user learns why.
 template <class Compor> bool compor(QWidget* janela, bool impressora, Compor&& c)
 {
-    QString spool;
-    try {
-        const WaitCursor busy;
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        FontMetricsMeasurer medidor(nullptr, ScaleMode::Centimetres);
-        const int paginas = c(medidor, spool);
-        ImpreCxTxt::closeSpool();
-        if (impressora)
-            return ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0).imprimiu();
-        Previsao(spool, paginas);
-        return true;
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(janela, ErrosNomes::NomeErro(qint16(e.number), e.description));
-        return false;
-    }
+    const WaitCursor busy;
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+        janela,
+        [&](const QString& spool) {
+            FontMetricsMeasurer medidor(nullptr, ScaleMode::Centimetres);
+            return c(medidor, spool);
+        },
+        ImpressaoSpool::Saida(!impressora));
+    return r.fim == ImpressaoSpool::Fim::Previsao || r.imprimiu();
 }
 
 }  // namespace

@@ -3,18 +3,16 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/PushButton.h"
 #include "accounts/windows/WindowParts.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/GridRules.h"
-#include "core/print/ImpreCxTxt.h"
 #include "core/print/TextMeasurer.h"
 #include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
-#include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/ConsultaSocios.h"
 #include "members/model/FichaSocio.h"
@@ -28,7 +26,6 @@
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QTextEdit>
 #include <QTimer>
@@ -438,22 +435,14 @@ void SocNt1::imprimir()
     nota.morada = Controlo<Txt>(*this, QStringLiteral("MoradaSim"))->Texto();
     nota.localidade = Controlo<Txt>(*this, QStringLiteral("LocaliSim"))->Texto();
     nota.texto = m_text1->toPlainText();
-    QString spool;
-    try {
-        const WaitCursor busy;
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        FontMetricsMeasurer medidor(nullptr, ScaleMode::Centimetres);
-        const int paginas = ImpressaoNotas::ComporNota(nota, CoresListagem::Ler(), medidor, spool);
-        ImpreCxTxt::closeSpool();
-        VaCrv::Mostrar(spool, paginas);
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    const WaitCursor busy;
+    ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            FontMetricsMeasurer medidor(nullptr, ScaleMode::Centimetres);
+            return ImpressaoNotas::ComporNota(nota, CoresListagem::Ler(), medidor, spool);
+        },
+        ImpressaoSpool::Saida(true));
 }
 
 void SocNt1::fechar() { unload(); }

@@ -3,26 +3,22 @@
 #include "OCX/frame/PushButton.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
-#include "core/print/ImpreCxTxt.h"
 #include "core/print/TextMeasurer.h"
 #include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/VaCrv.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/ConsultaSocios.h"
 #include "members/model/ImpressaoObservacoes.h"
 #include "members/model/ObservacoesEdicao.h"
 #include "members/model/ObservacoesSocio.h"
 #include "members/windows/Aparencia.h"
-#include "platform/VbError.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 
-#include <QFile>
 #include <QTextEdit>
 
 namespace {
@@ -141,29 +137,19 @@ void SocObs::imprimir()
     ObservacoesSocios::Textos textos;
     for (int i = 0; i < 4; ++i)
         textos[size_t(i)] = Controlo<QTextEdit>(*this, QLatin1String(Caixas[i]))->toPlainText();
-    QString spool;
-    try {
-        const WaitCursor busy;
-        const double codigo = codInt();
-        const FichaSocio socio =
-            codigo > 0 && GerirFicheiros::FicheiroExiste(FichaSocio::fileName)
-                ? RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(qint64(codigo))
-                : FichaSocio{};
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        FontMetricsMeasurer medidor(nullptr, ScaleMode::Centimetres);
-        const int paginas =
-            ImpressaoObservacoes::Compor(socio, textos, CoresListagem::Ler(), Clock::today(), medidor, spool);
-        ImpreCxTxt::closeSpool();
-        VaCrv::Mostrar(spool, paginas);
-    } catch (const VbError& e) {
-        // Nothing half-composed is shown.
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    const WaitCursor busy;
+    const double codigo = codInt();
+    ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            const FichaSocio socio =
+                codigo > 0 && GerirFicheiros::FicheiroExiste(FichaSocio::fileName)
+                    ? RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(qint64(codigo))
+                    : FichaSocio{};
+            FontMetricsMeasurer medidor(nullptr, ScaleMode::Centimetres);
+            return ImpressaoObservacoes::Compor(socio, textos, CoresListagem::Ler(), Clock::today(), medidor, spool);
+        },
+        ImpressaoSpool::Saida(true));
 }
 
 void SocObs::fechar()

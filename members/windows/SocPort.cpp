@@ -8,13 +8,12 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
-#include "core/print/ImpreCxTxt.h"
 #include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/VaCrv.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "members/model/MapasSocios.h"
@@ -715,18 +714,14 @@ void SocPort::imprimir()
         return;
     }
     setLegenda(QStringLiteral("Label2"), imagem);
-    const QString spool = GerirFicheiros::FicheiroTemporario();
-    try {
-        const int paginas = MapasSocios::ComporImpressao(legenda(QStringLiteral("LB2")), imagem, m_desenho.size(),
-                                                         legenda(QStringLiteral("Label5")) == u"1",
-                                                         Linhas::ler(*m_grid1), cores, spool);
-        ImpreCxTxt::closeSpool();
-        Previsao(spool, paginas, legenda(QStringLiteral("LB2")));
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            return MapasSocios::ComporImpressao(legenda(QStringLiteral("LB2")), imagem, m_desenho.size(),
+                                                legenda(QStringLiteral("Label5")) == u"1", Linhas::ler(*m_grid1), cores,
+                                                spool);
+        },
+        ImpressaoSpool::Saida(true, legenda(QStringLiteral("LB2"))));
 }
 
 void SocPort::adicionarMapa()

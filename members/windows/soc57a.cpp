@@ -4,7 +4,6 @@
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/PushButton.h"
 #include "accounts/windows/WindowParts.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
@@ -15,8 +14,8 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/FotoDaLinha.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/SociosFichasImpressao.h"
-#include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
@@ -32,7 +31,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QTimer>
@@ -387,7 +385,6 @@ void soc57a::imprimir()
     fonte.negrito = hiddenLabel(QStringLiteral("tBold"))->caption() == Verdadeiro;
     fonte.italico = hiddenLabel(QStringLiteral("tItalic"))->caption() == Verdadeiro;
     const bool impressora = hiddenLabel(QStringLiteral("Label12"))->caption() == u"1";
-    QString spool;
     {
         const WaitCursor busy;
         aguarde->show();
@@ -397,38 +394,28 @@ void soc57a::imprimir()
         QElapsedTimer fatia;
         fatia.start();
         int desenhados = -1;
-        try {
-            spool = GerirFicheiros::FicheiroTemporario();
-            if (spool.isEmpty())
-                throw VbError(VbErrors::PathNotFound);
-            const int paginas = ListagemAgregados::Compor(
-                linhas, [this](int r, int c) { return m_grid1->TextMatrix(r, c); }, fonte, CoresListagem::Ler(), spool,
-                [&](int feitas, int pagina) {
-                    const int s = linhas > 0 ? int(30 * qint64(feitas) / linhas) : 0;
-                    if (s != desenhados) {
-                        desenhados = s;
-                        BarraProgresso::DesenharBarra(*m_esp, qint16(s), 2, 4, 172, 0, 0);
-                    }
-                    if (fatia.elapsed() >= FatiaMs) {
-                        info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(pagina));
-                        QCoreApplication::processEvents();
-                        fatia.restart();
-                    }
-                });
-            ImpreCxTxt::closeSpool();
-            if (impressora) {
-                ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
-                EsconderPainel(*m_sb1, *m_impressao);
-            } else {
-                Previsao(spool, paginas, ListagemAgregados::TituloPrevisao);
-            }
-        } catch (const VbError& e) {
-            // Nothing half-composed is shown or printed.
-            ImpreCxTxt::closeSpool();
-            if (!spool.isEmpty())
-                QFile::remove(spool);
-            MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-        }
+        const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+            this,
+            [&](const QString& spool) {
+                return ListagemAgregados::Compor(
+                    linhas, [this](int l, int c) { return m_grid1->TextMatrix(l, c); }, fonte, CoresListagem::Ler(),
+                    spool,
+                    [&](int feitas, int pagina) {
+                        const int s = linhas > 0 ? int(30 * qint64(feitas) / linhas) : 0;
+                        if (s != desenhados) {
+                            desenhados = s;
+                            BarraProgresso::DesenharBarra(*m_esp, qint16(s), 2, 4, 172, 0, 0);
+                        }
+                        if (fatia.elapsed() >= FatiaMs) {
+                            info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(pagina));
+                            QCoreApplication::processEvents();
+                            fatia.restart();
+                        }
+                    });
+            },
+            ImpressaoSpool::Saida(!impressora, ListagemAgregados::TituloPrevisao));
+        if (r.fim == ImpressaoSpool::Fim::Impressora)
+            EsconderPainel(*m_sb1, *m_impressao);
     }
     if (guarda.stopRequested())
         return;
