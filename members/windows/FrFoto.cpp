@@ -11,6 +11,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/ProgressoFatiado.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -26,8 +27,6 @@
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +46,6 @@ const QString EtiquetaPoster = QStringLiteral("Ver Ficha Sócio Nº");
 constexpr double W = 12000, H = 9000;
 constexpr double LarguraConsulta = 6600, AlturaConsulta = 4200;
 constexpr double LarguraImpressao = 7200, AlturaImpressao = 4320;
-constexpr int FatiaMs = 40;
 
 ControlDesenho caixaNumero(const char* nome, QRectF lugar, const char* contentor)
 {
@@ -287,11 +285,11 @@ void FrFoto::consultar()
                       ? AlbumFotografias::Opcao::SemFoto
                       : AlbumFotografias::Opcao::ComFoto;
         c.hoje = Clock::today();
-        int linha = 0, coluna = 0, desenhados = -1;
-        QElapsedTimer fatia;
-        fatia.start();
+        int linha = 0, coluna = 0;
         GridModel* modelo = m_grid1->gridModel();
         AlbumFotografias::Contagem contagem;
+        ProgressoFatiado progresso(guarda, m_pic1, 2, 7);
+        progresso.antesDosEventos = [&] { setLegenda(QStringLiteral("Label10"), QString::number(contagem.comFoto)); };
         try {
             contagem = AlbumFotografias::Consultar(
                 c,
@@ -311,17 +309,7 @@ void FrFoto::consultar()
                     }
                 },
                 [&](qint64 feitos, qint64 total) {
-                    const int s = total > 0 ? int(26 * feitos / total) : 0;
-                    if (s != desenhados) {
-                        desenhados = s;
-                        BarraProgresso::DesenharBarra(*m_pic1, qint16(s), 2, 7, 172, 0, 0);
-                    }
-                    if (fatia.elapsed() >= FatiaMs) {
-                        setLegenda(QStringLiteral("Label10"), QString::number(contagem.comFoto));
-                        QCoreApplication::processEvents();
-                        fatia.restart();
-                    }
-                    return !m_parar && !guarda.stopRequested();
+                    return progresso(total > 0 ? int(26 * feitos / total) : 0) && !m_parar;
                 });
         } catch (const VbError& e) {
             MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
@@ -417,23 +405,11 @@ void FrFoto::imprimir()
         aguarde->raise();
         m_esp->Cls();
         verAntes->writeEnabled(false);
-        QElapsedTimer fatia;
-        fatia.start();
-        int desenhados = -1;
+        ProgressoFatiado fatiado(guarda, m_esp, 2, 6);
+        fatiado.antesDosEventos = [info] { info->setText(QStringLiteral("A concluir a Página Nº")); };
         const auto progresso = [&](int feitas, int total) {
-            if (colunas < 1 || feitas % colunas != 0)
-                return;
-            const int linhas = std::max(1, total / colunas);
-            const int s = 30 * (feitas / colunas - 1) / linhas;
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_esp, qint16(s), 2, 6, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                info->setText(QStringLiteral("A concluir a Página Nº"));
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
+            if (colunas >= 1 && feitas % colunas == 0)
+                fatiado(30 * (feitas / colunas - 1) / std::max(1, total / colunas));
         };
         const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
             this,

@@ -13,6 +13,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/ProgressoFatiado.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "members/model/FotografiaSocio.h"
@@ -26,8 +27,6 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -45,7 +44,6 @@ const QString Titulo = QStringLiteral("Relação de Sócios c/ Fotografia");
 constexpr double W = 12000, H = 9000;
 constexpr double LarguraConsulta = 6600, AlturaConsulta = 3600;
 constexpr double LarguraImpressao = 7200, AlturaImpressao = 4560;
-constexpr int FatiaMs = 40;
 enum Coluna { ColNumero, ColFoto, ColSocio, ColCategoria, ColAdmissao, ColSaldo, ColCodInt };
 
 ControlDesenho caixa(const char* nome, QRectF lugar, const char* contentor, const char* formato)
@@ -247,20 +245,9 @@ void FrFoto2::consultar()
     c.hoje = Clock::today();
     std::vector<ListagemFotografias::Linha> linhas;
     try {
-        int desenhados = -1;
-        QElapsedTimer fatia;
-        fatia.start();
-        linhas = ListagemFotografias::Consultar(c, [&](qint64 lidos, qint64 total) {
-            const int s = total > 0 ? int(22 * lidos / total) : 0;
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_picture1, qint16(s), 2, 6, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-        });
+        ProgressoFatiado progresso(guarda, m_picture1, 2, 6);
+        linhas = ListagemFotografias::Consultar(
+            c, [&](qint64 lidos, qint64 total) { progresso(total > 0 ? int(22 * lidos / total) : 0); });
     } catch (const VbError& e) {
         m_picture1->hide();
         MsgBox::critical(this,
@@ -335,24 +322,13 @@ void FrFoto2::imprimir()
     frame1->show();
     frame1->raise();
     m_picture3->Cls();
-    QElapsedTimer fatia;
-    fatia.start();
-    int desenhados = -1;
+    ProgressoFatiado progresso(guarda, m_picture3, 2, 2);
     const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
         this,
         [&](const QString& spool) {
             return ListagemFotografias::Compor(
-                codInts, opcoes, CoresListagem::Ler(), spool, [&](int feitas, int total) {
-                    const int s = total > 0 ? 21 * feitas / total : 0;
-                    if (s != desenhados) {
-                        desenhados = s;
-                        BarraProgresso::DesenharBarra(*m_picture3, qint16(s), 2, 2, 172, 0, 0);
-                    }
-                    if (fatia.elapsed() >= FatiaMs) {
-                        QCoreApplication::processEvents();
-                        fatia.restart();
-                    }
-                });
+                codInts, opcoes, CoresListagem::Ler(), spool,
+                [&](int feitas, int total) { progresso(total > 0 ? 21 * feitas / total : 0); });
         },
         ImpressaoSpool::Saida(!impressora, ListagemFotografias::TituloPrevisao));
     if (r.fim == ImpressaoSpool::Fim::Impressora)

@@ -15,6 +15,7 @@
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/ProgressoFatiado.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -30,7 +31,6 @@
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPrinter>
 #include <QTimer>
@@ -48,7 +48,6 @@ const QString EtiquetaFicha = QStringLiteral("Ver Ficha Nº");
 const QString Verdadeiro = QStringLiteral("True"), Falso = QStringLiteral("False");
 constexpr double W = 12000, H = 9000;
 constexpr double LarguraPainel = 7200, AlturaPainel = 4320;
-constexpr int FatiaMs = 40;  // events run at least this often while a loop works
 
 // A count of the statistics strip.
 ControlDesenho contador(const char* nome, double x)
@@ -256,21 +255,9 @@ void soc57a::consultar()
     c.hoje = Clock::today();
     std::vector<ListagemAgregados::Linha> linhas;
     try {
-        int desenhados = -1;
-        QElapsedTimer fatia;
-        fatia.start();
-        linhas = ListagemAgregados::Consultar(c, [&](qint64 lidos, qint64 total) {
-            const int s = total > 0 ? int(23 * lidos / total) : 0;
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_picture1, qint16(s), 2, 3, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !guarda.stopRequested();
-        });
+        ProgressoFatiado progresso(guarda, m_picture1, 2, 3);
+        linhas = ListagemAgregados::Consultar(
+            c, [&](qint64 lidos, qint64 total) { return progresso(total > 0 ? int(23 * lidos / total) : 0); });
     } catch (const VbError& e) {
         // The panel stays as it was and the grid hidden; every file is closed.
         MsgBox::critical(this,
@@ -391,9 +378,11 @@ void soc57a::imprimir()
         aguarde->raise();
         m_esp->Cls();
         const int linhas = m_grid1->Rows() - 1;
-        QElapsedTimer fatia;
-        fatia.start();
-        int desenhados = -1;
+        ProgressoFatiado progresso(guarda, m_esp, 2, 4);
+        int paginaActual = 0;
+        progresso.antesDosEventos = [&] {
+            info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(paginaActual));
+        };
         const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
             this,
             [&](const QString& spool) {
@@ -401,16 +390,8 @@ void soc57a::imprimir()
                     linhas, [this](int l, int c) { return m_grid1->TextMatrix(l, c); }, fonte, CoresListagem::Ler(),
                     spool,
                     [&](int feitas, int pagina) {
-                        const int s = linhas > 0 ? int(30 * qint64(feitas) / linhas) : 0;
-                        if (s != desenhados) {
-                            desenhados = s;
-                            BarraProgresso::DesenharBarra(*m_esp, qint16(s), 2, 4, 172, 0, 0);
-                        }
-                        if (fatia.elapsed() >= FatiaMs) {
-                            info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(pagina));
-                            QCoreApplication::processEvents();
-                            fatia.restart();
-                        }
+                        paginaActual = pagina;
+                        progresso(linhas > 0 ? int(30 * qint64(feitas) / linhas) : 0);
                     });
             },
             ImpressaoSpool::Saida(!impressora, ListagemAgregados::TituloPrevisao));

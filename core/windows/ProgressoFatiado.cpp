@@ -1,4 +1,4 @@
-#include "collection/windows/ProgressoFatiado.h"
+#include "core/windows/ProgressoFatiado.h"
 
 #include "core/progress/SeeEspera.h"
 
@@ -24,6 +24,8 @@ bool ProgressoFatiado::operator()(int segmentos)
         BarraProgresso::DesenharBarra(*m_barra, qint16(segmentos), m_topo, m_esquerda, 172, 0, 0);
     }
     if (m_fatia.elapsed() >= FatiaMs) {
+        if (antesDosEventos)
+            antesDosEventos();
         QCoreApplication::processEvents();
         m_fatia.restart();
     }
