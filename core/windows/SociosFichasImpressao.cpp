@@ -14,8 +14,7 @@ namespace SociosFichas {
 namespace {
 
 // The sheet is one page: in the preview (mode -1) or on the printer.
-void imprimir(const std::function<void(const QString&)>& composicao, qint16 modo, const QString& titulo,
-              QWidget* dono)
+void imprimir(const std::function<void(const QString&)>& composicao, qint16 modo, const QString& titulo, QWidget* dono)
 {
     ImpressaoSpool::Imprimir(
         dono,

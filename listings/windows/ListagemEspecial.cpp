@@ -887,9 +887,7 @@ void ListagemEspecial::imprimir()
                 SociosAnulados::Imprimir(linhas, celula, Controlo<ChBx>(*this, QStringLiteral("ChBx1"))->Pressed(),
                                          texto(QStringLiteral("Combo1")), texto(QStringLiteral("Combo2")), spool);
             break;
-        case Familia::Aniversarios:
-            paginas = imprimirAniversarios(spool);
-            break;
+        case Familia::Aniversarios: paginas = imprimirAniversarios(spool); break;
         }
         // A window being closed shows nothing of what it was composing.
         return guarda.stopRequested() ? 0 : paginas;
