@@ -298,9 +298,8 @@ Failure CabDesignerModelo::Gravar()
 
 // ---------------------------------------------------------------- "Ver Teste"
 
-QString CabDesignerModelo::VerTeste() const
+void CabDesignerModelo::VerTeste(const QString& spool) const
 {
-    const QString spool = GerirFicheiros::FicheiroTemporario();
     constexpr double Branco = 0xFFFFFF;
     const auto caixa = [&](double esquerda, double topo, double largura, double altura) {
         CxTxt c;
@@ -362,7 +361,6 @@ QString CabDesignerModelo::VerTeste() const
         c.Tipo = semEspacosFinais(t.ToolTipText);
         ImpreCxTxt::GravarCxTxt(c);
     }
-    return spool;
 }
 
 // ---------------------------------------------------------------- the field list

@@ -245,8 +245,8 @@ public:
     // "Abrir" after its file dialog: `escolhido` is the chosen design, empty when cancelled.
     void Abrir(const QString& escolhido);
     void Novo();
-    // Composes the current design as page 1 of a new spool and gives its path (VbError when it cannot).
-    QString VerTeste() const;
+    // Composes the current design as page 1 into `spool` (VbError when it cannot).
+    void VerTeste(const QString& spool) const;
     // F12: the field list of the file as last saved.
     bool listaCamposVisivel() const { return m_listaCamposVisivel; }
     const QList<QStringList>& listaCampos() const { return m_listaCampos; }

@@ -8,8 +8,8 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesignerCanvas.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/JanelaDesenho.h"
-#include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
@@ -587,23 +587,15 @@ void CabDesigner::abrirOutro()
 
 void CabDesigner::verTeste()
 {
-    QString spool;
-    try {
-        WaitCursor busy;
-        spool = m_modelo.VerTeste();
-    } catch (const VbError& e) {
-        // A page with boxes missing is not shown as the design.
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-        return;
-    }
-    auto* previsao = qobject_cast<VaCrv*>(WindowRegistry::instance().load(QStringLiteral("VaCrv")));
-    if (!previsao)
-        return;
-    WaitCursor busy;
-    previsao->Directorio()->setCaption(spool);
-    previsao->Combo1()->addItem(QStringLiteral("1"));
-    previsao->Combo1()->setCurrentText(QStringLiteral("1"));
-    WindowRegistry::instance().show(QStringLiteral("VaCrv"));
+    const WaitCursor busy;
+    // A page with boxes missing is not shown as the design.
+    ImpressaoSpool::Imprimir(
+        this,
+        [this](const QString& spool) {
+            m_modelo.VerTeste(spool);
+            return 1;
+        },
+        ImpressaoSpool::Saida(true));
 }
 
 void CabDesigner::voltar()

@@ -8,13 +8,12 @@
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/JanelaDesenho.h"
 #include "core/windows/PinturaDesenho.h"
-#include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/ComposicaoModelos.h"
 #include "layouts/windows/PaginaCartoes.h"
-#include "layouts/windows/TrabalhoImpressao.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
@@ -793,16 +792,17 @@ void CartoesDef::importar()
 
 void CartoesDef::verTeste()
 {
-    int paginas = 1;
-    QString spool;
-    {
-        WaitCursor busy;
-        const QList<ItemModelo> itens = m_modelo.itensTeste();
-        spool = TrabalhoImpressao::Compor(
-            [&itens](const QString& s) { return ComposicaoModelos::ComporTeste(itens, s); }, paginas, this);
-    }
-    if (!spool.isEmpty())
-        VaCrv::Mostrar(spool, paginas);
+    std::optional<WaitCursor> busy(std::in_place);
+    const QList<ItemModelo> itens = m_modelo.itensTeste();
+    ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& s) {
+            const int paginas = ComposicaoModelos::ComporTeste(itens, s);
+            // The hourglass ends with the composing, before the test page is shown.
+            busy.reset();
+            return paginas;
+        },
+        ImpressaoSpool::Saida(true));
 }
 
 void CartoesDef::voltar()

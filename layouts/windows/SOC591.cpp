@@ -5,6 +5,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/ComposicaoModelos.h"
 #include "layouts/windows/TrabalhoImpressao.h"
@@ -115,18 +116,12 @@ void SOC591::Label2_Click()
         // compose into the spool appends while these are gathered.
         m_picture1->repaint();
     };
-    int paginas = 1;
-    const QString spool = TrabalhoImpressao::Compor(
+    ImpressaoSpool::Imprimir(
+        this,
         [&](const QString& s) {
             const QList<ItemModelo> itens = ModelosDesenho::LerModelo(ModelosDesenho::FicheiroProposta);
             return ComposicaoModelos::ComporPropostas(itens, quantas, s, progresso);
         },
-        paginas, this);
-    if (!spool.isEmpty()) {
-        if (m_label2->caption() != u"0")
-            TrabalhoImpressao::Imprimir(spool, paginas);
-        else
-            TrabalhoImpressao::Prever(spool, paginas, QStringLiteral("Impressão de propóstas de Sócio"));
-    }
+        ImpressaoSpool::Saida(m_label2->caption() == u"0", QStringLiteral("Impressão de propóstas de Sócio")));
     fr1->hide();
 }

@@ -5,6 +5,7 @@
 #include "accounts/windows/WindowParts.h"
 #include "core/records/CoresListagem.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/AutorizacaoDebito.h"
 #include "layouts/windows/TrabalhoImpressao.h"
@@ -76,14 +77,7 @@ void SocAk2::Label4_Click()
     const WaitCursor busy;
     const int quantos = TrabalhoImpressao::Numero(Controlo<Txt>(*this, QStringLiteral("Txt1"))->Texto());
     const bool dois = Controlo<ChBx>(*this, QStringLiteral("ChBx1"))->Pressed();
-    int paginas = 1;
-    const QString spool = TrabalhoImpressao::Compor(
-        [&](const QString& s) { return AutorizacaoDebito::Compor(quantos, dois, CoresListagem::Ler(), s); }, paginas,
-        this);
-    if (spool.isEmpty())
-        return;
-    if (m_label4->caption() != u"0")
-        TrabalhoImpressao::Imprimir(spool, paginas);
-    else
-        TrabalhoImpressao::Prever(spool, paginas, AutorizacaoDebito::TituloPrevisao);
+    ImpressaoSpool::Imprimir(
+        this, [&](const QString& s) { return AutorizacaoDebito::Compor(quantos, dois, CoresListagem::Ler(), s); },
+        ImpressaoSpool::Saida(m_label4->caption() == u"0", AutorizacaoDebito::TituloPrevisao));
 }

@@ -4,7 +4,6 @@
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlBase.h"
 #include "accounts/windows/WindowParts.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/print/ImpreCxTxt.h"
@@ -12,11 +11,11 @@
 #include "core/print/TextMeasurer.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/Ultimosocio.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/DesignLayout.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/FotoDaLinha.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -24,11 +23,9 @@
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/ListagensEspeciais.h"
 #include "listings/model/SociosAnulados.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -832,21 +829,19 @@ void ListagemEspecial::imprimir()
     const bool previsao = hiddenLabel(QString::fromLatin1(m_def.gatilho))->caption() == u"0";
     const int linhas = m_grid1->Rows() - 1;
     const GridRules::CellText celula = [this](int r, int c) { return m_grid1->TextMatrix(r, c); };
-    QString spool;
     QWidget* aguarde = controlo(QStringLiteral("Aguarde"));
-    try {
-        const WaitCursor busy;
-        if (aguarde) {
-            aguarde->show();
-            aguarde->raise();
-        }
-        if (m_esp)
-            m_esp->Cls();
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
+    const WaitCursor busy;
+    if (aguarde) {
+        aguarde->show();
+        aguarde->raise();
+    }
+    if (m_esp)
+        m_esp->Cls();
+    const QString titulo = m_def.familia == Familia::Aniversarios
+                               ? QStringLiteral("Listagem de sócios por dia de aniversário")
+                               : QString();
+    const auto compor = [&](const QString& spool) {
         int paginas = 0;
-        QString titulo;
         switch (m_def.familia) {
         case Familia::Observacoes: {
             FontMetricsMeasurer medidor;
@@ -864,14 +859,15 @@ void ListagemEspecial::imprimir()
             fonte.tamanho = Regional::parseNumber(texto(QStringLiteral("TLetra"))).value_or(10);
             fonte.negrito = hiddenLabel(QStringLiteral("tBold"))->caption() == Verdadeiro;
             fonte.italico = hiddenLabel(QStringLiteral("tItalic"))->caption() == Verdadeiro;
-            titulo = name() == u"soc512bka"
-                         ? QStringLiteral("Relação de Sócios que efectuam pagamento por Transferência Bancária.")
-                         : texto(QStringLiteral("topo"));
+            const QString tituloBancos =
+                name() == u"soc512bka"
+                    ? QStringLiteral("Relação de Sócios que efectuam pagamento por Transferência Bancária.")
+                    : texto(QStringLiteral("topo"));
             QElapsedTimer fatia;
             fatia.start();
             auto* info = Controlo<QLabel>(*this, QStringLiteral("Info"));
             paginas = ListagensEspeciais::ImprimirBancos(
-                tipoBanco(name()), titulo, linhas, celula, fonte, spool, [&](int feitas, int pagina) {
+                tipoBanco(name()), tituloBancos, linhas, celula, fonte, spool, [&](int feitas, int pagina) {
                     BarraProgresso::DesenharBarra(*m_esp, qint16(29 * qint64(feitas) / std::max(1, linhas)), 2, 6, 172,
                                                   0, 0);
                     if (fatia.elapsed() >= FatiaMs) {
@@ -884,7 +880,6 @@ void ListagemEspecial::imprimir()
                 });
             if (name() == u"soc312bk")
                 escrever(QStringLiteral("Nbytes"), QString::number(QFileInfo(spool).size()));
-            titulo.clear();
             break;
         }
         case Familia::Anulados:
@@ -892,29 +887,16 @@ void ListagemEspecial::imprimir()
                 SociosAnulados::Imprimir(linhas, celula, Controlo<ChBx>(*this, QStringLiteral("ChBx1"))->Pressed(),
                                          texto(QStringLiteral("Combo1")), texto(QStringLiteral("Combo2")), spool);
             break;
-        case Familia::Aniversarios:
-            paginas = imprimirAniversarios(spool);
-            titulo = QStringLiteral("Listagem de sócios por dia de aniversário");
-            break;
+        case Familia::Aniversarios: paginas = imprimirAniversarios(spool); break;
         }
-        ImpreCxTxt::closeSpool();
-        if (guarda.stopRequested()) {
-            QFile::remove(spool);
-            return;
-        }
-        if (previsao) {
-            Previsao(spool, paginas, titulo);
-        } else {
-            ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
-            EsconderPainel(*m_sb1, *controlo(painelImpressao()));
-        }
-    } catch (const VbError& e) {
-        // Nothing half-written is shown or printed.
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+        // A window being closed shows nothing of what it was composing.
+        return guarda.stopRequested() ? 0 : paginas;
+    };
+    const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(this, compor, ImpressaoSpool::Saida(previsao, titulo));
+    if (guarda.stopRequested())
+        return;
+    if (r.fim == ImpressaoSpool::Fim::Impressora)
+        EsconderPainel(*m_sb1, *controlo(painelImpressao()));
     if (aguarde)
         aguarde->hide();
 }

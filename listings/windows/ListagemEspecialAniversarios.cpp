@@ -10,18 +10,16 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/DesignLayout.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/soc.h"
 #include "listings/model/Aniversarios.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/windows/ListagemEspecial.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -333,29 +331,19 @@ void ListagemEspecial::imprimirEstatistica()
     const LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    QString spool;
-    try {
-        const WaitCursor busy;
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        std::array<int, 12> meses{};
-        std::copy_n(m_meses.begin(), std::min<size_t>(12, m_meses.size()), meses.begin());
-        Aniversarios::ImprimirEstatistica(meses, m_grafico,
-                                          {texto(QStringLiteral("Txt1")), texto(QStringLiteral("Txt2")),
-                                           texto(QStringLiteral("Socio1")), texto(QStringLiteral("Socio2"))},
-                                          spool);
-        ImpreCxTxt::closeSpool();
-        if (hiddenLabel(QStringLiteral("Label17"))->caption() == u"0")
-            Previsao(spool, 1);
-        else
-            ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, 1, spool, 0);
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    const WaitCursor busy;
+    ImpressaoSpool::Imprimir(
+        this,
+        [&](const QString& spool) {
+            std::array<int, 12> meses{};
+            std::copy_n(m_meses.begin(), std::min<size_t>(12, m_meses.size()), meses.begin());
+            Aniversarios::ImprimirEstatistica(meses, m_grafico,
+                                              {texto(QStringLiteral("Txt1")), texto(QStringLiteral("Txt2")),
+                                               texto(QStringLiteral("Socio1")), texto(QStringLiteral("Socio2"))},
+                                              spool);
+            return 1;
+        },
+        ImpressaoSpool::Saida(hiddenLabel(QStringLiteral("Label17"))->caption() == u"0"));
 }
 
 void ListagemEspecial::fecharAniversarios()

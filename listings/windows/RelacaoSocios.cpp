@@ -6,33 +6,29 @@
 #include "accounts/model/FicheiroCobradores.h"
 #include "accounts/windows/WindowParts.h"
 #include "core/dates/ValorDatas.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/Ultimosocio.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/FotoDaLinha.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/Listagens.h"
 #include "listings/model/ListagensCategorias.h"
 #include "listings/windows/PaineisListagem.h"
-#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -563,7 +559,6 @@ void RelacaoSocios::imprimir()
     QWidget* aguarde = controlo(QStringLiteral("Aguarde"));
     auto* info = Controlo<QLabel>(*this, QStringLiteral("Info"));
     const Valores v = valores();
-    QString spool;
     {
         const WaitCursor busy;
         aguarde->show();
@@ -583,41 +578,28 @@ void RelacaoSocios::imprimir()
         QElapsedTimer fatia;
         fatia.start();
         int desenhados = -1;
-        try {
-            spool = GerirFicheiros::FicheiroTemporario();
-            if (spool.isEmpty())
-                throw VbError(VbErrors::PathNotFound);
-            const int paginas = ImpressaoListagem::Compor(folha, linhas, texto, spool, [&](int feitas, int pagina) {
-                const int s = linhas > 0 ? int(29 * qint64(feitas) / linhas) : 0;
-                if (s != desenhados) {
-                    desenhados = s;
-                    BarraProgresso::DesenharBarra(*m_esp, qint16(s), 2, 5, 172, 0, 0);
-                }
-                if (fatia.elapsed() >= FatiaMs) {
-                    info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(pagina));
-                    QCoreApplication::processEvents();
-                    fatia.restart();
-                }
-                return !guarda.stopRequested();
-            });
-            ImpreCxTxt::closeSpool();
-            if (paginas > 0) {
-                if (hiddenLabel(m_listagem.etiquetaImpressao)->caption() == u"0") {
-                    Previsao(spool, paginas, m_listagem.tituloPrevisao);
-                } else {
-                    ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
-                    EsconderPainel(*m_sb1, *m_impressao);
-                }
-            } else {
-                QFile::remove(spool);
-            }
-        } catch (const VbError& e) {
-            // Nothing half-written is shown or printed.
-            ImpreCxTxt::closeSpool();
-            if (!spool.isEmpty())
-                QFile::remove(spool);
-            MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-        }
+        const ImpressaoSpool::Saida saida(hiddenLabel(m_listagem.etiquetaImpressao)->caption() == u"0",
+                                          m_listagem.tituloPrevisao);
+        const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+            this,
+            [&](const QString& spool) {
+                return ImpressaoListagem::Compor(folha, linhas, texto, spool, [&](int feitas, int pagina) {
+                    const int s = linhas > 0 ? int(29 * qint64(feitas) / linhas) : 0;
+                    if (s != desenhados) {
+                        desenhados = s;
+                        BarraProgresso::DesenharBarra(*m_esp, qint16(s), 2, 5, 172, 0, 0);
+                    }
+                    if (fatia.elapsed() >= FatiaMs) {
+                        info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(pagina));
+                        QCoreApplication::processEvents();
+                        fatia.restart();
+                    }
+                    return !guarda.stopRequested();
+                });
+            },
+            saida);
+        if (r.fim == ImpressaoSpool::Fim::Impressora)
+            EsconderPainel(*m_sb1, *m_impressao);
     }
     if (guarda.stopRequested())
         return;

@@ -10,24 +10,20 @@
 #include "accounts/windows/WindowParts.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
-#include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
-#include "core/text/ErrosNomes.h"
+#include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/ListagensCategorias.h"
 #include "listings/windows/PaineisListagem.h"
-#include "platform/VbError.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
-#include "platform/widgets/printer/Impressora.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
-#include <QPrinter>
 #include <QResizeEvent>
 #include <cmath>
 
@@ -235,23 +231,9 @@ void RelacaoSocios::imprimirEstatistica()
     if (!m_ficheiroGrafico.trimmed().isEmpty() && GerirFicheiros::FicheiroExiste(m_ficheiroGrafico))
         p.grafico = m_ficheiroGrafico;
     p.cores = CoresListagem::Ler();
-    QString spool;
-    try {
-        spool = GerirFicheiros::FicheiroTemporario();
-        if (spool.isEmpty())
-            throw VbError(VbErrors::PathNotFound);
-        const int paginas = EstatisticaListagem::Compor(p, spool);
-        ImpreCxTxt::closeSpool();
-        if (Val(hiddenLabel(etiquetaEstatistica(j))->caption()) == 0)
-            Previsao(spool, paginas);
-        else
-            ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
-    } catch (const VbError& e) {
-        ImpreCxTxt::closeSpool();
-        if (!spool.isEmpty())
-            QFile::remove(spool);
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-    }
+    ImpressaoSpool::Imprimir(
+        this, [&](const QString& spool) { return EstatisticaListagem::Compor(p, spool); },
+        ImpressaoSpool::Saida(Val(hiddenLabel(etiquetaEstatistica(j))->caption()) == 0));
 }
 
 void RelacaoSocios::pintarGrupos()

@@ -366,7 +366,8 @@ TEST_F(Ficheiro, VerTesteIsTheDesignAsItPrints)
     for (bool moldura : {false, true}) {
         m.clicarChBx7(moldura);
         ASSERT_FALSE(m.Gravar());
-        const QString teste = m.VerTeste();
+        const QString teste = GerirFicheiros::FicheiroTemporario();
+        m.VerTeste(teste);
         const QString impresso = GerirFicheiros::FicheiroTemporario();
         Cabecos_Func::ImprimirCabecalho("soccab2.inf", impresso, 1);
         const QList<CxTxt> caixas = boxes(teste);

@@ -3,6 +3,8 @@
 // saved, previewed, and the field list shown with F12.
 #include "OCX/Kestrin/BtImg.h"
 #include "OCX/Quilla/Txt.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/ControlTable.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -304,6 +307,27 @@ TEST_F(Janela, ASaveThatFailsSaysWhyAndKeepsTheOldDesign)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(messages[0].text.startsWith("Erro Nº 61")) << messages[0].text.toStdString();
+}
+
+TEST_F(Janela, ATestPageThatCannotBeWrittenShowsNothingAndLeavesNoSpool)
+{
+    folder.writeBytes("soccab2.inf", desenho({med(3, 19), texto(1, 0.5, 5, 1, "Clube"), texto(7, 0.5, 5, 1, "Sede"),
+                                              texto(13, 0.5, 5, 1, "Lisboa")}));
+    CabDesigner* w = abrir();
+    const QDir temporaria(GerirFicheiros::PastaTemporaria());
+    const QStringList antes = temporaria.entryList({"CRV*.tmp"}, QDir::Files);
+    {
+        // Room for the first box of the page only.
+        FileSizeLimit discoCheio(CxTxt::length + 10);
+        clicar(w, "Botao5");
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages[0].text.startsWith("Erro Nº 61")) << messages[0].text.toStdString();
+    EXPECT_FALSE(loaded("VaCrv"));
+    EXPECT_EQ(temporaria.entryList({"CRV*.tmp"}, QDir::Files), antes) << "the half-written page is removed";
+    EXPECT_TRUE(ImpreCxTxt::openSpoolPath().isEmpty());
+    EXPECT_TRUE(w->isEnabled());
 }
 
 TEST_F(Janela, ResizingMovesTheBarsAndWidensTheCanvasFrameFromTheirDesignPlaces)
