@@ -16,6 +16,7 @@
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/ProgressoFatiado.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -31,7 +32,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -46,7 +46,6 @@ using Familia = ListagemEspecial::Familia;
 
 namespace {
 
-constexpr int FatiaMs = 40;  // events run at least this often while a loop works
 const QString Verdadeiro = QStringLiteral("True"), Falso = QStringLiteral("False");
 
 ListagensEspeciais::TipoBanco tipoBanco(const QString& janela)
@@ -653,21 +652,10 @@ void ListagemEspecial::consultar()
         espera->raise();
         m_progresso->Cls();
         QCoreApplication::processEvents();
-        QElapsedTimer fatia;
-        fatia.start();
-        int desenhados = -1;
+        ProgressoFatiado fatiado(guarda, m_progresso, 2, 5);
         const auto progresso = [&](qint64 lidos, qint64 total) {
             const int segmentos = m_def.familia == Familia::Aniversarios ? 29 : 22;
-            const int s = total > 0 ? int(segmentos * lidos / total) : 0;
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_progresso, qint16(s), 2, 5, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !guarda.stopRequested() && !m_parar;
+            return fatiado(total > 0 ? int(segmentos * lidos / total) : 0) && !m_parar;
         };
         if (m_def.familia == Familia::Aniversarios) {
             aniversarios = Aniversarios::Consultar({texto(QStringLiteral("Txt1")), texto(QStringLiteral("Txt2")),
@@ -863,20 +851,17 @@ void ListagemEspecial::imprimir()
                 name() == u"soc512bka"
                     ? QStringLiteral("Relação de Sócios que efectuam pagamento por Transferência Bancária.")
                     : texto(QStringLiteral("topo"));
-            QElapsedTimer fatia;
-            fatia.start();
             auto* info = Controlo<QLabel>(*this, QStringLiteral("Info"));
+            ProgressoFatiado progresso(guarda, m_esp, 2, 6);
+            int paginaActual = 0;
+            progresso.antesDosEventos = [&] {
+                if (info)
+                    info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(paginaActual));
+            };
             paginas = ListagensEspeciais::ImprimirBancos(
                 tipoBanco(name()), tituloBancos, linhas, celula, fonte, spool, [&](int feitas, int pagina) {
-                    BarraProgresso::DesenharBarra(*m_esp, qint16(29 * qint64(feitas) / std::max(1, linhas)), 2, 6, 172,
-                                                  0, 0);
-                    if (fatia.elapsed() >= FatiaMs) {
-                        if (info)
-                            info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(pagina));
-                        QCoreApplication::processEvents();
-                        fatia.restart();
-                    }
-                    return !guarda.stopRequested();
+                    paginaActual = pagina;
+                    return progresso(int(29 * qint64(feitas) / std::max(1, linhas)));
                 });
             if (name() == u"soc312bk")
                 escrever(QStringLiteral("Nbytes"), QString::number(QFileInfo(spool).size()));

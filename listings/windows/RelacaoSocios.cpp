@@ -15,6 +15,7 @@
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/ProgressoFatiado.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/Listagens.h"
@@ -28,7 +29,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -44,7 +44,6 @@ namespace {
 
 constexpr quint32 Vermelho = 255;
 constexpr quint32 Afundado = 6447714, Saliente = 12632256;
-constexpr int FatiaMs = 40;  // events run at least this often while a loop works
 const QString Verdadeiro = QStringLiteral("True"), Falso = QStringLiteral("False");
 
 // The segments of the query's progress bar per window, and the least drawn.
@@ -369,22 +368,12 @@ void RelacaoSocios::consultar()
         QCoreApplication::processEvents();
         const Valores v = valores();
         const int segmentos = segmentosConsulta(m_listagem.janela);
-        int desenhados = -1;
-        QElapsedTimer fatia;
-        fatia.start();
+        ProgressoFatiado progresso(guarda, m_progresso, 2, 5);
         r = Consultar(m_listagem, v, [&](qint64 lidos, qint64 total) {
             int s = total > 0 ? int(segmentos * lidos / total) : 0;
             if (m_listagem.janela == u"soc315" || m_listagem.janela == u"soc314")
                 s = std::max(s, 1);
-            if (s != desenhados) {
-                desenhados = s;
-                BarraProgresso::DesenharBarra(*m_progresso, qint16(s), 2, 5, 172, 0, 0);
-            }
-            if (fatia.elapsed() >= FatiaMs) {
-                QCoreApplication::processEvents();
-                fatia.restart();
-            }
-            return !m_parar && !guarda.stopRequested();
+            return progresso(s) && !m_parar;
         });
     }
     if (guarda.stopRequested())
@@ -575,26 +564,19 @@ void RelacaoSocios::imprimir()
         const GridRules::CellText texto = [this](int r, int c) { return m_grid1->TextMatrix(r, c); };
         const ImpressaoListagem::FolhaListagem folha = m_listagem.folha(v, texto);
         const int linhas = m_grid1->Rows() - 1;
-        QElapsedTimer fatia;
-        fatia.start();
-        int desenhados = -1;
+        ProgressoFatiado progresso(guarda, m_esp, 2, 5);
+        int paginaActual = 0;
+        progresso.antesDosEventos = [&] {
+            info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(paginaActual));
+        };
         const ImpressaoSpool::Saida saida(hiddenLabel(m_listagem.etiquetaImpressao)->caption() == u"0",
                                           m_listagem.tituloPrevisao);
         const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
             this,
             [&](const QString& spool) {
                 return ImpressaoListagem::Compor(folha, linhas, texto, spool, [&](int feitas, int pagina) {
-                    const int s = linhas > 0 ? int(29 * qint64(feitas) / linhas) : 0;
-                    if (s != desenhados) {
-                        desenhados = s;
-                        BarraProgresso::DesenharBarra(*m_esp, qint16(s), 2, 5, 172, 0, 0);
-                    }
-                    if (fatia.elapsed() >= FatiaMs) {
-                        info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(pagina));
-                        QCoreApplication::processEvents();
-                        fatia.restart();
-                    }
-                    return !guarda.stopRequested();
+                    paginaActual = pagina;
+                    return progresso(linhas > 0 ? int(29 * qint64(feitas) / linhas) : 0);
                 });
             },
             saida);
