@@ -246,14 +246,8 @@ JanelaDocumentos::JanelaDocumentos(Variante v, const QString& nome, const QStrin
         controlo(QStringLiteral("Botao4"))->setFocus();
     });
     clicar("Botao6", [this] { EsconderPainel(*m_sb1, *m_impressao); });
-    clicar("Botao4", [this] {
-        hiddenLabel(QStringLiteral("Label6"))->setCaption(QStringLiteral("1"));
-        imprimir();
-    });
-    clicar("Botao5", [this] {
-        hiddenLabel(QStringLiteral("Label6"))->setCaption(QStringLiteral("0"));
-        imprimir();
-    });
+    ImpressaoSpool::LigarBotoes(*this, QStringLiteral("Botao5"), QStringLiteral("Botao4"), QStringLiteral("Label6"),
+                                [this] { imprimir(); });
     clicar("Voltar", [this] { voltar(); });
     clicar("BtImg3", [this, mapa] {
         Ajudas::MostrarAjuda(mapa ? QStringLiteral("ajuda\\Mapa_cobra.rtf") : QStringLiteral("ajuda\\doc_liquidar.rtf"),

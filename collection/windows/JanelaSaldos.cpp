@@ -223,14 +223,8 @@ JanelaSaldos::JanelaSaldos(Tipo tipo, const QString& nome, const QString& legend
     clicar("Botao2", [this] { MostrarPainel(*m_sb1, *m_consulta, *this); });
     clicar("Botao4", [this] { MostrarPainel(*m_sb1, *m_impressao, *this); });
     clicar("Botao8", [this] { EsconderPainel(*m_sb1, *m_impressao); });
-    clicar("Botao9", [this] {
-        hiddenLabel(QStringLiteral("Label17"))->setCaption(QStringLiteral("0"));
-        imprimir();
-    });
-    clicar("Botao10", [this] {
-        hiddenLabel(QStringLiteral("Label17"))->setCaption(QStringLiteral("1"));
-        imprimir();
-    });
+    ImpressaoSpool::LigarBotoes(*this, QStringLiteral("Botao9"), QStringLiteral("Botao10"), QStringLiteral("Label17"),
+                                [this] { imprimir(); });
     const auto impressora = [this] {
         ImpreCxTxt::ConfigurarImpressora(this);
         legenda(QStringLiteral("Impre"), currentPrinter().printerName());

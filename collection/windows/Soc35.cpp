@@ -91,14 +91,8 @@ Soc35::Soc35(QWidget* parent)
     addHiddenLabel(QStringLiteral("Label2"), QStringLiteral("0"));
     AoClicar(*this, QStringLiteral("Botao3"), this, [this] { estatistica(); });
     AoClicar(*this, QStringLiteral("Botao12"), this, [this, painel] { EsconderPainel(*sombra(), *painel); });
-    AoClicar(*this, QStringLiteral("Botao13"), this, [this] {
-        hiddenLabel(QStringLiteral("Label2"))->setCaption(QStringLiteral("0"));
-        imprimirEstatistica();
-    });
-    AoClicar(*this, QStringLiteral("Botao11"), this, [this] {
-        hiddenLabel(QStringLiteral("Label2"))->setCaption(QStringLiteral("1"));
-        imprimirEstatistica();
-    });
+    ImpressaoSpool::LigarBotoes(*this, QStringLiteral("Botao13"), QStringLiteral("Botao11"), QStringLiteral("Label2"),
+                                [this] { imprimirEstatistica(); });
 }
 
 void Soc35::Registar(WindowRegistry& registry)

@@ -208,14 +208,8 @@ soc341::soc341(QWidget* parent)
     clicar("Botao6", [this] { MostrarPainel(*m_sb1, *m_resumo, *this); });
     clicar("Botao7", [this] { EsconderPainel(*m_sb1, *m_resumo); });
     clicar("Botao8", [this] { EsconderPainel(*m_sb1, *m_impressao); });
-    clicar("Botao9", [this] {
-        hiddenLabel(QStringLiteral("Label9"))->setCaption(QStringLiteral("0"));
-        imprimir();
-    });
-    clicar("Botao10", [this] {
-        hiddenLabel(QStringLiteral("Label9"))->setCaption(QStringLiteral("1"));
-        imprimir();
-    });
+    ImpressaoSpool::LigarBotoes(*this, QStringLiteral("Botao9"), QStringLiteral("Botao10"), QStringLiteral("Label9"),
+                                [this] { imprimir(); });
     clicar("BtImg1", [this] { Ajudas::MostrarAjuda(QStringLiteral("ajuda\\historico.rtf"), this); });
     connect(Controlo<QComboBox>(*this, QStringLiteral("Combo5")), &QComboBox::textActivated, this,
             [](const QString& nome) {

@@ -3,7 +3,9 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/text/ErrosNomes.h"
+#include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
+#include "core/windows/WindowBase.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/VbError.h"
 #include "platform/widgets/MsgBox.h"
@@ -71,6 +73,19 @@ Resultado Imprimir(QWidget* janela, const std::function<int(const QString& spool
     r.impressao = ImpreCxTxt::ImprimirCxTxt(currentPrinter(), qint16(primeira), qint16(ultima), spool, 0);
     QFile::remove(spool);
     return r;
+}
+
+void LigarBotoes(WindowBase& janela, const QString& verAntes, const QString& naImpressora, const QString& etiqueta,
+                 const std::function<void()>& imprimir)
+{
+    const auto destino = [&janela, etiqueta, imprimir](const QString& valor) {
+        return [&janela, etiqueta, imprimir, valor] {
+            janela.hiddenLabel(etiqueta)->setCaption(valor);
+            imprimir();
+        };
+    };
+    AoClicar(janela, verAntes, &janela, destino(QStringLiteral("0")));
+    AoClicar(janela, naImpressora, &janela, destino(QStringLiteral("1")));
 }
 
 }  // namespace ImpressaoSpool

@@ -16,6 +16,7 @@
 #include <utility>
 
 class QWidget;
+class WindowBase;
 
 namespace ImpressaoSpool {
 
@@ -51,5 +52,11 @@ struct Resultado {
 // pages; a VbError it throws is told to the user over `janela`. A window closed
 // while its document was composed is shown nothing (Fim::NaoComposto).
 Resultado Imprimir(QWidget* janela, const std::function<int(const QString& spool)>& compor, const Saida& saida);
+
+// The two buttons of a print panel: each writes where the document goes into
+// the window's hidden label `etiqueta` ("0" the preview, "1" the printer),
+// then runs `imprimir`, which reads it there.
+void LigarBotoes(WindowBase& janela, const QString& verAntes, const QString& naImpressora, const QString& etiqueta,
+                 const std::function<void()>& imprimir);
 
 }  // namespace ImpressaoSpool

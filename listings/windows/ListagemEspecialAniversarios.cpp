@@ -206,14 +206,8 @@ void ListagemEspecial::ligarAniversarios()
     AoClicar(assinala, this, [assinala] {
         assinala->setProperty("Caption", assinala->Pressed() ? QStringLiteral("Sim") : QStringLiteral("Não"));
     });
-    clicar("Botao12", [this] {
-        hiddenLabel(QStringLiteral("Label17"))->setCaption(QStringLiteral("0"));
-        imprimirEstatistica();
-    });
-    clicar("Botao13", [this] {
-        hiddenLabel(QStringLiteral("Label17"))->setCaption(QStringLiteral("1"));
-        imprimirEstatistica();
-    });
+    ImpressaoSpool::LigarBotoes(*this, QStringLiteral("Botao12"), QStringLiteral("Botao13"), QStringLiteral("Label17"),
+                                [this] { imprimirEstatistica(); });
     clicar("Botao14", [this] { EsconderPainel(*m_sb1, *controlo(QStringLiteral("Estatistica"))); });
 
     // Leaving a member-number box brings the page estimate up to date, by the same rule as the print panel.

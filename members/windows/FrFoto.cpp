@@ -168,14 +168,8 @@ FrFoto::FrFoto(QWidget* parent) : WindowBase(Nome, AlbumFotografias::Titulo, QSi
     clicar("Botao5", [this] { EsconderPainel(*m_sb1, *m_impressao); });
     clicar("Botao6", [this] { escolherImpressora(); });
     clicar("Impre", [this] { escolherImpressora(); });
-    clicar("Botao3", [this] {
-        hiddenLabel(QStringLiteral("Label14"))->setCaption(QStringLiteral("0"));
-        imprimir();
-    });
-    clicar("Botao4", [this] {
-        hiddenLabel(QStringLiteral("Label14"))->setCaption(QStringLiteral("1"));
-        imprimir();
-    });
+    ImpressaoSpool::LigarBotoes(*this, QStringLiteral("Botao3"), QStringLiteral("Botao4"), QStringLiteral("Label14"),
+                                [this] { imprimir(); });
     clicar("Botao7", [this] { poster(); });
     clicar("Botao1", [this] { unload(); });
     for (const char* nome : {"Socio1", "Socio2"})

@@ -149,14 +149,8 @@ FrFoto2::FrFoto2(QWidget* parent) : WindowBase(Nome, Titulo, QSizeF(W, H), paren
     clicar("BtImg5", [this] { abrirImpressao(); });
     clicar("BtImg7", [this] { EsconderPainel(*m_sb1, *m_impressao); });
     clicar("BtImg9", [this] { escolherImpressora(); });
-    clicar("BtImg8", [this] {
-        hiddenLabel(QStringLiteral("Label4"))->setCaption(QStringLiteral("0"));
-        imprimir();
-    });
-    clicar("BtImg6", [this] {
-        hiddenLabel(QStringLiteral("Label4"))->setCaption(QStringLiteral("1"));
-        imprimir();
-    });
+    ImpressaoSpool::LigarBotoes(*this, QStringLiteral("BtImg8"), QStringLiteral("BtImg6"), QStringLiteral("Label4"),
+                                [this] { imprimir(); });
     clicar("BtImg1", [this] {
         m_grid1->setRows(1);
         unload();

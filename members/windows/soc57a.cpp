@@ -154,14 +154,8 @@ soc57a::soc57a(QWidget* parent) : WindowBase(Nome, Titulo, QSizeF(W, H), parent)
     clicar("Botao1", [this] { fechar(); });
     clicar("Botao2", [this] { abrirImpressao(); });
     clicar("Botao5", [this] { EsconderPainel(*m_sb1, *m_impressao); });
-    clicar("Botao3", [this] {
-        hiddenLabel(QStringLiteral("Label12"))->setCaption(QStringLiteral("0"));
-        imprimir();
-    });
-    clicar("Botao4", [this] {
-        hiddenLabel(QStringLiteral("Label12"))->setCaption(QStringLiteral("1"));
-        imprimir();
-    });
+    ImpressaoSpool::LigarBotoes(*this, QStringLiteral("Botao3"), QStringLiteral("Botao4"), QStringLiteral("Label12"),
+                                [this] { imprimir(); });
     clicar("Botao7", [this] { verFicha(); });
     clicar("Impre", [this] { escolherImpressora(); });
     clicar("Letra", [this] { escolherFonte(); });
