@@ -2,6 +2,7 @@
 
 #include "communication/model/EnderecoEmail.h"
 #include "communication/model/LimparEndereco.h"
+#include "core/files/FieldBytes.h"
 #include "members/model/FichaSocio.h"
 #include "platform/text/Cp1252.h"
 
@@ -32,80 +33,6 @@ std::optional<QString> enderecoListado(const FichaSocio& s, const QString& limpo
             falhas << f;
     // Listed with the answer as typed, without a second check.
     return r;
-}
-
-// A text field's bytes as stored, without the padding after it (blanks, or
-// the NULs of a record never written): what the decoded field holds.
-QByteArrayView semEnchimento(QByteArrayView campo)
-{
-    qsizetype fim = campo.size();
-    constexpr quint64 brancos = 0x2020202020202020ull;
-    while (fim >= 8) {
-        quint64 palavra;
-        std::memcpy(&palavra, campo.data() + fim - 8, 8);
-        if (palavra != brancos && palavra != 0)
-            break;
-        fim -= 8;
-    }
-    while (fim > 0 && (campo[fim - 1] == ' ' || campo[fim - 1] == '\0'))
-        --fim;
-    return campo.first(fim);
-}
-
-// The field at `lugar` of a record's bytes, as stored, without its padding.
-QByteArrayView campo(QByteArrayView registo, const FieldPlace& lugar)
-{
-    return semEnchimento(registo.sliced(lugar.offset, lugar.width));
-}
-
-// Stored bytes written at `d` as the grid keeps texts (UTF-8); the end.
-char* utf8(QByteArrayView guardado, char* d)
-{
-    // Each byte's character in UTF-8, learnt from the code page: a length, then its bytes.
-    static const std::array<std::array<char, 4>, 256> tabela = [] {
-        std::array<std::array<char, 4>, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const QByteArray u = QString(Cp1252::decodeChar(static_cast<unsigned char>(b))).toUtf8();
-            t[size_t(b)][0] = char(u.size());
-            std::memcpy(t[size_t(b)].data() + 1, u.constData(), size_t(u.size()));
-        }
-        return t;
-    }();
-    // Eight bytes at a time while they are ASCII, the same in UTF-8.
-    qsizetype i = 0;
-    for (quint64 w; i + 8 <= guardado.size(); i += 8, d += 8) {
-        std::memcpy(&w, guardado.data() + i, 8);
-        if (w & 0x8080808080808080ull)
-            break;
-        std::memcpy(d, &w, 8);
-    }
-    for (const char c : guardado.sliced(i)) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            *d++ = c;
-        } else {
-            const std::array<char, 4>& u = tabela[b];
-            std::memcpy(d, u.data() + 1, 3);
-            d += u[0];
-        }
-    }
-    return d;
-}
-
-// The member number as a number, from its stored bytes and the same without
-// blanks: plain digits directly (what the member file holds), anything else
-// through the regional reading of the decoded text.
-std::optional<double> numeroSocio(QByteArrayView guardado, QByteArrayView t)
-{
-    if (t.isEmpty() || t.size() > 15)
-        return FichasSocios::ValorNumSocio(Cp1252::decode(guardado));
-    double n = 0;
-    for (const char ch : t) {
-        if (ch < '0' || ch > '9')
-            return FichasSocios::ValorNumSocio(Cp1252::decode(guardado));
-        n = n * 10 + (ch - '0');
-    }
-    return n;
 }
 
 // The text QString::number(x, 'f', 0) gives. A whole number within 15 digits
@@ -234,7 +161,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
 
     using Cobrador = Fields<&CobradorSocio::CodCobrador>;
     CobradorSocio cobrador;
-    const FieldPlace& lugarEmail = Fields<&FichaSocio2::Email>::places()[0];
+    const FieldBytes email(&FichaSocio2::Email);
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = socios.recordCount();
     r.linhas.setCols(Colunas);
@@ -243,9 +170,8 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
     // field or cell. Each stored byte takes at most three bytes of UTF-8.
     using Filtro = Fields<&FichaSocio::CodInt, &FichaSocio::Categoria, &FichaSocio::Estado>;
     using Texto = Fields<&FichaSocio::NumSocio, &FichaSocio::Nome>;
-    const FieldPlace& lugarNumero = Texto::places()[0];
-    const FieldPlace& lugarNome = Texto::places()[1];
-    std::vector<char> fila(size_t(3 * (lugarNumero.width + lugarNome.width + lugarEmail.width) + 128));
+    const FieldBytes numero(Texto::places()[0]), nome(Texto::places()[1]);
+    std::vector<char> fila(size_t(3 * (numero.place().width + nome.place().width + email.place().width) + 128));
     std::array<QByteArrayView, Colunas> celulas;
     NumeroLinha linhas;
     QByteArray codigoOutro;  // a CodInt that is no whole number of 15 digits
@@ -258,10 +184,9 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
             return seguir();
         if (s.Categoria < c.categoriaDe || s.Categoria > c.categoriaAte)
             return seguir();
-        const QByteArrayView numeroGuardado = campo(bytes, lugarNumero);
-        const QByteArrayView numeroAparado = AparadoGuardado(numeroGuardado);
-        const std::optional<double> numero = numeroSocio(numeroGuardado, numeroAparado);
-        if (!numero || *numero < c.desdeNumero || *numero > c.ateNumero)
+        const QByteArrayView numeroGuardado = numero.text(bytes);
+        const std::optional<double> valor = FichasSocios::ValorNumSocioGuardado(numeroGuardado);
+        if (!valor || *valor < c.desdeNumero || *valor > c.ateNumero)
             return seguir();
         const QByteArrayView rc = cobradores.registo(s.CodInt);
         if (!rc.isEmpty())
@@ -271,7 +196,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         if (cobrador.CodCobrador < c.cobradorDe || cobrador.CodCobrador > c.cobradorAte)
             return seguir();
         const QByteArrayView r2 = segundas.registo(s.CodInt);
-        const QByteArrayView limpo = LimparEndereco(r2.isEmpty() ? QByteArrayView() : campo(r2, lugarEmail));
+        const QByteArrayView limpo = LimparEndereco(r2.isEmpty() ? QByteArrayView() : email.text(r2));
         char* d = fila.data();
         const auto celula = [&](Coluna k, char* fim) {
             celulas[k] = QByteArrayView(d, fim - d);
@@ -281,7 +206,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
             switch (EnderecoEmail::Verificar(limpo)) {
             case EnderecoEmail::Verificacao::Vazio:
             case EnderecoEmail::Verificacao::SemPonto: return seguir();
-            case EnderecoEmail::Verificacao::Aceite: celula(ColEmail, utf8(AparadoGuardado(limpo), d)); break;
+            case EnderecoEmail::Verificacao::Aceite: celula(ColEmail, Cp1252::toUtf8(AparadoGuardado(limpo), d)); break;
             case EnderecoEmail::Verificacao::MalFormado:
                 Texto::apply(Texto::places(), bytes.data(), 0, s);
                 corrigido = enderecoListado(s, Cp1252::decode(limpo), correccao, r.falhas)->trimmed().toUtf8();
@@ -293,8 +218,8 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         } else {
             celulas[ColEmail] = {};
         }
-        celula(ColNumero, utf8(numeroAparado, d));
-        celula(ColNome, utf8(AparadoGuardado(campo(bytes, lugarNome)), d));
+        celula(ColNumero, Cp1252::toUtf8(AparadoGuardado(numeroGuardado), d));
+        celula(ColNome, Cp1252::toUtf8(AparadoGuardado(nome.text(bytes)), d));
         celulas[ColCodInt] = inteiro(s.CodInt, d, codigoOutro);
         celulas[ColLinha] = linhas.seguinte();
         std::tie(celulas[ColServidor], celulas[ColDominio]) = EnderecoEmail::Partes(celulas[ColEmail]);

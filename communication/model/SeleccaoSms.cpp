@@ -3,10 +3,11 @@
 #include "accounts/model/DadosColectividade.h"
 #include "accounts/model/LedgerRecords.h"
 #include "communication/model/NumerosSms.h"
-#include "core/files/RecordFields.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "members/model/FichaSocio.h"
 #include "platform/regional/Regional.h"
+#include "platform/text/Cp1252.h"
 
 #include <QHash>
 #include <QtEndian>
@@ -103,43 +104,6 @@ QDate noAno(const QDate& nascimento, int ano)
     return QDate(ano, nascimento.month(), nascimento.day());
 }
 
-// Where a field of a member lies in the record's bytes, to read it there.
-class Campo {
-public:
-    template <class T> explicit Campo(T FichaSocio::*membro) : m_lugar(Projection<FichaSocio>(membro).places().front())
-    {}
-    double f64(QByteArrayView r) const { return qFromLittleEndian<double>(r.data() + m_lugar.offset); }
-    qint16 i16(QByteArrayView r) const { return qFromLittleEndian<qint16>(r.data() + m_lugar.offset); }
-    // The text's bytes without the trailing blanks and NULs the decoding drops,
-    // eight bytes at a time while they are all padding (a name is mostly padding).
-    QByteArrayView texto(QByteArrayView r) const
-    {
-        const char* p = r.data() + m_lugar.offset;
-        qsizetype fim = m_lugar.width;
-        while (fim >= 8 && soPreenchimento(p + fim - 8))
-            fim -= 8;
-        while (fim > 0 && (quint8(p[fim - 1]) & 0xDF) == 0)
-            --fim;
-        return QByteArrayView(p, fim);
-    }
-    // The text as the record's decoding gives it.
-    QString decodificado(QByteArrayView r) const
-    {
-        return RecordReader::decodeText(r.sliced(m_lugar.offset, m_lugar.width));
-    }
-
-private:
-    // Eight bytes that are all blanks (0x20) or NULs: what clearing bit 5 leaves at 0.
-    static bool soPreenchimento(const char* p)
-    {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        return (w & 0xDFDFDFDFDFDFDFDFull) == 0;
-    }
-
-    FieldPlace m_lugar;
-};
-
 bool ascii(QByteArrayView t)
 {
     const char* p = t.data();
@@ -155,27 +119,11 @@ bool ascii(QByteArrayView t)
     return (altos & 0x8080808080808080ull) == 0;
 }
 
-// Code page bytes as UTF-8 into `fora` (its buffer reused): what decoding the
-// text and encoding it as UTF-8 gives, without the text in between.
+// Code page bytes as UTF-8 in `fora` (its buffer reused).
 QByteArrayView utf8De(QByteArrayView bytes, QByteArray& fora)
 {
     fora.resize(bytes.size() * 3);
-    char* o = fora.data();
-    for (const char c : bytes) {
-        const quint8 b = quint8(c);
-        const char16_t u = b < 0x80 ? char16_t(b) : Cp1252::decodeChar(b).unicode();
-        if (u < 0x80) {
-            *o++ = char(u);
-        } else if (u < 0x800) {
-            *o++ = char(0xC0 | (u >> 6));
-            *o++ = char(0x80 | (u & 0x3F));
-        } else {
-            *o++ = char(0xE0 | (u >> 12));
-            *o++ = char(0x80 | ((u >> 6) & 0x3F));
-            *o++ = char(0x80 | (u & 0x3F));
-        }
-    }
-    fora.resize(o - fora.constData());
+    fora.resize(Cp1252::toUtf8(bytes, fora.data()) - fora.constData());
     return fora;
 }
 
@@ -208,27 +156,14 @@ bool validoAscii(QByteArrayView t)
 
 // The member fields the selection reads, straight from a record's bytes.
 struct CamposSocio {
-    Campo codInt{&FichaSocio::CodInt}, numSocio{&FichaSocio::NumSocio}, nome{&FichaSocio::Nome},
+    FieldBytes codInt{&FichaSocio::CodInt}, numSocio{&FichaSocio::NumSocio}, nome{&FichaSocio::Nome},
         categoria{&FichaSocio::Categoria}, telemovel{&FichaSocio::Telemovel}, estado{&FichaSocio::Estado};
 };
 
-// As numeroEntre, on the number's bytes (digits are read there; anything else decoded).
 bool numeroEntre(const CamposSocio& campos, QByteArrayView r, double de, double ate)
 {
-    const QByteArrayView t = campos.numSocio.texto(r);
-    qsizetype i = 0;
-    while (i < t.size() && t[i] == ' ')
-        ++i;
-    // Fifteen digits at most: exact as a whole number and as a double.
-    qint64 valor = 0;
-    bool digitos = t.size() > i && t.size() - i <= 15;
-    for (qsizetype k = i; digitos && k < t.size(); ++k) {
-        digitos = t[k] >= '0' && t[k] <= '9';
-        valor = valor * 10 + (t[k] - '0');
-    }
-    if (!digitos)
-        return numeroEntre(campos.numSocio.decodificado(r), de, ate);
-    return double(valor) >= de && double(valor) <= ate;
+    const std::optional<double> n = FichasSocios::ValorNumSocioGuardado(campos.numSocio.text(r));
+    return n && *n >= de && *n <= ate;
 }
 
 // Amounts in euros as Regional::formatCurrency writes them ("-1.234,50 €"):
@@ -363,9 +298,9 @@ void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
                 return false;
             if (!numeroEntre(campos, r, c.socioDe, c.socioAte))
                 return false;
-            const QByteArrayView telemovel = campos.telemovel.texto(r);
+            const QByteArrayView telemovel = campos.telemovel.text(r);
             return ascii(telemovel) ? aparado(telemovel).size() >= 9
-                                    : NumerosSms::Listavel(campos.telemovel.decodificado(r));
+                                    : NumerosSms::Listavel(campos.telemovel.decoded(r));
         };
         if (passa())
             aceitar(r, de(saldos, campos.codInt.f64(r)));
@@ -406,14 +341,14 @@ PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
     QByteArray numSocio, nome, telemovel, emEuros;  // cells written apart, as UTF-8
     Seleccionar(c, progresso, [&](QByteArrayView r, double valor) {
         std::fill(celulas.begin(), celulas.end(), QByteArrayView());
-        const auto texto = [&](const Campo& campo, QByteArray& reserva) -> QByteArrayView {
-            const QByteArrayView t = campo.texto(r);
+        const auto texto = [&](const FieldBytes& campo, QByteArray& reserva) -> QByteArrayView {
+            const QByteArrayView t = campo.text(r);
             return ascii(t) ? t : utf8De(t, reserva);
         };
         celula(0, texto(campos.numSocio, numSocio));
         celula(1, texto(campos.nome, nome));
         // The number cleaned as NumerosSms::Limpar does: trimmed, without blanks, commas and points.
-        const QByteArrayView t = campos.telemovel.texto(r);
+        const QByteArrayView t = campos.telemovel.text(r);
         bool ok = false;
         if (ascii(t)) {
             const QByteArrayView a = aparado(t);
@@ -425,7 +360,7 @@ PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
             telemovel.resize(o - telemovel.constData());
             ok = validoAscii(telemovel);
         } else {
-            const QString limpo = NumerosSms::Limpar(campos.telemovel.decodificado(r));
+            const QString limpo = NumerosSms::Limpar(campos.telemovel.decoded(r));
             telemovel = limpo.toUtf8();
             ok = NumerosSms::Valido(limpo);
         }

@@ -63,21 +63,25 @@ public:
                     p[i] = Cp1252::decodeChar(b[i]).unicode();
     }
 
+    // A text field's stored bytes without the padding after it (blanks, or the
+    // NULs of a record never written): the bytes its decoded text comes from.
+    static QByteArrayView unpadded(QByteArrayView raw) { return raw.first(paddedEnd(raw)); }
+
 private:
-    // Where the text ends without its trailing padding (spaces, or NULs never
-    // written), looking at eight bytes at a time while they are all padding.
+    // Where the text ends without its trailing padding, looking at eight bytes
+    // at a time while they are all padding: blanks and NULs, mixed too, are
+    // what clearing bit 5 leaves at 0.
     static qsizetype paddedEnd(QByteArrayView raw)
     {
         qsizetype end = raw.size();
-        constexpr quint64 spaces = 0x2020202020202020ull;
         while (end >= 8) {
             quint64 word;
             std::memcpy(&word, raw.data() + end - 8, 8);
-            if (word != spaces && word != 0)
+            if ((word & 0xDFDFDFDFDFDFDFDFull) != 0)
                 break;
             end -= 8;
         }
-        while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\0'))
+        while (end > 0 && (static_cast<quint8>(raw[end - 1]) & 0xDF) == 0)
             --end;
         return end;
     }

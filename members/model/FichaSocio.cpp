@@ -91,6 +91,25 @@ std::optional<double> ValorNumSocio(const QString& numSocio)
     return Regional::parseNumber(numSocio.trimmed());
 }
 
+std::optional<double> ValorNumSocioGuardado(QByteArrayView guardado)
+{
+    qsizetype i = 0, fim = guardado.size();
+    while (i < fim && guardado[i] == ' ')
+        ++i;
+    while (fim > i && (guardado[fim - 1] == ' ' || guardado[fim - 1] == '\0'))
+        --fim;
+    // Fifteen digits at most: exact as a whole number and as a double.
+    if (fim == i || fim - i > 15)
+        return ValorNumSocio(RecordReader::decodeText(guardado));
+    qint64 n = 0;
+    for (qsizetype k = i; k < fim; ++k) {
+        if (guardado[k] < '0' || guardado[k] > '9')
+            return ValorNumSocio(RecordReader::decodeText(guardado));
+        n = n * 10 + (guardado[k] - '0');
+    }
+    return double(n);
+}
+
 double CodCobradorDoSocio(double codInt)
 {
     if (codInt < 1)

@@ -193,6 +193,9 @@ namespace FichasSocios {
 // The numeric value of a member number (blanks around it ignored); none when
 // the text is not a number.
 std::optional<double> ValorNumSocio(const QString& numSocio);
+// The same from the field's stored bytes: plain digits (what the member file
+// holds) read there, anything else decoded first.
+std::optional<double> ValorNumSocioGuardado(QByteArrayView guardado);
 // A date field as shown: a text that reads as a date becomes "dd-mm-yyyy",
 // any other text stays as it is.
 QString DataMostrada(const QString& text);

@@ -4,6 +4,7 @@
 #include "accounts/model/LedgerRecords.h"
 #include "bank/model/FichaBancaria.h"
 #include "bank/model/nibS.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/records/CategoriaSocio.h"
@@ -207,17 +208,16 @@ void ListaSocios(const std::function<void(const QStringList&)>& linha)
     };
     // The texts are decoded straight into the row, which is handed on and
     // reused: a list of 100,000 members makes no text of its own per member.
-    const auto lugar = [](auto membro) { return Projection<FichaSocio>(membro).places().front(); };
-    const FieldPlace codInt = lugar(&FichaSocio::CodInt), estado = lugar(&FichaSocio::Estado);
-    const FieldPlace textos[] = {lugar(&FichaSocio::NumSocio), lugar(&FichaSocio::Nome), lugar(&FichaSocio::Morada),
-                                 lugar(&FichaSocio::Localidade)};
+    const FieldBytes codInt(&FichaSocio::CodInt), estado(&FichaSocio::Estado);
+    const FieldBytes textos[] = {FieldBytes(&FichaSocio::NumSocio), FieldBytes(&FichaSocio::Nome),
+                                 FieldBytes(&FichaSocio::Morada), FieldBytes(&FichaSocio::Localidade)};
     QStringList row(ColunasLista);
     RecordFile(FichaSocio::fileName, FichaSocio::length).scan([&](qint64, QByteArrayView bytes) {
-        const double cod = qFromLittleEndian<double>(bytes.data() + codInt.offset);
-        if (!(cod > 0) || qFromLittleEndian<qint16>(bytes.data() + estado.offset) != FichaSocio::EstadoActivo)
+        const double cod = codInt.f64(bytes);
+        if (!(cod > 0) || estado.i16(bytes) != FichaSocio::EstadoActivo)
             return true;
         for (int i = 0; i < 4; ++i)  // trailing blanks go with the decoding
-            RecordReader::decodeTextInto(row[i], bytes.sliced(textos[i].offset, textos[i].width));
+            RecordReader::decodeTextInto(row[i], textos[i].stored(bytes));
         // The account of the member's own code; beyond the file it reads as zeros.
         double saldo = 0;
         if (cod <= double(contas.size())) {

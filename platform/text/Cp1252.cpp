@@ -1,6 +1,7 @@
 #include "platform/text/Cp1252.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -64,6 +65,39 @@ QString decode(QByteArrayView bytes)
     QChar* p = out.data();
     for (char b : bytes)
         *p++ = decodeChar(static_cast<unsigned char>(b));
+    return out;
+}
+
+char* toUtf8(QByteArrayView bytes, char* out)
+{
+    // Each byte's character in UTF-8, learnt from the code page: a length, then its bytes.
+    static const std::array<std::array<char, 4>, 256> table = [] {
+        std::array<std::array<char, 4>, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray u = QString(decodeChar(static_cast<unsigned char>(b))).toUtf8();
+            t[size_t(b)][0] = char(u.size());
+            std::memcpy(t[size_t(b)].data() + 1, u.constData(), size_t(u.size()));
+        }
+        return t;
+    }();
+    // Eight bytes at a time while they are ASCII, the same in UTF-8.
+    qsizetype i = 0;
+    for (quint64 w; i + 8 <= bytes.size(); i += 8, out += 8) {
+        std::memcpy(&w, bytes.data() + i, 8);
+        if (w & 0x8080808080808080ull)
+            break;
+        std::memcpy(out, &w, 8);
+    }
+    for (const char c : bytes.sliced(i)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *out++ = c;
+        } else {
+            const std::array<char, 4>& u = table[b];
+            std::memcpy(out, u.data() + 1, 3);
+            out += u[0];
+        }
+    }
     return out;
 }
 

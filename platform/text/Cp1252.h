@@ -13,6 +13,9 @@ QString decode(QByteArrayView bytes);
 // The byte of one character, or '?' when it has none.
 char encodeChar(QChar c);
 QChar decodeChar(unsigned char b);
+// decode(bytes) as UTF-8, written at `out` without the text in between; `out`
+// must have room for three bytes per byte given. Returns the end written.
+char* toUtf8(QByteArrayView bytes, char* out);
 
 // Case mapping that stays in the code page: a character whose capital (or
 // small) letter the page lacks ("µ", "ƒ") is kept as it is, so a stored text

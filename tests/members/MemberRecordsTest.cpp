@@ -204,6 +204,26 @@ TEST(MemberRecords, NumSocioValue)
     EXPECT_EQ(FichasSocios::ValorNumSocio(QStringLiteral("   7 ")), 7);
     EXPECT_FALSE(FichasSocios::ValorNumSocio(QStringLiteral("abc")));
     EXPECT_FALSE(FichasSocios::ValorNumSocio(QString()));
+
+    // From the stored bytes, padded with blanks or with the NULs of a record never written.
+    const struct {
+        QByteArray guardado;
+        std::optional<double> valor;
+    } casos[] = {
+        {QByteArray("0012      "), 12},
+        {QByteArray("   7 \0\0\0", 8), 7},
+        {QByteArray("999999999999999"), 999999999999999.0},    // fifteen digits, exact
+        {QByteArray("1234567890123456"), 1234567890123456.0},  // sixteen: read as a number all the same
+        {QByteArray("12,5"), 12.5},
+        {QByteArray("\t42"), 42},
+        {QByteArray("1 2"), std::nullopt},
+        {QByteArray("abc"), std::nullopt},
+        {QByteArray("\xE9"), std::nullopt},
+        {QByteArray(8, '\0'), std::nullopt},
+        {QByteArray(), std::nullopt},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FichasSocios::ValorNumSocioGuardado(c.guardado), c.valor) << c.guardado.toStdString();
 }
 
 TEST(MemberRecords, ExtraFieldWidthAndCaption)

@@ -19,6 +19,16 @@ TEST(Cp1252, EveryByteDecodesAndEncodesBack)
     }
 }
 
+TEST(Cp1252, StoredBytesWrittenAsUtf8)
+{
+    // Runs of ASCII longer than eight bytes, one, two and three byte characters,
+    // and an unassigned byte (its C1 control).
+    const QByteArray stored("Associa\xE7\xE3o Recreativa \x80 5,00 \x81\x9C!");
+    QByteArray out(stored.size() * 3, 'x');
+    out.resize(Cp1252::toUtf8(stored, out.data()) - out.constData());
+    EXPECT_EQ(out, QByteArray("Associa\xC3\xA7\xC3\xA3o Recreativa \xE2\x82\xAC 5,00 \xC2\x81\xC5\x93!"));
+}
+
 TEST(Cp1252, CharactersOutsideThePageBecomeQuestionMarks)
 {
     EXPECT_EQ(Cp1252::encode(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
