@@ -321,8 +321,12 @@ void Pesq::procurarTexto(Campo campo, const QString& consulta)
     } else {
         MsgBox::show(this, QMessageBox::NoIcon, NaoEncontradoTexto);
         cancelar();
+        return;
     }
+    // The results take the keyboard at once: the name was typed in the
+    // calling window, whose focus would otherwise keep the arrow keys.
     raise();
+    activateWindow();
 }
 
 void Pesq::procurarNumero(const QString& numero)

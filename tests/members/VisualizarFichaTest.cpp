@@ -23,6 +23,7 @@
 #include "tools/demodata/DemoGenerator.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -570,7 +571,10 @@ TEST_F(Visualizador, AMemberFoundByNameComesBackFromTheSearchWithTheBankButtonFo
     EXPECT_EQ(pesq->Info()->readMember("Caption").toString(), "Indique o Sócio a Visualizar a Ficha");
     auto* resultados = pesq->findChild<MSFlexGrid*>("Grid3");
     ASSERT_EQ(resultados->Rows(), 2);
-    QTest::keyClick(resultados, Qt::Key_Return);
+    // The keyboard is on the results, where the user's next key goes.
+    EXPECT_EQ(QApplication::activeWindow(), pesq);
+    ASSERT_EQ(QApplication::focusWidget(), resultados);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(texto(w, "Nome"), "RUI COSTA");
     EXPECT_EQ(texto(w, "Nsocio"), "20");
     EXPECT_EQ(w->Transfer()->caption(), "0");
