@@ -371,6 +371,36 @@ TEST(ListagensCategorias, SpellingsOfOneValueMergeUnderTheFirstMet)
     EXPECT_EQ(idades.ultimoNumero, "12");
 }
 
+// Past a handful of distinct values the pass looks them up by hash: a value met
+// again there still counts under its own item.
+TEST(ListagensCategorias, ManyDistinctSexesStillCountOnceEach)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    QStringList letras;
+    for (char c = 'A'; c <= 'T'; ++c)
+        letras << QString(QLatin1Char(c));
+    for (const QString& sexo : letras + QStringList{"a", "B", "T"})
+        b.ficha(b.member(QStringLiteral("Sócio ") + sexo)).Sexo = sexo;
+    b.write();
+
+    const ListagensCategorias::Abertura a = ListagensCategorias::AbrirSexos();
+    EXPECT_EQ(a.lista.size(), 24);  // the 20 letters and the four fixed values
+    EXPECT_EQ(a.estatistica, (Tabela{{"A", 2},
+                                     {"B", 2},
+                                     {"C", 1},
+                                     {"D", 1},
+                                     {"E", 1},
+                                     {"F", 1},
+                                     {"G", 1},
+                                     {"H", 1},
+                                     {"I", 1},
+                                     {"Empresa", 0},
+                                     {"Feminino", 0}}));
+    const Relogio relogio;
+    EXPECT_EQ(ListagensCategorias::AbrirIdades().sexos, letras);
+}
+
 TEST(ListagensCategorias, AgesFilterByRangeSexStatusAndIdentityCardsExpire)
 {
     TempDataFolder folder;
