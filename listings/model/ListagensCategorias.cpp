@@ -1,12 +1,15 @@
 #include "listings/model/ListagensCategorias.h"
 
 #include "core/dates/ValorDatas.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "listings/model/Idades.h"
+#include "members/model/Idade.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 
 #include <array>
+#include <cstring>
 
 namespace ListagensCategorias {
 
@@ -400,30 +403,80 @@ void numeroMaior(std::optional<double>& maior, const FichaSocio& s)
     if (!maior || n > *maior)
         maior = n;
 }
-// The distinct values a pass meets, as stored, in the order first met. A member
-// file holds a handful of them, met again in each of 100,000 records: compared
-// one by one while they are few, looked up by hash once they are many.
+// The same from the member number's stored bytes, for the passes that read the
+// record's bytes: plain digits (what the file holds) are read where they lie,
+// any other text is decoded and read by Val, as above.
+void numeroMaior(std::optional<double>& maior, QByteArrayView numSocio)
+{
+    const QByteArrayView t = RecordReader::unpadded(numSocio);
+    qsizetype i = 0;
+    while (i < t.size() && t[i] == ' ')
+        ++i;
+    // Fifteen digits at most: exact as a whole number and as a double.
+    bool digitos = i < t.size() && t.size() - i <= 15;
+    qint64 valor = 0;
+    for (; digitos && i < t.size(); ++i) {
+        digitos = t[i] >= '0' && t[i] <= '9';
+        valor = valor * 10 + (t[i] - '0');
+    }
+    const double n = digitos ? double(valor) : Val(RecordReader::decodeText(t));
+    if (!maior || n > *maior)
+        maior = n;
+}
+
+// The distinct values a pass meets, by the field's stored bytes, padding and
+// all, in the order first met: one text padded two ways is two entries that
+// decode alike, which the lists and counts built from them merge anyway. A
+// member file holds a handful of them, met again in each of 100,000 records:
+// compared one by one while they are few, looked up by hash once they are many.
 class Distintos {
 public:
     // The value's position, and whether it was met now for the first time.
-    std::pair<size_t, bool> procurar(const QString& guardado)
+    std::pair<size_t, bool> procurar(QByteArrayView guardado)
     {
+        // Runs of one value are common (members entered in turn); try the last one first.
+        if (m_ultimo < m_valores.size() && iguais(m_valores[m_ultimo], guardado))
+            return {m_ultimo, false};
         if (m_valores.size() <= 16) {
             for (size_t i = 0; i < m_valores.size(); ++i)
-                if (m_valores[i] == guardado)
-                    return {i, false};
-        } else if (const auto p = m_posicoes.constFind(guardado); p != m_posicoes.cend()) {
-            return {*p, false};
+                if (iguais(m_valores[i], guardado))
+                    return {m_ultimo = i, false};
+        } else if (const auto p = m_posicoes.constFind(QByteArray::fromRawData(guardado.data(), guardado.size()));
+                   p != m_posicoes.cend()) {
+            return {m_ultimo = *p, false};
         }
-        m_posicoes.insert(guardado, m_valores.size());
-        m_valores.push_back(guardado);
-        return {m_valores.size() - 1, true};
+        m_valores.emplace_back(guardado.toByteArray());
+        m_posicoes.insert(m_valores.back(), m_valores.size() - 1);
+        return {m_ultimo = m_valores.size() - 1, true};
     }
-    const std::vector<QString>& valores() const { return m_valores; }
+    // The text of the value at `i`, as the record's decoding gives it.
+    QString texto(size_t i) const { return RecordReader::decodeText(m_valores[i]); }
+    size_t size() const { return m_valores.size(); }
 
 private:
-    std::vector<QString> m_valores;
-    QHash<QString, size_t> m_posicoes;
+    // Eight bytes at a time, inline: two values of a field mostly differ in their
+    // first eight, and a call to compare them would cost more than the comparing.
+    static bool iguais(const QByteArray& a, QByteArrayView b)
+    {
+        if (a.size() != b.size())
+            return false;
+        const char *p = a.constData(), *q = b.data();
+        qsizetype n = a.size();
+        for (; n >= 8; n -= 8, p += 8, q += 8) {
+            quint64 x, y;
+            std::memcpy(&x, p, 8);
+            std::memcpy(&y, q, 8);
+            if (x != y)
+                return false;
+        }
+        for (; n > 0; --n)
+            if (*p++ != *q++)
+                return false;
+        return true;
+    }
+    std::vector<QByteArray> m_valores;
+    QHash<QByteArray, size_t> m_posicoes;
+    size_t m_ultimo = 0;
 };
 
 QString textoNumero(const std::optional<double>& maior) { return maior ? QString::number(qint64(*maior)) : QString(); }
@@ -532,17 +585,20 @@ Abertura AbrirIdades()
     Distintos sexosVistos, estadosVistos;
     std::optional<double> maior;
     const QDate hoje = Clock::today();
+    // Every member's fields are read from the record's bytes: a text is decoded
+    // only for a sex or status not met before.
+    const FieldBytes codInt(&FichaSocio::CodInt), estado(&FichaSocio::Estado), numSocio(&FichaSocio::NumSocio),
+        nascimento(&FichaSocio::DataNascimento), sexo(&FichaSocio::Sexo), estadoCivil(&FichaSocio::EstadoCivil);
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio, &FichaSocio::DataNascimento,
-                 &FichaSocio::Sexo, &FichaSocio::EstadoCivil>([&](qint64, const FichaSocio& s) {
-        if (!s.activo())
+    f.scan([&](qint64, QByteArrayView r) {
+        if (!(codInt.f64(r) > 0 && estado.i16(r) == FichaSocio::EstadoActivo))
             return true;
-        numeroMaior(maior, s);
-        a.idadeMaxima = std::max(a.idadeMaxima, Idades::IdadeSocio(s.DataNascimento, hoje));
-        if (sexosVistos.procurar(s.Sexo).second)
-            sexos.acrescentar(s.Sexo.trimmed());
-        if (estadosVistos.procurar(s.EstadoCivil).second)
-            estados.acrescentar(s.EstadoCivil.trimmed());
+        numeroMaior(maior, numSocio.stored(r));
+        a.idadeMaxima = std::max(a.idadeMaxima, Idades::IdadeNaData(nascimento.stored(r), hoje).value_or(0));
+        if (const auto [i, novo] = sexosVistos.procurar(sexo.stored(r)); novo)
+            sexos.acrescentar(sexosVistos.texto(i).trimmed());
+        if (const auto [i, novo] = estadosVistos.procurar(estadoCivil.stored(r)); novo)
+            estados.acrescentar(estadosVistos.texto(i).trimmed());
         return true;
     });
     a.ultimoNumero = textoNumero(maior);
@@ -558,28 +614,32 @@ Abertura AbrirSexos()
     for (const char* fixo : {"Feminino", "Masculino", "Empresa", "Outro"})
         lista.acrescentar(QString::fromLatin1(fixo));
     // The values as stored, in the order first met (the list keeps a value's first
-    // spelling), with the members of each.
+    // spelling), with the members of each; read from the record's bytes.
     Distintos guardados;
     std::vector<qint64> membros;
     std::optional<double> maior;
+    const FieldBytes codInt(&FichaSocio::CodInt), estado(&FichaSocio::Estado), numSocio(&FichaSocio::NumSocio),
+        sexo(&FichaSocio::Sexo);
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio, &FichaSocio::Sexo>(
-        [&](qint64, const FichaSocio& s) {
-            if (!s.activo())
-                return true;
-            numeroMaior(maior, s);
-            const auto [i, novo] = guardados.procurar(s.Sexo);
-            if (novo)
-                membros.push_back(0);
-            ++membros[i];
+    f.scan([&](qint64, QByteArrayView r) {
+        if (!(codInt.f64(r) > 0 && estado.i16(r) == FichaSocio::EstadoActivo))
             return true;
-        });
-    for (const QString& valor : guardados.valores())
+        numeroMaior(maior, numSocio.stored(r));
+        const auto [i, novo] = guardados.procurar(sexo.stored(r));
+        if (novo)
+            membros.push_back(0);
+        ++membros[i];
+        return true;
+    });
+    std::vector<QString> valores;
+    for (size_t i = 0; i < guardados.size(); ++i)
+        valores.push_back(guardados.texto(i));
+    for (const QString& valor : valores)
         lista.acrescentar(SemEspacosFinais(valor));
     // Counted once the list is whole, so a value added later never shifts a count.
     std::vector<qint64> contagens(size_t(lista.itens().size()), 0);
     for (size_t i = 0; i < membros.size(); ++i)
-        contagens[size_t(lista.indice(SemEspacosFinais(guardados.valores()[i])))] += membros[i];
+        contagens[size_t(lista.indice(SemEspacosFinais(valores[i])))] += membros[i];
     a.lista = lista.itens();
     a.ultimoNumero = textoNumero(maior);
     for (qsizetype i = 0; i < a.lista.size() && i <= 10; ++i)

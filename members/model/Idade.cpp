@@ -1,5 +1,6 @@
 #include "members/model/Idade.h"
 
+#include "core/files/RecordIO.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 
@@ -36,11 +37,32 @@ std::optional<Data> lerData(QStringView texto)
     return d ? std::optional(Data{d->year(), d->month(), d->day()}) : std::nullopt;
 }
 
-}  // namespace
-
-std::optional<int> IdadeNaData(const QString& dataNascimento, const QDate& referencia)
+// lerData's reading of "dd-mm-yyyy" on the stored bytes, a year below 100 being
+// no date as there: none when the bytes are in another form (the general way
+// must read them), an empty date when they are in this form but name no day.
+std::optional<std::optional<Data>> lerDataGuardada(QByteArrayView texto)
 {
-    const std::optional<Data> nascimento = lerData(QStringView(dataNascimento).trimmed());
+    if (texto.size() != 10 || texto[2] != '-' || texto[5] != '-')
+        return std::nullopt;
+    const auto numero = [&](int inicio, int digitos) {
+        int valor = 0;
+        for (int i = inicio; i < inicio + digitos; ++i) {
+            if (texto[i] < '0' || texto[i] > '9')
+                return -1;
+            valor = valor * 10 + (texto[i] - '0');
+        }
+        return valor;
+    };
+    const int dia = numero(0, 2), mes = numero(3, 2), ano = numero(6, 4);
+    if (dia < 0 || mes < 0 || ano < 0)
+        return std::nullopt;
+    if (ano < 100 || !QDate::isValid(ano, mes, dia))
+        return std::optional<Data>();
+    return std::optional(Data{ano, mes, dia});
+}
+
+std::optional<int> idadeNaReferencia(const std::optional<Data>& nascimento, const QDate& referencia)
+{
     if (!nascimento || !referencia.isValid())
         return std::nullopt;
     // A listing asks with one reference day for every member: its parts are worked out once.
@@ -55,6 +77,22 @@ std::optional<int> IdadeNaData(const QString& dataNascimento, const QDate& refer
     if (mes * 100 + dia < nascimento->mes * 100 + nascimento->dia)
         --idade;
     return idade;
+}
+
+}  // namespace
+
+std::optional<int> IdadeNaData(const QString& dataNascimento, const QDate& referencia)
+{
+    return idadeNaReferencia(lerData(QStringView(dataNascimento).trimmed()), referencia);
+}
+
+std::optional<int> IdadeNaData(QByteArrayView dataNascimento, const QDate& referencia)
+{
+    // The field's text is its bytes without the padding: in the usual form, plain
+    // digits and dashes, that text is already trimmed and reads as lerData reads it.
+    if (const auto guardada = lerDataGuardada(RecordReader::unpadded(dataNascimento)))
+        return idadeNaReferencia(*guardada, referencia);
+    return IdadeNaData(RecordReader::decodeText(dataNascimento), referencia);
 }
 
 int CalcIdade(const QString& dataNascimento) { return IdadeNaData(dataNascimento, Clock::today()).value_or(0); }

@@ -6,6 +6,7 @@
 #include "listings/model/Idades.h"
 #include "listings/model/Listagens.h"
 #include "listings/model/ListagensCategorias.h"
+#include "members/model/Idade.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
@@ -64,6 +65,40 @@ TEST(IdadeSocio, CountsWholeYearsByTheMonthAndDayKeys)
     for (const auto& c : casos)
         EXPECT_EQ(Idades::IdadeSocio(QString::fromLatin1(c.nascimento), c.hoje), c.idade)
             << c.nascimento << " on " << qPrintable(c.hoje.toString());
+}
+
+// The listings that open on 100,000 members read the birth date field's own
+// bytes, padding and all: the same ages as its text, and no date still none.
+TEST(IdadeSocio, ReadFromTheBirthDateFieldsStoredBytes)
+{
+    const struct {
+        QByteArray campo;  // the ten stored bytes
+        QDate hoje;
+        std::optional<int> idade;
+    } casos[] = {
+        {"29-02-2000", {2023, 2, 28}, 22},
+        {"29-02-2000", {2023, 3, 1}, 23},
+        {"29-02-2000", {2024, 2, 29}, 24},
+        {"10-03-2000", {2026, 3, 10}, 26},  // the birthday today
+        {"11-03-2000", {2026, 3, 10}, 25},
+        {"31-12-1999", {2026, 1, 1}, 26},
+        {"11-03-2026", {2026, 3, 10}, -1},  // born tomorrow
+        {"01-01-2030", {2026, 3, 10}, -4},
+        {"          ", {2026, 3, 10}, std::nullopt},
+        {QByteArray(10, '\0'), {2026, 3, 10}, std::nullopt},  // a record never written
+        {"00-00-0000", {2026, 3, 10}, std::nullopt},
+        {"31-02-2000", {2026, 3, 10}, std::nullopt},
+        {"01-01-0050", {2026, 3, 10}, std::nullopt},  // a year below 100
+        {"1O-03-2000", {2026, 3, 10}, std::nullopt},  // a letter O for a nought
+        {"01-03-195\xE9", {2026, 3, 10}, std::nullopt},
+        {QByteArray("1-2-1990\0\0", 10), {2026, 3, 10}, 36},  // typed short, padded with NULs
+        {" 5-06-1990", {2026, 3, 10}, 35},                    // a blank before it
+    };
+    for (const auto& c : casos) {
+        ASSERT_EQ(c.campo.size(), 10) << c.campo.toStdString();
+        EXPECT_EQ(Idades::IdadeNaData(QByteArrayView(c.campo), c.hoje), c.idade)
+            << c.campo.toStdString() << " on " << qPrintable(c.hoje.toString());
+    }
 }
 
 TEST(IdadeSocio, BandsOfTenYearsAndTheTotal)
@@ -285,6 +320,85 @@ TEST(ListagensCategorias, SexesKeepTheFourFixedValuesAndElevenRowsAtMost)
     const Resultado r =
         consultar("Soc314MFs", {{"Socio1", "1"}, {"Socio2", "99"}, {"Combo1", "Feminino"}, {"Combo2", "Feminino"}});
     EXPECT_EQ(coluna(r, 2), (QStringList{"Eva", "Ana"}));  // "feminino" sorts after "Feminino"
+}
+
+// The sexes and statuses in several spellings and paddings: one list item and
+// one count each, under the spelling met first; the highest number read as Val does.
+TEST(ListagensCategorias, SpellingsOfOneValueMergeUnderTheFirstMet)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const struct {
+        const char* nome;
+        const char* numero;
+        const char* sexo;
+        const char* estado;
+        const char* nascimento;
+    } socios[] = {
+        {"Ana", "5", "m", "Casado", "29-02-2000"},     // 26
+        {"Rui", "12A", "M", "casado ", "01-01-1950"},  // 76; the number reads 12
+        {"Eva", " 9", "F ", "Solteiro", ""},          {"Zé", "7", "f", "CASADO", "00-00-0000"},
+        {"Luís", "3", "M", "Solteiro", "01-01-2030"},  // padded with NULs below
+    };
+    for (const auto& s : socios) {
+        FichaSocio& f = b.ficha(b.member(QString::fromUtf8(s.nome), QString::fromLatin1(s.numero)));
+        f.Sexo = QString::fromLatin1(s.sexo);
+        f.EstadoCivil = QString::fromLatin1(s.estado);
+        f.DataNascimento = QString::fromLatin1(s.nascimento);
+    }
+    const int anulado = b.member("Anulado", "99");
+    b.ficha(anulado).Sexo = "X";
+    b.ficha(anulado).DataNascimento = "01-01-1900";
+    b.cancel(anulado);
+    b.write();
+    // Luís's sex as a record written elsewhere may hold it: "M" and NULs (record 5, the field at 620, 40 wide).
+    QByteArray bytes = folder.bytes("socsave.dbf");
+    bytes.replace(4 * 722 + 620, 40, QByteArray("M") + QByteArray(39, '\0'));
+    folder.writeBytes("socsave.dbf", bytes);
+
+    const Relogio relogio;
+    const ListagensCategorias::Abertura sexos = ListagensCategorias::AbrirSexos();
+    EXPECT_EQ(sexos.lista, (QStringList{"Empresa", "F", "Feminino", "m", "Masculino", "Outro"}));
+    ASSERT_EQ(sexos.estatistica.size(), 6u);
+    EXPECT_EQ(sexos.estatistica[0], (Linha{"m", 3}));
+    EXPECT_EQ(sexos.estatistica[1], (Linha{"F", 2}));
+    EXPECT_EQ(sexos.ultimoNumero, "12");
+
+    const ListagensCategorias::Abertura idades = ListagensCategorias::AbrirIdades();
+    EXPECT_EQ(idades.sexos, (QStringList{"F", "m"}));
+    EXPECT_EQ(idades.estados, (QStringList{"Casado", "Solteiro"}));
+    EXPECT_EQ(idades.idadeMaxima, 76);
+    EXPECT_EQ(idades.ultimoNumero, "12");
+}
+
+// Past a handful of distinct values the pass looks them up by hash: a value met
+// again there still counts under its own item.
+TEST(ListagensCategorias, ManyDistinctSexesStillCountOnceEach)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    QStringList letras;
+    for (char c = 'A'; c <= 'T'; ++c)
+        letras << QString(QLatin1Char(c));
+    for (const QString& sexo : letras + QStringList{"a", "B", "T"})
+        b.ficha(b.member(QStringLiteral("Sócio ") + sexo)).Sexo = sexo;
+    b.write();
+
+    const ListagensCategorias::Abertura a = ListagensCategorias::AbrirSexos();
+    EXPECT_EQ(a.lista.size(), 24);  // the 20 letters and the four fixed values
+    EXPECT_EQ(a.estatistica, (Tabela{{"A", 2},
+                                     {"B", 2},
+                                     {"C", 1},
+                                     {"D", 1},
+                                     {"E", 1},
+                                     {"F", 1},
+                                     {"G", 1},
+                                     {"H", 1},
+                                     {"I", 1},
+                                     {"Empresa", 0},
+                                     {"Feminino", 0}}));
+    const Relogio relogio;
+    EXPECT_EQ(ListagensCategorias::AbrirIdades().sexos, letras);
 }
 
 TEST(ListagensCategorias, AgesFilterByRangeSexStatusAndIdentityCardsExpire)
