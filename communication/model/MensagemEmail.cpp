@@ -13,6 +13,7 @@
 #include <bit>
 #include <bitset>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace MensagemEmail {
@@ -77,6 +78,11 @@ struct FonteValores::Ficheiros {
 
     std::bitset<Palavras> usadas;
     Projection<FichaSocio> campos;
+    // The member read last, kept for its texts' buffers. Every field of
+    // `campos` is written again for each member (blank where the file holds
+    // none or cannot be read), and no other field is ever shown, so nothing of
+    // the member before can reach a message.
+    FichaSocio ficha;
     // Both files are opened for every run, as a run has always opened them
     // (a missing one is made empty); only what the keywords need is read.
     RecordFile socios{FichaSocio::fileName, FichaSocio::length};
@@ -181,17 +187,19 @@ PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSo
 {
     Ficheiros& f = *m_ficheiros;
     const auto usa = [&](Palavra k) { return f.usadas[size_t(k)]; };
-    FichaSocio s;
+    std::optional<FichaSocio> avulsa;
+    const FichaSocio* s = &f.ficha;
     double saldo = 0;
     if (codInt > 0) {
-        // Only the fields the keywords show.
         if (!f.campos.places().empty())
-            f.socios.readFields(qint64(codInt), f.campos, s);
+            f.socios.readFields(qint64(codInt), f.campos, f.ficha);
         if (usa(Saldo))
             saldo = f.saldoDe(qint64(codInt));
     } else {
-        s.NumSocio = numSocio;
-        s.Nome = nome;
+        avulsa.emplace();
+        avulsa->NumSocio = numSocio;
+        avulsa->Nome = nome;
+        s = &*avulsa;
     }
     if ((usa(DataDia) || usa(DataLc)) && (f.dia != hoje || f.dataDia.isNull())) {
         // The member's values come from the shared keyword rule; only the
@@ -206,7 +214,7 @@ PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSo
         f.dia = hoje;
     }
     // The keywords in the order the shared rule gives them, with the same values.
-    QString nomeCompleto = s.Nome.trimmed();
+    QString nomeCompleto = s->Nome.trimmed();
     PalavrasChave::Valores v;
     v.reserve(qsizetype(f.usadas.count()));
     for (int k = 0; k < Palavras; ++k) {
@@ -220,7 +228,7 @@ PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSo
         case DataLc: valor = f.dataLc; break;
         case Nome2: valor = PrimUltNome::PrimeiroUltimoNome(nomeCompleto); break;
         case Nome1: valor = PrimUltNome::PrimeiroNome(nomeCompleto); break;
-        default: valor = (s.*chaves[k].campo).trimmed(); break;
+        default: valor = (s->*chaves[k].campo).trimmed(); break;
         }
         v.append({chaves[k].texto, std::move(valor)});
     }
@@ -275,13 +283,20 @@ Igualdade comparar(QStringView a, QStringView b)
 
 }  // namespace
 
-QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
+namespace {
+
+// A keyword found in a body: where it starts, and which of the values' keywords it is.
+struct Troca {
+    qsizetype em;
+    qsizetype palavra;
+};
+
+std::vector<Troca> procurar(QStringView texto, const PalavrasChave::Valores& valores)
 {
-    if (valores.isEmpty())
-        return html;
     // Every keyword is "[...]" with no "]" inside, so at most one can start at
     // a "[": the text is walked once, each "[" tried against the keywords, and
-    // the copy resumes after a value put in, which is never searched again.
+    // the walk resumes after a keyword found, where its value will be, which
+    // is never searched again.
     // A keyword of that form can only match when its length reaches the first
     // "]" after the "[" (no other character is the same as "]" in any case),
     // so the others are passed over without comparing their letters.
@@ -290,13 +305,10 @@ QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
         const QString& p = valores[k].palavra;
         fechada[k] = p.size() >= 2 && p.front() == u'[' && p.back() == u']' && p.indexOf(u']') == p.size() - 1;
     }
-    const QStringView texto(html);
-    QString out;
-    out.reserve(html.size() + 512);
-    qsizetype desde = 0;
+    std::vector<Troca> trocas;
     for (qsizetype i = texto.indexOf(u'['); i >= 0; i = texto.indexOf(u'[', i)) {
         const qsizetype fecho = texto.indexOf(u']', i + 1);
-        const PalavrasChave::Valor* achado = nullptr;
+        qsizetype achado = -1;
         for (qsizetype k = 0; k < valores.size(); ++k) {
             const PalavrasChave::Valor& v = valores[k];
             if (v.palavra.isEmpty() || (fechada[k] && (fecho < 0 || v.palavra.size() != fecho - i + 1)))
@@ -305,18 +317,56 @@ QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
             if (igual == Diferente)
                 continue;
             if (igual == Igual || texto.sliced(i).startsWith(v.palavra, Qt::CaseInsensitive)) {
-                achado = &v;
+                achado = k;
                 break;
             }
         }
-        if (!achado) {
+        if (achado < 0) {
             ++i;
             continue;
         }
-        out += texto.sliced(desde, i - desde);
-        juntarEscapado(out, achado->valor);
-        i += achado->palavra.size();
-        desde = i;
+        trocas.push_back({i, achado});
+        i += valores[achado].palavra.size();
+    }
+    return trocas;
+}
+
+// The keywords of `html`, found again only when the body or the keywords
+// change: a run puts each member's values into one body, with the same
+// keywords every time, so the places are the same for every message.
+const std::vector<Troca>& trocasDe(const QString& html, const PalavrasChave::Valores& valores)
+{
+    thread_local QString corpo;
+    thread_local QStringList palavras;
+    thread_local std::vector<Troca> trocas;
+    bool iguais = corpo == html && palavras.size() == valores.size();
+    for (qsizetype k = 0; iguais && k < valores.size(); ++k)
+        iguais = palavras[k] == valores[k].palavra;
+    if (!iguais) {
+        trocas = procurar(html, valores);
+        corpo = html;
+        palavras.clear();
+        for (const PalavrasChave::Valor& v : valores)
+            palavras << v.palavra;
+    }
+    return trocas;
+}
+
+}  // namespace
+
+QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
+{
+    if (valores.isEmpty())
+        return html;
+    const QStringView texto(html);
+    QString out;
+    out.reserve(html.size() + 512);
+    qsizetype desde = 0;
+    for (const Troca& t : trocasDe(html, valores)) {
+        const PalavrasChave::Valor& v = valores[t.palavra];
+        out += texto.sliced(desde, t.em - desde);
+        juntarEscapado(out, v.valor);
+        desde = t.em + v.palavra.size();
     }
     out += texto.sliced(desde);
     return out;

@@ -560,6 +560,26 @@ TEST(EmailMensagem, ARunToldItsBodyGivesEachMemberHisOwnValues)
     }
 }
 
+// Messages in a row: a body changed in place, or the same body given other
+// keywords, is searched again, never put together from what an earlier
+// message found.
+TEST(EmailMensagem, EachMessageFindsItsOwnBodysKeywords)
+{
+    const PalavrasChave::Valores nome = {{QStringLiteral("[Nome]"), QStringLiteral("Ana")}};
+    const PalavrasChave::Valores dois = {{QStringLiteral("[Nome]"), QStringLiteral("Rui")},
+                                         {QStringLiteral("[NSocio]"), QStringLiteral("7")}};
+    const PalavrasChave::Valores outra = {{QStringLiteral("[NSocio]"), QStringLiteral("8")}};
+    QString corpo = QStringLiteral("[Nome] [NSocio] [Nome]");
+    EXPECT_EQ(MensagemEmail::Personalizar(corpo, nome), QStringLiteral("Ana [NSocio] Ana"));
+    EXPECT_EQ(MensagemEmail::Personalizar(corpo, outra), QStringLiteral("[Nome] 8 [Nome]"));
+    EXPECT_EQ(MensagemEmail::Personalizar(corpo, dois), QStringLiteral("Rui 7 Rui"));
+    corpo[2] = u'x';  // "[Nxme]"
+    EXPECT_EQ(MensagemEmail::Personalizar(corpo, dois), QStringLiteral("[Nxme] 7 Rui"));
+    corpo.prepend(u'<');
+    EXPECT_EQ(MensagemEmail::Personalizar(corpo, dois), QStringLiteral("<[Nxme] 7 Rui"));
+    EXPECT_EQ(MensagemEmail::Personalizar(QStringLiteral("[Nome] [NSocio] [Nome]"), dois), QStringLiteral("Rui 7 Rui"));
+}
+
 TEST(EmailMensagem, PanelOptionsBecomeHeaders)
 {
     MensagemEmail::Opcoes o;
