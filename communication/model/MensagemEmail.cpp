@@ -281,10 +281,6 @@ Igualdade comparar(QStringView a, QStringView b)
     return Igual;
 }
 
-}  // namespace
-
-namespace {
-
 // A keyword found in a body: where it starts, and which of the values' keywords it is.
 struct Troca {
     qsizetype em;
