@@ -541,9 +541,9 @@ TEST(EmailMensagem, ARunToldItsBodyGivesEachMemberHisOwnValues)
         {"[Saldo]/[Contrib]",
          {ana, rui, ze},
          {{ana, "12,50 €/123456789"},
+          {99, "0,00 €/"},  // past the end of the files
           {eva, "7,00 €/"},  // not among the members listed: read when asked for
           {rui, "-1.234,50 €/"},
-          {99, "0,00 €/"},  // past the end of the files
           {ana, "12,50 €/123456789"}}},
         // Nothing to read.
         {"<p>Sem palavras</p>", {ana}, {{ana, "<p>Sem palavras</p>"}, {0, "<p>Sem palavras</p>"}}},
