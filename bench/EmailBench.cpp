@@ -95,9 +95,14 @@ void BM_Pessoais1000(benchmark::State& s)
     pasta();
     const QDateTime data(Hoje, QTime(10, 0));
     for (auto _ : s) {
-        MensagemEmail::FonteValores fonte;
-        for (int i = 1; i <= Mensagens; ++i) {
-            const double cod = i * 97;  // spread over the member file
+        // The run's members, as the window takes them from its grid, spread
+        // over the member file; the values are told the body, as there.
+        QList<double> codigos;
+        codigos.reserve(Mensagens);
+        for (int i = 1; i <= Mensagens; ++i)
+            codigos << i * 97;
+        MensagemEmail::FonteValores fonte(Corpo, codigos);
+        for (const double cod : std::as_const(codigos)) {
             const QString corpo = MensagemEmail::Personalizar(Corpo, fonte.Valores(cod, {}, {}, Hoje));
             const auto m = MensagemEmail::Compor(opcoes(), QStringLiteral("socio@exemplo.pt"), QStringLiteral("Aviso"),
                                                  corpo, {}, data);

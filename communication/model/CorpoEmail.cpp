@@ -78,4 +78,13 @@ const QStringList& PalavrasChave()
     return palavras;
 }
 
+QStringList PalavrasUsadas(const QString& html)
+{
+    QStringList usadas;
+    for (const QString& p : PalavrasChave())
+        if (html.contains(p, Qt::CaseInsensitive))
+            usadas << p;
+    return usadas;
+}
+
 }  // namespace CorpoEmail

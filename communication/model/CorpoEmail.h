@@ -40,5 +40,8 @@ QStringList Tamanhos();
 
 // The thirteen keywords of the composer, in the order of their labels.
 const QStringList& PalavrasChave();
+// Those of them that `html` holds, in any letter case, in the same order: the
+// keywords whose values a message of this body shows.
+QStringList PalavrasUsadas(const QString& html);
 
 }  // namespace CorpoEmail

@@ -1,6 +1,7 @@
 #include "communication/model/MensagemEmail.h"
 
 #include "accounts/model/LedgerRecords.h"
+#include "communication/model/CorpoEmail.h"
 #include "core/text/PrimUltNome.h"
 #include "members/model/FichaSocio.h"
 #include "platform/regional/Regional.h"
@@ -8,13 +9,86 @@
 #include <QHash>
 #include <QTextDocument>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <bit>
+#include <bitset>
+#include <limits>
+#include <optional>
+#include <vector>
 
 namespace MensagemEmail {
 
+namespace {
+
+// The composer's keywords in the order the shared keyword rule gives them,
+// with the member's field each shows (none for the dates and the balance).
+enum Palavra {
+    Saldo,
+    Nome,
+    Morada,
+    Localidade,
+    DataDia,
+    DataLc,
+    NSocio,
+    Nome2,
+    Nome1,
+    Admitido,
+    Contrib,
+    Telefone,
+    Telemovel,
+    Palavras
+};
+
+struct Chave {
+    QString texto;
+    QString FichaSocio::*campo;
+};
+const Chave chaves[Palavras] = {
+    {QStringLiteral("[Saldo]"), nullptr},
+    {QStringLiteral("[Nome]"), &FichaSocio::Nome},
+    {QStringLiteral("[Morada]"), &FichaSocio::Morada},
+    {QStringLiteral("[Localidade]"), &FichaSocio::Localidade},
+    {QStringLiteral("[DataDia]"), nullptr},
+    {QStringLiteral("[DataLc]"), nullptr},
+    {QStringLiteral("[NSocio]"), &FichaSocio::NumSocio},
+    {QStringLiteral("[Nome2]"), &FichaSocio::Nome},
+    {QStringLiteral("[Nome1]"), &FichaSocio::Nome},
+    {QStringLiteral("[Admitido]"), &FichaSocio::DataAdmissao},
+    {QStringLiteral("[Contrib]"), &FichaSocio::NIF},
+    {QStringLiteral("[Telefone]"), &FichaSocio::Telefone},
+    {QStringLiteral("[Telemovel]"), &FichaSocio::Telemovel},
+};
+
+// The member's fields the keywords `usadas` show, to be read together.
+Projection<FichaSocio> camposDe(const std::bitset<Palavras>& usadas)
+{
+    std::vector<FieldPlace> lugares;
+    for (int k = 0; k < Palavras; ++k)
+        if (usadas[size_t(k)] && chaves[k].campo) {
+            const Projection<FichaSocio> campo(chaves[k].campo);
+            lugares.insert(lugares.end(), campo.places().begin(), campo.places().end());
+        }
+    return Projection<FichaSocio>::of(std::move(lugares));
+}
+
+}  // namespace
+
 struct FonteValores::Ficheiros {
+    explicit Ficheiros(const std::bitset<Palavras>& u) : usadas(u), campos(camposDe(u)) {}
+
+    std::bitset<Palavras> usadas;
+    Projection<FichaSocio> campos;
+    // The member read last, kept for its texts' buffers. Every field of
+    // `campos` is written again for each member (blank where the file holds
+    // none or cannot be read), and no other field is ever shown, so nothing of
+    // the member before can reach a message.
+    FichaSocio ficha;
+    // Both files are opened for every run, as a run has always opened them
+    // (a missing one is made empty); only what the keywords need is read.
     RecordFile socios{FichaSocio::fileName, FichaSocio::length};
     RecordFile contas{ContaCorrente::fileName, ContaCorrente::length};
+    // The balances read as the run started, by member, sorted.
+    std::vector<std::pair<qint64, double>> saldosLidos;
     // The two date texts are the same for every member of a run: written once per day.
     QDate dia;
     QString dataDia, dataLc;
@@ -31,31 +105,103 @@ struct FonteValores::Ficheiros {
             saldos.clear();  // a long run keeps only the recent ones
         return *saldos.insert(chave, Regional::formatCurrency(valor));
     }
+
+    double saldoDe(qint64 codInt)
+    {
+        const auto i = std::lower_bound(saldosLidos.begin(), saldosLidos.end(), codInt,
+                                        [](const std::pair<qint64, double>& e, qint64 c) { return e.first < c; });
+        if (i != saldosLidos.end() && i->first == codInt)
+            return i->second;
+        const ContaCorrente cc = contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(codInt);
+        return cc.TotalDebitos - cc.TotalCreditos;
+    }
+
+    // The balances of `codigos` in few reads: members lying close together in
+    // the account file are read in one piece, since a read of a few kilobytes
+    // costs about what one of a single record does.
+    void lerSaldos(const QList<double>& codigos)
+    {
+        std::vector<qint64> quem;
+        quem.reserve(size_t(codigos.size()));
+        // Numbers a record can have; any other is left to the read when asked for.
+        constexpr double Maior = double(std::numeric_limits<qint64>::max() / ContaCorrente::length);
+        for (const double c : codigos)
+            if (c >= 1 && c < Maior)
+                quem.push_back(qint64(c));
+        std::sort(quem.begin(), quem.end());
+        quem.erase(std::unique(quem.begin(), quem.end()), quem.end());
+        if (quem.empty())
+            return;
+        constexpr qint64 Perto = 8192 / ContaCorrente::length;
+        using Totais = Fields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>;
+        const Totais::Places& lugares = Totais::places();
+        std::vector<std::pair<qint64, double>> lidos;
+        lidos.reserve(quem.size());
+        for (size_t de = 0; de < quem.size();) {
+            size_t ate = de;
+            while (ate + 1 < quem.size() && quem[ate + 1] - quem[ate] <= Perto)
+                ++ate;
+            if (ate - de < 2) {
+                de = ate + 1;  // too few together to gain: read when asked for
+                continue;
+            }
+            const qint64 primeiro = quem[de], ultimo = quem[ate];
+            size_t proximo = de;
+            ContaCorrente cc;
+            const bool lido = contas.scanRange(
+                primeiro, ultimo,
+                [&](qint64 n, QByteArrayView bytes) {
+                    if (n != quem[proximo])
+                        return true;
+                    Totais::apply(lugares, bytes.data(), 0, cc);
+                    lidos.emplace_back(n, cc.TotalDebitos - cc.TotalCreditos);
+                    return ++proximo <= ate;
+                },
+                std::min<qint64>((ultimo - primeiro + 1) * ContaCorrente::length, 256 * 1024));
+            if (!lido)
+                return;  // a failed read: each member is read again when asked for
+            de = ate + 1;
+        }
+        saldosLidos = std::move(lidos);
+    }
 };
 
-FonteValores::FonteValores() : m_ficheiros(std::make_unique<Ficheiros>()) {}
+FonteValores::FonteValores() : m_ficheiros(std::make_unique<Ficheiros>(std::bitset<Palavras>().set())) {}
+
+FonteValores::FonteValores(const QString& corpo, const QList<double>& codigos)
+{
+    std::bitset<Palavras> usadas;
+    for (const QString& p : CorpoEmail::PalavrasUsadas(corpo))
+        for (int k = 0; k < Palavras; ++k)
+            if (chaves[k].texto == p)
+                usadas.set(size_t(k));
+    m_ficheiros = std::make_unique<Ficheiros>(usadas);
+    if (usadas[Saldo])
+        m_ficheiros->lerSaldos(codigos);
+}
+
 FonteValores::~FonteValores() = default;
 
 PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSocio, const QString& nome,
                                              const QDate& hoje)
 {
-    FichaSocio s;
+    Ficheiros& f = *m_ficheiros;
+    const auto usa = [&](Palavra k) { return f.usadas[size_t(k)]; };
+    std::optional<FichaSocio> avulsa;
+    const FichaSocio* s = &f.ficha;
     double saldo = 0;
     if (codInt > 0) {
-        // Only the fields the keywords show.
-        m_ficheiros->socios
-            .readFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
-                        &FichaSocio::DataAdmissao, &FichaSocio::NIF, &FichaSocio::Telefone, &FichaSocio::Telemovel>(
-                qint64(codInt), s);
-        const ContaCorrente cc =
-            m_ficheiros->contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(qint64(codInt));
-        saldo = cc.TotalDebitos - cc.TotalCreditos;
+        if (!f.campos.places().empty())
+            f.socios.readFields(qint64(codInt), f.campos, f.ficha);
+        if (usa(Saldo))
+            saldo = f.saldoDe(qint64(codInt));
     } else {
-        s.NumSocio = numSocio;
-        s.Nome = nome;
+        avulsa.emplace();
+        avulsa->NumSocio = numSocio;
+        avulsa->Nome = nome;
+        s = &*avulsa;
     }
-    Ficheiros& f = *m_ficheiros;
-    if (f.dia != hoje || f.dataDia.isNull()) {
+    if ((usa(DataDia) || usa(DataLc)) && (f.dia != hoje || f.dataDia.isNull())) {
         // The member's values come from the shared keyword rule; only the
         // dates are kept from it, for the rest of the run.
         const PalavrasChave::Valores datas = PalavrasChave::ValoresSocio(FichaSocio(), 0, {}, hoje);
@@ -67,25 +213,26 @@ PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSo
         }
         f.dia = hoje;
     }
-    // The composer's keywords in the order the shared rule gives them, with the same values.
-    QString nomeCompleto = s.Nome.trimmed();
-    const QString nome1 = PrimUltNome::PrimeiroNome(nomeCompleto);
-    const QString nome2 = PrimUltNome::PrimeiroUltimoNome(nomeCompleto);
-    return {
-        {QStringLiteral("[Saldo]"), f.saldo(saldo)},
-        {QStringLiteral("[Nome]"), nomeCompleto},
-        {QStringLiteral("[Morada]"), s.Morada.trimmed()},
-        {QStringLiteral("[Localidade]"), s.Localidade.trimmed()},
-        {QStringLiteral("[DataDia]"), f.dataDia},
-        {QStringLiteral("[DataLc]"), f.dataLc},
-        {QStringLiteral("[NSocio]"), s.NumSocio.trimmed()},
-        {QStringLiteral("[Nome2]"), nome2},
-        {QStringLiteral("[Nome1]"), nome1},
-        {QStringLiteral("[Admitido]"), s.DataAdmissao.trimmed()},
-        {QStringLiteral("[Contrib]"), s.NIF.trimmed()},
-        {QStringLiteral("[Telefone]"), s.Telefone.trimmed()},
-        {QStringLiteral("[Telemovel]"), s.Telemovel.trimmed()},
-    };
+    // The keywords in the order the shared rule gives them, with the same values.
+    QString nomeCompleto = s->Nome.trimmed();
+    PalavrasChave::Valores v;
+    v.reserve(qsizetype(f.usadas.count()));
+    for (int k = 0; k < Palavras; ++k) {
+        if (!f.usadas[size_t(k)])
+            continue;
+        QString valor;
+        switch (k) {
+        case Saldo: valor = f.saldo(saldo); break;
+        case Nome: valor = nomeCompleto; break;
+        case DataDia: valor = f.dataDia; break;
+        case DataLc: valor = f.dataLc; break;
+        case Nome2: valor = PrimUltNome::PrimeiroUltimoNome(nomeCompleto); break;
+        case Nome1: valor = PrimUltNome::PrimeiroNome(nomeCompleto); break;
+        default: valor = (s->*chaves[k].campo).trimmed(); break;
+        }
+        v.append({chaves[k].texto, std::move(valor)});
+    }
+    return v;
 }
 
 PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje)
@@ -134,15 +281,18 @@ Igualdade comparar(QStringView a, QStringView b)
     return Igual;
 }
 
-}  // namespace
+// A keyword found in a body: where it starts, and which of the values' keywords it is.
+struct Troca {
+    qsizetype em;
+    qsizetype palavra;
+};
 
-QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
+std::vector<Troca> procurar(QStringView texto, const PalavrasChave::Valores& valores)
 {
-    if (valores.isEmpty())
-        return html;
     // Every keyword is "[...]" with no "]" inside, so at most one can start at
     // a "[": the text is walked once, each "[" tried against the keywords, and
-    // the copy resumes after a value put in, which is never searched again.
+    // the walk resumes after a keyword found, where its value will be, which
+    // is never searched again.
     // A keyword of that form can only match when its length reaches the first
     // "]" after the "[" (no other character is the same as "]" in any case),
     // so the others are passed over without comparing their letters.
@@ -151,13 +301,10 @@ QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
         const QString& p = valores[k].palavra;
         fechada[k] = p.size() >= 2 && p.front() == u'[' && p.back() == u']' && p.indexOf(u']') == p.size() - 1;
     }
-    const QStringView texto(html);
-    QString out;
-    out.reserve(html.size() + 512);
-    qsizetype desde = 0;
+    std::vector<Troca> trocas;
     for (qsizetype i = texto.indexOf(u'['); i >= 0; i = texto.indexOf(u'[', i)) {
         const qsizetype fecho = texto.indexOf(u']', i + 1);
-        const PalavrasChave::Valor* achado = nullptr;
+        qsizetype achado = -1;
         for (qsizetype k = 0; k < valores.size(); ++k) {
             const PalavrasChave::Valor& v = valores[k];
             if (v.palavra.isEmpty() || (fechada[k] && (fecho < 0 || v.palavra.size() != fecho - i + 1)))
@@ -166,18 +313,56 @@ QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
             if (igual == Diferente)
                 continue;
             if (igual == Igual || texto.sliced(i).startsWith(v.palavra, Qt::CaseInsensitive)) {
-                achado = &v;
+                achado = k;
                 break;
             }
         }
-        if (!achado) {
+        if (achado < 0) {
             ++i;
             continue;
         }
-        out += texto.sliced(desde, i - desde);
-        juntarEscapado(out, achado->valor);
-        i += achado->palavra.size();
-        desde = i;
+        trocas.push_back({i, achado});
+        i += valores[achado].palavra.size();
+    }
+    return trocas;
+}
+
+// The keywords of `html`, found again only when the body or the keywords
+// change: a run puts each member's values into one body, with the same
+// keywords every time, so the places are the same for every message.
+const std::vector<Troca>& trocasDe(const QString& html, const PalavrasChave::Valores& valores)
+{
+    thread_local QString corpo;
+    thread_local QStringList palavras;
+    thread_local std::vector<Troca> trocas;
+    bool iguais = corpo == html && palavras.size() == valores.size();
+    for (qsizetype k = 0; iguais && k < valores.size(); ++k)
+        iguais = palavras[k] == valores[k].palavra;
+    if (!iguais) {
+        trocas = procurar(html, valores);
+        corpo = html;
+        palavras.clear();
+        for (const PalavrasChave::Valor& v : valores)
+            palavras << v.palavra;
+    }
+    return trocas;
+}
+
+}  // namespace
+
+QString Personalizar(const QString& html, const PalavrasChave::Valores& valores)
+{
+    if (valores.isEmpty())
+        return html;
+    const QStringView texto(html);
+    QString out;
+    out.reserve(html.size() + 512);
+    qsizetype desde = 0;
+    for (const Troca& t : trocasDe(html, valores)) {
+        const PalavrasChave::Valor& v = valores[t.palavra];
+        out += texto.sliced(desde, t.em - desde);
+        juntarEscapado(out, v.valor);
+        desde = t.em + v.palavra.size();
     }
     out += texto.sliced(desde);
     return out;

@@ -28,7 +28,16 @@ PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QSt
 // opened once for the run, not once per member.
 class FonteValores {
 public:
+    // Every keyword's value, each member read when asked for.
     FonteValores();
+    // The values a run over `corpo` needs: only the keywords it holds (see
+    // CorpoEmail::PalavrasUsadas), from only the member's fields they show; the
+    // account totals are read only for "[Saldo]". The balances of `codigos`,
+    // the members the run will ask for, are read together now, as the run
+    // starts: a sending that lasts long shows each member's balance as it was
+    // when it began, as printed letters do. A member outside `codigos` is read
+    // when asked for. Personalizar with these values only on this `corpo`.
+    explicit FonteValores(const QString& corpo, const QList<double>& codigos = {});
     ~FonteValores();
     FonteValores(const FonteValores&) = delete;
     FonteValores& operator=(const FonteValores&) = delete;

@@ -229,7 +229,12 @@ void socMail::Enviar()
     m_envio.corpo = m_fonteHtml->toPlainText();
     m_envio.assunto = texto(QStringLiteral("txtSubject"));
     m_envio.anexos = MailMessage::splitFiles(texto(QStringLiteral("txtAttach")));
-    m_envio.valores = std::make_shared<MensagemEmail::FonteValores>();
+    // Each row's own letter (payment requests) takes no keyword values.
+    QList<double> codigos;
+    if (m_pliq->caption() != u"1")
+        for (const int r : std::as_const(m_envio.linhas))
+            codigos << m_grelha->TextMatrix(r, 3).toDouble();
+    m_envio.valores = std::make_shared<MensagemEmail::FonteValores>(m_envio.corpo, codigos);
     m_envio.tempo.start();
     m_envio.emCurso = true;
     Controlo(*this, "BtAbortar")->setProperty("Tag", QStringLiteral("0"));

@@ -470,6 +470,116 @@ TEST(EmailMensagem, ARunGivesEachMemberHisOwnValues)
             << c.codInt;
 }
 
+// The keywords a body holds decide what a run reads, so each must be found
+// however it is written, and nothing that is not one.
+TEST(EmailCorpo, KeywordsTheBodyHolds)
+{
+    const struct {
+        const char* corpo;
+        QStringList usadas;
+    } casos[] = {
+        {"", {}},
+        {"<p>Caro sócio, [Nome 1] [Nomes] Saldo [Prefixo] [Telefone2]</p>", {}},
+        {"[telemovel] [NOME1] [Nome1] [saldo]", {"[Nome1]", "[Saldo]", "[Telemovel]"}},
+        {"[ſaldo]|[[NSocio]]|[DATALC]", {"[NSocio]", "[DataLc]", "[Saldo]"}},
+        {"<b>[Nome]</b>, [Nome2] em [Localidade]: [DataDia] [Admitido] [Contrib] [Telefone] [Morada]",
+         {"[Nome]", "[Nome2]", "[Morada]", "[Localidade]", "[DataDia]", "[Admitido]", "[Contrib]", "[Telefone]"}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(CorpoEmail::PalavrasUsadas(QString::fromUtf8(c.corpo)), c.usadas) << c.corpo;
+}
+
+// A run told its body reads only what the body's keywords show, and the
+// balances of its members together as it starts. Each message must still show
+// this member's values: never one of the member before where this one's field
+// is blank or was not read, whether the member was listed for the run or not.
+TEST(EmailMensagem, ARunToldItsBodyGivesEachMemberHisOwnValues)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const int ana = b.member(QStringLiteral("Ana Maria Sousa"), QStringLiteral("1"));
+    b.ficha(ana).Morada = QStringLiteral("Rua A, 1");
+    b.ficha(ana).Telefone = QStringLiteral("219000001");
+    b.ficha(ana).NIF = QStringLiteral("123456789");
+    b.debit(ana, QStringLiteral("01-01-2026"), 12.5);
+    const int rui = b.member(QStringLiteral("Rui"), QStringLiteral("2"));
+    b.credit(rui, QStringLiteral("01-01-2026"), 1234.5);
+    const int eva = b.member(QStringLiteral("Eva Lopes"), QStringLiteral("3"));
+    b.ficha(eva).Telefone = QStringLiteral("219000003");
+    b.debit(eva, QStringLiteral("01-02-2026"), 7);
+    const int ze = b.member(QStringLiteral("Zé"), QStringLiteral("4"));
+    b.ficha(ze).Morada = QStringLiteral("Largo Z");
+    b.debit(ze, QStringLiteral("01-01-2026"), 3);
+    b.write();
+    const QDate hoje(2026, 3, 15);
+
+    struct Linha {
+        int codInt;
+        const char* esperado;
+    };
+    const struct {
+        const char* corpo;
+        QList<int> membros;  // the run's members, as the window lists them
+        std::vector<Linha> linhas;
+    } casos[] = {
+        // No balance: the account file is not needed.
+        {"[Nome2] [telefone] [Morada]|[DataLc]",
+         {ana, rui, eva, 0, ze},
+         {{ana, "Ana Sousa 219000001 Rua A, 1|15 de Março de 2026"},
+          {rui, "Rui  |15 de Março de 2026"},
+          {eva, "Eva Lopes 219000003 |15 de Março de 2026"},
+          {0, "À mão  |15 de Março de 2026"},
+          {ze, "Zé  Largo Z|15 de Março de 2026"}}},
+        // Only the balance and the number: the name is not read, nor shown.
+        {"Nº [NSocio] deve [Saldo] ([Nome]x)",
+         {ze, eva, rui, ana, ze},
+         {{ana, "Nº 1 deve 12,50 € (Ana Maria Sousax)"},
+          {rui, "Nº 2 deve -1.234,50 € (Ruix)"},
+          {0, "Nº 9 deve 0,00 € (À mãox)"},
+          {eva, "Nº 3 deve 7,00 € (Eva Lopesx)"},
+          {ze, "Nº 4 deve 3,00 € (Zéx)"}}},
+        {"[Saldo]/[Contrib]",
+         {ana, rui, ze},
+         {{ana, "12,50 €/123456789"},
+          {99, "0,00 €/"},  // past the end of the files
+          {eva, "7,00 €/"},  // not among the members listed: read when asked for
+          {rui, "-1.234,50 €/"},
+          {ana, "12,50 €/123456789"}}},
+        // Nothing to read.
+        {"<p>Sem palavras</p>", {ana}, {{ana, "<p>Sem palavras</p>"}, {0, "<p>Sem palavras</p>"}}},
+    };
+    for (const auto& c : casos) {
+        const QString corpo = QString::fromUtf8(c.corpo);
+        const QList<double> codigos(c.membros.begin(), c.membros.end());
+        MensagemEmail::FonteValores fonte(corpo, codigos);
+        for (const Linha& l : c.linhas) {
+            const QString lido = MensagemEmail::Personalizar(
+                corpo, fonte.Valores(l.codInt, QStringLiteral("9"), QStringLiteral("À mão"), hoje));
+            EXPECT_EQ(lido, QString::fromUtf8(l.esperado)) << c.corpo << " / " << l.codInt;
+        }
+    }
+}
+
+// Messages in a row: a body changed in place, or the same body given other
+// keywords, is searched again, never put together from what an earlier
+// message found.
+TEST(EmailMensagem, EachMessageFindsItsOwnBodysKeywords)
+{
+    const PalavrasChave::Valores nome = {{QStringLiteral("[Nome]"), QStringLiteral("Ana")}};
+    const PalavrasChave::Valores dois = {{QStringLiteral("[Nome]"), QStringLiteral("Rui")},
+                                         {QStringLiteral("[NSocio]"), QStringLiteral("7")}};
+    const PalavrasChave::Valores outra = {{QStringLiteral("[NSocio]"), QStringLiteral("8")}};
+    QString corpo = QStringLiteral("[Nome] [NSocio] [Nome]");
+    EXPECT_EQ(MensagemEmail::Personalizar(corpo, nome), QStringLiteral("Ana [NSocio] Ana"));
+    EXPECT_EQ(MensagemEmail::Personalizar(corpo, outra), QStringLiteral("[Nome] 8 [Nome]"));
+    EXPECT_EQ(MensagemEmail::Personalizar(corpo, dois), QStringLiteral("Rui 7 Rui"));
+    corpo[2] = u'x';  // "[Nxme]"
+    EXPECT_EQ(MensagemEmail::Personalizar(corpo, dois), QStringLiteral("[Nxme] 7 Rui"));
+    corpo.prepend(u'<');
+    EXPECT_EQ(MensagemEmail::Personalizar(corpo, dois), QStringLiteral("<[Nxme] 7 Rui"));
+    EXPECT_EQ(MensagemEmail::Personalizar(QStringLiteral("[Nome] [NSocio] [Nome]"), dois), QStringLiteral("Rui 7 Rui"));
+}
+
 TEST(EmailMensagem, PanelOptionsBecomeHeaders)
 {
     MensagemEmail::Opcoes o;
