@@ -10,11 +10,19 @@
 #include "platform/text/Cp1252.h"
 
 #include <QHash>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -213,49 +221,51 @@ private:
     bool m_rapido = false;
 };
 
-// Every active member that passes the criteria, in file order, to
-// `aceitar(record bytes, balance)`.
-template <class Aceitar>
-void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso, Aceitar&& aceitar)
-{
-    // The three per-member files are read whole first (a few megabytes for a
-    // hundred thousand members): one scan each instead of a read per member.
+// What the selection knows of each member beyond his record, read before
+// the member file: the three per-member files are read whole (a few megabytes
+// for a hundred thousand members), one scan each instead of a read per member.
+struct Tabelas {
     std::vector<double> saldos, cobradores;
     std::vector<bool> comEmail;
+};
+
+Tabelas lerTabelas(const Criterios& c)
+{
+    Tabelas t;
     {
         const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-        saldos.assign(size_t(std::max<qint64>(0, contas.recordCount())) + 1, 0.0);
+        t.saldos.assign(size_t(std::max<qint64>(0, contas.recordCount())) + 1, 0.0);
         qint64 lidos = 0;
         contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
             [&](qint64 n, const ContaCorrente& r) {
-                if (size_t(n) >= saldos.size())
-                    saldos.resize(size_t(n) + 1);
-                saldos[size_t(n)] = r.TotalDebitos - r.TotalCreditos;
+                if (size_t(n) >= t.saldos.size())
+                    t.saldos.resize(size_t(n) + 1);
+                t.saldos[size_t(n)] = r.TotalDebitos - r.TotalCreditos;
                 lidos = n;
                 return true;
             });
-        saldos.resize(size_t(lidos) + 1);  // a file cut meanwhile: only what was read
+        t.saldos.resize(size_t(lidos) + 1);  // a file cut meanwhile: only what was read
     }
     {
         const RecordFile cobradoresSocios(CobradorSocio::fileName, CobradorSocio::length);
-        cobradores.assign(size_t(std::max<qint64>(0, cobradoresSocios.recordCount())) + 1, 0.0);
+        t.cobradores.assign(size_t(std::max<qint64>(0, cobradoresSocios.recordCount())) + 1, 0.0);
         qint64 lidos = 0;
         cobradoresSocios.scanFields<&CobradorSocio::CodCobrador>([&](qint64 n, const CobradorSocio& r) {
-            if (size_t(n) >= cobradores.size())
-                cobradores.resize(size_t(n) + 1);
-            cobradores[size_t(n)] = r.CodCobrador;
+            if (size_t(n) >= t.cobradores.size())
+                t.cobradores.resize(size_t(n) + 1);
+            t.cobradores[size_t(n)] = r.CodCobrador;
             lidos = n;
             return true;
         });
-        cobradores.resize(size_t(lidos) + 1);
+        t.cobradores.resize(size_t(lidos) + 1);
     }
     if (c.soSemEmail) {
         // Only whether an address is there: its bytes are looked at, not decoded.
         const RecordFile emails(FichaSocio2::fileName, FichaSocio2::length);
-        comEmail.assign(size_t(std::max<qint64>(0, emails.recordCount())) + 1, false);
+        t.comEmail.assign(size_t(std::max<qint64>(0, emails.recordCount())) + 1, false);
         emails.scan([&](qint64 n, QByteArrayView r) {
-            if (size_t(n) >= comEmail.size())
-                comEmail.resize(size_t(n) + 1);
+            if (size_t(n) >= t.comEmail.size())
+                t.comEmail.resize(size_t(n) + 1);
             // Eight bytes at a time: a blank (0x20) or a NUL is what clearing bit 5 leaves at 0.
             quint64 resto = 0;
             int i = 0;
@@ -266,112 +276,308 @@ void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
             }
             for (; i < 100; ++i)
                 resto |= quint8(r[i]);
-            comEmail[size_t(n)] = (resto & 0xDFDFDFDFDFDFDFDFull) != 0;
+            t.comEmail[size_t(n)] = (resto & 0xDFDFDFDFDFDFDFDFull) != 0;
             return true;
         });
     }
-    const auto de = [](const auto& v, double codInt) {
+    return t;
+}
+
+// The tests of one member record. Read-only once made, so the threads that
+// scan parts of the member file share one.
+class Filtro {
+public:
+    Filtro(const Criterios& c, const Tabelas& t) : m_c(c), m_t(t) {}
+
+    // The numbers and the tables first; the texts only for who passes them.
+    // The tests read a few fields where they lie; a text is decoded only when
+    // it is not plain ASCII.
+    bool passa(QByteArrayView r) const
+    {
+        const double codInt = m_campos.codInt.f64(r);
+        if (!(codInt > 0 && m_campos.estado.i16(r) == FichaSocio::EstadoActivo))
+            return false;
+        const qint16 categoria = m_campos.categoria.i16(r);
+        if (categoria < m_c.categoriaDe || categoria > m_c.categoriaAte)
+            return false;
+        const double cobrador = de(m_t.cobradores, codInt);
+        if (cobrador < m_c.cobradorDe || cobrador > m_c.cobradorAte)
+            return false;
+        const double saldo = de(m_t.saldos, codInt);
+        if (saldo < m_c.saldoDe || saldo > m_c.saldoAte)
+            return false;
+        if (m_c.soSemEmail && de(m_t.comEmail, codInt))
+            return false;
+        if (!numeroEntre(m_campos, r, m_c.socioDe, m_c.socioAte))
+            return false;
+        const QByteArrayView telemovel = m_campos.telemovel.text(r);
+        return ascii(telemovel) ? aparado(telemovel).size() >= 9
+                                : NumerosSms::Listavel(m_campos.telemovel.decoded(r));
+    }
+    double saldo(QByteArrayView r) const { return de(m_t.saldos, m_campos.codInt.f64(r)); }
+
+private:
+    template <class V> static typename V::value_type de(const V& v, double codInt)
+    {
         const auto i = size_t(codInt);
-        return codInt >= 0 && i < v.size() ? v[i] : typename std::decay_t<decltype(v)>::value_type{};
-    };
+        return codInt >= 0 && i < v.size() ? v[i] : typename V::value_type{};
+    }
+
+    const Criterios& m_c;
+    const Tabelas& m_t;
+    const CamposSocio m_campos;
+};
+
+// A member file this long is scanned in parts on a few threads at once;
+// a shorter one takes a few milliseconds on the calling thread.
+constexpr qint64 MinimoEmParalelo = 20000;
+// Records a part: the same for any machine and any load, so the parts, and
+// the record counts the progress hears between them, are always the same.
+// A multiple of 512, as the windows let events through at such counts.
+constexpr qint64 RegistosPorParte = 4096;
+// More threads than this only wait on one another for memory.
+constexpr int FiosNoMaximo = 4;
+
+// Every active member that passes the criteria, in file order, as rows of
+// `modelo`'s kind: a copy of it per thread makes a part's rows
+// (`nova()`, then `aceitar(rows, record bytes, balance)` for each member in
+// turn), and the parts are joined in file order (`juntar(rows, part)`).
+//
+// `progresso` is called on the calling thread only, with the records read so
+// far counted from the first without a gap; it returning false stops the
+// scan, and the rows of exactly those records come back, as from a scan of
+// one record at a time. A part that could not be read to its end (a read
+// failure, or a file cut meanwhile) is the last one: what it read comes back,
+// as a plain scan would end there. Something thrown while a part was made
+// reaches the caller, the first in file order.
+template <class Construtor>
+auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso, const Construtor& modelo)
+{
+    const Tabelas tabelas = lerTabelas(c);
+    const Filtro filtro(c, tabelas);
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 registos = std::max<qint64>(0, socios.ProximoRegisto() - 1);
-    // The tests read a few fields of every record where they lie; a text is
-    // decoded only when it is not plain ASCII.
-    const CamposSocio campos;
-    socios.scan([&](qint64 n, QByteArrayView r) {
-        // The numbers and the tables first; the texts only for who passes them.
-        const auto passa = [&] {
-            const double codInt = campos.codInt.f64(r);
-            if (!(codInt > 0 && campos.estado.i16(r) == FichaSocio::EstadoActivo))
-                return false;
-            const qint16 categoria = campos.categoria.i16(r);
-            if (categoria < c.categoriaDe || categoria > c.categoriaAte)
-                return false;
-            const double cobrador = de(cobradores, codInt);
-            if (cobrador < c.cobradorDe || cobrador > c.cobradorAte)
-                return false;
-            const double saldo = de(saldos, codInt);
-            if (saldo < c.saldoDe || saldo > c.saldoAte)
-                return false;
-            if (c.soSemEmail && de(comEmail, codInt))
-                return false;
-            if (!numeroEntre(campos, r, c.socioDe, c.socioAte))
-                return false;
-            const QByteArrayView telemovel = campos.telemovel.text(r);
-            return ascii(telemovel) ? aparado(telemovel).size() >= 9
-                                    : NumerosSms::Listavel(campos.telemovel.decoded(r));
-        };
-        if (passa())
-            aceitar(r, de(saldos, campos.codInt.f64(r)));
-        return !progresso || progresso(n, registos);
-    });
+    const qint64 total = socios.recordCount();
+    const qint64 partes = (total + RegistosPorParte - 1) / RegistosPorParte;
+    const int fios = int(std::min<qint64>({partes, QThread::idealThreadCount(), FiosNoMaximo}));
+    const auto sozinho = [&] {
+        Construtor k = modelo;
+        auto linhas = k.nova();
+        socios.scan([&](qint64 n, QByteArrayView r) {
+            if (filtro.passa(r))
+                k.aceitar(linhas, r, filtro.saldo(r));
+            return !progresso || progresso(n, registos);
+        });
+        return linhas;
+    };
+    if (total < MinimoEmParalelo || fios < 2)
+        return sozinho();
+
+    using Linhas = decltype(modelo.nova());
+    struct Parte {
+        Linhas linhas;
+        qint64 lido = 0;       // the last record read
+        bool inteira = false;  // read to its last record
+        std::exception_ptr falha;
+        bool pronta = false;  // under `guarda`
+    };
+    std::vector<Parte> resultado(static_cast<size_t>(partes));
+    std::atomic<qint64> proxima{0};
+    // No part from here on is wanted: one before it ended the scan.
+    std::atomic<qint64> limite{partes};
+    std::atomic<bool> parar{false};
+    std::mutex guarda;
+    std::condition_variable feita;
+    const auto ultimoDe = [&](qint64 i) { return std::min(total, (i + 1) * RegistosPorParte); };
+
+    // Each thread reads through its own handle, opened here.
+    std::vector<RecordFile> ficheiros;
+    ficheiros.reserve(size_t(fios));
+    for (int f = 0; f < fios; ++f)
+        ficheiros.emplace_back(FichaSocio::fileName, FichaSocio::length);
+    const auto trabalhar = [&](const RecordFile& ficheiro) {
+        Construtor k = modelo;
+        for (;;) {
+            const qint64 i = proxima.fetch_add(1);
+            if (i >= limite.load())
+                return;
+            Parte& p = resultado[size_t(i)];
+            p.lido = i * RegistosPorParte;
+            try {
+                p.linhas = k.nova();
+                const bool lida = ficheiro.scanRange(p.lido + 1, ultimoDe(i), [&](qint64 n, QByteArrayView r) {
+                    if (parar.load(std::memory_order_relaxed))
+                        return false;
+                    if (filtro.passa(r))
+                        k.aceitar(p.linhas, r, filtro.saldo(r));
+                    p.lido = n;
+                    return true;
+                });
+                p.inteira = lida && p.lido == ultimoDe(i);
+            } catch (...) {
+                p.falha = std::current_exception();
+            }
+            if (!p.inteira) {
+                qint64 antes = limite.load();
+                while (i + 1 < antes && !limite.compare_exchange_weak(antes, i + 1)) {
+                }
+            }
+            {
+                const std::lock_guard fecho(guarda);
+                p.pronta = true;
+            }
+            feita.notify_one();
+        }
+    };
+    // However this ends (a stop, or the progress throwing), no thread outlives the scan.
+    struct Trabalhadores {
+        std::atomic<bool>& sinal;
+        std::vector<std::thread> lista;
+        ~Trabalhadores() { juntar(); }
+        void juntar()
+        {
+            sinal = true;
+            for (std::thread& t : lista)
+                t.join();
+            lista.clear();
+        }
+    } trabalhadores{parar, {}};
+    trabalhadores.lista.reserve(size_t(fios));
+    try {
+        for (int f = 0; f < fios; ++f)
+            trabalhadores.lista.emplace_back(trabalhar, std::cref(ficheiros[size_t(f)]));
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started do all the parts.
+    }
+    if (trabalhadores.lista.empty())
+        return sozinho();
+
+    // The parts done without a gap from the first; the caller hears of them
+    // as they come, and at least every 50 ms so that a stop is heard at once.
+    qint64 feitas = 0;
+    {
+        std::unique_lock fecho(guarda);
+        while (feitas < limite.load()) {
+            feita.wait_for(fecho, std::chrono::milliseconds(50), [&] { return resultado[size_t(feitas)].pronta; });
+            while (feitas < partes && resultado[size_t(feitas)].pronta)
+                ++feitas;
+            if (!progresso)
+                continue;
+            const qint64 lidos = feitas > 0 ? resultado[size_t(feitas - 1)].lido : 0;
+            fecho.unlock();
+            const bool continuar = progresso(lidos, registos);
+            fecho.lock();
+            if (!continuar)
+                break;
+        }
+    }
+    trabalhadores.juntar();
+
+    const qint64 fim = std::min(feitas, limite.load());
+    for (qint64 i = 0; i < fim; ++i)
+        if (resultado[size_t(i)].falha)
+            std::rethrow_exception(resultado[size_t(i)].falha);
+    Linhas linhas = fim > 0 ? std::move(resultado[0].linhas) : modelo.nova();
+    for (qint64 i = 1; i < fim; ++i)
+        Construtor::juntar(linhas, std::move(resultado[size_t(i)].linhas));
+    return linhas;
 }
+
+// The rows of Consultar.
+class Lista {
+public:
+    QList<Linha> nova() const { return {}; }
+    void aceitar(QList<Linha>& linhas, QByteArrayView r, double saldo)
+    {
+        m_listados.apply(r, m_socio);
+        const QString limpo = NumerosSms::Limpar(m_socio.Telemovel);
+        linhas.append(linhaDe(m_socio, limpo, NumerosSms::Valido(limpo), saldo));
+    }
+    static void juntar(QList<Linha>& linhas, QList<Linha>&& parte) { linhas.append(std::move(parte)); }
+
+private:
+    Projection<FichaSocio> m_listados{&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
+                                      &FichaSocio::Telemovel};
+    FichaSocio m_socio;
+};
+
+// The rows of ConsultarGrelha: the cells written as UTF-8 straight from the
+// record's bytes, into buffers of its own.
+class Grelha {
+public:
+    explicit Grelha(const ColunasGrelha& g)
+        : m_colunas(g.colunas), m_saldo(g.saldo), m_situacao(g.situacao), m_valido(g.valido.toUtf8()),
+          m_invalido(g.invalido.toUtf8()), m_celulas(size_t(std::max(0, g.colunas)))
+    {
+    }
+    PackedRows nova() const
+    {
+        PackedRows linhas;
+        linhas.setCols(m_colunas);
+        return linhas;
+    }
+    void aceitar(PackedRows& linhas, QByteArrayView r, double valor)
+    {
+        std::fill(m_celulas.begin(), m_celulas.end(), QByteArrayView());
+        const auto texto = [&](const FieldBytes& campo, QByteArray& reserva) -> QByteArrayView {
+            const QByteArrayView t = campo.text(r);
+            return ascii(t) ? t : utf8De(t, reserva);
+        };
+        celula(0, texto(m_campos.numSocio, m_numSocio));
+        celula(1, texto(m_campos.nome, m_nome));
+        // The number cleaned as NumerosSms::Limpar does: trimmed, without blanks, commas and points.
+        const QByteArrayView t = m_campos.telemovel.text(r);
+        bool ok = false;
+        if (ascii(t)) {
+            const QByteArrayView a = aparado(t);
+            m_telemovel.resize(a.size());
+            char* o = m_telemovel.data();
+            for (const char ch : a)
+                if (ch != ' ' && ch != ',' && ch != '.')
+                    *o++ = ch;
+            m_telemovel.resize(o - m_telemovel.constData());
+            ok = validoAscii(m_telemovel);
+        } else {
+            const QString limpo = NumerosSms::Limpar(m_campos.telemovel.decoded(r));
+            m_telemovel = limpo.toUtf8();
+            ok = NumerosSms::Valido(limpo);
+        }
+        celula(2, m_telemovel);
+        celula(3, ok ? m_valido : m_invalido);
+        celula(4, QByteArrayView(m_codigo, CodIntTexto(m_campos.codInt.f64(r), m_codigo)));
+        celula(m_saldo, m_euros.escrever(valor, m_emEurosBuf, m_emEuros));
+        celula(m_situacao, ok ? "1" : "0");
+        linhas.appendRowUtf8(m_celulas.data(), int(m_celulas.size()));
+    }
+    static void juntar(PackedRows& linhas, PackedRows&& parte) { linhas.appendRows(std::move(parte)); }
+
+private:
+    void celula(int coluna, QByteArrayView t)
+    {
+        if (coluna >= 0 && coluna < int(m_celulas.size()))
+            m_celulas[size_t(coluna)] = t;
+    }
+
+    int m_colunas, m_saldo, m_situacao;
+    QByteArray m_valido, m_invalido;
+    std::vector<QByteArrayView> m_celulas;
+    CamposSocio m_campos;
+    Euros m_euros;
+    char m_codigo[24], m_emEurosBuf[48];
+    QByteArray m_numSocio, m_nome, m_telemovel, m_emEuros;  // cells written apart, as UTF-8
+};
 
 }  // namespace
 
 QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso)
 {
-    QList<Linha> linhas;
-    const Projection<FichaSocio> listados(&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
-                                          &FichaSocio::Telemovel);
-    FichaSocio s;
-    Seleccionar(c, progresso, [&](QByteArrayView r, double saldo) {
-        listados.apply(r, s);
-        const QString limpo = NumerosSms::Limpar(s.Telemovel);
-        linhas.append(linhaDe(s, limpo, NumerosSms::Valido(limpo), saldo));
-    });
-    return linhas;
+    return Seleccionar(c, progresso, Lista());
 }
 
 PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
                            const std::function<bool(qint64, qint64)>& progresso)
 {
-    PackedRows linhas;
-    linhas.setCols(g.colunas);
-    const QByteArray valido = g.valido.toUtf8(), invalido = g.invalido.toUtf8();
-    std::vector<QByteArrayView> celulas(size_t(std::max(0, g.colunas)));
-    const auto celula = [&](int coluna, QByteArrayView t) {
-        if (coluna >= 0 && coluna < int(celulas.size()))
-            celulas[size_t(coluna)] = t;
-    };
-    const CamposSocio campos;
-    const Euros euros;
-    char codigo[24], saldo[48];
-    QByteArray numSocio, nome, telemovel, emEuros;  // cells written apart, as UTF-8
-    Seleccionar(c, progresso, [&](QByteArrayView r, double valor) {
-        std::fill(celulas.begin(), celulas.end(), QByteArrayView());
-        const auto texto = [&](const FieldBytes& campo, QByteArray& reserva) -> QByteArrayView {
-            const QByteArrayView t = campo.text(r);
-            return ascii(t) ? t : utf8De(t, reserva);
-        };
-        celula(0, texto(campos.numSocio, numSocio));
-        celula(1, texto(campos.nome, nome));
-        // The number cleaned as NumerosSms::Limpar does: trimmed, without blanks, commas and points.
-        const QByteArrayView t = campos.telemovel.text(r);
-        bool ok = false;
-        if (ascii(t)) {
-            const QByteArrayView a = aparado(t);
-            telemovel.resize(a.size());
-            char* o = telemovel.data();
-            for (const char ch : a)
-                if (ch != ' ' && ch != ',' && ch != '.')
-                    *o++ = ch;
-            telemovel.resize(o - telemovel.constData());
-            ok = validoAscii(telemovel);
-        } else {
-            const QString limpo = NumerosSms::Limpar(campos.telemovel.decoded(r));
-            telemovel = limpo.toUtf8();
-            ok = NumerosSms::Valido(limpo);
-        }
-        celula(2, telemovel);
-        celula(3, ok ? valido : invalido);
-        celula(4, QByteArrayView(codigo, CodIntTexto(campos.codInt.f64(r), codigo)));
-        celula(g.saldo, euros.escrever(valor, saldo, emEuros));
-        celula(g.situacao, ok ? "1" : "0");
-        linhas.appendRowUtf8(celulas.data(), int(celulas.size()));
-    });
-    return linhas;
+    return Seleccionar(c, progresso, Grelha(g));
 }
 
 std::optional<QDate> ProximoAniversario(const QString& nascimento, const QDate& de, const QDate& ate)
