@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -226,46 +228,49 @@ private:
 // for a hundred thousand members), one scan each instead of a read per member.
 struct Tabelas {
     std::vector<double> saldos, cobradores;
-    std::vector<bool> comEmail;
+    std::vector<quint8> comEmail;  // bytes, not bits: parts of it are filled at once
 };
 
-Tabelas lerTabelas(const Criterios& c)
+// The three files, in the order read.
+enum Lateral { Contas, Cobradores, Emails, Laterais };
+
+RecordFile abrirLateral(int f)
 {
-    Tabelas t;
-    {
-        const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-        t.saldos.assign(size_t(std::max<qint64>(0, contas.recordCount())) + 1, 0.0);
-        qint64 lidos = 0;
-        contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
-            [&](qint64 n, const ContaCorrente& r) {
-                if (size_t(n) >= t.saldos.size())
-                    t.saldos.resize(size_t(n) + 1);
-                t.saldos[size_t(n)] = r.TotalDebitos - r.TotalCreditos;
-                lidos = n;
-                return true;
-            });
-        t.saldos.resize(size_t(lidos) + 1);  // a file cut meanwhile: only what was read
+    switch (f) {
+    case Contas: return RecordFile(ContaCorrente::fileName, ContaCorrente::length);
+    case Cobradores: return RecordFile(CobradorSocio::fileName, CobradorSocio::length);
+    default: return RecordFile(FichaSocio2::fileName, FichaSocio2::length);
     }
-    {
-        const RecordFile cobradoresSocios(CobradorSocio::fileName, CobradorSocio::length);
-        t.cobradores.assign(size_t(std::max<qint64>(0, cobradoresSocios.recordCount())) + 1, 0.0);
-        qint64 lidos = 0;
-        cobradoresSocios.scanFields<&CobradorSocio::CodCobrador>([&](qint64 n, const CobradorSocio& r) {
-            if (size_t(n) >= t.cobradores.size())
-                t.cobradores.resize(size_t(n) + 1);
-            t.cobradores[size_t(n)] = r.CodCobrador;
-            lidos = n;
+}
+
+struct Lido {
+    qint64 ultimo = 0;     // the last record read
+    bool inteiro = false;  // read to the last record asked
+};
+
+// Records `primeiro` to `ultimo` of file `f` into their places in its table,
+// which holds them already.
+Lido lerParte(Tabelas& t, int f, const RecordFile& ficheiro, qint64 primeiro, qint64 ultimo)
+{
+    Lido l{primeiro - 1, false};
+    bool lido = false;
+    if (f == Contas) {
+        const FieldBytes debitos(&ContaCorrente::TotalDebitos), creditos(&ContaCorrente::TotalCreditos);
+        lido = ficheiro.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView r) {
+            t.saldos[size_t(n)] = debitos.f64(r) - creditos.f64(r);
+            l.ultimo = n;
             return true;
         });
-        t.cobradores.resize(size_t(lidos) + 1);
-    }
-    if (c.soSemEmail) {
+    } else if (f == Cobradores) {
+        const FieldBytes cobrador(&CobradorSocio::CodCobrador);
+        lido = ficheiro.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView r) {
+            t.cobradores[size_t(n)] = cobrador.f64(r);
+            l.ultimo = n;
+            return true;
+        });
+    } else {
         // Only whether an address is there: its bytes are looked at, not decoded.
-        const RecordFile emails(FichaSocio2::fileName, FichaSocio2::length);
-        t.comEmail.assign(size_t(std::max<qint64>(0, emails.recordCount())) + 1, false);
-        emails.scan([&](qint64 n, QByteArrayView r) {
-            if (size_t(n) >= t.comEmail.size())
-                t.comEmail.resize(size_t(n) + 1);
+        lido = ficheiro.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView r) {
             // Eight bytes at a time: a blank (0x20) or a NUL is what clearing bit 5 leaves at 0.
             quint64 resto = 0;
             int i = 0;
@@ -277,8 +282,70 @@ Tabelas lerTabelas(const Criterios& c)
             for (; i < 100; ++i)
                 resto |= quint8(r[i]);
             t.comEmail[size_t(n)] = (resto & 0xDFDFDFDFDFDFDFDFull) != 0;
+            l.ultimo = n;
             return true;
         });
+    }
+    l.inteiro = lido && l.ultimo == ultimo;
+    return l;
+}
+
+// One handle on each of the three files (opened on first use: each thread
+// reads through its own).
+struct Laterais3 {
+    std::array<std::optional<RecordFile>, Laterais> f;
+    const RecordFile& operator[](int i)
+    {
+        if (!f[size_t(i)])
+            f[size_t(i)].emplace(abrirLateral(i));
+        return *f[size_t(i)];
+    }
+};
+
+// The tables sized to the files' records (0 for each); the records of each
+// file, for its parts.
+std::array<qint64, Laterais> dimensionar(Tabelas& t, const Criterios& c, Laterais3& ficheiros)
+{
+    std::array<qint64, Laterais> registos{};
+    for (int f = 0; f < Laterais; ++f) {
+        if (f == Emails && !c.soSemEmail)
+            continue;
+        registos[size_t(f)] = std::max<qint64>(0, ficheiros[f].recordCount());
+        const size_t tamanho = size_t(registos[size_t(f)]) + 1;
+        if (f == Contas)
+            t.saldos.assign(tamanho, 0.0);
+        else if (f == Cobradores)
+            t.cobradores.assign(tamanho, 0.0);
+        else
+            t.comEmail.assign(tamanho, 0);
+    }
+    return registos;
+}
+
+// A file cut meanwhile, or one that could not be read to its end: its table
+// keeps only what was read before the first part that stopped short.
+void cortar(Tabelas& t, int f, qint64 ultimo)
+{
+    const size_t tamanho = size_t(ultimo) + 1;
+    if (f == Contas)
+        t.saldos.resize(std::min(t.saldos.size(), tamanho));
+    else if (f == Cobradores)
+        t.cobradores.resize(std::min(t.cobradores.size(), tamanho));
+    else
+        t.comEmail.resize(std::min(t.comEmail.size(), tamanho));
+}
+
+Tabelas lerTabelas(const Criterios& c)
+{
+    Tabelas t;
+    Laterais3 ficheiros;
+    const std::array<qint64, Laterais> registos = dimensionar(t, c, ficheiros);
+    for (int f = 0; f < Laterais; ++f) {
+        if (registos[size_t(f)] == 0)
+            continue;
+        const Lido l = lerParte(t, f, ficheiros[f], 1, registos[size_t(f)]);
+        if (!l.inteiro)
+            cortar(t, f, l.ultimo);
     }
     return t;
 }
@@ -335,6 +402,8 @@ constexpr qint64 MinimoEmParalelo = 20000;
 // the record counts the progress hears between them, are always the same.
 // A multiple of 512, as the windows let events through at such counts.
 constexpr qint64 RegistosPorParte = 4096;
+// Records a part of the three smaller files, read before.
+constexpr qint64 RegistosPorParteLateral = 32768;
 // More threads than this only wait on one another for memory.
 constexpr int FiosNoMaximo = 4;
 
@@ -353,14 +422,15 @@ constexpr int FiosNoMaximo = 4;
 template <class Construtor>
 auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso, const Construtor& modelo)
 {
-    const Tabelas tabelas = lerTabelas(c);
-    const Filtro filtro(c, tabelas);
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    const qint64 registos = std::max<qint64>(0, socios.ProximoRegisto() - 1);
     const qint64 total = socios.recordCount();
     const qint64 partes = (total + RegistosPorParte - 1) / RegistosPorParte;
     const int fios = int(std::min<qint64>({partes, QThread::idealThreadCount(), FiosNoMaximo}));
+    Tabelas tabelas;
+    const Filtro filtro(c, tabelas);
+    const qint64 registos = std::max<qint64>(0, socios.ProximoRegisto() - 1);
     const auto sozinho = [&] {
+        tabelas = lerTabelas(c);
         Construtor k = modelo;
         auto linhas = k.nova();
         socios.scan([&](qint64 n, QByteArrayView r) {
@@ -372,6 +442,34 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
     };
     if (total < MinimoEmParalelo || fios < 2)
         return sozinho();
+
+    // First the three smaller files, in parts taken by every thread and the
+    // caller's; then the member file's parts, by the threads alone.
+    Laterais3 meus;
+    const std::array<qint64, Laterais> registosLaterais = dimensionar(tabelas, c, meus);
+    struct ParteLateral {
+        int ficheiro;
+        qint64 primeiro, ultimo;
+        Lido lido;
+        std::exception_ptr falha;
+    };
+    std::vector<ParteLateral> laterais;
+    for (int f = 0; f < Laterais; ++f)
+        for (qint64 p = 1; p <= registosLaterais[size_t(f)]; p += RegistosPorParteLateral)
+            laterais.push_back({f, p, std::min(registosLaterais[size_t(f)], p + RegistosPorParteLateral - 1), {}, {}});
+    std::atomic<size_t> proximaLateral{0};
+    std::atomic<size_t> lateraisFeitas{0};
+    const auto lerLaterais = [&](Laterais3& ficheiros) {
+        for (size_t i; (i = proximaLateral.fetch_add(1)) < laterais.size();) {
+            ParteLateral& p = laterais[i];
+            try {
+                p.lido = lerParte(tabelas, p.ficheiro, ficheiros[p.ficheiro], p.primeiro, p.ultimo);
+            } catch (...) {
+                p.falha = std::current_exception();
+            }
+            lateraisFeitas.fetch_add(1, std::memory_order_release);
+        }
+    };
 
     using Linhas = decltype(modelo.nova());
     struct Parte {
@@ -386,20 +484,24 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
     // No part from here on is wanted: one before it ended the scan.
     std::atomic<qint64> limite{partes};
     std::atomic<bool> parar{false};
+    bool tabelasProntas = false;  // under `guarda`
     std::mutex guarda;
-    std::condition_variable feita;
+    std::condition_variable feita, podeSeguir;
     const auto ultimoDe = [&](qint64 i) { return std::min(total, (i + 1) * RegistosPorParte); };
 
-    // Each thread reads through its own handle, opened here.
-    std::vector<RecordFile> ficheiros;
-    ficheiros.reserve(size_t(fios));
-    for (int f = 0; f < fios; ++f)
-        ficheiros.emplace_back(FichaSocio::fileName, FichaSocio::length);
-    const auto trabalhar = [&](const RecordFile& ficheiro) {
+    const auto trabalhar = [&] {
+        Laterais3 laterais3;
+        lerLaterais(laterais3);
+        {
+            std::unique_lock fecho(guarda);
+            podeSeguir.wait(fecho, [&] { return tabelasProntas || parar.load(); });
+        }
+        laterais3 = {};
+        const RecordFile ficheiro(FichaSocio::fileName, FichaSocio::length);
         Construtor k = modelo;
         for (;;) {
             const qint64 i = proxima.fetch_add(1);
-            if (i >= limite.load())
+            if (i >= limite.load() || parar.load())
                 return;
             Parte& p = resultado[size_t(i)];
             p.lido = i * RegistosPorParte;
@@ -429,28 +531,52 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
             feita.notify_one();
         }
     };
-    // However this ends (a stop, or the progress throwing), no thread outlives the scan.
+    // However this ends (a stop, something thrown), no thread outlives the scan.
     struct Trabalhadores {
         std::atomic<bool>& sinal;
+        std::mutex& guarda;
+        std::condition_variable& acordar;
         std::vector<std::thread> lista;
         ~Trabalhadores() { juntar(); }
         void juntar()
         {
-            sinal = true;
+            {
+                const std::lock_guard fecho(guarda);
+                sinal = true;
+            }
+            acordar.notify_all();
             for (std::thread& t : lista)
                 t.join();
             lista.clear();
         }
-    } trabalhadores{parar, {}};
+    } trabalhadores{parar, guarda, podeSeguir, {}};
     trabalhadores.lista.reserve(size_t(fios));
     try {
         for (int f = 0; f < fios; ++f)
-            trabalhadores.lista.emplace_back(trabalhar, std::cref(ficheiros[size_t(f)]));
+            trabalhadores.lista.emplace_back(trabalhar);
     } catch (const std::system_error&) {
         // No more threads to be had: those started do all the parts.
     }
     if (trabalhadores.lista.empty())
         return sozinho();
+
+    lerLaterais(meus);
+    while (lateraisFeitas.load(std::memory_order_acquire) < laterais.size())
+        std::this_thread::yield();  // the last parts being read: a fraction of a millisecond
+    std::array<bool, Laterais> cortado{};
+    for (const ParteLateral& p : laterais) {
+        if (p.falha)
+            std::rethrow_exception(p.falha);
+        if (!p.lido.inteiro && !cortado[size_t(p.ficheiro)]) {
+            cortar(tabelas, p.ficheiro, p.lido.ultimo);
+            cortado[size_t(p.ficheiro)] = true;
+        }
+    }
+    {
+        const std::lock_guard fecho(guarda);
+        tabelasProntas = true;
+    }
+    podeSeguir.notify_all();
 
     // The parts done without a gap from the first; the caller hears of them
     // as they come, and at least every 50 ms so that a stop is heard at once.

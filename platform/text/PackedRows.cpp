@@ -464,7 +464,10 @@ void PackedRows::appendRows(PackedRows&& more)
     }
     more.setCols(m_cols);
     const qsizetype base = m_arena.size();
-    m_rows.reserve(m_rows.size() + more.m_rows.size());
+    // Grown by doubling, as the buffer is: a store joined from many parts
+    // would otherwise move all its rows at every part.
+    if (m_rows.size() + more.m_rows.size() > m_rows.capacity())
+        m_rows.reserve(std::max(2 * m_rows.capacity(), m_rows.size() + more.m_rows.size()));
     if (more.m_garbage == 0) {
         // No dead bytes: its buffer is taken whole, its rows moved along.
         makeRoom(more.m_arena.size());
