@@ -403,7 +403,7 @@ constexpr qint64 MinimoEmParalelo = 20000;
 // A multiple of 512, as the windows let events through at such counts.
 constexpr qint64 RegistosPorParte = 4096;
 // Records a part of the three smaller files, read before.
-constexpr qint64 RegistosPorParteLateral = 32768;
+constexpr qint64 RegistosPorParteLateral = 8192;
 // More threads than this only wait on one another for memory.
 constexpr int FiosNoMaximo = 4;
 
@@ -580,18 +580,24 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
 
     // The parts done without a gap from the first; the caller hears of them
     // as they come, and at least every 50 ms so that a stop is heard at once.
-    qint64 feitas = 0;
+    // Meanwhile it joins them, so that little is left to join at the end.
+    qint64 feitas = 0, juntadas = 0;
+    Linhas linhas = modelo.nova();
+    const auto juntarAte = [&](qint64 fim) {
+        for (; juntadas < fim && !resultado[size_t(juntadas)].falha; ++juntadas)
+            Construtor::juntar(linhas, std::move(resultado[size_t(juntadas)].linhas));
+    };
     {
         std::unique_lock fecho(guarda);
         while (feitas < limite.load()) {
             feita.wait_for(fecho, std::chrono::milliseconds(50), [&] { return resultado[size_t(feitas)].pronta; });
             while (feitas < partes && resultado[size_t(feitas)].pronta)
                 ++feitas;
-            if (!progresso)
-                continue;
             const qint64 lidos = feitas > 0 ? resultado[size_t(feitas - 1)].lido : 0;
+            const qint64 fim = std::min(feitas, limite.load());
             fecho.unlock();
-            const bool continuar = progresso(lidos, registos);
+            juntarAte(fim);
+            const bool continuar = !progresso || progresso(lidos, registos);
             fecho.lock();
             if (!continuar)
                 break;
@@ -600,12 +606,10 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
     trabalhadores.juntar();
 
     const qint64 fim = std::min(feitas, limite.load());
-    for (qint64 i = 0; i < fim; ++i)
+    for (qint64 i = juntadas; i < fim; ++i)
         if (resultado[size_t(i)].falha)
             std::rethrow_exception(resultado[size_t(i)].falha);
-    Linhas linhas = fim > 0 ? std::move(resultado[0].linhas) : modelo.nova();
-    for (qint64 i = 1; i < fim; ++i)
-        Construtor::juntar(linhas, std::move(resultado[size_t(i)].linhas));
+    juntarAte(fim);
     return linhas;
 }
 
