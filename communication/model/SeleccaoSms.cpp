@@ -378,8 +378,7 @@ public:
         if (!numeroEntre(m_campos, r, m_c.socioDe, m_c.socioAte))
             return false;
         const QByteArrayView telemovel = m_campos.telemovel.text(r);
-        return ascii(telemovel) ? aparado(telemovel).size() >= 9
-                                : NumerosSms::Listavel(m_campos.telemovel.decoded(r));
+        return ascii(telemovel) ? aparado(telemovel).size() >= 9 : NumerosSms::Listavel(m_campos.telemovel.decoded(r));
     }
     double saldo(QByteArrayView r) const { return de(m_t.saldos, m_campos.codInt.f64(r)); }
 
@@ -398,11 +397,11 @@ private:
 // A member file this long is scanned in parts on a few threads at once;
 // a shorter one takes a few milliseconds on the calling thread.
 constexpr qint64 MinimoEmParalelo = 20000;
-// Records a part: the same for any machine and any load, so the parts, and
+// Records in a part: the same for any machine and any load, so the parts, and
 // the record counts the progress hears between them, are always the same.
 // A multiple of 512, as the windows let events through at such counts.
 constexpr qint64 RegistosPorParte = 4096;
-// Records a part of the three smaller files, read before.
+// Records in a part of the three smaller files, read before.
 constexpr qint64 RegistosPorParteLateral = 8192;
 // More threads than this only wait on one another for memory.
 constexpr int FiosNoMaximo = 4;
@@ -521,8 +520,7 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
             }
             if (!p.inteira) {
                 qint64 antes = limite.load();
-                while (i + 1 < antes && !limite.compare_exchange_weak(antes, i + 1)) {
-                }
+                while (i + 1 < antes && !limite.compare_exchange_weak(antes, i + 1)) {}
             }
             {
                 const std::lock_guard fecho(guarda);
@@ -638,8 +636,7 @@ public:
     explicit Grelha(const ColunasGrelha& g)
         : m_colunas(g.colunas), m_saldo(g.saldo), m_situacao(g.situacao), m_valido(g.valido.toUtf8()),
           m_invalido(g.invalido.toUtf8()), m_celulas(size_t(std::max(0, g.colunas)))
-    {
-    }
+    {}
     PackedRows nova() const
     {
         PackedRows linhas;
