@@ -73,16 +73,22 @@ static void BM_Sms_Consultar(benchmark::State& s)
     c.saldoDe = -1e12;
     c.saldoAte = 1e12;
     c.soSemEmail = true;
-    // The grid of the window: its heading row, and the rows handed over whole.
+    // The grid of the window: its heading row, and the rows handed over whole;
+    // the progress heard as the window hears it (where it draws its bar).
     const SeleccaoSms::ColunasGrelha g{9, 5, 6, QStringLiteral("✔"), QStringLiteral("✖")};
     qsizetype linhas = 0;
+    qint64 ouvido = 0;
     for (auto _ : s) {
         GridModel grelha;
         grelha.setCols(g.colunas);
         grelha.setRows(1);
-        grelha.replaceRowsFrom(1, SeleccaoSms::ConsultarGrelha(c, g));
+        grelha.replaceRowsFrom(1, SeleccaoSms::ConsultarGrelha(c, g, [&](qint64 lidos, qint64) {
+                                   ouvido = lidos;
+                                   return true;
+                               }));
         linhas = grelha.rows() - 1;
         benchmark::DoNotOptimize(linhas);
+        benchmark::DoNotOptimize(ouvido);
     }
     s.counters["rows"] = double(linhas);
 }

@@ -10,11 +10,21 @@
 #include "platform/text/Cp1252.h"
 
 #include <QHash>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -213,49 +223,54 @@ private:
     bool m_rapido = false;
 };
 
-// Every active member that passes the criteria, in file order, to
-// `aceitar(record bytes, balance)`.
-template <class Aceitar>
-void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso, Aceitar&& aceitar)
-{
-    // The three per-member files are read whole first (a few megabytes for a
-    // hundred thousand members): one scan each instead of a read per member.
+// What the selection knows of each member beyond his record, read before
+// the member file: the three per-member files are read whole (a few megabytes
+// for a hundred thousand members), one scan each instead of a read per member.
+struct Tabelas {
     std::vector<double> saldos, cobradores;
-    std::vector<bool> comEmail;
-    {
-        const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-        saldos.assign(size_t(std::max<qint64>(0, contas.recordCount())) + 1, 0.0);
-        qint64 lidos = 0;
-        contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
-            [&](qint64 n, const ContaCorrente& r) {
-                if (size_t(n) >= saldos.size())
-                    saldos.resize(size_t(n) + 1);
-                saldos[size_t(n)] = r.TotalDebitos - r.TotalCreditos;
-                lidos = n;
-                return true;
-            });
-        saldos.resize(size_t(lidos) + 1);  // a file cut meanwhile: only what was read
+    std::vector<quint8> comEmail;  // bytes, not bits: parts of it are filled at once
+};
+
+// The three files, in the order read.
+enum Lateral { Contas, Cobradores, Emails, Laterais };
+
+RecordFile abrirLateral(int f)
+{
+    switch (f) {
+    case Contas: return RecordFile(ContaCorrente::fileName, ContaCorrente::length);
+    case Cobradores: return RecordFile(CobradorSocio::fileName, CobradorSocio::length);
+    default: return RecordFile(FichaSocio2::fileName, FichaSocio2::length);
     }
-    {
-        const RecordFile cobradoresSocios(CobradorSocio::fileName, CobradorSocio::length);
-        cobradores.assign(size_t(std::max<qint64>(0, cobradoresSocios.recordCount())) + 1, 0.0);
-        qint64 lidos = 0;
-        cobradoresSocios.scanFields<&CobradorSocio::CodCobrador>([&](qint64 n, const CobradorSocio& r) {
-            if (size_t(n) >= cobradores.size())
-                cobradores.resize(size_t(n) + 1);
-            cobradores[size_t(n)] = r.CodCobrador;
-            lidos = n;
+}
+
+struct Lido {
+    qint64 ultimo = 0;     // the last record read
+    bool inteiro = false;  // read to the last record asked
+};
+
+// Records `primeiro` to `ultimo` of file `f` into their places in its table,
+// which holds them already.
+Lido lerParte(Tabelas& t, int f, const RecordFile& ficheiro, qint64 primeiro, qint64 ultimo)
+{
+    Lido l{primeiro - 1, false};
+    bool lido = false;
+    if (f == Contas) {
+        const FieldBytes debitos(&ContaCorrente::TotalDebitos), creditos(&ContaCorrente::TotalCreditos);
+        lido = ficheiro.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView r) {
+            t.saldos[size_t(n)] = debitos.f64(r) - creditos.f64(r);
+            l.ultimo = n;
             return true;
         });
-        cobradores.resize(size_t(lidos) + 1);
-    }
-    if (c.soSemEmail) {
+    } else if (f == Cobradores) {
+        const FieldBytes cobrador(&CobradorSocio::CodCobrador);
+        lido = ficheiro.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView r) {
+            t.cobradores[size_t(n)] = cobrador.f64(r);
+            l.ultimo = n;
+            return true;
+        });
+    } else {
         // Only whether an address is there: its bytes are looked at, not decoded.
-        const RecordFile emails(FichaSocio2::fileName, FichaSocio2::length);
-        comEmail.assign(size_t(std::max<qint64>(0, emails.recordCount())) + 1, false);
-        emails.scan([&](qint64 n, QByteArrayView r) {
-            if (size_t(n) >= comEmail.size())
-                comEmail.resize(size_t(n) + 1);
+        lido = ficheiro.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView r) {
             // Eight bytes at a time: a blank (0x20) or a NUL is what clearing bit 5 leaves at 0.
             quint64 resto = 0;
             int i = 0;
@@ -266,112 +281,430 @@ void Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
             }
             for (; i < 100; ++i)
                 resto |= quint8(r[i]);
-            comEmail[size_t(n)] = (resto & 0xDFDFDFDFDFDFDFDFull) != 0;
+            t.comEmail[size_t(n)] = (resto & 0xDFDFDFDFDFDFDFDFull) != 0;
+            l.ultimo = n;
             return true;
         });
     }
-    const auto de = [](const auto& v, double codInt) {
-        const auto i = size_t(codInt);
-        return codInt >= 0 && i < v.size() ? v[i] : typename std::decay_t<decltype(v)>::value_type{};
-    };
-    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    const qint64 registos = std::max<qint64>(0, socios.ProximoRegisto() - 1);
-    // The tests read a few fields of every record where they lie; a text is
-    // decoded only when it is not plain ASCII.
-    const CamposSocio campos;
-    socios.scan([&](qint64 n, QByteArrayView r) {
-        // The numbers and the tables first; the texts only for who passes them.
-        const auto passa = [&] {
-            const double codInt = campos.codInt.f64(r);
-            if (!(codInt > 0 && campos.estado.i16(r) == FichaSocio::EstadoActivo))
-                return false;
-            const qint16 categoria = campos.categoria.i16(r);
-            if (categoria < c.categoriaDe || categoria > c.categoriaAte)
-                return false;
-            const double cobrador = de(cobradores, codInt);
-            if (cobrador < c.cobradorDe || cobrador > c.cobradorAte)
-                return false;
-            const double saldo = de(saldos, codInt);
-            if (saldo < c.saldoDe || saldo > c.saldoAte)
-                return false;
-            if (c.soSemEmail && de(comEmail, codInt))
-                return false;
-            if (!numeroEntre(campos, r, c.socioDe, c.socioAte))
-                return false;
-            const QByteArrayView telemovel = campos.telemovel.text(r);
-            return ascii(telemovel) ? aparado(telemovel).size() >= 9
-                                    : NumerosSms::Listavel(campos.telemovel.decoded(r));
-        };
-        if (passa())
-            aceitar(r, de(saldos, campos.codInt.f64(r)));
-        return !progresso || progresso(n, registos);
-    });
+    l.inteiro = lido && l.ultimo == ultimo;
+    return l;
 }
+
+// One handle on each of the three files (opened on first use: each thread
+// reads through its own).
+struct Laterais3 {
+    std::array<std::optional<RecordFile>, Laterais> f;
+    const RecordFile& operator[](int i)
+    {
+        if (!f[size_t(i)])
+            f[size_t(i)].emplace(abrirLateral(i));
+        return *f[size_t(i)];
+    }
+};
+
+// The tables sized to the files' records (0 for each); the records of each
+// file, for its parts.
+std::array<qint64, Laterais> dimensionar(Tabelas& t, const Criterios& c, Laterais3& ficheiros)
+{
+    std::array<qint64, Laterais> registos{};
+    for (int f = 0; f < Laterais; ++f) {
+        if (f == Emails && !c.soSemEmail)
+            continue;
+        registos[size_t(f)] = std::max<qint64>(0, ficheiros[f].recordCount());
+        const size_t tamanho = size_t(registos[size_t(f)]) + 1;
+        if (f == Contas)
+            t.saldos.assign(tamanho, 0.0);
+        else if (f == Cobradores)
+            t.cobradores.assign(tamanho, 0.0);
+        else
+            t.comEmail.assign(tamanho, 0);
+    }
+    return registos;
+}
+
+// A file cut meanwhile, or one that could not be read to its end: its table
+// keeps only what was read before the first part that stopped short.
+void cortar(Tabelas& t, int f, qint64 ultimo)
+{
+    const size_t tamanho = size_t(ultimo) + 1;
+    if (f == Contas)
+        t.saldos.resize(std::min(t.saldos.size(), tamanho));
+    else if (f == Cobradores)
+        t.cobradores.resize(std::min(t.cobradores.size(), tamanho));
+    else
+        t.comEmail.resize(std::min(t.comEmail.size(), tamanho));
+}
+
+Tabelas lerTabelas(const Criterios& c)
+{
+    Tabelas t;
+    Laterais3 ficheiros;
+    const std::array<qint64, Laterais> registos = dimensionar(t, c, ficheiros);
+    for (int f = 0; f < Laterais; ++f) {
+        if (registos[size_t(f)] == 0)
+            continue;
+        const Lido l = lerParte(t, f, ficheiros[f], 1, registos[size_t(f)]);
+        if (!l.inteiro)
+            cortar(t, f, l.ultimo);
+    }
+    return t;
+}
+
+// The tests of one member record. Read-only once made, so the threads that
+// scan parts of the member file share one.
+class Filtro {
+public:
+    Filtro(const Criterios& c, const Tabelas& t) : m_c(c), m_t(t) {}
+
+    // The numbers and the tables first; the texts only for who passes them.
+    // The tests read a few fields where they lie; a text is decoded only when
+    // it is not plain ASCII.
+    bool passa(QByteArrayView r) const
+    {
+        const double codInt = m_campos.codInt.f64(r);
+        if (!(codInt > 0 && m_campos.estado.i16(r) == FichaSocio::EstadoActivo))
+            return false;
+        const qint16 categoria = m_campos.categoria.i16(r);
+        if (categoria < m_c.categoriaDe || categoria > m_c.categoriaAte)
+            return false;
+        const double cobrador = de(m_t.cobradores, codInt);
+        if (cobrador < m_c.cobradorDe || cobrador > m_c.cobradorAte)
+            return false;
+        const double saldo = de(m_t.saldos, codInt);
+        if (saldo < m_c.saldoDe || saldo > m_c.saldoAte)
+            return false;
+        if (m_c.soSemEmail && de(m_t.comEmail, codInt))
+            return false;
+        if (!numeroEntre(m_campos, r, m_c.socioDe, m_c.socioAte))
+            return false;
+        const QByteArrayView telemovel = m_campos.telemovel.text(r);
+        return ascii(telemovel) ? aparado(telemovel).size() >= 9 : NumerosSms::Listavel(m_campos.telemovel.decoded(r));
+    }
+    double saldo(QByteArrayView r) const { return de(m_t.saldos, m_campos.codInt.f64(r)); }
+
+private:
+    template <class V> static typename V::value_type de(const V& v, double codInt)
+    {
+        const auto i = size_t(codInt);
+        return codInt >= 0 && i < v.size() ? v[i] : typename V::value_type{};
+    }
+
+    const Criterios& m_c;
+    const Tabelas& m_t;
+    const CamposSocio m_campos;
+};
+
+// A member file this long is scanned in parts on a few threads at once;
+// a shorter one takes a few milliseconds on the calling thread.
+constexpr qint64 MinimoEmParalelo = 20000;
+// Records in a part: the same for any machine and any load, so the parts, and
+// the record counts the progress hears between them, are always the same.
+// A multiple of 512, as the windows let events through at such counts.
+constexpr qint64 RegistosPorParte = 4096;
+// Records in a part of the three smaller files, read before.
+constexpr qint64 RegistosPorParteLateral = 8192;
+// More threads than this only wait on one another for memory.
+constexpr int FiosNoMaximo = 4;
+
+// Every active member that passes the criteria, in file order, as rows of
+// `modelo`'s kind: a copy of it per thread makes a part's rows
+// (`nova()`, then `aceitar(rows, record bytes, balance)` for each member in
+// turn), and the parts are joined in file order (`juntar(rows, part)`).
+//
+// `progresso` is called on the calling thread only, with the records read so
+// far counted from the first without a gap; it returning false stops the
+// scan, and the rows of exactly those records come back, as from a scan of
+// one record at a time. A part that could not be read to its end (a read
+// failure, or a file cut meanwhile) is the last one: what it read comes back,
+// as a plain scan would end there. Something thrown while a part was made
+// reaches the caller, the first in file order.
+template <class Construtor>
+auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso, const Construtor& modelo)
+{
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const qint64 total = socios.recordCount();
+    const qint64 partes = (total + RegistosPorParte - 1) / RegistosPorParte;
+    const int fios = int(std::min<qint64>({partes, QThread::idealThreadCount(), FiosNoMaximo}));
+    Tabelas tabelas;
+    const Filtro filtro(c, tabelas);
+    const qint64 registos = std::max<qint64>(0, socios.ProximoRegisto() - 1);
+    const auto sozinho = [&] {
+        tabelas = lerTabelas(c);
+        Construtor k = modelo;
+        auto linhas = k.nova();
+        socios.scan([&](qint64 n, QByteArrayView r) {
+            if (filtro.passa(r))
+                k.aceitar(linhas, r, filtro.saldo(r));
+            return !progresso || progresso(n, registos);
+        });
+        return linhas;
+    };
+    if (total < MinimoEmParalelo || fios < 2)
+        return sozinho();
+
+    // First the three smaller files, in parts taken by every thread and the
+    // caller's; then the member file's parts, by the threads alone.
+    Laterais3 meus;
+    const std::array<qint64, Laterais> registosLaterais = dimensionar(tabelas, c, meus);
+    struct ParteLateral {
+        int ficheiro;
+        qint64 primeiro, ultimo;
+        Lido lido;
+        std::exception_ptr falha;
+    };
+    std::vector<ParteLateral> laterais;
+    for (int f = 0; f < Laterais; ++f)
+        for (qint64 p = 1; p <= registosLaterais[size_t(f)]; p += RegistosPorParteLateral)
+            laterais.push_back({f, p, std::min(registosLaterais[size_t(f)], p + RegistosPorParteLateral - 1), {}, {}});
+    std::atomic<size_t> proximaLateral{0};
+    std::atomic<size_t> lateraisFeitas{0};
+    const auto lerLaterais = [&](Laterais3& ficheiros) {
+        for (size_t i; (i = proximaLateral.fetch_add(1)) < laterais.size();) {
+            ParteLateral& p = laterais[i];
+            try {
+                p.lido = lerParte(tabelas, p.ficheiro, ficheiros[p.ficheiro], p.primeiro, p.ultimo);
+            } catch (...) {
+                p.falha = std::current_exception();
+            }
+            lateraisFeitas.fetch_add(1, std::memory_order_release);
+        }
+    };
+
+    using Linhas = decltype(modelo.nova());
+    struct Parte {
+        Linhas linhas;
+        qint64 lido = 0;       // the last record read
+        bool inteira = false;  // read to its last record
+        std::exception_ptr falha;
+        bool pronta = false;  // under `guarda`
+    };
+    std::vector<Parte> resultado(static_cast<size_t>(partes));
+    std::atomic<qint64> proxima{0};
+    // No part from here on is wanted: one before it ended the scan.
+    std::atomic<qint64> limite{partes};
+    std::atomic<bool> parar{false};
+    bool tabelasProntas = false;  // under `guarda`
+    std::mutex guarda;
+    std::condition_variable feita, podeSeguir;
+    const auto ultimoDe = [&](qint64 i) { return std::min(total, (i + 1) * RegistosPorParte); };
+
+    const auto trabalhar = [&] {
+        Laterais3 laterais3;
+        lerLaterais(laterais3);
+        {
+            std::unique_lock fecho(guarda);
+            podeSeguir.wait(fecho, [&] { return tabelasProntas || parar.load(); });
+        }
+        laterais3 = {};
+        const RecordFile ficheiro(FichaSocio::fileName, FichaSocio::length);
+        Construtor k = modelo;
+        for (;;) {
+            const qint64 i = proxima.fetch_add(1);
+            if (i >= limite.load() || parar.load())
+                return;
+            Parte& p = resultado[size_t(i)];
+            p.lido = i * RegistosPorParte;
+            try {
+                p.linhas = k.nova();
+                const bool lida = ficheiro.scanRange(p.lido + 1, ultimoDe(i), [&](qint64 n, QByteArrayView r) {
+                    if (parar.load(std::memory_order_relaxed))
+                        return false;
+                    if (filtro.passa(r))
+                        k.aceitar(p.linhas, r, filtro.saldo(r));
+                    p.lido = n;
+                    return true;
+                });
+                p.inteira = lida && p.lido == ultimoDe(i);
+            } catch (...) {
+                p.falha = std::current_exception();
+            }
+            if (!p.inteira) {
+                qint64 antes = limite.load();
+                while (i + 1 < antes && !limite.compare_exchange_weak(antes, i + 1)) {}
+            }
+            {
+                const std::lock_guard fecho(guarda);
+                p.pronta = true;
+            }
+            feita.notify_one();
+        }
+    };
+    // However this ends (a stop, something thrown), no thread outlives the scan.
+    struct Trabalhadores {
+        std::atomic<bool>& sinal;
+        std::mutex& guarda;
+        std::condition_variable& acordar;
+        std::vector<std::thread> lista;
+        ~Trabalhadores() { juntar(); }
+        void juntar()
+        {
+            {
+                const std::lock_guard fecho(guarda);
+                sinal = true;
+            }
+            acordar.notify_all();
+            for (std::thread& t : lista)
+                t.join();
+            lista.clear();
+        }
+    } trabalhadores{parar, guarda, podeSeguir, {}};
+    trabalhadores.lista.reserve(size_t(fios));
+    try {
+        for (int f = 0; f < fios; ++f)
+            trabalhadores.lista.emplace_back(trabalhar);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started do all the parts.
+    }
+    if (trabalhadores.lista.empty())
+        return sozinho();
+
+    lerLaterais(meus);
+    while (lateraisFeitas.load(std::memory_order_acquire) < laterais.size())
+        std::this_thread::yield();  // the last parts being read: a fraction of a millisecond
+    std::array<bool, Laterais> cortado{};
+    for (const ParteLateral& p : laterais) {
+        if (p.falha)
+            std::rethrow_exception(p.falha);
+        if (!p.lido.inteiro && !cortado[size_t(p.ficheiro)]) {
+            cortar(tabelas, p.ficheiro, p.lido.ultimo);
+            cortado[size_t(p.ficheiro)] = true;
+        }
+    }
+    {
+        const std::lock_guard fecho(guarda);
+        tabelasProntas = true;
+    }
+    podeSeguir.notify_all();
+
+    // The parts done without a gap from the first; the caller hears of them
+    // as they come, and at least every 50 ms so that a stop is heard at once.
+    // Meanwhile it joins them, so that little is left to join at the end.
+    qint64 feitas = 0, juntadas = 0;
+    Linhas linhas = modelo.nova();
+    const auto juntarAte = [&](qint64 fim) {
+        for (; juntadas < fim && !resultado[size_t(juntadas)].falha; ++juntadas)
+            Construtor::juntar(linhas, std::move(resultado[size_t(juntadas)].linhas));
+    };
+    {
+        std::unique_lock fecho(guarda);
+        while (feitas < limite.load()) {
+            feita.wait_for(fecho, std::chrono::milliseconds(50), [&] { return resultado[size_t(feitas)].pronta; });
+            while (feitas < partes && resultado[size_t(feitas)].pronta)
+                ++feitas;
+            const qint64 lidos = feitas > 0 ? resultado[size_t(feitas - 1)].lido : 0;
+            const qint64 fim = std::min(feitas, limite.load());
+            fecho.unlock();
+            juntarAte(fim);
+            const bool continuar = !progresso || progresso(lidos, registos);
+            fecho.lock();
+            if (!continuar)
+                break;
+        }
+    }
+    trabalhadores.juntar();
+
+    const qint64 fim = std::min(feitas, limite.load());
+    for (qint64 i = juntadas; i < fim; ++i)
+        if (resultado[size_t(i)].falha)
+            std::rethrow_exception(resultado[size_t(i)].falha);
+    juntarAte(fim);
+    return linhas;
+}
+
+// The rows of Consultar.
+class Lista {
+public:
+    QList<Linha> nova() const { return {}; }
+    void aceitar(QList<Linha>& linhas, QByteArrayView r, double saldo)
+    {
+        m_listados.apply(r, m_socio);
+        const QString limpo = NumerosSms::Limpar(m_socio.Telemovel);
+        linhas.append(linhaDe(m_socio, limpo, NumerosSms::Valido(limpo), saldo));
+    }
+    static void juntar(QList<Linha>& linhas, QList<Linha>&& parte) { linhas.append(std::move(parte)); }
+
+private:
+    Projection<FichaSocio> m_listados{&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
+                                      &FichaSocio::Telemovel};
+    FichaSocio m_socio;
+};
+
+// The rows of ConsultarGrelha: the cells written as UTF-8 straight from the
+// record's bytes, into buffers of its own.
+class Grelha {
+public:
+    explicit Grelha(const ColunasGrelha& g)
+        : m_colunas(g.colunas), m_saldo(g.saldo), m_situacao(g.situacao), m_valido(g.valido.toUtf8()),
+          m_invalido(g.invalido.toUtf8()), m_celulas(size_t(std::max(0, g.colunas)))
+    {}
+    PackedRows nova() const
+    {
+        PackedRows linhas;
+        linhas.setCols(m_colunas);
+        return linhas;
+    }
+    void aceitar(PackedRows& linhas, QByteArrayView r, double valor)
+    {
+        std::fill(m_celulas.begin(), m_celulas.end(), QByteArrayView());
+        const auto texto = [&](const FieldBytes& campo, QByteArray& reserva) -> QByteArrayView {
+            const QByteArrayView t = campo.text(r);
+            return ascii(t) ? t : utf8De(t, reserva);
+        };
+        celula(0, texto(m_campos.numSocio, m_numSocio));
+        celula(1, texto(m_campos.nome, m_nome));
+        // The number cleaned as NumerosSms::Limpar does: trimmed, without blanks, commas and points.
+        const QByteArrayView t = m_campos.telemovel.text(r);
+        bool ok = false;
+        if (ascii(t)) {
+            const QByteArrayView a = aparado(t);
+            m_telemovel.resize(a.size());
+            char* o = m_telemovel.data();
+            for (const char ch : a)
+                if (ch != ' ' && ch != ',' && ch != '.')
+                    *o++ = ch;
+            m_telemovel.resize(o - m_telemovel.constData());
+            ok = validoAscii(m_telemovel);
+        } else {
+            const QString limpo = NumerosSms::Limpar(m_campos.telemovel.decoded(r));
+            m_telemovel = limpo.toUtf8();
+            ok = NumerosSms::Valido(limpo);
+        }
+        celula(2, m_telemovel);
+        celula(3, ok ? m_valido : m_invalido);
+        celula(4, QByteArrayView(m_codigo, CodIntTexto(m_campos.codInt.f64(r), m_codigo)));
+        celula(m_saldo, m_euros.escrever(valor, m_emEurosBuf, m_emEuros));
+        celula(m_situacao, ok ? "1" : "0");
+        linhas.appendRowUtf8(m_celulas.data(), int(m_celulas.size()));
+    }
+    static void juntar(PackedRows& linhas, PackedRows&& parte) { linhas.appendRows(std::move(parte)); }
+
+private:
+    void celula(int coluna, QByteArrayView t)
+    {
+        if (coluna >= 0 && coluna < int(m_celulas.size()))
+            m_celulas[size_t(coluna)] = t;
+    }
+
+    int m_colunas, m_saldo, m_situacao;
+    QByteArray m_valido, m_invalido;
+    std::vector<QByteArrayView> m_celulas;
+    CamposSocio m_campos;
+    Euros m_euros;
+    char m_codigo[24], m_emEurosBuf[48];
+    QByteArray m_numSocio, m_nome, m_telemovel, m_emEuros;  // cells written apart, as UTF-8
+};
 
 }  // namespace
 
 QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso)
 {
-    QList<Linha> linhas;
-    const Projection<FichaSocio> listados(&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
-                                          &FichaSocio::Telemovel);
-    FichaSocio s;
-    Seleccionar(c, progresso, [&](QByteArrayView r, double saldo) {
-        listados.apply(r, s);
-        const QString limpo = NumerosSms::Limpar(s.Telemovel);
-        linhas.append(linhaDe(s, limpo, NumerosSms::Valido(limpo), saldo));
-    });
-    return linhas;
+    return Seleccionar(c, progresso, Lista());
 }
 
 PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
                            const std::function<bool(qint64, qint64)>& progresso)
 {
-    PackedRows linhas;
-    linhas.setCols(g.colunas);
-    const QByteArray valido = g.valido.toUtf8(), invalido = g.invalido.toUtf8();
-    std::vector<QByteArrayView> celulas(size_t(std::max(0, g.colunas)));
-    const auto celula = [&](int coluna, QByteArrayView t) {
-        if (coluna >= 0 && coluna < int(celulas.size()))
-            celulas[size_t(coluna)] = t;
-    };
-    const CamposSocio campos;
-    const Euros euros;
-    char codigo[24], saldo[48];
-    QByteArray numSocio, nome, telemovel, emEuros;  // cells written apart, as UTF-8
-    Seleccionar(c, progresso, [&](QByteArrayView r, double valor) {
-        std::fill(celulas.begin(), celulas.end(), QByteArrayView());
-        const auto texto = [&](const FieldBytes& campo, QByteArray& reserva) -> QByteArrayView {
-            const QByteArrayView t = campo.text(r);
-            return ascii(t) ? t : utf8De(t, reserva);
-        };
-        celula(0, texto(campos.numSocio, numSocio));
-        celula(1, texto(campos.nome, nome));
-        // The number cleaned as NumerosSms::Limpar does: trimmed, without blanks, commas and points.
-        const QByteArrayView t = campos.telemovel.text(r);
-        bool ok = false;
-        if (ascii(t)) {
-            const QByteArrayView a = aparado(t);
-            telemovel.resize(a.size());
-            char* o = telemovel.data();
-            for (const char ch : a)
-                if (ch != ' ' && ch != ',' && ch != '.')
-                    *o++ = ch;
-            telemovel.resize(o - telemovel.constData());
-            ok = validoAscii(telemovel);
-        } else {
-            const QString limpo = NumerosSms::Limpar(campos.telemovel.decoded(r));
-            telemovel = limpo.toUtf8();
-            ok = NumerosSms::Valido(limpo);
-        }
-        celula(2, telemovel);
-        celula(3, ok ? valido : invalido);
-        celula(4, QByteArrayView(codigo, CodIntTexto(campos.codInt.f64(r), codigo)));
-        celula(g.saldo, euros.escrever(valor, saldo, emEuros));
-        celula(g.situacao, ok ? "1" : "0");
-        linhas.appendRowUtf8(celulas.data(), int(celulas.size()));
-    });
-    return linhas;
+    return Seleccionar(c, progresso, Grelha(g));
 }
 
 std::optional<QDate> ProximoAniversario(const QString& nascimento, const QDate& de, const QDate& ate)

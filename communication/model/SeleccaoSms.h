@@ -41,8 +41,11 @@ struct Criterios {
 };
 
 // Every member that passes, in file order. `progresso` hears (records read,
-// records) after every record and returns false to stop (the rows so far
-// come back).
+// records) on the calling thread as the reading goes on: after every record,
+// or, for a member file long enough to be read in parts on a few threads,
+// as the parts are done (the records read counted from the first without a
+// gap). It returns false to stop: the rows of the records it was told of
+// come back.
 QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso = {});
 
 // Where the selection window's grid shows a row's values.

@@ -454,6 +454,44 @@ void PackedRows::replaceFrom(int first, PackedRows&& tail)
     *this = std::move(tail);
 }
 
+void PackedRows::appendRows(PackedRows&& more)
+{
+    if (more.m_rows.empty())
+        return;
+    if (m_rows.empty() && more.m_cols == m_cols) {
+        *this = std::move(more);
+        return;
+    }
+    more.setCols(m_cols);
+    const qsizetype base = m_arena.size();
+    // Grown by doubling, as the buffer is: a store joined from many parts
+    // would otherwise move all its rows at every part.
+    if (m_rows.size() + more.m_rows.size() > m_rows.capacity())
+        m_rows.reserve(std::max(2 * m_rows.capacity(), m_rows.size() + more.m_rows.size()));
+    if (more.m_garbage == 0) {
+        // No dead bytes: its buffer is taken whole, its rows moved along.
+        makeRoom(more.m_arena.size());
+        m_arena.append(more.m_arena);
+        for (Row& r : more.m_rows) {
+            if (r.size)
+                r.offset += static_cast<quint32>(base);
+            m_rows.push_back(std::move(r));
+        }
+    } else {
+        makeRoom(more.m_arena.size() - more.m_garbage);
+        for (Row& r : more.m_rows) {
+            Row& to = m_rows.emplace_back();
+            if (r.size) {
+                to.offset = static_cast<quint32>(m_arena.size());
+                m_arena.append(more.bytesOf(r));
+                to.size = r.size;
+            }
+            to.style = std::move(r.style);
+        }
+    }
+    more = PackedRows();
+}
+
 qint64 PackedRows::bytesUsed() const
 {
     qint64 n = m_arena.capacity() + qint64(m_rows.capacity()) * sizeof(Row);

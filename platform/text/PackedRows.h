@@ -52,6 +52,10 @@ public:
     // before them stay. A query that built its rows apart hands them over
     // without copying a cell.
     void replaceFrom(int first, PackedRows&& tail);
+    // The rows of `more` become our last rows, in their order, with their
+    // colours (their cells beyond our columns dropped): a query that built its
+    // rows in parts, one store each, joins them into one.
+    void appendRows(PackedRows&& more);
 
     // Bytes held (texts, row entries, colours), to check that rewrites leave little waste.
     qint64 bytesUsed() const;

@@ -1,12 +1,16 @@
 // The SMS selection's grid rows read from the member file's own bytes: names
 // in the code page (padded with blanks or NULs, or filling their width) and
-// the mobile numbers' cleaning and mark, checked against values written here.
+// the mobile numbers' cleaning and mark, checked against values written here;
+// and a member file long enough to be read in parts, whole and stopped.
 #include "communication/model/SeleccaoSms.h"
 #include "core/files/RecordFile.h"
 #include "members/model/FichaSocio.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QFile>
+#include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,5 +105,139 @@ TEST(SeleccaoSmsGrelha, NamesFromTheCodePageBytes)
         const QString esperado =
             casos[r].celula ? QString::fromUtf8(casos[r].celula) : QString(99, u'A') + QStringLiteral("é");
         EXPECT_EQ(linhas.text(r, 1), esperado) << r;
+    }
+}
+
+namespace {
+
+// A member written at record `n` of the member file (his CodInt), the records
+// between left as empty slots.
+void socioEm(RecordFile& socios, qint64 n, const char* numero, const char* nome, const char* telemovel,
+             qint16 estado = FichaSocio::EstadoActivo)
+{
+    FichaSocio s;
+    s.CodInt = double(n);
+    s.NumSocio = QString::fromLatin1(numero);
+    s.Nome = QString::fromUtf8(nome);
+    s.Telemovel = QString::fromLatin1(telemovel);
+    s.Categoria = 1;
+    s.Estado = estado;
+    ASSERT_TRUE(socios.write(n, s));
+}
+
+// 30,001 records, members far apart: long runs of empty slots, refused
+// members, and a last record torn after its mobile number (the rest reads as
+// zeros: an active member).
+struct PastaLonga {
+    static constexpr qint64 Registos = 30001;
+    TempDataFolder pasta;
+
+    PastaLonga()
+    {
+        DataFolderBuilder b;
+        b.category(1, "Efectivo", 60);
+        const int ana = b.member(QStringLiteral("Ana"), QStringLiteral("1"));
+        const int bruno = b.member(QStringLiteral("Bruno"), QStringLiteral("2"));
+        const int carla = b.member(QStringLiteral("Carla"), QStringLiteral("3"));
+        for (const int n : {ana, bruno, carla})
+            b.ficha(n).Categoria = 1;
+        b.ficha(ana).Telemovel = QStringLiteral("912345678");
+        b.ficha(bruno).Telemovel = QStringLiteral("12345");  // too short to be listed
+        b.ficha(carla).Telemovel = QStringLiteral("917654321");
+        b.email(carla, QStringLiteral("carla@exemplo.pt"));  // has e-mail: out
+        b.debit(ana, "01-01-2024", 12.5);
+        b.write();
+
+        RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+        socioEm(socios, 4096, "20", "Duarte", "+351 961 111 222");
+        socioEm(socios, 4097, "21", "Eva", "213 456 789");
+        socioEm(socios, 9000, "22", "Filipe", "931111111", FichaSocio::EstadoAnulado);
+        socioEm(socios, 20000, "30", "Gil", "931234567");
+        socioEm(socios, 29999, "31", "Hugo", "92 123 45 67");
+        socioEm(socios, Registos, "32", "Inês", "969 999 999");
+        socios.close();
+        QFile::resize(pasta.file(FichaSocio::fileName), (Registos - 1) * FichaSocio::length + 600);
+    }
+
+    // The rows of the members in records 1 to `ate`, as the grid shows them.
+    static QList<QStringList> linhasAte(qint64 ate)
+    {
+        const struct {
+            qint64 registo;
+            QStringList celulas;
+        } todas[] = {
+            {1, {"1", "Ana", "912345678", "✔", "1", "12,50 €", "1", "", ""}},
+            {4096, {"20", "Duarte", "+351961111222", "✔", "4096", "0,00 €", "1", "", ""}},
+            {4097, {"21", "Eva", "213456789", "✖", "4097", "0,00 €", "0", "", ""}},
+            {20000, {"30", "Gil", "931234567", "✔", "20000", "0,00 €", "1", "", ""}},
+            {29999, {"31", "Hugo", "921234567", "✔", "29999", "0,00 €", "1", "", ""}},
+            {30001, {"32", "Inês", "969999999", "✔", "30001", "0,00 €", "1", "", ""}},
+        };
+        QList<QStringList> linhas;
+        for (const auto& l : todas)
+            if (l.registo <= ate)
+                linhas << l.celulas;
+        return linhas;
+    }
+};
+
+QList<QStringList> celulas(const PackedRows& p)
+{
+    QList<QStringList> linhas;
+    for (int r = 0; r < p.rows(); ++r) {
+        QStringList l;
+        for (int c = 0; c < p.cols(); ++c)
+            l << p.text(r, c);
+        linhas << l;
+    }
+    return linhas;
+}
+
+}  // namespace
+
+TEST(SeleccaoSmsGrelha, ALongMemberFileGivesItsRowsInFileOrder)
+{
+    const PastaLonga pasta;
+    QList<qint64> ouvidos;
+    const PackedRows linhas = SeleccaoSms::ConsultarGrelha(todos(), Grelha, [&](qint64 lidos, qint64) {
+        ouvidos << lidos;
+        return true;
+    });
+    EXPECT_EQ(celulas(linhas), PastaLonga::linhasAte(PastaLonga::Registos));
+    // The progress only goes forward, and ends on the torn last record.
+    ASSERT_FALSE(ouvidos.isEmpty());
+    EXPECT_TRUE(std::is_sorted(ouvidos.begin(), ouvidos.end()));
+    EXPECT_EQ(ouvidos.back(), PastaLonga::Registos);
+
+    QStringList nomes;
+    for (const SeleccaoSms::Linha& l : SeleccaoSms::Consultar(todos()))
+        nomes << l.nome + u'@' + QString::number(l.codInt) + u'@' + l.telemovel;
+    EXPECT_EQ(nomes, (QStringList{"Ana@1@912345678", "Duarte@4096@+351961111222", "Eva@4097@213456789",
+                                  "Gil@20000@931234567", "Hugo@29999@921234567", "Inês@30001@969999999"}));
+}
+
+TEST(SeleccaoSmsGrelha, AStopGivesTheRowsOfTheRecordsReadSoFar)
+{
+    const PastaLonga pasta;
+    // Stopped on the first word of progress, on the first one past a record,
+    // and on the one past the 20,000th: the rows of the records it counted,
+    // and not a word after the stop. The stop takes a while to come, so that
+    // whatever was read meanwhile beyond that count is there to be left out.
+    for (const qint64 pararDepois : {qint64(-1), qint64(0), qint64(20000)}) {
+        SCOPED_TRACE(pararDepois);
+        qint64 ultimo = -1;
+        int depoisDoFim = 0;
+        bool parado = false;
+        const PackedRows linhas = SeleccaoSms::ConsultarGrelha(todos(), Grelha, [&](qint64 lidos, qint64) {
+            depoisDoFim += parado;
+            ultimo = lidos;
+            parado = lidos > pararDepois;
+            if (parado)
+                QThread::msleep(30);
+            return !parado;
+        });
+        EXPECT_TRUE(parado);
+        EXPECT_EQ(depoisDoFim, 0);
+        EXPECT_EQ(celulas(linhas), PastaLonga::linhasAte(ultimo));
     }
 }

@@ -1,0 +1,90 @@
+// Joining row stores built apart: the rows of each part follow in order with
+// their cells and colours, whatever the part's buffer held besides them.
+#include "platform/text/PackedRows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList linha(const PackedRows& p, int r)
+{
+    QStringList l;
+    for (int c = 0; c < p.cols(); ++c)
+        l << p.text(r, c);
+    return l;
+}
+
+PackedRows parte(int cols, const QList<QStringList>& linhas)
+{
+    PackedRows p;
+    p.setCols(cols);
+    for (const QStringList& l : linhas)
+        p.appendRow(l);
+    return p;
+}
+
+}  // namespace
+
+TEST(PackedRowsJuntar, PartsFollowInOrderWithTheirCellsAndColours)
+{
+    PackedRows todas = parte(3, {{"1", "Ana", "912345678"}, {"2", "", "João"}});
+
+    // A part whose buffer holds dead bytes: a cell rewritten longer, another row removed.
+    PackedRows reescrita = parte(3, {{"3", "Rui", "x"}, {"apagada"}, {"4", "Sá"}});
+    reescrita.setText(0, 2, QStringLiteral("uma célula bem mais comprida do que era"));
+    reescrita.removeRows(1, 1);
+    reescrita.setForeColour(1, 1, 0x00FF0000u);
+
+    // A part of more columns: the cells beyond ours go.
+    PackedRows larga = parte(5, {{"5", "Zé", "", "quarta", "quinta"}});
+    larga.setBackColour(0, 0, 0x0000FF00u);
+    larga.setBackColour(0, 4, 0x000000FFu);
+
+    todas.appendRows(std::move(reescrita));
+    todas.appendRows(PackedRows());  // an empty part changes nothing
+    todas.appendRows(parte(3, {{}, {"7"}}));
+    todas.appendRows(std::move(larga));
+
+    ASSERT_EQ(todas.rows(), 7);
+    ASSERT_EQ(todas.cols(), 3);
+    EXPECT_EQ(linha(todas, 0), (QStringList{"1", "Ana", "912345678"}));
+    EXPECT_EQ(linha(todas, 1), (QStringList{"2", "", "João"}));
+    EXPECT_EQ(linha(todas, 2), (QStringList{"3", "Rui", "uma célula bem mais comprida do que era"}));
+    EXPECT_EQ(linha(todas, 3), (QStringList{"4", "Sá", ""}));
+    EXPECT_EQ(linha(todas, 4), (QStringList{"", "", ""}));
+    EXPECT_EQ(linha(todas, 5), (QStringList{"7", "", ""}));
+    EXPECT_EQ(linha(todas, 6), (QStringList{"5", "Zé", ""}));
+    EXPECT_EQ(todas.foreColour(3, 1), 0x00FF0000u);
+    EXPECT_EQ(todas.backColour(6, 0), 0x0000FF00u);
+    EXPECT_EQ(todas.backColour(3, 1), PackedRows::NoColour);
+    EXPECT_EQ(todas.foreColour(0, 0), PackedRows::NoColour);
+
+    // The joined rows are edited as any others.
+    todas.setText(1, 1, QStringLiteral("Maria"));
+    todas.setText(6, 2, QStringLiteral("961234567"));
+    EXPECT_EQ(linha(todas, 1), (QStringList{"2", "Maria", "João"}));
+    EXPECT_EQ(linha(todas, 6), (QStringList{"5", "Zé", "961234567"}));
+    EXPECT_EQ(linha(todas, 2)[2], "uma célula bem mais comprida do que era");
+}
+
+TEST(PackedRowsJuntar, IntoAnEmptyStoreTheRowsTakeItsColumns)
+{
+    const struct Caso {
+        const char* nome;
+        int colunas;  // of the empty store
+        QStringList esperada;
+    } casos[] = {
+        {"as many", 2, {"a", "b"}},
+        {"fewer", 1, {"a"}},
+        {"more", 3, {"a", "b", ""}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        PackedRows vazia;
+        vazia.setCols(c.colunas);
+        vazia.appendRows(parte(2, {{"a", "b"}}));
+        ASSERT_EQ(vazia.rows(), 1);
+        EXPECT_EQ(vazia.cols(), c.colunas);
+        EXPECT_EQ(linha(vazia, 0), c.esperada);
+    }
+}
