@@ -124,9 +124,9 @@ struct FonteValores::Ficheiros {
         std::vector<qint64> quem;
         quem.reserve(size_t(codigos.size()));
         // Numbers a record can have; any other is left to the read when asked for.
-        constexpr double Maior = double(std::numeric_limits<qint64>::max() / ContaCorrente::length);
+        constexpr qint64 Maior = std::numeric_limits<qint64>::max() / ContaCorrente::length;
         for (const double c : codigos)
-            if (c >= 1 && c < Maior)
+            if (c >= 1 && c < double(Maior))
                 quem.push_back(qint64(c));
         std::sort(quem.begin(), quem.end());
         quem.erase(std::unique(quem.begin(), quem.end()), quem.end());
@@ -157,7 +157,7 @@ struct FonteValores::Ficheiros {
                     lidos.emplace_back(n, cc.TotalDebitos - cc.TotalCreditos);
                     return ++proximo <= ate;
                 },
-                std::min<qint64>((ultimo - primeiro + 1) * ContaCorrente::length, 256 * 1024));
+                std::min<qint64>((ultimo - primeiro + 1) * ContaCorrente::length, qint64(256) * 1024));
             if (!lido)
                 return;  // a failed read: each member is read again when asked for
             de = ate + 1;
