@@ -84,20 +84,6 @@ QStringView semEspacosFinais(QStringView t)
     return t.first(n);
 }
 
-// A whole number in decimal digits, as QString::number writes it, into `buffer`.
-QStringView escreverInteiro(qint64 v, char16_t (&buffer)[24])
-{
-    int k = 24;
-    quint64 u = v < 0 ? 0 - quint64(v) : quint64(v);
-    do {
-        buffer[--k] = char16_t(u'0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (v < 0)
-        buffer[--k] = u'-';
-    return QStringView(buffer + k, 24 - k);
-}
-
 // The texts of the birthday days and ages, each written once: a year's listing
 // of 100,000 members meets every day some hundreds of times, and a row holds
 // shared copies of them. Days are kept by their distance from today (a next
@@ -240,7 +226,7 @@ PackedRows Consultar(const Criterios& c, const ListagensEspeciais::Progresso& pr
                         poe(5, semEspacosFinais(s.Morada));
                         poe(6, semEspacosFinais(s.Localidade));
                         char16_t codigo[24];
-                        poe(7, escreverInteiro(qint64(s.CodInt), codigo));
+                        poe(7, ConsultaSocios::EscreverInteiro(qint64(s.CodInt), codigo));
                         fila[8] = dia.numero;
                         poe(9, QStringView(s.Telemovel).trimmed());
                         linhas.appendRow(fila);

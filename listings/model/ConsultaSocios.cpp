@@ -38,18 +38,23 @@ void Celulas::poeTexto(int coluna, QStringView texto)
     m_celulas[size_t(coluna)] = t;
 }
 
-void Celulas::poeNumero(int coluna, qint64 numero)
+QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24])
 {
-    char16_t digitos[24];
     int k = 24;
     quint64 u = numero < 0 ? 0 - quint64(numero) : quint64(numero);
     do {
-        digitos[--k] = char16_t(u'0' + u % 10);
+        buffer[--k] = char16_t(u'0' + u % 10);
         u /= 10;
     } while (u);
     if (numero < 0)
-        digitos[--k] = u'-';
-    poeTexto(coluna, QStringView(digitos + k, 24 - k));
+        buffer[--k] = u'-';
+    return QStringView(buffer + k, 24 - k);
+}
+
+void Celulas::poeNumero(int coluna, qint64 numero)
+{
+    char16_t digitos[24];
+    poeTexto(coluna, EscreverInteiro(numero, digitos));
 }
 
 void Celulas::poeSemEspacosFinais(int coluna, QStringView texto)

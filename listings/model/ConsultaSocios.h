@@ -54,6 +54,9 @@ struct Contexto {
     mutable QHash<QString, double> vals;
 };
 
+// A whole number in decimal digits, as QString::number writes it, into `buffer`.
+QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24]);
+
 // One row as a listing's builder writes it, handed to the row store as it
 // stands: a cell is a view over a text that outlives the row (a field of the
 // record, a text of the query's own tables) or a text of the row's own, whose

@@ -408,18 +408,8 @@ void numeroMaior(std::optional<double>& maior, const FichaSocio& s)
 // any other text is decoded and read by Val, as above.
 void numeroMaior(std::optional<double>& maior, QByteArrayView numSocio)
 {
-    const QByteArrayView t = RecordReader::unpadded(numSocio);
-    qsizetype i = 0;
-    while (i < t.size() && t[i] == ' ')
-        ++i;
-    // Fifteen digits at most: exact as a whole number and as a double.
-    bool digitos = i < t.size() && t.size() - i <= 15;
-    qint64 valor = 0;
-    for (; digitos && i < t.size(); ++i) {
-        digitos = t[i] >= '0' && t[i] <= '9';
-        valor = valor * 10 + (t[i] - '0');
-    }
-    const double n = digitos ? double(valor) : Val(RecordReader::decodeText(t));
+    const std::optional<qint64> digitos = FichasSocios::DigitosNumSocio(numSocio);
+    const double n = digitos ? double(*digitos) : Val(RecordReader::decodeText(numSocio));
     if (!maior || n > *maior)
         maior = n;
 }

@@ -91,7 +91,7 @@ std::optional<double> ValorNumSocio(const QString& numSocio)
     return Regional::parseNumber(numSocio.trimmed());
 }
 
-std::optional<double> ValorNumSocioGuardado(QByteArrayView guardado)
+std::optional<qint64> DigitosNumSocio(QByteArrayView guardado)
 {
     qsizetype i = 0, fim = guardado.size();
     while (i < fim && guardado[i] == ' ')
@@ -100,14 +100,21 @@ std::optional<double> ValorNumSocioGuardado(QByteArrayView guardado)
         --fim;
     // Fifteen digits at most: exact as a whole number and as a double.
     if (fim == i || fim - i > 15)
-        return ValorNumSocio(RecordReader::decodeText(guardado));
+        return std::nullopt;
     qint64 n = 0;
     for (qsizetype k = i; k < fim; ++k) {
         if (guardado[k] < '0' || guardado[k] > '9')
-            return ValorNumSocio(RecordReader::decodeText(guardado));
+            return std::nullopt;
         n = n * 10 + (guardado[k] - '0');
     }
-    return double(n);
+    return n;
+}
+
+std::optional<double> ValorNumSocioGuardado(QByteArrayView guardado)
+{
+    if (const std::optional<qint64> n = DigitosNumSocio(guardado))
+        return double(*n);
+    return ValorNumSocio(RecordReader::decodeText(guardado));
 }
 
 double CodCobradorDoSocio(double codInt)

@@ -196,6 +196,10 @@ std::optional<double> ValorNumSocio(const QString& numSocio);
 // The same from the field's stored bytes: plain digits (what the member file
 // holds) read there, anything else decoded first.
 std::optional<double> ValorNumSocioGuardado(QByteArrayView guardado);
+// A stored member number of plain digits (up to fifteen, blanks or padding
+// around them) read where it lies; none for any other text, which a caller
+// reads decoded by its own rule.
+std::optional<qint64> DigitosNumSocio(QByteArrayView guardado);
 // A date field as shown: a text that reads as a date becomes "dd-mm-yyyy",
 // any other text stays as it is.
 QString DataMostrada(const QString& text);
