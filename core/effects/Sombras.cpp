@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrinter>
 #include <QScreen>
 #include <QWidget>
+#include <optional>
 
 namespace {
 
@@ -191,11 +193,18 @@ void ImprimirImagemAjustada(QPrinter& printer, const QImage& picture)
 {
     if (picture.isNull())
         return;
-    printer.setPageOrientation(Efeitos::Paisagem(picture.size()) ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // A caller that already prints on this printer holds its painter: draw with
+    // it, on the page as it is (a page's orientation is fixed once it is begun).
+    // Otherwise the job starts here, turned to suit the picture.
+    QPainter* activo = printer.paintingActive() ? printer.paintEngine()->painter() : nullptr;
+    std::optional<QPainter> proprio;
+    if (!activo) {
+        printer.setPageOrientation(Efeitos::Paisagem(picture.size()) ? QPageLayout::Landscape : QPageLayout::Portrait);
+        activo = &proprio.emplace(&printer);
+    }
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const QSizeF size = Efeitos::TamanhoAjustado(picture.size(), page.size());
-    QPainter p(&printer);
-    p.drawImage(QRectF(QPointF(0, 0), size), picture);
+    activo->drawImage(QRectF(QPointF(0, 0), size), picture);
 }
 
 void Moldura3D(QWidget& janela, double clara, double escura, qint16 largura)

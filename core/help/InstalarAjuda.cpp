@@ -32,7 +32,8 @@ QString MensagemEmFalta(const QString& topico)
                           "Deverá instalar os ficheiros de ajuda.\n"
                           "Caso não seja possivel transferir o ficheiro agora, em %2\n"
                           "na secção downloads estão disponíveis ficheiros de ajuda.")
-        .arg(topico, SitioEditor());
+        // The path as this system writes paths, whichever separator the window passed.
+        .arg(QDir::toNativeSeparators(Paths::normalized(topico)), SitioEditor());
 }
 
 Instalacao InstalarArquivo()

@@ -101,4 +101,14 @@ SeeEspera2* MostrarAguarde(QWidget* owner, const QString& texto)
     return notice;
 }
 
+Aguarde::~Aguarde()
+{
+    if (!m_aviso)
+        return;
+    m_aviso->lower();
+    m_aviso->close();
+}
+
+ProgressPicture* Aguarde::Picture1() const { return m_aviso ? m_aviso->Picture1() : nullptr; }
+
 }  // namespace BarraProgresso

@@ -4,6 +4,7 @@
 // rendered; `SeeEspera2` shows "Aguarde..." or the text of MostrarAguarde.
 // Both place themselves at the top right of the screen when made.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -59,4 +60,18 @@ void DesenharSegmento(ProgressPicture& picture, qint16 index);
 // Shows a SeeEspera2 notice with `texto`, centred on `owner`. The caller
 // closes it (deletes it) when its work is done.
 SeeEspera2* MostrarAguarde(QWidget* owner, const QString& texto);
+
+// The notice of MostrarAguarde for the length of a piece of work: sent behind
+// every window and closed when the work ends, however it ends.
+class Aguarde {
+public:
+    Aguarde(QWidget* owner, const QString& texto) : m_aviso(MostrarAguarde(owner, texto)) {}
+    ~Aguarde();
+    Aguarde(const Aguarde&) = delete;
+    Aguarde& operator=(const Aguarde&) = delete;
+    ProgressPicture* Picture1() const;
+
+private:
+    QPointer<SeeEspera2> m_aviso;
+};
 }  // namespace BarraProgresso

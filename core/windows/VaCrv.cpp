@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -214,6 +215,15 @@ VaCrv::VaCrv(QWidget* parent)
     m_hs1 = Controlo<QScrollBar>(*this, QStringLiteral("HS1"));
     m_p1s->setMouseTracking(true);
     m_p1s->installEventFilter(this);
+    // The page shows only in the part of the frame the two bars close off: a
+    // clipping view holds it, in the frame's own coordinates, and ends where
+    // the vertical bar and the horizontal bar begin.
+    auto* visor = new QWidget(m_fr1);
+    visor->setObjectName(QStringLiteral("VisorPagina"));
+    visor->lower();
+    m_p1s->setParent(visor);
+    const auto ajustarVisor = [this, visor] { visor->setGeometry(0, 0, m_vs1->x(), m_hs1->y()); };
+    ajustarVisor();
 
     const std::function<void()> comandos[] = {[this] { PaginaAnterior(); }, [this] { PaginaSeguinte(); },
                                                [this] { ImprimirPagina(); }, [this] { Voltar(); },
@@ -247,7 +257,8 @@ VaCrv::VaCrv(QWidget* parent)
             m_combo1->setCurrentIndex(0);
     });
     // The page image follows the window's middle; the window sees arrow keys before its controls.
-    designLayout().addStep([this](int, int) {
+    designLayout().addStep([this, ajustarVisor](int, int) {
+        ajustarVisor();
         moverPagina({tw(width()) / 2 - tw(m_p1.width()) / 2, 120});
     });
     for (QWidget* w : findChildren<QWidget*>())
@@ -446,6 +457,10 @@ bool VaCrv::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && teclaSeta(static_cast<QKeyEvent*>(event)->key()))
         return true;
+    if (event->type() == QEvent::Wheel && (watched == m_p1s || watched == m_fr1)) {
+        rodarPagina(*static_cast<QWheelEvent*>(event));
+        return true;
+    }
     if (watched == m_p1s) {
         if (event->type() == QEvent::MouseMove) {
             const auto* e = static_cast<QMouseEvent*>(event);
@@ -461,4 +476,15 @@ bool VaCrv::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return WindowBase::eventFilter(watched, event);
+}
+
+// The wheel moves the page as the vertical bar does, Shift+wheel (or a sideways
+// wheel) as the horizontal one, as far as the bars' ranges go.
+void VaCrv::rodarPagina(const QWheelEvent& e)
+{
+    const QPoint d = e.angleDelta();
+    const bool lado = (e.modifiers() & Qt::ShiftModifier) || std::abs(d.x()) > std::abs(d.y());
+    const int delta = lado && d.x() != 0 ? d.x() : d.y();
+    QScrollBar* barra = lado ? m_hs1 : m_vs1;
+    barra->setValue(barra->value() - delta * QApplication::wheelScrollLines() * barra->singleStep() / 120);
 }

@@ -17,6 +17,7 @@ class ControlBase;
 class QComboBox;
 class QLabel;
 class QScrollBar;
+class QWheelEvent;
 class WindowRegistry;
 
 class VaCrv : public WindowBase {
@@ -89,6 +90,7 @@ private:
     void mostrarPagina();
     int zoom() const;
     bool teclaSeta(int tecla);
+    void rodarPagina(const QWheelEvent& e);
 
     HiddenLabel* m_directorio;
     HiddenLabel* m_portrait;

@@ -371,6 +371,8 @@ ListagemEspecial::ListagemEspecial(const Definicao& d, QWidget* parent)
     };
     switch (m_def.familia) {
     case Familia::Observacoes:
+        // The rows are sized for the member's three lines and the text's wrapped lines.
+        m_grid1->setWordWrap(true);
         clicar(QStringLiteral("BtImg1"), [this] { fechar(); });
         clicar(QStringLiteral("BtImg2"), [this] { abrirConsulta(); });
         clicar(QStringLiteral("BtImg5"), [this] { abrirImpressao(); });

@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace WindowParts;
 using namespace ConsultaSocios;
@@ -362,13 +363,23 @@ void RelacaoSocios::consultar()
         const WaitCursor busy;
         m_grid1->hide();
         m_grid1->setRows(1);
-        lab5->show();
-        lab5->raise();
-        m_progresso->Cls();
+        // The listing by number shows the small wait notice; the others their own panel.
+        std::optional<BarraProgresso::Aguarde> aviso;
+        ProgressPicture* barra = m_progresso;
+        qint16 esquerda = 5;
+        if (m_listagem.janela == u"soc311") {
+            aviso.emplace(this, QStringLiteral("Aguarde a Leitura dos dados necessários..."));
+            barra = aviso->Picture1();
+            esquerda = 4;
+        } else {
+            lab5->show();
+            lab5->raise();
+            m_progresso->Cls();
+        }
         QCoreApplication::processEvents();
         const Valores v = valores();
         const int segmentos = segmentosConsulta(m_listagem.janela);
-        ProgressoFatiado progresso(guarda, m_progresso, 2, 5);
+        ProgressoFatiado progresso(guarda, barra, 2, esquerda);
         r = Consultar(m_listagem, v, [&](qint64 lidos, qint64 total) {
             int s = total > 0 ? int(segmentos * lidos / total) : 0;
             if (m_listagem.janela == u"soc315" || m_listagem.janela == u"soc314")
@@ -548,15 +559,22 @@ void RelacaoSocios::imprimir()
     QWidget* aguarde = controlo(QStringLiteral("Aguarde"));
     auto* info = Controlo<QLabel>(*this, QStringLiteral("Info"));
     const Valores v = valores();
+    const bool porNumero = m_listagem.janela == u"soc311";
     {
         const WaitCursor busy;
-        aguarde->show();
-        aguarde->raise();
-        m_esp->Cls();
-        if (m_listagem.janela == u"soc311") {
+        // The listing by number shows the small wait notice; the others their own panel.
+        std::optional<BarraProgresso::Aguarde> aviso;
+        ProgressPicture* barra = m_esp;
+        if (porNumero) {
             const QString nome = findPrinter(installedPrinters(), v.value(QStringLiteral("Combo1")), Qt::CaseSensitive);
             if (!nome.isEmpty())
                 currentPrinter().setPrinterName(nome);
+            aviso.emplace(this, QStringLiteral("Aguarde, a preparar a listagem!..."));
+            barra = aviso->Picture1();
+        } else {
+            aguarde->show();
+            aguarde->raise();
+            m_esp->Cls();
         }
         if (m_listagem.ordemImpressao)
             for (const int c : m_listagem.ordemImpressao(v))
@@ -564,11 +582,12 @@ void RelacaoSocios::imprimir()
         const GridRules::CellText texto = [this](int r, int c) { return m_grid1->TextMatrix(r, c); };
         const ImpressaoListagem::FolhaListagem folha = m_listagem.folha(v, texto);
         const int linhas = m_grid1->Rows() - 1;
-        ProgressoFatiado progresso(guarda, m_esp, 2, 5);
+        ProgressoFatiado progresso(guarda, barra, 2, 5);
         int paginaActual = 0;
-        progresso.antesDosEventos = [&] {
-            info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(paginaActual));
-        };
+        if (!porNumero)
+            progresso.antesDosEventos = [&] {
+                info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(paginaActual));
+            };
         const ImpressaoSpool::Saida saida(hiddenLabel(m_listagem.etiquetaImpressao)->caption() == u"0",
                                           m_listagem.tituloPrevisao);
         const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(

@@ -1,6 +1,7 @@
 #include "members/model/FotografiaSocio.h"
 
 #include "core/files/RecordFile.h"
+#include "core/records/Contadores.h"
 #include "members/model/FichaSocio.h"
 #include "platform/fs/Paths.h"
 
@@ -24,10 +25,13 @@ bool letraDeUnidade(const QString& caminho)
 
 QString Caminho(double codInt)
 {
-    if (!(codInt >= 1))
+    // A code handed over from a grid may come from a damaged record: only a whole
+    // record number is read (NaN, 1e300, negatives and fractions name no member).
+    const std::optional<qint32> registo = Contadores::ValorValido(codInt);
+    if (!registo || *registo < 1)
         return {};
     const RecordFile fotos(FotoSocio::fileName, FotoSocio::length);
-    QString caminho = fotos.readFields<&FotoSocio::CaminhoFoto>(qint64(codInt)).CaminhoFoto;
+    QString caminho = fotos.readFields<&FotoSocio::CaminhoFoto>(*registo).CaminhoFoto;
     while (caminho.endsWith(u' '))
         caminho.chop(1);
     return caminho;

@@ -140,7 +140,15 @@ void soc367a::layoutGrelha()
     m_grelha->setRowHeight(0, 400);
     Janelas::Preencher(*m_grelha, Cobranca::GrelhaInicial(m_tipo, Estatisticas::LerDescricoes()));
     TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grelha);
-    m_grelha->gridModel()->setRowBackColour(m_grelha->Rows() - 1, 2, 7, Azul);
+    marcarTotais();
+}
+
+// The totals row: its caption to the right, against the figures, and its figures in blue.
+void soc367a::marcarTotais()
+{
+    const int ultima = m_grelha->Rows() - 1;
+    m_grelha->gridModel()->setCellAlignment(ultima, 1, 7);
+    m_grelha->gridModel()->setRowBackColour(ultima, 2, 7, Azul);
 }
 
 void soc367a::mostrarPainel() { Janelas::MostrarPainel(*this, "SB1", "FR1", botao(*this, "Botao4")); }
@@ -163,7 +171,7 @@ void soc367a::Consultar()
     const bool anulados = Controlo<ControlBase>(*this, "Check1")->readMember("Pressed").toBool();
     const auto figuras = Cobranca::Calcular(m_tipo, iv, anulados, Janelas::Barra(barra, 20, 2, 5));
     Janelas::Preencher(*m_grelha, Cobranca::Grelha(m_tipo, Estatisticas::LerDescricoes(), figuras));
-    m_grelha->gridModel()->setRowBackColour(m_grelha->Rows() - 1, 2, 7, Azul);
+    marcarTotais();
     for (const char* nome : {"SB1", "FR1", "MFram"})
         Controlo(*this, nome)->hide();
     Janelas::Activar(consultar, true);

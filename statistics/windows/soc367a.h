@@ -24,6 +24,7 @@ protected:
 
 private:
     void layoutGrelha();
+    void marcarTotais();
     void mostrarPainel();
 
     Cobranca::Tipo m_tipo;

@@ -9,6 +9,7 @@
 #include "OCX/frame/ControlBase.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/progress/SeeEspera.h"
 #include "core/sheets/SociosFichas.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
@@ -24,12 +25,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QRadioButton>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -272,4 +274,42 @@ TEST_F(Listagens, TheBalanceBoxAndTheHelpTextToggle)
     clicar(w, "Botao3");
     EXPECT_FALSE(previsao().contains("Saldo c/c"));
     EXPECT_TRUE(previsao().contains("Ana"));
+}
+
+// Notes the text of every wait notice as it is closed (it shows itself as it is
+// made, before its text is written).
+class AvisosVistos : public QObject {
+public:
+    AvisosVistos() { qApp->installEventFilter(this); }
+    ~AvisosVistos() override { qApp->removeEventFilter(this); }
+    QStringList textos;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close)
+            if (auto* aviso = qobject_cast<SeeEspera2*>(o))
+                textos << aviso->Label1()->text();
+        return false;
+    }
+};
+
+TEST_F(Listagens, TheListingByNumberReadsAndPrintsUnderTheSmallWaitNotice)
+{
+    DataFolderBuilder b;
+    for (int i = 1; i <= 3; ++i)
+        b.member(QStringLiteral("Sócio %1").arg(i));
+    b.write();
+    WindowBase* w = abrir("soc311");
+    AvisosVistos avisos;
+    clicar(w, "BtImg1");
+    ASSERT_EQ(grelha(w)->Rows(), 4);
+    clicar(w, "Botao2");
+    clicar(w, "Botao3");
+    EXPECT_TRUE(previsao().contains("Sócio 3"));
+    EXPECT_EQ(avisos.textos,
+              (QStringList{"Aguarde a Leitura dos dados necessários...", "Aguarde, a preparar a listagem!..."}));
+    // Both notices are gone once their work is done.
+    for (QWidget* t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<SeeEspera2*>(t) && t->isVisible());
 }

@@ -1,5 +1,6 @@
 #include "members/model/AgregadoFamiliar.h"
 #include "members/model/FichaSocio.h"
+#include "members/model/FotografiaSocio.h"
 #include "members/model/MapaLocalizacao.h"
 #include "members/model/NotaSocio.h"
 #include "members/model/ObservacoesSocio.h"
@@ -298,4 +299,16 @@ TEST(MemberRecords, ObservationsFileIsBoundedByTheMemberFileAndNeverHalfMade)
         EXPECT_EQ(why.text.isEmpty(), c.expected != ObservacoesSocios::Criacao::Falhou) << why.text.toStdString();
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).filter(QStringLiteral(".tmp")), QStringList()) << c.counter;
     }
+}
+
+TEST(MemberRecords, APhotoIsReadOnlyForAWholeRecordNumber)
+{
+    TempDataFolder folder;
+    RecordFile fotos(FotoSocio::fileName, FotoSocio::length);
+    ASSERT_TRUE(fotos.write(2, FotoSocio{2, QStringLiteral("fotos\\2.jpg"), 0}));
+    EXPECT_EQ(FotografiaSocio::Caminho(2), "fotos\\2.jpg");
+    // Codes from a damaged grid or record name no member, and convert nothing out of range.
+    for (const double codigo : {2.5, -2.0, 0.0, 1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(FotografiaSocio::Caminho(codigo), "") << codigo;
 }

@@ -153,6 +153,11 @@ TEST_F(Janelas, Soc367aTwiceTheSameAndTheCreditTwin)
     WindowBase* w = abrir("soc367a");
     auto* grelha = Controlo<MSFlexGrid>(*w, "Grid1");
     EXPECT_EQ(grelha->Rows(), 22);
+    // The totals caption stands to the right, against the figures, before and after a query.
+    const auto aDireita = [grelha](int linha) {
+        return grelha->gridModel()->index(linha, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
+    };
+    EXPECT_TRUE(aDireita(21));
     escrever(w, "Txt1", "01-01-2023");
     escrever(w, "Txt3", "01-01-2023");
     clicar(w, "Botao4");
@@ -161,6 +166,7 @@ TEST_F(Janelas, Soc367aTwiceTheSameAndTheCreditTwin)
     EXPECT_EQ(grelha->TextMatrix(1, 4), "100,00");
     EXPECT_EQ(grelha->TextMatrix(1, 8), "33%");
     EXPECT_EQ(grelha->TextMatrix(primeira - 1, 1), "T O T A I S   ");
+    EXPECT_TRUE(aDireita(primeira - 1));
     clicar(w, "Botao2");
     clicar(w, "Botao4");
     EXPECT_EQ(grelha->Rows(), primeira);

@@ -68,7 +68,10 @@ public:
             font.setPointSizeF(size);
         p->setFont(font);
         const int align = first.data(Qt::TextAlignmentRole).toInt();
-        p->drawText(area.adjusted(3, 1, -3, -1), align | Qt::TextSingleLine, first.data().toString());
+        // With the view's word wrap on, a text breaks at its line breaks and wraps at
+        // blanks within the cell; otherwise it is one line cut at the cell's edge.
+        const int lines = m_grid->wordWrap() ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine);
+        p->drawText(area.adjusted(3, 1, -3, -1), align | lines, first.data().toString());
         const int gridHint = option.widget ? option.widget->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget) : 0;
         p->setPen(QColor::fromRgba(static_cast<QRgb>(gridHint)));
         if (col >= range.right())

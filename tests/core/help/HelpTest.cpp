@@ -19,6 +19,7 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QLabel>
 #include <QSettings>
 #include <QTest>
@@ -112,7 +113,9 @@ TEST_F(Ajuda_, WithoutTopicOrArchiveTheUserIsToldAndOfferedTheDownload)
 {
     QSettings().setValue("Web/SitioEditor", servidor.url("/").toString());
     servidor.answer("/Ledora/downloads/ajuda.zip", {200, Ajuda});
-    const QString emFalta = "Não foi encontrado o ficheiro de ajuda ajuda\\geral.rtf.\n"
+    // The path as this system writes paths: "ajuda/geral.rtf" here, whatever separator the window passed.
+    const QString emFalta = "Não foi encontrado o ficheiro de ajuda " + QDir::toNativeSeparators("ajuda/geral.rtf") +
+                            ".\n"
                             "Deverá instalar os ficheiros de ajuda.\n"
                             "Caso não seja possivel transferir o ficheiro agora, em " +
                             servidor.url("/").toString() +

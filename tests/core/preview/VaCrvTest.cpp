@@ -17,12 +17,14 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,4 +279,59 @@ TEST_F(Previsao, MaximisingAndRestoringPutsEveryControlBack)
     w->resize(800, 600);
     for (int i = 0; i < nomes.size(); ++i)
         EXPECT_EQ(Controlo(*w, nomes[i])->geometry(), desenho[i]) << nomes[i].toStdString();
+}
+
+// The page shows only inside the part of the frame the two bars close off, at
+// design size and maximised: none of its white lies below the horizontal bar or
+// right of the vertical one.
+TEST_F(Previsao, ThePageNeverShowsOutsideItsFrame)
+{
+    VaCrv* w = mostrar(compor(1), 1);
+    for (const bool maximizada : {false, true}) {
+        if (maximizada) {
+            w->showMaximized();
+            QCoreApplication::processEvents();
+        }
+        const QImage janela = w->grab().toImage();
+        const QWidget* fr1 = Controlo(*w, "FR1");
+        const QRect moldura(fr1->mapTo(w, QPoint(0, 0)), fr1->size());
+        const QRect vs1(w->VS1()->mapTo(w, QPoint(0, 0)), w->VS1()->size());
+        const QRect hs1(w->HS1()->mapTo(w, QPoint(0, 0)), w->HS1()->size());
+        int fora = 0;
+        for (int y = moldura.top(); y <= moldura.bottom(); ++y)
+            for (int x = moldura.left(); x <= moldura.right(); ++x)
+                if ((y > hs1.top() || x > vs1.left()) && !vs1.contains(x, y) && !hs1.contains(x, y) &&
+                    janela.pixel(x, y) == qRgb(255, 255, 255))
+                    ++fora;
+        EXPECT_EQ(fora, 0) << (maximizada ? "maximised" : "design size");
+        // Inside the bars the page is seen.
+        EXPECT_EQ(janela.pixel(moldura.center().x(), hs1.top() - 2), qRgb(255, 255, 255));
+    }
+}
+
+// The wheel moves the page as the vertical bar does, Shift+wheel as the
+// horizontal one, each within its bar's range.
+TEST_F(Previsao, TheWheelScrollsThePageWithinTheBars)
+{
+    VaCrv* w = mostrar(compor(1), 1);
+    w->Combo2()->setCurrentText("200");
+    const auto rodar = [w](int passos, Qt::KeyboardModifiers teclas = {}) {
+        const QPointF sobre = w->P1s()->rect().center();
+        QWheelEvent e(sobre, w->P1s()->mapToGlobal(sobre), QPoint(), QPoint(0, -120 * passos), Qt::NoButton, teclas,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w->P1s(), &e);
+    };
+    const int v0 = w->VS1()->value(), h0 = w->HS1()->value();
+    const int passo = QApplication::wheelScrollLines() * w->VS1()->singleStep();
+    rodar(1);
+    EXPECT_EQ(w->VS1()->value(), v0 + passo);
+    EXPECT_EQ(w->lugarP1s().top(), -(v0 + passo)) << "the page follows the bar";
+    EXPECT_EQ(w->HS1()->value(), h0);
+    rodar(1, Qt::ShiftModifier);
+    EXPECT_EQ(w->HS1()->value(), h0 + passo);
+    EXPECT_EQ(w->lugarP1s().left(), -(h0 + passo));
+    rodar(1000);
+    EXPECT_EQ(w->VS1()->value(), w->VS1()->maximum()) << "never past the bar's range";
+    rodar(-2000);
+    EXPECT_EQ(w->VS1()->value(), w->VS1()->minimum());
 }

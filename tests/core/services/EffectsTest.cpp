@@ -5,8 +5,11 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 void writeSwitch(const TaggedValue& v)
@@ -118,4 +121,38 @@ TEST(Efeitos, PictureFitsThePage)
     EXPECT_EQ(Efeitos::TamanhoAjustado(QSizeF(2000, 1000), a4Landscape), QSizeF(297, 148.5));
     EXPECT_EQ(Efeitos::TamanhoAjustado(QSizeF(1000, 2000), a4), QSizeF(148.5, 297));
     EXPECT_EQ(Efeitos::TamanhoAjustado(QSizeF(100, 100), a4), QSizeF(210, 210));
+}
+
+// The picture fills the page whether the job starts here or the caller already
+// prints on the printer with a painter of its own.
+TEST(Efeitos, PictureFittedToThePageWithTheJobOpenOrNot)
+{
+    TempDataFolder pasta;
+    QImage imagem(200, 100, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    for (const bool jaAberto : {false, true}) {
+        const QString pdf = pasta.file(jaAberto ? "aberto.pdf" : "novo.pdf");
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(pdf);
+        impressora.setPageOrientation(QPageLayout::Landscape);
+        {
+            std::optional<QPainter> chamador;
+            if (jaAberto)
+                chamador.emplace(&impressora);
+            Cap_Pictures_Screen_Mod::ImprimirImagemAjustada(impressora, imagem);
+        }
+        QProcess png;
+        png.start("pdftoppm", {"-r", "10", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, pasta.file("p")});
+        ASSERT_TRUE(png.waitForFinished(30000));
+        const QImage pagina(pasta.file("p.png"));
+        ASSERT_FALSE(pagina.isNull()) << jaAberto;
+        // A picture twice as wide as high on a landscape page: red from the top left across the width.
+        const auto vermelho = [&pagina](int x, int y) {
+            const QColor c = pagina.pixelColor(x, y);
+            return c.red() > 240 && c.green() < 16 && c.blue() < 16;
+        };
+        EXPECT_TRUE(vermelho(pagina.width() / 2, pagina.height() / 4)) << jaAberto;
+        EXPECT_TRUE(vermelho(pagina.width() - 3, 3)) << jaAberto;
+    }
 }
