@@ -11,7 +11,7 @@
 namespace {
 
 // The fitting margin, the text inset and the bound of the fitting loop (never scaled by the zoom).
-constexpr double Folga = 0.12;
+constexpr double Folga = FolgaTexto;
 constexpr double Recuo = 0.1;
 constexpr int RondasMaximas = 1000;
 constexpr double TamanhoFinal = 6;

@@ -15,6 +15,11 @@
 
 class TextMeasurer;
 
+// The room a fitted text keeps free in its box, cm: a left-aligned text is set
+// in a little from the left edge, and a text fits only while it is narrower
+// than its box by this much.
+inline constexpr double FolgaTexto = 0.12;
+
 // The three renderers of a spool.
 enum class Entrada { ImprimirCxTxt, ImprimirCxTxtZoom, SobreporCxTxt };
 

@@ -1,5 +1,7 @@
 #include "core/print/QuebraTexto.h"
 
+#include "core/print/PlanoCaixa.h"
+
 namespace Impressao {
 
 TextoQuebrado QuebrarTexto(const TextMeasurer& medidor, const QString& texto, double largura,
@@ -24,8 +26,13 @@ TextoQuebrado QuebrarTexto(const TextMeasurer& medidor, const QString& texto, do
             q.linhas << linha.left(espaco + 1);
             linha = linha.mid(espaco + 1);
         } else if (palavraLonga == PalavraLonga::Cortada && linha.size() >= 2) {
-            q.linhas << linha.left(linha.size() - 1);
-            linha = linha.right(1);
+            // The part kept must print inside a box of this width, as the
+            // renderer sets a text in it, so it is cut back to that room.
+            qsizetype corte = linha.size() - 1;
+            while (corte > 1 && medidor.textWidth(linha.left(corte)).value_or(0) + FolgaTexto >= largura)
+                --corte;
+            q.linhas << linha.left(corte);
+            linha = linha.mid(corte);
         } else {
             q.linhas << linha;
             linha.clear();

@@ -14,7 +14,7 @@ namespace Impressao {
 // What to do with a line that reached the width without a space to cut at.
 enum class PalavraLonga {
     Inteira,  // the line is taken whole as it stands (the next one starts empty)
-    Cortada,  // the line ends before the character that reached the width
+    Cortada,  // the line ends where it still prints inside a box of the width (cm)
 };
 
 struct TextoQuebrado {

@@ -24,6 +24,7 @@
 #include "members/model/ObservacoesSocio.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
+#include "platform/widgets/printer/Impressora.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
@@ -34,6 +35,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -409,4 +413,81 @@ TEST_F(JanelasEspeciais, BirthdayWindowListsTodayCountsTheMonthsAndClearsTheAler
     EXPECT_FALSE(principal->Shape2()->isVisible());
     EXPECT_FALSE(QFileInfo::exists(grafico));
     EXPECT_TRUE(mensagens.shown.isEmpty());
+}
+
+// A long observation is read on screen in its rows, the member's three lines
+// one above another; printed, no line of it leaves the box from 4 to 18 cm, not
+// even a single word wider than a line.
+TEST_F(JanelasEspeciais, LongObservationsWrapOnScreenAndStayInsideTheirPrintedBox)
+{
+    DataFolderBuilder b;
+    const int ana = b.member("Ana Maria Faria", "1");
+    b.ficha(ana).Morada = "Rua do Souto 12";
+    b.ficha(ana).Localidade = "4700-325 Braga";
+    b.write();
+    QString texto;
+    for (int i = 0; texto.size() < 380; ++i)
+        texto += QStringLiteral("palavra%1 ").arg(i);
+    texto += QString(120, u'W');  // one word wider than a printed line
+    {
+        RecordFile f(ObservacoesSocio::fileName, ObservacoesSocio::length);
+        ObservacoesSocio o;
+        o.OutrasObservacoes = texto;
+        ASSERT_TRUE(f.write(ana, o));
+    }
+    WindowBase* w = abrir("Soc40120");
+    clicar(w, "BtImg3");
+    MSFlexGrid* g = grelha(w);
+    ASSERT_EQ(g->Rows(), 2);
+    g->scrollTo(g->gridModel()->index(1, 2));
+    QCoreApplication::processEvents();
+
+    // Rows of ink in a cell, each a band of pixel rows with something drawn on them.
+    const QImage ecra = g->viewport()->grab().toImage();
+    const auto linhasDeTexto = [&](int coluna) {
+        const QRect cell = g->visualRect(g->gridModel()->index(1, coluna)).adjusted(4, 2, -4, -2);
+        const QRgb fundo = ecra.pixel(cell.topLeft());
+        int bandas = 0;
+        bool antes = false;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            bool tinta = false;
+            for (int x = cell.left(); x <= cell.right() && !tinta; ++x)
+                tinta = ecra.pixel(x, y) != fundo;
+            bandas += tinta && !antes;
+            antes = tinta;
+        }
+        return bandas;
+    };
+    EXPECT_EQ(linhasDeTexto(1), 3) << "name, address and locality";
+    EXPECT_GE(linhasDeTexto(2), 5) << "the observation wrapped within its row";
+
+    // Printed on paper (a PDF here): every word of the text between 4 and 18 cm.
+    const QString pdf = folder.file("observacoes.pdf");
+    currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+    currentPrinter().setOutputFileName(pdf);
+    currentPrinter().setPageSize(QPageSize(QPageSize::A4));
+    clicar(w, "BtImg5");
+    clicar(w, "BtImg6");
+    currentPrinter().setOutputFileName({});
+    QProcess bbox;
+    bbox.start("pdftotext", {"-bbox", pdf, "-"});
+    ASSERT_TRUE(bbox.waitForFinished(30000));
+    const QString html = QString::fromUtf8(bbox.readAllStandardOutput());
+    const QRegularExpression palavra(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    // The page is laid out from the printer's printable area, as on paper.
+    const double cm = 72 / 2.54;
+    const double origem = currentPrinter().pageLayout().paintRect(QPageLayout::Point).left();
+    int vistas = 0;
+    double maisADireita = 0;
+    for (auto m = palavra.globalMatch(html); m.hasNext();) {
+        const QRegularExpressionMatch p = m.next();
+        if (!p.captured(3).startsWith(u"palavra") && !p.captured(3).startsWith(u"WWW"))
+            continue;
+        ++vistas;
+        EXPECT_GE(p.captured(1).toDouble() - origem, 4 * cm) << qPrintable(p.captured(3));
+        maisADireita = std::max(maisADireita, p.captured(2).toDouble() - origem);
+    }
+    EXPECT_GT(vistas, 30);
+    EXPECT_LE(maisADireita, 18 * cm) << "the furthest right a word of the text reaches: " << maisADireita / cm << " cm";
 }
