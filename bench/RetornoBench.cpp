@@ -81,7 +81,9 @@ QString ficheiroRetorno()
                        "20261201"
                        "DEZ2026             "
                        "0000000000000000000\r\n";
+        qint64 total = 0;
         for (int i = 1; i <= Linhas; ++i) {
+            total += 500 + i % 700;
             const double codInt = 1 + (i * 3) % 100000;
             const QByteArray ref = DebitosDirectos::RefEmpresa(d.CodEntidadeCredora, codInt).toLatin1();
             f += "PS22"
@@ -92,9 +94,8 @@ QString ficheiroRetorno()
         }
         f += "PS29"
              "61"
-             "000000000"
-             "00000000000000"
-             "0000000000000"
+             "000000000" +
+             QByteArray::number(Linhas).rightJustified(14, '0') + QByteArray::number(total).rightJustified(13, '0') +
              "00000000000000000000000000000000000000\r\n";
         const QString c = QDir(membros().dir.path()).filePath(QStringLiteral("retorno.ps2"));
         QFile out(c);

@@ -29,7 +29,7 @@
 namespace LancamentoRetorno {
 
 // The rows that land together, with one journal and one sync of each file.
-constexpr int LinhasPorLote = 1000;
+constexpr int LinhasPorLote = 2500;
 
 inline const QString ValorADebitarEmFalta = QStringLiteral("Ainda não definiu o valor a debitar");
 
