@@ -64,6 +64,7 @@ struct Socio {
     ContaCorrente conta;
     std::vector<Aberto> abertos;
     std::vector<MovimentoConta> documentos;  // beside abertos, the records as read
+    QSet<qint64> valores;                    // the amounts of his rows, cents
 };
 
 QString chaveCredito(double codInt, const QString& numDoc, qint64 valor)
@@ -201,7 +202,7 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
     for (const LinhaRetorno& l : linhas)
         if (l.cobrada() && l.CodInt > 0 &&
             (l.Lancamento == LinhaRetorno::PorLancar || l.Lancamento == LinhaRetorno::NaoLancada))
-            socios[qint64(l.CodInt)];
+            socios[qint64(l.CodInt)].valores.insert(l.Valor);
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     for (auto& [codInt, s] : socios)
         s.conta = contas.read<ContaCorrente>(codInt);
@@ -210,7 +211,9 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
         const auto it = socios.find(qint64(m.CodInt));
         if (it == socios.end() || m.Estado != MovimentoConta::EstadoValido)
             return;
-        if (CodigosDescricao::Pagamento(m.CodDescricao) || m.CodDescricao == CreditoExtraCodigo)
+        // Only a credit of one of his rows' amounts can be one of theirs.
+        if ((CodigosDescricao::Pagamento(m.CodDescricao) || m.CodDescricao == CreditoExtraCodigo) &&
+            it->second.valores.contains(centimos(m.Credito)))
             ++creditos[chaveCredito(m.CodInt, m.NumDoc, centimos(m.Credito))];
         const Socio& s = it->second;
         if (double(n) >= s.conta.PrimReg && double(n) <= s.conta.UltReg &&
