@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -65,13 +66,16 @@ public:
 
     // The first of `quantos` numbers after the last one issued and after
     // record `registos`.
-    std::optional<qint64> seguinte(qint64 registos, qint64 quantos, Failure& falha)
+    std::optional<qint64> seguinte(qint64 registos, qint64 quantos, const PostingJournal& diario, Failure& falha)
     {
         if (m_bloqueado.falha()) {
             falha = m_bloqueado.falha();
             return std::nullopt;
         }
-        const double guardado = recordFromBytes<ContadorRegistos>(m_bloqueado.ler(ContadorRegistos::length)).UltimoNum;
+        const std::optional<QByteArray> planeado = diario.planned(m_nome, 1);
+        const double guardado =
+            recordFromBytes<ContadorRegistos>(planeado ? *planeado : m_bloqueado.ler(ContadorRegistos::length))
+                .UltimoNum;
         if (m_bloqueado.falha()) {
             falha = m_bloqueado.falha();
             return std::nullopt;
@@ -146,6 +150,7 @@ Failure PaymentPosting::run(Servidor::AvisoEspera* aviso)
 {
     m_numReg = 0;
     m_numRecibo.clear();
+    m_numDocPag.clear();
     if (const Failure f = validar(); f)
         return f;
     const ServerLock reserva(aviso);
@@ -158,9 +163,28 @@ Failure PaymentPosting::runHeld()
 {
     m_numReg = 0;
     m_numRecibo.clear();
+    m_numDocPag.clear();
     if (const Failure f = validar(); f)
         return f;
     return executar();
+}
+
+Failure PaymentPosting::planearEm(PostingJournal& lote)
+{
+    m_numReg = 0;
+    m_numRecibo.clear();
+    m_numDocPag.clear();
+    if (const Failure f = validar(); f)
+        return f;
+    PostingJournal diario(&lote);
+    if (const Failure f = m_pedido.tipo == PedidoPagamento::Pagamento ? planear(diario) : planearMovimento(diario); f) {
+        m_numReg = 0;
+        m_numRecibo.clear();
+        m_numDocPag.clear();
+        return f;
+    }
+    lote.append(diario);
+    return {};
 }
 
 Failure PaymentPosting::executar()
@@ -193,11 +217,11 @@ Failure PaymentPosting::planear(PostingJournal& diario)
 
     // Each document as it stands now: still open, of the payer, of the amount listed.
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    const qint64 movimentos = razao.recordCount();
+    const qint64 movimentos = diario.recordCount(razao, MovimentoConta::fileName);
     std::vector<QByteArray> registos;
     for (const Documento& d : p.Documentos) {
         const qint64 n = qint64(d.NumReg);
-        QByteArray bytes = n <= movimentos ? razao.readRecord(n) : QByteArray();
+        QByteArray bytes = n <= movimentos ? diario.read(razao, MovimentoConta::fileName, n) : QByteArray();
         if (razao.error())
             return {razao.error(), falhaDeFicheiro(razao).text + NadaGravado};
         const MovimentoConta m = recordFromBytes<MovimentoConta>(bytes);
@@ -217,23 +241,44 @@ Failure PaymentPosting::planear(PostingJournal& diario)
 
     Failure falha;
     const qint64 quantos = qint64(p.Documentos.size());
-    const std::optional<qint64> pagamento = contadorMovimentos.seguinte(movimentos, 1, falha);
+    const std::optional<qint64> pagamento = contadorMovimentos.seguinte(movimentos, 1, diario, falha);
     if (!pagamento)
         return {falha.number, falha.text + NadaGravado};
-    const qint64 linhasEscritas = RecordFile(LinhaLiquidacao::fileName, LinhaLiquidacao::length).recordCount();
-    const std::optional<qint64> primeiraLinha = contadorLinhas.seguinte(linhasEscritas, quantos, falha);
+    const qint64 linhasEscritas =
+        diario.recordCount(RecordFile(LinhaLiquidacao::fileName, LinhaLiquidacao::length), LinhaLiquidacao::fileName);
+    const std::optional<qint64> primeiraLinha = contadorLinhas.seguinte(linhasEscritas, quantos, diario, falha);
     if (!primeiraLinha)
         return {falha.number, falha.text + NadaGravado};
     const double P = double(*pagamento), L = double(*primeiraLinha);
 
     const QDateTime agora = Clock::now();
+    const bool comRecibo = p.Valor > 0 && p.ComRecibo;
+    QByteArray numeracaoLida;
+    std::optional<QString> recibo;
+    if (comRecibo) {
+        const std::optional<QByteArray> planeada = diario.planned(NumeracaoRecibos::fileName, 1);
+        numeracaoLida = planeada ? *planeada : numeracao.ler(NumeracaoRecibos::length);
+        if (numeracao.falha())
+            return {numeracao.falha().number, numeracao.falha().text + NadaGravado};
+        const NumeracaoRecibos lida = recordFromBytes<NumeracaoRecibos>(numeracaoLida);
+        recibo = ContasCorrentes::NumeroRecibo(lida, agora.date().year());
+        if (!recibo) {
+            const Failure f = Contadores::Danificado(NumeracaoRecibos::fileName, lida.UltimoNum);
+            return {f.number, f.text + NadaGravado};
+        }
+        alterar<&NumeracaoRecibos::UltimoNum>(numeracaoLida, std::floor(lida.UltimoNum) + 1);
+    }
+    const QString numDoc =
+        recibo && !p.NumeroProposto.trimmed().isEmpty() && p.NumDocPag.trimmed() == p.NumeroProposto.trimmed()
+            ? *recibo
+            : p.NumDocPag;
     MovimentoConta mov;
     mov.NumReg = P;
     mov.Data = p.Data;
     mov.CodInt = p.CodInt;
     mov.NumSocio = p.NumSocio;
     mov.CodDescricao = float(p.CodigoModo);
-    mov.NumDoc = p.NumDocPag;
+    mov.NumDoc = numDoc;
     mov.Debito = 0;
     mov.Credito = p.Valor;
     mov.RegPagamento = 0;
@@ -274,29 +319,21 @@ Failure PaymentPosting::planear(PostingJournal& diario)
     }
 
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    ContaCorrente conta = contas.read<ContaCorrente>(qint64(p.CodInt));
+    ContaCorrente conta =
+        recordFromBytes<ContaCorrente>(diario.read(contas, ContaCorrente::fileName, qint64(p.CodInt)));
     if (contas.error())
         return {contas.error(), falhaDeFicheiro(contas).text + NadaGravado};
     conta.TotalCreditos += p.Valor;
     conta.UltReg = P;
     diario.add(ContaCorrente::fileName, ContaCorrente::length, qint64(p.CodInt), recordBytes(conta));
 
-    if (p.Valor > 0 && p.ComRecibo) {
-        QByteArray n = numeracao.ler(NumeracaoRecibos::length);
-        if (numeracao.falha())
-            return {numeracao.falha().number, numeracao.falha().text + NadaGravado};
-        const NumeracaoRecibos lida = recordFromBytes<NumeracaoRecibos>(n);
-        const std::optional<QString> recibo = ContasCorrentes::NumeroRecibo(lida, agora.date().year());
-        if (!recibo) {
-            const Failure f = Contadores::Danificado(NumeracaoRecibos::fileName, lida.UltimoNum);
-            return {f.number, f.text + NadaGravado};
-        }
-        alterar<&NumeracaoRecibos::UltimoNum>(n, std::floor(lida.UltimoNum) + 1);
-        diario.add(NumeracaoRecibos::fileName, NumeracaoRecibos::length, 1, n);
+    if (comRecibo) {
+        diario.add(NumeracaoRecibos::fileName, NumeracaoRecibos::length, 1, numeracaoLida);
 
         const RecordFile cabecalhos(CabecalhoRecibo::fileName, CabecalhoRecibo::length);
         const RecordFile linhas(LinhaRecibo::fileName, LinhaRecibo::length);
-        const qint32 H = cabecalhos.ProximoRegisto(), K = linhas.ProximoRegisto();
+        const qint32 H = diario.nextFree(cabecalhos, CabecalhoRecibo::fileName),
+                     K = diario.nextFree(linhas, LinhaRecibo::fileName);
         if (H < 1 || K < 1)
             return {VbErrors::DeviceIO, falhaDeFicheiro(H < 1 ? cabecalhos : linhas).text + NadaGravado};
         for (qint64 i = 0; i < quantos; ++i) {
@@ -322,11 +359,12 @@ Failure PaymentPosting::planear(PostingJournal& diario)
         h.Estado = CabecalhoRecibo::EstadoEmitido;
         diario.add(CabecalhoRecibo::fileName, CabecalhoRecibo::length, H, recordBytes(h));
         DocPagamentoRecibo docPag;
-        docPag.NumDocPag = p.NumDocPag;
+        docPag.NumDocPag = numDoc;
         diario.add(DocPagamentoRecibo::fileName, DocPagamentoRecibo::length, H, recordBytes(docPag));
         m_numRecibo = *recibo;
     }
     m_numReg = P;
+    m_numDocPag = numDoc;
     return {};
 }
 
@@ -335,9 +373,10 @@ Failure PaymentPosting::planearMovimento(PostingJournal& diario)
 {
     const PedidoPagamento& p = m_pedido;
     Contador contadorMovimentos(ContadorRegistos::ficheiroMovimentos);
-    const qint64 movimentos = RecordFile(MovimentoConta::fileName, MovimentoConta::length).recordCount();
+    const qint64 movimentos =
+        diario.recordCount(RecordFile(MovimentoConta::fileName, MovimentoConta::length), MovimentoConta::fileName);
     Failure falha;
-    const std::optional<qint64> numero = contadorMovimentos.seguinte(movimentos, 1, falha);
+    const std::optional<qint64> numero = contadorMovimentos.seguinte(movimentos, 1, diario, falha);
     if (!numero)
         return {falha.number, falha.text + NadaGravado};
     const double P = double(*numero);
@@ -351,6 +390,7 @@ Failure PaymentPosting::planearMovimento(PostingJournal& diario)
     mov.NumSocio = p.NumSocio;
     mov.CodDescricao = float(debito ? p.CodigoDebito : CodigoCreditoExtra);
     mov.NumDoc = p.NumDocPag;
+    m_numDocPag = p.NumDocPag;
     mov.Debito = debito ? p.Valor : 0;
     mov.Credito = debito ? 0 : p.Valor;
     mov.CodOperador = p.Operador;
@@ -359,7 +399,8 @@ Failure PaymentPosting::planearMovimento(PostingJournal& diario)
     mov.Estado = MovimentoConta::EstadoValido;
 
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    ContaCorrente conta = contas.read<ContaCorrente>(qint64(p.CodInt));
+    ContaCorrente conta =
+        recordFromBytes<ContaCorrente>(diario.read(contas, ContaCorrente::fileName, qint64(p.CodInt)));
     if (contas.error())
         return {contas.error(), falhaDeFicheiro(contas).text + NadaGravado};
     (debito ? conta.TotalDebitos : conta.TotalCreditos) += p.Valor;

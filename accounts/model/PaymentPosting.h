@@ -58,6 +58,11 @@ struct PedidoPagamento {
     Tipo tipo = Pagamento;
     bool ComRecibo = true;  // a payment above 0 gets a receipt
     int CodigoDebito = 0;   // a debit's description, 1 to 20
+    // The receipt number the window proposed in NumDocPag when it opened.
+    // While NumDocPag still holds it, the payment and its receipt store the
+    // number issued at the save instead: another workstation may have
+    // issued the proposed one meanwhile.
+    QString NumeroProposto;
 };
 
 class PaymentPosting {
@@ -77,11 +82,19 @@ public:
     // The same for a caller that holds the shared-workstation lock itself
     // (a batch of postings takes it once).
     [[nodiscard]] Failure runHeld();
+    // Plans the posting into `lote` and writes nothing: a batch whose caller
+    // holds the lock, has completed any posting left behind, and lands the
+    // batch with lote.run(). The records are read as the postings planned
+    // before this one leave them. On a refusal `lote` is unchanged.
+    [[nodiscard]] Failure planearEm(PostingJournal& lote);
 
     // After a successful run: the payment's NumReg and the receipt number
     // issued (empty for an amount of 0).
     double NumReg() const { return m_numReg; }
     QString NumRecibo() const { return m_numRecibo; }
+    // The payment document number stored (NumDocPag, or the receipt number
+    // issued in place of the one proposed).
+    QString NumDocPag() const { return m_numDocPag; }
 
     // At start: completes (or drops) a posting a stopped process left behind,
     // when there is one and the lock can be had. Empty when all is well.
@@ -95,4 +108,5 @@ private:
     PedidoPagamento m_pedido;
     double m_numReg = 0;
     QString m_numRecibo;
+    QString m_numDocPag;
 };

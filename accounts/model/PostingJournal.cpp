@@ -225,7 +225,53 @@ bool removerDiario()
 
 void PostingJournal::add(const QString& file, int recordLength, qint64 record, const QByteArray& bytes)
 {
+    Indice& i = m_indice[file.toLower()];
+    i.ultima.insert(record, m_writes.size());
+    i.fim = std::max(i.fim, record);
     m_writes.push_back({file, recordLength, record, bytes});
+}
+
+void PostingJournal::append(const PostingJournal& other)
+{
+    for (const Write& w : other.m_writes)
+        add(w.file, w.recordLength, w.record, w.bytes);
+}
+
+std::optional<QByteArray> PostingJournal::planned(const QString& file, qint64 record) const
+{
+    const auto i = m_indice.constFind(file.toLower());
+    if (i != m_indice.cend())
+        if (const auto w = i->ultima.constFind(record); w != i->ultima.cend())
+            return m_writes[*w].bytes;
+    return m_base ? m_base->planned(file, record) : std::nullopt;
+}
+
+qint64 PostingJournal::plannedEnd(const QString& file) const
+{
+    const auto i = m_indice.constFind(file.toLower());
+    const qint64 aqui = i != m_indice.cend() ? i->fim : 0;
+    return std::max(aqui, m_base ? m_base->plannedEnd(file) : 0);
+}
+
+QByteArray PostingJournal::read(const RecordFile& f, const QString& file, qint64 record) const
+{
+    std::optional<QByteArray> bytes = planned(file, record);
+    if (!bytes)
+        return f.readRecord(record);
+    if (bytes->size() < f.recordLength())
+        return f.readRecord(record).replace(0, bytes->size(), *bytes);
+    return *bytes;
+}
+
+qint64 PostingJournal::recordCount(const RecordFile& f, const QString& file) const
+{
+    return std::max(f.recordCount(), plannedEnd(file));
+}
+
+qint32 PostingJournal::nextFree(const RecordFile& f, const QString& file) const
+{
+    const qint32 livre = f.ProximoRegisto();
+    return livre < 1 ? livre : qint32(std::max<qint64>(livre, plannedEnd(file) + 1));
 }
 
 Failure PostingJournal::run(bool* completedLater) const

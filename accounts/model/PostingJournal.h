@@ -16,13 +16,21 @@
 // back whole (damaged) is dropped, as no record write follows an unsaved one.
 //
 // The records end byte-identical to writing them without the journal.
+// A batch of changes (the postings of a bank return run) plans each change
+// against the writes planned before it (planned, plannedEnd) and lands the
+// batch with one journal and one sync of each file: each change in it is
+// whole or absent with the others.
 // Only one change may run at a time: callers hold the shared-workstation lock,
 // and every writer of the files a journal names recovers before it writes.
 #include "platform/Failure.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <optional>
 #include <vector>
+
+class RecordFile;
 
 class PostingJournal {
 public:
@@ -37,8 +45,25 @@ public:
         QByteArray bytes;
     };
 
+    // `base`: the batch this change is planned after; its writes are read
+    // through planned() and plannedEnd(), never written by this journal.
+    explicit PostingJournal(const PostingJournal* base = nullptr) : m_base(base) {}
+
     void add(const QString& file, int recordLength, qint64 record, const QByteArray& bytes);
     const std::vector<Write>& writes() const { return m_writes; }
+    // Takes the writes of `other` after its own.
+    void append(const PostingJournal& other);
+
+    // The bytes last planned for record `record` of `file` (here, else in
+    // the base), none when no write plans it.
+    std::optional<QByteArray> planned(const QString& file, qint64 record) const;
+    // The highest record of `file` a write plans; 0 for none.
+    qint64 plannedEnd(const QString& file) const;
+    // Record `record` of `f` (the data file `file`), the record count and
+    // the record to append at, as they will stand once the planned writes land.
+    QByteArray read(const RecordFile& f, const QString& file, qint64 record) const;
+    qint64 recordCount(const RecordFile& f, const QString& file) const;
+    qint32 nextFree(const RecordFile& f, const QString& file) const;
 
     // Journal, writes, removal. On failure the reason comes back, and the
     // planned writes are either all undone (the usual case) or, when even the
@@ -53,5 +78,11 @@ public:
     [[nodiscard]] static Failure recover(bool* replayed = nullptr);
 
 private:
+    struct Indice {
+        QHash<qint64, size_t> ultima;  // record -> its last planned write
+        qint64 fim = 0;
+    };
+    const PostingJournal* m_base = nullptr;
     std::vector<Write> m_writes;
+    QHash<QString, Indice> m_indice;  // by the file name in lower case
 };

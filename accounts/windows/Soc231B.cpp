@@ -620,7 +620,8 @@ void Soc231B::continuar()
         m_grid1->setRows(m_grid1->Rows() + 1);
         m_grid1->gridModel()->setRowTexts(m_grid1->Rows() - 1, linha);
     }
-    caixa("NdocPag")->writeTexto(NumeroReciboProposto());
+    m_numeroProposto = NumeroReciboProposto();
+    caixa("NdocPag")->writeTexto(m_numeroProposto);
     if (total) {
         if (*total == 0)
             caixa("NdocPag")->writeTexto(MovimentoConta::AcertoCC);
@@ -649,6 +650,7 @@ void Soc231B::gravar()
     pedido.CodigoModo = CodigoModo(m_docPag->currentText());
     pedido.Modo = NomeModo(m_docPag->currentText());
     pedido.NumDocPag = caixa("NdocPag")->Texto();
+    pedido.NumeroProposto = m_numeroProposto;
     pedido.Valor = Regional::parseNumber(caixa("ValorPag")->Texto()).value_or(0);
     if (const soc* principal = soc::instance())
         pedido.Operador = principal->Operador()->caption().toShort();
@@ -671,6 +673,11 @@ void Soc231B::gravar()
         MsgBox::critical(this, falha.text);
         ligar(botao("Gravar"), true);
         return;
+    }
+    // The number issued in place of the one proposed, for the list and the print.
+    if (lancamento.NumDocPag() != pedido.NumDocPag) {
+        pedido.NumDocPag = lancamento.NumDocPag();
+        caixa("NdocPag")->writeTexto(pedido.NumDocPag);
     }
 
     m_gridPago->setRows(m_gridPago->Rows() + 1);

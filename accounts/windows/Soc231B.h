@@ -79,6 +79,7 @@ private:
     QRadioButton* m_option2 = nullptr;
     QPixmap m_marcado, m_vazio;  // Image1(0), Image1(1)
     QString m_nif;               // the chosen member's taxpayer number, for the receipt
+    QString m_numeroProposto;    // the receipt number proposed in NdocPag
     double m_ultimaTecla = 0;
     double m_ultimaLinha = 0;
 };

@@ -2,9 +2,11 @@
 
 #include "bank/model/ValorInicial.h"
 #include "bank/model/nibS.h"
+#include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace FicheiroRetorno {
 namespace {
@@ -41,13 +43,21 @@ template <class F> void linhas(QByteArrayView bytes, F&& visitar)
     }
 }
 
+// Cents as the list shows them: "1.234,56".
+QString Euros(qint64 centimos) { return Regional::formatNumber(double(centimos) / 100, u"###,##0.00"); }
+
 }  // namespace
 
 LeituraPS2 LerPS2(QByteArrayView bytes, const QString& codEntidadeCredora)
 {
     LeituraPS2 r;
     QString entidade = QString::number(BancoTexto::valorInicial(codEntidadeCredora), 'f', 0);
+    // The whole file or nothing: one header on the first line, the details,
+    // one trailer on the last line whose count and total are the details'.
+    int ultima = 0, cabecalho = 0, rodape = 0;
+    qint64 contados = -1, totalRodape = -1, soma = 0;
     linhas(bytes, [&](int numero, QByteArrayView linha) {
+        ultima = numero;
         const auto mal = [&](const QString& motivo) { r.invalidas.push_back({numero, motivo}); };
         if (linha.size() != ComprimentoPS2) {
             mal(QStringLiteral("tem %1 caracteres em vez de %2").arg(linha.size()).arg(ComprimentoPS2));
@@ -55,8 +65,30 @@ LeituraPS2 LerPS2(QByteArrayView bytes, const QString& codEntidadeCredora)
         }
         const QString t = Cp1252::decode(linha);
         const QStringView tipo = QStringView(t).left(4);
-        if (tipo == u"PS21" || tipo == u"PS29")
+        if (rodape > 0) {
+            mal(QStringLiteral("vem depois do registo final PS29 da linha %1").arg(rodape));
             return;
+        }
+        if (tipo == u"PS21") {
+            if (numero == 1)
+                cabecalho = numero;
+            else
+                mal(QStringLiteral("o registo inicial PS21 só pode estar na primeira linha"));
+            return;
+        }
+        if (tipo == u"PS29") {
+            rodape = numero;
+            const QStringView n = QStringView(t).mid(15, 14), total = QStringView(t).mid(29, 13);
+            if (!soDigitos(n))
+                mal(QStringLiteral("o número de registos do registo final (colunas 16 a 29) não é numérico"));
+            else if (!soDigitos(total))
+                mal(QStringLiteral("o total do registo final (colunas 30 a 42) não é numérico"));
+            else {
+                contados = n.toLongLong();
+                totalRodape = total.toLongLong();
+            }
+            return;
+        }
         if (tipo != u"PS22") {
             mal(QStringLiteral("não é um registo PS21, PS22 ou PS29"));
             return;
@@ -83,8 +115,30 @@ LeituraPS2 LerPS2(QByteArrayView bytes, const QString& codEntidadeCredora)
                                "credora"));
             return;
         }
+        soma += valor.toLongLong();
         r.detalhes.push_back({numero, codigo.toInt(), valor.toLongLong(), codInt, t.mid(63, 14)});
     });
+    const bool linhasBoas = r.invalidas.empty();
+    if (ultima == 0)
+        r.invalidas.push_back({1, QStringLiteral("o ficheiro está vazio")});
+    else if (cabecalho != 1 && (r.invalidas.empty() || r.invalidas.front().linha != 1))
+        r.invalidas.push_back({1, QStringLiteral("o ficheiro não começa pelo registo inicial PS21")});
+    if (ultima > 0 && rodape == 0)
+        r.invalidas.push_back(
+            {ultima, QStringLiteral("falta o registo final PS29: o ficheiro acaba nesta linha, talvez cortado")});
+    if (linhasBoas && rodape > 0 && contados >= 0) {
+        if (contados != qint64(r.detalhes.size()))
+            r.invalidas.push_back({rodape, QStringLiteral("o registo final indica %1 registos e o ficheiro tem %2")
+                                               .arg(contados)
+                                               .arg(r.detalhes.size())});
+        else if (totalRodape != soma)
+            r.invalidas.push_back({rodape, QStringLiteral("o registo final indica o total %1 e os registos somam %2")
+                                               .arg(Euros(totalRodape), Euros(soma))});
+    }
+    std::stable_sort(r.invalidas.begin(), r.invalidas.end(),
+                     [](const LinhaInvalida& a, const LinhaInvalida& b) { return a.linha < b.linha; });
+    if (!r.invalidas.empty())
+        r.detalhes.clear();
     return r;
 }
 

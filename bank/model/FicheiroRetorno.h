@@ -40,11 +40,15 @@ struct LeituraPS2 {
     std::vector<LinhaInvalida> invalidas;
 };
 
-// Reads a return file. Every line (a final empty line aside) must be an
-// 80-character PS2 record: "PS21" and "PS29" lines are passed over; a "PS22"
-// detail needs a numeric return code, amount and member code above 0, and the
-// company reference at columns 44-54 must be the one the export writes for
-// that member with `codEntidadeCredora` (its check digits included).
+// Reads a return file, taken whole or not at all. Every line (a final empty
+// line aside) must be an 80-character PS2 record: one header "PS21" on the
+// first line, the "PS22" details, one trailer "PS29" on the last line whose
+// record count (columns 16-29) and total in cents (30-42) are the details'.
+// A detail needs a numeric return code, amount and member code above 0, and
+// the company reference at columns 44-54 must be the one the export writes
+// for that member with `codEntidadeCredora` (its check digits included). A
+// file cut at a line's end lacks its trailer and is refused. Any bad line
+// leaves no details.
 LeituraPS2 LerPS2(QByteArrayView bytes, const QString& codEntidadeCredora);
 
 // One payroll line: the employee number (field 0), the name (1), field 2

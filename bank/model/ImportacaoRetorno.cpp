@@ -6,9 +6,11 @@
 #include "members/model/FichaSocio.h"
 #include "platform/text/Cp1252.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringList>
 
 namespace ImportacoesRetorno {
 namespace {
@@ -40,6 +42,24 @@ void lerSocio(const RecordFile& socios, const RecordFile& socios2, double codInt
 
 }  // namespace
 
+QString MarcaRepetida(const LinhaRetorno& l)
+{
+    if (l.Repeticoes.isEmpty())
+        return {};
+    QStringList linhas;
+    for (int n : l.Repeticoes)
+        linhas << QString::number(n);
+    return QStringLiteral(" (repetido no ficheiro: linha %1)").arg(linhas.join(QStringLiteral(", ")));
+}
+
+QString RefFolha(QByteArrayView bytes)
+{
+    // 18 characters, the width of a movement's document number: 64 bits of
+    // the digest tell one file's bytes from another's.
+    return QStringLiteral("FP") +
+           QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+}
+
 ImportacaoRetorno ImportarPS2(QByteArrayView bytes)
 {
     ImportacaoRetorno r;
@@ -52,7 +72,25 @@ ImportacaoRetorno ImportarPS2(QByteArrayView bytes)
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
     r.linhas.reserve(lido.detalhes.size());
+    struct Visto {
+        size_t linha;  // in r.linhas
+        int noFicheiro;
+    };
+    QHash<QString, Visto> vistos;  // member, reference and amount
     for (const FicheiroRetorno::DetalheRetorno& d : lido.detalhes) {
+        const QString chave = QStringLiteral("%1|%2|%3").arg(qint64(d.CodInt)).arg(d.Referencia).arg(d.Valor);
+        if (const auto it = vistos.constFind(chave); it != vistos.cend()) {
+            LinhaRetorno& primeira = r.linhas[it->linha];
+            primeira.Repeticoes << d.linha;
+            r.repetidos += QStringLiteral("Linha %1: repete a linha %2 (%3, referência %4)\n")
+                               .arg(d.linha)
+                               .arg(it->noFicheiro)
+                               .arg(primeira.NumSocio.isEmpty() ? QStringLiteral("sócio inexistente")
+                                                                : QStringLiteral("Sócio Nº ") + primeira.NumSocio,
+                                    d.Referencia.trimmed());
+            continue;
+        }
+        vistos.insert(chave, {r.linhas.size(), d.linha});
         LinhaRetorno l;
         lerSocio(socios, socios2, d.CodInt, l);
         l.Referencia = d.Referencia;
@@ -100,6 +138,7 @@ ImportacaoRetorno ImportarFolha(QByteArrayView bytes)
     });
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
+    const QString ref = RefFolha(bytes);
     for (const FicheiroRetorno::LinhaFolha& f : lido.linhas) {
         const double codInt = porNumero.value(f.Funcionario, 0);
         if (codInt <= 0) {
@@ -111,6 +150,7 @@ ImportacaoRetorno ImportarFolha(QByteArrayView bytes)
         lerSocio(socios, socios2, codInt, l);
         l.Valor = f.Valor;
         l.Folha = true;
+        l.RefFicheiro = ref;
         r.TotalDebitado += l.Valor;
         ++r.NumOperacoes;
         r.linhas.push_back(std::move(l));

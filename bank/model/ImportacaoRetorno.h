@@ -5,6 +5,7 @@
 // posting, the charge and the printed list read them, never the texts shown.
 #include "bank/model/FicheiroRetorno.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -29,6 +30,12 @@ struct LinhaRetorno {
     Marca Lancamento = PorLancar;
     bool Debito = false;  // charged once already
     QString Motivo;       // why the posting passed over the row
+    // The file's other lines holding this same detail (member, reference and
+    // amount): shown and counted once, flagged.
+    QList<int> Repeticoes;
+    // A payroll row: the file it came from ("FP" and the start of the SHA-256
+    // of its bytes), the posting's document number, so that a file posts once.
+    QString RefFicheiro;
 
     bool cobrada() const { return Codigo == 0; }
     bool operator==(const LinhaRetorno&) const = default;
@@ -45,11 +52,19 @@ struct ImportacaoRetorno {
     QString recusa;
     // Payroll lines whose employee is no member, "Funcionário.:" ... one a line.
     QString naoEncontrados;
+    // Details repeated in the file, counted once: "Linha 5: Sócio Nº 12 ... (linha 3)", one a line.
+    QString repetidos;
 
     bool operator==(const ImportacaoRetorno&) const = default;
 };
 
 namespace ImportacoesRetorno {
+
+inline const QString TituloRepetidos = QStringLiteral("Registos repetidos no ficheiro, contados uma só vez");
+// The flag of a row whose detail the file repeats.
+QString MarcaRepetida(const LinhaRetorno& l);
+// The document number of the postings of a payroll file of these bytes.
+QString RefFolha(QByteArrayView bytes);
 
 inline const QString TituloNaoEncontrados = QStringLiteral("Atenção: Estes sócios não existem no sistema.");
 

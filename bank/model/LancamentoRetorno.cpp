@@ -17,6 +17,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace LancamentoRetorno {
@@ -63,6 +64,7 @@ struct Socio {
     ContaCorrente conta;
     std::vector<Aberto> abertos;
     std::vector<MovimentoConta> documentos;  // beside abertos, the records as read
+    QSet<qint64> valores;                    // the amounts of his rows, cents
 };
 
 QString chaveCredito(double codInt, const QString& numDoc, qint64 valor)
@@ -92,18 +94,56 @@ template <class F> bool lerRazao(F&& visitar)
         });
 }
 
-bool gravarSituacao(double codInt, int codigo)
+// The row's return code into the member's bank record, planned in the batch
+// (the whole record, every other byte as it was); nothing when it holds it.
+void planearSituacao(PostingJournal& lote, const RecordFile& fichas, double codInt, int codigo)
 {
-    RecordFile f(FichaBancaria::fileName, FichaBancaria::length);
-    const float atual = qFromLittleEndian<float>(f.readBytes(qint64(codInt), SituacaoOffset, 4).constData());
-    if (f.error())
-        return false;
-    if (atual == float(codigo) && f.recordCount() >= qint64(codInt))
-        return true;
-    char bytes[4];
-    qToLittleEndian(float(codigo), bytes);
-    return f.writeBytes(qint64(codInt), QByteArrayView(bytes, 4), SituacaoOffset);
+    const qint64 n = qint64(codInt);
+    QByteArray registo = lote.read(fichas, FichaBancaria::fileName, n);
+    const float atual = qFromLittleEndian<float>(registo.constData() + SituacaoOffset);
+    if (atual == float(codigo) && lote.recordCount(fichas, FichaBancaria::fileName) >= n)
+        return;
+    qToLittleEndian(float(codigo), registo.data() + SituacaoOffset);
+    lote.add(FichaBancaria::fileName, FichaBancaria::length, n, registo);
 }
+
+// The rows of a run land in batches of at most LinhasPorLote rows: one
+// journal and one sync of each file a batch, each row whole or absent. What
+// a row's posting changes in the list (its mark, the counters) is kept until
+// its batch has landed.
+class Lote {
+public:
+    PostingJournal& diario() { return m_diario; }
+    // After a row planned into the batch: what to change once it lands.
+    void planeada(std::function<void()> depois) { m_depois.push_back(std::move(depois)); }
+    bool cheio() const { return int(m_depois.size()) >= LinhasPorLote; }
+
+    // Writes the batch; empty when it landed.
+    Failure gravar()
+    {
+        if (m_diario.writes().empty() && m_depois.empty())
+            return {};
+        bool depois = false;
+        const Failure f = m_diario.run(&depois);
+        m_diario = PostingJournal();
+        std::vector<std::function<void()>> feitas;
+        feitas.swap(m_depois);
+        if (!f) {
+            for (const auto& marcar : feitas)
+                marcar();
+            return {};
+        }
+        if (depois)
+            return {f.number, f.text + QStringLiteral(" Os últimos %1 registos ficaram a meio e serão completados no "
+                                                      "próximo lançamento ou quando o programa voltar a arrancar.")
+                                           .arg(feitas.size())};
+        return {f.number, f.text + QStringLiteral(" Os últimos %1 registos não foram gravados.").arg(feitas.size())};
+    }
+
+private:
+    PostingJournal m_diario;
+    std::vector<std::function<void()>> m_depois;
+};
 
 }  // namespace
 
@@ -162,17 +202,19 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
     for (const LinhaRetorno& l : linhas)
         if (l.cobrada() && l.CodInt > 0 &&
             (l.Lancamento == LinhaRetorno::PorLancar || l.Lancamento == LinhaRetorno::NaoLancada))
-            socios[qint64(l.CodInt)];
+            socios[qint64(l.CodInt)].valores.insert(l.Valor);
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     for (auto& [codInt, s] : socios)
         s.conta = contas.read<ContaCorrente>(codInt);
-    QSet<QString> creditos;
+    QHash<QString, int> creditos;  // valid payments and extra credits of each key
     const bool lido = lerRazao([&](qint64 n, const auto& m) {
         const auto it = socios.find(qint64(m.CodInt));
         if (it == socios.end() || m.Estado != MovimentoConta::EstadoValido)
             return;
-        if (CodigosDescricao::Pagamento(m.CodDescricao) || m.CodDescricao == CreditoExtraCodigo)
-            creditos.insert(chaveCredito(m.CodInt, m.NumDoc, centimos(m.Credito)));
+        // Only a credit of one of his rows' amounts can be one of theirs.
+        if ((CodigosDescricao::Pagamento(m.CodDescricao) || m.CodDescricao == CreditoExtraCodigo) &&
+            it->second.valores.contains(centimos(m.Credito)))
+            ++creditos[chaveCredito(m.CodInt, m.NumDoc, centimos(m.Credito))];
         const Socio& s = it->second;
         if (double(n) >= s.conta.PrimReg && double(n) <= s.conta.UltReg &&
             CodigosDescricao::Documento(m.CodDescricao) && m.Pago == 0) {
@@ -190,16 +232,31 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
         return r;
     }
     const std::array<QString, 41> descricoes = DocumentosRecebidos::Descricoes();
+    const RecordFile fichas(FichaBancaria::fileName, FichaBancaria::length);
 
+    Lote lote;
+    QHash<QString, int> ocorrencias;  // the rows of each key so far, the marked ones too
     for (LinhaRetorno& l : linhas) {
-        if (l.CodInt > 0 && !gravarSituacao(l.CodInt, l.Codigo)) {
-            r.falha = {VbErrors::DeviceIO,
-                       QStringLiteral("Não foi possível gravar a situação do sócio Nº %1 em \"%2\".")
-                           .arg(l.NumSocio, FichaBancaria::fileName)};
+        if (lote.cheio() && (r.falha = lote.gravar()))
+            return r;
+        if (l.CodInt > 0)
+            planearSituacao(lote.diario(), fichas, l.CodInt, l.Codigo);
+        if (fichas.error()) {
+            if (const Failure f = lote.gravar(); f)
+                r.falha = f;
+            else
+                r.falha = {VbErrors::DeviceIO,
+                           QStringLiteral("Não foi possível ler a situação do sócio Nº %1 em \"%2\".")
+                               .arg(l.NumSocio, FichaBancaria::fileName)};
             return r;
         }
         if (!l.cobrada())
             continue;
+        // A payroll row's document number names its file: the same file
+        // posts once, however named or dated.
+        const QString numDoc = l.Folha ? l.RefFicheiro : l.Referencia.trimmed();
+        const QString chave = chaveCredito(l.CodInt, numDoc, l.Valor);
+        const int ordem = l.CodInt > 0 && l.Valor > 0 ? ++ocorrencias[chave] : 0;
         if (l.Lancamento != LinhaRetorno::PorLancar && l.Lancamento != LinhaRetorno::NaoLancada)
             continue;
         const auto passar = [&](const QString& motivo) {
@@ -215,8 +272,8 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
             passar(QStringLiteral("valor 0"));
             continue;
         }
-        const QString chave = chaveCredito(l.CodInt, l.Referencia, l.Valor);
-        if (!l.Folha && creditos.contains(chave)) {
+        // The n-th row of a key is posted once the ledger holds n credits of it.
+        if (ordem <= creditos.value(chave)) {
             passar(QStringLiteral("já lançado anteriormente"));
             continue;
         }
@@ -227,7 +284,7 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
         p.Data = o.Data;
         p.CodigoModo = o.CodigoModo;
         p.Modo = o.Modo.left(20);
-        p.NumDocPag = l.Referencia.trimmed();
+        p.NumDocPag = numDoc;
         p.Valor = euros(l.Valor);
         p.Operador = o.Operador;
         p.ComRecibo = o.ComRecibo;
@@ -245,20 +302,23 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
             p.tipo = PedidoPagamento::CreditoExtra;
         }
         PaymentPosting lancamento(p);
-        if (const Failure f = lancamento.runHeld(); f) {
-            r.falha = {f.number, quem(l) + QStringLiteral(": ") + f.text};
+        if (const Failure f = lancamento.planearEm(lote.diario()); f) {
+            // The rows planned before this one still land.
+            if (const Failure antes = lote.gravar(); antes)
+                r.falha = antes;
+            else
+                r.falha = {f.number, quem(l) + QStringLiteral(": ") + f.text};
             return r;
         }
         // What the next rows of the member find.
-        if (p.tipo == PedidoPagamento::Pagamento) {
+        const bool pagamento = p.tipo == PedidoPagamento::Pagamento;
+        if (pagamento) {
             std::vector<size_t> idx = *escolha;
             std::sort(idx.rbegin(), idx.rend());
             for (size_t i : idx) {
                 s.abertos.erase(s.abertos.begin() + qsizetype(i));
                 s.documentos.erase(s.documentos.begin() + qsizetype(i));
             }
-            r.Abatidos += int(escolha->size());
-            l.Lancamento = LinhaRetorno::Lancada;
         } else {
             MovimentoConta d;
             d.NumReg = lancamento.NumReg();
@@ -267,19 +327,23 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
             d.NumDoc = p.NumDocPag;
             s.abertos.push_back({d.NumReg, -l.Valor, 0});
             s.documentos.push_back(d);
-            ++r.CreditosExtra;
-            l.Lancamento = LinhaRetorno::CreditoExtra;
         }
         if (!(s.conta.PrimReg > 0))
             s.conta.PrimReg = lancamento.NumReg();
         s.conta.UltReg = lancamento.NumReg();
-        creditos.insert(chave);
-        l.Creditado = l.Valor;
-        l.Motivo.clear();
-        ++r.Efectuados;
+        const int abatidos = pagamento ? int(escolha->size()) : 0;
+        lote.planeada([&r, &l, pagamento, abatidos] {
+            r.Abatidos += abatidos;
+            r.CreditosExtra += pagamento ? 0 : 1;
+            l.Lancamento = pagamento ? LinhaRetorno::Lancada : LinhaRetorno::CreditoExtra;
+            l.Creditado = l.Valor;
+            l.Motivo.clear();
+            ++r.Efectuados;
+        });
         if (progresso)
             progresso();
     }
+    r.falha = lote.gravar();
     return r;
 }
 
@@ -316,9 +380,12 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
         return r;
     }
     const QString numDoc = o.NumDoc.left(18);
+    Lote lote;
     for (LinhaRetorno& l : linhas) {
         if (l.cobrada() || l.CodInt <= 0 || l.Debito)
             continue;
+        if (lote.cheio() && (r.falha = lote.gravar()))
+            return r;
         const QString chave = chaveDebito(l.CodInt, o.CodigoDescricao, numDoc, o.Data, o.Valor);
         if (feitos.contains(chave)) {
             l.Debito = true;
@@ -335,17 +402,23 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
         p.Valor = euros(o.Valor);
         p.Operador = o.Operador;
         p.ComRecibo = false;
-        if (const Failure f = PaymentPosting(p).runHeld(); f) {
-            r.falha = {f.number, quem(l) + QStringLiteral(": ") + f.text};
+        if (const Failure f = PaymentPosting(p).planearEm(lote.diario()); f) {
+            if (const Failure antes = lote.gravar(); antes)
+                r.falha = antes;
+            else
+                r.falha = {f.number, quem(l) + QStringLiteral(": ") + f.text};
             return r;
         }
         feitos.insert(chave);
-        l.Debito = true;
-        ++r.Efectuados;
-        r.TotalDebitado += o.Valor;
+        lote.planeada([&r, &l, valor = o.Valor] {
+            l.Debito = true;
+            ++r.Efectuados;
+            r.TotalDebitado += valor;
+        });
         if (progresso)
             progresso();
     }
+    r.falha = lote.gravar();
     return r;
 }
 

@@ -7,14 +7,17 @@
 //
 // One run takes the shared-workstation lock once. The open documents come
 // from one block scan of the ledger, under the lock, for the members of the
-// list; every row is then posted whole or not at all through the one ledger
-// writer (PaymentPosting), which re-reads each document it settles. Nothing
-// posts twice: a row posted or charged is marked and passed over by a second
-// run; a collected return row whose member already has a valid payment or
-// extra credit of that reference and amount is passed over (a re-import, a
-// run after a crash), and so is a charge already made (member, code,
-// document number, date, amount). Payroll rows carry no reference: only the
-// marks guard them.
+// list; the rows are then planned through the one ledger writer
+// (PaymentPosting), which re-reads each document it settles, and land in
+// batches of rows with one journal and one sync each: after a crash every
+// row is whole or absent. Nothing posts twice: a row posted or charged is
+// marked and passed over by a second run; a collected row whose member
+// already has valid payments or extra credits of that document number and
+// amount is passed over (a re-import, a run after a crash, another
+// workstation's run) up to their count, and so is a charge already made
+// (member, code, document number, date, amount). A return row's document
+// number is its transfer reference; a payroll row's names its file
+// (ImportacoesRetorno::RefFolha).
 #include "bank/model/ImportacaoRetorno.h"
 #include "core/server/Servidor.h"
 #include "platform/Failure.h"
@@ -24,6 +27,9 @@
 #include <vector>
 
 namespace LancamentoRetorno {
+
+// The rows that land together, with one journal and one sync of each file.
+constexpr int LinhasPorLote = 2500;
 
 inline const QString ValorADebitarEmFalta = QStringLiteral("Ainda não definiu o valor a debitar");
 

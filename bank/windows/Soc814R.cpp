@@ -393,6 +393,8 @@ void Soc814R::importar()
     else if (!i.naoEncontrados.isEmpty())
         MsgBox::show(this, QMessageBox::Critical, i.naoEncontrados, QMessageBox::Ok,
                      ImportacoesRetorno::TituloNaoEncontrados);
+    if (!i.repetidos.isEmpty())
+        MsgBox::show(this, QMessageBox::Information, i.repetidos, QMessageBox::Ok, ImportacoesRetorno::TituloRepetidos);
 }
 
 void Soc814R::mostrarLinhas()
@@ -409,7 +411,7 @@ void Soc814R::mostrarLinhas()
                                        l.Folha ? QStringLiteral("0")
                                                : QStringLiteral("%1").arg(l.Codigo, 2, 10, QLatin1Char('0')),
                                        {},
-                                       l.TextoSituacao,
+                                       l.TextoSituacao + ImportacoesRetorno::MarcaRepetida(l),
                                        l.Soma ? dinheiro(*l.Soma) : QString(),
                                        l.Creditado ? dinheiro(*l.Creditado) : QString(),
                                        l.Telemovel,

@@ -1,6 +1,7 @@
 #include "collection/model/PendentesTodos.h"
 
 #include "accounts/model/LedgerRecords.h"
+#include "accounts/model/PostingJournal.h"
 #include "collection/model/CaixasRelatorio.h"
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "collection/model/TabelaLinhas.h"
@@ -446,6 +447,9 @@ int Compor(Variante v, const Impressao& i, const std::vector<QStringList>& linha
 
 Marca MarcarPago(double numReg, double codInt)
 {
+    // The half-written posting may settle this very document.
+    if (PostingJournal::recover())
+        return Marca::PorConcluir;
     RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     if (!(numReg >= 1) || numReg != std::floor(numReg) || qint64(numReg) > razao.recordCount())
         return Marca::SemRegisto;

@@ -9,7 +9,8 @@
 //
 // The paid mark (F12) rewrites only the 4 bytes of Pago of one movement, under
 // the shared-workstation lock taken by the caller, and only while the movement
-// is still pending and still that member's.
+// is still pending and still that member's, once a posting a stopped
+// workstation left half-written is completed.
 #include "core/records/CoresListagem.h"
 
 #include <QString>
@@ -116,6 +117,7 @@ enum class Marca {
     JaLiquidado,  // settled, annulled or no longer a pending document
     OutroSocio,   // the register no longer belongs to that member
     Falhou,       // the write failed
+    PorConcluir,  // a posting left half-written could not be completed first
 };
 Marca MarcarPago(double numReg, double codInt);
 

@@ -614,5 +614,9 @@ void JanelaDocumentos::marcarPago()
     case PT::Marca::Falhou:
         MsgBox::critical(this, QStringLiteral("Não foi possível marcar o documento como liquidado."));
         break;
+    case PT::Marca::PorConcluir:
+        MsgBox::critical(this, QStringLiteral("Um lançamento anterior ficou por concluir e não foi possível "
+                                              "completá-lo. Nada foi alterado."));
+        break;
     }
 }

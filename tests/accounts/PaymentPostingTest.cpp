@@ -12,8 +12,11 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -241,16 +244,38 @@ TEST(PaymentPosting, FirstPaymentInANewFolder)
 
 TEST_F(PostingFixture, ReceiptCarriesTheNumberIssuedAtTheSave)
 {
+    // The window proposes 042; another workstation, a real second process,
+    // issues it before the save.
     const PedidoPagamento pedido = pedidoDe(ana, {q1});
     EXPECT_EQ(pedido.NumDocPag, QStringLiteral("042/A2026"));
-    EXPECT_EQ(ContasCorrentes::EmitirNumeroRecibo(2026), QStringLiteral("042/A2026"));  // another workstation
+    fflush(nullptr);
+    const pid_t outra = fork();
+    if (outra == 0) {
+        PaymentPosting rival(pedidoDe(rui, {ruiQuota}));
+        _exit(rival.run() || rival.NumRecibo() != QStringLiteral("042/A2026") ? 3 : 0);
+    }
+    int estado = 0;
+    waitpid(outra, &estado, 0);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
     PaymentPosting posting(pedido);
     ASSERT_EQ(posting.run().text, QString());
     EXPECT_EQ(posting.NumRecibo(), QStringLiteral("043/A2026"));
+    EXPECT_EQ(posting.NumDocPag(), QStringLiteral("043/A2026"));
     const qint64 h = RecordFile(CabecalhoRecibo::fileName, 84).recordCount();
     EXPECT_EQ(read<CabecalhoRecibo>(h).NumRecibo, QStringLiteral("043/A2026"));
-    EXPECT_EQ(read<DocPagamentoRecibo>(h).NumDocPag, QStringLiteral("042/A2026"));
-    EXPECT_EQ(read<MovimentoConta>(posting.NumReg()).NumDoc, QStringLiteral("042/A2026"));
+    EXPECT_EQ(read<DocPagamentoRecibo>(h).NumDocPag, QStringLiteral("043/A2026"));
+    EXPECT_EQ(read<MovimentoConta>(posting.NumReg()).NumDoc, QStringLiteral("043/A2026"));
+    // The two payments name two documents.
+    EXPECT_EQ(read<DocPagamentoRecibo>(h - 1).NumDocPag, QStringLiteral("042/A2026"));
+
+    // A document number typed over the proposal (a cheque) is kept as typed.
+    PedidoPagamento cheque = pedidoDe(ana, {c1, q3});
+    cheque.NumDocPag = QStringLiteral("CH 778899");
+    PaymentPosting porCheque(cheque);
+    ASSERT_EQ(porCheque.run().text, QString());
+    EXPECT_EQ(porCheque.NumRecibo(), QStringLiteral("044/A2026"));
+    EXPECT_EQ(read<MovimentoConta>(porCheque.NumReg()).NumDoc, QStringLiteral("CH 778899"));
+    EXPECT_EQ(read<DocPagamentoRecibo>(h + 1).NumDocPag, QStringLiteral("CH 778899"));
 
     // A long number is cut to 10 characters in the receipt, kept to 18 in the ledger.
     b.receiptNumbering(98, QStringLiteral("/SERIEX"), true);

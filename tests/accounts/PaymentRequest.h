@@ -42,7 +42,8 @@ inline PedidoPagamento pedidoDe(double codInt, const QList<QStringList>& linhas,
                 total = Recebimentos::SomarAoTotal(total, linha[Recebimentos::DocValor], true).value_or(total);
             }
     p.Valor = Regional::parseNumber(total).value_or(0);
-    p.NumDocPag = p.Valor == 0 ? MovimentoConta::AcertoCC : Recebimentos::NumeroReciboProposto();
+    p.NumeroProposto = Recebimentos::NumeroReciboProposto();
+    p.NumDocPag = p.Valor == 0 ? MovimentoConta::AcertoCC : p.NumeroProposto;
     return p;
 }
 

@@ -2,6 +2,7 @@
 #include "OCX/Kestrin/BtImg.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "accounts/model/ContasCorrentes.h"
 #include "accounts/model/LedgerCheck.h"
 #include "accounts/windows/Soc231B.h"
 #include "core/print/ImpreCxTxt.h"
@@ -19,7 +20,10 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -309,6 +313,34 @@ TEST_F(Soc231BTest, RefusedSaveKeepsTheSelection)
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_EQ(messages.shown[1].text, QStringLiteral("O total a receber não pode ser negativo."));
     EXPECT_TRUE(control("Frame4")->isVisible());
+}
+
+// Another workstation, a real second process, issues the receipt number the
+// window proposed: the save stores and shows the number it issued.
+TEST_F(Soc231BTest, TheSaveShowsTheReceiptNumberIssuedNotTheOneProposed)
+{
+    grid("Grid2")->setRow(rowOf(grid("Grid2"), 4, QString::number(rui)));
+    click("Botao2");
+    clickCell(grid("GridDoc1"), 1, 5);
+    click("Continuar");
+    EXPECT_EQ(control<Txt>("NdocPag")->Texto(), QStringLiteral("042/A2026"));
+    fflush(nullptr);
+    const pid_t outra = fork();
+    if (outra == 0)
+        _exit(ContasCorrentes::EmitirNumeroRecibo(2026) == QStringLiteral("042/A2026") ? 0 : 3);
+    int estado = 0;
+    waitpid(outra, &estado, 0);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+    click("Gravar");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(w->hiddenLabel(QStringLiteral("NdocPag2"))->caption(), QStringLiteral("043/A2026"));
+    EXPECT_EQ(control<Txt>("NdocPag")->Texto(), QStringLiteral("043/A2026"));
+    MSFlexGrid* paid = grid("GridPago");
+    ASSERT_EQ(paid->Rows(), 2);
+    EXPECT_EQ(paid->TextMatrix(1, 6), QStringLiteral("043/A2026"));
+    EXPECT_EQ(
+        RecordFile(MovimentoConta::fileName, 118).read<MovimentoConta>(paid->TextMatrix(1, 0).toLongLong()).NumDoc,
+        QStringLiteral("043/A2026"));
 }
 
 TEST_F(Soc231BTest, ReceiptPreviewedInTwoOrThreeCopies)

@@ -40,26 +40,46 @@ TEST(FicheiroRetorno, ReturnFileLinesGoodAndBad)
         int linhaMa;  // 0: no bad line
         const char* motivo;
     };
+    // A file of these lines, each ended by CR LF: the header, `linhas`, the trailer.
+    const auto inteiro = [](const QByteArray& linhas, const QByteArray& rodape = Rodape) {
+        return Cabecalho + "\r\n" + linhas + rodape + "\r\n";
+    };
+    const QByteArray d = Detalhe7 + "\r\n";
     const Caso casos[] = {
-        {"whole file with CR LF", Cabecalho + "\r\n" + Detalhe7 + "\r\n" + Rodape + "\r\n", 1, 0, ""},
+        {"whole file with CR LF", inteiro(d), 1, 0, ""},
         {"LF only, no final break", Cabecalho + "\n" + Detalhe7 + "\n" + Rodape, 1, 0, ""},
-        {"empty file", "", 0, 0, ""},
-        {"detail alone", Detalhe7, 1, 0, ""},
-        {"an empty line inside", Cabecalho + "\r\n\r\n" + Detalhe7, 0, 2, "tem 0 caracteres"},
-        {"two final breaks", Detalhe7 + "\r\n\r\n", 0, 2, "tem 0 caracteres"},
-        {"short detail", Detalhe7.left(79), 0, 1, "tem 79 caracteres"},
-        {"long detail", Detalhe7 + " ", 0, 1, "tem 81 caracteres"},
-        {"unknown record", com(Detalhe7, 4, "3"), 0, 1, "não é um registo"},
-        {"lower-case tag", com(Detalhe7, 1, "ps22"), 0, 1, "não é um registo"},
-        {"code with a blank", com(Detalhe7, 7, " 4"), 0, 1, "código de retorno"},
-        {"amount with a letter", com(Detalhe7, 40, "x"), 0, 1, "valor"},
-        {"amount with a sign", com(Detalhe7, 31, "-"), 0, 1, "valor"},
-        {"member not numeric", com(Detalhe7, 45, "0000000A"), 0, 1, "código do sócio"},
-        {"member 0", com(Detalhe7, 45, "00000000"), 0, 1, "código do sócio"},
-        {"wrong check digits", com(Detalhe7, 53, "93"), 0, 1, "referência"},
-        {"another member, same digits", com(Detalhe7, 52, "8"), 0, 1, "referência"},
-        {"reference without its leading 1", com(Detalhe7, 44, "2"), 0, 1, "referência"},
-        {"bad line after good ones", Cabecalho + "\r\n" + Detalhe7 + "\r\n" + Detalhe7.left(40), 0, 3, "tem 40"},
+        {"no details, a trailer of none", inteiro({}, com(com(Rodape, 16, "00000000000000"), 30, "0000000000000")), 0,
+         0, ""},
+        {"an empty line inside", Cabecalho + "\r\n\r\n" + d + Rodape, 0, 2, "tem 0 caracteres"},
+        {"two final breaks", inteiro(d) + "\r\n", 0, 4, "tem 0 caracteres"},
+        {"short detail", inteiro(Detalhe7.left(79) + "\r\n"), 0, 2, "tem 79 caracteres"},
+        {"long detail", inteiro(Detalhe7 + " \r\n"), 0, 2, "tem 81 caracteres"},
+        {"unknown record", inteiro(com(Detalhe7, 4, "3") + "\r\n"), 0, 2, "não é um registo"},
+        {"lower-case tag", inteiro(com(Detalhe7, 1, "ps22") + "\r\n"), 0, 2, "não é um registo"},
+        {"code with a blank", inteiro(com(Detalhe7, 7, " 4") + "\r\n"), 0, 2, "código de retorno"},
+        {"amount with a letter", inteiro(com(Detalhe7, 40, "x") + "\r\n"), 0, 2, "valor"},
+        {"amount with a sign", inteiro(com(Detalhe7, 31, "-") + "\r\n"), 0, 2, "valor"},
+        {"member not numeric", inteiro(com(Detalhe7, 45, "0000000A") + "\r\n"), 0, 2, "código do sócio"},
+        {"member 0", inteiro(com(Detalhe7, 45, "00000000") + "\r\n"), 0, 2, "código do sócio"},
+        {"wrong check digits", inteiro(com(Detalhe7, 53, "93") + "\r\n"), 0, 2, "referência"},
+        {"another member, same digits", inteiro(com(Detalhe7, 52, "8") + "\r\n"), 0, 2, "referência"},
+        {"reference without its leading 1", inteiro(com(Detalhe7, 44, "2") + "\r\n"), 0, 2, "referência"},
+        {"bad line after good ones", Cabecalho + "\r\n" + d + Detalhe7.left(40), 0, 3, "tem 40"},
+        // Whole or nothing.
+        {"empty file", "", 0, 1, "o ficheiro está vazio"},
+        {"detail alone", Detalhe7, 0, 1, "o ficheiro não começa pelo registo inicial PS21"},
+        {"no header", d + Rodape, 0, 1, "o ficheiro não começa pelo registo inicial PS21"},
+        {"cut after a detail", Cabecalho + "\r\n" + d, 0, 2,
+         "falta o registo final PS29: o ficheiro acaba nesta linha, talvez cortado"},
+        {"a second header", inteiro(Cabecalho + "\r\n" + d), 0, 2,
+         "o registo inicial PS21 só pode estar na primeira linha"},
+        {"a detail after the trailer", inteiro({}) + d, 0, 3, "vem depois do registo final PS29 da linha 2"},
+        {"two trailers", inteiro(d) + Rodape, 0, 4, "vem depois do registo final PS29 da linha 3"},
+        {"trailer counts two", inteiro(d, com(Rodape, 16, "00000000000002")), 0, 3,
+         "o registo final indica 2 registos e o ficheiro tem 1"},
+        {"trailer total one cent more", inteiro(d, com(Rodape, 30, "0000000001251")), 0, 3,
+         "o registo final indica o total 12,51 e os registos somam 12,50"},
+        {"trailer count not numeric", inteiro(d, com(Rodape, 20, "x")), 0, 3, "número de registos do registo final"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -74,13 +94,13 @@ TEST(FicheiroRetorno, ReturnFileLinesGoodAndBad)
                 << r.invalidas.front().motivo.toStdString();
         }
     }
-    const LeituraPS2 r = LerPS2(Detalhe7, Entidade);
+    const LeituraPS2 r = LerPS2(inteiro(d), Entidade);
     ASSERT_EQ(r.detalhes.size(), 1u);
-    EXPECT_EQ(r.detalhes[0], (DetalheRetorno{1, 4, 1250, 7, QStringLiteral("ABR2026N0007  ")}));
+    EXPECT_EQ(r.detalhes[0], (DetalheRetorno{2, 4, 1250, 7, QStringLiteral("ABR2026N0007  ")}));
     // Another creditor code gives other check digits: the file is not this association's.
-    EXPECT_FALSE(LerPS2(Detalhe7, QStringLiteral("012346")).invalidas.empty());
+    EXPECT_FALSE(LerPS2(inteiro(d), QStringLiteral("012346")).invalidas.empty());
     // A five-digit code is the same code with its leading zero.
-    EXPECT_TRUE(LerPS2(Detalhe7, QStringLiteral("12345")).invalidas.empty());
+    EXPECT_TRUE(LerPS2(inteiro(d), QStringLiteral("12345")).invalidas.empty());
 }
 
 TEST(FicheiroRetorno, TheExportOfTheSameMembersReadsBack)
@@ -278,6 +298,38 @@ TEST(ImportacaoRetorno, RowsTotalsAndMembers)
     const ImportacaoRetorno m = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("m.ps2")));
     EXPECT_TRUE(m.linhas.empty());
     EXPECT_TRUE(m.recusa.contains(QStringLiteral("Linha 2: tem 4 caracteres em vez de 80"))) << m.recusa.toStdString();
+}
+
+TEST(ImportacaoRetorno, ADetailRepeatedInTheFileIsShownAndCountedOnce)
+{
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.category(1, QStringLiteral("Efectivo"), 60.0);
+    DefinicoesPS2 d;
+    d.CodEntidadeCredora = Entidade;
+    b.ps2Settings(d);
+    const int ana = b.member(QStringLiteral("Ana Lopes"), QStringLiteral("15"));
+    const int rui = b.member(QStringLiteral("Rui Costa"), QStringLiteral("16"));
+    b.write();
+    // Ana's debit three times; Rui's refused debit, then another of his, of another amount.
+    pasta.writeBytes(
+        QStringLiteral("r.ps2"),
+        ReturnFile::write(
+            {{double(ana), 1250}, {double(rui), 3000, 4}, {double(ana), 1250}, {double(ana), 1250}, {double(rui), 125}},
+            Entidade));
+    const ImportacaoRetorno r = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("r.ps2")));
+    ASSERT_EQ(r.recusa, QString());
+    ASSERT_EQ(r.linhas.size(), 3u);
+    EXPECT_EQ(r.linhas[0].Repeticoes, (QList<int>{4, 5}));
+    EXPECT_EQ(ImportacoesRetorno::MarcaRepetida(r.linhas[0]), QStringLiteral(" (repetido no ficheiro: linha 4, 5)"));
+    EXPECT_EQ(ImportacoesRetorno::MarcaRepetida(r.linhas[1]), QString());
+    EXPECT_EQ(r.linhas[2].Valor, 125);  // another amount: another debit
+    EXPECT_EQ(r.linhas[2].Soma, 1375);
+    EXPECT_EQ(r.TotalDebitado, 1375);
+    EXPECT_EQ(r.NumOperacoes, 2);
+    EXPECT_EQ(r.NumNaoEfectuadas, 1);
+    EXPECT_EQ(r.repetidos, QStringLiteral("Linha 4: repete a linha 2 (Sócio Nº 15, referência ABR2026N0001)\n"
+                                          "Linha 5: repete a linha 2 (Sócio Nº 15, referência ABR2026N0001)\n"));
 }
 
 TEST(ImportacaoRetorno, PayrollMatchesExtraFieldOne)

@@ -5,6 +5,7 @@
 // at once.
 #include "accounts/model/LedgerCheck.h"
 #include "accounts/model/LedgerRecords.h"
+#include "accounts/model/PaymentPosting.h"
 #include "bank/model/FichaBancaria.h"
 #include "bank/model/ImportacaoRetorno.h"
 #include "bank/model/LancamentoRetorno.h"
@@ -15,11 +16,13 @@
 #include "tests/support/ReturnFile.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -403,6 +406,177 @@ TEST_F(Banco, TwoProcessesPostingOneFilePostEachRowOnce)
     EXPECT_TRUE(WIFEXITED(ec) && WEXITSTATUS(ec) == 0) << ec;
     EXPECT_EQ(posted(razao()), 6);
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+// Credits (payments by mode 35 and extra credits) of each member.
+std::map<double, int> creditosPorSocio()
+{
+    std::map<double, int> n;
+    for (const MovimentoConta& m : razao())
+        if (m.Estado == 1 && (m.CodDescricao == 35 || m.CodDescricao == 22))
+            ++n[m.CodInt];
+    return n;
+}
+
+// Ana twice on the payroll for 10,00 (two quotas), Rui once for 7,50.
+struct Folha : Banco {
+    int ana = 0, rui = 0;
+    const QByteArray ficheiro = "Num;Nome;Sec;Valor\r\n501;Ana;A;10,00\r\n502;Rui;B;7,50\r\n501;Ana;A;10,00\r\n";
+    void SetUp() override
+    {
+        Banco::SetUp();
+        ana = b.member(QStringLiteral("Ana"));
+        rui = b.member(QStringLiteral("Rui"));
+        b.extraValue(ana, 1, QStringLiteral("501"));
+        b.extraValue(rui, 1, QStringLiteral("502"));
+        b.debit(ana, QStringLiteral("01-03-2026"), 10);
+        b.debit(ana, QStringLiteral("01-04-2026"), 10);
+        b.debit(rui, QStringLiteral("01-03-2026"), 7.5);
+        b.write();
+    }
+    Resultado postar(const QString& nome, const QByteArray& bytes)
+    {
+        pasta.writeBytes(nome, bytes);
+        ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(nome));
+        EXPECT_EQ(i.recusa, QString());
+        return Gravar(i.linhas, opcoes(true));
+    }
+};
+
+TEST_F(Folha, TheSameFilePostsOnceWhateverItsName)
+{
+    const Resultado r = postar(QStringLiteral("marco.csv"), ficheiro);
+    ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+    EXPECT_EQ(r.Efectuados, 3);
+    EXPECT_EQ(r.Abatidos, 3);
+    const QString ref = ImportacoesRetorno::RefFolha(ficheiro);
+    EXPECT_EQ(ref.size(), 18);
+    EXPECT_EQ(razao().back().NumDoc, ref);  // the postings name their file
+    const QByteArray antes = pasta.bytes(QStringLiteral("sochis.db_"));
+    const QByteArray recibos = pasta.bytes(QStringLiteral("SocNotaNr.dbf"));
+
+    // Imported and posted again, under another name: nothing changes.
+    const Resultado outra = postar(QStringLiteral("copia de marco.csv"), ficheiro);
+    ASSERT_FALSE(outra.falha) << outra.falha.text.toStdString();
+    EXPECT_EQ(outra.Efectuados, 0);
+    EXPECT_EQ(outra.NaoLancadas,
+              (QStringList{QStringLiteral("Sócio Nº %1 Ana (10,00): já lançado anteriormente").arg(ana),
+                           QStringLiteral("Sócio Nº %1 Rui (7,50): já lançado anteriormente").arg(rui),
+                           QStringLiteral("Sócio Nº %1 Ana (10,00): já lançado anteriormente").arg(ana)}));
+    EXPECT_EQ(pasta.bytes(QStringLiteral("sochis.db_")), antes);
+    EXPECT_EQ(pasta.bytes(QStringLiteral("SocNotaNr.dbf")), recibos);
+
+    // Another month's file (other bytes) posts: extra credits, nothing left open.
+    const Resultado abril = postar(QStringLiteral("abril.csv"), QByteArray(ficheiro).replace("7,50", "7,5"));
+    EXPECT_EQ(abril.Efectuados, 3);
+    EXPECT_EQ(abril.CreditosExtra, 3);
+    EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 4}, {rui, 2}}));
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// A payroll file whose first posting stopped after its first row: the
+// second posting adds the rows still missing, the repeated employee's
+// second line among them.
+TEST_F(Folha, APartPostedFileGetsOnlyItsMissingRows)
+{
+    pasta.writeBytes(QStringLiteral("f.csv"), ficheiro);
+    ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("f.csv")));
+    std::vector<LinhaRetorno> primeira(i.linhas.begin(), i.linhas.begin() + 1);
+    ASSERT_EQ(Gravar(primeira, opcoes()).Efectuados, 1);
+    const Resultado r = postar(QStringLiteral("f.csv"), ficheiro);
+    EXPECT_EQ(r.Efectuados, 2);
+    EXPECT_EQ(r.NaoLancadas.size(), 1);
+    EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 2}, {rui, 1}}));
+}
+
+TEST_F(Folha, TwoProcessesPostingOneFilePostItOnce)
+{
+    pasta.writeBytes(QStringLiteral("f.csv"), ficheiro);
+    const auto postar = [&] {
+        ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("f.csv")));
+        for (int k = 0; k < 2000; ++k) {
+            if (k > 0)
+                QThread::msleep(20);  // the other workstation holds the lock
+            const Resultado r = Gravar(i.linhas, opcoes(true));
+            if (!r.falha)
+                _exit(0);
+            if (r.falha.text != Servidor::TextoOcupado) {
+                std::fprintf(stderr, "%s\n", qPrintable(r.falha.text));
+                _exit(3);
+            }
+        }
+        _exit(4);
+    };
+    fflush(nullptr);
+    const pid_t a = fork();
+    if (a == 0)
+        postar();
+    const pid_t c = fork();
+    if (c == 0)
+        postar();
+    int ea = 0, ec = 0;
+    waitpid(a, &ea, 0);
+    waitpid(c, &ec, 0);
+    EXPECT_TRUE(WIFEXITED(ea) && WEXITSTATUS(ea) == 0) << ea;
+    EXPECT_TRUE(WIFEXITED(ec) && WEXITSTATUS(ec) == 0) << ec;
+    EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 2}, {rui, 1}}));
+    EXPECT_EQ(RecordFile(CabecalhoRecibo::fileName, CabecalhoRecibo::length).recordCount(), 3);
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// 5,000 collected rows, a real child killed at record writes across its
+// batches; after the restart every row is posted once or not at all, and
+// posting the file again completes it.
+TEST_F(Banco, KilledDuringAFiveThousandRowPostingEachRowOnceOrNotAtAll)
+{
+    constexpr int Linhas = 5000;
+    std::vector<ReturnFile::Debit> debitos;
+    for (int i = 0; i < Linhas; ++i) {
+        const int m = b.member(QStringLiteral("Sócio %1").arg(i));
+        b.debit(m, QStringLiteral("01-03-2026"), 10);
+        debitos.push_back({double(m), 1000});
+    }
+    b.write();
+    const QString modelo = pasta.path() + QStringLiteral("-modelo5000");
+    QDir().mkpath(modelo);
+    for (const QString& n : QDir(pasta.path()).entryList(QDir::Files))
+        QFile::copy(pasta.file(n), modelo + u'/' + n);
+    pasta.writeBytes(QStringLiteral("r.ps2"), ReturnFile::write(debitos, Entidade));
+    for (const int n : {1, 4000, 9001, 20000, 29999}) {
+        SCOPED_TRACE(n);
+        for (const QString& f : QDir(modelo).entryList(QDir::Files)) {
+            QFile::remove(pasta.file(f));
+            QFile::copy(modelo + u'/' + f, pasta.file(f));
+        }
+        const int estado = filho([&] {
+            ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("r.ps2")));
+            g_escritas = 0;
+            g_morrerEm = n;
+            WriteFaults::setRecordWriteHook(&contarEscrita);
+            (void)Gravar(i.linhas, opcoes());
+        });
+        ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL) << estado;
+        // The restart completes the batch the kill interrupted.
+        ASSERT_EQ(PaymentPosting::RecuperarNoArranque().text, QString());
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+        int antes = 0;
+        for (const auto& [codInt, k] : creditosPorSocio()) {
+            EXPECT_EQ(k, 1) << codInt;
+            antes += k;
+        }
+        EXPECT_EQ(antes % LinhasPorLote, 0) << "whole batches";
+        ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("r.ps2")));
+        const Resultado r = Gravar(i.linhas, opcoes());
+        ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+        EXPECT_EQ(r.Efectuados, Linhas - antes);
+        EXPECT_EQ(int(creditosPorSocio().size()), Linhas);
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    }
+    QDir(modelo).removeRecursively();
 }
 
 }  // namespace

@@ -270,4 +270,54 @@ TEST_F(JanelaRetorno, PayrollFileMatchedOnExtraFieldOne)
     EXPECT_FALSE(mostrado(w, "Botao4"));
 }
 
+// The same payroll file imported and posted twice: the second posting says
+// the rows were posted already and writes nothing.
+TEST_F(JanelaRetorno, APayrollFilePostedAgainPostsNothing)
+{
+    DataFolderBuilder b;
+    b.category(1, QStringLiteral("Efectivo"), 60.0);
+    const int a = b.member(QStringLiteral("Ana Lopes"));
+    b.extraValue(a, 1, QStringLiteral("501"));
+    b.debit(a, QStringLiteral("01-03-2026"), 12.5);
+    b.write();
+    Soc814R* w = abrir();
+    const QByteArray folha = "Num;Nome;;Valor\r\n501;Ana;;12,50\r\n";
+    const auto postar = [&] {
+        importar(w, QStringLiteral("folha.csv"), folha);
+        clicar(w, "Botao3");
+        auto* modos = Controlo<QComboBox>(*w, QStringLiteral("Combo1"));
+        modos->setCurrentIndex(modos->findText(QStringLiteral("35 - Débito Directo")));
+        clicar(w, "BtGravarL");
+    };
+    postar();
+    EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("1"));
+    EXPECT_EQ(legenda(w, "LbAbatidos"), QStringLiteral("1"));
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << qPrintable(mensagens.texts().join('\n'));
+    clicar(w, "BtFechar");
+    const QByteArray razao = folder.bytes(MovimentoConta::fileName);
+
+    postar();
+    EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("0"));
+    EXPECT_EQ(
+        mensagens.texts(),
+        QStringList{QStringLiteral("Registos não lançados:\nSócio Nº 1 Ana Lopes (12,50): já lançado anteriormente")});
+    EXPECT_EQ(folder.bytes(MovimentoConta::fileName), razao);
+}
+
+// A detail the return file repeats is listed once, flagged, and said.
+TEST_F(JanelaRetorno, ARepeatedDetailIsListedOnceAndFlagged)
+{
+    Soc814R* w = abrir();
+    importar(w, QStringLiteral("retorno.ps2"),
+             ReturnFile::write({{double(ana), 1000}, {double(rui), 1500}, {double(ana), 1000}}, Entidade));
+    EXPECT_EQ(coluna(w, 1), (QStringList{"1", "2"}));
+    EXPECT_EQ(coluna(w, 7), (QStringList{"Cobrado (repetido no ficheiro: linha 4)", "Cobrado"}));
+    EXPECT_EQ(legenda(w, "Label3"), QStringLiteral("25,00"));
+    EXPECT_EQ(legenda(w, "Label9"), QStringLiteral("2"));
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Information);
+    EXPECT_EQ(mensagens.shown[0].text,
+              QStringLiteral("Linha 4: repete a linha 2 (Sócio Nº 1, referência ABR2026N0001)\n"));
+}
+
 }  // namespace

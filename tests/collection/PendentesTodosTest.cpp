@@ -2,6 +2,8 @@
 // screen: which movements are listed, the subtotals and running totals, the
 // pages the reports take, and the paid mark, byte for byte.
 #include "accounts/model/LedgerCheck.h"
+#include "accounts/model/PaymentPosting.h"
+#include "accounts/model/PostingJournal.h"
 #include "collection/model/PedidosLote.h"
 #include "collection/model/PendentesTodos.h"
 #include "core/print/ImpreCxTxt.h"
@@ -10,7 +12,11 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
+#include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace PT = PendentesTodos;
 
@@ -199,6 +205,39 @@ TEST_F(PendentesTodosTest, ThePaidMarkWritesTheFourBytesOfPagoAndNothingElse)
         EXPECT_EQ(PT::MarcarPago(aq1, ana), PT::Marca::Falhou);
     }
     EXPECT_EQ(razao(), marcado);
+}
+
+void morrer() { ::kill(::getpid(), SIGKILL); }
+
+// A payment of the document killed at its first record write leaves its
+// journal behind; the paid mark completes it before it looks at the document.
+TEST_F(PendentesTodosTest, ThePaidMarkFirstCompletesAPostingLeftHalfDone)
+{
+    PedidoPagamento p;
+    p.CodInt = ana;
+    p.NumSocio = QStringLiteral("3");
+    p.Data = QStringLiteral("10-03-2025");
+    p.CodigoModo = 31;
+    p.NumDocPag = QStringLiteral("CH 1");
+    p.Valor = 4;
+    p.ComRecibo = false;
+    p.Documentos.push_back({double(aq1), QStringLiteral("01-02-2025"), {}, {}, 4});
+    fflush(nullptr);
+    const pid_t filho = fork();
+    if (filho == 0) {
+        WriteFaults::setRecordWriteHook(&morrer);
+        (void)PaymentPosting(p).run();
+        _exit(0);
+    }
+    int estado = 0;
+    waitpid(filho, &estado, 0);
+    ASSERT_TRUE(WIFSIGNALED(estado));
+    ASSERT_TRUE(PostingJournal::pending());
+
+    EXPECT_EQ(PT::MarcarPago(aq1, ana), PT::Marca::JaLiquidado);
+    EXPECT_FALSE(PostingJournal::pending());
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    EXPECT_TRUE(LedgerCheck::markedByHand().isEmpty());
 }
 
 TEST_F(PendentesTodosTest, BandsSwitchPerMemberAndStopFromTenThousandRows)

@@ -40,12 +40,18 @@ inline QByteArray write(const std::vector<Debit>& debits, const QString& credito
         linhas.push_back(l);
     }
     QByteArray bytes = FicheiroPS2::Construir(op, linhas).bytes;
-    // Detail i is line i + 1 (after the header), 82 bytes a line with CR LF.
+    // Detail i is line i + 1 (after the header), 82 bytes a line with CR LF;
+    // the trailer after them counts and totals the details as the bank does.
+    qint64 total = 0;
     for (size_t i = 0; i < debits.size(); ++i) {
         const QByteArray code = QByteArray::number(debits[i].code).rightJustified(2, '0');
         bytes.replace(qsizetype(i + 1) * 82 + 6, 2, code);
         bytes.replace(qsizetype(i + 1) * 82 + 30, 13, QByteArray::number(debits[i].cents).rightJustified(13, '0'));
+        total += debits[i].cents;
     }
+    const qsizetype trailer = qsizetype(debits.size() + 1) * 82;
+    bytes.replace(trailer + 15, 14, QByteArray::number(qint64(debits.size())).rightJustified(14, '0'));
+    bytes.replace(trailer + 29, 13, QByteArray::number(total).rightJustified(13, '0'));
     return bytes;
 }
 
