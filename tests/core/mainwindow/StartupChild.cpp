@@ -50,8 +50,7 @@ int main(int argc, char** argv)
         std::printf("held\n");
         std::fflush(stdout);
         char c;
-        while (::read(0, &c, 1) > 0) {
-        }
+        while (::read(0, &c, 1) > 0) {}
         return 0;
     }
     return 2;

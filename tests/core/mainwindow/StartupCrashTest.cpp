@@ -123,8 +123,9 @@ TEST(Leftovers, OnlyTheProgramsOwnOldLeftoversGo)
     QDir().mkpath(staging + "/sub");
     plant(staging + "/sub/3");
     const QStringList gone{"socsave.dbf.k3j2hq.tmp", "SOCSAVE.DBF.a.tmp", "posting.journal.x1y2z3.tmp"};
-    const QStringList kept{"socsave.dbf", "socsave.dbf.copia-1.tmp", "socsave.dbf.tmp", "notas.backup.tmp",
-                           "socsave.dbf.k3j2hq.tmp.txt", "socsave.dbf.abcdefg.tmp", "ledora-descompactar-x"};
+    const QStringList kept{"socsave.dbf",          "socsave.dbf.copia-1.tmp",    "socsave.dbf.tmp",
+                           "notas.backup.tmp",     "socsave.dbf.k3j2hq.tmp.txt", "socsave.dbf.abcdefg.tmp",
+                           "ledora-descompactar-x"};
     for (const QString& name : gone + kept)
         plant(data.file(name));
     plant(data.file("socsave.dbf.novo1.tmp"), true);  // a save running now on another workstation
