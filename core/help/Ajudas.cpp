@@ -55,7 +55,11 @@ void MostrarAjuda(const QString& topico, QWidget* chamador)
                          TituloDownload) != QMessageBox::Yes)
             return;
         MsgBox::show(chamador, QMessageBox::Information, endereco, QMessageBox::Ok, TituloImportar);
-        DownNet::TransferirFicheiro(endereco, Arquivo);
+        if (const HttpTransfer::Result r = DownNet::TransferirFicheiro(endereco, Arquivo, HttpTransfer::MaxHelpArchive);
+            r.tooLarge) {
+            MsgBox::critical(chamador, r.error);
+            return;
+        }
         const QFileInfo recebido(Paths::resolve(Arquivo));
         if (!recebido.exists() || recebido.size() == 0)
             break;

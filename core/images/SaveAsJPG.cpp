@@ -27,8 +27,10 @@ void GravarJPG(const QImage& picture, const QString& fileName, qint32 quality)
     writer.setQuality(quality);
     if (!writer.write(picture))
         fail(StatusGenericError);
-    if (saveWholeFile(fileName, encoded))
-        fail(StatusWin32Error);
+    // The file could not be written: its own numbered cause (disk full, no
+    // permission, missing folder) tells the user more than a status number.
+    if (const Failure f = saveWholeFile(fileName, encoded); f)
+        throw VbError(f.number, f.text);
 }
 
 }  // namespace SaveAsJPG

@@ -13,15 +13,16 @@ QString NomeComJpg(const QString& nome)
     return nome + QStringLiteral(".jpg");
 }
 
-bool GravarPaginaJPG(const QImage& pagina, const QString& ficheiro, int qualidade)
+Failure GravarPaginaJPG(const QImage& pagina, const QString& ficheiro, int qualidade)
 {
+    const Failure naoCodificada{0, QStringLiteral("Não foi possível converter a página numa imagem JPEG.")};
     if (pagina.isNull())
-        return false;
+        return naoCodificada;
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
     QImageWriter escritor(&bytes, "jpeg");
     escritor.setQuality(qualidade);
     if (!escritor.write(pagina))
-        return false;
-    return !saveWholeFile(ficheiro, bytes.data());
+        return naoCodificada;
+    return saveWholeFile(ficheiro, bytes.data());
 }

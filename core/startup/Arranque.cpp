@@ -17,27 +17,70 @@
 
 namespace Arranque {
 
+namespace {
+
+// What a stopped first run left besides its files: the staging folders of
+// its unpack and the temporary file of its mark. Nobody else unpacks into a
+// folder that holds no data yet.
+void removerPreparacoes()
+{
+    const QDir pasta = QDir::current();
+    for (const QString& nome :
+         pasta.entryList({ComponenteZip::StagingPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
+        QDir(pasta.filePath(nome)).removeRecursively();
+    for (const QString& nome :
+         pasta.entryList({InstalacaoEmCurso + QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden))
+        QFile::remove(pasta.filePath(nome));
+}
+
+}  // namespace
+
 Instalacao InstalarPrimeiraExecucao()
 {
     Instalacao r;
-    if (GerirFicheiros::FicheiroExiste(FichaSocio::fileName) || GerirFicheiros::FicheiroExiste(QStringLiteral("sochis.db_")))
+    const bool retomada = QFileInfo::exists(InstalacaoEmCurso);
+    if (!retomada && (GerirFicheiros::FicheiroExiste(FichaSocio::fileName) ||
+                      GerirFicheiros::FicheiroExiste(QStringLiteral("sochis.db_"))))
         return r;
     if (!GerirFicheiros::FicheiroExiste(ArquivoConfiguracao)) {
+        if (retomada) {
+            // The archive goes only after it was unpacked whole: the run was
+            // stopped just before it cleared its mark.
+            QFile::remove(InstalacaoEmCurso);
+            return r;
+        }
         r.resultado = Instalacao::SemArquivo;
         r.mensagem = QStringLiteral("Não foi encontrado o ficheiro de configuração.");
         return r;
     }
+    const QString falhou = QStringLiteral("Não foi possível instalar os ficheiros de configuração.\n\n%1");
+    removerPreparacoes();
+    if (!retomada) {
+        if (const Failure f = saveWholeFile(InstalacaoEmCurso, ArquivoConfiguracao.toUtf8()); f) {
+            r.resultado = Instalacao::Falhou;
+            r.mensagem = falhou.arg(f.text);
+            return r;
+        }
+    }
     const QString arquivo = Paths::resolve(ArquivoConfiguracao);
     const ComponenteZip::Resultado unpacked = ComponenteZip::DescompactarZip(arquivo, QDir::currentPath());
     if (!unpacked.ok) {
-        // The archive stays, so the installation can be tried again.
+        // The archive stays, so the installation is tried again. A failed
+        // unpack puts back what it moved in: after a fresh start the folder is
+        // as it was, after a resumed one it still holds what the stopped run
+        // moved in, and the mark stays.
+        if (!retomada)
+            QFile::remove(InstalacaoEmCurso);
         r.resultado = Instalacao::Falhou;
-        r.mensagem = QStringLiteral("Não foi possível instalar os ficheiros de configuração.\n\n%1").arg(unpacked.erro);
+        r.mensagem = falhou.arg(unpacked.erro);
         return r;
     }
     r.resultado = Instalacao::Instalada;
     r.mensagem = QStringLiteral("Foram instalados ficheiros de configuração.");
+    // The mark goes even when the archive cannot: a second unpack over data
+    // already in use would undo the users' work.
     QFile::remove(arquivo);
+    QFile::remove(InstalacaoEmCurso);
     return r;
 }
 

@@ -12,6 +12,9 @@
 namespace Arranque {
 
 inline const QString ArquivoConfiguracao = QStringLiteral("dados_dos_socios.zip");
+// Present from before the first file of the archive lands in the data folder
+// until the archive is gone: a first run that was stopped part-way.
+inline const QString InstalacaoEmCurso = QStringLiteral(".ledora-primeira-execucao");
 
 struct Instalacao {
     enum Resultado {
@@ -24,9 +27,13 @@ struct Instalacao {
     QString mensagem;  // what to tell the user; empty for NaoEPrimeira
 };
 
-// First run: neither "socsave.dbf" nor "sochis.db_" exists. The archive is
-// unpacked into the data folder only when every entry stays inside it, and is
-// deleted only when every entry was unpacked.
+// First run: neither "socsave.dbf" nor "sochis.db_" exists, or a first run
+// was stopped part-way. The archive is unpacked into the data folder only when
+// every entry stays inside it, and is deleted only when every entry was
+// unpacked. The run marks itself (InstalacaoEmCurso) before the first entry
+// lands and clears the mark after the archive is deleted, so a start that
+// finds the mark unpacks the archive again over what the stopped run left,
+// whatever files it already moved in, and removes the stopped run's staging.
 Instalacao InstalarPrimeiraExecucao();
 
 // One extra-field listing command (index 0 to 14).

@@ -337,8 +337,13 @@ bool Ajudar2::eventFilter(QObject* watched, QEvent* event)
 void Ajudar2::closeEvent(QCloseEvent* event)
 {
     if (m_alterado && MsgBox::yesNo(this, PerguntaGravar)) {
-        if (const Failure f = m_rtf1->SaveFile(m_topico); f)
-            MsgBox::critical(this, f.text);  // the topic on disk stays as it was
+        if (const Failure f = m_rtf1->SaveFile(m_topico); f) {
+            // The topic on disk stays as it was, and the user's text stays
+            // open to be saved again or left.
+            MsgBox::critical(this, f.text);
+            event->ignore();
+            return;
+        }
     }
     m_alterado = false;
     for (const QPointer<QWidget>& c : std::as_const(m_chamadores))

@@ -1,10 +1,10 @@
 #include "core/windows/DwnNet.h"
 
+#include "core/files/GerirFicheiros.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/fs/Paths.h"
-#include "platform/net/HttpTransfer.h"
 #include "platform/ui/Twips.h"
 
 #include <QCoreApplication>
@@ -49,17 +49,18 @@ void DwnNet::mostrarProgresso(const QString& recebidos)
 
 namespace DownNet {
 
-void TransferirFicheiro(const QString& endereco, const QString& ficheiro)
+HttpTransfer::Result TransferirFicheiro(const QString& endereco, const QString& ficheiro, qint64 maximo)
 {
     QCoreApplication::processEvents();
     auto* janela = static_cast<DwnNet*>(WindowRegistry::instance().show(QStringLiteral("DwnNet")));
     if (!janela)
-        return;
+        return {};
+    HttpTransfer::Result resultado;
     BarraProgresso::DesenharBarra(*janela->Pic(), 0, 2, 3, 172, 0, 0);  // a new bar
     {
         WindowBase::LoopGuard guarda(*janela);
         if (!guarda.entered())
-            return;  // a transfer is already running
+            return {};  // a transfer is already running
         HttpTransfer::Observer observador;
         observador.headers = [janela](qint64 anunciados) {
             janela->raise();
@@ -70,9 +71,11 @@ void TransferirFicheiro(const QString& endereco, const QString& ficheiro)
             QCoreApplication::processEvents();
             return !guarda.stopRequested();  // the user closed the window: stop
         };
-        HttpTransfer::Download(QUrl::fromUserInput(endereco), Paths::resolve(ficheiro), observador);
+        resultado = HttpTransfer::Download(QUrl::fromUserInput(endereco), Paths::resolve(ficheiro), maximo,
+                                           GerirFicheiros::PastaTemporaria(), observador);
     }
     janela->unload();
+    return resultado;
 }
 
 }  // namespace DownNet

@@ -4,6 +4,7 @@
 // green bar of up to 25 segments. It lives for one transfer of
 // DownNet::TransferirFicheiro; closing it stops the transfer.
 #include "core/windows/WindowBase.h"
+#include "platform/net/HttpTransfer.h"
 
 class ProgressPicture;
 class QLabel;
@@ -31,8 +32,10 @@ private:
 namespace DownNet {
 
 // Fetches `endereco` into the file `ficheiro` (replaced only by a whole 2xx
-// answer) while DwnNet shows the progress, and returns when the transfer has
-// ended. The caller judges the outcome by the file, as it always has.
-void TransferirFicheiro(const QString& endereco, const QString& ficheiro);
+// answer of at most `maximo` bytes, received in the temporary folder) while
+// DwnNet shows the progress, and returns when the transfer has ended. The
+// caller judges the outcome by the file, as it always has; the result tells
+// why a transfer failed, a file over the limit among the reasons.
+HttpTransfer::Result TransferirFicheiro(const QString& endereco, const QString& ficheiro, qint64 maximo);
 
 }  // namespace DownNet

@@ -269,7 +269,13 @@ VaCrv::VaCrv(QWidget* parent)
         move(ecra->availableGeometry().center() - rect().center());
 }
 
-VaCrv::~VaCrv() = default;
+VaCrv::~VaCrv()
+{
+    // Every way out ends here: the spool holds the document's names and addresses.
+    m_emUso.release();
+    if (!m_spoolAnterior.isEmpty())
+        QFile::remove(Paths::resolve(m_spoolAnterior));
+}
 
 void VaCrv::Registar(WindowRegistry& registry)
 {
@@ -390,9 +396,7 @@ void VaCrv::ImprimirPagina()
 void VaCrv::Voltar()
 {
     const WaitCursor busy;
-    if (!m_directorio->caption().isEmpty())
-        QFile::remove(Paths::resolve(m_directorio->caption()));
-    unload();
+    unload();  // the spool goes with the window
 }
 
 void VaCrv::Impressora()
@@ -416,10 +420,13 @@ void VaCrv::ExportarFicheiro(bool proporNome)
                                         : QString();
     const QString nome = pedirNome(this, QStringLiteral("Guardar a imagem com o nome de ..."), proposto);
     const QString ficheiro = nome.isEmpty() ? QString() : NomeComJpg(nome);
-    const bool gravada = !ficheiro.isEmpty() && GravarPaginaJPG(m_mostraCinzento ? m_p2 : m_p1, ficheiro, 80);
+    const Failure falha =
+        ficheiro.isEmpty() ? Failure{} : GravarPaginaJPG(m_mostraCinzento ? m_p2 : m_p1, ficheiro, 80);
     QDir::setCurrent(pasta);
-    if (!gravada)
+    if (ficheiro.isEmpty())
         mensagem({}, Cancelada);
+    else if (falha)
+        mensagem({}, falha.text);  // what stopped it, not a cancellation
     else if (!proporNome)
         mensagem(QStringLiteral("Imagem Gravada em:"), ficheiro);
 }
@@ -427,9 +434,12 @@ void VaCrv::ExportarFicheiro(bool proporNome)
 void VaCrv::mudarDirectorio(const QString& novo)
 {
     // The document shown before is gone: its spool with it, unless it is the same file.
-    if (!m_spoolAnterior.isEmpty() && Paths::resolve(m_spoolAnterior) != Paths::resolve(novo))
+    if (!m_spoolAnterior.isEmpty() && Paths::resolve(m_spoolAnterior) != Paths::resolve(novo)) {
+        m_emUso.release();
         QFile::remove(Paths::resolve(m_spoolAnterior));
+    }
     m_spoolAnterior = novo;
+    m_emUso.hold(Paths::resolve(novo));
     m_combo1->clear();
 }
 

@@ -5,9 +5,12 @@
 // adds the page numbers to `Combo1` and selects "1", then shows the window.
 // The user turns pages, zooms, drags and scrolls the page, prints the page
 // shown, changes the printer, saves the page as a JPEG picture, and leaves
-// with "Voltar", which deletes the spool.
+// with "Voltar". However the window goes ("Voltar", its close button, the end
+// of the program), the spool goes with it; while it is shown it is held
+// (SpoolInUse), so another instance's start leaves it alone.
 //
 // Its controls are a table (ControlTable); the class holds the handlers.
+#include "core/print/SpoolInUse.h"
 #include "core/windows/WindowBase.h"
 
 #include <QImage>
@@ -108,5 +111,6 @@ private:
     QRectF m_lugar;  // the page image, twips in the viewing frame
     Limites m_limitesV, m_limitesH;
     QString m_spoolAnterior;
+    SpoolInUse m_emUso;
     QPointF m_agarrado;  // Xvta, Yvta
 };

@@ -9,6 +9,7 @@
 #include "core/server/Serv.h"
 #include "core/startup/Arranque.h"
 #include "core/startup/CaminhoFundo.h"
+#include "core/startup/Leftovers.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/ControlTable.h"
@@ -359,6 +360,7 @@ void soc::setImage1(const QImage& picture)
 void soc::Form_Load()
 {
     const WaitCursor busy;
+    Leftovers::RemoverNoArranque();  // what stopped instances left behind
     const Arranque::Instalacao instalacao = Arranque::InstalarPrimeiraExecucao();
     switch (instalacao.resultado) {
     case Arranque::Instalacao::NaoEPrimeira: break;

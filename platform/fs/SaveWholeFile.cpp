@@ -86,6 +86,7 @@ Failure renameOver(const QString& from, const QString& to, const QString& shown)
 {
     if (isLink(to))
         return linkRefused(shown);
+    WriteFaults::beforeRename();
 #ifdef Q_OS_WIN
     const std::wstring a = QDir::toNativeSeparators(from).toStdWString();
     const std::wstring b = QDir::toNativeSeparators(to).toStdWString();

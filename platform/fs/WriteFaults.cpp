@@ -5,6 +5,7 @@ namespace {
 // The count still to go before each kind fails; 0 when it never does.
 WriteFaults::Counts g_left;
 void (*g_recordWriteHook)() = nullptr;
+void (*g_renameHook)() = nullptr;
 
 bool strike(int& left) { return left > 0 && --left == 0; }
 
@@ -15,6 +16,14 @@ WriteFaults::WriteFaults(Counts counts) { g_left = counts; }
 WriteFaults::~WriteFaults() { g_left = {}; }
 
 void WriteFaults::setRecordWriteHook(void (*hook)()) { g_recordWriteHook = hook; }
+
+void WriteFaults::setRenameHook(void (*hook)()) { g_renameHook = hook; }
+
+void WriteFaults::beforeRename()
+{
+    if (g_renameHook)
+        g_renameHook();
+}
 
 bool WriteFaults::recordWriteFails()
 {

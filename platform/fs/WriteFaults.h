@@ -28,6 +28,10 @@ public:
     // Called before every record write, in any file, until cleared with null: a
     // crash test's child counts the writes and kills itself at one.
     static void setRecordWriteHook(void (*hook)());
+    // Called before every rename of a finished file over its name (each
+    // whole-file save, each unpacked entry moving in), until cleared with null.
+    static void setRenameHook(void (*hook)());
+    static void beforeRename();
 
     // For the writers: true when this operation is the one that must fail.
     static bool recordWriteFails();

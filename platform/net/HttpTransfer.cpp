@@ -2,11 +2,14 @@
 
 #include "platform/fs/SaveWholeFile.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTemporaryFile>
+#include <cerrno>
 #include <memory>
 
 namespace HttpTransfer {
@@ -44,22 +47,55 @@ QString reason(const QNetworkReply& reply, const QUrl& url, int status)
     }
 }
 
+QString tooLarge(qint64 maxBytes)
+{
+    return QStringLiteral("O ficheiro a transferir excede o tamanho máximo permitido (%1 MB). Nada foi gravado.")
+        .arg((maxBytes + (1 << 20) - 1) >> 20);
+}
+
+// Copies the whole body over `target`.
+Failure saveBody(QFile& body, const QString& target)
+{
+    errno = 0;
+    if (!body.flush())
+        return WholeFiles::fromSystemError(errno ? errno : EIO, target);
+    if (!body.seek(0))
+        return WholeFiles::fromSystemError(EIO, target, true);
+    WholeFileWriter out(target);
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = body.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return WholeFiles::fromSystemError(EIO, target, true);
+        if (n == 0 || !out.write(QByteArrayView(buffer.constData(), n)))
+            break;
+    }
+    return out.commit();
+}
+
 }  // namespace
 
-Result Download(const QUrl& url, const QString& target, const Observer& observer, int timeoutMs)
+Result Download(const QUrl& url, const QString& target, qint64 maxBytes, const QString& workFolder,
+                const Observer& observer, int timeoutMs)
 {
     Result result;
     if (!url.isValid() || url.scheme().isEmpty()) {
         result.error = QStringLiteral("O endereço \"%1\" não é válido.").arg(url.toString());
         return result;
     }
+    QTemporaryFile body(QDir(workFolder).filePath(PartialPrefix + QStringLiteral("XXXXXX")));
+    errno = 0;
+    if (!body.open()) {
+        result.error = WholeFiles::fromSystemError(errno ? errno : EACCES, body.fileTemplate()).text;
+        return result;
+    }
     QNetworkAccessManager manager;
     QNetworkRequest r = request(url, timeoutMs);
     r.setRawHeader("Range", "bytes=0-");
     std::unique_ptr<QNetworkReply> reply(manager.get(r));
-    WholeFileWriter out(target);
     QEventLoop loop;
-    bool headersSeen = false, stopped = false, writeFailed = false;
+    bool headersSeen = false, stopped = false;
+    Failure writeFailed;
 
     auto onHeaders = [&] {
         if (headersSeen)
@@ -68,6 +104,11 @@ Result Download(const QUrl& url, const QString& target, const Observer& observer
         result.status = statusOf(*reply);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         result.announced = length.isValid() ? length.toLongLong() : -1;
+        if (result.announced > maxBytes) {
+            result.tooLarge = stopped = true;
+            reply->abort();
+            return;
+        }
         if (observer.headers)
             observer.headers(std::max<qint64>(0, result.announced));
     };
@@ -76,8 +117,14 @@ Result Download(const QUrl& url, const QString& target, const Observer& observer
         onHeaders();
         while (!stopped && (reply->bytesAvailable() >= Piece || (finished && reply->bytesAvailable() > 0))) {
             const QByteArray piece = reply->read(Piece);
-            if (!out.write(piece)) {
-                writeFailed = stopped = true;
+            if (result.received + piece.size() > maxBytes) {
+                result.tooLarge = stopped = true;
+                break;
+            }
+            errno = 0;
+            if (body.write(piece) != piece.size()) {
+                writeFailed = WholeFiles::fromSystemError(errno ? errno : EIO, target);
+                stopped = true;
                 break;
             }
             result.received += piece.size();
@@ -99,8 +146,10 @@ Result Download(const QUrl& url, const QString& target, const Observer& observer
         result.status = statusOf(*reply);
     const bool answered = result.status >= 200 && result.status <= 299;
     const bool whole = result.announced < 0 || result.received == result.announced;
-    if (writeFailed) {
-        result.error = out.commit().text;  // why the piece could not be written
+    if (result.tooLarge) {
+        result.error = tooLarge(maxBytes);
+    } else if (writeFailed) {
+        result.error = writeFailed.text;
     } else if (stopped) {
         result.error = QStringLiteral("A transferência foi cancelada.");
     } else if (!answered || reply->error() != QNetworkReply::NoError) {
@@ -111,12 +160,12 @@ Result Download(const QUrl& url, const QString& target, const Observer& observer
         result.error = QStringLiteral("A transferência foi interrompida: chegaram %1 de %2 bytes.")
                            .arg(result.received)
                            .arg(result.announced);
-    } else if (Failure f = out.commit(); f) {
+    } else if (const Failure f = saveBody(body, target); f) {
         result.error = f.text;
     } else {
         result.ok = true;
     }
-    return result;  // without a commit, the writer removes its temporary file
+    return result;  // the partial body goes with `body`
 }
 
 bool Answers(const QUrl& url, int timeoutMs)

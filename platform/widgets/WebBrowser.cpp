@@ -1,5 +1,7 @@
 #include "platform/widgets/WebBrowser.h"
 
+#include "platform/net/HttpTransfer.h"
+
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -8,7 +10,7 @@
 
 namespace {
 
-constexpr qint64 LargestPage = qint64(16) << 20;
+constexpr qint64 LargestPage = HttpTransfer::MaxPage;
 constexpr int TimeoutMs = 30000;
 
 QNetworkRequest pedido(const QUrl& url)

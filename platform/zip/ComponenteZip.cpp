@@ -147,8 +147,21 @@ QString matchBelow(const QString& folder, const QStringList& parts, bool* link)
     return current;
 }
 
-// Creates every missing folder of `path` (below an existing folder).
-bool makeFolders(const QString& path) { return QFileInfo(path).isDir() || QDir().mkpath(path); }
+// Creates every missing folder of `path` (below an existing folder) and
+// adds each one it made to `made`, outermost first.
+bool makeFolders(const QString& path, QStringList& made)
+{
+    QStringList missing;
+    for (QString p = QDir::cleanPath(path); !QFileInfo(p).isDir(); p = QFileInfo(p).path()) {
+        if (missing.contains(p))
+            break;
+        missing.prepend(p);
+    }
+    if (!QDir().mkpath(path))
+        return false;
+    made += missing;
+    return true;
+}
 
 class Unpacker {
 public:
@@ -178,7 +191,7 @@ public:
             return failed(QStringLiteral("A pasta \"%1\" não existe.").arg(folderShown()));
         if (QString e = readEntries(); !e.isEmpty())
             return failed(e);
-        QTemporaryDir staging(m_folder + QStringLiteral("/.ledora-descompactar-XXXXXX"));
+        QTemporaryDir staging(m_folder + u'/' + StagingPrefix + QStringLiteral("XXXXXX"));
         if (!staging.isValid())
             return failed(WholeFiles::fromSystemError(EACCES, folderShown()).text + nothingUnpacked());
         if (QString e = unpackInto(staging.path()); !e.isEmpty())
@@ -309,12 +322,15 @@ private:
             QString target, kept;  // `kept`: the old file, put aside in the staging folder
         };
         std::vector<Done> done;
+        QStringList made;  // folders this unpack created
         auto undo = [&] {
             for (auto it = done.rbegin(); it != done.rend(); ++it)
                 if (it->kept.isEmpty())
                     QFile::remove(it->target);
                 else
                     (void)WholeFiles::renameOver(it->kept, it->target, it->target);
+            for (auto it = made.crbegin(); it != made.crend(); ++it)
+                QDir().rmdir(*it);  // only when empty
         };
         // Every target is checked for links before anything moves.
         std::vector<QString> targets;
@@ -329,7 +345,7 @@ private:
             const Entrada& e = m_entries[k];
             const QString& target = targets[k];
             if (e.folder) {
-                if (!makeFolders(target)) {
+                if (!makeFolders(target, made)) {
                     undo();
                     return WholeFiles::fromSystemError(EACCES, e.name).text + nothingUnpacked();
                 }
@@ -340,7 +356,7 @@ private:
             const QString again = matchBelow(m_folder, e.parts, &link);
             const QString from = staged(staging, e);
             Done d{again, {}};
-            if (link || QFileInfo(again).isDir() || !makeFolders(QFileInfo(again).path())) {
+            if (link || QFileInfo(again).isDir() || !makeFolders(QFileInfo(again).path(), made)) {
                 undo();
                 return QStringLiteral("Não foi possível descompactar \"%1\".").arg(e.name) + nothingUnpacked();
             }

@@ -48,6 +48,10 @@ struct Limites {
 // through a link that exists in `folder`.
 Resultado DescompactarZip(const QString& zipPath, const QString& folder, const Limites& limites = {});
 
+// The staging folder of an unpack is a hidden folder in the target folder
+// whose name starts with this; a stopped process leaves it behind.
+inline const QString StagingPrefix = QStringLiteral(".ledora-descompactar-");
+
 // True when `name` stays inside the folder it is unpacked into, on Windows too:
 // no absolute path, drive or stream colon, and no part of dots and blanks alone
 // ("..", ". .", "...").

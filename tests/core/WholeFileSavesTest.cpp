@@ -50,7 +50,7 @@ TEST(WholeFileSaves, AFullDiskLeavesEveryOldFileAsItWas)
              try {
                  SaveAsJPG::GravarJPG(noisy, QStringLiteral("vermelho.jpg"), 80);
              } catch (const VbError& e) {
-                 return e.number == 5 && e.description == QStringLiteral("Cannot save the image. GDI+ Error:7");
+                 return e.number == 61 && e.description.endsWith(QStringLiteral("o disco está cheio."));
              }
              return false;
          }},

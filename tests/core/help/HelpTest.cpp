@@ -232,22 +232,55 @@ TEST_F(Ajuda_, TheViewerAsksToSaveAfterAKeyAndEnablesEveryCaller)
     EXPECT_TRUE(lido.SelBold());
     EXPECT_EQ(lido.Text(), QStringLiteral("Funcionamento geral do programa.\n"));
 
-    // A full disk: told, and the topic on disk stays whole.
+    // A save that fails says why and keeps the viewer open on the user's text;
+    // the topic on disk stays whole.
     const QByteArray antes = pasta.bytes("ajuda/geral.rtf");
-    mensagens.clear();
-    Ajudas::MostrarAjuda("ajuda\\geral.rtf", &chamador);
-    visor()->RTF1()->setSelStart(0);
-    visor()->RTF1()->setSelText(QString(5000, u'y'));
-    QTest::keyClick(visor()->RTF1(), Qt::Key_Z);
-    respostas = {QMessageBox::Yes};
-    {
-        FileSizeLimit cheio(1024);
+    const struct {
+        const char* caso;
+        QString razao;
+        std::function<void()> falhar;
+        QByteArray depois;  // the topic's file once the viewer is left
+    } falhas[] = {
+        {"full disk", "o disco está cheio",
+         [&] {
+             FileSizeLimit cheio(1024);
+             fecharVisor();
+         },
+         antes},
+        {"folder gone",
+         "a pasta não existe",
+         [&] {
+             QDir(pasta.file("ajuda")).removeRecursively();
+             fecharVisor();
+         },
+         {}},
+    };
+    for (const auto& f : falhas) {
+        SCOPED_TRACE(f.caso);
+        QDir().mkdir(pasta.file("ajuda"));
+        pasta.writeBytes("ajuda/geral.rtf", antes);
+        mensagens.clear();
+        Ajudas::MostrarAjuda("ajuda\\geral.rtf", &chamador);
+        visor()->RTF1()->setSelStart(0);
+        visor()->RTF1()->setSelText(QString(5000, u'y'));
+        QTest::keyClick(visor()->RTF1(), Qt::Key_Z);
+        respostas = {QMessageBox::Yes};
+        f.falhar();
+        EXPECT_EQ(mensagens,
+                  (QStringList{Ajudar2::PerguntaGravar,
+                               "Não foi possível gravar o ficheiro \"ajuda\\geral.rtf\": " + f.razao + "."}));
+        ASSERT_TRUE(visor());
+        EXPECT_TRUE(visor()->isVisible());
+        EXPECT_TRUE(visor()->RTF1()->Text().startsWith(QString(5000, u'y'))) << "the user's text stays";
+        EXPECT_FALSE(chamador.isEnabled());
+
+        // Left without saving, the viewer closes and the caller is enabled.
+        respostas = {QMessageBox::No};
         fecharVisor();
+        EXPECT_FALSE(visor());
+        EXPECT_TRUE(chamador.isEnabled());
+        EXPECT_EQ(pasta.bytes("ajuda/geral.rtf"), f.depois);
     }
-    ASSERT_EQ(mensagens.size(), 2);
-    EXPECT_NE(mensagens[1].indexOf("o disco está cheio"), -1) << mensagens[1].toStdString();
-    EXPECT_EQ(pasta.bytes("ajuda/geral.rtf"), antes);
-    EXPECT_TRUE(chamador.isEnabled());
 }
 
 TEST_F(Ajuda_, ToolPicturesShowTheirTipsAndActOnTheSelection)

@@ -167,7 +167,7 @@ Vista transferir(const QUrl& url, const QString& ficheiro)
         v.textos << janela->Label1()->text();
         v.barra = janela->Pic()->image();
     });
-    DownNet::TransferirFicheiro(url.toString(), ficheiro);
+    DownNet::TransferirFicheiro(url.toString(), ficheiro, HttpTransfer::MaxHelpArchive);
     return v;
 }
 

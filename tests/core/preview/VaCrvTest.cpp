@@ -6,6 +6,7 @@
 #include "OCX/frame/ControlRegistry.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/print/SpoolInUse.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
@@ -231,7 +232,7 @@ TEST_F(Previsao, ThePageIsExportedAsAPicture)
     QTest::mouseClick(w->P1s(), Qt::RightButton, {}, QPoint(10, 10));
     EXPECT_EQ(mensagens, QStringList{"Imagem Gravada em:|" + pasta + "/direito.jpg"});
 
-    // Cancelled, or on a full disk: "Operação cancelada..." and no partial file.
+    // Cancelled: "Operação cancelada..."; on a full disk: why, and no partial file.
     mensagens.clear();
     respostas = {QString()};
     clicar(w, "BtImg1");
@@ -241,7 +242,8 @@ TEST_F(Previsao, ThePageIsExportedAsAPicture)
         respostas = {pasta + "/cheio"};
         clicar(w, "BtImg1");
     }
-    EXPECT_EQ(mensagens, QStringList(2, "|Operação cancelada..."));
+    EXPECT_EQ(mensagens, (QStringList{"|Operação cancelada...", "|Não foi possível gravar o ficheiro \"" + pasta +
+                                                                    "/cheio.jpg\": o disco está cheio."}));
     EXPECT_TRUE(QDir(pasta).entryList({"cheio*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -261,6 +263,28 @@ TEST_F(Previsao, LeavingDeletesTheSpoolAndANewDocumentReplacesTheOld)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(QFile::exists(segundo));
     EXPECT_TRUE(janela.isNull()) << "unloaded";
+}
+
+TEST_F(Previsao, EveryWayOutRemovesTheSpoolThatWasHeldWhileShown)
+{
+    const struct {
+        const char* way;
+        std::function<void(VaCrv*)> leave;
+    } ways[] = {
+        {"Voltar", [](VaCrv* w) { clicar(w, "Botao3"); }},
+        {"title-bar close", [](VaCrv* w) { w->close(); }},
+        {"program exit", [](VaCrv*) { WindowRegistry::instance().unloadAll(); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        const QString spool = compor(2);
+        QPointer<VaCrv> janela(mostrar(spool, 2));
+        EXPECT_TRUE(SpoolInUse::held(spool)) << "another instance's start leaves it alone";
+        w.leave(janela);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(janela.isNull());
+        EXPECT_FALSE(QFile::exists(spool));
+    }
 }
 
 TEST_F(Previsao, MaximisingAndRestoringPutsEveryControlBack)

@@ -27,7 +27,7 @@ TEST(SaveAsJPG, WritesAJpegAtTheGivenQuality)
     EXPECT_GT(data.bytes("q80.jpg").size(), data.bytes("q20.jpg").size());
 }
 
-TEST(SaveAsJPG, FailuresRaiseErrorFiveWithTheStatus)
+TEST(SaveAsJPG, FailuresRaiseTheirCause)
 {
     TempDataFolder data;
     QImage img(8, 8, QImage::Format_RGB32);
@@ -36,11 +36,13 @@ TEST(SaveAsJPG, FailuresRaiseErrorFiveWithTheStatus)
         QImage picture;
         QString name;
         int quality;
+        int number;
         QString text;
     } cases[] = {
-        {img, "nao-existe/pasta/x.jpg", 80, "Cannot save the image. GDI+ Error:7"},
-        {QImage(), "x.jpg", 80, "Cannot save the image. GDI+ Error:2"},
-        {img, "x.jpg", 101, "Cannot save the image. GDI+ Error:2"},
+        {img, "nao-existe/pasta/x.jpg", 80, 76,
+         "Não foi possível gravar o ficheiro \"nao-existe/pasta/x.jpg\": a pasta não existe."},
+        {QImage(), "x.jpg", 80, 5, "Cannot save the image. GDI+ Error:2"},
+        {img, "x.jpg", 101, 5, "Cannot save the image. GDI+ Error:2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -48,7 +50,7 @@ TEST(SaveAsJPG, FailuresRaiseErrorFiveWithTheStatus)
             SaveAsJPG::GravarJPG(c.picture, c.name, c.quality);
             ADD_FAILURE() << "no error";
         } catch (const VbError& e) {
-            EXPECT_EQ(e.number, 5);
+            EXPECT_EQ(e.number, c.number);
             EXPECT_EQ(e.description, c.text);
         }
     }

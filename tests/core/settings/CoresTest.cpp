@@ -190,12 +190,32 @@ TEST_F(Cores, ShortOrStrangeRecordsOpenAndFailedSavesSaySo)
     EXPECT_TRUE(w->botao("Gravar")->isEnabled());
     EXPECT_EQ(pasta.bytes("SocCoresLst.db_"), antes);
 
-    // A texture that cannot be saved: told, and the picture path stays.
-    mensagens.clear();
-    QDir().mkdir(pasta.file("BarrasLst.jpg"));
+    // A texture that cannot be saved: told why, and the picture path stays.
     const QString imagem = w->definicao().imagem;
-    clicar(w->Image1(0));
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_TRUE(mensagens[0].startsWith("Não foi possível gravar a imagem \"BarrasLst.jpg\".")) << mensagens[0].toStdString();
-    EXPECT_EQ(w->definicao().imagem, imagem);
+    const struct {
+        const char* caso;
+        std::function<void()> gravar;
+        QString razao;
+    } texturas[] = {
+        {"full disk",
+         [&] {
+             FileSizeLimit cheio(64);
+             clicar(w->Image1(0));
+         },
+         "Erro Nº 61 - O disco está cheio..."},
+        {"a folder of that name",
+         [&] {
+             QDir().mkdir(pasta.file("BarrasLst.jpg"));
+             clicar(w->Image1(0));
+         },
+         "Erro Nº 70 - Permissão de acesso negada..."},
+    };
+    for (const auto& t : texturas) {
+        SCOPED_TRACE(t.caso);
+        mensagens.clear();
+        t.gravar();
+        EXPECT_EQ(mensagens, QStringList{"Não foi possível gravar a imagem \"BarrasLst.jpg\".\n" + t.razao});
+        EXPECT_EQ(w->definicao().imagem, imagem);
+    }
+    EXPECT_TRUE(QDir(pasta.path()).entryList({"BarrasLst.jpg*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
