@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -162,6 +163,20 @@ Presencas Carregar(const QString& textoEvento)
             r.codigos << qint64(n + 1);
     }
     return r;
+}
+
+QList<qint64> JuntarPresencas(const QList<qint64>& carregados, const QList<qint64>& meus, const QList<qint64>& actuais)
+{
+    QSet<qint64> r(actuais.begin(), actuais.end());
+    for (const qint64 c : carregados)
+        if (!meus.contains(c))
+            r.remove(c);
+    for (const qint64 c : meus)
+        if (!carregados.contains(c))
+            r.insert(c);
+    QList<qint64> l(r.begin(), r.end());
+    std::sort(l.begin(), l.end());
+    return l;
 }
 
 std::optional<FichaSocio> ProcurarSocio(LocalizarSocio::Campo campo, const QString& texto)
