@@ -39,6 +39,15 @@ std::optional<QByteArray> lerLista(Failure* falha)
 const QString Ocupado =
     QStringLiteral("A lista de eventos não foi alterada: o servidor está ocupado. Tente mais tarde.");
 
+// Busy only when another workstation holds the lock; otherwise why
+// "server.inf" could not be used.
+Failure naoReservado(const ServerLock& lock)
+{
+    if (const VbError* e = lock.error())
+        return {e->number, QStringLiteral("A lista de eventos não foi alterada.\n") + Servidor::TextoFalha(*e)};
+    return {70, Ocupado};
+}
+
 }  // namespace
 
 QStringList Ler()
@@ -86,7 +95,7 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt)
     Criacao r;
     const ServerLock lock;
     if (!lock.held())
-        return {{}, {lock.error() ? lock.error()->number : 70, Ocupado}};
+        return {{}, naoReservado(lock)};
     std::optional<QByteArray> lista = lerLista(&r.falha);
     if (!lista)
         return r;
@@ -117,7 +126,7 @@ Failure Eliminar(const QString& textoEvento)
         return {5, QStringLiteral("Evento não seleccionado")};
     const ServerLock lock;
     if (!lock.held())
-        return {lock.error() ? lock.error()->number : 70, Ocupado};
+        return naoReservado(lock);
     Failure falha;
     const std::optional<QByteArray> lista = lerLista(&falha);
     if (!lista)

@@ -910,7 +910,7 @@ CartoesDefModelo::ResultadoGravacao CartoesDefModelo::Gravar(const ServerLock::T
     const ServerLock bloqueio(reservar ? reservar : ServerLock::Take([] { return Servidor::ReservarServidor(); }));
     if (!bloqueio.held()) {
         if (const VbError* e = bloqueio.error())
-            return {Gravacao::Falhou, {int(e->number), e->description}};
+            return {Gravacao::Falhou, {int(e->number), Servidor::TextoFalha(*e)}};
         return {Gravacao::Ocupado, {}};
     }
     if (Failure f = saveWholeFile(m_opFile, bytes))
