@@ -10,6 +10,7 @@
 //   tests_other_workstation <folder> situacao <código> <texto>
 //   tests_other_workstation <folder> apagar-cobrador <código>
 //   tests_other_workstation <folder> presencas <evento> <código>...
+//   tests_other_workstation <folder> acrescentar <ficheiro> <texto>
 // Each change runs under the shared-workstation lock, as the program's own
 // windows make it; "feito" on success, the reason and exit code 2 otherwise.
 #include "accounts/model/FicheiroCobradores.h"
@@ -25,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
 
@@ -77,6 +79,12 @@ Failure mudar(const QStringList& a)
         for (const QString& c : a.mid(2))
             codigos << c.toLongLong();
         return Eventos::Gravar(a[1], codigos);
+    }
+    if (o == u"acrescentar" && a.size() == 3) {
+        QFile f(a[1]);
+        const QByteArray bytes = a[2].toUtf8();
+        return f.open(QIODevice::Append) && f.write(bytes) == bytes.size() && f.flush() ? Failure{}
+                                                                                        : Failure{2, f.errorString()};
     }
     return {1, QStringLiteral("pedido desconhecido")};
 }
