@@ -380,8 +380,15 @@ void SocNt1::gravar()
     if (estado == NotasSocios::Estado::Alterada) {
         if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("esta nota")).text +
                                     QStringLiteral("\nDeseja ler a nota como ficou gravada? As alterações feitas "
-                                                   "aqui perdem-se.")))
+                                                   "aqui perdem-se."))) {
             mostrarNota();
+            // Its line shows the date as it was saved there.
+            const QStringList linha = NotasSocios::LinhaDoSocio(nreg(), m_data->Texto());
+            for (int r = 0; r < m_grid2->Rows(); ++r)
+                if (m_grid2->TextMatrix(r, 2) == m_nreg->caption())
+                    for (int c = 0; c < linha.size(); ++c)
+                        m_grid2->setTextMatrix(r, c, linha[c]);
+        }
         return;
     }
     if (falha) {

@@ -398,6 +398,7 @@ TEST_F(JanelasNotas, ANoteAnnulledOrChangedElsewhereAfterItWasOpenedIsNotOverwri
         EXPECT_EQ(texto->toPlainText(), resposta == QMessageBox::No ? QStringLiteral("a minha versão") : deles);
     }
     EXPECT_EQ(caixa(w, "Data")->text(), "30-12-2026");
+    EXPECT_EQ(g->TextMatrix(linhaCom(g, 2, QStringLiteral("2")), 1), "30-12-2026");
     messages.clear();
     texto->setFocus();
     QTest::keyClick(texto, Qt::Key_End, Qt::ControlModifier);
