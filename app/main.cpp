@@ -3,6 +3,7 @@
 #include "OCX/ControlLibraries.h"
 #include "OCX/frame/ControlMessage.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "core/server/Serv.h"
 #include "core/windows/Registration.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/ui/ProgramName.h"
@@ -18,6 +19,13 @@ int main(int argc, char** argv)
     QtPortuguese::install();  // Qt's own buttons and dialogs too
 
     ControlMessage::install(&MsgBox::plain);
+    // Without working file locks every later lock would read as busy, or two
+    // workstations could write at once: refuse the folder at once instead.
+    if (const Failure f = Servidor::VerificarBloqueios(); f) {
+        MsgBox::critical(nullptr, f.text);
+        return 1;
+    }
+    Serv::AvisarTomadas();
     ControlLibraries::registerAll(ControlRegistry::instance());
     WindowRegistry& windows = WindowRegistry::instance();
     Registration::RegistarJanelas(windows);

@@ -108,7 +108,7 @@ Failure Gravar(int& codigo, const Textos& textos, Servidor::AvisoEspera* aviso)
     // workstation may append: it would take the same code.
     const ServerLock bloqueio(aviso);
     if (!bloqueio.held())
-        return {0, Servidor::TextoOcupado};
+        return {0, bloqueio.error() ? Servidor::TextoFalha(*bloqueio.error()) : Servidor::TextoOcupado};
     const qint64 novo = ficheiro.recordCount() + 1;
     c.CodCobrador = double(novo);
     if (!ficheiro.write(novo, c) || !ficheiro.flush()) {

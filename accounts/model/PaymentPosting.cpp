@@ -52,7 +52,7 @@ Failure semReserva(const ServerLock& lock)
     if (lock.held())
         return {};
     if (const VbError* e = lock.error())
-        return {e->number, ErrosNomes::NomeErro(qint16(e->number), e->description) + NadaGravado};
+        return {e->number, Servidor::TextoFalha(*e) + NadaGravado};
     return {VbErrors::PermissionDenied, Servidor::TextoOcupado};
 }
 

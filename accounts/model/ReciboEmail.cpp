@@ -189,7 +189,8 @@ Failure GuardarEmail(double codInt, const QString& endereco, Servidor::AvisoEspe
         return {0, naoGrava};
     const ServerLock bloqueio(aviso);
     if (!bloqueio.held())
-        return {0, bloqueio.error() ? naoGrava : Servidor::TextoOcupado};
+        return {0,
+                bloqueio.error() ? naoGrava + u'\n' + Servidor::TextoFalha(*bloqueio.error()) : Servidor::TextoOcupado};
     RecordFile ficheiro(FichaSocio2::fileName, FichaSocio2::length);
     if (!ficheiro.isWritable())
         return {VbErrors::PermissionDenied, naoGrava};

@@ -7,7 +7,7 @@ ReservaServidor::ReservaServidor(Servidor::AvisoEspera* aviso, const QString& na
     if (m_lock.held())
         return;
     if (const VbError* e = m_lock.error())
-        m_falha = {e->number, ErrosNomes::NomeErro(qint16(e->number), e->description) + nadaGravado};
+        m_falha = {e->number, Servidor::TextoFalha(*e) + nadaGravado};
     else
         m_falha = {VbErrors::PermissionDenied, Servidor::TextoOcupado};
 }

@@ -8,6 +8,7 @@
 #include "accounts/windows/WindowParts.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/server/Serv.h"
+#include "core/server/ServerLock.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/soc.h"
@@ -165,6 +166,8 @@ void SocCob1::EncherTabela(int codigo)
 {
     const WaitCursor busy;
     Cobrador c;
+    // Taken first: a change between it and the read makes the save ask, never overwrite.
+    m_lido = RecordSnapshot::take(Cobrador::fileName, Cobrador::length, codigo);
     if (const Failure f = FicheiroCobradores::Ler(codigo, c)) {
         MsgBox::critical(this, f.text);
         return;
@@ -242,11 +245,34 @@ void SocCob1::gravar()
     for (int i = 0; i < 8; ++i)
         textos[size_t(i)] = m_txt1[i]->Texto();
     Failure falha;
+    bool alterado = false;
     {
         const WaitCursor busy;
         gravar->setEnabled(false);
-        Serv aviso;
-        falha = FicheiroCobradores::Gravar(m_codigo, textos, &aviso);
+        if (m_codigo > 0) {
+            // A collector is rewritten whole: only over the record the boxes
+            // were filled from, checked and written while no other
+            // workstation writes.
+            const ServerLock lock([this] { return Serv::Reservar(this); });
+            if (!lock.held()) {
+                gravar->setEnabled(true);
+                return;
+            }
+            alterado = !m_lido.current();
+            if (!alterado)
+                falha = FicheiroCobradores::Gravar(m_codigo, textos);
+        } else {
+            Serv aviso;
+            falha = FicheiroCobradores::Gravar(m_codigo, textos, &aviso);
+        }
+    }
+    if (alterado) {
+        gravar->setEnabled(true);
+        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("este cobrador")).text +
+                                    QStringLiteral("\nDeseja ler o cobrador como ficou gravado? As alterações feitas "
+                                                   "aqui perdem-se.")))
+            EncherTabela(m_codigo);
+        return;
     }
     if (falha) {
         MsgBox::critical(this, falha.text);

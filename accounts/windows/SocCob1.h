@@ -5,6 +5,7 @@
 // prompt line LB1: the table shown, a new collector, an existing collector.
 //
 // Its controls are a table (ControlTable); the class holds the handlers.
+#include "core/files/Snapshot.h"
 #include "core/windows/WindowBase.h"
 
 #include <QList>
@@ -39,6 +40,7 @@ private:
     CaptionBase* botao(const char* nome) const;
 
     int m_codigo = 0;  // 0 while a new collector is entered
+    RecordSnapshot m_lido;  // the collector's record as the boxes were filled from it
     double m_ultimaTecla = 0, m_ultimaLinha = 0;
     ControlBase* m_lb1 = nullptr;
     QWidget* m_fr1 = nullptr;

@@ -49,8 +49,7 @@ Failure naoPodeLancar(const ServerLock& lock)
 {
     if (!lock.held()) {
         if (const VbError* e = lock.error())
-            return {e->number,
-                    ErrosNomes::NomeErro(qint16(e->number), e->description) + QStringLiteral(" Nada foi gravado.")};
+            return {e->number, Servidor::TextoFalha(*e) + QStringLiteral(" Nada foi gravado.")};
         return {VbErrors::PermissionDenied, Servidor::TextoOcupado};
     }
     if (const Failure f = PostingJournal::recover(); f)

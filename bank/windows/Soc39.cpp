@@ -3,9 +3,12 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
 #include "accounts/windows/WindowParts.h"
+#include "bank/model/SituacaoMovimento.h"
 #include "bank/model/TabelaSituacoes.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
+#include "core/server/Serv.h"
+#include "core/server/ServerLock.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/ui/BusyPointer.h"
@@ -116,6 +119,8 @@ void Soc39::carregar()
     m_grid1->setColWidth(0, 1000);
     m_grid1->setColWidth(1, 5600);
     TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid1);
+    // Taken first: a change between it and the read makes the save ask, never overwrite.
+    m_lida = FileSnapshot::take(SituacaoMovimento::fileName);
     const QStringList textos = TabelaSituacoes::Ler();
     m_grid1->setRows(Titulos + int(textos.size()));
     for (int i = 0; i < textos.size(); ++i) {
@@ -179,12 +184,29 @@ void Soc39::gravar()
 {
     fecharEdicao();
     Failure falha;
+    bool alterada = false;
     {
+        // The table is written whole: only over the file the grid was read
+        // from, checked and written while no other workstation writes.
+        const ServerLock lock([this] { return Serv::Reservar(this); });
+        if (!lock.held())
+            return;
         const WaitCursor espera;
         QStringList textos;
         for (int r = Titulos; r < m_grid1->Rows(); ++r)
             textos << m_grid1->TextMatrix(r, 1);
-        falha = TabelaSituacoes::Gravar(textos);
+        alterada = !m_lida.current();
+        if (!alterada)
+            falha = TabelaSituacoes::Gravar(textos);
+        if (!alterada && !falha)
+            m_lida = FileSnapshot::take(SituacaoMovimento::fileName);
+    }
+    if (alterada) {
+        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("as situações de movimentos")).text +
+                                    QStringLiteral("\nDeseja ler as situações como ficaram gravadas? As alterações "
+                                                   "feitas aqui perdem-se.")))
+            carregar();
+        return;
     }
     if (falha) {
         MsgBox::critical(this, QStringLiteral("As situações não foram gravadas: ") + falha.text);

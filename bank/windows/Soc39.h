@@ -5,6 +5,7 @@
 // text in, "Novo" appends a row, Delete empties a row (only the last row is
 // removed, so no code below it shifts onto another text), and "Gravar" saves
 // the table whole, once per opening.
+#include "core/files/Snapshot.h"
 #include "core/windows/WindowBase.h"
 
 class MSFlexGrid;
@@ -30,4 +31,6 @@ private:
     Txt* m_txt1 = nullptr;
     int m_linha = 0;  // the row being edited; 0: no edit open
     int m_coluna = 0;
+    // The table's file as the grid was read from it.
+    FileSnapshot m_lida;
 };

@@ -11,6 +11,8 @@
 #include "bank/model/nibS.h"
 #include "core/files/RecordFile.h"
 #include "core/records/CoresListagem.h"
+#include "core/server/Serv.h"
+#include "core/server/ServerLock.h"
 #include "core/text/TextoUtil.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
@@ -266,6 +268,8 @@ void soc141::carregar(const QString& codigo)
                 escrever(QString::fromLatin1(nome), valor);
     };
     titular();
+    // Taken first: a change between it and the read makes the save ask, never overwrite.
+    m_lida = RecordSnapshot::take(FichaBancaria::fileName, FichaBancaria::length, qint64(m_codInt));
     const RecordFile bancos(FichaBancaria::fileName, FichaBancaria::length);
     const FichaBancaria f = bancos.read<FichaBancaria>(qint64(m_codInt));
     if (bancos.error()) {
@@ -408,9 +412,24 @@ void soc141::gravar()
         *destino[i] = texto(QString::fromLatin1(Campos[i].nome)).left(Campos[i].largura);
     f.SituacaoUltMov = 0;
     bool gravado = false;
+    bool alterada = false;
     {
+        // The record is written whole: only over what the window shows,
+        // checked and written while no other workstation writes.
+        const ServerLock lock([this] { return Serv::Reservar(this); });
+        if (!lock.held())
+            return;
         const WaitCursor espera;
-        gravado = FichasBancarias::Gravar(m_codInt, f);
+        alterada = !m_lida.current();
+        if (!alterada)
+            gravado = FichasBancarias::Gravar(m_codInt, f);
+    }
+    if (alterada) {
+        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("os dados bancários deste sócio")).text +
+                                    QStringLiteral("\nDeseja ler os dados bancários como ficaram gravados? As "
+                                                   "alterações feitas aqui perdem-se.")))
+            carregar(QString::number(m_codInt, 'f', 0));
+        return;
     }
     if (!gravado) {
         MsgBox::critical(this, QStringLiteral("Os dados bancários do sócio não foram gravados: o ficheiro \"") +

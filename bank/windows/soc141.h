@@ -5,6 +5,7 @@
 // branch texts come from the branch table, the ADC reference from the
 // creditor code; "Gravar" writes the member's bank record; "Imprimir" and
 // "Ver Antes" print the authorisation form.
+#include "core/files/Snapshot.h"
 #include "core/windows/WindowBase.h"
 
 #include <functional>
@@ -43,4 +44,6 @@ private:
     void escrever(const QString& nome, const QString& texto);
 
     double m_codInt = 0;
+    // The member's bank record as the boxes were filled from it.
+    RecordSnapshot m_lida;
 };

@@ -7,6 +7,8 @@
 #include "collection/model/LetterComposer.h"
 #include "core/help/Ajudas.h"
 #include "core/images/SaveAsJPG.h"
+#include "core/server/Serv.h"
+#include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/WindowBase.h"
@@ -174,6 +176,7 @@ void FRDef::setEscolherImagem(std::function<QString(QWidget*)> escolher) { g_esc
 
 void FRDef::Carregar(const DefinicoesPedidoLiq& d)
 {
+    m_lido = FileSnapshot::take(DefinicoesPedidoLiq::fileName);
     for (int r = 1; r <= 11; ++r)
         Controlo<Txt>(m_janela, QString::fromLatin1(Textos[r - 1]))->writeTexto(*d.texto(r));
     Controlo<Txt>(m_janela, QStringLiteral("Text12"))->writeTexto(d.Destinatario);
@@ -248,7 +251,28 @@ void FRDef::Gravar()
         default: return FicheiroPedidoLiq::Resposta::Abortar;
         }
     };
-    const FicheiroPedidoLiq::Resultado r = FicheiroPedidoLiq::Gravar(d, decidir);
+    FicheiroPedidoLiq::Resultado r = FicheiroPedidoLiq::Resultado::Abortado;
+    bool alterado = false;
+    {
+        // The settings are written whole: only over the file as the boxes
+        // were filled from it, checked and written while no other
+        // workstation writes.
+        const ServerLock lock([this] { return Serv::Reservar(&m_janela); });
+        if (!lock.held())
+            return;
+        alterado = !m_lido.current();
+        if (!alterado)
+            r = FicheiroPedidoLiq::Gravar(d, decidir);
+        if (r == FicheiroPedidoLiq::Resultado::Gravado)
+            m_lido = FileSnapshot::take(DefinicoesPedidoLiq::fileName);
+    }
+    if (alterado) {
+        if (MsgBox::yesNo(&m_janela, ChangedElsewhere(QStringLiteral("as definições das cartas")).text +
+                                         QStringLiteral("\nDeseja ler as definições como ficaram gravadas? As "
+                                                        "alterações feitas aqui perdem-se.")))
+            Carregar(FicheiroPedidoLiq::Ler().value_or(DefinicoesPedidoLiq::Padrao()));
+        return;  // the panel stays open
+    }
     if (r == FicheiroPedidoLiq::Resultado::Abortado)
         return;  // the panel stays open, the file as it was
     if (r == FicheiroPedidoLiq::Resultado::Gravado && m_gravado)

@@ -11,6 +11,7 @@
 // "assinatura.jpg" (the hidden label Muda then reloads it), and the warning of
 // the Multibanco option when the entity is empty.
 #include "collection/model/DefinicoesPedidoLiq.h"
+#include "core/files/Snapshot.h"
 #include "core/windows/ControlTable.h"
 
 #include <QObject>
@@ -65,6 +66,8 @@ private:
     Botoes m_botoes;
     QLabel& m_sombra;
     bool m_gravado;
+    // The settings file as the boxes were filled from it.
+    FileSnapshot m_lido;
     QWidget* m_painel = nullptr;
     QLabel* m_image6 = nullptr;
 };

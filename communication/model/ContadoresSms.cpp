@@ -35,7 +35,9 @@ Failure ContadoresSms::ContarEnviada()
     const ServerLock lock;
     if (!lock.held())
         return {lock.error() ? lock.error()->number : 70,
-                QStringLiteral("O contador de mensagens não foi actualizado: o servidor está ocupado.")};
+                lock.error() ? QStringLiteral("O contador de mensagens não foi actualizado.\n") +
+                                   Servidor::TextoFalha(*lock.error())
+                             : QStringLiteral("O contador de mensagens não foi actualizado: o servidor está ocupado.")};
     RecordFile f(ContadorSms::fileName, ContadorSms::comprimentoRegisto);
     const double usadas = f.read<ContadorSms>(ContadorSms::RegistoUtilizada).Quantidade;
     if (!f.write(ContadorSms::RegistoUtilizada, ContadorSms{usadas + 1}) || !f.flush() || f.error())

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -37,6 +38,15 @@ std::optional<QByteArray> lerLista(Failure* falha)
 
 const QString Ocupado =
     QStringLiteral("A lista de eventos não foi alterada: o servidor está ocupado. Tente mais tarde.");
+
+// Busy only when another workstation holds the lock; otherwise why
+// "server.inf" could not be used.
+Failure naoReservado(const ServerLock& lock)
+{
+    if (const VbError* e = lock.error())
+        return {e->number, QStringLiteral("A lista de eventos não foi alterada.\n") + Servidor::TextoFalha(*e)};
+    return {70, Ocupado};
+}
 
 }  // namespace
 
@@ -85,7 +95,7 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt)
     Criacao r;
     const ServerLock lock;
     if (!lock.held())
-        return {{}, {lock.error() ? lock.error()->number : 70, Ocupado}};
+        return {{}, naoReservado(lock)};
     std::optional<QByteArray> lista = lerLista(&r.falha);
     if (!lista)
         return r;
@@ -116,7 +126,7 @@ Failure Eliminar(const QString& textoEvento)
         return {5, QStringLiteral("Evento não seleccionado")};
     const ServerLock lock;
     if (!lock.held())
-        return {lock.error() ? lock.error()->number : 70, Ocupado};
+        return naoReservado(lock);
     Failure falha;
     const std::optional<QByteArray> lista = lerLista(&falha);
     if (!lista)
@@ -162,6 +172,20 @@ Presencas Carregar(const QString& textoEvento)
             r.codigos << qint64(n + 1);
     }
     return r;
+}
+
+QList<qint64> JuntarPresencas(const QList<qint64>& carregados, const QList<qint64>& meus, const QList<qint64>& actuais)
+{
+    QSet<qint64> r(actuais.begin(), actuais.end());
+    for (const qint64 c : carregados)
+        if (!meus.contains(c))
+            r.remove(c);
+    for (const qint64 c : meus)
+        if (!carregados.contains(c))
+            r.insert(c);
+    QList<qint64> l(r.begin(), r.end());
+    std::sort(l.begin(), l.end());
+    return l;
 }
 
 std::optional<FichaSocio> ProcurarSocio(LocalizarSocio::Campo campo, const QString& texto)

@@ -89,6 +89,11 @@ Presencas Carregar(const QString& textoEvento);
 // highest code listed.
 [[nodiscard]] Failure Gravar(const QString& textoEvento, const QList<qint64>& codigos);
 
+// The codes to write when another workstation saved the attendance after this
+// window loaded it: those present now, less the ones the user removed from
+// what was loaded, plus the ones the user added; in ascending order.
+QList<qint64> JuntarPresencas(const QList<qint64>& carregados, const QList<qint64>& meus, const QList<qint64>& actuais);
+
 // The member of the events window's lookups: the first record whose field,
 // trimmed, equals the text; by member number only a member not cancelled,
 // by the other fields whatever his status.

@@ -8,6 +8,7 @@
 #include "communication/windows/GrelhaSocios.h"
 #include "core/effects/Sombras.h"
 #include "core/files/GerirFicheiros.h"
+#include "core/files/Snapshot.h"
 #include "core/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
@@ -16,6 +17,8 @@
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
+#include "core/server/Serv.h"
+#include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
@@ -453,6 +456,7 @@ void SocEventos::Presencas()
         MsgBox::critical(this, p.falha.text);
         return;
     }
+    m_carregados = p.codigos;
     {
         const WaitCursor ampulheta;
         m_grelha->setRows(1);
@@ -558,16 +562,46 @@ void SocEventos::GravarPresencas()
             codigos << qint64(c);
     }
     Failure f;
-    {
-        const WaitCursor ampulheta;
-        f = Eventos::Gravar(Combo1()->currentText(), codigos);
+    bool juntar = false;
+    for (;;) {
+        {
+            // The file is written whole: over the attendance it was loaded
+            // with, or, once the user chose to, over what another workstation
+            // saved meanwhile with the user's changes on top.
+            const ServerLock lock([this] { return Serv::Reservar(this); });
+            if (!lock.held()) {
+                botao->setEnabled(true);
+                return;
+            }
+            const WaitCursor ampulheta;
+            const Eventos::Presencas agora = Eventos::Carregar(Combo1()->currentText());
+            if (juntar || agora.falha || agora.codigos == m_carregados) {
+                if (juntar)
+                    codigos = Eventos::JuntarPresencas(m_carregados, codigos, agora.codigos);
+                f = Eventos::Gravar(Combo1()->currentText(), codigos);
+                break;
+            }
+        }
+        const QString pergunta = ChangedElsewhere(QStringLiteral("as presenças deste evento")).text +
+                                 QStringLiteral("\nDeseja manter as presenças marcadas no outro posto e aplicar as "
+                                                "suas alterações por cima?");
+        if (!MsgBox::yesNo(this, pergunta)) {
+            botao->setEnabled(true);
+            return;
+        }
+        juntar = true;
     }
     if (f) {
         MsgBox::critical(this, f.text);
         botao->setEnabled(true);
         return;
     }
+    if (juntar)
+        Presencas();  // the list as written: the other workstation's marks too
+    else
+        m_carregados = codigos;
     EscreverMostrado(Controlo(*this, "BtImg16"), QStringLiteral("Gravado"));
+    botao->setEnabled(false);
 }
 
 void SocEventos::OutroEvento()

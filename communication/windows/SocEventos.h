@@ -63,4 +63,7 @@ private:
     HiddenLabel* m_label22 = nullptr;
     QFont m_fonte;
     bool m_mostrada = false;
+    // The attendance as it was loaded, for the save to keep what another
+    // workstation marked meanwhile.
+    QList<qint64> m_carregados;
 };

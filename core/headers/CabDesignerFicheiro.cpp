@@ -102,6 +102,8 @@ void CabDesignerModelo::Novo() { limparDesenho(); }
 void CabDesignerModelo::Carregar()
 {
     limparDesenho();
+    m_lidoDe = m_opFile;
+    m_lido = FileSnapshot::take(m_opFile);
     if (m_opFile.trimmed().isEmpty())
         return;
     const RecordFile ficheiro(m_opFile, I::length);
@@ -293,7 +295,18 @@ Failure CabDesignerModelo::Gravar()
         }
         escritor.acrescentar();
     }
-    return escritor.gravar(m_opFile);
+    Failure f = escritor.gravar(m_opFile);
+    if (!f) {
+        m_lidoDe = m_opFile;
+        m_lido = FileSnapshot::take(m_opFile);
+    }
+    return f;
+}
+
+bool CabDesignerModelo::AlteradoNoutroPosto() const
+{
+    const QString alvo = m_lastFile != u"0" && m_lastFile != m_opFile ? m_lastFile : m_opFile;
+    return m_lidoDe == alvo && !m_lido.current();
 }
 
 // ---------------------------------------------------------------- "Ver Teste"

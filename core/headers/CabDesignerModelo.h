@@ -15,6 +15,7 @@
 // twips (567 to the centimetre), pointer positions relative to the item's
 // top-left corner. Items are numbered per kind from 0 and never renumbered while
 // the design is in the window: a deleted item is only hidden.
+#include "core/files/Snapshot.h"
 #include "core/headers/ItemCabecalho.h"
 #include "platform/Failure.h"
 
@@ -242,6 +243,9 @@ public:
     void Carregar();
     // Writes the design into the window's own file, whole or not at all.
     [[nodiscard]] Failure Gravar();
+    // The window's own file was loaded here and another workstation saved it
+    // since: a save would overwrite that. Checked under the workstation lock.
+    bool AlteradoNoutroPosto() const;
     // "Abrir" after its file dialog: `escolhido` is the chosen design, empty when cancelled.
     void Abrir(const QString& escolhido);
     void Novo();
@@ -317,6 +321,8 @@ private:
     Editor m_editor;
 
     QString m_opFile, m_ripa = QStringLiteral("0"), m_lastFile = QStringLiteral("0");
+    FileSnapshot m_lido;  // the file of the name m_lidoDe, as it was loaded or last saved
+    QString m_lidoDe;
     bool m_listaCamposVisivel = false;
     QList<QStringList> m_listaCampos;
 };

@@ -1,5 +1,6 @@
 #include "core/server/Serv.h"
 
+#include "platform/VbError.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 QRect twips(int left, int top, int width, int height)
@@ -60,13 +62,24 @@ void Serv::segundos(int n)
 
 void Serv::esconder() { hide(); }
 
+void Serv::AvisarTomadas()
+{
+    Servidor::AoTomarBloqueio(
+        [](const QString& texto) { QTimer::singleShot(0, qApp, [texto] { MsgBox::info(nullptr, texto); }); });
+}
+
 QString Serv::contador() const { return m_label2->text(); }
 
 bool Serv::Reservar(QWidget* janela)
 {
     Serv aviso;
-    if (Servidor::ReservarServidor(&aviso))
-        return true;
-    MsgBox::exclamation(janela, Servidor::TextoOcupado);
+    try {
+        if (Servidor::ReservarServidor(&aviso))
+            return true;
+        MsgBox::exclamation(janela, Servidor::TextoOcupado);
+    } catch (const VbError& e) {
+        // "server.inf" cannot be used: no other workstation is to blame.
+        MsgBox::critical(janela, Servidor::TextoFalha(e));
+    }
     return false;
 }

@@ -18,9 +18,14 @@ public:
 
     QString contador() const;
 
-    // Takes the lock with this notice; when the lock stays held, tells the user
-    // the work was not done and returns false.
+    // Takes the lock with this notice; when the lock stays held, or
+    // "server.inf" cannot be used, tells the user why the work was not done
+    // and returns false.
     static bool Reservar(QWidget* janela);
+
+    // From now on, a lock taken over from a workstation that stopped is told
+    // to the user once, when the work that took it has given the screen back.
+    static void AvisarTomadas();
 
 protected:
     void paintEvent(QPaintEvent*) override;

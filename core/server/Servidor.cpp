@@ -3,12 +3,15 @@
 #include "core/files/RecordIO.h"
 #include "core/server/BloqueioServidor.h"
 #include "core/server/FileLock.h"
+#include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSysInfo>
 #include <QThread>
@@ -33,6 +36,7 @@ struct Posse {
     FileLock lock;
 };
 std::unique_ptr<Posse> g_posse;
+std::function<void(const QString&)> g_avisarTomada;
 
 // Who holds the lock, as written behind the flag: host and process.
 QByteArray esteDono()
@@ -111,19 +115,29 @@ bool TentarReservar(Teste teste)
         return false;  // a live holder, whatever the flag says
     const qint16 v = f.bandeira.value_or(BloqueioServidor::Livre_);
     const bool livre = teste == Teste::Primeiro ? v != BloqueioServidor::Ocupado : v == BloqueioServidor::Livre_;
+    QString tomada;
     if (!livre) {
-        if (!f.dono.isEmpty())
+        if (!f.dono.isEmpty()) {
             qCWarning(lcServidor).noquote() << "server.inf: o bloqueio de" << QString::fromUtf8(f.dono)
                                             << "ficou ocupado depois de esse posto terminar; tomado por"
                                             << QString::fromUtf8(esteDono());
-        else if (teste == Teste::FimDaEspera)
+            tomada = QStringLiteral("O posto de trabalho %1 deixou o bloqueio dos ficheiros partilhados ocupado "
+                                    "ao terminar sem o libertar.\nEste posto tomou-o e continuou o seu trabalho.")
+                         .arg(QString::fromUtf8(f.dono));
+        } else if (teste == Teste::FimDaEspera) {
             qCWarning(lcServidor).noquote() << "server.inf: o bloqueio continua ocupado sem posto que o detenha"
                                                " depois da espera; tomado por"
                                             << QString::fromUtf8(esteDono());
-        else
+            tomada = QStringLiteral("O bloqueio dos ficheiros partilhados continuou ocupado durante a espera sem "
+                                    "nenhum posto de trabalho que o detivesse.\nEste posto tomou-o e continuou o seu "
+                                    "trabalho.");
+        } else {
             return false;
+        }
     }
     ocupar(f, std::move(posse));
+    if (!tomada.isEmpty() && g_avisarTomada)
+        g_avisarTomada(tomada);
     return true;
 }
 
@@ -168,6 +182,45 @@ void OcuparServidor()
     auto posse = std::make_unique<Posse>(f.caminho());
     posse->tomar();
     ocupar(f, std::move(posse));
+}
+
+QString TextoFalha(const VbError& e)
+{
+    const QString caminho = Paths::resolve(FicheiroBloqueio);
+    QString porque;
+    if (QFileInfo(caminho).isDir())
+        porque = QStringLiteral("\nNa pasta de dados existe uma pasta chamada \"%1\" no lugar desse ficheiro.")
+                     .arg(FicheiroBloqueio);
+    return QStringLiteral("Não foi possível usar o ficheiro \"%1\", que coordena os postos de trabalho que partilham "
+                          "a pasta de dados.\n%2%3")
+        .arg(FicheiroBloqueio, ErrosNomes::NomeErro(qint16(e.number), e.description), porque);
+}
+
+void AoTomarBloqueio(std::function<void(const QString& texto)> avisar) { g_avisarTomada = std::move(avisar); }
+
+Failure VerificarBloqueios()
+{
+    const QString nome = QStringLiteral("ledora-bloqueio-%1.tmp").arg(QCoreApplication::applicationPid());
+    QFile primeiro(QDir::current().filePath(nome));
+    if (!primeiro.open(QIODevice::ReadWrite | QIODevice::NewOnly))
+        return {};
+    QFile segundo(primeiro.fileName());
+    bool suportados = false;
+    {
+        FileLock meu(primeiro, BloqueioServidor::ByteGuarda, 1);
+        FileLock outro(segundo, BloqueioServidor::ByteGuarda, 1);
+        suportados = meu.tryLock() && segundo.open(QIODevice::ReadWrite) && !outro.tryLock();
+    }
+    segundo.close();
+    primeiro.close();
+    primeiro.remove();
+    if (suportados)
+        return {};
+    return {0, QStringLiteral("A pasta de dados \"%1\" não permite os bloqueios de ficheiros com que os postos de "
+                              "trabalho se coordenam.\nSem eles, dois postos poderiam gravar os mesmos ficheiros ao "
+                              "mesmo tempo e perder dados: o programa não pode trabalhar nesta pasta.\nUse uma pasta "
+                              "partilhada que permita bloqueios de ficheiros.")
+                   .arg(QDir::toNativeSeparators(QDir::currentPath()))};
 }
 
 }  // namespace Servidor

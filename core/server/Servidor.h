@@ -5,7 +5,12 @@
 // lock on that file, so two workstations never both see it free, and the holder
 // keeps a second OS lock for as long as it holds the flag, so a taker can tell a
 // live holder (waited for, then refused) from one that died (taken over).
+#include "platform/Failure.h"
+
 #include <QString>
+#include <functional>
+
+struct VbError;
 
 namespace Servidor {
 
@@ -44,5 +49,20 @@ bool ReservarServidor(AvisoEspera* aviso = nullptr);
 // "server.inf" are raised as VbError.
 void LibertarServidor();
 void OcuparServidor();
+
+// Why the lock could not even be asked for, for the user: "server.inf" could
+// not be opened or written (a full disk, a read-only folder, a folder of that
+// name), with the error's text. Never the busy text: that one is only for a
+// lock another workstation holds.
+QString TextoFalha(const VbError& e);
+
+// Whom to tell, once, that a lock left taken by a workstation that stopped
+// was taken over (the text is ready to show). Unset, it is only logged.
+void AoTomarBloqueio(std::function<void(const QString& texto)> avisar);
+
+// Whether the data folder keeps the operating-system locks the lock is built
+// on (a lock taken on a file, refused to a second open of it). A folder where
+// a probe file cannot be made is not judged here. The text says why not.
+Failure VerificarBloqueios();
 
 }  // namespace Servidor

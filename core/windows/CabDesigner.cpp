@@ -5,6 +5,8 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/TextMeasurer.h"
+#include "core/server/Serv.h"
+#include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesignerCanvas.h"
 #include "core/windows/ControlTable.h"
@@ -559,9 +561,26 @@ void CabDesigner::escolherImagem(int n)
 void CabDesigner::gravar()
 {
     Failure falha;
+    bool alterado = false;
     {
+        // The design is written whole: only over the file as it was loaded,
+        // checked and written while no other workstation writes.
+        const ServerLock lock([this] { return Serv::Reservar(this); });
+        if (!lock.held())
+            return;
         WaitCursor busy;
-        falha = m_modelo.Gravar();
+        alterado = m_modelo.AlteradoNoutroPosto();
+        if (!alterado)
+            falha = m_modelo.Gravar();
+    }
+    if (alterado) {
+        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("o ficheiro ") + m_modelo.OpFile()).text +
+                                    QStringLiteral("\nDeseja abrir o ficheiro como ficou gravado? As alterações "
+                                                   "feitas aqui perdem-se."))) {
+            m_modelo.Carregar();
+            mostrar();
+        }
+        return;
     }
     if (falha)
         MsgBox::critical(this, ErrosNomes::NomeErro(qint16(falha.number), falha.text));

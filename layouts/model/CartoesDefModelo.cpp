@@ -686,6 +686,8 @@ int CartoesDefModelo::Carregar()
 {
     limpar();
     int fora = 0;
+    m_lidoDe = m_opFile;
+    m_lido = FileSnapshot::take(m_opFile);
     if (m_opFile.trimmed().isEmpty() || !GerirFicheiros::FicheiroExiste(m_opFile))
         return 0;
     const RecordFile ficheiro(m_opFile, I::length);
@@ -910,11 +912,15 @@ CartoesDefModelo::ResultadoGravacao CartoesDefModelo::Gravar(const ServerLock::T
     const ServerLock bloqueio(reservar ? reservar : ServerLock::Take([] { return Servidor::ReservarServidor(); }));
     if (!bloqueio.held()) {
         if (const VbError* e = bloqueio.error())
-            return {Gravacao::Falhou, {int(e->number), e->description}};
+            return {Gravacao::Falhou, {int(e->number), Servidor::TextoFalha(*e)}};
         return {Gravacao::Ocupado, {}};
     }
+    if (m_lidoDe == m_opFile && !m_lido.current())
+        return {Gravacao::Alterado, ChangedElsewhere(QStringLiteral("o ficheiro ") + m_opFile)};
     if (Failure f = saveWholeFile(m_opFile, bytes))
         return {Gravacao::Falhou, f};
+    m_lidoDe = m_opFile;
+    m_lido = FileSnapshot::take(m_opFile);
     m_alterado = false;
     return {};
 }

@@ -18,6 +18,7 @@
 // items, adds, panels, zoom, import, the header copy, "Novo Projecto") and
 // cleared only by a save that reached the disk, so leaving asks before work is
 // lost.
+#include "core/files/Snapshot.h"
 #include "core/headers/CabDesignerModelo.h"
 #include "core/server/ServerLock.h"
 #include "layouts/model/ItemModelo.h"
@@ -208,7 +209,9 @@ public:
     int mudarOpFile(const QString& nome);
     // Loads the file named in OpFile (the click of Label26); the items outside the document it kept.
     int Carregar();
-    enum class Gravacao { Gravado, Ocupado, Falhou };
+    // Alterado: the file was loaded here and another workstation saved it
+    // since; nothing was written.
+    enum class Gravacao { Gravado, Ocupado, Falhou, Alterado };
     struct ResultadoGravacao {
         Gravacao estado = Gravacao::Gravado;
         Failure falha;
@@ -410,6 +413,10 @@ private:
     QString m_grid1Tag = QStringLiteral("0");
 
     QString m_opFile;
+    // The file as it was loaded, for a save over it to see another
+    // workstation's save since; only for the file of that name.
+    FileSnapshot m_lido;
+    QString m_lidoDe;
     bool m_primeiraCarga = true;
     bool m_alterado = false;
 };

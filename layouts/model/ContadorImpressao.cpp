@@ -28,8 +28,7 @@ Aplicados Aplicar(const QString& fileInf, const Contagens& contagens, const QDat
     const ServerLock lock;
     if (!lock.held()) {
         const VbError* e = lock.error();
-        r.falha = e ? Failure{e->number, ErrosNomes::NomeErro(qint16(e->number), e->description)}
-                    : Failure{0, Servidor::TextoOcupado};
+        r.falha = e ? Failure{e->number, Servidor::TextoFalha(*e)} : Failure{0, Servidor::TextoOcupado};
         return r;
     }
     try {

@@ -768,6 +768,18 @@ bool CartoesDef::gravar()
         return true;
     case Modelo::Gravacao::Ocupado: return false;  // the lock's notice told the user
     case Modelo::Gravacao::Falhou: MsgBox::critical(this, r.falha.text); return false;
+    case Modelo::Gravacao::Alterado:
+        if (MsgBox::yesNo(this, r.falha.text + QStringLiteral("\nDeseja abrir o ficheiro como ficou gravado? As "
+                                                              "alterações feitas aqui perdem-se."))) {
+            int fora = 0;
+            {
+                WaitCursor busy;
+                fora = m_modelo.Carregar();
+            }
+            mostrar();
+            avisarFora(fora);
+        }
+        return false;
     }
     return false;
 }

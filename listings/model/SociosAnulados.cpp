@@ -70,7 +70,7 @@ Failure GravarCriterios(const Criterios& textos, const ServerLock::Take& reserva
     const ServerLock lock(reservar ? reservar : ServerLock::Take([] { return Servidor::ReservarServidor(); }));
     if (!lock.held()) {
         if (const VbError* e = lock.error())
-            return {e->number, e->description};
+            return {e->number, Servidor::TextoFalha(*e)};
         return {0, Servidor::TextoOcupado};
     }
     return saveWholeFile(Paths::resolve(CriterioAnulacao::fileName), bytes);
@@ -141,7 +141,7 @@ Readmissao Readmitir(double codInt, const QString& numero, const ServerLock::Tak
     const ServerLock lock(reservar ? reservar : ServerLock::Take([] { return Servidor::ReservarServidor(); }));
     if (!lock.held()) {
         const VbError* e = lock.error();
-        r.falha = e ? Failure{e->number, e->description} : Failure{0, Servidor::TextoOcupado};
+        r.falha = e ? Failure{e->number, Servidor::TextoFalha(*e)} : Failure{0, Servidor::TextoOcupado};
         return r;
     }
     RecordFile socios(FichaSocio::fileName, FichaSocio::length);

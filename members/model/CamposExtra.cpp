@@ -87,13 +87,20 @@ QString Mostrado(int tipo, const QString& valor)
     }
 }
 
-Valores Ler(double codInt)
+Valores Ler(double codInt, RecordSnapshot* lido)
 {
     Valores v;
-    if (codInt < 1 || !GerirFicheiros::FicheiroExiste(SubFichaSocio::fileName))
+    if (lido)
+        *lido = {};
+    if (codInt < 1)
         return v;
-    const SubFichaSocio s =
-        RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).read<SubFichaSocio>(qint64(codInt));
+    // Reading never creates the file.
+    const RecordSnapshot r = RecordSnapshot::take(SubFichaSocio::fileName, SubFichaSocio::length, qint64(codInt));
+    if (lido)
+        *lido = r;
+    if (!GerirFicheiros::FicheiroExiste(SubFichaSocio::fileName) || r.bytes().size() != SubFichaSocio::length)
+        return v;
+    const SubFichaSocio s = recordFromBytes<SubFichaSocio>(r.bytes());
     for (int i = 0; i < Campos; ++i)
         v[size_t(i)] = semEspacosFinais(s.Campo[size_t(i)]);
     return v;

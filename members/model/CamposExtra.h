@@ -4,6 +4,7 @@
 // time, number, currency) for how a value is written when its box is left,
 // how it is shown in a listing and how it is read back as a number. Numbers
 // and amounts follow the regional profile: "1.234,50" and "1.234,50 €".
+#include "core/files/Snapshot.h"
 #include "members/model/FichaSocio.h"
 #include "platform/Failure.h"
 
@@ -40,8 +41,9 @@ QString AoSair(int tipo, const QString& texto, const QDate& hoje);
 // "hh:mm:ss"; a number and an amount in their forms; otherwise as stored.
 QString Mostrado(int tipo, const QString& valor);
 
-// The member's values, trailing blanks removed.
-Valores Ler(double codInt);
+// The member's values, trailing blanks removed. The record as read goes to
+// `lido`, for the save to check that no other workstation changed it meanwhile.
+Valores Ler(double codInt, RecordSnapshot* lido = nullptr);
 
 // Writes the member's record: Reservado 0 and the values cut to 100
 // characters. A member code of 0 or less is refused; a failed write leaves the

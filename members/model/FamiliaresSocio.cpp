@@ -6,14 +6,20 @@
 
 namespace AgregadosFamiliares {
 
-Linhas Ler(double codInt)
+Linhas Ler(double codInt, RecordSnapshot* lido)
 {
     Linhas l;
-    // Reading never creates the file.
-    if (!(codInt > 0) || !GerirFicheiros::FicheiroExiste(AgregadoFamiliar::fileName))
+    if (lido)
+        *lido = {};
+    if (!(codInt > 0))
         return l;
-    const RecordFile f(AgregadoFamiliar::fileName, AgregadoFamiliar::length);
-    const auto r = f.read<AgregadoFamiliar>(qint64(codInt));
+    // Reading never creates the file.
+    const RecordSnapshot s = RecordSnapshot::take(AgregadoFamiliar::fileName, AgregadoFamiliar::length, qint64(codInt));
+    if (lido)
+        *lido = s;
+    if (!GerirFicheiros::FicheiroExiste(AgregadoFamiliar::fileName) || s.bytes().size() != AgregadoFamiliar::length)
+        return l;
+    const auto r = recordFromBytes<AgregadoFamiliar>(s.bytes());
     for (int i = 0; i < AgregadoFamiliar::Familiares; ++i)
         l[size_t(i)] = {r.NomeFamiliar[size_t(i)], r.DataNascFamiliar[size_t(i)], r.Parentesco[size_t(i)].trimmed()};
     return l;

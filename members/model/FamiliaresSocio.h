@@ -3,6 +3,7 @@
 // date and relationship. A row is in use when its name is not blank; a row
 // without a name is stored blank (no date, no relationship), so nobody is
 // recorded with the date its empty box showed.
+#include "core/files/Snapshot.h"
 #include "members/model/AgregadoFamiliar.h"
 #include "platform/Failure.h"
 
@@ -19,8 +20,10 @@ struct Linha {
 using Linhas = std::array<Linha, AgregadoFamiliar::Familiares>;
 
 // The member's rows as the window shows them: names right-trimmed, dates as
-// stored, relationships trimmed; all empty beyond the end of the file.
-Linhas Ler(double codInt);
+// stored, relationships trimmed; all empty beyond the end of the file. The
+// record as read goes to `lido`, for the save to check that no other
+// workstation changed it meanwhile.
+Linhas Ler(double codInt, RecordSnapshot* lido = nullptr);
 
 // The record the rows make, built afresh: each text cut at its width, the
 // reserved bytes zero, a row without a name blank.

@@ -203,6 +203,53 @@ Failure GravarLocalidades(const QString& ficheiro, const std::vector<Linha>& lin
     return saveWholeFile(ficheiro, Cp1252::encode(texto));
 }
 
+std::vector<Linha> JuntarLocalidades(const std::vector<Linha>& carregadas, const std::vector<Linha>& minhas,
+                                     const std::vector<Linha>& actuais)
+{
+    const auto igual = [](const Linha& a, const Linha& b) {
+        return a.localidade == b.localidade && a.codigo == b.codigo && a.x == b.x && a.y == b.y;
+    };
+    // Takes one row equal to `l` out of `de`: true when there was one.
+    const auto tirar = [&](std::vector<Linha>& de, const Linha& l) {
+        const auto i = std::find_if(de.begin(), de.end(), [&](const Linha& x) { return igual(x, l); });
+        if (i == de.end())
+            return false;
+        de.erase(i);
+        return true;
+    };
+    // What the user removed (or changed away from) and what the user added.
+    std::vector<Linha> removidas = carregadas, acrescentadas;
+    for (const Linha& l : minhas)
+        if (!tirar(removidas, l))
+            acrescentadas.push_back(l);
+    std::vector<Linha> resultado = actuais;
+    std::vector<Linha> mudadas;  // rows the user changed: their old version was loaded
+    for (const Linha& l : removidas) {
+        tirar(resultado, l);
+        mudadas.push_back(l);
+    }
+    const auto doUtilizador = [&](const Linha& l) {
+        return std::any_of(minhas.begin(), minhas.end(), [&](const Linha& m) { return igual(m, l); }) ||
+               std::any_of(carregadas.begin(), carregadas.end(), [&](const Linha& m) { return igual(m, l); });
+    };
+    for (const Linha& l : acrescentadas) {
+        // A change of a row the other workstation removed meanwhile is dropped.
+        const bool mudada = std::any_of(mudadas.begin(), mudadas.end(), [&](const Linha& m) {
+            return m.codigo == l.codigo &&
+                   !std::any_of(actuais.begin(), actuais.end(), [&](const Linha& a) { return a.codigo == m.codigo; });
+        });
+        if (mudada)
+            continue;
+        const auto outra = std::find_if(resultado.begin(), resultado.end(),
+                                        [&](const Linha& r) { return r.codigo == l.codigo && !doUtilizador(r); });
+        if (outra != resultado.end())
+            *outra = l;
+        else
+            resultado.push_back(l);
+    }
+    return resultado;
+}
+
 std::optional<QString> ChavePostal(const QString& localidade)
 {
     const QString zona = localidade.left(4);

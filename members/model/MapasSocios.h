@@ -60,6 +60,16 @@ std::vector<Linha> LerLocalidades(const QString& ficheiro);
 // was on any failure. The caller holds the shared lock.
 Failure GravarLocalidades(const QString& ficheiro, const std::vector<Linha>& linhas);
 
+// The rows to write when another workstation changed the localities file
+// after this window loaded it: the file as it is now, less the rows the user
+// removed from what was loaded, plus the rows the user added or changed. A row
+// of the user's replaces the other workstation's row of the same postal code
+// that the user never had (both placed the same locality: the user's wins);
+// a row the user changed but the other workstation removed stays removed.
+// Rows compare by name, code and position (not by their member counts).
+std::vector<Linha> JuntarLocalidades(const std::vector<Linha>& carregadas, const std::vector<Linha>& minhas,
+                                     const std::vector<Linha>& actuais);
+
 // The postal key of a member's locality: its first four characters, followed
 // by characters 6 to 8 when these form a number; none when the first four are
 // no number.

@@ -77,14 +77,28 @@ std::vector<QStringList> DoSocio(double codInt)
     return linhas;
 }
 
-NotaSocio Ler(double numReg)
+NotaSocio Ler(double numReg, RecordSnapshot* lida)
 {
     if (numReg < 1)
         return {};
-    const RecordFile f(NotaSocio::fileName, NotaSocio::length);
-    NotaSocio n = f.read<NotaSocio>(qint64(numReg));
+    const RecordSnapshot r = RecordSnapshot::take(NotaSocio::fileName, NotaSocio::length, qint64(numReg));
+    NotaSocio n = recordFromBytes<NotaSocio>(r.bytes().isEmpty() ? QByteArray(NotaSocio::length, '\0') : r.bytes());
     n.TextoNota = ParaCaixa(semEspacosFinais(n.TextoNota));
+    if (lida)
+        *lida = r;
     return n;
+}
+
+Estado Verificar(const RecordSnapshot& lida)
+{
+    if (!lida.taken())
+        return Estado::ComoLida;
+    const QByteArray agora = lida.now();
+    if (agora == lida.bytes())
+        return Estado::ComoLida;
+    if (agora.size() == NotaSocio::length && recordFromBytes<NotaSocio>(agora).Estado != NotaSocio::EstadoViva)
+        return Estado::Anulada;
+    return Estado::Alterada;
 }
 
 Failure Gravar(double numReg, double codInt, const QString& data, const QString& texto, double* gravado)

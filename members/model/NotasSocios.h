@@ -5,6 +5,7 @@
 // or rewritten in place) and a note annulled. Annulling writes the note's
 // Estado alone, so a text saved meanwhile on another workstation is kept.
 // The boxes hold line breaks as "\n"; the file keeps them as CR LF.
+#include "core/files/Snapshot.h"
 #include "members/model/NotaSocio.h"
 #include "platform/Failure.h"
 
@@ -27,8 +28,17 @@ QStringList LinhaDoSocio(double numReg, const QString& dataNota);
 // Raises VbError when the file cannot be read.
 std::vector<QStringList> DoSocio(double codInt);
 
-// The note at record `numReg`, its text right-trimmed with "\n" line breaks.
-NotaSocio Ler(double numReg);
+// The note at record `numReg`, its text right-trimmed with "\n" line breaks;
+// the record as read goes to `lida`, for the save to check.
+NotaSocio Ler(double numReg, RecordSnapshot* lida = nullptr);
+
+// What became of a note loaded into a window, checked under the lock before
+// its save: as loaded, annulled meanwhile (the annulment wins: the save must
+// not write), or otherwise changed by another workstation.
+enum class Estado { ComoLida, Anulada, Alterada };
+Estado Verificar(const RecordSnapshot& lida);
+inline const QString TextoAnulada =
+    QStringLiteral("Entretanto, outro posto de trabalho anulou esta nota.\nA anulação mantém-se: nada foi gravado.");
 
 // Saves the note: at record `numReg` when above 0, else appended at the next
 // free record. The caller holds the shared-workstation lock. The record number

@@ -25,13 +25,20 @@ QString ParaCaixa(const QString& ficheiro)
     return t;
 }
 
-Textos Ler(double codInt)
+Textos Ler(double codInt, RecordSnapshot* lido)
 {
-    // Reading never creates the file.
-    if (!(codInt > 0) || !GerirFicheiros::FicheiroExiste(ObservacoesSocio::fileName))
+    if (lido)
+        *lido = {};
+    if (!(codInt > 0))
         return {};
-    const RecordFile f(ObservacoesSocio::fileName, ObservacoesSocio::length);
-    const auto r = f.read<ObservacoesSocio>(qint64(codInt));
+    // Reading never creates the file.
+    const RecordSnapshot s = RecordSnapshot::take(ObservacoesSocio::fileName, ObservacoesSocio::length, qint64(codInt));
+    if (lido)
+        *lido = s;
+    if (!GerirFicheiros::FicheiroExiste(ObservacoesSocio::fileName))
+        return {};
+    const auto r = s.bytes().size() == ObservacoesSocio::length ? recordFromBytes<ObservacoesSocio>(s.bytes())
+                                                                : ObservacoesSocio{};
     return {ParaCaixa(r.Louvores), ParaCaixa(r.Cargos), ParaCaixa(r.Castigos), ParaCaixa(r.OutrasObservacoes)};
 }
 

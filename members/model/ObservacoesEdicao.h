@@ -2,6 +2,7 @@
 // What the observations window reads and saves of a member: the four texts in
 // the window's order. The boxes hold line breaks as "\n"; the file keeps them
 // as CR LF, the way every reader of "socobs.db_" expects them.
+#include "core/files/Snapshot.h"
 #include "platform/Failure.h"
 
 #include <QString>
@@ -17,8 +18,9 @@ QString ParaFicheiro(const QString& caixa);
 QString ParaCaixa(const QString& ficheiro);
 
 // The member's texts, right-trimmed; empty for a record beyond the end of the
-// file or a code not above 0.
-Textos Ler(double codInt);
+// file or a code not above 0. The record as read goes to `lido`, for the save
+// to check that no other workstation changed it meanwhile.
+Textos Ler(double codInt, RecordSnapshot* lido = nullptr);
 
 // Replaces the member's four texts (each cut at 1000 characters once its line
 // breaks are CR LF), keeping the record's stored CodInt, and writes the record

@@ -10,6 +10,8 @@
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/print/TextMeasurer.h"
 #include "core/records/CoresListagem.h"
+#include "core/server/Serv.h"
+#include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
@@ -339,7 +341,18 @@ void SocNota1::anular()
     {
         const WaitCursor busy;
         m_nregW->setCaption(QString::number(n, 'f', 0));
-        if (const Failure falha = NotasSocios::Anular(n); falha) {
+        Failure falha;
+        {
+            // Under the lock, so that no save checks the note between this
+            // annulment and its own write.
+            const ServerLock lock([this] { return Serv::Reservar(this); });
+            if (!lock.held()) {
+                ligar("Anular", true);
+                return;
+            }
+            falha = NotasSocios::Anular(n);
+        }
+        if (falha) {
             MsgBox::critical(this, falha.text);
         } else {
             m_text1->clear();

@@ -266,6 +266,13 @@ void SocNt1::acrescentarLinha(const QStringList& linha)
     m_grid2->setColAlignment(1, 1);  // left
 }
 
+void SocNt1::tirarLinha(const QString& numero)
+{
+    for (int r = m_grid2->Rows() - 1; r >= 0; --r)
+        if (m_grid2->TextMatrix(r, 2) == numero)
+            m_grid2->RemoveItem(r);
+}
+
 void SocNt1::confirmar()
 {
     if (codInt() <= 0) {
@@ -306,6 +313,7 @@ void SocNt1::novaNota()
 {
     m_text1->setEnabled(true);
     m_nreg->setCaption(QStringLiteral("0"));
+    m_lida = {};
     m_text1->setPlainText(Prompt);
     m_text1->selectAll();
     m_text1->setFocus();
@@ -323,7 +331,7 @@ void SocNt1::mostrarNota()
     if (ConsultaSocios::Val(n) <= 0)
         return;
     m_nreg->setCaption(n);
-    const NotaSocio nota = NotasSocios::Ler(ConsultaSocios::Val(n));
+    const NotaSocio nota = NotasSocios::Ler(ConsultaSocios::Val(n), &m_lida);
     m_text1->setPlainText(nota.TextoNota);
     m_data->writeTexto(NotasSocios::LinhaDoSocio(nota.NumReg, nota.DataNota).at(1));
     auto* g = Controlo<PushButton>(*this, QStringLiteral("Gravar"));
@@ -347,12 +355,41 @@ void SocNt1::gravar()
     const QString texto = m_text1->toPlainText();
     double gravado = 0;
     Failure falha;
+    NotasSocios::Estado estado = NotasSocios::Estado::ComoLida;
     {
         const ServerLock lock([this] { return Serv::Reservar(this); });
         if (!lock.held())
             return;
         const WaitCursor busy;
-        falha = NotasSocios::Gravar(nreg(), codInt(), dia, texto, &gravado);
+        // A note is rewritten whole: only over the record this window read.
+        estado = nreg() > 0 ? NotasSocios::Verificar(m_lida) : estado;
+        if (estado == NotasSocios::Estado::ComoLida)
+            falha = NotasSocios::Gravar(nreg(), codInt(), dia, texto, &gravado);
+        if (!falha && estado == NotasSocios::Estado::ComoLida && nreg() > 0)
+            m_lida = RecordSnapshot::take(NotaSocio::fileName, NotaSocio::length, qint64(gravado));
+    }
+    if (estado == NotasSocios::Estado::Anulada) {
+        MsgBox::exclamation(this, NotasSocios::TextoAnulada);
+        tirarLinha(m_nreg->caption());
+        m_nreg->setCaption(QStringLiteral("0"));
+        m_lida = {};
+        m_text1->clear();
+        ligar("Gravar", false);
+        return;
+    }
+    if (estado == NotasSocios::Estado::Alterada) {
+        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("esta nota")).text +
+                                    QStringLiteral("\nDeseja ler a nota como ficou gravada? As alterações feitas "
+                                                   "aqui perdem-se."))) {
+            mostrarNota();
+            // Its line shows the date as it was saved there.
+            const QStringList linha = NotasSocios::LinhaDoSocio(nreg(), m_data->Texto());
+            for (int r = 0; r < m_grid2->Rows(); ++r)
+                if (m_grid2->TextMatrix(r, 2) == m_nreg->caption())
+                    for (int c = 0; c < linha.size(); ++c)
+                        m_grid2->setTextMatrix(r, c, linha[c]);
+        }
+        return;
     }
     if (falha) {
         // Nothing was written: the note stays on screen and can be saved again.
@@ -361,10 +398,7 @@ void SocNt1::gravar()
     }
     ligar("Novo", true);
     m_grid2->setEnabled(true);
-    const QString numero = QString::number(gravado, 'f', 0);
-    for (int r = m_grid2->Rows() - 1; r >= 0; --r)
-        if (m_grid2->TextMatrix(r, 2) == numero)
-            m_grid2->RemoveItem(r);
+    tirarLinha(QString::number(gravado, 'f', 0));
     acrescentarLinha(NotasSocios::LinhaDoSocio(gravado, dia));
     m_grid2->sortColumns(3, 3, GridRules::SortStringAscending);
     auto* g = Controlo<PushButton>(*this, QStringLiteral("Gravar"));
@@ -383,12 +417,25 @@ void SocNt1::apagar()
         return;
     ligar("Apagar", false);
     {
-        const WaitCursor busy;
-        if (const Failure falha = NotasSocios::Anular(n); falha) {
+        Failure falha;
+        {
+            // Under the lock, so that no save checks the note between this
+            // annulment and its own write.
+            const ServerLock lock([this] { return Serv::Reservar(this); });
+            if (!lock.held()) {
+                ligar("Apagar", true);
+                return;
+            }
+            const WaitCursor busy;
+            falha = NotasSocios::Anular(n);
+        }
+        if (falha) {
             MsgBox::critical(this, falha.text);
             ligar("Apagar", true);
             return;
         }
+        const WaitCursor busy;
+        m_lida = {};
         m_text1->clear();
         const QString numero = QString::number(n, 'f', 0);
         int linha = m_grid2->Row();

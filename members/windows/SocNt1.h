@@ -4,6 +4,7 @@
 // written, changed, deleted or previewed. Opened from the main menu, or from
 // the notes by date ("Label11" = "1"), which it gives back and asks to
 // refresh when it closes after a save.
+#include "core/files/Snapshot.h"
 #include "core/windows/WindowBase.h"
 
 class MSFlexGrid;
@@ -35,6 +36,7 @@ private:
     void mostrarPainel();
     void ligar(const char* nome, bool ligado);
     void acrescentarLinha(const QStringList& linha);
+    void tirarLinha(const QString& numero);
     double codInt() const;
     double nreg() const;
 
@@ -47,4 +49,7 @@ private:
     Txt* m_data;
     QLabel* m_sb1;
     QWidget* m_frame1;
+    // The note on screen as it was read, for the save to tell whether another
+    // workstation changed or annulled it meanwhile.
+    RecordSnapshot m_lida;
 };

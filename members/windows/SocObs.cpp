@@ -94,7 +94,7 @@ void SocObs::criarFicheiro()
 void SocObs::carregar()
 {
     const WaitCursor busy;
-    const ObservacoesSocios::Textos textos = ObservacoesSocios::Ler(codInt());
+    const ObservacoesSocios::Textos textos = ObservacoesSocios::Ler(codInt(), &m_lido);
     for (int i = 0; i < 4; ++i)
         Controlo<QTextEdit>(*this, QLatin1String(Caixas[i]))->setPlainText(textos[size_t(i)]);
 }
@@ -110,6 +110,7 @@ void SocObs::gravar()
     for (int i = 0; i < 4; ++i)
         textos[size_t(i)] = Controlo<QTextEdit>(*this, QLatin1String(Caixas[i]))->toPlainText();
     Failure falha;
+    bool alterado = false;
     {
         const ServerLock lock([this] { return Serv::Reservar(this); });
         if (!lock.held()) {
@@ -118,7 +119,20 @@ void SocObs::gravar()
             return;
         }
         const WaitCursor busy;
-        falha = ObservacoesSocios::Gravar(codInt(), textos);
+        // The four texts are written whole: only over what the boxes show.
+        alterado = !m_lido.current();
+        if (!alterado)
+            falha = ObservacoesSocios::Gravar(codInt(), textos);
+        if (!alterado && !falha)
+            ObservacoesSocios::Ler(codInt(), &m_lido);  // a later save starts from this one
+    }
+    if (alterado) {
+        botao->writeEnabled(true);
+        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("as observações deste sócio")).text +
+                                    QStringLiteral("\nDeseja ler as observações como ficaram gravadas? As alterações "
+                                                   "feitas aqui perdem-se.")))
+            carregar();
+        return;
     }
     if (falha) {
         MsgBox::critical(this, falha.text);

@@ -4,6 +4,7 @@
 // opening and previewed. The opener writes the member's CodInt into the
 // hidden label `CodInt` and names itself in `Obj`; closing an observations
 // window opened from SOC12 gives the viewer back.
+#include "core/files/Snapshot.h"
 #include "core/windows/WindowBase.h"
 
 class WindowRegistry;
@@ -30,4 +31,6 @@ private:
 
     HiddenLabel* m_codInt;
     QString m_obj;
+    // The member's record as the boxes were filled from it.
+    RecordSnapshot m_lido;
 };

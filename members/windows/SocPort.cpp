@@ -345,10 +345,15 @@ void SocPort::desenhar()
             m_mapa.fill(Qt::white);
         }
     }
+    if (!m_alterou) {
+        m_lidas = FileSnapshot::take(m_ficheiroLocalidades);
+        m_carregadas.clear();
+    }
     if (GerirFicheiros::FicheiroExiste(m_ficheiroLocalidades) && !m_alterou) {
         std::vector<MapasSocios::Linha> linhas = MapasSocios::LerLocalidades(m_ficheiroLocalidades);
         MapasSocios::Contar(linhas, MapasSocios::ContagemPostal::Ler());
         Linhas::escrever(*m_grid1, linhas);
+        m_carregadas = linhas;
     }
     m_desenho = MapasSocios::Desenhar(m_mapa, Linhas::ler(*m_grid1));
     m_pt1->setPixmap(QPixmap::fromImage(m_desenho));
@@ -673,19 +678,38 @@ void SocPort::sairEditor()
         const WaitCursor busy;
         if (m_alterou) {
             Failure falha;
-            {
-                const ServerLock lock([this] { return Serv::Reservar(this); });
-                if (!lock.held())
-                    return;
-                falha = MapasSocios::GravarLocalidades(m_ficheiroLocalidades, Linhas::ler(*m_grid1));
+            for (bool juntar = false;;) {
+                {
+                    const ServerLock lock([this] { return Serv::Reservar(this); });
+                    if (!lock.held())
+                        return;
+                    // The list replaces the file only when the file is still
+                    // what it was read from, or once the user chose to merge.
+                    if (juntar || m_lidas.current()) {
+                        std::vector<MapasSocios::Linha> linhas = Linhas::ler(*m_grid1);
+                        if (juntar)
+                            linhas = MapasSocios::JuntarLocalidades(m_carregadas, linhas,
+                                                                    MapasSocios::LerLocalidades(m_ficheiroLocalidades));
+                        falha = MapasSocios::GravarLocalidades(m_ficheiroLocalidades, linhas);
+                        break;
+                    }
+                }
+                const QString pergunta =
+                    ChangedElsewhere(QStringLiteral("as localidades deste mapa")).text +
+                    QStringLiteral("\nDeseja manter as localidades do outro posto e aplicar as suas alterações por "
+                                   "cima?");
+                if (!MsgBox::yesNo(this, pergunta))
+                    return;  // the changes stay in the list
+                juntar = true;
             }
             if (falha) {
                 // The changes stay in the list, to be written again.
                 MsgBox::critical(this, falha.text);
                 return;
             }
-            desenhar();
+            // Read back: the list shows what was written, merge included.
             m_alterou = false;
+            desenhar();
         }
     }
     Controlo(*this, QStringLiteral("Fr7"))->hide();

@@ -5,7 +5,9 @@
 // 9 user maps are added and altered, and the locality editor places, moves,
 // corrects and removes localities, writing the map's localities file when it is
 // left. The rules and the drawing are in MapasSocios.
+#include "core/files/Snapshot.h"
 #include "core/windows/WindowBase.h"
+#include "members/model/MapasSocios.h"
 
 #include <QImage>
 #include <QPoint>
@@ -81,6 +83,10 @@ private:
     QString m_ficheiroLocalidades;
     QString m_caminhoImagem;
     bool m_alterou = false;
+    // The localities file as the list was last read from it, for the editor's
+    // save to keep what another workstation wrote there meanwhile.
+    std::vector<MapasSocios::Linha> m_carregadas;
+    FileSnapshot m_lidas;
     bool m_zoomsCheios = false;
     QPoint m_ultimo;   // the last mouse position seen without a button
     QPoint m_premido;  // where a locality label was pressed

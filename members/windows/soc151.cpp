@@ -135,7 +135,8 @@ bool soc151::eventFilter(QObject* watched, QEvent* event)
 void soc151::carregar()
 {
     const WaitCursor busy;
-    const AgregadosFamiliares::Linhas linhas = AgregadosFamiliares::Ler(ConsultaSocios::Val(m_vaicod->caption()));
+    const AgregadosFamiliares::Linhas linhas =
+        AgregadosFamiliares::Ler(ConsultaSocios::Val(m_vaicod->caption()), &m_lido);
     m_data = Regional::formatDate(Clock::today());
     for (int l = 0; l < Linhas; ++l) {
         const AgregadosFamiliares::Linha& linha = linhas[size_t(l)];
@@ -198,6 +199,7 @@ void soc151::gravar()
         linhas[size_t(l)] = {m_nm[size_t(l)]->Texto(), posta ? QString() : nascimento, m_pr[size_t(l)]->Texto()};
     }
     Failure falha;
+    bool alterado = false;
     {
         const ServerLock lock([this] { return Serv::Reservar(this); });
         if (!lock.held()) {
@@ -205,7 +207,18 @@ void soc151::gravar()
             return;
         }
         const WaitCursor busy;
-        falha = AgregadosFamiliares::Gravar(m_interno, linhas);
+        // The ten rows are written whole: only over what the window shows.
+        alterado = !m_lido.current();
+        if (!alterado)
+            falha = AgregadosFamiliares::Gravar(m_interno, linhas);
+    }
+    if (alterado) {
+        botao->writeEnabled(true);
+        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("o agregado familiar deste sócio")).text +
+                                    QStringLiteral("\nDeseja ler o agregado familiar como ficou gravado? As "
+                                                   "alterações feitas aqui perdem-se.")))
+            carregar();
+        return;
     }
     if (falha) {
         MsgBox::critical(this, falha.text);

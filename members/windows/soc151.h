@@ -4,6 +4,7 @@
 // opening. The opener writes the member's CodInt into the hidden label
 // `vAICOD` and names itself in `Obj`. F12 shows, at access level 9, the command
 // that converts a family file still in the older record layout.
+#include "core/files/Snapshot.h"
 #include "core/windows/WindowBase.h"
 
 #include <array>
@@ -48,4 +49,6 @@ private:
     QString m_obj;
     QString m_data;
     double m_interno = 0;
+    // The member's family record as the rows were filled from it.
+    RecordSnapshot m_lido;
 };

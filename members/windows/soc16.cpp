@@ -3,6 +3,8 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/PushButton.h"
 #include "accounts/windows/WindowParts.h"
+#include "core/server/Serv.h"
+#include "core/server/ServerLock.h"
 #include "core/text/TextoUtil.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
@@ -110,7 +112,7 @@ void soc16::Registar(WindowRegistry& registry)
 
 void soc16::carregar()
 {
-    const CamposExtra::Valores v = CamposExtra::Ler(ConsultaSocios::Val(m_interno->caption()));
+    const CamposExtra::Valores v = CamposExtra::Ler(ConsultaSocios::Val(m_interno->caption()), &m_lido);
     for (int i = 0; i < CamposExtra::Campos; ++i)
         m_texto[size_t(i)]->writeTexto(v[size_t(i)]);
 }
@@ -142,7 +144,29 @@ void soc16::gravar()
     CamposExtra::Valores v;
     for (int i = 0; i < CamposExtra::Campos; ++i)
         v[size_t(i)] = m_texto[size_t(i)]->Texto();
-    if (const Failure falha = CamposExtra::Gravar(ConsultaSocios::Val(m_interno->caption()), v); falha) {
+    Failure falha;
+    bool alterado = false;
+    {
+        // The fifteen values are written whole: only over what the boxes
+        // show, checked and written while no other workstation writes.
+        const ServerLock lock([this] { return Serv::Reservar(this); });
+        if (!lock.held()) {
+            botao->writeEnabled(true);
+            return;
+        }
+        alterado = !m_lido.current();
+        if (!alterado)
+            falha = CamposExtra::Gravar(ConsultaSocios::Val(m_interno->caption()), v);
+    }
+    if (alterado) {
+        botao->writeEnabled(true);
+        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("os campos extra deste sócio")).text +
+                                    QStringLiteral("\nDeseja ler os campos extra como ficaram gravados? As "
+                                                   "alterações feitas aqui perdem-se.")))
+            carregar();
+        return;
+    }
+    if (falha) {
         MsgBox::critical(this, falha.text);
         botao->writeEnabled(true);
     }

@@ -33,4 +33,6 @@ private:
     std::array<Txt*, CamposExtra::Campos> m_texto{};
     std::array<QLabel*, CamposExtra::Campos> m_campo{};
     std::array<int, CamposExtra::Campos> m_tipo{};
+    // The member's values as the boxes were filled from them.
+    RecordSnapshot m_lido;
 };

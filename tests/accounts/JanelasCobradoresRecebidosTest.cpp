@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -187,6 +188,34 @@ TEST_F(Janelas, CollectorsAreAddedChangedAndDeletedFromTheirWindow)
     clicar(w, "Botao2");
     EXPECT_EQ(folder.bytes("soccobra.db_"), depois);
     EXPECT_TRUE(mensagens.shown.isEmpty());
+}
+
+TEST_F(Janelas, ACollectorDeletedElsewhereWhileOpenIsNotSavedBackToLife)
+{
+    DataFolderBuilder b;
+    b.collector(1, "Rui Sousa").collector(2, "Ana Reis");
+    b.member("Sócio");
+    b.write();
+    WindowBase* w = abrirPeloMenu("Cobradores ou Locais de Cobrança");
+    ASSERT_TRUE(w);
+    auto* grid = Controlo<MSFlexGrid>(*w, "Grid1");
+    duploClique(grid, 2);
+    ASSERT_EQ(caixa(w, "Txt1", 0)->Texto(), "Rui Sousa");
+    escrever(caixa(w, "Txt1", 6), "912345678");
+    QProcess outro;
+    outro.start(QStringLiteral(OTHER_WORKSTATION), {folder.path(), QStringLiteral("apagar-cobrador"), "1"});
+    ASSERT_TRUE(outro.waitForFinished(30000));
+    ASSERT_EQ(outro.exitCode(), 0) << outro.readAllStandardOutput().toStdString();
+    const QByteArray deles = folder.bytes("soccobra.db_");
+
+    mensagens.answers = {QMessageBox::No};
+    clicar(w, "Botao2");
+    EXPECT_EQ(mensagens.texts(), QStringList{"Entretanto, outro posto de trabalho alterou este cobrador.\nNada foi "
+                                             "gravado.\nDeseja ler o cobrador como ficou gravado? As alterações "
+                                             "feitas aqui perdem-se."});
+    EXPECT_EQ(folder.bytes("soccobra.db_"), deles);
+    EXPECT_EQ(cobrador(1).Estado, Cobrador::EstadoApagado);
+    EXPECT_TRUE(Controlo(*w, "Botao2")->isEnabled());
 }
 
 TEST_F(Janelas, DeletingTheOnlyCollectorLeavesTheHeadingAlone)

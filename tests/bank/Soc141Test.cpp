@@ -216,6 +216,34 @@ TEST_F(JanelaSoc141, SaveWritesTheRecordAndResetsTheSituation)
     EXPECT_EQ(Controlo<ControlBase>(*denovo, QStringLiteral("Label5"))->readMember("ForeColor").toUInt(), 0x800000u);
 }
 
+TEST_F(JanelaSoc141, ASaveOverBankDataAnotherWorkstationChangedMeanwhileWritesNothing)
+{
+    pasta();
+    QWidget* w = abrir(1);
+    escrever(w, "Titular", QStringLiteral("Ana Maria Lopes"));
+    QProcess outro;
+    outro.start(QStringLiteral(OTHER_WORKSTATION),
+                {folder.path(), QStringLiteral("banco"), QStringLiteral("1"), QStringLiteral("Banco Verde")});
+    ASSERT_TRUE(outro.waitForFinished(30000));
+    ASSERT_EQ(outro.exitCode(), 0) << outro.readAllStandardOutput().toStdString();
+    const QByteArray deles = folder.bytes(QStringLiteral("socbnk.dbf"));
+
+    const QString pergunta = QStringLiteral(
+        "Entretanto, outro posto de trabalho alterou os dados bancários deste sócio.\nNada foi gravado.\nDeseja ler "
+        "os dados bancários como ficaram gravados? As alterações feitas aqui perdem-se.");
+    mensagens.answers = {QMessageBox::No, QMessageBox::Yes};
+    clicar(w, "Grava");
+    EXPECT_EQ(mensagens.texts(), QStringList{pergunta});
+    EXPECT_EQ(texto(w, "Titular"), "Ana Maria Lopes");
+    clicar(w, "Grava");
+    EXPECT_EQ(mensagens.texts(), (QStringList{pergunta, pergunta}));
+    EXPECT_EQ(folder.bytes(QStringLiteral("socbnk.dbf")), deles);
+    EXPECT_EQ(texto(w, "Banco"), "Banco Verde");
+    clicar(w, "Grava");
+    EXPECT_EQ(mensagens.texts().size(), 2);
+    EXPECT_EQ(folder.bytes(QStringLiteral("socbnk.dbf")).mid(2, 11), QByteArray("Banco Verde"));
+}
+
 TEST_F(JanelaSoc141, FailedSaveIsToldAndKeepsGravarEnabled)
 {
     pasta();

@@ -17,6 +17,7 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -194,3 +195,34 @@ TEST_F(JanelaSoc39, FailedSaveIsToldAndKeepsTheOldFile)
 }
 
 }  // namespace
+
+TEST_F(JanelaSoc39, ASaveOverATableAnotherWorkstationChangedMeanwhileWritesNothing)
+{
+    situacoes({QStringLiteral("Cobrado"), QStringLiteral("Sem saldo")});
+    QWidget* w = abrir();
+    escrever(w, 2, QStringLiteral("Saldo insuficiente"));
+    QProcess outro;
+    outro.start(QStringLiteral(OTHER_WORKSTATION),
+                {folder.path(), QStringLiteral("situacao"), QStringLiteral("2"), QStringLiteral("Conta encerrada")});
+    ASSERT_TRUE(outro.waitForFinished(30000));
+    ASSERT_EQ(outro.exitCode(), 0) << outro.readAllStandardOutput().toStdString();
+    const QStringList deles{QStringLiteral("Cobrado"), QStringLiteral("Sem saldo"), QStringLiteral("Conta encerrada")};
+    ASSERT_EQ(gravado(), deles);
+
+    const QString pergunta = QStringLiteral(
+        "Entretanto, outro posto de trabalho alterou as situações de movimentos.\nNada foi gravado.\nDeseja ler as "
+        "situações como ficaram gravadas? As alterações feitas aqui perdem-se.");
+    mensagens.answers = {QMessageBox::No, QMessageBox::Yes};
+    clicar(w, "Botao3");
+    EXPECT_EQ(mensagens.texts(), QStringList{pergunta});
+    EXPECT_EQ(linhas(w), (QStringList{QStringLiteral("00|Cobrado"), QStringLiteral("01|Saldo insuficiente")}));
+    clicar(w, "Botao3");
+    EXPECT_EQ(gravado(), deles);
+    EXPECT_EQ(linhas(w), (QStringList{QStringLiteral("00|Cobrado"), QStringLiteral("01|Sem saldo"),
+                                      QStringLiteral("02|Conta encerrada")}));
+    escrever(w, 2, QStringLiteral("Saldo insuficiente"));
+    clicar(w, "Botao3");
+    EXPECT_EQ(mensagens.texts().size(), 2);
+    EXPECT_EQ(gravado(), (QStringList{QStringLiteral("Cobrado"), QStringLiteral("Saldo insuficiente"),
+                                      QStringLiteral("Conta encerrada")}));
+}

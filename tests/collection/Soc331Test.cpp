@@ -225,6 +225,30 @@ TEST_F(Soc331Test, TheMemberSearchHandsTheChosenMemberBack)
     EXPECT_EQ(coluna(4), QStringList{"7,00"});
 }
 
+TEST_F(Soc331Test, SettingsSavedAtAnotherWorkstationMeanwhileAreNotOverwritten)
+{
+    ASSERT_TRUE(abrir());
+    clicar("BtImg2");
+    clicar("Botao2");
+    clicar("Botao12");
+    ASSERT_TRUE(Controlo(*w, "FRDef")->isVisible());
+    teclar("Text1", QStringLiteral("Coimbra"), false);
+    QProcess outro;
+    outro.start(QStringLiteral(OTHER_WORKSTATION), {folder.path(), "acrescentar", "soc5903.dbf", "x"});
+    ASSERT_TRUE(outro.waitForFinished(30000));
+    ASSERT_EQ(outro.exitCode(), 0) << outro.readAllStandardOutput().toStdString();
+    const QByteArray deles = folder.bytes("soc5903.dbf");
+
+    mensagens.answers = {QMessageBox::No};
+    clicar("Btimg4");
+    EXPECT_EQ(mensagens.texts(), QStringList{"Entretanto, outro posto de trabalho alterou as definições das cartas.\n"
+                                             "Nada foi gravado.\nDeseja ler as definições como ficaram gravadas? As "
+                                             "alterações feitas aqui perdem-se."});
+    EXPECT_EQ(folder.bytes("soc5903.dbf"), deles);
+    EXPECT_TRUE(Controlo(*w, "FRDef")->isVisible());
+    EXPECT_EQ(caixa("Text1")->Texto(), QStringLiteral("Coimbra"));
+}
+
 TEST_F(Soc331Test, SettingsEmptyInAFreshFolderSavedWholeAndRefusedWhenTooLong)
 {
     ASSERT_TRUE(abrir());

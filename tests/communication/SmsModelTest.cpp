@@ -230,6 +230,21 @@ TEST(ContadoresSms, BytesOfTheCounterFile)
     EXPECT_EQ(ContadoresSms::DoTexto(" 70 "), 70);
 }
 
+TEST(Eventos, AttendanceSavedElsewhereKeepsItsMarksUnderTheUsersChanges)
+{
+    const struct {
+        const char* caso;
+        QList<qint64> carregados, meus, actuais, esperados;
+    } casos[] = {
+        {"both added", {1}, {1, 5}, {1, 3}, {1, 3, 5}},
+        {"the user removed what the other kept", {1, 2}, {2}, {1, 2, 7}, {2, 7}},
+        {"the other removed what the user kept", {1, 2}, {1, 2, 4}, {2}, {2, 4}},
+        {"both removed the same", {1, 2}, {2}, {2}, {2}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Eventos::JuntarPresencas(c.carregados, c.meus, c.actuais), c.esperados) << c.caso;
+}
+
 TEST(Eventos, NamesUnfitForAFileAreRefused)
 {
     TempDataFolder pasta;

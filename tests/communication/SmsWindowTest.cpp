@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -753,6 +754,38 @@ TEST_F(Evento, CreateFillSaveLoadAndDelete)
     EXPECT_EQ(janela()->Combo1()->currentText(), "2024-06-01 - Arraial");
     clicar("BtPresencas");  // listed, but its file is missing
     EXPECT_EQ(mensagens.texts().last(), "O evento não existe");
+}
+
+TEST_F(Evento, AttendanceMarkedAtAnotherWorkstationWhileOpenSurvivesTheSave)
+{
+    const Eventos::Criacao criado = Eventos::Criar(QDate(2024, 3, 5), "Assembleia Geral", 3);
+    ASSERT_FALSE(criado.falha) << criado.falha.text.toStdString();
+    ASSERT_FALSE(Eventos::Gravar(criado.texto, {1}));
+    abrir("SocEventos");
+    janela()->Combo1()->setCurrentText(criado.texto);
+    clicar("BtPresencas");
+    teclar("Nsoc", "2", -1, true);
+    clicar("Confirmar");
+    teclar("Txt1", "1", -1, true);  // Ana removed here
+
+    QProcess outro;
+    outro.start(QStringLiteral(OTHER_WORKSTATION), {pasta.path(), "presencas", criado.texto, "1", "3"});
+    ASSERT_TRUE(outro.waitForFinished(30000));
+    ASSERT_EQ(outro.exitCode(), 0) << outro.readAllStandardOutput().toStdString();
+
+    const QString pergunta =
+        "Entretanto, outro posto de trabalho alterou as presenças deste evento.\nNada foi gravado.\nDeseja manter "
+        "as presenças marcadas no outro posto e aplicar as suas alterações por cima?";
+    mensagens.shown.clear();
+    mensagens.answers = {QMessageBox::No, QMessageBox::Yes};
+    clicar("BtImg16");
+    EXPECT_EQ(mensagens.texts(), QStringList{pergunta});
+    EXPECT_EQ(Eventos::Carregar(criado.texto).codigos, (QList<qint64>{1, 3}));
+    clicar("BtImg16");
+    EXPECT_EQ(mensagens.texts(), (QStringList{pergunta, pergunta}));
+    EXPECT_EQ(Eventos::Carregar(criado.texto).codigos, (QList<qint64>{2, 3}));
+    EXPECT_EQ(legenda("BtImg16"), "Gravado");
+    EXPECT_EQ(coluna("Grid2", 1), (QStringList{"2", "3"}));
 }
 
 }  // namespace

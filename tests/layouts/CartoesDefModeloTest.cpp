@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -262,6 +263,30 @@ TEST_F(CartoesDefModeloTest, AFailedSaveLeavesTheOldDesignAndTheFlag)
     const auto r = semNome.Gravar(livre);
     EXPECT_EQ(r.estado, CartoesDefModelo::Gravacao::Falhou);
     EXPECT_TRUE(r.falha.text.contains("nome de ficheiro"));
+}
+
+TEST_F(CartoesDefModeloTest, ASaveOverADesignSavedElsewhereSinceItWasLoadedWritesNothing)
+{
+    gravarDesenho("SocCrd6.inf", {documento(), texto("velho", 1, 1)});
+    CartoesDefModelo m(pasta.path());
+    m.mudarOpFile("SocCrd6.inf");
+    m.escolherCombo1(3);
+    m.Adicionar();
+    QProcess outro;
+    outro.start(QStringLiteral(OTHER_WORKSTATION), {pasta.path(), "acrescentar", "SocCrd6.inf", "x"});
+    ASSERT_TRUE(outro.waitForFinished(30000));
+    ASSERT_EQ(outro.exitCode(), 0) << outro.readAllStandardOutput().toStdString();
+    const QByteArray deles = pasta.bytes("SocCrd6.inf");
+
+    const auto r = m.Gravar(livre);
+    EXPECT_EQ(r.estado, CartoesDefModelo::Gravacao::Alterado);
+    EXPECT_EQ(r.falha.text, "Entretanto, outro posto de trabalho alterou o ficheiro SocCrd6.inf.\nNada foi gravado.");
+    EXPECT_EQ(pasta.bytes("SocCrd6.inf"), deles);
+    EXPECT_TRUE(m.alterado());
+    // Read again, the design saves over what was read; and then again over its own save.
+    m.Carregar();
+    EXPECT_EQ(m.Gravar(livre).estado, CartoesDefModelo::Gravacao::Gravado);
+    EXPECT_EQ(m.Gravar(livre).estado, CartoesDefModelo::Gravacao::Gravado);
 }
 
 TEST_F(CartoesDefModeloTest, ASaveKilledMidWayLeavesTheOldDesignOrTheNewOne)

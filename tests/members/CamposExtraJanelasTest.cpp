@@ -289,3 +289,36 @@ TEST_F(JanelasCamposExtra, AnotherCommandPreparesTheWindowAnewAndTheListingPrint
     EXPECT_TRUE(t.contains(QStringLiteral("82,50")));
     EXPECT_TRUE(t.contains(QStringLiteral("Página Nº 1 de 1")));
 }
+
+TEST_F(JanelasCamposExtra, ASaveOverValuesAnotherWorkstationChangedMeanwhileWritesNothing)
+{
+    WindowBase* w = editor(ana);
+    teclar(caixa(w, "TEXTO", 6), QStringLiteral("daqui"));
+    QProcess outro;
+    outro.start(QStringLiteral(OTHER_WORKSTATION),
+                {folder.path(), QStringLiteral("campos-extra"), QString::number(ana), QStringLiteral("AB-")});
+    ASSERT_TRUE(outro.waitForFinished(30000));
+    ASSERT_EQ(outro.exitCode(), 0) << outro.readAllStandardOutput().toStdString();
+    const QByteArray deles = folder.bytes(SubFichaSocio::fileName);
+
+    const QString pergunta = QStringLiteral(
+        "Entretanto, outro posto de trabalho alterou os campos extra deste sócio.\nNada foi gravado.\nDeseja ler os "
+        "campos extra como ficaram gravados? As alterações feitas aqui perdem-se.");
+    answer = QMessageBox::No;
+    clicar(w, "Gravar");
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::Question, pergunta}}));
+    EXPECT_EQ(caixa(w, "TEXTO", 6)->text(), "daqui");
+    answer = QMessageBox::Yes;
+    clicar(w, "Gravar");
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(folder.bytes(SubFichaSocio::fileName), deles);
+    EXPECT_EQ(caixa(w, "TEXTO", 0)->text(), "AB-");
+    EXPECT_EQ(caixa(w, "TEXTO", 6)->text(), "");
+
+    teclar(caixa(w, "TEXTO", 6), QStringLiteral("depois"));
+    clicar(w, "Gravar");
+    EXPECT_EQ(messages.size(), 2);
+    const SubFichaSocio s = RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).read<SubFichaSocio>(ana);
+    EXPECT_EQ(s.Campo[0].trimmed(), "AB-");
+    EXPECT_EQ(s.Campo[6].trimmed(), "depois");
+}

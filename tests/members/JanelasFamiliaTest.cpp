@@ -408,3 +408,62 @@ TEST_F(JanelasFamilia, ARowHeldDownNamesItsMemberToThePhotoPopUp)
         EXPECT_FALSE(ft->isVisible());
     }
 }
+
+// The observations and the family rows are written whole: a save over a
+// record another workstation rewrote since the window read it writes nothing
+// and offers that record instead.
+TEST_F(JanelasFamilia, ASaveOverTextsAnotherWorkstationChangedMeanwhileWritesNothing)
+{
+    const struct {
+        const char *janela, *etiqueta, *caixa, *gravar, *pedido, *oQue;
+    } casos[] = {
+        {"SocObs", "CodInt", "Text1", "BtImg1", "observacoes", "as observações deste sócio"},
+        {"soc151", "vAICOD", "nm1", "Command2", "familia", "o agregado familiar deste sócio"},
+    };
+    const QString perguntas[] = {
+        QStringLiteral("Deseja ler as observações como ficaram gravadas? As alterações feitas aqui perdem-se."),
+        QStringLiteral("Deseja ler o agregado familiar como ficou gravado? As alterações feitas aqui perdem-se.")};
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const auto& k = casos[i];
+        SCOPED_TRACE(k.janela);
+        DataFolderBuilder b;
+        b.member(QStringLiteral("Ana Silva"));
+        b.write();
+        WindowBase* w = abrir(k.janela, k.etiqueta, 1);
+        messages.clear();
+        QWidget* caixa = c(w, QString::fromLatin1(k.caixa));
+        const auto texto = [&] {
+            if (auto* t = qobject_cast<QTextEdit*>(caixa))
+                return t->toPlainText();
+            return static_cast<Txt*>(caixa)->box()->text();
+        };
+        QWidget* foco = qobject_cast<QTextEdit*>(caixa) ? caixa : static_cast<Txt*>(caixa)->box();
+        foco->setFocus();
+        escrever(foco, QStringLiteral("daqui"));
+
+        QProcess outro;
+        outro.start(QStringLiteral(OTHER_WORKSTATION),
+                    {folder.path(), QString::fromLatin1(k.pedido), QStringLiteral("1"), QStringLiteral("de lá")});
+        ASSERT_TRUE(outro.waitForFinished(30000));
+        ASSERT_EQ(outro.exitCode(), 0) << outro.readAllStandardOutput().toStdString();
+        const QByteArray deles =
+            folder.bytes(k.janela == std::string("SocObs") ? ObservacoesSocio::fileName : AgregadoFamiliar::fileName);
+        const QString pergunta = QStringLiteral("Entretanto, outro posto de trabalho alterou %1.\nNada foi gravado.\n")
+                                     .arg(QString::fromUtf8(k.oQue)) +
+                                 perguntas[i];
+        answer = QMessageBox::No;
+        clicar(w, QString::fromLatin1(k.gravar));
+        EXPECT_EQ(textos(), QStringList{pergunta});
+        EXPECT_EQ(texto(), QStringLiteral("daqui"));
+        answer = QMessageBox::Yes;
+        clicar(w, QString::fromLatin1(k.gravar));
+        EXPECT_EQ(textos(), (QStringList{pergunta, pergunta}));
+        EXPECT_EQ(texto(), QStringLiteral("de lá"));
+        EXPECT_EQ(
+            folder.bytes(k.janela == std::string("SocObs") ? ObservacoesSocio::fileName : AgregadoFamiliar::fileName),
+            deles);
+        clicar(w, QString::fromLatin1(k.gravar));  // now over what it shows
+        EXPECT_EQ(messages.size(), 2);
+        unloadAllBut(QStringLiteral("soc"));
+    }
+}

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
@@ -126,6 +127,16 @@ protected:
         teclar(w, "CodSocio", numero);
         QTest::keyClick(caixa(w, "CodSocio"), Qt::Key_Return);
         clicar(w, "BtImg1");
+    }
+
+    // Another workstation on this folder: a process of its own, which changes
+    // the notes file under the lock as this program does.
+    void outroPosto(const QStringList& pedido)
+    {
+        QProcess p;
+        p.start(QStringLiteral(OTHER_WORKSTATION), QStringList{folder.path()} + pedido);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
     }
 
     DataFolderBuilder b;
@@ -340,4 +351,59 @@ TEST_F(JanelasNotas, ClosingTheMemberNotesWindowAnyWayGivesTheAgendaBack)
     EXPECT_TRUE(w->isEnabled());
     // Without a save the agenda keeps its month.
     EXPECT_EQ(grelha(w, "Grid1")->Rows(), 7);
+}
+
+TEST_F(JanelasNotas, ANoteAnnulledOrChangedElsewhereAfterItWasOpenedIsNotOverwritten)
+{
+    WindowBase* w = abrir("mnu0131", "SocNt1");
+    escolher(w, QStringLiteral("101"));
+    MSFlexGrid* g = grelha(w, "grid2");
+    auto* texto = static_cast<QTextEdit*>(c(w, "Text1"));
+    const auto editar = [&](const char* n, const QString& novo) {
+        clicarCelula(g, linhaCom(g, 2, QString::fromLatin1(n)), 1);
+        texto->selectAll();
+        texto->setFocus();
+        escrever(texto, novo);
+    };
+
+    // Annulled at the other workstation while open here: the annulment wins.
+    editar("5", QStringLiteral("mudada aqui"));
+    outroPosto({QStringLiteral("anular-nota"), QStringLiteral("5")});
+    const NotaSocio anulada = nota(5);
+    clicar(w, "Gravar");
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::Warning, "Entretanto, outro posto de trabalho anulou esta "
+                                                               "nota.\nA anulação mantém-se: nada foi gravado."}}));
+    EXPECT_EQ(nota(5), anulada);
+    EXPECT_EQ(linhaCom(g, 2, QStringLiteral("5")), -1);
+    EXPECT_FALSE(Arranque::HaNotas(QDate(2026, 12, 7)));
+
+    // Rewritten there: nothing written here; "Não" keeps the user's text on
+    // screen, "Sim" shows the note as the other workstation left it, which
+    // then saves normally.
+    const std::pair<QMessageBox::StandardButton, QString> casos[] = {
+        {QMessageBox::No, QStringLiteral("primeira versão do outro posto")},
+        {QMessageBox::Yes, QStringLiteral("segunda versão do outro posto")}};
+    for (const auto& [resposta, deles] : casos) {
+        messages.clear();
+        editar("2", QStringLiteral("a minha versão"));
+        outroPosto({QStringLiteral("gravar-nota"), QStringLiteral("2"), QString::number(ana),
+                    QStringLiteral("30-12-2026"), deles});
+        answer = resposta;
+        clicar(w, "Gravar");
+        EXPECT_EQ(messages, (QList<Message>{{QMessageBox::Question,
+                                             "Entretanto, outro posto de trabalho alterou esta nota.\nNada foi "
+                                             "gravado.\nDeseja ler a nota como ficou gravada? As alterações feitas "
+                                             "aqui perdem-se."}}));
+        EXPECT_EQ(nota(2).TextoNota.trimmed(), deles);
+        EXPECT_EQ(texto->toPlainText(), resposta == QMessageBox::No ? QStringLiteral("a minha versão") : deles);
+    }
+    EXPECT_EQ(caixa(w, "Data")->text(), "30-12-2026");
+    EXPECT_EQ(g->TextMatrix(linhaCom(g, 2, QStringLiteral("2")), 1), "30-12-2026");
+    messages.clear();
+    texto->setFocus();
+    QTest::keyClick(texto, Qt::Key_End, Qt::ControlModifier);
+    escrever(texto, QStringLiteral(" e a minha"));
+    clicar(w, "Gravar");
+    EXPECT_TRUE(messages.isEmpty()) << messages.value(0).text.toStdString();
+    EXPECT_EQ(nota(2).TextoNota.trimmed(), "segunda versão do outro posto e a minha");
 }

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -283,4 +284,80 @@ TEST_F(JanelaMapas, TheEditorAddsMovesDeletesAndWritesTheFileOnlyWhenChanged)
     EXPECT_EQ(g->Rows(), 1);
     clicar(w, QStringLiteral("Botao5"));
     EXPECT_TRUE(folder.bytes(QStringLiteral("SocMapa2.db_")).isEmpty());
+}
+
+TEST_F(JanelaMapas, LocalitiesAddedAtAnotherWorkstationWhileEditingSurviveTheSave)
+{
+    QImage img(600, 400, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ASSERT_TRUE(img.save(folder.file(QStringLiteral("algarve.png"))));
+    ASSERT_EQ(MapasSocios::GravarMapa(0, QStringLiteral("Algarve"), QStringLiteral("algarve.png"), nullptr), 1);
+    folder.writeBytes(QStringLiteral("SocMapa2.db_"), "100,200,8200,Albufeira\r\n3000,900,8000,Faro\r\n");
+    const auto codigos = [] {
+        QStringList c;
+        for (const MapasSocios::Linha& l : MapasSocios::LerLocalidades(QStringLiteral("SocMapa2.db_")))
+            c << l.codigo;
+        return c;
+    };
+    const QString pergunta = QStringLiteral(
+        "Entretanto, outro posto de trabalho alterou as localidades deste mapa.\nNada foi gravado.\nDeseja manter as "
+        "localidades do outro posto e aplicar as suas alterações por cima?");
+
+    SocPort* w = abrir();
+    auto* mapas = static_cast<QComboBox*>(c(w, QStringLiteral("Combo1")));
+    mapas->setCurrentIndex(1);
+    emit mapas->activated(1);
+    MSFlexGrid* g = grelha(w);
+    clicar(w, QStringLiteral("Botao3"));
+    // Albufeira deleted in the table, Tavira added on the map.
+    clicar(w, QStringLiteral("Botao6"));
+    g->setFocus();
+    g->setRow(linhaDe(g, QStringLiteral("8200")));
+    QTest::keyClick(g, Qt::Key_Delete);
+    auto* pt1 = w->findChild<QLabel*>(QStringLiteral("PT1"));
+    QTest::mousePress(pt1, Qt::LeftButton, {}, QPoint(300, 100));
+    QTest::mouseRelease(pt1, Qt::LeftButton, {}, QPoint(300, 100));
+    teclar(w, QStringLiteral("Loca"), QStringLiteral("8800"));
+    teclar(w, QStringLiteral("Txt1"), QStringLiteral("Tavira"));
+    c(w, QStringLiteral("Botao5"))->setFocus();
+    clicar(w, QStringLiteral("Botao4"));
+
+    // Meanwhile another workstation places Loulé.
+    QProcess outro;
+    outro.start(QStringLiteral(OTHER_WORKSTATION),
+                {folder.path(), QStringLiteral("localidade"), QStringLiteral("SocMapa2.db_"), QStringLiteral("Loulé"),
+                 QStringLiteral("8100"), QStringLiteral("2000"), QStringLiteral("800")});
+    ASSERT_TRUE(outro.waitForFinished(30000));
+    ASSERT_EQ(outro.exitCode(), 0) << outro.readAllStandardOutput().toStdString();
+    const QStringList deles{QStringLiteral("8200"), QStringLiteral("8000"), QStringLiteral("8100")};
+    ASSERT_EQ(codigos(), deles);
+
+    // "Não": nothing written, the user's list kept for a later try.
+    answer = QMessageBox::No;
+    clicar(w, QStringLiteral("Botao5"));
+    EXPECT_EQ(textos(), QStringList{pergunta});
+    EXPECT_EQ(codigos(), deles);
+    EXPECT_TRUE(w->alterou());
+    EXPECT_EQ(linhaDe(g, QStringLiteral("8100")), -1);
+
+    // "Sim": the other's Loulé stays, the user's deletion and Tavira go on top.
+    messages.clear();
+    answer = QMessageBox::Yes;
+    clicar(w, QStringLiteral("Botao5"));
+    EXPECT_EQ(textos(), QStringList{pergunta});
+    EXPECT_EQ(codigos(), (QStringList{QStringLiteral("8000"), QStringLiteral("8100"), QStringLiteral("8800")}));
+    EXPECT_FALSE(w->alterou());
+    EXPECT_GT(linhaDe(g, QStringLiteral("8100")), 0);
+
+    // The file as written is the editor's new starting point: a further change
+    // is saved without a question.
+    messages.clear();
+    clicar(w, QStringLiteral("Botao3"));
+    clicar(w, QStringLiteral("Botao6"));
+    g->setRow(linhaDe(g, QStringLiteral("8000")));
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Delete);
+    clicar(w, QStringLiteral("Botao5"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(codigos(), (QStringList{QStringLiteral("8100"), QStringLiteral("8800")}));
 }

@@ -235,3 +235,42 @@ TEST_F(Mapas, TheEditorRefusesWhatWouldBreakTheFile)
           Edicao{2, "1200,5", true}, Edicao{2, "x", false}, Edicao{3, "", false}, Edicao{3, "-40", true}})
         EXPECT_EQ(!MapasSocios::RecusaEdicao(e.coluna, QString::fromUtf8(e.texto)), e.aceite) << e.texto;
 }
+
+// The file changed at another workstation after the editor read it: its rows
+// stay, the user's removals and additions go on top.
+TEST(JuntarLocalidades, KeepsTheOtherWorkstationsRowsAndAppliesTheUsersOnTop)
+{
+    using L = MapasSocios::Linha;
+    const L faro{QStringLiteral("Faro"), QStringLiteral("8000"), QStringLiteral("10"), QStringLiteral("20"), 0};
+    const L lagos{QStringLiteral("Lagos"), QStringLiteral("8600"), QStringLiteral("30"), QStringLiteral("40"), 0};
+    const L tavira{QStringLiteral("Tavira"), QStringLiteral("8800"), QStringLiteral("50"), QStringLiteral("60"), 0};
+    const L loule{QStringLiteral("Loulé"), QStringLiteral("8100"), QStringLiteral("70"), QStringLiteral("80"), 0};
+    L faroMovida = faro, faroDeles = faro, lagosMovida = lagos;
+    faroMovida.x = QStringLiteral("11");
+    faroDeles.y = QStringLiteral("99");
+    lagosMovida.x = QStringLiteral("31");
+    L comContagem = lagos;
+    comContagem.socios = 12;  // counts are the screen's, never the file's
+    const struct {
+        const char* caso;
+        std::vector<L> carregadas, minhas, actuais, esperadas;
+    } casos[] = {
+        {"both added", {faro}, {faro, tavira}, {faro, loule}, {faro, loule, tavira}},
+        {"the user removed, the other added", {faro, lagos}, {lagos}, {faro, lagos, loule}, {lagos, loule}},
+        {"the user moved, the other added",
+         {faro, lagos},
+         {faroMovida, comContagem},
+         {faro, lagos, loule},
+         {lagos, loule, faroMovida}},
+        {"both moved the same: the user's wins", {faro}, {faroMovida}, {faroDeles}, {faroMovida}},
+        {"the user moved what the other removed", {faro, lagos}, {faro, lagosMovida}, {faro}, {faro}},
+        {"both added the same code: the user's wins",
+         {},
+         {tavira},
+         {L{QStringLiteral("T"), tavira.codigo, {}, {}, 0}},
+         {tavira}},
+        {"nothing loaded: the other's file stays under the user's rows", {}, {tavira}, {faro}, {faro, tavira}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(MapasSocios::JuntarLocalidades(c.carregadas, c.minhas, c.actuais), c.esperadas) << c.caso;
+}

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace layout;
@@ -87,6 +88,20 @@ TEST_F(Ficheiro, NovoThenGravarWritesTheDocumentRecordAlone)
                                               {370, i16(0)},
                                               {372, text("", 100)}});
     EXPECT_EQ(data.bytes("soccab2.inf").toHex(' '), esperado.toHex(' '));
+}
+
+TEST_F(Ficheiro, AFileSavedElsewhereSinceItWasLoadedIsSeenBeforeASave)
+{
+    m.abrirFicheiro("soccab2.inf");
+    ASSERT_FALSE(m.Gravar());
+    EXPECT_FALSE(m.AlteradoNoutroPosto());  // its own save is what it holds
+    QProcess outro;
+    outro.start(QStringLiteral(OTHER_WORKSTATION), {data.path(), "acrescentar", "soccab2.inf", "x"});
+    ASSERT_TRUE(outro.waitForFinished(30000));
+    ASSERT_EQ(outro.exitCode(), 0) << outro.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(m.AlteradoNoutroPosto());
+    m.Carregar();
+    EXPECT_FALSE(m.AlteradoNoutroPosto());
 }
 
 TEST_F(Ficheiro, EachKindWritesItsFieldsAndCarriesTheRecordBefore)

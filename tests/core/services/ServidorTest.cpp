@@ -3,14 +3,17 @@
 #include "core/server/Serv.h"
 #include "core/server/Servidor.h"
 #include "platform/time/Clock.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace {
 const QByteArray Free("\xFF\xFF", 2);
@@ -53,6 +56,16 @@ struct FakeNotice : Servidor::AvisoEspera {
             onStep(n);
     }
     void esconder() override { hidden = true; }
+};
+
+// What the user was told of locks taken over, while it lives.
+struct TakeOverNotices {
+    QStringList texts;
+    TakeOverNotices()
+    {
+        Servidor::AoTomarBloqueio([this](const QString& t) { texts << t; });
+    }
+    ~TakeOverNotices() { Servidor::AoTomarBloqueio({}); }
 };
 }  // namespace
 
@@ -103,6 +116,7 @@ TEST(Servidor, FlagLeftTakenWithNoHolderIsTakenOverAfterTheWait)
     PinnedClock clock;
     LogCapture log;
     data.writeBytes("server.inf", Taken);  // by a workstation that only knows the flag
+    TakeOverNotices told;
     FakeNotice notice;
     // While waiting, a flag of 1 is not free.
     notice.onStep = [&](int n) {
@@ -122,7 +136,13 @@ TEST(Servidor, FlagLeftTakenWithNoHolderIsTakenOverAfterTheWait)
     EXPECT_EQ(data.bytes("server.inf").left(2), Taken);
     ASSERT_EQ(log.lines.size(), 1);
     EXPECT_TRUE(log.lines[0].contains("tomado por")) << log.lines[0].toStdString();
+    EXPECT_EQ(told.texts, QStringList{"O bloqueio dos ficheiros partilhados continuou ocupado durante a espera sem "
+                                      "nenhum posto de trabalho que o detivesse.\nEste posto tomou-o e continuou o seu "
+                                      "trabalho."});
     Servidor::LibertarServidor();
+    EXPECT_TRUE(Servidor::ReservarServidor(&notice));
+    Servidor::LibertarServidor();
+    EXPECT_EQ(told.texts.size(), 1);
 }
 
 TEST(Servidor, FlagFreedDuringTheWaitEndsItAtTheNextStep)
@@ -152,6 +172,7 @@ TEST(Servidor, ALiveHolderIsWaitedForAndRefusedAndAKilledOneTakenOverAtOnce)
     ASSERT_TRUE(holder.waitForReadyRead(20000));
     ASSERT_EQ(holder.readLine().trimmed(), "held");
 
+    TakeOverNotices told;
     FakeNotice waited;
     EXPECT_FALSE(Servidor::ReservarServidor(&waited));
     EXPECT_EQ(waited.steps, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
@@ -169,6 +190,11 @@ TEST(Servidor, ALiveHolderIsWaitedForAndRefusedAndAKilledOneTakenOverAtOnce)
     EXPECT_EQ(Clock::elapsedMs(), start);
     ASSERT_EQ(log.lines.size(), 1);
     EXPECT_TRUE(log.lines[0].contains(" " + holderPid + " ")) << log.lines[0].toStdString();  // who left it
+    ASSERT_EQ(told.texts.size(), 1);
+    EXPECT_TRUE(told.texts[0].startsWith("O posto de trabalho ")) << told.texts[0].toStdString();
+    EXPECT_TRUE(told.texts[0].contains(" " + holderPid +
+                                       " deixou o bloqueio dos ficheiros partilhados ocupado ao "
+                                       "terminar sem o libertar.\nEste posto tomou-o"));
     Servidor::LibertarServidor();
     EXPECT_EQ(data.bytes("server.inf"), Free);
 }
@@ -240,4 +266,45 @@ TEST(Serv, NoticeCountsTheSecondsAndHidesAfterTheWait)
     EXPECT_EQ(notice.contador(), "6");
     EXPECT_FALSE(notice.isVisible());
     Servidor::LibertarServidor();
+}
+
+// "Busy" is for a lock another workstation holds. When "server.inf" itself
+// cannot be used, the user learns that, with the error's text.
+TEST(Serv, AServerInfThatCannotBeWrittenIsToldAsSuchNotAsBusy)
+{
+    const QString inicio = QStringLiteral("Não foi possível usar o ficheiro \"server.inf\", que coordena os postos de "
+                                          "trabalho que partilham a pasta de dados.\n");
+    const struct {
+        const char* caso;
+        bool pasta;
+        QString texto;
+    } casos[] = {
+        {"a folder in its place", true,
+         inicio + "Erro Nº 70 - Permissão de acesso negada...\nNa pasta de dados existe uma pasta chamada "
+                  "\"server.inf\" no lugar desse ficheiro."},
+        {"a full disk", false, inicio + "Erro Nº 61 - O disco está cheio..."},
+    };
+    for (const auto& c : casos) {
+        TempDataFolder data;
+        PinnedClock clock;
+        MessageRecorder messages;
+        if (c.pasta) {
+            ASSERT_TRUE(QDir(data.path()).mkdir(QStringLiteral("server.inf")));
+            EXPECT_FALSE(Serv::Reservar(nullptr)) << c.caso;
+        } else {
+            const FileSizeLimit full(1);
+            ASSERT_TRUE(full.active());
+            EXPECT_FALSE(Serv::Reservar(nullptr)) << c.caso;
+        }
+        ASSERT_EQ(messages.shown.size(), 1) << c.caso;
+        EXPECT_EQ(messages.shown[0].icon, QMessageBox::Critical) << c.caso;
+        EXPECT_EQ(messages.shown[0].text, c.texto) << c.caso;
+    }
+}
+
+TEST(Servidor, ADataFolderWithWorkingFileLocksIsAcceptedAndLeftAsItWas)
+{
+    TempDataFolder data;
+    EXPECT_FALSE(Servidor::VerificarBloqueios());
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
 }
