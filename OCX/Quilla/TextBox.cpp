@@ -190,6 +190,14 @@ TextBox::~TextBox()
 
 QLineEdit* TextBox::box() const { return edit_; }
 
+QString TextBox::textOutsideSelection() const
+{
+    QString text = edit_->text();
+    if (edit_->hasSelectedText())
+        text.remove(edit_->selectionStart(), edit_->selectedText().size());
+    return text;
+}
+
 void TextBox::writeAlinhamento(qint32 value)
 {
     const qint16 alignment = ControlErrors::narrow16(value);
@@ -500,7 +508,7 @@ qint16 TextBox::pressKey(qint16 typed)
 {
     qint16 key = typed;
     emit KeyPress(key);
-    return numbersOnly_ ? KeyFilter::numericKey(key) : key;
+    return numbersOnly_ ? KeyFilter::numericKey(key, textOutsideSelection()) : key;
 }
 
 void TextBox::typeReplacement(qint16 key)

@@ -80,6 +80,9 @@ public:
     quint32 textColour() const { return textColour_; }
     quint32 boxColour() const { return boxColour_; }
     QLineEdit* box() const;
+    // The text a typed key lands in: the box's text less its selection, which
+    // the key replaces.
+    QString textOutsideSelection() const;
     QRectF boxTwips() const { return box_; }
 
     // Shown once for every layout step the control's size makes impossible; a

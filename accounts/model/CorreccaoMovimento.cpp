@@ -5,6 +5,7 @@
 #include "accounts/model/ReservaServidor.h"
 #include "core/dates/ValorDatas.h"
 #include "core/text/ErrosNomes.h"
+#include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 
@@ -17,6 +18,7 @@ using namespace CorreccaoMovimento;
 namespace {
 
 const QString NadaAlterado = QStringLiteral(" Nada foi alterado.");
+const QString ValorCaixa = QStringLiteral("Valor");  // the amount box of the alteration panel
 constexpr double MeioCentimo = 0.005;
 
 Failure recusa(const QString& texto) { return {0, texto}; }
@@ -80,8 +82,9 @@ Failure planearTotais(PostingJournal& diario, const MovimentoConta& antes, doubl
     if (contas.error())
         return falhaDeFicheiro(contas);
     ContaCorrente conta = recordFromBytes<ContaCorrente>(bytes);
-    conta.TotalDebitos = conta.TotalDebitos - antes.Debito + debito;
-    conta.TotalCreditos = conta.TotalCreditos - antes.Credito + credito;
+    // Kept at whole cents, so that sums of binary fractions leave no trace.
+    conta.TotalDebitos = Regional::roundHalfEven(conta.TotalDebitos - antes.Debito + debito, 2);
+    conta.TotalCreditos = Regional::roundHalfEven(conta.TotalCreditos - antes.Credito + credito, 2);
     QByteArray nova = bytes;
     copiar<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(nova, recordBytes(conta));
     diario.add(ContaCorrente::fileName, ContaCorrente::length, qint64(antes.CodInt), nova);
@@ -123,9 +126,9 @@ Failure AlteracaoMovimento::validar() const
         return recusa(QStringLiteral("A data indicada (%1) não é uma data válida.").arg(p.Data));
     if (!CodigosDescricao::Documento(p.CodDescricao))
         return recusa(QStringLiteral("Indique o documento: uma descrição de código 01 a 30."));
-    const std::optional<double> valor = Regional::parseNumber(p.Valor.trimmed());
-    if (!valor || !std::isfinite(*valor))
-        return recusa(QStringLiteral("O valor indicado (%1) não é um número.").arg(p.Valor));
+    double valor = 0;
+    if (const Failure f = MoneyText::read(p.Valor, ValorCaixa, valor); f)
+        return recusa(f.text + NadaAlterado);
     return {};
 }
 
@@ -143,7 +146,9 @@ Failure AlteracaoMovimento::run(Servidor::AvisoEspera* aviso)
             return recusa(EhPagamento);
         if (mov.r.Pago != 0)
             return recusa(JaPago);
-        const double valor = *Regional::parseNumber(p.Valor.trimmed());
+        double valor = 0;
+        if (const Failure f = MoneyText::read(p.Valor, ValorCaixa, valor); f)
+            return recusa(f.text + NadaAlterado);
         MovimentoConta m = mov.r;
         m.Data = p.Data.left(10);
         m.CodDescricao = float(p.CodDescricao);

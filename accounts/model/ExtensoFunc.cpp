@@ -19,7 +19,8 @@ const char* const OnzeADezanove[] = {"ONZE", "DOZE", "TREZE", "CATORZE", "QUINZE
 const char* const Centenas[] = {"", "CENTO", "DUZENTOS", "TREZENTOS", "QUATROCENTOS", "QUINHENTOS", "SEISCENTOS",
                                 "SETECENTOS", "OITOCENTOS", "NOVECENTOS"};
 
-// The cents of an amount and the three groups of its nine lowest whole digits.
+// The cents of an amount, its whole millions (up to 999.999) and the two
+// groups of its six lowest whole digits.
 struct Partes {
     int milhoes = 0, milhares = 0, unidades = 0, centimos = 0;
     qint64 inteiro() const { return qint64(milhoes) * 1000000 + qint64(milhares) * 1000 + unidades; }
@@ -73,7 +74,18 @@ public:
     {
         const qint64 w = qint64(m) * 1000000 + qint64(k) * 1000 + u;
         if (m) {
-            grupo(m);
+            // Thousands of millions: "MIL E QUINHENTOS MILHÕES", "DOIS MIL MILHÕES".
+            const int mk = m / 1000, mu = m % 1000;
+            if (mk) {
+                if (!(moeda && mk == 1))
+                    grupo(mk);
+                *this << "MIL";
+            }
+            if (mu) {
+                if (mk && (mu < 100 || mu % 100 == 0))
+                    *this << "E";
+                grupo(mu);
+            }
             *this << (m == 1 ? "MILHÃO" : "MILHÕES");
             if (moeda && k == 0 && u == 0)
                 *this << "DE";
@@ -108,22 +120,22 @@ private:
     QStringList m_lista;
 };
 
-// The number rounded to cents as "000000000.00" writes it (half a cent away
-// from zero, from the decimal form). None for a negative or unreadable number.
+// The number rounded to cents as "000000000000.00" writes it (half a cent
+// away from zero, from the decimal form). None for a negative or unreadable
+// number and for one above Maximo, which has no words here.
 std::optional<Partes> partes(double valor)
 {
-    if (!std::isfinite(valor) || valor < 0)
+    if (!std::isfinite(valor) || valor < 0 || valor > Maximo)
         return std::nullopt;
-    QString digitos = Regional::formatNumber(valor, u"000000000.00");
+    QString digitos = Regional::formatNumber(valor, u"000000000000.00");
     digitos.remove(Regional::decimalSeparator());
-    if (digitos.size() < 11)
+    if (digitos.size() != 14)
         return std::nullopt;
-    digitos = digitos.right(11);
     Partes p;
-    p.milhoes = digitos.mid(0, 3).toInt();
-    p.milhares = digitos.mid(3, 3).toInt();
-    p.unidades = digitos.mid(6, 3).toInt();
-    p.centimos = digitos.mid(9, 2).toInt();
+    p.milhoes = digitos.mid(0, 6).toInt();
+    p.milhares = digitos.mid(6, 3).toInt();
+    p.unidades = digitos.mid(9, 3).toInt();
+    p.centimos = digitos.mid(12, 2).toInt();
     return p;
 }
 

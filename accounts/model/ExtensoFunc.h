@@ -7,11 +7,14 @@
 
 namespace ExtensoFunc {
 
+// The largest amount spoken: thousands of millions ("mil milhões") and up. A
+// payment above it is refused before it is posted (PaymentPosting).
+inline constexpr double Maximo = 999999999999.99;
+
 // The amount rounded to whole cents (half a cent away from zero, from the
 // amount's decimal form: 1.005 gives 1,01) in words with euros and cents,
-// first letter capital; the empty text for an amount that rounds to 0 and for
-// a negative amount, which has no words. Only the nine lowest digits of the
-// whole euros are spoken (up to 999.999.999,99).
+// first letter capital; the empty text for an amount that rounds to 0, for a
+// negative amount and for one above Maximo, which have no words.
 QString ValorPorExtenso(double valor);
 
 // A plain number in lower-case words, the two decimals spoken as hundredths:

@@ -1,6 +1,7 @@
 #include "accounts/model/PaymentPosting.h"
 
 #include "accounts/model/ContasCorrentes.h"
+#include "accounts/model/ExtensoFunc.h"
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/Recebimentos.h"
@@ -110,6 +111,11 @@ Failure PaymentPosting::validar() const
     const PedidoPagamento& p = m_pedido;
     if (!(p.CodInt >= 1))
         return recusa(QStringLiteral("Indique o sócio a quem efectuar o recebimento."));
+    // Every receipt spells its amount: one beyond the words is never posted.
+    if (p.Valor > ExtensoFunc::Maximo)
+        return recusa(QStringLiteral("O valor recebido (%1) excede o máximo de um recebimento (%2).")
+                          .arg(Regional::formatNumber(p.Valor, u"###,##0.00"),
+                               Regional::formatNumber(ExtensoFunc::Maximo, u"###,##0.00")));
     if (p.tipo != PedidoPagamento::Pagamento) {
         if (!p.Documentos.empty())
             return recusa(QStringLiteral("Um crédito extra ou um débito não liquida documentos."));

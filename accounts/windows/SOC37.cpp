@@ -151,14 +151,18 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Frame3", {2550, 3600, 6900, 1260}, escondido(Painel(Face)), -1, {}},
         {"VB.Label", "Label2", {240, 150, 6420, 315}, Legenda("Aguarde a Leitura dos Dados Necessários"), -1, "Frame3"},
         {"Dunmar.LabelEscuro", "Frame2", {120, 120, 8700, 7740}, escondido(Painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "Frame2Titulo", {60, 60, 8580, 390},
-         Painel(Escuro, "Resumo de Recebimentos Por Descrição", Branco), -1, "Frame2"},
+        {"Dunmar.LabelEscuro",
+         "Frame2Titulo",
+         {60, 60, 8580, 390},
+         Painel(Escuro, "Resumo de Recebimentos Por Descrição", Branco),
+         -1,
+         "Frame2"},
         {"VB.Label", "Label18", {120, 6570, 1440, 300}, Legenda("Total dos Débitos"), 0, "Frame2"},
-        {"Dunmar.LabelEscuro", "Label19", {1560, 6540, 1200, 360}, Painel(Branco, "0.00", 0, 1), -1, "Frame2"},
+        {"Dunmar.LabelEscuro", "Label19", {1560, 6540, 1200, 360}, Painel(Branco, "0,00", 0, 1), -1, "Frame2"},
         {"VB.Label", "Label18", {2880, 6570, 1500, 300}, Legenda("Total dos Créditos"), 1, "Frame2"},
-        {"Dunmar.LabelEscuro", "Label20", {4380, 6540, 1200, 360}, Painel(Branco, "0.00", 0, 1), -1, "Frame2"},
+        {"Dunmar.LabelEscuro", "Label20", {4380, 6540, 1200, 360}, Painel(Branco, "0,00", 0, 1), -1, "Frame2"},
         {"VB.Label", "Label18", {5700, 6570, 1800, 300}, Legenda("Total dos Recebimentos"), 2, "Frame2"},
-        {"Dunmar.LabelEscuro", "Label21", {7500, 6540, 1080, 360}, Painel(Branco, "0.00", 0, 1), -1, "Frame2"},
+        {"Dunmar.LabelEscuro", "Label21", {7500, 6540, 1080, 360}, Painel(Branco, "0,00", 0, 1), -1, "Frame2"},
         {"Kestrin.BtImg", "Volta", {120, 7140, 2000, 495}, Botao("Voltar"), -1, "Frame2"},
         {"Kestrin.BtImg", "Imprime", {6580, 7140, 2000, 495}, Botao("Imprimir ou Visualizar"), -1, "Frame2"},
     };
@@ -372,7 +376,7 @@ void SOC37::Consultar()
     for (const char* t : {"T1", "T3"})
         escrever(t, QStringLiteral("0"));
     for (const char* t : {"T2", "T4", "T5"})
-        escrever(t, QStringLiteral("0.00"));
+        escrever(t, QStringLiteral("0,00"));
     botao("Imprimir")->setEnabled(false);
     botao("BtImg1")->setEnabled(false);
     const WaitCursor busy;

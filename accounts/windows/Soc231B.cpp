@@ -443,7 +443,7 @@ void Soc231B::Form_Load()
     caixa("DataPag")->writeTexto(Regional::formatDate(Clock::today()));
     caixa("Nsoc")->writeTexto(QStringLiteral("0"));
     caixa("ValorPag")->writeTexto(QStringLiteral("0"));
-    escrever("Total", QStringLiteral("0.00"));
+    escrever("Total", QStringLiteral("0,00"));
     encherSocios();
     ligar(botao("Gravar"), false);
     ligar(botao("Continuar"), false);

@@ -15,6 +15,7 @@
 #include "core/windows/CabDesigner.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/MoneyBox.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -231,6 +232,7 @@ soc32::soc32(QWidget* parent)
     m_sb2 = Controlo<QLabel>(*this, QStringLiteral("Sb2"));
     m_image1 = Controlo<QLabel>(*this, QStringLiteral("Image1"));
     m_fr1 = Controlo(*this, QStringLiteral("fr1"));
+    MoneyBox::prepare(*caixa("aValor"));
     m_fr5 = Controlo(*this, QStringLiteral("Fr5"));
     m_frame2 = Controlo(*this, QStringLiteral("Frame2"));
     m_frameOpc = Controlo(*this, QStringLiteral("FrameOpc"));

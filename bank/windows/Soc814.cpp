@@ -25,8 +25,10 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/MoneyBox.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/VbError.h"
+#include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -276,9 +278,14 @@ QPixmap celula(const QImage& icone, double larguraTwips)
     return p;
 }
 
-qint64 centimos(const QString& texto)
+// An amount box's text in cents; an empty box is 0.
+Failure centimos(const QString& texto, const QString& caixa, qint64& valor, MoneyText::Sign sinal)
 {
-    return std::llround(Regional::roundHalfEven(Regional::parseNumber(texto.trimmed()).value_or(0), 2) * 100);
+    double euros = 0;
+    if (const Failure f = MoneyText::readOptional(texto, caixa, euros, sinal); f)
+        return f;
+    valor = std::llround(euros * 100);
+    return {};
 }
 
 }  // namespace
@@ -307,13 +314,14 @@ Soc814::Soc814(QWidget* parent)
         m_tamanhoSombra = size();
     });
     const std::pair<const char*, const char*> formatos[] = {
-        {"Txt1", "0000"},    {"Txt2", "0000"},  {"Txt3", "00000000000"}, {"Txt4", "00"},
-        {"Txt11", "000000"}, {"Txt10", "0.00"}, {"Txt12", "0.00"},       {"Txt14", "0.00"}};
+        {"Txt1", "0000"}, {"Txt2", "0000"}, {"Txt3", "00000000000"}, {"Txt4", "00"}, {"Txt11", "000000"}};
     for (const auto& [nome, formato] : formatos) {
         Txt* t = caixa(QString::fromLatin1(nome));
         t->writeValNum(true);
         t->writeFormatarNum(QString::fromLatin1(formato));
     }
+    for (const char* nome : {"Txt10", "Txt12", "Txt14"})
+        MoneyBox::prepare(*caixa(QString::fromLatin1(nome)));
     for (const char* nome : {"Txt6", "Txt13"}) {
         Txt* t = caixa(QString::fromLatin1(nome));
         t->writeValData(true);
@@ -540,19 +548,30 @@ void Soc814::seleccionar()
     c.SocioAte = BancoTexto::valorInicial(texto(QStringLiteral("Txt9")));
     c.CategoriaDe = int(BancoTexto::valorInicial(texto(QStringLiteral("Combo4")).left(2)));
     c.CategoriaAte = int(BancoTexto::valorInicial(texto(QStringLiteral("Combo5")).left(2)));
-    c.SaldoMinimo = centimos(texto(QStringLiteral("Txt12")));
-    c.SaldoMaximo = centimos(texto(QStringLiteral("Txt14")));
-    c.ValorFixo = centimos(texto(QStringLiteral("Txt10")));
+    struct Montante {
+        const char* caixa;
+        const char* nome;
+        qint64& valor;
+        MoneyText::Sign sinal;
+    };
+    // A balance may be negative; a debit is never negative.
+    const Montante montantes[] = {
+        {"Txt12", "Saldos entre", c.SaldoMinimo, MoneyText::Sign::Any},
+        {"Txt14", "Saldos entre", c.SaldoMaximo, MoneyText::Sign::Any},
+        {"Txt10", "Debitar a todos apenas o valor de", c.ValorFixo, MoneyText::Sign::PositiveOnly},
+    };
+    for (const Montante& m : montantes) {
+        const QString caixaNome = QString::fromLatin1(m.caixa);
+        if (const Failure f = centimos(texto(caixaNome), QString::fromUtf8(m.nome), m.valor, m.sinal); f) {
+            MsgBox::exclamation(this, f.text);
+            caixa(caixaNome)->setFocus();
+            return;
+        }
+    }
     c.DataPendentes = texto(QStringLiteral("Txt13"));
     c.CodEntidadeCredora = texto(QStringLiteral("Txt11"));
     c.RefOperacao = texto(QStringLiteral("Txt7"));
     c.ApenasAceites = Controlo<ChBx>(*this, QStringLiteral("ChBx1"))->Pressed();
-    // A debit is never negative.
-    if (c.ValorFixo < 0) {
-        MsgBox::exclamation(this, QStringLiteral("O valor a debitar a todos não pode ser negativo."));
-        caixa(QStringLiteral("Txt10"))->setFocus();
-        return;
-    }
 
     std::vector<LinhaDebito> linhas;
     {

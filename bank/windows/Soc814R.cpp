@@ -14,8 +14,10 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/MoneyBox.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -167,7 +169,6 @@ QList<ControlDesenho> tabela()
         rotulo(t, p, n, "Nº do Documento......:", {240, 1530, 1900, 300});
         t.append({"Quilla.Txt", "TxtDoc", {2200, 1500, 2400, 345}, Caixa(false, 0), -1, p});
         rotulo(t, p, n, "Valor a Debitar...........:", {240, 1980, 1900, 300});
-        // Not the digits-only filter, which would drop a typed ",": "2,50" must not become 250.
         t.append({"Quilla.Txt", "TxtValor", {2200, 1950, 1400, 345}, Caixa(false, 1), -1, p});
         t += {{"Kestrin.BtImg", "BtInfoD", {240, 2640, 1200, 495}, Botao("Info"), -1, p},
               {"Kestrin.BtImg", "BtGravarD", {2880, 2640, 2000, 495}, Botao("Gravar"), -1, p},
@@ -280,8 +281,7 @@ Soc814R::Soc814R(QWidget* parent)
         caixa(QString::fromLatin1(d))->writeValData(true);
         caixa(QString::fromLatin1(d))->writeFormatarData(QStringLiteral("dd-mm-yyyy"));
     }
-    caixa(QStringLiteral("TxtValor"))->writeValNum(true);
-    caixa(QStringLiteral("TxtValor"))->writeFormatarNum(QStringLiteral("0.00"));
+    MoneyBox::prepare(*caixa(QStringLiteral("TxtValor")));
     legenda(QStringLiteral("TxtValor"), QStringLiteral("0,00"));
     m_iconeAceite = celula(IconesDebito::Aceite(), Larguras[ColIcone]);
     m_iconeRecusado = celula(IconesDebito::Recusado(), Larguras[ColIcone]);
@@ -508,8 +508,15 @@ void Soc814R::debitar()
     o.Data = texto(QStringLiteral("TxtDataD")).trimmed();
     o.CodigoDescricao = codigoDe(texto(QStringLiteral("Combo2")));
     o.NumDoc = texto(QStringLiteral("TxtDoc"));
-    o.Valor = std::llround(
-        Regional::roundHalfEven(Regional::parseNumber(texto(QStringLiteral("TxtValor"))).value_or(0), 2) * 100);
+    double valor = 0;
+    if (const Failure f =
+            MoneyText::readOptional(texto(QStringLiteral("TxtValor")), QStringLiteral("Valor a Debitar"), valor);
+        f) {
+        MsgBox::critical(this, f.text);
+        caixa(QStringLiteral("TxtValor"))->setFocus();
+        return;
+    }
+    o.Valor = std::llround(valor * 100);
     o.Operador = operador();
     if (const Failure f = LancamentoRetorno::ValidarDebito(o); f) {
         if (f.text == LancamentoRetorno::ValorADebitarEmFalta)

@@ -85,7 +85,7 @@ QList<ControlDesenho> tabela(bool mapa, const QString& legenda)
         t.append({"Dunmar.LabelEscuro",
                   totais[i][0],
                   {x, 420, 1050, 345},
-                  Painel(Branco, QStringLiteral("0.00"), 0, 1),
+                  Painel(Branco, QStringLiteral("0,00"), 0, 1),
                   -1,
                   "Fr6"});
     }
@@ -372,7 +372,7 @@ void JanelaDocumentos::consultar()
         m_grid1->setRows(1);
         m_grid1->hide();
         for (const char* n : {"Tdeb", "Tcre", "Tsd", "Label18", "Label8"})
-            legenda(QString::fromLatin1(n), QStringLiteral("0.00"));
+            legenda(QString::fromLatin1(n), QStringLiteral("0,00"));
         legenda(QStringLiteral("Nsoc"), QStringLiteral("0"));
         legenda(QStringLiteral("Ndocs"), QStringLiteral("0"));
         espera->show();

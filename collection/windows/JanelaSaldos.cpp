@@ -72,7 +72,7 @@ QList<ControlDesenho> tabela(JanelaSaldos::Tipo tipo, const QString& legenda)
         t.append({"Dunmar.LabelEscuro",
                   valores[i],
                   {120 + i * 1560.0, 390, 1500, 345},
-                  Painel(Branco, QStringLiteral("0.00"), 0, 1),
+                  Painel(Branco, QStringLiteral("0,00"), 0, 1),
                   -1,
                   "LB3"});
     }
@@ -362,7 +362,7 @@ void JanelaSaldos::consultar()
         inb->show();
         inb->raise();
         for (const char* n : {"TdebT", "TCreT", "TSaldT"})
-            legenda(QString::fromLatin1(n), QStringLiteral("0.00"));
+            legenda(QString::fromLatin1(n), QStringLiteral("0,00"));
         m_picture1->Cls();
         const auto texto = [this](const char* n) { return Controlo<Txt>(*this, QString::fromLatin1(n))->Texto(); };
         const auto codigo = [this](const char* n) {

@@ -23,12 +23,14 @@
 #include "core/search/PesquisaSocios.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/MoneyBox.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/ProgressoFatiado.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
+#include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -293,6 +295,8 @@ Soc5903b::Soc5903b(QWidget* parent)
 {
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
+    for (const char* nome : {"Txt3", "Txt4"})
+        MoneyBox::prepare(*caixa(nome));
     designLayout().setFirstPanel(Controlo(*this, QStringLiteral("LB1")));
     m_grid2 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid2"));
     m_grid4 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid4"));
@@ -575,6 +579,15 @@ void Soc5903b::seleccionar()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
+    double saldo1 = 0, saldo2 = 0;
+    for (auto [nome, valor] : {std::pair{"Txt3", &saldo1}, std::pair{"Txt4", &saldo2}})
+        if (const Failure f =
+                MoneyText::readOptional(texto(nome), QStringLiteral("Com saldo c/c de"), *valor, MoneyText::Sign::Any);
+            f) {
+            MsgBox::exclamation(this, f.text);
+            caixa(nome)->setFocus();
+            return;
+        }
     std::vector<QStringList> linhas;
     {
         const WaitCursor busy;
@@ -590,8 +603,8 @@ void Soc5903b::seleccionar()
         f.socio2 = ConsultaSocios::Val(texto("Socio2"));
         f.categoria1 = codigo("Combo1");
         f.categoria2 = codigo("Combo2");
-        f.saldo1 = Regional::parseNumber(texto("Txt3").trimmed()).value_or(0);
-        f.saldo2 = Regional::parseNumber(texto("Txt4").trimmed()).value_or(0);
+        f.saldo1 = saldo1;
+        f.saldo2 = saldo2;
         f.cobrador1 = codigo("Combo3");
         f.cobrador2 = codigo("Combo4");
         f.email = marcado("Option2")   ? PL::OpcaoEmail::ComEmail

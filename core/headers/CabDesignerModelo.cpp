@@ -4,6 +4,7 @@
 #include "core/print/Impressao.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
+#include "platform/regional/StrictNumber.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -91,7 +92,7 @@ QString CabDesignerModelo::textoNumero(double v)
     return QString::number(v, 'g', 15).replace(u'.', Regional::decimalSeparator()).replace(u'e', u'E');
 }
 
-std::optional<double> CabDesignerModelo::numero(const QString& texto) { return Regional::parseNumber(texto); }
+std::optional<double> CabDesignerModelo::numero(const QString& texto) { return StrictNumber::readMeasure(texto); }
 
 ItemTexto* CabDesignerModelo::texto(int n) { return n >= 0 && n < m_textos.size() ? &m_textos[n] : nullptr; }
 

@@ -118,4 +118,10 @@ qint16 TeclaNumerica(qint16& key, QChar decimalSeparator)
 
 qint16 TeclaNumerica(qint16& key) { return TeclaNumerica(key, Regional::decimalSeparator()); }
 
+qint16 TeclaNumerica(qint16& key, const QString& texto)
+{
+    key = KeyFilter::numericKey(key, texto);
+    return key;
+}
+
 }  // namespace NumeroTextoBox

@@ -15,9 +15,12 @@ QString CodigoPostal(const QString& locality);
 }  // namespace LocalidadeSemCodPostal
 
 namespace NumeroTextoBox {
-// The numeric key filter of entry boxes: digits, Enter, Backspace and "-" pass;
-// "." types the decimal separator where that is ","; anything else becomes 0.
-// The result is also left in `key`.
+// The numeric key filter of entry boxes (KeyFilter::numericKey): digits, Enter,
+// Backspace and "-" pass; "," and "." type the decimal separator where that is
+// ","; anything else becomes 0. The result is also left in `key`.
 qint16 TeclaNumerica(qint16& key);
 qint16 TeclaNumerica(qint16& key, QChar decimalSeparator);
+// The same for a key typed into `texto` (the box's text less the selection the
+// key replaces): a second decimal separator is cancelled.
+qint16 TeclaNumerica(qint16& key, const QString& texto);
 }  // namespace NumeroTextoBox

@@ -67,7 +67,7 @@ qint16 inteiro(const QString& texto)
     return qint16(std::clamp(std::nearbyint(std::isfinite(v) ? v : 0), -32768.0, 32767.0));
 }
 
-double numeroOuZero(const QString& texto) { return Regional::parseNumber(texto.trimmed()).value_or(0); }
+double numeroOuZero(const QString& texto) { return CartoesDefModelo::numero(texto.trimmed()).value_or(0); }
 
 template <class R> void lerLugar(LugarCm& l, const R& r)
 {

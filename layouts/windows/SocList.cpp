@@ -16,6 +16,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/FotoDaLinha.h"
+#include "core/windows/MoneyBox.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -26,6 +27,7 @@
 #include "layouts/model/SeleccaoSocios.h"
 #include "layouts/windows/TrabalhoImpressao.h"
 #include "platform/VbError.h"
+#include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -230,6 +232,8 @@ SocList::SocList(QWidget* parent)
 {
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
+    for (const char* nome : {"Txt9", "Txt10"})
+        MoneyBox::prepare(*caixa(*this, nome));
     Controlo<Txt>(*this, QStringLiteral("Txt3"))->writeTexto(QStringLiteral("1"));
     designLayout().setFirstPanel(Controlo(*this, QStringLiteral("LB1")));
     m_sb1 = Controlo<QLabel>(*this, QStringLiteral("SB1"));
@@ -723,6 +727,15 @@ void SocList::enviarParaSeleccao()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
+    double saldoDe = 0, saldoAte = 0;
+    for (auto [nome, valor] : {std::pair{"Txt9", &saldoDe}, std::pair{"Txt10", &saldoAte}})
+        if (const Failure f = MoneyText::readOptional(caixa(*this, nome)->Texto(), QStringLiteral("Com saldo c/c de"),
+                                                      *valor, MoneyText::Sign::Any);
+            f) {
+            MsgBox::exclamation(this, f.text);
+            caixa(*this, nome)->setFocus();
+            return;
+        }
     const WaitCursor busy;
     QWidget* frame2 = Controlo(*this, QStringLiteral("Frame2"));
     m_fls->Cls();
@@ -735,8 +748,8 @@ void SocList::enviarParaSeleccao()
     f.socioAte = Regional::parseNumber(caixa(*this, "Socio2")->Texto().trimmed()).value_or(0);
     f.categoriaDe = numeroDaEntrada(lista(*this, "Combo1"));
     f.categoriaAte = numeroDaEntrada(lista(*this, "Combo2"));
-    f.saldoDe = Regional::parseNumber(caixa(*this, "Txt9")->Texto().trimmed()).value_or(0);
-    f.saldoAte = Regional::parseNumber(caixa(*this, "Txt10")->Texto().trimmed()).value_or(0);
+    f.saldoDe = saldoDe;
+    f.saldoAte = saldoAte;
     f.cobradorDe = numeroDaEntrada(lista(*this, "Combo6"));
     f.cobradorAte = numeroDaEntrada(lista(*this, "Combo7"));
     f.comFoto = marca(*this, "Check2")->Pressed();

@@ -134,7 +134,7 @@ void soc16::enter(int i, qint16& tecla)
         return;
     }
     if (m_tipo[size_t(i)] > CampoSubFicha::Hora)
-        NumeroTextoBox::TeclaNumerica(tecla);
+        NumeroTextoBox::TeclaNumerica(tecla, m_texto[size_t(i)]->textOutsideSelection());
 }
 
 void soc16::gravar()

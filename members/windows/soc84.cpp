@@ -96,8 +96,10 @@ soc84::soc84(QWidget* parent) : WindowBase(Nome, Legenda, QSizeF(9600, 7095), pa
     connect(m_socio1, &Txt::Click, this, &soc84::prepararNovaExecucao, Qt::DirectConnection);
     connect(m_gravar, &PushButton::Click, this, &soc84::gravar, Qt::DirectConnection);
     connect(m_voltar, &PushButton::Click, this, &soc84::voltar, Qt::DirectConnection);
-    connect(m_menos, &Txt::KeyPress, this, [](qint16& tecla) { NumeroTextoBox::TeclaNumerica(tecla); },
-            Qt::DirectConnection);
+    connect(
+        m_menos, &Txt::KeyPress, this,
+        [this](qint16& tecla) { NumeroTextoBox::TeclaNumerica(tecla, m_menos->textOutsideSelection()); },
+        Qt::DirectConnection);
 
     // The main window waits while this one is open.
     if (soc* principal = soc::instance())

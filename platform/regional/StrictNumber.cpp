@@ -26,4 +26,13 @@ std::optional<double> read(QStringView text)
     return m.captured(1) == u"-" || trailingMinus ? -value : value;
 }
 
+std::optional<double> readMeasure(QStringView text)
+{
+    QString decimal = text.toString();
+    decimal.replace(u'.', u',');
+    if (decimal.count(u',') > 1)
+        return std::nullopt;
+    return read(decimal);
+}
+
 }  // namespace StrictNumber

@@ -14,4 +14,9 @@ namespace StrictNumber {
 // The number, or nothing when the text is none (empty, blanks, stray characters).
 std::optional<double> read(QStringView text);
 
+// A measure typed into a box of centimetres, millimetres or points, where
+// nobody groups thousands: "," and "." alike are the decimal separator, one at
+// most ("1,5" and "1.5" are one and a half; "1.2.3" is no number).
+std::optional<double> readMeasure(QStringView text);
+
 }  // namespace StrictNumber

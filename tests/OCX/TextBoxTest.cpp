@@ -103,7 +103,7 @@ TEST_F(TwoBoxes, NumericKeyTableUnderTheDecimalComma)
     const Case cases[] = {
         {true, QKeySequence(Qt::Key_7), "7"},
         {true, QKeySequence(Qt::Key_Period), ","},
-        {true, QKeySequence(Qt::Key_Comma), ""},
+        {true, QKeySequence(Qt::Key_Comma), ","},  // the comma of a Portuguese keyboard
         {true, QKeySequence(Qt::Key_Minus), "-"},
         {true, QKeySequence(Qt::Key_A), ""},
         {true, QKeySequence(Qt::CTRL | Qt::Key_V), ""},  // the clipboard shortcuts are cancelled
@@ -129,6 +129,38 @@ TEST_F(TwoBoxes, NumericKeyTableUnderTheDecimalComma)
     type(QKeySequence(Qt::Key_Return));
     EXPECT_EQ(first.Texto(), "1-");
     EXPECT_EQ(pressed, QList<qint16>{13});
+}
+
+TEST_F(TwoBoxes, ASecondDecimalSeparatorIsCancelled)
+{
+    struct Case {
+        const char* before;  // the text in the box, wholly selected when `selected`
+        bool selected;
+        const char* keys;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"", false, "12,50", "12,50"},  {"", false, "12.50", "12,50"}, {"", false, "1,5,", "1,5"},
+        {"", false, "1.5.", "1,5"},     {"", false, "1,.5", "1,5"},    {"", false, "-0,5", "-0,5"},
+        {"3,25", false, ",7", "3,257"}, {"3,25", true, ",7", ",7"},  // the selection the key replaces holds the first
+                                                                     // separator
+    };
+    enterFirst();
+    first.writeSoNumero(true);
+    for (const Case& c : cases) {
+        first.writeTexto(c.before);
+        if (c.selected)
+            first.box()->selectAll();
+        else
+            first.box()->end(false);
+        QTest::keyClicks(first.box(), c.keys);
+        EXPECT_EQ(first.Texto(), c.expected) << c.before << " + " << c.keys;
+    }
+    // Pasted text goes through the same rule, character by character.
+    first.writeTexto(QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,2.3"));
+    QTest::keyClick(first.box(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(first.Texto(), "1,23");
 }
 
 TEST_F(TwoBoxes, KeyPressHandlerCancelsOrReplacesTheKey)

@@ -97,8 +97,17 @@ TEST_F(Correccao, RefusalsChangeNothing)
         QString texto;
     };
     const Caso casos[] = {
-        {pedido(quota, QStringLiteral("doze")), QStringLiteral("O valor indicado (doze) não é um número.")},
-        {pedido(quota, QString()), QStringLiteral("O valor indicado () não é um número.")},
+        {pedido(quota, QStringLiteral("doze")),
+         QStringLiteral("O valor indicado em \"Valor\" (doze) não é um número. Nada foi alterado.")},
+        {pedido(quota, QString()),
+         QStringLiteral("O valor indicado em \"Valor\" () não é um número. Nada foi alterado.")},
+        // A decimal point would have made 1.250,00; a fraction of a cent would stay in the totals.
+        {pedido(quota, QStringLiteral("12.50")),
+         QStringLiteral("O valor indicado em \"Valor\" (12.50) não é um número. Nada foi alterado.")},
+        {pedido(quota, QStringLiteral("12,505")),
+         QStringLiteral("O valor indicado em \"Valor\" (12,505) tem mais de duas casas decimais. Nada foi alterado.")},
+        {pedido(quota, QStringLiteral("-12,50")),
+         QStringLiteral("O valor indicado em \"Valor\" (-12,50) não pode ser negativo. Nada foi alterado.")},
         {{double(quota), QStringLiteral("31-02-2026"), 1, {}, QStringLiteral("1"), 0},
          QStringLiteral("A data indicada (31-02-2026) não é uma data válida.")},
         {pedido(pagamento, QStringLiteral("1")), CorreccaoMovimento::EhPagamento},

@@ -47,6 +47,19 @@ TEST(ExtensoFunc, AmountsInWords)
         {999999999.99, 2026,
          "Novecentos e noventa e nove milhões novecentos e noventa e nove mil novecentos e noventa e nove euros e "
          "noventa e nove cêntimos"},
+        // Thousands of millions, up to the largest amount spoken; above it, no words.
+        {1000000000, 2026, "Mil milhões de euros"},
+        {1000000005, 2026, "Mil milhões e cinco euros"},
+        {1500000000, 2026, "Mil e quinhentos milhões de euros"},
+        {2000001000.5, 2026, "Dois mil milhões e um mil euros e cinquenta cêntimos"},
+        {1234567890.12, 2026,
+         "Mil duzentos e trinta e quatro milhões quinhentos e sessenta e sete mil oitocentos e noventa euros e doze "
+         "cêntimos"},
+        {999999999999.99, 2026,
+         "Novecentos e noventa e nove mil novecentos e noventa e nove milhões novecentos e noventa e nove mil "
+         "novecentos e noventa e nove euros e noventa e nove cêntimos"},
+        {1000000000000, 2026, ""},
+        {1000000000005, 2026, ""},
         // Rounded to the cent from the decimal form, half away from zero.
         {0.999, 2026, "Um euro"},
         {10.996, 2026, "Onze euros"},
@@ -71,10 +84,8 @@ TEST(ExtensoFunc, PlainNumbers)
         double number;
         const char* words;
     } cases[] = {
-        {5.25, "cinco e vinte e cinco centésimos"},
-        {0.01, "um centésimo"},
-        {1000, "um mil"},
-        {2000000.3, "dois milhões e trinta centésimos"},
+        {5.25, "cinco e vinte e cinco centésimos"},      {0.01, "um centésimo"},         {1000, "um mil"},
+        {2000000.3, "dois milhões e trinta centésimos"}, {1000000000, "um mil milhões"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExtensoFunc::NumeroPorExtenso(c.number), QString::fromUtf8(c.words)) << c.number;

@@ -309,18 +309,28 @@ TEST_F(PostingFixture, RefusedBeforeAnyWrite)
              p.Valor = 10;
              return p;
          },
-         {}, "mais do que uma vez"},
+         {},
+         "mais do que uma vez"},
         {"no payment mode", [&] { return pedidoDe(ana, {q1}, 0); }, {}, "modo de pagamento"},
         {"a credit code as mode", [&] { return pedidoDe(ana, {q1}, 22); }, {}, "modo de pagamento"},
         {"no date", [&] { return pedidoDe(ana, {q1}, 31, QStringLiteral("31-02-2026")); }, {}, "não é uma data"},
         {"negative total", [&] { return pedidoDe(ana, {c1}); }, {}, "não pode ser negativo"},
+        {"above the amount in words",
+         [&] {
+             PedidoPagamento p = pedidoDe(ana, {q1});
+             p.Documentos[0].Valor = p.Valor = 1e12;
+             return p;
+         },
+         {},
+         "O valor recebido (1.000.000.000.000,00) excede o máximo de um recebimento (999.999.999.999,99)."},
         {"amount not the sum",
          [&] {
              PedidoPagamento p = pedidoDe(ana, {q1});
              p.Valor = 6;
              return p;
          },
-         {}, "não é a soma"},
+         {},
+         "não é a soma"},
         {"another member's document",
          [&] {
              PedidoPagamento p = pedidoDe(ana, {q1});
@@ -328,14 +338,16 @@ TEST_F(PostingFixture, RefusedBeforeAnyWrite)
              p.Valor += ruis.Valor;
              return p;
          },
-         {}, "não é deste sócio"},
+         {},
+         "não é deste sócio"},
         {"past the end of the ledger",
          [&] {
              PedidoPagamento p = pedidoDe(ana, {q1});
              p.Documentos[0].NumReg = double(movements + 5);
              return p;
          },
-         {}, "não existe"},
+         {},
+         "não existe"},
         {"an empty record",
          [&] {
              PedidoPagamento p = pedidoDe(ana, {q1});
@@ -353,7 +365,8 @@ TEST_F(PostingFixture, RefusedBeforeAnyWrite)
              p.Documentos[0].Valor = p.Valor = 7;
              return p;
          },
-         {}, "já não está por liquidar"},
+         {},
+         "já não está por liquidar"},
         {"changed since listed", [&] { return pedidoDe(ana, {q1}); },
          [&] { poke(MovimentoConta::fileName, (q1 - 1) * 118 + 58, layout::f64(6.0)); }, "foi alterado"},
         {"lock busy", [&] { return pedidoDe(ana, {q1}); }, [] { ASSERT_TRUE(Servidor::ReservarServidor()); },

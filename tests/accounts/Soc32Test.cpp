@@ -25,6 +25,7 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QProcess>
@@ -205,4 +206,47 @@ TEST_F(Soc32Test, OptionsSavedAndTheLetterPreviewedAndPrinted)
     EXPECT_TRUE(texto.contains("Exmª Srª")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Totais"));
     EXPECT_FALSE(Controlo(*w, "Frame2")->isVisible());
+}
+
+// The amount of an alteration typed as a Portuguese user types it: entered by
+// Tab, typed key by key, left by Tab, then "Alterar".
+TEST_F(Soc32Test, TheAlterationPostsTheAmountAsTypedOrRefusesIt)
+{
+    struct Caso {
+        const char* teclas;
+        double debito;         // in the ledger afterwards
+        const char* mensagem;  // shown, or nullptr
+    };
+    const Caso casos[] = {
+        {"12,50", 12.5, nullptr},
+        {"7.25", 7.25, nullptr},  // the keypad's point types the comma
+        {"12,505", 7.25, "O valor indicado em \"Valor\" (12,505) tem mais de duas casas decimais. Nada foi alterado."},
+        {"1,5,0", 1.5, nullptr},  // a second comma is cancelled
+    };
+    ASSERT_TRUE(abrir());
+    QApplication::setActiveWindow(w);
+    w->hiddenLabel("Apresenta")->setCaption(QString::number(maria));
+    clicar("BtImg1");
+    const int aberta = coluna(0).last().toInt();  // the open quota of 01-01-2026
+    ASSERT_EQ(coluna(1).last(), QStringLiteral("01-01-2026"));
+    for (const Caso& c : casos) {
+        mensagens.shown.clear();
+        grelha()->setRow(linhaDe(aberta));
+        if (!Controlo(*w, "Fr5")->isVisible())
+            clicar("BtImg6");
+        Txt* antes = Controlo<Txt>(*w, "aNdoc");
+        Txt* valor = Controlo<Txt>(*w, "aValor");
+        antes->box()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(antes->box(), Qt::Key_Tab);
+        ASSERT_TRUE(valor->box()->hasFocus()) << c.teclas;
+        QTest::keyClicks(valor->box(), QString::fromLatin1(c.teclas));
+        QTest::keyClick(valor->box(), Qt::Key_Tab);
+        clicar("BtImg7");
+        const MovimentoConta m =
+            RecordFile(MovimentoConta::fileName, MovimentoConta::length).read<MovimentoConta>(aberta);
+        EXPECT_EQ(m.Debito, c.debito) << c.teclas;
+        EXPECT_EQ(mensagens.texts(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList())
+            << c.teclas;
+    }
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
 }

@@ -193,6 +193,12 @@ TEST_F(JanelaRetorno, ImportPostChargeAndPrint)
     ASSERT_EQ(mensagens.shown.size(), 1);
     EXPECT_EQ(mensagens.shown[0].text, QStringLiteral("Ainda não definiu o valor a debitar"));
     EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::NoIcon);
+    // A fraction of a cent is refused and nothing is posted.
+    escrever(w, "TxtValor", QStringLiteral("2,505"));
+    clicar(w, "BtGravarD");
+    EXPECT_EQ(mensagens.texts().last(),
+              QStringLiteral("O valor indicado em \"Valor a Debitar\" (2,505) tem mais de duas casas decimais."));
+    EXPECT_EQ(RecordFile(MovimentoConta::fileName, MovimentoConta::length).recordCount(), antes);
     escrever(w, "TxtValor", QStringLiteral("2,50"));
     clicar(w, "BtGravarD");
     EXPECT_EQ(legenda(w, "LbEfectuadosD"), QStringLiteral("1"));

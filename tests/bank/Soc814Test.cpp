@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
@@ -357,3 +358,66 @@ TEST_F(JanelaPS2, TheFontChosenOnThePrintPanelIsTheListsAndACancelKeepsIt)
 }
 
 }  // namespace
+
+// The amounts of the selection typed as a Portuguese user types them: entered
+// by Tab, typed key by key, left by Tab, then "Continuar"; the export carries
+// them or nothing is selected.
+TEST_F(JanelaPS2, TheFixedAmountAndTheBalanceRangeAreTakenAsTyped)
+{
+    sociosComDebito(3);
+    struct Caso {
+        const char* minimo;
+        const char* fixo;
+        qint64 centimos;       // every accepted debit
+        const char* mensagem;  // or the refusal
+    };
+    const Caso casos[] = {
+        {"0,01", "5,00", 500, nullptr},
+        {"0.01", "7.5", 750, nullptr},      // the keypad's point types the comma
+        {"-10,00", "2,5,0", 250, nullptr},  // a negative balance bounds the range; a second comma is cancelled
+        {"0,01", "5,005", 0,
+         "O valor indicado em \"Debitar a todos apenas o valor de\" (5,005) tem mais de duas casas decimais."},
+        {"0,01", "-5", 0, "O valor indicado em \"Debitar a todos apenas o valor de\" (-5,00) não pode ser negativo."},
+        {"0,001", "5", 0, "O valor indicado em \"Saldos entre\" (0,001) tem mais de duas casas decimais."},
+    };
+    Soc814* w = abrir();
+    escrever(w, "Txt7", QStringLiteral("ABR2026"));
+    clicar(w, "BtImg1");
+    const QString ficheiro = folder.file(QStringLiteral("Soc_deb.ps2"));
+    Soc814::setDialogoGravar([&](QWidget*) { return ficheiro; });
+    const auto teclarDepois = [&](const char* antes, const char* nome, const char* teclas) {
+        Controlo(*w, QString::fromLatin1(antes))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QLineEdit* box = caixa(w, nome)->box();
+        ASSERT_TRUE(box->hasFocus()) << nome;
+        QTest::keyClicks(box, QString::fromLatin1(teclas));
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+    for (const Caso& c : casos) {
+        mensagens.shown.clear();
+        if (!Controlo(*w, "Fr2")->isVisible()) {
+            clicar(w, "BtImg3");  // "Nova Transação"
+            clicar(w, "BtImg1");
+        }
+        ASSERT_TRUE(Controlo(*w, "Fr2")->isVisible()) << c.fixo;
+        teclarDepois("Combo5", "Txt12", c.minimo);
+        teclarDepois("Txt14", "Txt10", c.fixo);
+        clicar(w, "BtImg4");
+        if (c.mensagem) {
+            EXPECT_EQ(mensagens.texts(), QStringList{QString::fromUtf8(c.mensagem)}) << c.fixo;
+            EXPECT_TRUE(Controlo(*w, "Fr2")->isVisible());
+            continue;
+        }
+        EXPECT_TRUE(mensagens.texts().isEmpty()) << qPrintable(mensagens.texts().join('\n'));
+        QFile::remove(ficheiro);
+        clicar(w, "BtImg6");
+        const QByteArray bytes = folder.bytes(QStringLiteral("Soc_deb.ps2"));
+        QStringList valores;
+        for (qsizetype at = bytes.indexOf("PS22"); at >= 0; at = bytes.indexOf("PS22", at + 1))
+            valores << QString::fromLatin1(bytes.mid(at + 30, 13));
+        const QString esperado = QStringLiteral("%1").arg(c.centimos, 13, 10, QChar(u'0'));
+        EXPECT_GE(valores.size(), 3) << c.fixo;  // every accepted member, the example's among them
+        EXPECT_EQ(valores.join(u' ').toStdString(), QStringList(valores.size(), esperado).join(u' ').toStdString())
+            << c.fixo;
+    }
+}

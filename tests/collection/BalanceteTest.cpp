@@ -236,6 +236,8 @@ TEST_F(Balancete3, TheCutOffDayCountsTheYearIsTodaysAndAnnulledMovementsNever)
     EXPECT_EQ(Controlo<QComboBox>(*w, "Combo4")->currentText(), QStringLiteral("02 - Sede Norte"));
     EXPECT_EQ(grelha()->TextMatrix(0, 2), QStringLiteral("Movimentos do Ano 2026"));
     EXPECT_EQ(grelha()->TextMatrix(1, 7), QStringLiteral("Saldo C/c"));
+    // The totals before any query in the regional form, as after it.
+    EXPECT_EQ((QStringList{legenda("TdebT"), legenda("TCreT"), legenda("TSaldT")}), QStringList(3, "0,00"));
 
     teclar("DataB", QStringLiteral("15-03-2026"));
     consultar();

@@ -126,6 +126,8 @@ TEST_F(Soc332Test, QueryInNumberOrderWithSubtotalsTotalsAndAverages)
     EXPECT_EQ(legenda("Txt1"), "01-01-2016");
     EXPECT_EQ(legenda("Txt2"), "31-12-2026");
     EXPECT_EQ(Controlo<QComboBox>(*w, "Combo3")->currentText(), "00 - Secretaria");
+    // The totals before any query in the regional form, as after it.
+    EXPECT_EQ((QStringList{legenda("Tdeb"), legenda("Tcre"), legenda("Tsd")}), QStringList(3, "0,00"));
     clicar("Botao3");
     EXPECT_FALSE(Controlo(*w, "FR1")->isVisible());
     EXPECT_EQ(coluna(0), QStringList({"9", "9", "12", "12"}));

@@ -93,8 +93,8 @@ TEST(NumeroTextoBox, KeyFilter)
 {
     struct Case { qint16 key; QChar sep; qint16 out; };
     const Case cases[] = {
-        {'7', u',', '7'}, {'.', u',', ','}, {',', u',', 0}, {'-', u',', '-'}, {'a', u',', 0},
-        {13, u',', 13},   {8, u',', 8},     {3, u',', 0},   {22, u',', 0},   {24, u',', 0},
+        {'7', u',', '7'}, {'.', u',', ','}, {',', u',', ','}, {'-', u',', '-'}, {'a', u',', 0},
+        {13, u',', 13},   {8, u',', 8},     {3, u',', 0},     {22, u',', 0},    {24, u',', 0},
         {'.', u'.', '.'}, {',', u'.', 0},   {'.', u'\'', 0},
     };
     for (const auto& c : cases) {
@@ -104,4 +104,20 @@ TEST(NumeroTextoBox, KeyFilter)
     }
     qint16 dot = '.';
     EXPECT_EQ(NumeroTextoBox::TeclaNumerica(dot), ',');  // the Portuguese profile
+
+    // Typed into a text: a second decimal separator is cancelled, every other key as above.
+    struct InText {
+        qint16 key;
+        const char* text;
+        qint16 out;
+    };
+    const InText inText[] = {
+        {',', "", ','},    {'.', "", ','},    {',', "12", ','}, {'.', "-3", ','}, {',', "1,5", 0}, {'.', "1,5", 0},
+        {'7', "1,5", '7'}, {'-', "1,5", '-'}, {8, "1,5", 8},    {13, "1,5", 13},  {'a', "1,5", 0}, {22, "", 0},
+    };
+    for (const auto& c : inText) {
+        qint16 key = c.key;
+        EXPECT_EQ(NumeroTextoBox::TeclaNumerica(key, QString::fromLatin1(c.text)), c.out) << c.key << " " << c.text;
+        EXPECT_EQ(key, c.out);
+    }
 }

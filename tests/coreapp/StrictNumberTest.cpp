@@ -44,4 +44,28 @@ TEST(StrictNumber, PointOnlyGroupsThousands)
         EXPECT_EQ(StrictNumber::read(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
+TEST(StrictNumber, AMeasureTakesCommaOrPointAsItsDecimal)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"1,5", 1.5},
+        {"1.5", 1.5},
+        {" 0.25 ", 0.25},
+        {"-2,5", -2.5},
+        {"10", 10},
+        {".5", 0.5},
+        {"1.234", 1.234},  // no grouping in a measure
+        {"1.2.3", std::nullopt},
+        {"1,5.2", std::nullopt},
+        {"1,5,", std::nullopt},
+        {"", std::nullopt},
+        {"cm", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StrictNumber::readMeasure(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
 }  // namespace

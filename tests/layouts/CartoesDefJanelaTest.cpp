@@ -533,3 +533,29 @@ TEST_F(Desenhador, ADesignRestackedFromTheMenuSavesReopensAndTestPrintsAsTheScre
         legendas << outro->modelo().textos()[i.n].x.Caption;
     EXPECT_EQ(legendas, (QStringList{"", "CARTAO DE SOCIO", "CD05"}));
 }
+
+// A measure typed as a Portuguese user types it: entered by Tab, typed key by
+// key, left by Tab; the comma and the keypad's point are both the decimal.
+TEST_F(Desenhador, AWidthTypedWithACommaOrAPointIsOneAndAHalfCentimetres)
+{
+    CartoesDef* d = abrir();
+    ASSERT_TRUE(d);
+    const RefItem item{u'T', 0};
+    clicarItem(d, item);
+    ASSERT_EQ(Controlo<Txt>(*d, "NCampo")->Texto(), "0");
+    for (const char* teclas : {"1,5", "1.5", "1,5,"}) {
+        Controlo<Txt>(*d, "Esq")->box()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QLineEdit* comp = Controlo<Txt>(*d, "Comp")->box();
+        ASSERT_TRUE(comp->hasFocus()) << teclas;
+        comp->selectAll();
+        QTest::keyClicks(comp, QString::fromLatin1(teclas));
+        QTest::keyClick(comp, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(d->modelo().lugar(item).Width, 1.5) << teclas;
+        EXPECT_EQ(Controlo<Txt>(*d, "Comp")->Texto(), "1,5") << teclas;
+    }
+    clicar(d, "Botao8");
+    const QList<ItemModelo> gravado = ModelosDesenho::LerModelo("SocCrd1.inf");
+    ASSERT_EQ(gravado.size(), 2);
+    EXPECT_DOUBLE_EQ(gravado[1].Width, 1.5);
+}

@@ -1,3 +1,4 @@
+#include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 
@@ -130,4 +131,50 @@ TEST(Regional, TheStoredDateFormReadsAndWritesAsAnyOther)
     EXPECT_EQ(Regional::formatDate(QDate(9999, 12, 31)), QStringLiteral("31-12-9999"));
     EXPECT_EQ(Regional::formatDate(QDate(1900, 10, 9)), QStringLiteral("09-10-1900"));
     EXPECT_EQ(Regional::formatDate(QDate()), QString());
+}
+
+TEST(MoneyText, ReadsCentsStrictlyAndRefusesNamingTheBox)
+{
+    using MoneyText::Sign;
+    struct Case {
+        const char* text;
+        Sign sign;
+        double value;         // when read
+        const char* refusal;  // the whole message, or nullptr
+    };
+    const Case cases[] = {
+        {"12,50", Sign::PositiveOnly, 12.5, nullptr},
+        {"12,5", Sign::PositiveOnly, 12.5, nullptr},
+        {" 1.234,56 ", Sign::PositiveOnly, 1234.56, nullptr},
+        {"12,500", Sign::PositiveOnly, 12.5, nullptr},  // trailing zeros lose no cent
+        {"0,01", Sign::PositiveOnly, 0.01, nullptr},
+        {"-3,10", Sign::Any, -3.1, nullptr},
+        {"0", Sign::PositiveOnly, 0, nullptr},
+        {"999.999.999,99", Sign::PositiveOnly, 999999999.99, nullptr},
+        {"12,505", Sign::PositiveOnly, 0, "O valor indicado em \"Valor\" (12,505) tem mais de duas casas decimais."},
+        {"0,001", Sign::Any, 0, "O valor indicado em \"Valor\" (0,001) tem mais de duas casas decimais."},
+        {"12.50", Sign::PositiveOnly, 0, "O valor indicado em \"Valor\" (12.50) não é um número."},
+        {"1,2,3", Sign::PositiveOnly, 0, "O valor indicado em \"Valor\" (1,2,3) não é um número."},
+        {"", Sign::PositiveOnly, 0, "O valor indicado em \"Valor\" () não é um número."},
+        {"-5", Sign::PositiveOnly, 0, "O valor indicado em \"Valor\" (-5) não pode ser negativo."},
+        {"5-", Sign::PositiveOnly, 0, "O valor indicado em \"Valor\" (5-) não pode ser negativo."},
+        {"1.000.000.000,00", Sign::PositiveOnly, 0,
+         "O valor indicado em \"Valor\" (1.000.000.000,00) excede o máximo de 999.999.999,99 €."},
+        {"-1.000.000.000", Sign::Any, 0,
+         "O valor indicado em \"Valor\" (-1.000.000.000) excede o máximo de 999.999.999,99 €."},
+    };
+    for (const Case& c : cases) {
+        double value = -77;
+        const Failure f = MoneyText::read(QString::fromUtf8(c.text), QStringLiteral("Valor"), value, c.sign);
+        if (c.refusal) {
+            EXPECT_EQ(f.text, QString::fromUtf8(c.refusal)) << c.text;
+            EXPECT_EQ(value, -77) << c.text;
+        } else {
+            EXPECT_FALSE(f) << c.text << ": " << f.text.toStdString();
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+    double value = -77;
+    EXPECT_FALSE(MoneyText::readOptional(u"  ", QStringLiteral("Valor"), value));
+    EXPECT_EQ(value, 0);
 }
