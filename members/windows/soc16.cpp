@@ -4,6 +4,7 @@
 #include "OCX/frame/PushButton.h"
 #include "accounts/windows/WindowParts.h"
 #include "core/text/TextoUtil.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/ConsultaSocios.h"
@@ -140,8 +141,15 @@ void soc16::gravar()
     auto* botao = Controlo<PushButton>(*this, QStringLiteral("Gravar"));
     botao->writeEnabled(false);
     CamposExtra::Valores v;
-    for (int i = 0; i < CamposExtra::Campos; ++i)
+    QList<TextoGravavel::Campo> campos;
+    for (int i = 0; i < CamposExtra::Campos; ++i) {
         v[size_t(i)] = m_texto[size_t(i)]->Texto();
+        campos.append({m_campo[size_t(i)]->text(), v[size_t(i)], SubFichaSocio::Largura});
+    }
+    if (!ConfirmarGravacao(this, campos)) {
+        botao->writeEnabled(true);
+        return;
+    }
     if (const Failure falha = CamposExtra::Gravar(ConsultaSocios::Val(m_interno->caption()), v); falha) {
         MsgBox::critical(this, falha.text);
         botao->writeEnabled(true);

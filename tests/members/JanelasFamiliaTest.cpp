@@ -69,11 +69,13 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
     }
     // Types `texto` into the widget with the focus, accented letters too, as a keyboard does.
+    // A character beyond the Basic Multilingual Plane ("😀") comes as one key.
     static void escrever(QWidget* w, const QString& texto)
     {
-        for (QChar ch : texto) {
-            QKeyEvent prima(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        for (const char32_t u : texto.toUcs4()) {
+            const QString ch = QString::fromUcs4(&u, 1);
+            QKeyEvent prima(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
+            QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, ch);
             QApplication::sendEvent(w, &prima);
             QApplication::sendEvent(w, &solta);
         }
@@ -174,6 +176,50 @@ TEST_F(JanelasFamilia, ObservationsAreCreatedLoadedSavedOnceAndPreviewed)
     EXPECT_EQ(static_cast<QTextEdit*>(c(w, QStringLiteral("Text1")))->toPlainText(),
               QStringLiteral("Medalha de ouro\nSócio honorário"));
     EXPECT_EQ(messages.size(), 2);  // the file exists now
+}
+
+TEST_F(JanelasFamilia, ObservationsTheFilesCannotHoldAreAskedAboutBeforeAnythingIsWritten)
+{
+    DataFolderBuilder b;
+    b.member(QStringLiteral("Ana Silva"), QStringLiteral("125"));
+    b.write();
+    WindowBase* w = abrir("SocObs", "CodInt", 1);
+    messages.clear();
+    auto* text1 = static_cast<QTextEdit*>(c(w, QStringLiteral("Text1")));
+    auto* text4 = static_cast<QTextEdit*>(c(w, QStringLiteral("Text4")));
+    text4->setFocus();
+    escrever(text4, QStringLiteral("Ελληνικά ł 😀 “ok” – 5 € œ"));
+    text1->setFocus();
+    escrever(text1, QString(1500, u'a'));
+    const QByteArray antes = folder.bytes(ObservacoesSocio::fileName);
+
+    // Going back writes nothing and leaves the texts to edit.
+    answer = QMessageBox::No;
+    clicar(w, QStringLiteral("BtImg1"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Alguns textos não podem ser gravados como foram escritos.\n"
+                             "\nEstes caracteres não podem ser guardados nos ficheiros e ficarão como \"?\":\n"
+                             "Ε λ η ν ι κ ά ł 😀\n"
+                             "Em: Outras Observações\n"
+                             "\nEstes textos são mais compridos do que o campo e serão cortados:\n"
+                             "Louvores e Distinções: 1500 caracteres, cabem 1000\n"
+                             "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos."));
+    EXPECT_EQ(folder.bytes(ObservacoesSocio::fileName), antes);
+    EXPECT_EQ(legenda(w, QStringLiteral("BtImg1")), QStringLiteral("Gravar"));
+    EXPECT_TRUE(c(w, QStringLiteral("BtImg1"))->isEnabled());
+    EXPECT_EQ(text4->toPlainText(), QStringLiteral("Ελληνικά ł 😀 “ok” – 5 € œ"));
+
+    // Confirming writes the texts as the message said: one "?" per lost character, the typography kept.
+    answer = QMessageBox::Yes;
+    clicar(w, QStringLiteral("BtImg1"));
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(legenda(w, QStringLiteral("BtImg1")), QStringLiteral("Gravado"));
+    const QByteArray r = folder.bytes(ObservacoesSocio::fileName).left(4008);
+    const QByteArray outras = Cp1252::encode(u"???????? ? ? “ok” – 5 € œ");
+    EXPECT_EQ(r.mid(8, outras.size() + 1), outras + ' ');
+    EXPECT_EQ(r.mid(1008, 1000), QByteArray(1000, 'a'));
 }
 
 TEST_F(JanelasFamilia, FamilyRowsShowAgesAndAreSavedWithoutTheDatesTheLoadPutThere)
