@@ -270,6 +270,36 @@ TEST_F(JanelasFamilia, FamilyRowsShowAgesAndAreSavedWithoutTheDatesTheLoadPutThe
     EXPECT_FALSE(loaded(QStringLiteral("soc151")) && loaded(QStringLiteral("soc151"))->isVisible());
 }
 
+TEST_F(JanelasFamilia, AFamilyRowTheFileCannotHoldIsAskedAboutBeforeAnythingIsWritten)
+{
+    DataFolderBuilder b;
+    b.member(QStringLiteral("Ana Silva"));
+    b.write();
+    WindowBase* w = abrir("soc151", "vAICOD", 1);
+    teclar(w, QStringLiteral("nm2"), QStringLiteral("Łukasz Nowak"));
+    teclar(w, QStringLiteral("pr2"), QString(60, u'p'));
+    const QByteArray antes = folder.bytes(AgregadoFamiliar::fileName);
+    answer = QMessageBox::No;
+    clicar(w, QStringLiteral("Command2"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Alguns textos não podem ser gravados como foram escritos.\n"
+                             "\nEstes caracteres não podem ser guardados nos ficheiros e ficarão como \"?\":\n"
+                             "Ł\nEm: Nome dos Familiares (linha 2)\n"
+                             "\nEstes textos são mais compridos do que o campo e serão cortados:\n"
+                             "Grau Parentesco (linha 2): 60 caracteres, cabem 50\n"
+                             "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos."));
+    EXPECT_EQ(folder.bytes(AgregadoFamiliar::fileName), antes);
+    EXPECT_TRUE(c(w, QStringLiteral("Command2"))->isEnabled());
+    answer = QMessageBox::Yes;
+    clicar(w, QStringLiteral("Command2"));
+    EXPECT_EQ(messages.size(), 2);
+    const QByteArray r = folder.bytes(AgregadoFamiliar::fileName);
+    ASSERT_EQ(r.size(), 2600);
+    EXPECT_EQ(r.mid(100, 12), QByteArray("?ukasz Nowak"));
+    EXPECT_EQ(r.mid(1150, 50), QByteArray(50, 'p'));
+}
+
 TEST_F(JanelasFamilia, F12ShowsTheOldLayoutConversionWhichRunsOnce)
 {
     DataFolderBuilder b;
