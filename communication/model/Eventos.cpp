@@ -4,9 +4,9 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/server/ServerLock.h"
+#include "core/text/TextoGravavel.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
-#include "platform/text/Cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,8 +82,10 @@ QString Recusa(const QDate& data, const QString& nome, const QStringList& existe
         return QStringLiteral("O nome do evento não pode conter \"..\".");
     if (nome.endsWith(u' ') || nome.endsWith(u'.'))
         return QStringLiteral("O nome do evento não pode terminar com um espaço ou um ponto.");
-    if (Cp1252::decode(Cp1252::encode(nome)) != nome)
-        return QStringLiteral("O nome do evento contém caracteres que não podem ser gravados.");
+    // The name is also a file name, where a "?" cannot stand: refused, not replaced.
+    if (const QStringList perdidos = TextoGravavel::CaracteresPerdidos(nome); !perdidos.isEmpty())
+        return QStringLiteral("O nome do evento contém caracteres que não podem ser gravados: %1")
+            .arg(perdidos.join(u' '));
     const QString texto = TextoEvento(data, nome);
     if (existentes.contains(texto) || GerirFicheiros::FicheiroExiste(FicheiroPresencas(texto)))
         return QStringLiteral("O evento \"%1\" já existe.").arg(texto);

@@ -5,7 +5,6 @@
 #include "platform/fs/Paths.h"
 
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -19,8 +18,7 @@ constexpr double PontosImpressora = 600;  // a printer's pen pixel: 1/600 inch
 constexpr double PixeisFloodPorCm = 37.8; // a flood fill's pixels, whatever the target's resolution
 constexpr double DpiMascara = 300;        // the most a picture of what lies below needs
 constexpr double AcrescimoImagem = 0.012;
-constexpr int LadoMaximo = 12000;               // pixels of a picture of the page so far
-constexpr qint64 PixeisMaximosImagem = 16'000'000; // larger pictures are read scaled down
+constexpr int LadoMaximo = 12000;  // pixels of a picture of the page so far
 
 QColor cor(quint32 numero) { return OleColor::toQColor(numero); }
 bool branco(const QColor& c) { return c.rgb() == qRgb(255, 255, 255); }
@@ -129,7 +127,7 @@ void Superficie::desenharPlano(const PlanoCaixa& c, const QImage* floodFeito)
     if (!c.imagem.isEmpty()) {
         const QRectF area = QRectF(QPointF(c.esquerda, c.topo),
                                    QPointF(c.direita + AcrescimoImagem, c.baixo + AcrescimoImagem)).normalized();
-        const QImage figura = imagem(c.imagem);
+        const QImage figura = imagem(c.imagem, area.size());
         if (!figura.isNull() && area.intersects(m_paginaCm)) {
             m_p.save();
             m_p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -255,18 +253,10 @@ QImage Superficie::calcularFlood(const PlanoCaixa& c) const
     return foto.imagem.isNull() ? QImage() : preencher(foto.imagem, c.pixelFlood, cor(c.corMoldura), cor(c.corFundo));
 }
 
-QImage Superficie::imagem(const QString& caminho)
+QImage Superficie::imagem(const QString& caminho, QSizeF cm)
 {
-    const auto guardada = m_imagens->constFind(caminho);
-    if (guardada != m_imagens->constEnd())
-        return *guardada;
-    QImageReader leitor(Paths::resolve(caminho));
-    const QSize tamanho = leitor.size();
-    if (tamanho.isValid() && qint64(tamanho.width()) * tamanho.height() > PixeisMaximosImagem)
-        leitor.setScaledSize(tamanho.scaled(4000, 4000, Qt::KeepAspectRatio));
-    const QImage lida = leitor.read();  // a picture that does not load costs only itself
-    m_imagens->insert(caminho, lida);
-    return lida;
+    return m_imagens->ler(Paths::resolve(caminho), ImagemAoTamanho::Pixeis(cm, std::max(m_porCmX, m_porCmY)),
+                          ImagemAoTamanho::Forma::Esticada);
 }
 
 void Superficie::rectArredondado(double esquerda, double topo, double largura, double altura, double cantos,

@@ -4,10 +4,11 @@
 // already lies on the page: a fill ANDed over drawn content and a flood fill
 // are worked out on a picture of the page so far (the boxes drawn on it,
 // replayed) and that picture is drawn. On a raster target the AND is done in
-// place.
+// place. A picture box is decoded at the size it is drawn, at the target's
+// resolution (ImagemAoTamanho), and the job keeps a bounded cache of them.
+#include "core/images/ImagemAoTamanho.h"
 #include "core/print/PlanoCaixa.h"
 
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
@@ -40,7 +41,7 @@ private:
         QRectF limites;  // cm
         QImage flood;    // what a flood fill painted, over the whole page
     };
-    using Imagens = QHash<QString, QImage>;
+    using Imagens = ImagemAoTamanho::Cache;
 
     // A picture of `areaCm` at `dpi` with `desenhadas` replayed on it.
     Superficie(QPainter& painter, QPointF origemCm, double dpi, double porPixel, std::shared_ptr<Imagens> imagens);
@@ -55,7 +56,7 @@ private:
     // Strokes with `pen`; ANDed with the page when `mascara`.
     void tracar(const QPen& pen, bool mascara, const std::function<void()>& desenho);
     QImage calcularFlood(const PlanoCaixa& c) const;
-    QImage imagem(const QString& caminho);
+    QImage imagem(const QString& caminho, QSizeF cm);
     QPointF pt(double x, double y) const { return m_cmParaDevice.map(QPointF(x, y)); }
 
     QPainter& m_p;

@@ -73,6 +73,43 @@ Paginacao Paginar(const QTextDocument& documento, QPagedPaintDevice& impressora,
     return r;
 }
 
+namespace {
+
+// The lines on this page of a paragraph that began on an earlier one, drawn
+// one by one: the text layout, asked for the page, also draws the line just
+// above its clip, and that line (clipped from sight) would still be text of
+// this page in a PDF, found by search and copy. Returns where the layout may
+// take over: below that paragraph, or the page's top when none crosses it.
+double ParagrafoVindoDeTras(QPainter& painter, QTextDocument& d, double topo, double fundo)
+{
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        if (d.frameAt(b.position()) != d.rootFrame())
+            continue;  // inside a table: left to the layout
+        const QRectF r = d.documentLayout()->blockBoundingRect(b);
+        if (r.top() >= topo)
+            break;
+        const QTextLayout* linhas = b.layout();
+        if (linhas->lineCount() == 0)
+            continue;
+        // A line moved to the next page lies below the block's rectangle, which
+        // counts only the lines' heights: the last line says where it ends.
+        const QTextLine ultima = linhas->lineAt(linhas->lineCount() - 1);
+        const double fim = r.top() + ultima.y() + ultima.height();
+        if (fim <= topo)
+            continue;
+        for (int i = 0; i < linhas->lineCount(); ++i) {
+            const QTextLine l = linhas->lineAt(i);
+            const double y = r.top() + l.y();
+            if (y >= topo && y < fundo)
+                l.draw(&painter, r.topLeft());
+        }
+        return fim;
+    }
+    return topo;
+}
+
+}  // namespace
+
 void Desenhar(QPainter& painter, QPagedPaintDevice& impressora, const Paginacao& paginacao, bool novaPrimeira,
               const std::function<void(QPainter&)>& sobreporPrimeira)
 {
@@ -85,13 +122,18 @@ void Desenhar(QPainter& painter, QPagedPaintDevice& impressora, const Paginacao&
         painter.translate(rect.topLeft());
         painter.setClipRect(QRectF(QPointF(0, 0), rect.size()));
         painter.translate(0, -p * rect.height());
-        QAbstractTextDocumentLayout::PaintContext ctx;
+        const double topo = p * rect.height(), fundo = topo + rect.height();
+        painter.setPen(Qt::black);
+        const double resto = p > 0 ? ParagrafoVindoDeTras(painter, *d, topo, fundo) : topo;
         // Lines of the pages before and after touch this page's edges; half a
         // device pixel keeps them off it (clipped from sight, they would still
         // be text in a PDF).
-        ctx.clip = QRectF(0, p * rect.height(), rect.width(), rect.height()).adjusted(0, 0.5, 0, -0.5);
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        d->documentLayout()->draw(&painter, ctx);
+        if (resto < fundo) {
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.clip = QRectF(0, resto, rect.width(), fundo - resto).adjusted(0, 0.5, 0, -0.5);
+            ctx.palette.setColor(QPalette::Text, Qt::black);
+            d->documentLayout()->draw(&painter, ctx);
+        }
         painter.restore();
         if (p == 0 && sobreporPrimeira)
             sobreporPrimeira(painter);  // after the page's text

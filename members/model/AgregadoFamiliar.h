@@ -10,6 +10,7 @@ struct AgregadoFamiliar {
     static constexpr int length = 2600;
     static inline const QString fileName = QStringLiteral("socfam.dbf");
     static constexpr int Familiares = 10;
+    static constexpr int LarguraNome = 100, LarguraParentesco = 50;
 
     std::array<QString, Familiares> NomeFamiliar;      // NomeFamiliar[0] is NomeFamiliar1
     std::array<QString, Familiares> DataNascFamiliar;  // "dd-mm-yyyy"
@@ -21,11 +22,11 @@ struct AgregadoFamiliar {
     template <class IO> void fields(IO& io)
     {
         for (QString& t : NomeFamiliar)
-            io.text(t, 100);
+            io.text(t, LarguraNome);
         for (QString& t : DataNascFamiliar)
             io.text(t, 10);
         for (QString& t : Parentesco)
-            io.text(t, 50);
+            io.text(t, LarguraParentesco);
         io.bytes(Reservado, 1000);
     }
     bool operator==(const AgregadoFamiliar&) const = default;

@@ -73,6 +73,8 @@ Contagem Consultar(const Criterios& c, const std::function<void(const Celula&)>&
 // at 4.2 cm, in Arial 10 dark blue. A null photo leaves its place empty.
 QImage ImagemCelula(const QImage& foto, const QString& nome, const QString& numSocio);
 
+// The pixels of the photo in a cell.
+inline constexpr QSize PixeisFotoCelula(95, 114);
 inline constexpr double CelulaLarguraTwips = 2000;
 inline constexpr double CelulaAlturaTwips = 2800;
 inline const QString Titulo = QStringLiteral("Album de Fotografias dos Sócios");

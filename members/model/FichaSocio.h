@@ -97,6 +97,7 @@ struct SubFichaSocio {
     static constexpr int length = 1502;
     static inline const QString fileName = QStringLiteral("socsub.dbf");
     static constexpr int Campos = 15;
+    static constexpr int Largura = 100;
 
     qint16 Reservado = 0;
     std::array<QString, Campos> Campo;  // Campo[0] is Campo1
@@ -105,7 +106,7 @@ struct SubFichaSocio {
     {
         io.i16(Reservado);
         for (QString& c : Campo)
-            io.text(c, 100);
+            io.text(c, Largura);
     }
     bool operator==(const SubFichaSocio&) const = default;
 };

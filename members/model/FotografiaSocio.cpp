@@ -1,18 +1,16 @@
 #include "members/model/FotografiaSocio.h"
 
 #include "core/files/RecordFile.h"
+#include "core/images/ImagemAoTamanho.h"
 #include "core/records/Contadores.h"
 #include "members/model/FichaSocio.h"
 #include "platform/fs/Paths.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace FotografiaSocio {
 
 namespace {
-
-constexpr qint64 PixeisMaximos = 40'000'000;
 
 #ifndef Q_OS_WIN
 bool letraDeUnidade(const QString& caminho)
@@ -37,7 +35,7 @@ QString Caminho(double codInt)
     return caminho;
 }
 
-QImage Carregar(const QString& caminho)
+QImage Carregar(const QString& caminho, QSize mostrado)
 {
     const QString limpo = caminho.trimmed();
     if (limpo.isEmpty())
@@ -54,11 +52,7 @@ QImage Carregar(const QString& caminho)
     const QString ficheiro = Paths::resolve(limpo, &existe);
     if (!existe || !QFileInfo(ficheiro).isFile())
         return {};
-    QImageReader leitor(ficheiro);
-    const QSize tamanho = leitor.size();
-    if (tamanho.isValid() && qint64(tamanho.width()) * tamanho.height() > PixeisMaximos)
-        leitor.setScaledSize(tamanho.scaled(4000, 4000, Qt::KeepAspectRatio));
-    return leitor.read();
+    return ImagemAoTamanho::Ler(ficheiro, mostrado);
 }
 
 }  // namespace FotografiaSocio

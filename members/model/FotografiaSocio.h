@@ -6,6 +6,7 @@
 // a missing file, a drive letter this system has no drive for, the Windows
 // metafile kinds (WMF, EMF) and anything the image readers cannot decode.
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace FotografiaSocio {
@@ -14,8 +15,10 @@ namespace FotografiaSocio {
 // for a code below 1, a member beyond the file or a path never written.
 QString Caminho(double codInt);
 
-// The picture of `caminho`; a null image when there is none to show. A very
-// large picture is read scaled down, so a photo cannot exhaust the memory.
-QImage Carregar(const QString& caminho);
+// The picture of `caminho`; a null image when there is none to show. With
+// `mostrado` it is decoded at the size that covers those pixels with its
+// proportions kept (never enlarged); without, a very large picture is still
+// read scaled down, so a photo cannot exhaust the memory.
+QImage Carregar(const QString& caminho, QSize mostrado = {});
 
 }  // namespace FotografiaSocio

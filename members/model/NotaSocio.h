@@ -8,6 +8,7 @@ struct NotaSocio {
     static inline const QString fileName = QStringLiteral("socnotas.db_");
     static constexpr qint16 EstadoViva = 0;
     static constexpr qint16 EstadoAnulada = 1;
+    static constexpr int LarguraTexto = 10000;
 
     double NumReg = 0;
     double CodInt = 0;
@@ -20,7 +21,7 @@ struct NotaSocio {
         io.f64(NumReg);
         io.f64(CodInt);
         io.text(DataNota, 10);
-        io.text(TextoNota, 10000);
+        io.text(TextoNota, LarguraTexto);
         io.i16(Estado);
     }
     bool viva() const { return Estado == EstadoViva && NumReg > 0 && CodInt > 0; }

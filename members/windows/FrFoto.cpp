@@ -288,8 +288,9 @@ void FrFoto::consultar()
             contagem = AlbumFotografias::Consultar(
                 c,
                 [&](const AlbumFotografias::Celula& celula) {
-                    const QImage img = AlbumFotografias::ImagemCelula(FotografiaSocio::Carregar(celula.caminho),
-                                                                      celula.nome, celula.numSocio);
+                    const QImage img = AlbumFotografias::ImagemCelula(
+                        FotografiaSocio::Carregar(celula.caminho, AlbumFotografias::PixeisFotoCelula), celula.nome,
+                        celula.numSocio);
                     modelo->setCellPicture(linha, coluna, QPixmap::fromImage(img));
                     // The member's code, drawn in the cell's own colour: the prints read it back.
                     modelo->setText(linha, coluna, QString::number(celula.codInt, 'f', 0));

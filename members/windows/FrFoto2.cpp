@@ -263,9 +263,10 @@ void FrFoto2::consultar()
             modelo->setCellBold(r, ColNumero, true);
         double altura = 870;
         if (!l.caminho.isEmpty()) {
-            const QImage foto = FotografiaSocio::Carregar(l.caminho);
+            const QSize pixeis(int(2 * Cm), int(2.5 * Cm));
+            const QImage foto = FotografiaSocio::Carregar(l.caminho, pixeis);
             if (!foto.isNull()) {
-                QImage celula(int(2 * Cm), int(2.5 * Cm), QImage::Format_RGB32);
+                QImage celula(pixeis, QImage::Format_RGB32);
                 celula.fill(Qt::white);
                 QPainter p(&celula);
                 p.setRenderHint(QPainter::SmoothPixmapTransform);

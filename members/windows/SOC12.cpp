@@ -562,7 +562,7 @@ void SOC12::mostrarSocio()
         VerCobrador(m_codIntActual);
         controlo(QStringLiteral("Label16"))->setVisible(f->pagaPorBanco);
         // A photo that cannot be shown leaves no picture, never the last member's.
-        const QImage foto = FotografiaSocio::Carregar(f->foto);
+        const QImage foto = FotografiaSocio::Carregar(f->foto, m_image1->size() * m_image1->devicePixelRatio());
         if (foto.isNull())
             m_image1->clear();
         else

@@ -70,7 +70,7 @@ void SocFt::mostrarFoto(const QString& codigo)
         return;
     }
     // A file that is no picture shows nothing rather than the last member's photo.
-    const QImage imagem = FotografiaSocio::Carregar(caminho);
+    const QImage imagem = FotografiaSocio::Carregar(caminho, m_foto->size() * m_foto->devicePixelRatio());
     if (imagem.isNull())
         m_foto->clear();
     else

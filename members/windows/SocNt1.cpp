@@ -10,6 +10,7 @@
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
@@ -353,6 +354,8 @@ void SocNt1::gravar()
     }
     const QString dia = m_data->Texto();
     const QString texto = m_text1->toPlainText();
+    if (!ConfirmarGravacao(this, {{QStringLiteral("Nota"), NotasSocios::ParaFicheiro(texto), NotaSocio::LarguraTexto}}))
+        return;
     double gravado = 0;
     Failure falha;
     NotasSocios::Estado estado = NotasSocios::Estado::ComoLida;

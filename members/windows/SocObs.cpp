@@ -7,6 +7,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
@@ -29,6 +30,9 @@ const QString Nome = QStringLiteral("SocObs");
 const QString Legenda = QStringLiteral("Observações");
 const QString CaixaTexto = QStringLiteral("RichTextLib.RichTextBox");
 constexpr const char* Caixas[] = {"Text1", "Text2", "Text3", "Text4"};
+// The captions over the boxes, as the question before a save names them.
+const QString Titulos[] = {QStringLiteral("Louvores e Distinções"), QStringLiteral("Cargos"),
+                           QStringLiteral("Castigos"), QStringLiteral("Outras Observações")};
 
 QList<ControlDesenho> tabela()
 {
@@ -109,6 +113,13 @@ void SocObs::gravar()
     ObservacoesSocios::Textos textos;
     for (int i = 0; i < 4; ++i)
         textos[size_t(i)] = Controlo<QTextEdit>(*this, QLatin1String(Caixas[i]))->toPlainText();
+    QList<TextoGravavel::Campo> campos;
+    for (int i = 0; i < 4; ++i)
+        campos.append({Titulos[i], ObservacoesSocios::ParaFicheiro(textos[size_t(i)]), ObservacoesSocio::Largura});
+    if (!ConfirmarGravacao(this, campos)) {
+        botao->writeEnabled(true);
+        return;
+    }
     Failure falha;
     bool alterado = false;
     {

@@ -4,6 +4,7 @@
 #include "OCX/frame/PushButton.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -197,6 +198,18 @@ void soc151::gravar()
         const QString nascimento = m_nc[size_t(l)]->Texto();
         const bool posta = !m_dataPosta[size_t(l)].isEmpty() && nascimento == m_dataPosta[size_t(l)];
         linhas[size_t(l)] = {m_nm[size_t(l)]->Texto(), posta ? QString() : nascimento, m_pr[size_t(l)]->Texto()};
+    }
+    QList<TextoGravavel::Campo> campos;
+    for (int l = 0; l < Linhas; ++l) {
+        const QString linha = QStringLiteral(" (linha %1)").arg(l + 1);
+        campos.append(
+            {QStringLiteral("Nome dos Familiares") + linha, linhas[size_t(l)].nome, AgregadoFamiliar::LarguraNome});
+        campos.append({QStringLiteral("Grau Parentesco") + linha, linhas[size_t(l)].parentesco,
+                       AgregadoFamiliar::LarguraParentesco});
+    }
+    if (!ConfirmarGravacao(this, campos)) {
+        botao->writeEnabled(true);
+        return;
     }
     Failure falha;
     bool alterado = false;

@@ -6,6 +6,7 @@
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
 #include "core/text/TextoUtil.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/ConsultaSocios.h"
@@ -142,8 +143,15 @@ void soc16::gravar()
     auto* botao = Controlo<PushButton>(*this, QStringLiteral("Gravar"));
     botao->writeEnabled(false);
     CamposExtra::Valores v;
-    for (int i = 0; i < CamposExtra::Campos; ++i)
+    QList<TextoGravavel::Campo> campos;
+    for (int i = 0; i < CamposExtra::Campos; ++i) {
         v[size_t(i)] = m_texto[size_t(i)]->Texto();
+        campos.append({m_campo[size_t(i)]->text(), v[size_t(i)], SubFichaSocio::Largura});
+    }
+    if (!ConfirmarGravacao(this, campos)) {
+        botao->writeEnabled(true);
+        return;
+    }
     Failure falha;
     bool alterado = false;
     {

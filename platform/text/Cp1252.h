@@ -5,7 +5,8 @@
 
 namespace Cp1252 {
 
-// Characters outside the code page become '?'.
+// Characters outside the code page become '?', one for each character (a
+// surrogate pair gives one).
 QByteArray encode(QStringView text);
 // Every byte maps to one character (the five unassigned bytes map to their C1 controls).
 QString decode(QByteArrayView bytes);

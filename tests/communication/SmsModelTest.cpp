@@ -279,6 +279,10 @@ TEST(Eventos, NamesUnfitForAFileAreRefused)
     for (const Caso& c : casos)
         EXPECT_EQ(Eventos::Recusa(dia, c.nome, existentes).isEmpty(), c.aceite) << c.nome.toStdString();
     EXPECT_FALSE(Eventos::Recusa(QDate(), "Jantar", existentes).isEmpty());
+    // The refusal shows which characters cannot be kept; those the code page holds are kept.
+    EXPECT_EQ(Eventos::Recusa(dia, QStringLiteral("Festa “Łódź” 😀"), existentes),
+              QStringLiteral("O nome do evento contém caracteres que não podem ser gravados: Ł ź 😀"));
+    EXPECT_EQ(Eventos::Recusa(dia, QStringLiteral("Jantar – “Natal” €"), existentes), QString());
     EXPECT_FALSE(Eventos::TextoSeguro("../../etc/passwd"));
     EXPECT_TRUE(Eventos::TextoSeguro("2024-03-05 - Assembleia Geral"));
 }

@@ -1,7 +1,10 @@
 #include "core/text/ErrosNomes.h"
 #include "core/text/FontesCores.h"
 #include "core/text/PrimUltNome.h"
+#include "core/text/TextoGravavel.h"
 #include "core/text/TextoUtil.h"
+
+#include "platform/text/Cp1252.h"
 
 #include <QImage>
 #include <QPainter>
@@ -120,4 +123,54 @@ TEST(NumeroTextoBox, KeyFilter)
         EXPECT_EQ(NumeroTextoBox::TeclaNumerica(key, QString::fromLatin1(c.text)), c.out) << c.key << " " << c.text;
         EXPECT_EQ(key, c.out);
     }
+}
+
+TEST(TextoGravavel, WhatTheFilesGiveBackOfATypedText)
+{
+    struct Caso {
+        const char16_t* texto;
+        int largura;
+        const char16_t* gravado;
+        QStringList perdidos;
+    };
+    const Caso casos[] = {
+        // Typography the code page holds is kept as typed.
+        {u"“Sócio” – 5 € — œuvre ‘x’ … ŠŽ", 0, u"“Sócio” – 5 € — œuvre ‘x’ … ŠŽ", {}},
+        {u"Ελληνικά ł 😀",
+         0,
+         u"???????? ? ?",
+         {QStringLiteral("Ε"), QStringLiteral("λ"), QStringLiteral("η"), QStringLiteral("ν"), QStringLiteral("ι"),
+          QStringLiteral("κ"), QStringLiteral("ά"), QStringLiteral("ł"), QStringLiteral("😀")}},
+        {u"Łódź", 0, u"?ód?", {QStringLiteral("Ł"), QStringLiteral("ź")}},
+        {u"já ?", 0, u"já ?", {}},  // a typed "?" is no loss
+        {u"abcdef", 4, u"abcd", {}},
+        {u"😀😀abc", 3, u"??a", {QStringLiteral("😀")}},  // a character beyond the plane is one place wide
+    };
+    for (const Caso& c : casos) {
+        const QString texto = QString::fromUtf16(c.texto);
+        SCOPED_TRACE(texto.toStdString());
+        EXPECT_EQ(TextoGravavel::ComoGravado(texto, c.largura), QString::fromUtf16(c.gravado));
+        EXPECT_EQ(TextoGravavel::CaracteresPerdidos(texto), c.perdidos);
+        // What the helper announces is what the code page writes.
+        const QByteArray bytes = Cp1252::encode(texto);
+        EXPECT_EQ(Cp1252::decode(c.largura > 0 ? bytes.left(c.largura) : bytes), QString::fromUtf16(c.gravado));
+    }
+}
+
+TEST(TextoGravavel, OneMessageNamesTheCharactersAndTheFields)
+{
+    EXPECT_EQ(TextoGravavel::Aviso({{QStringLiteral("Nome"), QStringLiteral("“Zoë” – 5 €"), 11},
+                                    {QStringLiteral("Nota"), QStringLiteral("curta"), 0}}),
+              QString());
+    EXPECT_EQ(TextoGravavel::Aviso({{QStringLiteral("Nome"), QStringLiteral("Łódź"), 40},
+                                    {QStringLiteral("Morada"), QString(12, u'x'), 10},
+                                    {QStringLiteral("Nota"), QStringLiteral("Ελλάδα 😀"), 0},
+                                    {QStringLiteral("Parentesco"), QStringLiteral("Filha"), 15}}),
+              QStringLiteral("Alguns textos não podem ser gravados como foram escritos.\n"
+                             "\nEstes caracteres não podem ser guardados nos ficheiros e ficarão como \"?\":\n"
+                             "Ł ź Ε λ ά δ α 😀\n"
+                             "Em: Nome, Nota\n"
+                             "\nEstes textos são mais compridos do que o campo e serão cortados:\n"
+                             "Morada: 12 caracteres, cabem 10\n"
+                             "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos."));
 }

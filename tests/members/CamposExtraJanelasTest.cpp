@@ -166,11 +166,28 @@ TEST_F(JanelasCamposExtra, TheEditorLaysOutTheFieldsFormatsEachKindAndSavesTheVa
     EXPECT_TRUE(c(w, "TEXTO", 4)->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == c(w, "TEXTO", 4));
 
+    // What the file cannot hold is asked about first; going back writes nothing.
+    teclar(caixa(w, "TEXTO", 0), QStringLiteral("Łódź"));
     teclar(caixa(w, "TEXTO", 6), QString(120, u'c'));
+    const QByteArray antes = folder.bytes(SubFichaSocio::fileName);
+    answer = QMessageBox::No;
     clicar(w, "Gravar");
-    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Alguns textos não podem ser gravados como foram escritos.\n"
+                             "\nEstes caracteres não podem ser guardados nos ficheiros e ficarão como \"?\":\n"
+                             "Ł ź\nEm: Grupo Sanguíneo\n"
+                             "\nEstes textos são mais compridos do que o campo e serão cortados:\n"
+                             "Clube: 120 caracteres, cabem 100\n"
+                             "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos."));
+    EXPECT_EQ(folder.bytes(SubFichaSocio::fileName), antes);
+    EXPECT_TRUE(c(w, "Gravar")->isEnabled());
+    answer = QMessageBox::Yes;
+    clicar(w, "Gravar");
+    EXPECT_EQ(messages.size(), 2);
     EXPECT_FALSE(c(w, "Gravar")->isEnabled());
     const SubFichaSocio s = RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).read<SubFichaSocio>(ana);
+    EXPECT_EQ(s.Campo[0].trimmed(), "?ód?");
     EXPECT_EQ(s.Campo[1].trimmed(), "14-12-2026");
     EXPECT_EQ(s.Campo[4].trimmed(), "12,50 €");
     EXPECT_EQ(s.Campo[6], QString(100, u'c'));

@@ -69,11 +69,13 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
     }
     // Types `texto` into the widget with the focus, accented letters too, as a keyboard does.
+    // A character beyond the Basic Multilingual Plane ("😀") comes as one key.
     static void escrever(QWidget* w, const QString& texto)
     {
-        for (QChar ch : texto) {
-            QKeyEvent prima(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        for (const char32_t u : texto.toUcs4()) {
+            const QString ch = QString::fromUcs4(&u, 1);
+            QKeyEvent prima(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
+            QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, ch);
             QApplication::sendEvent(w, &prima);
             QApplication::sendEvent(w, &solta);
         }
@@ -176,6 +178,50 @@ TEST_F(JanelasFamilia, ObservationsAreCreatedLoadedSavedOnceAndPreviewed)
     EXPECT_EQ(messages.size(), 2);  // the file exists now
 }
 
+TEST_F(JanelasFamilia, ObservationsTheFilesCannotHoldAreAskedAboutBeforeAnythingIsWritten)
+{
+    DataFolderBuilder b;
+    b.member(QStringLiteral("Ana Silva"), QStringLiteral("125"));
+    b.write();
+    WindowBase* w = abrir("SocObs", "CodInt", 1);
+    messages.clear();
+    auto* text1 = static_cast<QTextEdit*>(c(w, QStringLiteral("Text1")));
+    auto* text4 = static_cast<QTextEdit*>(c(w, QStringLiteral("Text4")));
+    text4->setFocus();
+    escrever(text4, QStringLiteral("Ελληνικά ł 😀 “ok” – 5 € œ"));
+    text1->setFocus();
+    escrever(text1, QString(1500, u'a'));
+    const QByteArray antes = folder.bytes(ObservacoesSocio::fileName);
+
+    // Going back writes nothing and leaves the texts to edit.
+    answer = QMessageBox::No;
+    clicar(w, QStringLiteral("BtImg1"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Alguns textos não podem ser gravados como foram escritos.\n"
+                             "\nEstes caracteres não podem ser guardados nos ficheiros e ficarão como \"?\":\n"
+                             "Ε λ η ν ι κ ά ł 😀\n"
+                             "Em: Outras Observações\n"
+                             "\nEstes textos são mais compridos do que o campo e serão cortados:\n"
+                             "Louvores e Distinções: 1500 caracteres, cabem 1000\n"
+                             "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos."));
+    EXPECT_EQ(folder.bytes(ObservacoesSocio::fileName), antes);
+    EXPECT_EQ(legenda(w, QStringLiteral("BtImg1")), QStringLiteral("Gravar"));
+    EXPECT_TRUE(c(w, QStringLiteral("BtImg1"))->isEnabled());
+    EXPECT_EQ(text4->toPlainText(), QStringLiteral("Ελληνικά ł 😀 “ok” – 5 € œ"));
+
+    // Confirming writes the texts as the message said: one "?" per lost character, the typography kept.
+    answer = QMessageBox::Yes;
+    clicar(w, QStringLiteral("BtImg1"));
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(legenda(w, QStringLiteral("BtImg1")), QStringLiteral("Gravado"));
+    const QByteArray r = folder.bytes(ObservacoesSocio::fileName).left(4008);
+    const QByteArray outras = Cp1252::encode(u"???????? ? ? “ok” – 5 € œ");
+    EXPECT_EQ(r.mid(8, outras.size() + 1), outras + ' ');
+    EXPECT_EQ(r.mid(1008, 1000), QByteArray(1000, 'a'));
+}
+
 TEST_F(JanelasFamilia, FamilyRowsShowAgesAndAreSavedWithoutTheDatesTheLoadPutThere)
 {
     DataFolderBuilder b;
@@ -222,6 +268,36 @@ TEST_F(JanelasFamilia, FamilyRowsShowAgesAndAreSavedWithoutTheDatesTheLoadPutThe
 
     clicar(w, QStringLiteral("Command1"));
     EXPECT_FALSE(loaded(QStringLiteral("soc151")) && loaded(QStringLiteral("soc151"))->isVisible());
+}
+
+TEST_F(JanelasFamilia, AFamilyRowTheFileCannotHoldIsAskedAboutBeforeAnythingIsWritten)
+{
+    DataFolderBuilder b;
+    b.member(QStringLiteral("Ana Silva"));
+    b.write();
+    WindowBase* w = abrir("soc151", "vAICOD", 1);
+    teclar(w, QStringLiteral("nm2"), QStringLiteral("Łukasz Nowak"));
+    teclar(w, QStringLiteral("pr2"), QString(60, u'p'));
+    const QByteArray antes = folder.bytes(AgregadoFamiliar::fileName);
+    answer = QMessageBox::No;
+    clicar(w, QStringLiteral("Command2"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Alguns textos não podem ser gravados como foram escritos.\n"
+                             "\nEstes caracteres não podem ser guardados nos ficheiros e ficarão como \"?\":\n"
+                             "Ł\nEm: Nome dos Familiares (linha 2)\n"
+                             "\nEstes textos são mais compridos do que o campo e serão cortados:\n"
+                             "Grau Parentesco (linha 2): 60 caracteres, cabem 50\n"
+                             "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos."));
+    EXPECT_EQ(folder.bytes(AgregadoFamiliar::fileName), antes);
+    EXPECT_TRUE(c(w, QStringLiteral("Command2"))->isEnabled());
+    answer = QMessageBox::Yes;
+    clicar(w, QStringLiteral("Command2"));
+    EXPECT_EQ(messages.size(), 2);
+    const QByteArray r = folder.bytes(AgregadoFamiliar::fileName);
+    ASSERT_EQ(r.size(), 2600);
+    EXPECT_EQ(r.mid(100, 12), QByteArray("?ukasz Nowak"));
+    EXPECT_EQ(r.mid(1150, 50), QByteArray(50, 'p'));
 }
 
 TEST_F(JanelasFamilia, F12ShowsTheOldLayoutConversionWhichRunsOnce)

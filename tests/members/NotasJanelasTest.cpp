@@ -236,6 +236,30 @@ TEST_F(JanelasNotas, ASaveWithoutAMemberOrWithTheLockHeldWritesNothing)
     EXPECT_TRUE(c(w, "Gravar")->isEnabled());
 }
 
+TEST_F(JanelasNotas, ANoteTheFilesCannotHoldIsAskedAboutBeforeAnythingIsWritten)
+{
+    WindowBase* w = abrir("mnu0131", "SocNt1");
+    escolher(w, QStringLiteral("101"));
+    auto* texto = static_cast<QTextEdit*>(c(w, "Text1"));
+    texto->setFocus();
+    escrever(texto, QStringLiteral("Reunião Ω – “sala” €"));
+    ASSERT_EQ(texto->toPlainText(), "Reunião Ω – “sala” €");
+    answer = QMessageBox::No;
+    clicar(w, "Gravar");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text,
+              "Alguns textos não podem ser gravados como foram escritos.\n"
+              "\nEstes caracteres não podem ser guardados nos ficheiros e ficarão como \"?\":\nΩ\nEm: Nota\n"
+              "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos.");
+    EXPECT_EQ(notas(), 8);
+    EXPECT_EQ(legenda(w, "Gravar"), "Gravar Nota");
+    answer = QMessageBox::Yes;
+    clicar(w, "Gravar");
+    ASSERT_EQ(notas(), 9);
+    EXPECT_EQ(nota(9).TextoNota.trimmed(), "Reunião ? – “sala” €");
+    EXPECT_EQ(legenda(w, "Gravar"), "Gravado");
+}
+
 TEST_F(JanelasNotas, TheAgendaListsTheMonthByDayWithItsWeekdaysAndAnnulsAtLevel9)
 {
     WindowBase* w = abrir("mnu0132", "SocNota1");

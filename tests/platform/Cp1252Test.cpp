@@ -32,6 +32,10 @@ TEST(Cp1252, StoredBytesWrittenAsUtf8)
 TEST(Cp1252, CharactersOutsideThePageBecomeQuestionMarks)
 {
     EXPECT_EQ(Cp1252::encode(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
+    // One "?" for each character, one beyond the Basic Multilingual Plane too; a lone half of a pair is one.
+    EXPECT_EQ(Cp1252::encode(QStringLiteral("a\U0001F600b\U0001D11E")), QByteArray("a?b?"));
+    const char16_t metade[] = {u'x', 0xD83D, u'y', 0xDE00};
+    EXPECT_EQ(Cp1252::encode(QStringView(metade, 4)), QByteArray("x?y?"));
 }
 
 TEST(Cp1252, CaseMappingStaysInThePage)

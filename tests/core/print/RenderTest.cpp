@@ -2,6 +2,7 @@
 // append, printed to PDF (read back with poppler and zbar) or drawn onto a
 // picture, with the notice and the preview's visibility recorded.
 #include "core/files/GerirFicheiros.h"
+#include "core/images/ImagemAoTamanho.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/print/PrintHost.h"
@@ -10,8 +11,10 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPrinter>
+#include <array>
 #include <gtest/gtest.h>
 
 using ImpreCxTxt::ResultadoImpressao;
@@ -320,4 +323,79 @@ TEST_F(Render, AFloodFillsTheAreaItsColourBounds)
     EXPECT_EQ(cor({4.5, 3.5}).red(), 0) << "inside the frame: filled";
     EXPECT_EQ(cor({1, 1}), QColor(Qt::white)) << "outside: untouched";
     EXPECT_EQ(cor({7, 3}), QColor(Qt::white));
+}
+
+namespace {
+
+// A camera-sized JPEG of `tamanho`, with something on it to decode.
+void fotografia(const QString& caminho, QSize tamanho)
+{
+    QImage img(tamanho, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, tamanho.width(), tamanho.height());
+    g.setColorAt(0, Qt::darkBlue);
+    g.setColorAt(1, Qt::yellow);
+    p.fillRect(img.rect(), g);
+    p.end();
+    ASSERT_TRUE(img.save(caminho, "JPEG", 85));
+}
+
+}  // namespace
+
+TEST(ImagemAoTamanho, APictureIsDecodedAtTheSizeItFillsNeverLarger)
+{
+    TempDataFolder data;
+    fotografia(data.file("foto.jpg"), QSize(400, 300));
+    using F = ImagemAoTamanho::Forma;
+    const struct {
+        QSize alvo;
+        F forma;
+        QSize lida;
+    } casos[] = {
+        {{}, F::Proporcional, {400, 300}},          // no size asked: whole
+        {{100, 100}, F::Esticada, {100, 100}},      // a print box: its own shape
+        {{100, 100}, F::Proporcional, {133, 100}},  // on screen: the shape kept, covering the box
+        {{800, 600}, F::Esticada, {400, 300}},      // never enlarged
+        {{800, 100}, F::Esticada, {400, 100}},     {{800, 600}, F::Proporcional, {400, 300}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ImagemAoTamanho::Ler(data.file("foto.jpg"), c.alvo, c.forma).size(), c.lida)
+            << c.alvo.width() << "x" << c.alvo.height();
+    EXPECT_TRUE(ImagemAoTamanho::Ler(data.file("falta.jpg"), {100, 100}).isNull());
+    // At the target's resolution, at most 300 dpi.
+    EXPECT_EQ(ImagemAoTamanho::Pixeis({2.54, 5.08}, 96 / 2.54), QSize(96, 192));
+    EXPECT_EQ(ImagemAoTamanho::Pixeis({2.54, 5.08}, 1200 / 2.54), QSize(300, 600));
+}
+
+TEST_F(Render, APictureGoesIntoThePdfOnceAtTheSizeItIsPrinted)
+{
+    fotografia(data.file("grande.jpg"), QSize(4000, 3000));
+    // The same photo in the same box on three pages, and larger on page 1.
+    compor({{"", 1, 1, 3.5, 1, 4, "grande.jpg"},
+            {"", 1, 5, 10, 5, 11, "grande.jpg"},
+            {"", 2, 1, 3.5, 1, 4, "grande.jpg"},
+            {"", 3, 1, 3.5, 1, 4, "grande.jpg"}});
+    ASSERT_EQ(imprimir(1, 3).folhas, 3);
+    // page, width, height, object number, as poppler lists the pictures.
+    QList<std::array<int, 4>> imagens;
+    for (const QString& l : PdfReader::run("pdfimages", {"-list", pdf}).split(u'\n').mid(2)) {
+        const QStringList c = l.split(u' ', Qt::SkipEmptyParts);
+        if (c.size() > 10)
+            imagens.append({c[0].toInt(), c[3].toInt(), c[4].toInt(), c[10].toInt()});
+    }
+    ASSERT_EQ(imagens.size(), 4);
+    // Each box at 300 dpi (a 1200-dpi printer), the picture a hair wider than its box as drawn.
+    const QSize pequena = ImagemAoTamanho::Pixeis({2.512, 3.012}, 1200 / 2.54);
+    EXPECT_EQ(pequena, QSize(297, 356));
+    const auto eh = [](const std::array<int, 4>& i, int pagina, QSize s) {
+        return i[0] == pagina && i[1] == s.width() && i[2] == s.height();
+    };
+    EXPECT_TRUE(eh(imagens[0], 1, pequena));
+    EXPECT_TRUE(eh(imagens[1], 1, ImagemAoTamanho::Pixeis({5.012, 6.012}, 1200 / 2.54)));
+    EXPECT_TRUE(eh(imagens[2], 2, pequena));
+    EXPECT_TRUE(eh(imagens[3], 3, pequena));
+    // One object for the three drawings of the same size.
+    EXPECT_EQ(imagens[2][3], imagens[0][3]);
+    EXPECT_EQ(imagens[3][3], imagens[0][3]);
+    EXPECT_NE(imagens[1][3], imagens[0][3]);
 }

@@ -239,3 +239,30 @@ TEST_F(Impressao, TheBoxBreaksItsLinesAtThePrintersLineWidth)
     EXPECT_EQ(caixa.lineWrapMode(), QTextEdit::FixedPixelWidth);
     EXPECT_EQ(caixa.lineWrapColumnOrWidth(), qRound(largura / 15.0));
 }
+
+TEST_F(Impressao, AParagraphCrossingAPagePutsEachLineOnOnePageOnly)
+{
+    // A two-page letter: short lines, then one paragraph long enough to cross
+    // onto page 2, then a closing line. Each word is unique, so a line printed
+    // twice (even hidden under the page's clip) shows as a word found twice.
+    QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0 Liberation Sans;}}\\f0\\fs24 ";
+    QStringList esperadas;
+    for (int i = 1; i <= 30; ++i) {
+        rtf += "Linha" + QByteArray::number(i) + "\\par ";
+        esperadas << QStringLiteral("Linha%1").arg(i);
+    }
+    for (int i = 1; i <= 300; ++i) {
+        rtf += "palavra" + QByteArray::number(i) + ' ';
+        esperadas << QStringLiteral("palavra%1").arg(i);
+    }
+    rtf += "\\par Fim}";
+    esperadas << QStringLiteral("Fim");
+    RichTextBox caixa;
+    caixa.setTextRTF(rtf);
+    RichTextSubst::ImprimirRichText(caixa, 1440, 1440, 1440, 1440, 0);
+    const QList<QStringList> p = paginas();
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_TRUE(p[0].contains(QStringLiteral("palavra1")));  // the paragraph begins on page 1
+    EXPECT_TRUE(p[1].contains(QStringLiteral("palavra300")));
+    EXPECT_EQ(p[0] + p[1], esperadas);  // every word once, in order
+}

@@ -1,0 +1,203 @@
+// The photo album of 300 members, each with a 5000 x 4000 JPEG (a 20-megapixel
+// phone photo), previewed page by page (as the preview shows each page, at
+// 96 dpi) and printed to a 1200-dpi PDF, against its baseline measured in the
+// same run: decoding every photo once at its printed size (QImageReader with
+// setScaledSize, the plainest correct means). Targets: at most twice the
+// baseline's time, a peak resident memory under 500 MB, a PDF under 60 MB.
+//
+// The photos are generated into the temporary data folder: twelve different
+// pictures, each member's file a hard link to one of them, so that 300 files
+// of several megabytes cost the disk twelve.
+#include "bench/BenchSupport.h"
+#include "bench/DemoFolder.h"
+#include "core/files/RecordFile.h"
+#include "core/images/ImagemAoTamanho.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/print/ImpreCxTxtDesenho.h"
+#include "core/records/CoresListagem.h"
+#include "members/model/AlbumFotografias.h"
+#include "members/model/FichaSocio.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Socios = 300;
+constexpr int Distintas = 12;
+const QSize Tamanho(5000, 4000);
+constexpr double LimiteMemoriaMB = 500, LimitePdfMB = 60;
+
+// A photo-like picture: soft gradients, shapes and fine texture, so the JPEG
+// is as large and as slow to decode as a camera's.
+QImage fotografia(int n)
+{
+    QImage img(Tamanho, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient fundo(0, 0, Tamanho.width(), Tamanho.height());
+    fundo.setColorAt(0, QColor::fromHsv((n * 37) % 360, 90, 220));
+    fundo.setColorAt(1, QColor::fromHsv((n * 37 + 120) % 360, 140, 90));
+    p.fillRect(img.rect(), fundo);
+    QRandomGenerator aleatorio(quint32(n + 1));
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 400; ++i) {
+        p.setBrush(QColor::fromHsv(aleatorio.bounded(360), aleatorio.bounded(60, 200), aleatorio.bounded(60, 250),
+                                   aleatorio.bounded(40, 160)));
+        const int r = aleatorio.bounded(20, 600);
+        p.drawEllipse(QPoint(aleatorio.bounded(Tamanho.width()), aleatorio.bounded(Tamanho.height())), r, r);
+    }
+    p.end();
+    // Grain, as a sensor gives.
+    for (int y = 0; y < img.height(); ++y) {
+        auto* linha = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int g = int(aleatorio.bounded(13)) - 6;
+            const QRgb c = linha[x];
+            linha[x] = qRgb(std::clamp(qRed(c) + g, 0, 255), std::clamp(qGreen(c) + g, 0, 255),
+                            std::clamp(qBlue(c) + g, 0, 255));
+        }
+    }
+    return img;
+}
+
+double memoriaMB(const char* campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(campo))
+            return l.mid(qsizetype(std::strlen(campo))).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+// The peak resident memory counts from here on.
+void reiniciarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+struct Album {
+    BenchSupport::DemoFolder demo{Socios, 1, QDate(2026, 12, 14)};
+    std::vector<double> codInts;
+    QStringList fotos;
+    QString spool;
+    int paginas = 0;
+    double picoMB = 0, pdfMB = 0;
+
+    Album()
+    {
+        QElapsedTimer t;
+        t.start();
+        for (int n = 0; n < Distintas; ++n)
+            fotografia(n).save(QStringLiteral("original%1.jpg").arg(n), "JPEG", 90);
+        RecordFile f(FotoSocio::fileName, FotoSocio::length);
+        for (int cod = 1; cod <= Socios; ++cod) {
+            const QString nome = QStringLiteral("foto%1.jpg").arg(cod);
+            QFile::remove(nome);
+            if (::link(qPrintable(QStringLiteral("original%1.jpg").arg(cod % Distintas)), qPrintable(nome)) != 0)
+                QFile::copy(QStringLiteral("original%1.jpg").arg(cod % Distintas), nome);
+            FotoSocio r;
+            r.CodInt = cod;
+            r.CaminhoFoto = nome;
+            if (!f.write(cod, r))
+                std::fprintf(stderr, "the photo of member %d could not be written\n", cod);
+            codInts.push_back(cod);
+            fotos << nome;
+        }
+        if (!f.flush())
+            std::fprintf(stderr, "the photo file could not be written\n");
+        spool = QStringLiteral("album.tmp");
+        QFile::remove(spool);
+        paginas = AlbumFotografias::ComporAlbum(codInts, 1, 1e9, CoresListagem::Ler(), spool);
+        ImpreCxTxt::closeSpool();
+        std::fprintf(stderr, "%d photos of %dx%d (%.1f MB each) in %d pages, made in %.1f s\n", Socios, Tamanho.width(),
+                     Tamanho.height(), QFileInfo(fotos.first()).size() / 1048576.0, paginas, t.elapsed() / 1000.0);
+    }
+};
+
+Album& album()
+{
+    static Album a;
+    return a;
+}
+
+}  // namespace
+
+static void BM_AlbumPrevisaoEPdf(benchmark::State& state)
+{
+    Album& a = album();
+    for (auto _ : state) {
+        reiniciarPico();
+        // The printing removes the spool it printed: each run prints a copy.
+        const QString copia = QStringLiteral("album-copia.tmp");
+        QFile::remove(copia);
+        QFile::copy(a.spool, copia);
+        for (int p = 1; p <= a.paginas; ++p) {
+            QImage pagina(794, 1123, QImage::Format_RGB32);  // A4 at 96 dpi, as the preview draws it
+            pagina.setDotsPerMeterX(3780);
+            pagina.setDotsPerMeterY(3780);
+            pagina.fill(Qt::white);
+            ImpreCxTxt::ImprimirCxTxtZoom(pagina, qint16(p), qint16(p), copia, -1, 100);
+            benchmark::DoNotOptimize(pagina.constBits());
+        }
+        {
+            QPdfWriter pdf(QStringLiteral("album.pdf"));
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setResolution(1200);
+            const ImpreCxTxt::ResultadoImpressao r = ImpreCxTxt::ImprimirCxTxt(pdf, 1, qint16(a.paginas), copia, 0);
+            if (r.folhas != a.paginas)
+                state.SkipWithError("not every page was printed");
+        }
+        a.picoMB = memoriaMB("VmHWM:");
+        a.pdfMB = QFileInfo(QStringLiteral("album.pdf")).size() / 1048576.0;
+        state.counters["peak_rss_MB"] = a.picoMB;
+        state.counters["pdf_MB"] = a.pdfMB;
+    }
+}
+BENCHMARK(BM_AlbumPrevisaoEPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+static void BM_AlbumPrevisaoEPdf_Baseline(benchmark::State& state)
+{
+    Album& a = album();
+    // The photo box of the album at a 1200-dpi printer, as pictures are printed (at most 300 dpi).
+    const QSize impressa = ImagemAoTamanho::Pixeis(QSizeF(2.512, 3.012), 1200 / 2.54);
+    for (auto _ : state) {
+        qint64 pixeis = 0;
+        for (const QString& foto : a.fotos) {
+            QImageReader leitor(foto);
+            leitor.setScaledSize(impressa);
+            pixeis += leitor.read().width();
+        }
+        benchmark::DoNotOptimize(pixeis);
+    }
+}
+BENCHMARK(BM_AlbumPrevisaoEPdf_Baseline)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    BenchSupport::run(
+        argc, argv,
+        {{"BM_AlbumPrevisaoEPdf/iterations:1/repeats:3", "BM_AlbumPrevisaoEPdf_Baseline/iterations:1/repeats:3", 2.0}});
+    const Album& a = album();
+    const bool memoria = a.picoMB > 0 && a.picoMB<LimiteMemoriaMB, pdf = a.pdfMB> 0 && a.pdfMB < LimitePdfMB;
+    std::printf("peak resident memory %.0f MB (target under %.0f MB): %s\n", a.picoMB, LimiteMemoriaMB,
+                memoria ? "met" : "MISSED");
+    std::printf("PDF %.1f MB (target under %.0f MB): %s\n", a.pdfMB, LimitePdfMB, pdf ? "met" : "MISSED");
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "core/images/ImagemAoTamanho.h"
+
+#include <QImageReader>
+#include <algorithm>
+#include <cmath>
+
+namespace ImagemAoTamanho {
+
+namespace {
+
+constexpr qint64 PixeisMaximos = 16'000'000;  // a picture read whole above this is scaled down
+constexpr double CmPorPolegada = 2.54;
+
+}  // namespace
+
+QImage Ler(const QString& ficheiro, QSize alvo, Forma forma)
+{
+    QImageReader leitor(ficheiro);
+    const QSize tamanho = leitor.size();
+    if (tamanho.isValid() && !alvo.isEmpty()) {
+        // Proportional: the smallest size of the same shape that covers the box.
+        const QSize reduzido =
+            forma == Forma::Esticada ? tamanho.boundedTo(alvo) : tamanho.scaled(alvo, Qt::KeepAspectRatioByExpanding);
+        if (reduzido != tamanho && reduzido.width() <= tamanho.width() && reduzido.height() <= tamanho.height())
+            leitor.setScaledSize(reduzido);
+    } else if (tamanho.isValid() && qint64(tamanho.width()) * tamanho.height() > PixeisMaximos) {
+        leitor.setScaledSize(tamanho.scaled(4000, 4000, Qt::KeepAspectRatio));
+    }
+    return leitor.read();
+}
+
+QSize Pixeis(QSizeF cm, double pontosPorCm)
+{
+    const double porCm = std::min(pontosPorCm, DpiMaximo / CmPorPolegada);
+    const auto lado = [&](double c) { return std::clamp(int(std::ceil(std::abs(c) * porCm)), 1, 20000); };
+    return {lado(cm.width()), lado(cm.height())};
+}
+
+Cache::Cache(qint64 bytesMaximos) : m_imagens(std::max<qint64>(1, bytesMaximos >> 10)) {}
+
+QImage Cache::ler(const QString& ficheiro, QSize alvo, Forma forma)
+{
+    const QString chave = QStringLiteral("%1x%2/%3|").arg(alvo.width()).arg(alvo.height()).arg(int(forma)) + ficheiro;
+    if (const QImage* guardada = m_imagens.object(chave))
+        return *guardada;
+    const QImage lida = Ler(ficheiro, alvo, forma);  // a picture that does not load costs only itself
+    m_imagens.insert(chave, new QImage(lida), std::max<qint64>(1, lida.sizeInBytes() >> 10));
+    return lida;
+}
+
+}  // namespace ImagemAoTamanho
