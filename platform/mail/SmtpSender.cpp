@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,18 @@ SmtpSender::~SmtpSender()
         m_thread->wait();
     if (m_session)
         curl_easy_cleanup(m_session);
+}
+
+void SmtpSender::closeSession()
+{
+    if (m_thread)
+        m_thread->wait();
+    if (!m_session)
+        return;
+    void* sessao = std::exchange(m_session, nullptr);
+    m_onSession = 0;
+    m_thread.reset(QThread::create([sessao] { curl_easy_cleanup(sessao); }));
+    m_thread->start();
 }
 
 void SmtpSender::setMessagesPerSession(int n) { m_perSession = std::clamp(n, 1, MaxMessagesPerSession); }

@@ -50,6 +50,9 @@ public:
     // How many messages one session carries (1 to 100; 1 by default).
     static constexpr int MaxMessagesPerSession = 100;
     void setMessagesPerSession(int n);
+    // Ends the open session (QUIT) on a thread of its own, after the last
+    // message's outcome: the window goes on while the server says goodbye.
+    void closeSession();
     // Asks a running sending to stop; it then fails.
     void cancel() { m_cancel = true; }
 

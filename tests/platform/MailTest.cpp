@@ -301,10 +301,16 @@ TEST_F(SmtpSenderTest, OneSessionCarriesUpToItsCountAndARefusedMessageStartsAFre
             QTest::qWait(5);
         resultados << (ok.isEmpty() ? QStringLiteral("falhou") : QStringLiteral("ok"));
     }
+    s.closeSession();  // the last session says goodbye on its own thread
+    QElapsedTimer t;
+    t.start();
+    while (s.running() && t.elapsed() < 25000)
+        QTest::qWait(5);
     EXPECT_EQ(resultados, QStringList({"ok", "ok", "ok", "ok", "falhou", "ok", "ok"}));
     EXPECT_EQ(servidor.messages.size(), 6);
     EXPECT_EQ(servidor.connections, 3);
     EXPECT_EQ(servidor.commands.count(QStringLiteral("<credenciais>")), 3);
+    EXPECT_EQ(servidor.commands.count(QStringLiteral("QUIT")), 3);
 
     // One message to a session by default: each logs in anew.
     LoopbackSmtp outro;
