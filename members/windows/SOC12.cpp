@@ -37,10 +37,10 @@ namespace {
 // designed box: at 46 twips a unit a blood group "0+" or a year was cut.
 int larguraCaixaExtra(const Txt& caixa, int largura)
 {
-    const QLineEdit* e = caixa.box();
     const int unidades = largura / 46;
-    const int molduras = caixa.width() - e->contentsRect().width() + 4;  // the frame and the line's own margin
-    const int digitos = QFontMetrics(e->font()).horizontalAdvance(QString(unidades, u'0')) + molduras + 1;
+    // The box's frame (30 twips a side) and the line's own margins (2 pixels a side).
+    const int molduras = Twips::toPixels(60) + 4;
+    const int digitos = QFontMetrics(caixa.box()->font()).horizontalAdvance(QString(unidades, u'0')) + molduras + 2;
     return std::max(Twips::toPixels(largura), std::min(digitos, Twips::toPixels(4560)));
 }
 
