@@ -43,6 +43,17 @@ const QHash<QString, QString>& Aceites()
     return aceites;
 }
 
+// Windows whose grids fill only from their query: the check clicks it (with
+// the query panel's own start values) before looking, by window and button.
+const QHash<QString, QString>& Consultas()
+{
+    static const QHash<QString, QString> consultas = {
+        {QStringLiteral("soc341"), QStringLiteral("Botao1")},  // the movement history
+        {QStringLiteral("soc332"), QStringLiteral("Botao3")},  // the pending documents
+    };
+    return consultas;
+}
+
 // A control's name as the findings give it: its name and index in the array.
 QString nome(const QWidget* c)
 {
@@ -286,6 +297,13 @@ TEST(TodasAsJanelas, NenhumTextoCortadoNemControlosSobrepostosNemSombrasSoltas)
         QCoreApplication::processEvents();
         if (!w || !w->isVisible())
             continue;  // a window that closes itself at once (nothing to look at)
+        if (const QString botao = Consultas().value(n); !botao.isEmpty()) {
+            QWidget* b = Controlo(*w, botao);
+            QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+            QCoreApplication::processEvents();
+            auto* g = Controlo<MSFlexGrid>(*w, QStringLiteral("Grid1"));
+            EXPECT_TRUE(g && g->Rows() > 1) << n.toStdString() << ": the query listed nothing";
+        }
         for (const QWidget* c : w->findChildren<QWidget*>())
             v.desenho.insert(c, c->geometry());
         v.tudo(*w);
