@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace ReciboEmail {
 
@@ -146,16 +147,19 @@ QString Mensagem(const ImpressaoRecibos::Recibo& r, const DadosColectividade& d,
 
 QString CaminhoLogo()
 {
-    if (!GerirFicheiros::FicheiroExiste(LogoMail)) {
+    bool ha = false;
+    QString copia = Paths::resolve(LogoMail, &ha);
+    if (!ha) {
         bool existe = false;
         const QString origem = Paths::resolve(Logo, &existe);
-        if (!existe || !QFile::copy(origem, Paths::resolve(LogoMail)))
+        // Written under the very name the message refers to, not the lower
+        // case a new data file gets.
+        copia = QDir::current().filePath(LogoMail);
+        if (!existe || !QFile::copy(origem, copia))
             return {};
+        Paths::forget(copia);
     }
-    QString pasta = QDir::toNativeSeparators(QDir::currentPath());
-    if (!pasta.endsWith(QDir::separator()))
-        pasta += QDir::separator();
-    return pasta + LogoMail;
+    return QDir::toNativeSeparators(QFileInfo(copia).absoluteFilePath());
 }
 
 QString Normalizar(const QString& endereco) { return endereco.trimmed().toLower(); }

@@ -43,8 +43,11 @@ constexpr int SegmentosConsulta = 29;
 const QString Cabecalho1 = QStringLiteral(
     "^Data|^NºSócio|<Nome do Sócio|<Documento Receb|<NºDoc|>Valor Receb.|>Soma Receb.|^Data Doc.|<Documento Pago|"
     "<NºDoc.Rec.|>Valor Doc.|^Dias Atrazo|>Soma Doc.|>Acum. Doc.|14|15");
-constexpr double Larguras1[] = {915, 825, 2940, 1485, 1200, 1200, 1200, 915, 1410, 1200, 1200, 1200, 1200, 1200, 0, 0};
+constexpr double Larguras1[] = {915, 825, 2940, 1545, 1200, 1200, 1200, 915, 1455, 1200, 1200, 1200, 1200, 1200, 0, 0};
 const QString Cabecalho2 = QStringLiteral("Débitos Recebidos|Valor|Créditos Concedidos|Valor");
+const QString SemCategorias = QStringLiteral(
+    "Não há categorias de sócio definidas. Os pagamentos são escolhidos pela categoria do sócio, por isso sem "
+    "categorias a consulta não encontra nenhum documento recebido.");
 constexpr double Larguras2[] = {2900, 1150, 2900, 1150};
 
 // The query panel, a pair of bounds a line: caption and control on the left, then on the right.
@@ -161,7 +164,7 @@ QList<ControlDesenho> tabela()
         {"Dunmar.LabelEscuro", "Label19", {1560, 6540, 1200, 360}, Painel(Branco, "0,00", 0, 1), -1, "Frame2"},
         {"VB.Label", "Label18", {2880, 6570, 1500, 300}, Legenda("Total dos Créditos"), 1, "Frame2"},
         {"Dunmar.LabelEscuro", "Label20", {4380, 6540, 1200, 360}, Painel(Branco, "0,00", 0, 1), -1, "Frame2"},
-        {"VB.Label", "Label18", {5700, 6570, 1800, 300}, Legenda("Total dos Recebimentos"), 2, "Frame2"},
+        {"VB.Label", "Label18", {5580, 6570, 1920, 300}, Legenda("Total dos Recebimentos"), 2, "Frame2"},
         {"Dunmar.LabelEscuro", "Label21", {7500, 6540, 1080, 360}, Painel(Branco, "0,00", 0, 1), -1, "Frame2"},
         {"Kestrin.BtImg", "Volta", {120, 7140, 2000, 495}, Botao("Voltar"), -1, "Frame2"},
         {"Kestrin.BtImg", "Imprime", {6580, 7140, 2000, 495}, Botao("Imprimir ou Visualizar"), -1, "Frame2"},
@@ -373,6 +376,12 @@ void SOC37::Consultar()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
+    // Payments are chosen by their member's category: with none defined the
+    // query could only come back empty, and the user would not learn why.
+    if (combo("Combo7")->count() == 0) {
+        MsgBox::info(this, SemCategorias);
+        return;
+    }
     for (const char* t : {"T1", "T3"})
         escrever(t, QStringLiteral("0"));
     for (const char* t : {"T2", "T4", "T5"})

@@ -64,7 +64,7 @@ enum Coluna {
 const char* const Titulos[NumColunas] = {"cdint",     "NºSócio", "Nome do Sócio",  "Ref.Op.", "Valor Debitado",
                                          "Mov.",      "Sit",     "Descrição Mov.", "Soma",    "Valor Creditado",
                                          "Telemovel", "mail"};
-constexpr double Larguras[NumColunas] = {0, 1100, 4000, 1800, 1200, 500, 500, 2800, 1200, 1200, 0, 0};
+constexpr double Larguras[NumColunas] = {0, 1100, 4000, 1800, 1320, 500, 500, 2800, 1200, 1320, 0, 0};
 
 QString dinheiro(qint64 centimos) { return Regional::formatNumber(double(centimos) / 100, u"0.00"); }
 

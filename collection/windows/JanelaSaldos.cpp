@@ -107,7 +107,7 @@ QList<ControlDesenho> tabela(JanelaSaldos::Tipo tipo, const QString& legenda)
     double y = 600;
     t.append({"VB.Label",
               "Label1",
-              {240, y + 30, 2500, 300},
+              {60, y + 30, 2690, 300},
               rotulo(mapa ? "Mapa de Cobrança c/saldos até..:" : "Balancete de Sócios em:"),
               -1,
               p});

@@ -47,7 +47,8 @@ constexpr double ConsultaL = 7800, ConsultaA = 4680, ImpressaoL = 6000, Impressa
 const QString Formato =
     QStringLiteral("^NºReg.|^Data|^NºSócio|^NºAntigo|<Nome do Sócio|<Documento |<Nº Doc.|>Débito|>Crédito|>Soma|"
                    "Operador|Data Op|Hora Op|CodInt|Pago");
-constexpr double Larguras[] = {700, 900, 800, 800, 3000, 1150, 1150, 970, 970, 1000, 2000, 1000, 1000, 0, 0};
+// Dates ("Data", "Data Op") whole in the grid's type.
+constexpr double Larguras[] = {700, 1140, 800, 800, 3000, 1150, 1150, 970, 970, 1000, 2000, 1140, 1000, 0, 0};
 
 PropertyBag rotulo(const char* t) { return Legenda(QString::fromUtf8(t)); }
 PropertyBag oculto(PropertyBag bag)

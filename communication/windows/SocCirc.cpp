@@ -14,6 +14,7 @@
 #include "core/windows/soc.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/OptionButton.h"
 #include "platform/widgets/RichTextBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -73,8 +74,13 @@ QList<ControlDesenho> tabela()
     using L = DesignLayout;
     QList<ControlDesenho> t = {
         {"VB.Image", "Image1", {0, 0, 12000, 90}, faixa(), 0, {}, L::Width},
-        {"Dunmar.LabelEscuro", "LbTitulo", {120, 120, 11760, 420},
-         painel(Escuro, "Imprimir Circular aos Sócios", Branco, 11), -1, {}, L::Width},
+        {"Dunmar.LabelEscuro",
+         "LbTitulo",
+         {120, 120, 11760, 420},
+         painel(Escuro, "Imprimir Circular aos Sócios", Branco, 11),
+         -1,
+         {},
+         L::Width},
         {"Marvo.Botao", "Ajuda", {10560, 45, 1080, 330}, botao("Ajuda"), -1, "LbTitulo", L::Left},
         {"VB.Image", "Image1", {0, 8910, 12000, 90}, faixa(), 1, {}, L::Width | L::Top},
         // The command column.
@@ -84,14 +90,24 @@ QList<ControlDesenho> tabela()
         {"Marvo.Botao", "BtAbrir", {120, 1200, 1680, 450}, botao("Abrir Selecção"), -1, "Comandos"},
         {"Marvo.Botao", "BtGuardar", {120, 1740, 1680, 450}, botao("Guardar Selecção"), -1, "Comandos"},
         {"Marvo.Botao", "BtLimpar", {120, 2280, 1680, 450}, botao("Limpar Selecção"), -1, "Comandos"},
-        {"Marvo.Botao", "BtDefinicoes", {120, 6480, 1680, 450}, botao("Definições da Impressora"), -1, "Comandos",
+        {"Marvo.Botao",
+         "BtDefinicoes",
+         {120, 6480, 1680, 450},
+         botao("Definições da Impressora"),
+         -1,
+         "Comandos",
          L::Top},
         {"Marvo.Botao", "BtImprimir", {120, 7020, 1680, 450}, botao("Imprimir"), -1, "Comandos", L::Top},
         {"Marvo.Botao", "Voltar", {120, 7560, 1680, 450}, botao("Voltar"), -1, "Comandos", L::Top},
         // The add-one-member panel.
         {"Dunmar.LabelEscuro", "PainelSocio", {120, 660, 9720, 1860}, painel(Fundo), -1, {}, L::Width},
-        {"Dunmar.LabelEscuro", "TituloSocio", {60, 60, 9600, 300},
-         painel(Escuro, "Indique o Sócio a adicionar à Selecção", Branco, 8), -1, "PainelSocio", L::Width},
+        {"Dunmar.LabelEscuro",
+         "TituloSocio",
+         {60, 60, 9600, 300},
+         painel(Escuro, "Indique o Sócio a adicionar à Selecção", Branco, 8),
+         -1,
+         "PainelSocio",
+         L::Width},
         {"VB.Label", "LbNSocio", {120, 450, 1080, 300}, rotulo("Nº Sócio......:"), -1, "PainelSocio"},
         {"Quilla.Txt", "NSocio", {1200, 420, 1200, 330}, caixa("0"), -1, "PainelSocio"},
         {"VB.Label", "LbNome", {2520, 450, 1080, 300}, rotulo("Nome...........:"), -1, "PainelSocio"},
@@ -102,7 +118,7 @@ QList<ControlDesenho> tabela()
         {"Quilla.Txt", "Localidade", {6520, 780, 2960, 330}, caixa(), -1, "PainelSocio"},
         {"VB.Label", "LbBI", {120, 1170, 1080, 300}, rotulo("B.I. Nº............:"), -1, "PainelSocio"},
         {"Quilla.Txt", "BI", {1200, 1140, 1500, 330}, caixa(), -1, "PainelSocio"},
-        {"VB.Label", "LbContrib", {2820, 1170, 1000, 300}, rotulo("Contribuinte.:"), -1, "PainelSocio"},
+        {"VB.Label", "LbContrib", {2730, 1170, 1090, 300}, rotulo("Contribuinte.:"), -1, "PainelSocio"},
         {"Quilla.Txt", "Contrib", {3820, 1140, 1500, 330}, caixa(), -1, "PainelSocio"},
         {"VB.Label", "LbTelefone", {5440, 1170, 1000, 300}, rotulo("Telefone......:"), -1, "PainelSocio"},
         {"Quilla.Txt", "Telefone", {6440, 1140, 1500, 330}, caixa(), -1, "PainelSocio"},
@@ -113,31 +129,60 @@ QList<ControlDesenho> tabela()
         {"Marvo.Botao", "Ajuda2", {8340, 1470, 1200, 330}, botao("Ajuda"), -1, "PainelSocio", L::Left},
         // The recipient list.
         {"Dunmar.LabelEscuro", "PainelLista", {120, 2580, 9720, 6300}, painel(Fundo), -1, {}, L::Width | L::Height},
-        {"Dunmar.LabelEscuro", "Titulo2", {60, 60, 9600, 330},
-         painel(Escuro, "Sócios Seleccionados para Impressão", Branco, 8), -1, "PainelLista", L::Width},
-        {"VB.Label", "LbRemover", {5880, 5880, 1620, 300}, rotulo("Remover Sócio Nº"), -1, "PainelLista",
+        {"Dunmar.LabelEscuro",
+         "Titulo2",
+         {60, 60, 9600, 330},
+         painel(Escuro, "Sócios Seleccionados para Impressão", Branco, 8),
+         -1,
+         "PainelLista",
+         L::Width},
+        {"VB.Label",
+         "LbRemover",
+         {5880, 5880, 1620, 300},
+         rotulo("Remover Sócio Nº"),
+         -1,
+         "PainelLista",
          L::Left | L::Top},
         {"Quilla.Txt", "Remover", {7500, 5850, 900, 330}, caixa("1", true), -1, "PainelLista", L::Left | L::Top},
         {"Marvo.Botao", "BtRemover", {8460, 5850, 1140, 330}, botao("Remover"), -1, "PainelLista", L::Left | L::Top},
         // The editor.
-        {"Dunmar.LabelEscuro", "Editor", {120, 660, 9720, 8220}, escondido(painel(Fundo)), -1, {},
+        {"Dunmar.LabelEscuro",
+         "Editor",
+         {120, 660, 9720, 8220},
+         escondido(painel(Fundo)),
+         -1,
+         {},
          L::Width | L::Height},
         {"Dunmar.LabelEscuro", "Ferramentas", {60, 60, 9600, 450}, painel(Fundo), -1, "Editor", L::Width},
         {"Quilla.Txt", "Fonte", {60, 60, 1500, 330}, caixa("Arial"), -1, "Ferramentas"},
         {"Quilla.Txt", "Tamanho", {1620, 60, 540, 330}, caixa("10", true), -1, "Ferramentas"},
-        {"Marvo.Botao", "ConfirmarTexto", {8160, 60, 1380, 330}, botao("Confirmar Texto"), -1, "Ferramentas",
-         L::Left},
-        {"Dunmar.LabelEscuro", "AreaPagina", {60, 570, 7500, 6960}, painel(0x808080), -1, "Editor",
+        {"Marvo.Botao", "ConfirmarTexto", {8160, 60, 1380, 330}, botao("Confirmar Texto"), -1, "Ferramentas", L::Left},
+        {"Dunmar.LabelEscuro",
+         "AreaPagina",
+         {60, 570, 7500, 6960},
+         painel(0x808080),
+         -1,
+         "Editor",
          L::Width | L::Height},
         {"Marvo.Botao", "Fechar", {7140, 60, 300, 300}, botao("X"), -1, "AreaPagina", L::Left},
-        {"Dunmar.LabelEscuro", "LbPalavras", {7620, 570, 2040, 330}, painel(Escuro, "Palavras-Chave", Branco, 8), -1,
-         "Editor", L::Left},
+        {"Dunmar.LabelEscuro",
+         "LbPalavras",
+         {7620, 570, 2040, 330},
+         painel(Escuro, "Palavras-Chave", Branco, 8),
+         -1,
+         "Editor",
+         L::Left},
         {"Marvo.Botao", "Margens", {60, 7620, 1200, 450}, botao("Margens"), -1, "Editor", L::Top},
         {"Marvo.Botao", "Ficheiro", {1320, 7620, 1200, 450}, botao("Ficheiro"), -1, "Editor", L::Top},
         {"Marvo.Botao", "BtPrevisao", {2580, 7620, 1500, 450}, botao("Ver Previsão"), -1, "Editor", L::Top},
         {"Marvo.Botao", "GravarTexto", {4140, 7620, 1440, 450}, botao("Gravar Texto"), -1, "Editor", L::Top},
         {"Marvo.Botao", "Ajuda3", {5640, 7620, 1000, 450}, botao("Ajuda"), -1, "Editor", L::Top},
-        {"Dunmar.LabelEscuro", "MenuFicheiro", {360, 6060, 3000, 1440}, escondido(painel(0xFFFFFF)), -1, "Editor",
+        {"Dunmar.LabelEscuro",
+         "MenuFicheiro",
+         {360, 6060, 3000, 1440},
+         escondido(painel(0xFFFFFF)),
+         -1,
+         "Editor",
          L::Top},
         {"VB.Label", "Ponteiro", {60, 90, 240, 300}, rotulo("►"), -1, "MenuFicheiro"},
     };
@@ -307,7 +352,7 @@ void SocCirc::construir()
     const char* emails[] = {"Apenas sócios sem e-mail activo", "Apenas sócios com e-mail activo",
                             "Todos os sócios com ou sem email", "Sócios sem e-mail e sem telemóvel"};
     for (int i = 0; i < 4; ++i) {
-        auto* o = new QRadioButton(QString::fromUtf8(emails[i]), Controlo(*this, "Criterios"));
+        auto* o = new OptionButton(QString::fromUtf8(emails[i]), Controlo(*this, "Criterios"));
         o->setObjectName(QStringLiteral("OpEmail"));
         o->setProperty("Index", i);
         o->setFont(fonte(8, true));
@@ -333,9 +378,12 @@ void SocCirc::construir()
             QWidget* p = Controlo(*this, nome);
             p->move((width() - p->width()) / 2, (height() - p->height()) / 2);
         }
-        // Tools 3, 4, 5 and 11 move by an eighth of the width gained, 6, 7, 8, 10, 12 and 13 by a quarter.
+        // The tools spread out as the bar widens: 0 to 2 stay, 3 to 5 move by
+        // an eighth of the width gained, 6 to 13 by a quarter. No tool moves
+        // less than the one before it, so none ever lies over its neighbour
+        // ("Cor" staying while "←" moved onto it, "☰" moving less than "Foto").
         for (int i = 0; i < 14; ++i) {
-            const int parte = (i >= 3 && i <= 5) || i == 11 ? 8 : (i >= 6 && i != 9) ? 4 : 0;
+            const int parte = i >= 6 ? 4 : i >= 3 ? 8 : 0;
             QWidget* f = Controlo(*this, "Ferramenta", i);
             f->move(Twips::toPixels(2220 + 420.0 * i) + (parte ? dx / parte : 0), f->y());
         }

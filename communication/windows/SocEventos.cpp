@@ -85,7 +85,7 @@ QList<ControlDesenho> tabela()
         {"Quilla.Txt", "Txt4", {6520, 780, 2960, 330}, caixa(), -1, "PainelSocio"},
         {"VB.Label", "LbTxt5", {120, 1170, 1080, 300}, rotulo("B.I. Nº............:"), -1, "PainelSocio"},
         {"Quilla.Txt", "Txt5", {1200, 1140, 1500, 330}, caixa(), -1, "PainelSocio"},
-        {"VB.Label", "LbTxt6", {2820, 1170, 1000, 300}, rotulo("Contribuinte.:"), -1, "PainelSocio"},
+        {"VB.Label", "LbTxt6", {2730, 1170, 1090, 300}, rotulo("Contribuinte.:"), -1, "PainelSocio"},
         {"Quilla.Txt", "Txt6", {3820, 1140, 1500, 330}, caixa(), -1, "PainelSocio"},
         {"VB.Label", "LbTxt7", {5440, 1170, 1000, 300}, rotulo("Telefone......:"), -1, "PainelSocio"},
         {"Quilla.Txt", "Txt7", {6440, 1140, 1500, 330}, caixa(), -1, "PainelSocio"},

@@ -31,6 +31,7 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
+#include "platform/widgets/OptionButton.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -112,7 +113,7 @@ void socMail::construir()
     QWidget* consulta = Controlo(*this, "PainelConsulta");
     const char* opcoes[] = {"C/ E-mail", "S/ E-mail"};
     for (int i = 0; i < 2; ++i) {
-        auto* o = new QRadioButton(QString::fromUtf8(opcoes[i]), consulta);
+        auto* o = new OptionButton(QString::fromUtf8(opcoes[i]), consulta);
         o->setObjectName(QStringLiteral("OpEmail"));
         o->setProperty("Index", i);
         o->setChecked(i == 0);

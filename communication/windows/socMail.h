@@ -129,7 +129,9 @@ private:
     void ligarEnvio();
     void EnviarMensagens();
     void painelEnvio(bool abrir);
-    void Enviar();
+    // "Enviar" logs in for each message; "Envio em Massa" (`massa`) carries as
+    // many messages on one login as the count box says (1 to 100).
+    void Enviar(bool massa = false);
     void enviarSeguinte();
     void linhaEnviada(int linha, const QString& estado);
     void terminarEnvio(const QString& estado);
@@ -165,6 +167,7 @@ private:
         QStringList anexos;
         std::shared_ptr<MensagemEmail::FonteValores> valores;  // the files, open for the run
         bool emCurso = false;
+        int porSessao = 1;  // messages carried by one login
     };
     Envio m_envio;
     QPointer<SmtpSender> m_smtp;

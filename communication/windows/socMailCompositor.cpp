@@ -16,6 +16,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -268,9 +269,10 @@ void socMail::inserirImagem()
     const PastaActual pasta;
     const QString filtro = QStringLiteral("Imagens |*.bmp;*.ico;*.jpg;*.gif;*.png;*.wmf;*.emf");
     const QString titulo = QStringLiteral("Indique a Imagem a inserir");
-    const QStringList escolha = socMailDialogos::dialogos().abrir
-                                    ? socMailDialogos::dialogos().abrir(this, titulo, filtro, false)
-                                    : QStringList{QFileDialog::getOpenFileName(this, titulo, {}, filtro)};
+    const QStringList escolha =
+        socMailDialogos::dialogos().abrir
+            ? socMailDialogos::dialogos().abrir(this, titulo, filtro, false)
+            : QStringList{QFileDialog::getOpenFileName(this, titulo, {}, FileDialogs::nameFilter(filtro))};
     if (escolha.isEmpty() || !QFileInfo::exists(escolha.first()))
         return;
     const QString caminho = escolha.first();
@@ -281,12 +283,12 @@ void socMail::inserirImagem()
 void socMail::AnexarFicheiro()
 {
     const PastaActual pasta;
-    const QString filtro = QStringLiteral("All Files (*.*)|*.*|HTML Files (*.htm;*.html;*.shtml)|*.htm;*.html;*.shtml|"
-                                          "Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif");
+    const QString filtro = QStringLiteral("Todos os Ficheiros (*.*)|*.*|Ficheiros HTML (*.htm;*.html;*.shtml)|*.htm;"
+                                          "*.html;*.shtml|Imagens (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif");
     const QString titulo = QStringLiteral("Indique os ficheiros a anexar");
     const QStringList escolha = socMailDialogos::dialogos().abrir
                                     ? socMailDialogos::dialogos().abrir(this, titulo, filtro, true)
-                                    : QFileDialog::getOpenFileNames(this, titulo, {});
+                                    : QFileDialog::getOpenFileNames(this, titulo, {}, FileDialogs::nameFilter(filtro));
     for (const QString& f : escolha)
         if (!f.trimmed().isEmpty())
             acrescentarAnexo(QDir::toNativeSeparators(f));
@@ -327,7 +329,7 @@ void socMail::GravarEmail()
     m_fonteHtml->setPlainText(htmlEditor());
     const QString caminho = socMailDialogos::dialogos().gravar
                                 ? socMailDialogos::dialogos().gravar(this, FiltroModelos, QStringLiteral("crv"))
-                                : QFileDialog::getSaveFileName(this, {}, {}, FiltroModelos);
+                                : QFileDialog::getSaveFileName(this, {}, {}, FileDialogs::nameFilter(FiltroModelos));
     if (caminho.trimmed().isEmpty())
         return;
     QString alvo = caminho;
@@ -340,9 +342,10 @@ void socMail::GravarEmail()
 void socMail::AbrirEmail()
 {
     const PastaActual pasta;
-    const QStringList escolha = socMailDialogos::dialogos().abrir
-                                    ? socMailDialogos::dialogos().abrir(this, {}, FiltroModelos, false)
-                                    : QStringList{QFileDialog::getOpenFileName(this, {}, {}, FiltroModelos)};
+    const QStringList escolha =
+        socMailDialogos::dialogos().abrir
+            ? socMailDialogos::dialogos().abrir(this, {}, FiltroModelos, false)
+            : QStringList{QFileDialog::getOpenFileName(this, {}, {}, FileDialogs::nameFilter(FiltroModelos))};
     if (escolha.isEmpty() || escolha.first().trimmed().isEmpty())
         return;
     const ModeloEmail::Modelo m = ModeloEmail::Abrir(escolha.first());

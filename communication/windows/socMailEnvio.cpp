@@ -8,8 +8,10 @@
 // row. "Abortar envio" stops after the message in progress. A failure of the
 // connection itself (server not found, refused login, no TLS) would fail every
 // row alike, so it ends the sending at once with its reason on the rows left.
-// Each message logs in anew, so "Envio em Massa" never sends more than its
-// count on one login.
+// "Enviar" logs in anew for each message; "Envio em Massa" keeps one login
+// for as many messages as its count box says (at most 100), then logs in
+// anew, so a server that limits the messages of a session is obeyed and the
+// rest are not slowed by a login each.
 #include "OCX/Quilla/TextBox.h"
 #include "OCX/frame/ControlBase.h"
 #include "communication/model/ListaEmail.h"
@@ -35,6 +37,7 @@
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
+#include "platform/widgets/OptionButton.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -50,6 +53,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace socMailDialogos {
 const socMail::Dialogos& dialogos();
@@ -90,7 +94,7 @@ void socMail::construirEnvio()
     const char* codificacoes[] = {"MIME", "UUEncode"};
     const char* dicas[] = {"Utilizar encriptação para  Mail & Anexos.", "Utilizar encriptação UU para anexos."};
     for (int i = 0; i < 2; ++i) {
-        auto* o = new QRadioButton(QString::fromLatin1(codificacoes[i]), opcoes);
+        auto* o = new OptionButton(QString::fromLatin1(codificacoes[i]), opcoes);
         o->setObjectName(QStringLiteral("OpCodificacao"));
         o->setProperty("Index", i);
         o->setChecked(i == 0);
@@ -133,7 +137,7 @@ void socMail::ligarEnvio()
 {
     AoClicar(*this, "BtEnviarMensagens", this, [this] { EnviarMensagens(); });
     AoClicar(*this, "BtEnviar", this, [this] { Enviar(); });
-    AoClicar(*this, "BtEnvioMassa", this, [this] { Enviar(); });
+    AoClicar(*this, "BtEnvioMassa", this, [this] { Enviar(true); });
     AoClicar(*this, "BtVoltarEnvio", this, [this] { painelEnvio(false); });
     AoClicar(*this, "BtAbortar", this,
              [this] { Controlo(*this, "BtAbortar")->setProperty("Tag", QStringLiteral("1")); });
@@ -200,7 +204,7 @@ void socMail::painelEnvio(bool abrir)
     Sombras::SombraPainel(*Controlo<QLabel>(*this, "Sombra"), *p, *this);
 }
 
-void socMail::Enviar()
+void socMail::Enviar(bool massa)
 {
     if (m_envio.emCurso)
         return;
@@ -235,6 +239,12 @@ void socMail::Enviar()
         for (const int r : std::as_const(m_envio.linhas))
             codigos << m_grelha->TextMatrix(r, 3).toDouble();
     m_envio.valores = std::make_shared<MensagemEmail::FonteValores>(m_envio.corpo, codigos);
+    m_envio.porSessao =
+        massa ? std::clamp(texto(QStringLiteral("Quantidade")).trimmed().toInt(), 1, SmtpSender::MaxMessagesPerSession)
+              : 1;
+    if (!m_smtp)
+        m_smtp = new SmtpSender(this);
+    m_smtp->setMessagesPerSession(m_envio.porSessao);
     m_envio.tempo.start();
     m_envio.emCurso = true;
     Controlo(*this, "BtAbortar")->setProperty("Tag", QStringLiteral("0"));
@@ -299,9 +309,7 @@ void socMail::enviarSeguinte()
     }
     c.from = o.de;
     c.totalTimeoutSec = 120;
-    if (m_smtp)
-        m_smtp->deleteLater();
-    m_smtp = new SmtpSender(this);
+    disconnect(m_smtp, nullptr, this, nullptr);  // the row of the message before
     connect(m_smtp, &SmtpSender::succeeded, this, [this, linha] {
         linhaEnviada(linha, Enviado);
         enviarSeguinte();
@@ -336,6 +344,8 @@ void socMail::linhaEnviada(int linha, const QString& estado)
 
 void socMail::terminarEnvio(const QString& estado)
 {
+    if (m_smtp)
+        m_smtp->closeSession();
     m_envio.emCurso = false;
     m_envio.linhas.clear();
     estadoEnvio(estado);

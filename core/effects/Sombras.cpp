@@ -9,8 +9,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPrinter>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
@@ -54,6 +56,66 @@ void sombra(QLabel& caixa, QWidget& alvo, QWidget& janela, QPoint posicao, bool 
     if (processar)
         QCoreApplication::processEvents();
 }
+
+// Keeps a panel's shadow under it: wherever the panel moves or grows (a
+// window's resize rule centres its panels) the shadow goes along and is
+// painted again from what then lies behind it; when the panel hides, so does
+// its shadow. One per shadow box, watching the panel it last shadowed.
+class Seguidor : public QObject {
+public:
+    Seguidor(QLabel& caixa, QWidget& janela) : QObject(&caixa), m_caixa(caixa), m_janela(&janela)
+    {
+        setObjectName(QStringLiteral("SeguidorSombra"));
+    }
+
+    static void seguir(QLabel& caixa, QWidget& painel, QWidget& janela)
+    {
+        auto* s = caixa.findChild<Seguidor*>(QStringLiteral("SeguidorSombra"), Qt::FindDirectChildrenOnly);
+        if (!s)
+            s = new Seguidor(caixa, janela);
+        if (s->m_painel)
+            s->m_painel->removeEventFilter(s);
+        s->m_painel = &painel;
+        s->m_janela = &janela;
+        painel.installEventFilter(s);
+        caixa.setProperty("shadowOf", QVariant::fromValue(static_cast<QWidget*>(&painel)));
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != m_painel)
+            return false;
+        if (e->type() == QEvent::Hide) {
+            m_caixa.hide();
+        } else if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !m_caixa.isHidden()) {
+            m_caixa.setGeometry(QRect(m_painel->pos() + QPoint(-Desvio, Desvio), m_painel->size()));
+            if (!m_pendente) {  // painted again once the resize has placed everything
+                m_pendente = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_pendente = false;
+                    if (m_painel && m_janela && !m_caixa.isHidden() && !m_painel->isHidden())
+                        repintar();
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    void repintar()
+    {
+        m_caixa.hide();
+        pintar(m_caixa, Cap_Pictures_Screen_Mod::CapturarJanela(*m_janela), -m_caixa.pos(), m_janela->size(), true);
+        m_caixa.show();
+        m_caixa.raise();
+        m_painel->raise();
+    }
+
+    QLabel& m_caixa;
+    QPointer<QWidget> m_painel, m_janela;
+    bool m_pendente = false;
+};
 
 // A frame painted over its window, letting clicks through.
 class Moldura : public QWidget {
@@ -106,6 +168,7 @@ void SombraPainel(QLabel& caixa, QWidget& painel, QWidget& janela)
     if (!ligados())
         return;
     sombra(caixa, painel, janela, painel.pos() + QPoint(-Desvio, Desvio), false, true);
+    Seguidor::seguir(caixa, painel, janela);
 }
 
 void SombraJanela(QLabel& caixa, QWidget& filha, QWidget& dona)

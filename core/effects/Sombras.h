@@ -3,6 +3,7 @@
 // behind them, rounded windows, and the captures they are made from. Shadow
 // boxes are labels placed by the window; their background colour tints the
 // shadow. All effects but the rounding obey the effects switch (OpcoesEfeitos).
+// A panel's shadow then follows its panel: moved, resized or hidden with it.
 #include <QImage>
 #include <QRgb>
 

@@ -118,8 +118,8 @@ QList<ControlDesenho> tabela()
         {le, "fr1", {0, 720, 1935, 8280}, painel(Face), -1, {}, L::Height},
         {lbl, "Label1", {120, 480, 1695, 240}, rotulo("Campo a adicionar"), -1, "fr1"},
         {"VB.ComboBox", "Combo1", {120, 720, 1695, 315}, {}, -1, "fr1"},
-        {lbl, "Label2", {120, 1080, 1080, 255}, rotulo("Nº do Campo..:"), -1, "fr1"},
-        {txt, "NCampo", {1200, 1080, 600, 255}, nCampo, -1, "fr1"},
+        {lbl, "Label2", {120, 1080, 1170, 255}, rotulo("Nº do Campo..:"), -1, "fr1"},
+        {txt, "NCampo", {1290, 1080, 600, 255}, nCampo, -1, "fr1"},
     };
     const char* posicoes[][2] = {{"Topo", "Topo...............:"},
                                  {"Esq", "Esquerda........:"},
@@ -127,18 +127,26 @@ QList<ControlDesenho> tabela()
                                  {"Alt", "Altura..............:"}};
     for (int i = 0; i < 4; ++i) {
         const double topo = 1380 + 315 * i;
-        t.append({lbl, QStringLiteral("Label%1").arg(3 + i), {120, topo, 1080, 255},
-                  rotulo(QString::fromUtf8(posicoes[i][1])), -1, "fr1"});
-        t.append({txt, posicoes[i][0], {1200, topo, 600, 255}, caixaNumerica("0.00"), -1, "fr1"});
+        t.append({lbl,
+                  QStringLiteral("Label%1").arg(3 + i),
+                  {120, topo, 1170, 255},
+                  rotulo(QString::fromUtf8(posicoes[i][1])),
+                  -1,
+                  "fr1"});
+        t.append({txt, posicoes[i][0], {1290, topo, 600, 255}, caixaNumerica("0.00"), -1, "fr1"});
     }
     const char* cores[][2] = {
         {"Fundo", "Cor de Fundo..:"}, {"Borda", "Cor de Borda..:"}, {"Letra", "Cor da Letra...:"}};
     const quint32 iniciais[] = {Branco, Branco, 0x800000};
     for (int i = 0; i < 3; ++i) {
         const double topo = 2640 + 300 * i;
-        t.append({lbl, QStringLiteral("Label%1").arg(7 + i), {120, topo, 1080, 255},
-                  rotulo(QString::fromUtf8(cores[i][1])), -1, "fr1"});
-        t.append({le, cores[i][0], {1200, topo, 600, 255}, amostra(iniciais[i]), -1, "fr1"});
+        t.append({lbl,
+                  QStringLiteral("Label%1").arg(7 + i),
+                  {120, topo, 1170, 255},
+                  rotulo(QString::fromUtf8(cores[i][1])),
+                  -1,
+                  "fr1"});
+        t.append({le, cores[i][0], {1290, topo, 600, 255}, amostra(iniciais[i]), -1, "fr1"});
     }
     t += QList<ControlDesenho>{
         {chbx, "ChBx9", {120, 3600, 1695, 285}, marca("FundoTransparente"), -1, "fr1"},
@@ -164,8 +172,8 @@ QList<ControlDesenho> tabela()
         {lbl, "Label13", {120, 480, 1080, 255}, rotulo("Comprimento.:"), -1, "FRA1"},
         {txt, "Txt2", {1200, 480, 855, 255}, caixaNumerica("0.0"), -1, "FRA1"},
         {chbx, "ChBx7", {2160, 120, 1455, 285}, marca("Com Borda"), -1, "FRA1"},
-        {lbl, "Label14", {2160, 480, 960, 255}, rotulo("Cor da Borda:"), -1, "FRA1"},
-        {le, "Txt4", {3120, 480, 495, 255}, amostra(0x800000), -1, "FRA1"},
+        {lbl, "Label14", {2160, 480, 1050, 255}, rotulo("Cor da Borda:"), -1, "FRA1"},
+        {le, "Txt4", {3210, 480, 495, 255}, amostra(0x800000), -1, "FRA1"},
         {lbl, "Label15", {3720, 120, 3855, 255}, rotulo("Imagem de Fundo em:"), -1, "FRA1"},
         {txt, "Txt5", {3720, 480, 3855, 255}, caixaTexto(), -1, "FRA1"},
 
@@ -263,6 +271,7 @@ CabDesigner* CabDesigner::Abrir(const QString& ficheiro, const QString& titulo)
         return nullptr;
     w->m_opFile->setCaption(ficheiro);
     controlo<CaptionControl>(*w, "Lb6")->writeCaption(titulo);
+    w->setWindowTitle(titulo);  // the title bar says which header too
     WindowRegistry::instance().show(Nome);
     return w;
 }

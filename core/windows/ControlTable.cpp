@@ -8,6 +8,7 @@
 #include "core/progress/SeeEspera.h"
 #include "core/windows/WindowBase.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/OptionButton.h"
 #include "platform/widgets/RichTextBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
@@ -93,7 +94,7 @@ const QHash<QString, Fabrica>& controlosDoHospedeiro()
          }},
         {QStringLiteral("vb.optionbutton"),
          [](QWidget* pai, const PropertyBag& bag) {
-             auto* o = new QRadioButton(valor(bag, "Caption").toString(), pai);
+             auto* o = new OptionButton(valor(bag, "Caption").toString(), pai);
              o->setChecked(valor(bag, "Value", false).toBool());
              fonte(o, bag);
              return o;
@@ -151,6 +152,9 @@ void ConstruirControlos(QWidget& superficie, DesignLayout& disposicao, const QLi
         if (d.indice >= 0)
             c->setProperty("Index", d.indice);
         c->setGeometry(pixeis(d.lugar));
+        // The place the table gives it, for the check that no resize rule
+        // lays two controls over each other that the design keeps apart.
+        c->setProperty("designPlace", c->geometry());
         if (!valor(d.bag, "Visible", true).toBool())
             c->hide();
         if (d.redimensionar)

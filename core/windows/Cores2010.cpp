@@ -210,9 +210,10 @@ void Cores2010::OutraImagem()
 {
     const QString antes = QDir::currentPath();
     const QString filtro = QStringLiteral("*.bmp;*.gif;*.jpg;*.wmf");
-    const QString escolhida = g_dialogos.ficheiro
-                                  ? g_dialogos.ficheiro(this)
-                                  : QFileDialog::getOpenFileName(this, {}, filtro, filtro.split(u';').join(u' '));
+    const QString escolhida =
+        g_dialogos.ficheiro ? g_dialogos.ficheiro(this)
+                            : QFileDialog::getOpenFileName(
+                                  this, {}, filtro, QStringLiteral("Imagens (") + filtro.split(u';').join(u' ') + u')');
     QDir::setCurrent(antes);
     if (escolhida.isEmpty())
         return;

@@ -134,7 +134,7 @@ QString pedirNome(QWidget* dono, const QString& titulo, const QString& nome)
 {
     if (g_dialogos.gravar)
         return g_dialogos.gravar(dono, titulo, nome);
-    return QFileDialog::getSaveFileName(dono, titulo, nome, QStringLiteral("jpg (*.jpg *.jpeg)"));
+    return QFileDialog::getSaveFileName(dono, titulo, nome, QStringLiteral("Imagens JPEG (*.jpg *.jpeg)"));
 }
 
 // What the renderers need of the windows: the notice "A preparar impressão em

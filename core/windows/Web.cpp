@@ -36,13 +36,23 @@ QList<ControlDesenho> tabela()
     const PropertyBag faixa{{"Stretch", true}, {"Picture", BotoesImagem::Faixa()}};
     QList<ControlDesenho> t = {
         {"VB.Image", "Image1", {0, 0, Largura, 600}, faixa, 0, {}, L::Width},
-        {"VB.Image", "Image1", {0, 8700, Largura, 300}, faixa, 1, {}, L::Width},
+        {"VB.Image", "Image1", {0, 8700, Largura, 300}, faixa, 1, {}, L::Width | L::Top},  // keeps to the foot
         {"VB.Label", "Label1", {120, 735, 600, 345}, {{"Caption", "URL:"}}, -1, {}},
-        {"Quilla.Txt", "Txt1", {720, 690, 6240, 420},
-         {{"LinInfDirCor", 0xE8D8C8u}, {"LinSupEsqCor", 0x5C3A1Bu}, {"CorFoco", 0xD8FFFFu}, {"CorEnabled", 0x808080u},
-          {"BackColor", 0xFFFFFFu}, {"ForeColorFoco", 0u}, {"ForeColor", 0u},
-          {"Font", QFont(QStringLiteral("Liberation Sans"), 9)}, {"Texto", MenuPrincipal::PaginaInicial()}},
-         -1, {}, L::Width},
+        {"Quilla.Txt",
+         "Txt1",
+         {720, 690, 6240, 420},
+         {{"LinInfDirCor", 0xE8D8C8u},
+          {"LinSupEsqCor", 0x5C3A1Bu},
+          {"CorFoco", 0xD8FFFFu},
+          {"CorEnabled", 0x808080u},
+          {"BackColor", 0xFFFFFFu},
+          {"ForeColorFoco", 0u},
+          {"ForeColor", 0u},
+          {"Font", QFont(QStringLiteral("Liberation Sans"), 9)},
+          {"Texto", MenuPrincipal::PaginaInicial()}},
+         -1,
+         {},
+         L::Width},
     };
     for (int i = 0; i < 4; ++i)
         t.append({"Kestrin.BtImg", "BtImg1", {7080 + 1230.0 * i, 660, 1170, 480},
@@ -71,15 +81,9 @@ Web::Web(QWidget* parent)
 
     DesignLayout& l = designLayout();
     QWidget* faixaCima = Controlo(*this, QStringLiteral("Image1"), 0);
-    QWidget* faixaBaixo = Controlo(*this, QStringLiteral("Image1"), 1);
     l.setFirstPanel(faixaCima);
     l.add(m_progress, DesignLayout::Width);
     l.add(m_web1, DesignLayout::Width | DesignLayout::Height);
-    // The lower band grows by dy and 1000 twips more, as it always has.
-    const QRect baixo = faixaBaixo->geometry();
-    l.addStep([faixaBaixo, baixo](int, int dy) {
-        faixaBaixo->resize(faixaBaixo->width(), std::max(0, baixo.height() + dy + Twips::toPixels(1000)));
-    });
 
     for (int i = 0; i < 4; ++i)
         AoClicar(*this, QStringLiteral("BtImg1"), this, [this, i] { BtImg1_Click(i); }, i);

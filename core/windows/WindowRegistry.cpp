@@ -10,6 +10,13 @@ void WindowRegistry::add(const QString& name, Factory factory) { m_factories.ins
 
 bool WindowRegistry::contains(const QString& name) const { return m_factories.contains(key(name)); }
 
+QStringList WindowRegistry::names() const
+{
+    QStringList n = m_factories.keys();
+    n.sort();
+    return n;
+}
+
 WindowBase* WindowRegistry::find(const QString& name) const { return m_loaded.value(key(name)); }
 
 WindowBase* WindowRegistry::load(const QString& name)

@@ -18,6 +18,8 @@ public:
 
     void add(const QString& name, Factory factory);
     bool contains(const QString& name) const;
+    // Every name registered (in lower case, as load() takes any case), sorted.
+    QStringList names() const;
 
     // The loaded window, created when it is not loaded yet; null for an
     // unknown name.

@@ -76,6 +76,17 @@ void CartoesDefModelo::definirLegenda(int n, const QString& legenda)
     if (m_combo1 >= 3)
         t->x.Tag = QString::number(m_combo1);
     m_alterado = true;
+    legendaMudou(n);
+}
+
+void CartoesDefModelo::legendaMudou(int n)
+{
+    const QString& legenda = m_textos[n].x.Caption;
+    for (LinhaCampos& g : m_grelha)
+        if (g.tipo == u'T' && g.n == n)
+            g.texto = legenda;
+    if (m_painel.Caption2Tag == n)
+        m_painel.Caption2 = legenda;
 }
 
 void CartoesDefModelo::enviarTras(ObjectoPagina o)
@@ -535,6 +546,7 @@ void CartoesDefModelo::SubstituirTexto()
         m_perguntas.entrada(QStringLiteral("Substituir:") + cr + cr + a + cr + cr + QStringLiteral("Por:"),
                             QStringLiteral("Substituir Texto Por:"), {});
     int n = 0;
+    QList<int> mudados;
     if (!a.isEmpty())
         for (const LinhaCampos& g : std::as_const(m_grelha)) {
             if (g.tipo != u'T' || !ehTexto(g.n))
@@ -543,8 +555,11 @@ void CartoesDefModelo::SubstituirTexto()
             if (x.Caption.compare(a, Qt::CaseInsensitive) != 0)
                 continue;
             x.Caption = b;
+            mudados << g.n;
             ++n;
         }
+    for (const int m : std::as_const(mudados))
+        legendaMudou(m);
     if (n > 0)
         m_alterado = true;
     if (m_perguntas.aviso)

@@ -149,15 +149,18 @@ public:
 
     // --- The item panel values the add takes and the selection writes.
     struct Painel {
-        quint32 Fundo = 0xFFFFFF, Letra = 0, Borda = 0;
+        // The start values of the item panel: a white background, dark blue
+        // border and text, an item half a centimetre in, 2 by 0.5 cm.
+        quint32 Fundo = 0xFFFFFF, Letra = 0x800000, Borda = 0x800000;
         QString Txt11 = QStringLiteral("Arial");
         QString Combo2 = QStringLiteral("10");
         bool ChBx1 = false, ChBx2 = false, ChBx3 = false;  // bold, italic, underline
         bool ChBx4 = false, ChBx5 = false, ChBx6 = false;  // left, centred, right
         bool ChBx9 = false;                                // transparent background
         bool ChBx10 = false;                               // framed
-        QString Esq, Topo, Comp, Alt;
-        QString NCampo;
+        QString Esq = QStringLiteral("0,50"), Topo = QStringLiteral("0,50"), Comp = QStringLiteral("2,00"),
+                Alt = QStringLiteral("0,50");
+        QString NCampo = QStringLiteral("0");
         QString Caption2;
         int Caption2Tag = -2;
     };
@@ -364,6 +367,9 @@ private:
     QList<int> alvosTexto() const;
     TextoCartao* textoActual();
     void definirLegenda(int n, const QString& texto);
+    // After text item n's caption changed: its row of the fields grid and, when
+    // linked to it, "Texto a Apresentar" show the new caption.
+    void legendaMudou(int n);
     void aplicarCaixa(Caixa c);
     void tornarFotoActual(int n);
     void eliminar(RefItem r);

@@ -74,8 +74,8 @@ QList<ControlDesenho> tabela()
         {le, "fr1", {0, 0, 1935, 9000}, Painel(FacePainel), -1, {}, L::Height},
         {lbl, "Label1", {120, 480, 1695, 240}, Legenda("Campo a adicionar", 8), -1, "fr1"},
         {"VB.ComboBox", "Combo1", {120, 720, 1695, 315}, {}, -1, "fr1"},
-        {lbl, "Label2", {120, 1140, 1080, 255}, Legenda("Nº do Campo..:", 8), -1, "fr1"},
-        {txt, "NCampo", {1200, 1140, 600, 255}, Caixa(), -1, "fr1"},
+        {lbl, "Label2", {120, 1140, 1170, 255}, Legenda("Nº do Campo..:", 8), -1, "fr1"},
+        {txt, "NCampo", {1290, 1140, 600, 255}, Caixa(), -1, "fr1"},
     };
     const char* posicoes[][2] = {{"Topo", "Topo...............:"},
                                  {"Esq", "Esquerda........:"},
@@ -85,11 +85,11 @@ QList<ControlDesenho> tabela()
         const double topo = 1500 + 330 * i;
         t.append({lbl,
                   QStringLiteral("LabelP%1").arg(i),
-                  {120, topo, 1080, 255},
+                  {120, topo, 1170, 255},
                   Legenda(QString::fromUtf8(posicoes[i][1]), 8),
                   -1,
                   "fr1"});
-        t.append({txt, posicoes[i][0], {1200, topo, 600, 255}, Caixa(true), -1, "fr1"});
+        t.append({txt, posicoes[i][0], {1290, topo, 600, 255}, Caixa(true), -1, "fr1"});
     }
     const char* cores[][2] = {
         {"Fundo", "Cor de Fundo..:"}, {"Borda", "Cor de Borda..:"}, {"Letra", "Cor da Letra...:"}};
@@ -97,14 +97,14 @@ QList<ControlDesenho> tabela()
         const double topo = 2880 + 330 * i;
         t.append({lbl,
                   QStringLiteral("LabelC%1").arg(i),
-                  {120, topo, 1080, 255},
+                  {120, topo, 1170, 255},
                   Legenda(QString::fromUtf8(cores[i][1]), 8),
                   -1,
                   "fr1"});
-        t.append({le, cores[i][0], {1200, topo, 600, 255}, amostra(i == 0 ? Branco : 0u), -1, "fr1"});
+        t.append({le, cores[i][0], {1290, topo, 600, 255}, amostra(i == 0 ? Branco : 0u), -1, "fr1"});
     }
     t += QList<ControlDesenho>{
-        {chbx, "ChBx9", {120, 3960, 1695, 285}, Marca("FundoTransparente", false), -1, "fr1"},
+        {chbx, "ChBx9", {60, 3960, 1815, 285}, Marca("FundoTransparente", false), -1, "fr1"},
         {chbx, "ChBx10", {120, 4320, 1695, 285}, Marca("Com Borda", false), -1, "fr1"},
         {bt, "Botao10", {120, 4680, 1695, 435}, Botao("Substituir Texto no documento"), -1, "fr1"},
         {bt, "Botao11", {120, 5160, 1695, 435}, Botao("Substituir Cor de Fundo dos Campos"), -1, "fr1"},
@@ -122,17 +122,17 @@ QList<ControlDesenho> tabela()
 
         // The document panel.
         {le, "FRA1", {1920, 600, 8535, 855}, Painel(FaceBarra), -1, {}, L::Width},
-        {lbl, "Label12", {60, 90, 1000, 255}, Legenda("Altura do Doc:", 8), -1, "FRA1"},
+        {lbl, "Label12", {30, 90, 1050, 255}, Legenda("Altura do Doc:", 8), -1, "FRA1"},
         {txt, "Txt1", {1080, 60, 615, 300}, Caixa(true), -1, "FRA1"},
-        {lbl, "Label13", {60, 480, 1000, 255}, Legenda("Comprimento.:", 8), -1, "FRA1"},
+        {lbl, "Label13", {0, 480, 1080, 255}, Legenda("Comprimento.:", 8), -1, "FRA1"},
         {txt, "Txt2", {1080, 450, 615, 300}, Caixa(true), -1, "FRA1"},
         {bt, "Command1", {1800, 60, 330, 300}, Botao("-"), -1, "FRA1"},
         {txt, "DivT", {2160, 60, 480, 300}, Caixa(false, 2), -1, "FRA1"},
         {bt, "Command2", {2670, 60, 330, 300}, Botao("+"), -1, "FRA1"},
         {lbl, "Label14", {1800, 480, 1200, 255}, Legenda("Zoom", 8), -1, "FRA1"},
-        {lbl, "Label15", {3090, 90, 800, 255}, Legenda("Cor Borda..:", 8), -1, "FRA1"},
+        {lbl, "Label15", {3000, 90, 900, 255}, Legenda("Cor Borda..:", 8), -1, "FRA1"},
         {le, "Txt4", {3900, 90, 480, 255}, amostra(0x800000), -1, "FRA1"},
-        {lbl, "Label16", {3090, 480, 800, 255}, Legenda("Cor Fundo.:", 8), -1, "FRA1"},
+        {lbl, "Label16", {3000, 480, 900, 255}, Legenda("Cor Fundo.:", 8), -1, "FRA1"},
         {le, "LabelEscuro1", {3900, 480, 480, 255}, amostra(0x800000), -1, "FRA1"},
         {chbx, "ChBx7", {4470, 60, 960, 300}, Marca("C/Borda", false), -1, "FRA1"},
         {bt, "Botao13", {4470, 420, 1470, 375}, oculto(Botao("Aplicar Cabeçalho")), -1, "FRA1"},
@@ -147,8 +147,8 @@ QList<ControlDesenho> tabela()
         {lbl, "Label11", {2880, 90, 735, 240}, Legenda("Tam", 8), -1, "FRA2"},
         {"VB.ComboBox", "Combo2", {2880, 390, 735, 315}, {}, -1, "FRA2"},
         {chbx, "ChBx4", {3720, 90, 735, 285}, Marca("Esq.", false), -1, "FRA2"},
-        {chbx, "ChBx5", {4560, 90, 735, 285}, Marca("Centro", false), -1, "FRA2"},
-        {chbx, "ChBx6", {5400, 90, 735, 285}, Marca("Direita", false), -1, "FRA2"},
+        {chbx, "ChBx5", {4560, 90, 810, 285}, Marca("Centro", false), -1, "FRA2"},
+        {chbx, "ChBx6", {5400, 90, 810, 285}, Marca("Direita", false), -1, "FRA2"},
         {chbx, "ChBx1", {3720, 450, 735, 285}, Marca("Bold", false), -1, "FRA2"},
         {chbx, "ChBx2", {4560, 450, 735, 285}, Marca("Itálico", false), -1, "FRA2"},
         {chbx, "ChBx3", {5400, 450, 735, 285}, Marca("Subli.", false), -1, "FRA2"},
@@ -191,7 +191,7 @@ QList<ControlDesenho> tabela()
         t.append({le, QStringLiteral("Badge%1").arg(i + 1), {180, topo, 360, 360}, badge, -1, "FRame2"});
         t.append({le,
                   QStringLiteral("Label%1").arg(20 + i),
-                  {600, topo, 4500, 360},
+                  {600, topo, 4560, 360},
                   Painel(FaceBarra, QString::fromUtf8(medidas[i][1]), 0, 0),
                   -1,
                   "FRame2"});

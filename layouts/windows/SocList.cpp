@@ -149,11 +149,15 @@ QList<ControlDesenho> tabela()
     t += {
         {"VB.Label", "Label5", {120, 120, 2220, 300}, Legenda("Modelo a imprimir"), -1, "Frame1"},
         {"VB.ComboBox", "Combo3", {120, 420, 2220, 315}, {}, -1, "Frame1"},
-        {"VB.Label", "Label6", {120, 780, 2220, 300}, Legenda("Nº de Impressões por Sócio"), -1, "Frame1"},
+        {"VB.Label", "Label6", {120, 780, 2280, 300}, Legenda("Nº de Impressões por Sócio"), -1, "Frame1"},
         {"Quilla.Txt", "Txt3", {600, 1080, 1200, 360}, copias, -1, "Frame1"},
         // The print panel.
         {"Dunmar.LabelEscuro", "Frame4", {2400, 1500, 7200, 4815}, escondido(Painel(Face)), -1, {}},
-        {"Dunmar.LabelEscuro", "Lab2", {60, 60, 7080, 390}, Painel(Escuro, "Imprimir Cartões de Sócio", Branco), -1,
+        {"Dunmar.LabelEscuro",
+         "Lab2",
+         {60, 60, 7080, 390},
+         Painel(Escuro, "Imprimir Cartões de Sócio", Branco),
+         -1,
          "Frame4"},
         {"VB.Label", "Label8", {240, 600, 2400, 300}, Legenda("Impressora..:"), -1, "Frame4"},
         {"VB.ComboBox", "Combo4", {2700, 570, 4200, 315}, {}, -1, "Frame4"},

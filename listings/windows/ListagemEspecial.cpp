@@ -246,7 +246,7 @@ QList<ControlDesenho> ListagemEspecial::tabela() const
               {"Dunmar.LabelEscuro", "TLetra", {3900, y, 600, 345}, Painel(Branco, "10", 0, 2), -1, "Frame1"}};
         if (janela == u"soc312bk") {
             y += 440;
-            legenda(t, "Frame1", n, QStringLiteral("Nº Bytes Ocupados Temporáriamente.:"), {240, y + 30, 3000, 300});
+            legenda(t, "Frame1", n, QStringLiteral("Nº Bytes Ocupados Temporáriamente.:"), {150, y + 30, 3150, 300});
             t.append({"Dunmar.LabelEscuro", "Nbytes", {3300, y, 1400, 345}, Painel(Branco, "0", 0, 2), -1, "Frame1"});
         }
         botao(t, "Botao3", QStringLiteral("Ver Antes"), {480, ph - 660, 2000, 495}, QStringLiteral("Frame1"));

@@ -120,7 +120,7 @@ QList<ControlDesenho> ListagemEspecial::tabelaAniversarios() const
     legenda(t, f, n, QStringLiteral("Letra....:"), {240, (y += 440) + 30, 1200, 300});
     t += {{"Dunmar.LabelEscuro", "Letra", {1440, y, 2400, 345}, Painel(Branco, "Arial", 0, 0), -1, f},
           {"Dunmar.LabelEscuro", "TLetra", {3900, y, 600, 345}, Painel(Branco, "8", 0, 2), -1, f},
-          {"Vindal.ChBx", "ChBx1", {4620, y, 400, 345}, Marca("B", false), -1, f},
+          {"Vindal.ChBx", "ChBx1", {4620, y, 430, 345}, Marca("B", false), -1, f},
           {"Vindal.ChBx", "ChBx2", {5080, y, 400, 345}, Marca("I", false), -1, f}};
     legenda(t, f, n, QStringLiteral("Adicionar Campo com Saldo C/Corrente do Sócio"),
             {240, (y += 440) + 30, 4200, 300});

@@ -71,17 +71,20 @@ void par(QList<ControlDesenho>& t, const QString& painel, int& n, double topo, c
         // Within the panel's right edge.
         t.append({identificador, nome, {x, topo, std::min(2200.0, LarguraPainel - 120 - x), 345}, bag, -1, painel});
     };
-    legenda(t, painel, n, legenda1, {240, topo + 30, 1700, 300});
+    // The captions as wide as their words: the first starts nearer the edge,
+    // the second ("à Categoria...:", "Até à Profissão") takes what the second
+    // field leaves.
+    legenda(t, painel, n, legenda1, {120, topo + 30, 1810, 300});
     campo(nome1, 1940);
-    legenda(t, painel, n, legenda2, {4200, topo + 30, 880, 300});
-    campo(nome2, 5080);
+    legenda(t, painel, n, legenda2, {4170, topo + 30, 1230, 300});
+    campo(nome2, 5400);
 }
 
 // A caption and a list on a line of their own.
 void linhaLista(QList<ControlDesenho>& t, const QString& painel, int& n, double topo, const char* texto,
                 const char* nome)
 {
-    legenda(t, painel, n, texto, {240, topo + 30, 1700, 300});
+    legenda(t, painel, n, texto, {120, topo + 30, 1810, 300});
     t.append({"VB.ComboBox", nome, {1940, topo, 5220, 345}, {}, -1, painel});
 }
 
@@ -212,7 +215,7 @@ void impressao(QList<ControlDesenho>& t, const QString& janela)
            Painel(Branco, janela == u"soc40115" ? "10" : "8", 0, 2), -1, p}};
     const bool comSaldo = janela == u"soc317" || janela == u"soc3191" || janela == u"Soc314MFs";
     if (comSaldo || comIdades(janela)) {
-        t += {{"Vindal.ChBx", "ChBx1", {4620, y, 400, 345}, Marca("B", false), -1, p},
+        t += {{"Vindal.ChBx", "ChBx1", {4620, y, 430, 345}, Marca("B", false), -1, p},
               {"Vindal.ChBx", "ChBx2", {5080, y, 400, 345}, Marca("I", false), -1, p}};
         // soc3191 starts without the balance column.
         const bool sim = janela != u"soc3191";
@@ -220,8 +223,8 @@ void impressao(QList<ControlDesenho>& t, const QString& janela)
             legenda(t, p, n, "Adicionar Campo com Saldo C/Corrente do Sócio", {240, (y += Linha) + 30, 4200, 300});
             t.append({"Vindal.ChBx", "Assinala", {4620, y, 800, 345}, Marca(sim ? "Sim" : "Não", sim), -1, p});
         } else if (janela == u"soc3192") {
-            legenda(t, p, n, "Adicionar Campo com?", {240, (y += Linha) + 30, 1700, 300});
-            t.append({"VB.ComboBox", "Combo7", {1940, y, 2500, 345}, {}, -1, p});
+            legenda(t, p, n, "Adicionar Campo com?", {120, (y += Linha) + 30, 1890, 300});
+            t.append({"VB.ComboBox", "Combo7", {2020, y, 2500, 345}, {}, -1, p});
             t.append({"Vindal.ChBx", "Assinala", {4620, y, 800, 345}, Marca("Sim", true), -1, p});
         }
         if (janela != u"soc317" && janela != u"soc3192BI") {
@@ -229,7 +232,7 @@ void impressao(QList<ControlDesenho>& t, const QString& janela)
             t.append({"Dunmar.LabelEscuro", "Npag2", {2700, y, 800, 345}, Painel(Branco, "1", 0, 2), -1, p});
         }
     } else if (janela == u"soc315" || janela == u"soc316") {
-        t += {{"Vindal.ChBx", "ChBx1", {4620, y, 400, 345}, Marca("B", false), -1, p},
+        t += {{"Vindal.ChBx", "ChBx1", {4620, y, 430, 345}, Marca("B", false), -1, p},
               {"Vindal.ChBx", "ChBx2", {5080, y, 400, 345}, Marca("I", false), -1, p}};
         legenda(t, p, n,
                 janela == u"soc315" ? "Adicionar Campo com Saldo C/c do Sócio"

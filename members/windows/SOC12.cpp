@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -30,6 +31,18 @@
 #include <iterator>
 
 namespace {
+
+// An extra field's box: `largura` twips as "subficha.par" gives it (46 a
+// unit), but never too narrow for as many digits as it has units, up to the
+// designed box: at 46 twips a unit a blood group "0+" or a year was cut.
+int larguraCaixaExtra(const Txt& caixa, int largura)
+{
+    const int unidades = largura / 46;
+    // The box's frame (30 twips a side) and the line's own margins (2 pixels a side).
+    const int molduras = Twips::toPixels(60) + 4;
+    const int digitos = QFontMetrics(caixa.box()->font()).horizontalAdvance(QString(unidades, u'0')) + molduras + 2;
+    return std::max(Twips::toPixels(largura), std::min(digitos, Twips::toPixels(4560)));
+}
 
 using L = DesignLayout;
 using namespace AparenciaSocios;
@@ -470,7 +483,7 @@ void SOC12::Form_Load()
         QWidget* legenda = Controlo(*this, QStringLiteral("CAMPO1"), i);
         Txt* t = caixa(QStringLiteral("Texto0"), i);
         static_cast<QLabel*>(legenda)->setText(l.titulo);
-        t->resize(Twips::toPixels(l.largura), t->height());
+        t->resize(larguraCaixaExtra(*t, l.largura), t->height());
         if (l.estado == LugarCampo::Mostrado) {
             legenda->move(legenda->x(), Twips::toPixels(l.topo + 30));
             t->move(t->x(), Twips::toPixels(l.topo));
@@ -762,8 +775,9 @@ void SOC12::colocarLista()
         m_frame1->setGeometry(px(AcopladaL), px(AcopladaT), px(AcopladaW) + dx, px(AcopladaH));
         m_grid1->setGeometry(px(20), px(430), px(2620) + dx, px(3760));
         m_grid1->setFont(QFont(FonteGrelha, 7));
-        txt1->setGeometry(px(20), px(60), px(1630) + dx, px(330));
-        pesquisar->setGeometry(px(1710) + dx, px(45), px(900), px(360));
+        // "Pesquisar" whole beside the search box.
+        txt1->setGeometry(px(20), px(60), px(1570) + dx, px(330));
+        pesquisar->setGeometry(px(1650) + dx, px(45), px(960), px(360));
     } else {
         m_frame1->setGeometry(px(CompletaL), px(CompletaT), px(CompletaW) + dx, px(CompletaH));
         m_grid1->setGeometry(px(120), px(480), px(10095) + dx, px(7335));

@@ -79,8 +79,8 @@ QList<ControlDesenho> tabela()
     QList<ControlDesenho> t = {
         {"VB.Image", "Picture1", {0, 0, 100, 100}, Oculta(), -1, {}},
         {"VB.Image", "Image1", {0, 0, W, 60}, {{"Stretch", true}}, 0, {}, L::Width},
-        {"VB.Image", "Image1", {0, 60, 60, H}, {{"Stretch", true}}, 1, {}, L::Width | L::Height},
-        {"VB.Image", "Image1", {W - 60, 60, 60, H}, {{"Stretch", true}}, 2, {}, L::Left},
+        {"VB.Image", "Image1", {0, 60, 60, H}, {{"Stretch", true}}, 1, {}, L::Height},
+        {"VB.Image", "Image1", {W - 60, 60, 60, H}, {{"Stretch", true}}, 2, {}, L::Left | L::Height},
         {"Dunmar.LabelEscuro", "LBL1", {120, 120, W - 240, 420}, Painel(Escuro, BaseTitulo, Branco), -1, {}, L::Width},
         {"Dunmar.LabelEscuro", "FND1", {120, 660, W - 240, H - 1500}, Painel(Face), -1, {}, L::Width | L::Height},
         {"MSFlexGridLib.MSFlexGrid", "Grid1", {60, 60, W - 360, H - 1620}, {}, -1, QStringLiteral("FND1"), L::Height},

@@ -135,7 +135,7 @@ QList<ControlDesenho> tabela()
         painel("Fr8", "", {60, 510, W - 3720, H - 2160}, "Fr7", L::Width | L::Height),
         {"VB.Label",
          "Label1",
-         {120, H - 1620, W - 3840, 330},
+         {60, H - 1620, W - 3780, 330},
          Legenda(QStringLiteral("Para alterar o texto, faça Double Click com o Rato sobre o texto a Alterar, Para "
                                 "eliminar, Faça Delete...")),
          -1,

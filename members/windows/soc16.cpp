@@ -89,7 +89,10 @@ soc16::soc16(QWidget* parent) : WindowBase(Nome, Titulo, QSizeF(W, H), parent)
         const CampoSubFicha c = CamposExtra::Definicao(n);
         m_campo[i]->setText(c.Titulo);
         Txt* caixa = m_texto[i];
-        caixa->resize(Twips::toPixels(c.Largura * TwipsPorMm), caixa->height());
+        // In millimetres, by the viewer's rule: a width of 0 or less (a field
+        // never defined) is 10, one above 1000 is first divided by 46.
+        const int milimetros = c.larguraTwips() / 46;
+        caixa->resize(Twips::toPixels(milimetros * TwipsPorMm), caixa->height());
         if (c.Visivel == 1 || c.Visivel == 0) {
             m_campo[i]->setVisible(c.Visivel == 1);
             caixa->setVisible(c.Visivel == 1);

@@ -1,8 +1,10 @@
 #include "platform/mail/SmtpSender.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -14,7 +16,8 @@ struct Transfer {
     std::atomic<bool>* cancel = nullptr;
     SmtpSender* sender = nullptr;
     int lastPercent = -1;
-    QByteArray lastReply;
+    QByteArray reply;               // the lines of the reply being read
+    QByteArray lastReply, refusal;  // the last whole reply, and the last that refused (4xx, 5xx)
 };
 
 size_t readMessage(char* buffer, size_t size, size_t count, void* user)
@@ -39,15 +42,25 @@ int progressOf(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return 0;
 }
 
-// Only what the server says is kept (its last reply, for the failure text):
-// what we say carries the password and is never looked at.
+// Only what the server says is kept (its replies, for the failure text): what
+// we say carries the password and is never looked at. The reply that refused
+// is kept apart, since after a refusal we still say QUIT and the server
+// answers it ("221 ..."), which explains nothing.
 int watchServer(CURL*, curl_infotype type, char* data, size_t size, void* user)
 {
     if (type != CURLINFO_HEADER_IN)
         return 0;
     const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
-    if (!line.isEmpty())
-        static_cast<Transfer*>(user)->lastReply = line;
+    if (line.isEmpty())
+        return 0;
+    auto* t = static_cast<Transfer*>(user);
+    t->reply += (t->reply.isEmpty() ? "" : " ") + line;
+    if (line.size() > 3 && line[3] == '-')  // more lines of the same reply follow
+        return 0;
+    if (line[0] == '4' || line[0] == '5')
+        t->refusal = t->reply;
+    t->lastReply = t->reply;
+    t->reply.clear();
     return 0;
 }
 
@@ -109,7 +122,23 @@ SmtpSender::~SmtpSender()
     m_cancel = true;
     if (m_thread)
         m_thread->wait();
+    if (m_session)
+        curl_easy_cleanup(m_session);
 }
+
+void SmtpSender::closeSession()
+{
+    if (m_thread)
+        m_thread->wait();
+    if (!m_session)
+        return;
+    void* sessao = std::exchange(m_session, nullptr);
+    m_onSession = 0;
+    m_thread.reset(QThread::create([sessao] { curl_easy_cleanup(sessao); }));
+    m_thread->start();
+}
+
+void SmtpSender::setMessagesPerSession(int n) { m_perSession = std::clamp(n, 1, MaxMessagesPerSession); }
 
 void SmtpSender::setTestCaFile(const QString& path) { g_testCaFile = path; }
 QString SmtpSender::testCaFile() { return g_testCaFile; }
@@ -176,7 +205,15 @@ void SmtpSender::start(const SmtpConnection& connection, const QString& to, cons
         char detail[CURL_ERROR_SIZE] = {};
 
         CURLcode code = CURLE_FAILED_INIT;
-        if (CURL* curl = curl_easy_init()) {
+        if (m_session && m_onSession >= m_perSession) {
+            curl_easy_cleanup(m_session);  // says QUIT: the next message logs in anew
+            m_session = nullptr;
+        }
+        if (!m_session) {
+            m_session = curl_easy_init();
+            m_onSession = 0;
+        }
+        if (CURL* curl = m_session) {
             curl_slist* rcpts = curl_slist_append(nullptr, rcpt.constData());
             curl_easy_setopt(curl, CURLOPT_URL, url.constData());
             curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
@@ -208,13 +245,20 @@ void SmtpSender::start(const SmtpConnection& connection, const QString& to, cons
             curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
             code = curl_easy_perform(curl);
             curl_slist_free_all(rcpts);
-            curl_easy_cleanup(curl);
+            ++m_onSession;
+            // A failed message ends its session: the next one starts clean.
+            if (code != CURLE_OK || m_onSession >= m_perSession) {
+                curl_easy_cleanup(curl);
+                m_session = nullptr;
+            }
         }
         password.fill('\0');
         user.fill('\0');
         if (code == CURLE_OK && t.lastPercent < 100)
             emit progress(100);
-        const QString explanation = code == CURLE_OK ? QString() : explain(code, connection, t.lastReply, detail);
+        const QString explanation =
+            code == CURLE_OK ? QString()
+                             : explain(code, connection, t.refusal.isEmpty() ? t.lastReply : t.refusal, detail);
         QMetaObject::invokeMethod(
             this, [this, code, explanation] { finish(code, explanation); }, Qt::QueuedConnection);
     }));

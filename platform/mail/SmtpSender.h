@@ -10,8 +10,13 @@
 // seconds, the whole sending after `totalTimeoutSec`.
 //
 // The password goes to libcurl and nowhere else: no log, no message. A failure
-// names what went wrong in Portuguese with the server's own last reply when it
-// gave one.
+// names what went wrong in Portuguese with the server's own reply to the
+// command it refused (RCPT, DATA, AUTH), or else its last reply.
+//
+// One sender may carry several messages, one start() after the outcome of the
+// other, on one logged-in session (setMessagesPerSession): the session is
+// closed after that many messages, or after a failed one, and the next
+// message logs in anew.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -42,6 +47,12 @@ public:
     // below, never from within this call.
     void start(const SmtpConnection& connection, const QString& to, const QByteArray& message);
     bool running() const;
+    // How many messages one session carries (1 to 100; 1 by default).
+    static constexpr int MaxMessagesPerSession = 100;
+    void setMessagesPerSession(int n);
+    // Ends the open session (QUIT) on a thread of its own, after the last
+    // message's outcome: the window goes on while the server says goodbye.
+    void closeSession();
     // Asks a running sending to stop; it then fails.
     void cancel() { m_cancel = true; }
 
@@ -62,6 +73,9 @@ private:
     void finish(int code, const QString& explanation);
 
     std::unique_ptr<QThread> m_thread;
+    // The open session, touched only by the running thread (one at a time).
+    void* m_session = nullptr;
+    int m_perSession = 1, m_onSession = 0;
     std::atomic<bool> m_cancel{false};
     bool m_loginRefused = false;
 };

@@ -97,7 +97,6 @@ soc367::soc367(QWidget* parent)
     designLayout().addStep([this](int, int) {
         QWidget* fr1 = Controlo(*this, "FR1");
         fr1->move((width() - fr1->width()) / 2, (height() - fr1->height()) / 2);
-        Controlo(*this, "SB1")->move(fr1->pos() + QPoint(4, 4));
     });
     // Once shown: the panel's shadow and the rounded corners.
     QTimer::singleShot(0, this, [this] {

@@ -67,7 +67,7 @@ QList<ControlDesenho> tabela(const Textos& t)
         {"Dunmar.LabelEscuro", "MFram", {240, 2760, 4800, 540},
          Painel(0xFFFFFF, "Aguarde a leitura dos dados necessários.", 0x5C3A1B, 8), -1, "FR1"},
     };
-    c << ControlDesenho{"VB.Image", "Image4", {120, 600, 9360, 45}, Faixa(), 1, {}, L::Width | L::Height}
+    c << ControlDesenho{"VB.Image", "Image4", {120, 600, 9360, 45}, Faixa(), 1, {}, L::Width}
       << ControlDesenho{"VB.Image", "Image4", {120, 540, 5040, 45}, Faixa(), 3, "FR1"}
       << ControlDesenho{"VB.Image", "Image4", {120, 3240, 5040, 45}, Faixa(), 4, "FR1"}
       << ControlDesenho{"VB.Image", "Image4", {120, 3900, 5040, 45}, Faixa(), 5, "FR1"}
@@ -114,8 +114,7 @@ soc367a::soc367a(Cobranca::Tipo tipo, QWidget* parent)
     designLayout().addStep([this](int dx, int) {
         QWidget* fr1 = Controlo(*this, "FR1");
         fr1->move((width() - fr1->width()) / 2, (height() - fr1->height()) / 2);
-        Controlo(*this, "SB1")->move(fr1->pos() + QPoint(4, 4));
-        m_grelha->setColWidth(1, 1700 + Twips::fromPixels(dx));
+        m_grelha->setColWidth(1, 1800 + Twips::fromPixels(dx));
     });
     QTimer::singleShot(0, this, [this] {
         Sombras::JanelaArredondada(*this);
@@ -132,7 +131,8 @@ void soc367a::layoutGrelha()
                                                        "Nº Regs|Valor a Cobrar|Nº Regs|%")
                                       : QStringLiteral("Nº|Descrições a Crédito|Valor Creditado|Nº Regs|Valor Abatido|"
                                                        "Nº Regs|p/Abater|Nº Regs"));
-    const double larguras[] = {800, 1700, 1200, 800, 1200, 800, 1200, 800, 600};
+    // Wide enough for every heading ("Valor Creditado") in the grid's bold type.
+    const double larguras[] = {800, 1800, 1320, 800, 1200, 800, 1200, 800, 380};
     for (int c = 0; c < m_grelha->Cols(); ++c)
         m_grelha->setColWidth(c, larguras[c]);
     for (int c = 2; c < m_grelha->Cols(); ++c)

@@ -26,15 +26,21 @@ QList<ControlDesenho> tabela()
     using L = DesignLayout;
     using namespace Janelas;
     QList<ControlDesenho> t = {
-        {"VB.Image", "Image4", {0, 0, 9600, 90}, Faixa(), 0, {}, L::Width | L::Height},
-        {"Dunmar.LabelEscuro", "Lb2", {120, 150, 9360, 420}, Painel(0x5C3A1B, "Evolução do Número de Sócios", 0xFFFFFF, 11), -1, {}, L::Width},
+        {"VB.Image", "Image4", {0, 0, 9600, 90}, Faixa(), 0, {}, L::Width},
+        {"Dunmar.LabelEscuro",
+         "Lb2",
+         {120, 150, 9360, 420},
+         Painel(0x5C3A1B, "Evolução do Número de Sócios", 0xFFFFFF, 11),
+         -1,
+         {},
+         L::Width},
         {"Dunmar.LabelEscuro", "LB5", {120, 660, 9360, 5640}, Painel(Fundo), -1, {}, L::Width | L::Height},
         {"Dunmar.LabelEscuro", "LB1", {4000, 60, 5300, 5520}, Painel(0x808080), -1, "LB5", L::Width | L::Height},
         {"Dunmar.LabelEscuro", "LB4", {120, 6420, 9360, 600}, Painel(Fundo), -1, {}, L::Top},
         {"Marvo.Botao", "Botao1", {3960, 75, 1740, 450}, Botao("   Imprimir  Tabela"), -1, "LB4"},
         {"Marvo.Botao", "Botao2", {5820, 75, 1740, 450}, Botao("  Imprimir  Gráfico"), -1, "LB4"},
         {"Marvo.Botao", "Botao3", {7680, 75, 1560, 450}, Botao("Voltar"), -1, "LB4"},
-        {"VB.Image", "Image4", {0, 7110, 9600, 90}, Faixa(), 1, {}, L::Width},
+        {"VB.Image", "Image4", {0, 7110, 9600, 90}, Faixa(), 1, {}, L::Width | L::Top},
         {"VB.Image", "SB1", {2460, 2160, 4800, 2280}, {}, -1, {}},
         {"Dunmar.LabelEscuro", "FRAMEPRINT", {2400, 2100, 4800, 2280}, Painel(0xC2DFE7), -1, {}},
         {"Marvo.Botao", "Botao6", {120, 120, 4560, 660}, Botao(TituloTabela), -1, "FRAMEPRINT"},
@@ -75,7 +81,6 @@ soc392::soc392(QWidget* parent)
     designLayout().addStep([this](int, int) {
         QWidget* painel = Controlo(*this, "FRAMEPRINT");
         painel->move((width() - painel->width()) / 2, (height() - painel->height()) / 2);
-        Controlo(*this, "SB1")->move(painel->pos() + QPoint(4, 4));
     });
 
     m_grelha = Controlo<MSFlexGrid>(*this, "Grid1");

@@ -341,6 +341,23 @@ TEST_F(Janelas, TheDocumentsReceivedAreQueriedSummarisedAndPreviewed)
     EXPECT_TRUE(mensagens.shown.isEmpty());
 }
 
+TEST_F(Janelas, WithoutMemberCategoriesTheQuerySaysWhyItListsNothing)
+{
+    DataFolderBuilder b;
+    const int ana = b.member("Ana Silva");
+    b.payment(ana, "01-02-2026", {b.debit(ana, "01-01-2026", 10)});
+    b.write();
+    WindowBase* w = abrirPeloMenu("Documentos Recebidos");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Controlo<QComboBox>(*w, "Combo7")->count(), 0);
+    clicar(w, "BtImg1");
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{"Não há categorias de sócio definidas. Os pagamentos são escolhidos pela categoria do "
+                          "sócio, por isso sem categorias a consulta não encontra nenhum documento recebido."});
+    EXPECT_EQ(Controlo<MSFlexGrid>(*w, "Grid1")->Rows(), 1);
+    EXPECT_TRUE(Controlo(*w, "Frame1")->isVisible()) << "the query panel stays to be used again";
+}
+
 TEST_F(Janelas, DateBoxesAreCorrectedWhenTheUserLeavesThem)
 {
     pastaRecebimentos();

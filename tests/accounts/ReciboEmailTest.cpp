@@ -29,6 +29,7 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -155,10 +156,16 @@ TEST(ReciboEmailTest, TheLogoIsMadeOnceFromLogoJpg)
     folder.writeBytes(QStringLiteral("Logo.JPG"), "primeiro");
     const QString caminho = ReciboEmail::CaminhoLogo();
     EXPECT_TRUE(caminho.endsWith(QStringLiteral("/LOGOMAIL.JPG"))) << caminho.toStdString();
-    EXPECT_EQ(folder.bytes(QStringLiteral("logomail.jpg")), "primeiro");
+    EXPECT_EQ(folder.bytes(QStringLiteral("LOGOMAIL.JPG")), "primeiro");  // the very name the message uses
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("logomail.jpg"))));
     folder.writeBytes(QStringLiteral("Logo.JPG"), "segundo");
     EXPECT_EQ(ReciboEmail::CaminhoLogo(), caminho);
-    EXPECT_EQ(folder.bytes(QStringLiteral("logomail.jpg")), "primeiro");
+    EXPECT_EQ(folder.bytes(QStringLiteral("LOGOMAIL.JPG")), "primeiro");
+
+    // A copy an older version left in lower case is used as it is, by its own name.
+    TempDataFolder antiga;
+    antiga.writeBytes(QStringLiteral("logomail.jpg"), "antigo");
+    EXPECT_EQ(QFileInfo(ReciboEmail::CaminhoLogo()).fileName(), QStringLiteral("logomail.jpg"));
 }
 
 // The window, with the settings pointing at a loopback server.
@@ -305,7 +312,7 @@ TEST_F(ReciboEmailJanelaTest, YesStoresTheAddressAndTheReceiptArrivesWithItsLogo
     EXPECT_TRUE(
         html.startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><HTML>")));
     EXPECT_EQ(ReceivedMail::related(m, "LOGOMAIL.JPG"), logo);
-    EXPECT_EQ(folder.bytes(QStringLiteral("logomail.jpg")), logo);
+    EXPECT_EQ(folder.bytes(QStringLiteral("LOGOMAIL.JPG")), logo);
 
     // The bar was drawn in its colour, and hidden at the end.
     auto* pic1 = UserPath::control<ProgressPicture>(w, QStringLiteral("pic1"));

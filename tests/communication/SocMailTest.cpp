@@ -21,6 +21,7 @@
 #include "platform/settings/MailSettings.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/platform/LoopbackSmtp.h"
@@ -96,7 +97,10 @@ protected:
                                       return std::nullopt;
                                   return respostas.takeFirst();
                               },
-                              [this](QWidget*, const QString&, const QString&, bool) { return abrir; },
+                              [this](QWidget*, const QString&, const QString& filtro, bool) {
+                                  filtros << filtro;
+                                  return abrir;
+                              },
                               [this](QWidget*, const QString&, const QString&) { return gravar; },
                               {},
                               {}});
@@ -190,7 +194,7 @@ protected:
     int semEmail = 0, errado = 0;
     QStringList entradas;
     QList<QString> respostas;
-    QStringList abrir;
+    QStringList abrir, filtros;
     QString gravar;
     QByteArray logo;
 };
@@ -361,8 +365,8 @@ TEST_F(SocMailTest, EachMemberGetsHisOwnMessageAndTheRefusedOneItsReason)
     enviarTudo(w);
 
     EXPECT_EQ(coluna(w, 4).mid(0, 3), QStringList({"Enviado", "Enviado", "Enviado"}));
-    EXPECT_TRUE(coluna(w, 4)[3].startsWith(QStringLiteral("O servidor de e-mail não aceitou a mensagem")))
-        << coluna(w, 4)[3].toStdString();
+    EXPECT_EQ(coluna(w, 4)[3], QStringLiteral("O servidor de e-mail não aceitou a mensagem. Resposta do servidor: "
+                                              "550 5.1.1 Destinatario recusado"));
     EXPECT_EQ(coluna(w, 4)[4], QStringLiteral("Enviado"));
     ASSERT_EQ(servidor.messages.size(), 4);
     const char* nomes[] = {"Ana Silva", "Bruno Costa", "Carla Dias", "Eva Lopes"};
@@ -413,6 +417,46 @@ TEST_F(SocMailTest, AStopAfterTwoThenSendSendsOnlyTheRest)
     EXPECT_EQ(coluna(w, 4), QStringList(5, QStringLiteral("Enviado")));
     EXPECT_EQ(servidor.recipients, QStringList({"<s1@exemplo.pt>", "<s2@exemplo.pt>", "<s3@exemplo.pt>",
                                                 "<s4@exemplo.pt>", "<s5@exemplo.pt>"}));
+}
+
+TEST_F(SocMailTest, MassSendingCarriesItsCountOfMessagesOnEachLogin)
+{
+    LoopbackSmtp servidor;
+    ASSERT_TRUE(cofre.write(MailSettings::PasswordKey, Senha));
+    WindowBase* w = abrirModo(QStringLiteral("2"));
+    escreverCaixa(w, QStringLiteral("AoNumero"), QStringLiteral("5"));
+    UserPath::click(UserPath::button(w, QStringLiteral("Consultar")));
+    UserPath::click(UserPath::button(w, QStringLiteral("Enviar Mensagens")));
+    configurar(w, servidor);
+    EXPECT_FALSE(UserPath::control(w, QStringLiteral("BtEnvioMassa"))->isVisible());
+    marcar(w, QStringLiteral("Massa"), true);
+    ASSERT_TRUE(UserPath::control(w, QStringLiteral("BtEnvioMassa"))->isVisible());
+    escreverCaixa(w, QStringLiteral("Quantidade"), QStringLiteral("2"));
+    UserPath::click(UserPath::control(w, QStringLiteral("BtEnvioMassa")));
+    ASSERT_TRUE(esperar([&] { return terminou(w); })) << estado(w).toStdString();
+    EXPECT_EQ(coluna(w, 4), QStringList(5, QStringLiteral("Enviado")));
+    EXPECT_EQ(servidor.messages.size(), 5);
+    EXPECT_EQ(servidor.connections, 3) << "two, two and one on a login each";
+    EXPECT_EQ(servidor.commands.count(QStringLiteral("<credenciais>")), 3);
+
+    // "Enviar" still logs in for every message.
+    LoopbackSmtp outro;
+    configurar(w, outro);
+    for (int r = 1; r <= 5; ++r)
+        grelha(w)->setTextMatrix(r, 4, QString());
+    enviarTudo(w);
+    EXPECT_EQ(outro.connections, 5);
+}
+
+TEST_F(SocMailTest, TheFileDialogsOfferTheirTypesInPortuguese)
+{
+    WindowBase* w = abrirModo(QStringLiteral("2"));
+    UserPath::click(UserPath::button(w, QStringLiteral("Criar/Ver Mensagem")));
+    UserPath::click(UserPath::control(w, QStringLiteral("BtAnexar")));
+    ASSERT_EQ(filtros.size(), 1);
+    EXPECT_EQ(FileDialogs::nameFilters(filtros.first()),
+              QStringList({"Todos os Ficheiros (*.*)", "Ficheiros HTML (*.htm *.html *.shtml)",
+                           "Imagens (*.bmp *.jpg *.gif)"}));
 }
 
 TEST_F(SocMailTest, ATypedAddressWithALineBreakSendsNothing)

@@ -7,6 +7,7 @@
 #include "OCX/Orbela/Lb.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
+#include "OCX/frame/ControlBase.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/windows/ControlTable.h"
@@ -283,6 +284,24 @@ TEST_F(Desenhador, AMissingFileOpensTheStartDocumentAndTheTitleClickStartsAfresh
     EXPECT_EQ(designer(), novo);
 }
 
+TEST_F(Desenhador, TheItemPanelStartsWithItsOwnValues)
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    auto* d = qobject_cast<CartoesDef*>(r.load("CartoesDef"));
+    ASSERT_TRUE(d);
+    d->hiddenLabel("OpFile")->setCaption("SocCrd7.inf");
+    r.show("CartoesDef");
+    QStringList caixas;
+    for (const char* nome : {"NCampo", "Topo", "Esq", "Comp", "Alt", "Txt11"})
+        caixas << Controlo<Txt>(*d, nome)->Texto();
+    EXPECT_EQ(caixas, QStringList({"0", "0,50", "0,50", "2,00", "0,50", "Arial"}));
+    QList<quint32> amostras;
+    for (const char* nome : {"Fundo", "Borda", "Letra"})
+        amostras << Controlo<ControlBase>(*d, nome)->readMember("Backcolor").value<quint32>();
+    EXPECT_EQ(amostras, (QList<quint32>{0xFFFFFF, 0x800000, 0x800000}));
+    EXPECT_EQ(Controlo<QComboBox>(*d, "Combo2")->currentText(), "10");
+}
+
 TEST_F(Desenhador, VerTesteShowsTheUnsavedDesignForTheFirstMembersOnOneSheet)
 {
     WindowRegistry& r = WindowRegistry::instance();
@@ -418,6 +437,15 @@ TEST_F(Desenhador, TheRightPressMenuTheEditorAndThePanelButtons)
     QTest::keyClick(editor->box(), Qt::Key_Delete);  // the editor's key, not a deletion
     Controlo<Txt>(*d, "Txt11")->box()->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(d->modelo().textos()[0].x.Caption, "CD05 CD06");
+    // Every caption change reaches the fields grid (and "Texto a Apresentar" when linked, below).
+    auto* grelha = Controlo<MSFlexGrid>(*d, "Grid1");
+    const auto textoNaGrelha = [grelha](int n) {
+        for (int r = 1; r < grelha->Rows(); ++r)
+            if (grelha->TextMatrix(r, 2) == u"T" && grelha->TextMatrix(r, 1) == QString::number(n))
+                return grelha->TextMatrix(r, 3);
+        return QStringLiteral("(sem linha)");
+    };
+    EXPECT_EQ(textoNaGrelha(0), "CD05 CD06");
     EXPECT_TRUE(editor->isVisible());
     QTest::mouseClick(pagina, Qt::LeftButton, {}, {300, 190});  // the empty page
     EXPECT_FALSE(editor->isVisible());
@@ -428,6 +456,7 @@ TEST_F(Desenhador, TheRightPressMenuTheEditorAndThePanelButtons)
     clicar(d, "Botao10");
     EXPECT_EQ(mensagens.texts().last(), "Foram substituidos 1 textos");
     EXPECT_EQ(d->modelo().textos()[0].x.Caption, "CD05");
+    EXPECT_EQ(textoNaGrelha(0), "CD05");
     const int antes = int(mensagens.texts().size());
     cores = {std::nullopt};
     clicar(d, "Botao11");
@@ -468,6 +497,7 @@ TEST_F(Desenhador, TheRightPressMenuTheEditorAndThePanelButtons)
     EXPECT_EQ(x.Caption, "Nom");
     Controlo<Txt>(*d, "Txt11")->box()->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(x.Caption, "Nome");
+    EXPECT_EQ(textoNaGrelha(0), "Nome");
 }
 
 TEST_F(Desenhador, ADesignRestackedFromTheMenuSavesReopensAndTestPrintsAsTheScreenShowsIt)

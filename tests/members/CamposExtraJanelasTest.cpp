@@ -193,6 +193,22 @@ TEST_F(JanelasCamposExtra, TheEditorLaysOutTheFieldsFormatsEachKindAndSavesTheVa
     EXPECT_EQ(s.Campo[6], QString(100, u'c'));
 }
 
+TEST_F(JanelasCamposExtra, FieldsWithoutAWidthOpenWithoutAMessageTenMillimetresWide)
+{
+    b.extraField(8, QStringLiteral("Sem largura"), 1);
+    b.extraFieldDefinition(8).Largura = 0;
+    b.extraField(9, QStringLiteral("Largura negativa"), 1);
+    b.extraFieldDefinition(9).Largura = -4;
+    for (int n = 10; n <= 15; ++n)
+        b.extraFieldDefinition(n).Largura = 0;  // never defined: hidden, no width
+    b.write();
+    WindowBase* w = editor(ana);
+    EXPECT_EQ(messages, QList<Message>{});
+    for (const int i : {7, 8, 9, 14})
+        EXPECT_EQ(c(w, "TEXTO", i)->width(), Twips::toPixels(10 * 1440 / 25.4)) << i;
+    EXPECT_TRUE(c(w, "TEXTO", 8)->isVisible());
+}
+
 TEST_F(JanelasCamposExtra, AnEditorWithoutAMemberSavesNothingAndSaysSo)
 {
     const QByteArray antes = folder.bytes(QStringLiteral("socsub.dbf"));

@@ -580,6 +580,29 @@ TEST_F(Visualizador, AMemberFoundByNameComesBackFromTheSearchWithTheBankButtonFo
     EXPECT_EQ(w->Transfer()->caption(), "0");
 }
 
+TEST_F(Visualizador, ExtraFieldBoxesShowTheirWholeValue)
+{
+    // At 46 twips a unit a blood group of width 2 and a date of width 10
+    // showed "0" and a cut year; the boxes take at least that many digits.
+    DataFolderBuilder b;
+    const int ana = b.member("ANA");
+    const std::tuple<int, const char*, int, const char*> campos[] = {
+        {1, "Grupo", 2, "0+"}, {2, "Exame", 10, "14-05-2024"}, {3, "Notas", 60, "sem notas"}};
+    for (const auto& [n, titulo, largura, valor] : campos) {
+        b.extraField(n, QString::fromUtf8(titulo));
+        b.extraFieldDefinition(n).Largura = qint16(largura);
+        b.extraValue(ana, n, QString::fromUtf8(valor));
+    }
+    b.write();
+    SOC12* w = abrir();
+    for (const auto& [n, titulo, largura, valor] : campos) {
+        QLineEdit* e = caixa(w, "Texto0", n - 1)->box();
+        EXPECT_EQ(e->text(), QString::fromUtf8(valor));
+        EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), e->contentsRect().width() - 4) << titulo;
+        EXPECT_GE(caixa(w, "Texto0", n - 1)->width(), Twips::toPixels(largura * 46)) << titulo;
+    }
+}
+
 TEST_F(Visualizador, AResizeMovesTheBarAndButtonsAndARestorePutsThemBack)
 {
     DataFolderBuilder b;

@@ -24,6 +24,7 @@ struct LoopbackSmtpOptions {
     QString user = QStringLiteral("recibos@colectividade.pt");
     QString password = QStringLiteral("s3gr3d0-Do-Teste");
     QStringList refused = {};  // recipients answered 550 at RCPT
+    QByteArray afterData = "250 2.0.0 Aceite";  // the answer to a message's data
 };
 
 class LoopbackSmtp : public QTcpServer {
@@ -73,6 +74,7 @@ public:
     QList<QByteArray> messages;  // each DATA, dots unstuffed
     QStringList recipients;
     bool tlsUsed = false;
+    int connections = 0;
 
     bool heard(const QString& verb) const
     {
@@ -90,6 +92,7 @@ protected:
             delete s;
             return;
         }
+        ++connections;
         if (m_options.silent)
             return;
         QSslConfiguration config = s->sslConfiguration();
@@ -143,7 +146,7 @@ private:
                     messages.append(ss.data);
                     ss.data.clear();
                     ss.state = State::Command;
-                    say(s, "250 2.0.0 Aceite");
+                    say(s, m_options.afterData);
                 } else {
                     ss.data += (line.startsWith('.') ? line.mid(1) : line) + "\r\n";
                 }

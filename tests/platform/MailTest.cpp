@@ -249,6 +249,80 @@ TEST_F(SmtpSenderTest, ARefusedLoginToldWithTheServersReason)
     EXPECT_TRUE(servidor.messages.isEmpty());
 }
 
+TEST_F(SmtpSenderTest, ARefusalShowsTheReplyToTheCommandRefusedNotTheGoodbye)
+{
+    struct Caso {
+        const char* onde;
+        LoopbackSmtp::Options servidor;
+        QString password;
+        QString texto;
+    };
+    LoopbackSmtp::Options rcpt, data, auth;
+    rcpt.refused = {QStringLiteral("<ana@exemplo.pt>")};
+    data.afterData = "552 5.3.4 Mensagem demasiado grande para esta caixa";
+    const QString certa = QStringLiteral("s3gr3d0-Do-Teste");
+    const Caso casos[] = {
+        {"RCPT", rcpt, certa,
+         QStringLiteral("O servidor de e-mail não aceitou a mensagem. Resposta do servidor: 550 5.1.1 Destinatario "
+                        "recusado")},
+        {"DATA", data, certa,
+         QStringLiteral("O servidor de e-mail não aceitou a mensagem. Resposta do servidor: 552 5.3.4 Mensagem "
+                        "demasiado grande para esta caixa")},
+        {"AUTH", auth, QStringLiteral("errada"),
+         QStringLiteral("O servidor de e-mail recusou o utilizador ou a palavra-passe. Resposta do servidor: 535 "
+                        "5.7.8 Credenciais recusadas pelo servidor de teste")},
+    };
+    for (const Caso& caso : casos) {
+        LoopbackSmtp servidor(caso.servidor);
+        SmtpConnection c = ligacao(servidor);
+        c.password = caso.password;
+        const std::optional<QString> falha = enviar(c, mensagem);
+        ASSERT_TRUE(falha) << caso.onde;
+        EXPECT_EQ(*falha, caso.texto) << caso.onde;
+    }
+}
+
+TEST_F(SmtpSenderTest, OneSessionCarriesUpToItsCountAndARefusedMessageStartsAFreshOne)
+{
+    // Seven messages, three to a session; the fifth recipient is refused,
+    // which ends its session: sessions 1-3, 4-5 (refused), 6-7.
+    LoopbackSmtp::Options o;
+    o.refused = {QStringLiteral("<socio5@exemplo.pt>")};
+    LoopbackSmtp servidor(o);
+    SmtpSender s;
+    s.setMessagesPerSession(3);
+    QStringList resultados;
+    for (int i = 1; i <= 7; ++i) {
+        QSignalSpy ok(&s, &SmtpSender::succeeded), falhou(&s, &SmtpSender::failed);
+        s.start(ligacao(servidor), QStringLiteral("socio%1@exemplo.pt").arg(i), mensagem);
+        QElapsedTimer t;
+        t.start();
+        while (ok.isEmpty() && falhou.isEmpty() && t.elapsed() < 25000)
+            QTest::qWait(5);
+        resultados << (ok.isEmpty() ? QStringLiteral("falhou") : QStringLiteral("ok"));
+    }
+    s.closeSession();  // the last session says goodbye on its own thread
+    QElapsedTimer t;
+    t.start();
+    while (s.running() && t.elapsed() < 25000)
+        QTest::qWait(5);
+    EXPECT_EQ(resultados, QStringList({"ok", "ok", "ok", "ok", "falhou", "ok", "ok"}));
+    EXPECT_EQ(servidor.messages.size(), 6);
+    EXPECT_EQ(servidor.connections, 3);
+    EXPECT_EQ(servidor.commands.count(QStringLiteral("<credenciais>")), 3);
+    EXPECT_EQ(servidor.commands.count(QStringLiteral("QUIT")), 3);
+
+    // One message to a session by default: each logs in anew.
+    LoopbackSmtp outro;
+    SmtpSender um;
+    for (int i = 0; i < 2; ++i) {
+        QSignalSpy ok(&um, &SmtpSender::succeeded);
+        um.start(ligacao(outro), QStringLiteral("ana@exemplo.pt"), mensagem);
+        EXPECT_TRUE(ok.wait(25000));
+    }
+    EXPECT_EQ(outro.connections, 2);
+}
+
 TEST_F(SmtpSenderTest, SettingsLeftAtTheirDefaultsAndSilentServersFailWithinTheBound)
 {
     LoopbackSmtp servidor;

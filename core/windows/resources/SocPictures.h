@@ -5,12 +5,16 @@
 #include <QImage>
 #include <QString>
 
+class QPainter;
+
 namespace SocPictures {
 
 QImage fundo(QSize size);
 QImage faixa();
 QImage texturaCabecalho();
-// Shortcut image `index` (0 to 17): a round badge with its symbol over the caption.
+// Shortcut image `index` (0 to 17): a round badge with its symbol over the
+// caption. The symbols are our own drawings; only the caption is text.
 QImage atalho(int index, const QString& caption, QSize size);
+void desenharAtalho(QPainter& p, int index, const QString& caption, QSize size);
 
 }  // namespace SocPictures

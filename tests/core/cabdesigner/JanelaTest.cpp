@@ -111,6 +111,7 @@ TEST_F(Janela, BothMenuCommandsOpenTheDesignerOnTheirFiles)
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(static_cast<ControlBase*>(c(w, "Lb6"))->readMember("Caption"), "Definir Cabeçalho dos Recibos");
+    EXPECT_EQ(w->windowTitle(), "Definir Cabeçalho dos Recibos") << "the title bar names the receipts too";
     EXPECT_EQ(w->hiddenLabel("OpFile")->caption(), "soccab2.inf");
     EXPECT_EQ(folder.bytes("soccab2.inf"), folder.bytes("soccab.inf")) << "a missing receipts header starts as a copy";
     EXPECT_EQ(mostra(w, "Txt2"), "19");
@@ -120,6 +121,7 @@ TEST_F(Janela, BothMenuCommandsOpenTheDesignerOnTheirFiles)
     EXPECT_EQ(loaded("CabDesigner"), w) << "one designer, given the new file and title";
     EXPECT_EQ(static_cast<ControlBase*>(c(w, "Lb6"))->readMember("Caption"),
               "Definições do Cabeçalho nas Listagens");
+    EXPECT_EQ(w->windowTitle(), "Definições do Cabeçalho nas Listagens");
     EXPECT_EQ(w->hiddenLabel("OpFile")->caption(), "soccab.inf");
     EXPECT_TRUE(messages.isEmpty());
 }

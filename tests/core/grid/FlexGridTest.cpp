@@ -275,6 +275,24 @@ TEST(MSFlexGrid, FixedRowsAndColumnsStayInPlace)
     EXPECT_EQ(changes, 1);
 }
 
+TEST(MSFlexGrid, TheCornerCellKeepsItsTextAtTheEndOfAHundredThousandRows)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    MSFlexGrid& g = *new MSFlexGrid(&window);
+    layout->addWidget(&g);
+    listing(g, 100000);
+    window.resize(440, 260);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.Row(), 100000);
+    expectFixedCellsInPlace(g);
+    g.grab().save(QStringLiteral(GRID_PNG_DIR "/grid-corner-100000.png"));
+}
+
 TEST(MSFlexGrid, ColouringBeforeTheWindowShowsLeavesTheGridAsItWas)
 {
     const double c = 14545136;

@@ -4,6 +4,7 @@
 #include "core/startup/Arranque.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/PlaceholderWindow.h"
+#include "core/windows/resources/SocPictures.h"
 #include "platform/VbError.h"
 #include "tests/core/mainwindow/ZipArchive.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -207,6 +210,73 @@ TEST_F(MainWindowTest, ShortcutImagesActOnlyWhileTheirCommandIsVisibleAndEnabled
     ASSERT_TRUE(loaded("SocList"));
     EXPECT_EQ(loaded("SocList")->hiddenLabel("FileInf")->caption(), "SocCrd");
     EXPECT_TRUE(messages.isEmpty());
+}
+
+namespace {
+
+// A surface that keeps count of what is painted on it: texts (glyphs of a
+// font) apart from every other shape.
+class Contagem : public QPaintDevice {
+public:
+    int textos = 0, formas = 0;
+    QPaintEngine* paintEngine() const override { return &m_motor; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 200;
+        case PdmHeight: return 180;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+
+private:
+    class Motor : public QPaintEngine {
+    public:
+        explicit Motor(Contagem& c) : QPaintEngine(QPaintEngine::AllFeatures), m_c(c) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++m_c.formas; }
+        void drawTextItem(const QPointF&, const QTextItem&) override { ++m_c.textos; }
+        void drawPath(const QPainterPath&) override { ++m_c.formas; }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++m_c.formas; }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        Contagem& m_c;
+    };
+    mutable Motor m_motor{*this};
+};
+
+}  // namespace
+
+TEST(ShortcutImages, EverySymbolIsDrawnFromOurOwnShapesNotFromAFont)
+{
+    // A symbol drawn from a font shows an empty box on a system whose fonts
+    // lack it; ours are shapes, and the caption is the only text.
+    for (int i = 0; i < 18; ++i) {
+        Contagem sem, com;
+        {
+            QPainter p(&sem);
+            SocPictures::desenharAtalho(p, i, QString(), {200, 180});
+        }
+        {
+            QPainter p(&com);
+            SocPictures::desenharAtalho(p, i, QStringLiteral("Balancete"), {200, 180});
+        }
+        EXPECT_EQ(sem.textos, 0) << i;
+        EXPECT_EQ(com.textos, 1) << i;
+        EXPECT_GE(sem.formas, 3) << i << ": the tile, the badge and the symbol's strokes";
+    }
 }
 
 TEST_F(MainWindowTest, MemberFileFromTheMenuHidesButtonsOfHiddenCommands)

@@ -89,6 +89,26 @@ TEST(Sombras, PanelShadowLiesLeftAndBelowTintedByTheBox)
     EXPECT_EQ(shot.pixelColor(46, 53), QColor(Qt::white));      // above the box
 }
 
+TEST(Sombras, PanelShadowFollowsItsPanelAndHidesWithIt)
+{
+    // A window's resize rule centres an open panel again: the shadow goes
+    // along, painted anew, and leaves no frozen copy where it stood.
+    TempDataFolder data;
+    Scene s;
+    Sombras::SombraPainel(*s.box, *s.panel, s.window);
+    s.panel->setGeometry(120, 150, 220, 110);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.box->geometry(), QRect(113, 157, 220, 110));
+    const QImage shot = s.window.grab().toImage();
+    const QColor grey(128, 128, 128);
+    EXPECT_EQ(shot.pixelColor(46, 100), QColor(Qt::white));  // where the shadow was
+    EXPECT_EQ(shot.pixelColor(116, 200), grey);              // its new left strip
+    EXPECT_EQ(shot.pixelColor(200, 263), grey);              // and bottom strip
+    EXPECT_EQ(shot.pixelColor(200, 200), QColor(30, 60, 200));
+    s.panel->hide();
+    EXPECT_FALSE(s.box->isVisible());
+}
+
 TEST(Sombras, SwitchedOffLeavesTheBoxAloneButStillRounds)
 {
     TempDataFolder data;

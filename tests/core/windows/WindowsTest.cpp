@@ -1,6 +1,8 @@
+#include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/WindowRegistry.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/QtPortuguese.h"
 
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +80,42 @@ TEST(DesignLayout, ResizingBackToTheDesignSizePutsEveryControlBack)
     l.setFirstPanel(panel);
     w.resize(810, 600);
     EXPECT_EQ(title->width(), 780);
+}
+
+TEST(ControlTable, AClickAnywhereOnAnOptionButtonChoosesIt)
+{
+    WindowBase w(QStringLiteral("Soc12"), QStringLiteral("Teste"), QSizeF(6000, 3000));
+    ConstruirControlos(w,
+                       {{"VB.OptionButton", "Op", {120, 120, 3000, 360}, {{"Caption", "Sim"}, {"Value", true}}, 0, {}},
+                        {"VB.OptionButton", "Op", {120, 600, 3000, 360}, {{"Caption", "Não"}}, 1, {}}});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* sim = Controlo<QRadioButton>(w, QStringLiteral("Op"), 0);
+    auto* nao = Controlo<QRadioButton>(w, QStringLiteral("Op"), 1);
+    ASSERT_TRUE(sim && nao);
+    // Beside the caption's words, and at its top edge above them.
+    const QPoint sitios[] = {{nao->width() - 4, nao->height() / 2}, {30, 1}};
+    for (const QPoint p : sitios) {
+        sim->setChecked(true);
+        QTest::mouseClick(nao, Qt::LeftButton, {}, p);
+        EXPECT_TRUE(nao->isChecked()) << p.x() << "," << p.y();
+    }
+}
+
+TEST(FileDialogs, TypeListsBecomeTheDialogsFilters)
+{
+    const struct {
+        const char* lista;
+        QStringList filtros;
+    } casos[] = {
+        {"Imagens |*.bmp;*.ico;*.jpg", {"Imagens (*.bmp *.ico *.jpg)"}},
+        {"Todos os Ficheiros (*.*)|*.*|Ficheiros HTML (*.htm;*.html)|*.htm;*.html",
+         {"Todos os Ficheiros (*.*)", "Ficheiros HTML (*.htm *.html)"}},
+        {"Ficheiros de texto (*.txt)", {"Ficheiros de texto (*.txt)"}},
+        {"", {}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FileDialogs::nameFilters(QString::fromUtf8(c.lista)), c.filtros) << c.lista;
 }
 
 TEST(WindowBase, ChildEnablesItsOwnerWhenItCloses)
