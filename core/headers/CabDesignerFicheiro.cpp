@@ -102,15 +102,17 @@ void CabDesignerModelo::Novo() { limparDesenho(); }
 void CabDesignerModelo::Carregar()
 {
     limparDesenho();
+    m_medidasDanificadas = false;
     if (m_opFile.trimmed().isEmpty())
         return;
     const RecordFile ficheiro(m_opFile, I::length);
     // Only whole records: the cut end of a damaged design is not an item.
     const qint64 registos = ficheiro.size() / I::length;
     int sequencia = 0;
-    ficheiro.scanRecords<I>([&](qint64 n, const I& r) {
+    ficheiro.scanRecords<I>([&](qint64 n, I r) {
         if (n > registos)
             return false;
+        m_medidasDanificadas = SanearMedidas(r) || m_medidasDanificadas;
         carregarRegisto(r, sequencia);
         return true;
     });

@@ -240,6 +240,8 @@ public:
     void abrirFicheiro(const QString& nome);
     // Loads the design file named in OpFile; a missing file is an empty design.
     void Carregar();
+    // Whether the last design loaded held places, sizes or font sizes that had to be corrected (SanearMedidas).
+    bool medidasDanificadas() const { return m_medidasDanificadas; }
     // Writes the design into the window's own file, whole or not at all.
     [[nodiscard]] Failure Gravar();
     // "Abrir" after its file dialog: `escolhido` is the chosen design, empty when cancelled.
@@ -316,6 +318,7 @@ private:
 
     Editor m_editor;
 
+    bool m_medidasDanificadas = false;
     QString m_opFile, m_ripa = QStringLiteral("0"), m_lastFile = QStringLiteral("0");
     bool m_listaCamposVisivel = false;
     QList<QStringList> m_listaCampos;

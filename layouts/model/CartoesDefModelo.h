@@ -208,6 +208,8 @@ public:
     int mudarOpFile(const QString& nome);
     // Loads the file named in OpFile (the click of Label26); the items outside the document it kept.
     int Carregar();
+    // Whether the last design loaded held places, sizes or font sizes that had to be corrected (SanearMedidas).
+    bool medidasDanificadas() const { return m_medidasDanificadas; }
     enum class Gravacao { Gravado, Ocupado, Falhou };
     struct ResultadoGravacao {
         Gravacao estado = Gravacao::Gravado;
@@ -411,5 +413,6 @@ private:
 
     QString m_opFile;
     bool m_primeiraCarga = true;
+    bool m_medidasDanificadas = false;
     bool m_alterado = false;
 };
