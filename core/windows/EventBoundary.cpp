@@ -52,15 +52,4 @@ void ShowCurrent(QWidget* window) noexcept
     }
 }
 
-bool Run(QWidget* window, const std::function<void()>& action) noexcept
-{
-    try {
-        action();
-        return true;
-    } catch (...) {
-        ShowCurrent(window);
-        return false;
-    }
-}
-
 }  // namespace EventBoundary

@@ -8,7 +8,6 @@
 // own for the unforeseen.
 #include <QString>
 #include <exception>
-#include <functional>
 
 class QWidget;
 
@@ -19,11 +18,21 @@ namespace EventBoundary {
 // failed allocation, "internal error" (51) for anything else.
 QString Message(const std::exception_ptr& error);
 
-// Runs `action`; whatever it throws is shown over `window` (critical icon) and
-// logged. True when the action ended normally.
-bool Run(QWidget* window, const std::function<void()>& action) noexcept;
-
-// Shows the exception being handled (call it inside a catch block).
+// Shows the exception being handled over `window` (critical icon) and logs it
+// (call it inside a catch block).
 void ShowCurrent(QWidget* window) noexcept;
+
+// Runs `action`; whatever it throws is shown over `window`. True when the
+// action ended normally. A template, as it wraps every event of the program.
+template <class Action> bool Run(QWidget* window, Action&& action) noexcept
+{
+    try {
+        action();
+        return true;
+    } catch (...) {
+        ShowCurrent(window);
+        return false;
+    }
+}
 
 }  // namespace EventBoundary

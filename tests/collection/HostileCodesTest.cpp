@@ -1,9 +1,10 @@
 // Members' data folders are copied between workstations, restored from old
 // backups and opened by older versions, so a code stored in one file may name
 // no member of another. Each window that sums the ledger by member opens on
-// such a folder and runs its query in a child process, which must end normally
-// with a small peak memory and show the members' rows; the model readers
-// behind the other ledger-reading windows run there too.
+// such a folder and runs its query in a child process (this program again,
+// running the hidden test at the end), which must end normally with a small
+// peak memory and show the members' rows; the model readers behind the other
+// ledger-reading windows run there too.
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Kestrin/BtImg.h"
 #include "OCX/Orbela/Lb.h"
@@ -28,12 +29,11 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTest>
-#include <functional>
+#include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -78,35 +78,24 @@ bool consultar(const char* nome, const char* botao, int primeira)
     return certo;
 }
 
-// Every step in a child process: its exit code is 0, or the number of the
-// first step that failed; the child's peak memory comes back in `pico` (KB).
-int correrNoFilho(const std::vector<std::function<bool()>>& passos, long& pico)
+// The child's peak resident memory, KB (VmHWM of /proc/self/status).
+long picoKb()
 {
-    const pid_t filho = fork();
-    if (filho == 0) {
-        int falhou = 0;
-        for (size_t i = 0; i < passos.size() && !falhou; ++i)
-            if (!passos[i]())
-                falhou = int(i) + 1;
-        _exit(falhou);
-    }
-    int estado = 0;
-    rusage uso{};
-    if (filho < 0 || wait4(filho, &estado, 0, &uso) != filho)
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
         return -1;
-    pico = uso.ru_maxrss;
-    return WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
+
+const char* const Pasta = "LEDORA_PASTA_HOSTIL";
 
 }  // namespace
 
 TEST(HostileCodes, EveryLedgerReaderStaysSmallAndShowsTheMembers)
 {
-    for (auto registar : {Dunmar_Register, Kestrin_Register, Orbela_Register, Quilla_Register, Vindal_Register})
-        registar(ControlRegistry::instance());
-    Registration::RegistarJanelas(WindowRegistry::instance());
-    Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-
     struct Caso {
         const char* qual;
         double codigoMovimento;  // the code of the damaged movement (0: none damaged)
@@ -122,7 +111,6 @@ TEST(HostileCodes, EveryLedgerReaderStaysSmallAndShowsTheMembers)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.qual);
         TempDataFolder folder;
-        MessageRecorder mensagens;
         DataFolderBuilder b;
         b.category(1, QStringLiteral("Efectivo"), 60);
         int quem[3] = {};
@@ -139,37 +127,69 @@ TEST(HostileCodes, EveryLedgerReaderStaysSmallAndShowsTheMembers)
             m.CodInt = c.codigoMovimento;
             ASSERT_TRUE(razao.write(estragado, m));
         }
-        if (c.contador != 0)
+        if (c.contador != 0) {
             ASSERT_TRUE(ContadorCodInt::GravarUltimoNum(c.contador));
+        }
 
-        const QDate hoje = Clock::today();
-        const std::vector<std::function<bool()>> passos = {
-            [] { return consultar("soc311", "BtImg1", 1); },     // the listing by number
-            [] { return consultar("Soc35", "Botao5", 2); },      // the balance sheet
-            [] { return consultar("Soc040811", "Botao5", 1); },  // the collection map
-            [&] { return ListagemFotografias::Saldos(hoje).size() == 4; },
-            [&] { return SeleccaoImpressao::TabelasConta::Ler(hoje).saldo(quem[1]) == 20; },
-            [&] { return SaldosSocios::Calcular(4, hoje).saldo(quem[2]) == 30; },
-            [&] {
-                CriteriosCircular::Criterios cc;
-                cc.ateNumero = 100;
-                cc.categoriaDe = 1;
-                cc.categoriaAte = 30;
-                CriteriosCircular::Seleccionar(cc, hoje);
-                return true;
-            },
-            [&] {
-                SeleccaoDebitos::Criterios cd;
-                cd.SocioAte = 100;
-                cd.DataPendentes = QStringLiteral("15-03-2026");
-                SeleccaoDebitos::Seleccionar(cd);
-                return true;
-            },
-        };
-        long pico = 0;
-        EXPECT_EQ(correrNoFilho(passos, pico), 0) << "the number is the step that failed";
+        QProcess filho;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(Pasta), folder.path());
+        filho.setProcessEnvironment(ambiente);
+        filho.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=HostileCodes.DISABLED_Filho"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(filho.waitForFinished(300000));
+        const QString saida = QString::fromLocal8Bit(filho.readAllStandardOutput());
+        EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+        const qsizetype em = saida.indexOf(QStringLiteral("PICO "));
+        ASSERT_GE(em, 0) << saida.toStdString();
+        const long pico = QStringView(saida).mid(em + 5).split(u'\n').value(0).trimmed().toLong();
         EXPECT_GT(pico, 0);
         EXPECT_LT(pico, LimiteKb);
     }
+}
+
+// The child of the test above: every ledger reader on the folder it was given,
+// in this process, then its peak memory.
+TEST(HostileCodes, DISABLED_Filho)
+{
+    const QByteArray pasta = qgetenv(Pasta);
+    ASSERT_FALSE(pasta.isEmpty());
+    ASSERT_TRUE(QDir::setCurrent(QString::fromLocal8Bit(pasta)));
+    for (auto registar : {Dunmar_Register, Kestrin_Register, Orbela_Register, Quilla_Register, Vindal_Register})
+        registar(ControlRegistry::instance());
+    Registration::RegistarJanelas(WindowRegistry::instance());
+    Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    MessageRecorder mensagens;
+    const QDate hoje = Clock::today();
+    EXPECT_TRUE(consultar("soc311", "BtImg1", 1));     // the listing by number
+    EXPECT_TRUE(consultar("Soc35", "Botao5", 2));      // the balance sheet
+    EXPECT_TRUE(consultar("Soc040811", "Botao5", 1));  // the collection map
+    EXPECT_EQ(ListagemFotografias::Saldos(hoje).size(), 4u);
+    EXPECT_EQ(SeleccaoImpressao::TabelasConta::Ler(hoje).saldo(2), 20);
+    EXPECT_EQ(SaldosSocios::Calcular(4, hoje).saldo(3), 30);
+    CriteriosCircular::Criterios cc;
+    cc.ateNumero = 100;
+    cc.categoriaDe = 1;
+    cc.categoriaAte = 30;
+    cc.cobradorAte = 9999;
+    cc.sexoAte = QStringLiteral("ZZZ");
+    cc.idadeAte = 200;
+    cc.saldoDe = -1e9;
+    cc.saldoAte = 1e9;
+    cc.email = CriteriosCircular::Email::Todos;
+    double saldos = 0;
+    for (const CriteriosCircular::Linha& l : CriteriosCircular::Seleccionar(cc, hoje))
+        saldos += l.codInt == 1 ? 0 : l.saldo;  // member 1's own balance depends on the damage
+    EXPECT_EQ(saldos, 50);
+    SeleccaoDebitos::Criterios cd;
+    cd.SocioAte = 100;
+    cd.DataPendentes = QStringLiteral("15-03-2026");
+    SeleccaoDebitos::Seleccionar(cd);
+    EXPECT_TRUE(mensagens.shown.isEmpty()) << mensagens.texts().join(u'|').toStdString();
+    WindowRegistry::instance().unloadAll();
     Clock::unpin();
+    std::printf("PICO %ld\n", picoKb());
+    std::fflush(stdout);
 }

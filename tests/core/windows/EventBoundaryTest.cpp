@@ -23,9 +23,15 @@ class JanelaTeste : public WindowBase {
 public:
     JanelaTeste() : WindowBase(QStringLiteral("JanelaTeste"), QStringLiteral("Teste"), {4000, 2000})
     {
-        ConstruirControlos(*this,
-                           {{"Kestrin.BtImg", "Falhar", {120, 120, 1500, 495}, Botao(QStringLiteral("Falhar"))},
-                            {"Kestrin.BtImg", "Contar", {1800, 120, 1500, 495}, Botao(QStringLiteral("Contar"))}});
+        ConstruirControlos(
+            *this,
+            {{"Kestrin.BtImg", "Falhar", {120, 120, 1500, 495}, BotoesImagem::Botao(QStringLiteral("Falhar")), -1, {}},
+             {"Kestrin.BtImg",
+              "Contar",
+              {1800, 120, 1500, 495},
+              BotoesImagem::Botao(QStringLiteral("Contar")),
+              -1,
+              {}}});
         AoClicar(*this, QStringLiteral("Falhar"), this, [this] { falhar(); });
         AoClicar(*this, QStringLiteral("Contar"), this, [this] { ++cliques; });
     }
