@@ -112,8 +112,11 @@ void CabDesignerModelo::Carregar()
     ficheiro.scanRecords<I>([&](qint64 n, I r) {
         if (n > registos)
             return false;
+        // An item whose place is no number is dropped, as one off the document is.
+        const bool semLugar = r.Tipo != u"MED" && !RegrasDesenho::finito({r.Left, r.top, r.Width, r.Height});
         m_medidasDanificadas = SanearMedidas(r) || m_medidasDanificadas;
-        carregarRegisto(r, sequencia);
+        if (!semLugar)
+            carregarRegisto(r, sequencia);
         return true;
     });
 }
