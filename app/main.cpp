@@ -4,6 +4,7 @@
 #include "OCX/frame/ControlMessage.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "core/server/Serv.h"
+#include "core/windows/EventBoundary.h"
 #include "core/windows/Registration.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/ui/ProgramName.h"
@@ -12,9 +13,29 @@
 
 #include <QApplication>
 
+namespace {
+
+// The last line of the event boundary: what escapes a control's own handler
+// (a double click, a key, a menu command, a timer) is shown over its window
+// like a click's failure, and the event loop goes on.
+class Aplicacao : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        bool handled = true;
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        EventBoundary::Run(widget ? widget->window() : QApplication::activeWindow(),
+                           [&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ProgramName::set(ProgramName::Ledora);
     QtPortuguese::install();  // Qt's own buttons and dialogs too
 

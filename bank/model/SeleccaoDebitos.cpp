@@ -1,6 +1,7 @@
 #include "bank/model/SeleccaoDebitos.h"
 
 #include "accounts/model/LedgerRecords.h"
+#include "accounts/model/TabelaSaldos.h"
 #include "bank/model/FichaBancaria.h"
 #include "bank/model/nibS.h"
 #include "core/dates/ValorDatas.h"
@@ -40,26 +41,28 @@ std::vector<Candidato> socios(const Criterios& c)
     return lista;
 }
 
-// Valid debits less valid credits up to the pending-documents date, in cents,
-// for each internal code up to the highest one asked for.
-std::vector<double> saldos(const Criterios& c, qint64 ultimoCodigo)
+// Valid debits less valid credits up to the pending-documents date, for each
+// member of the member file.
+TabelaPorSocio<double> saldos(const Criterios& c)
 {
-    std::vector<double> saldo(size_t(ultimoCodigo) + 1, 0.0);
+    TabelaPorSocio<double> saldo;
     const double limite = ValorDatas::ValorData(c.DataPendentes);
     QHash<QString, double> dias;  // a ledger holds few distinct dates
     const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
     f.scanFields<&MovimentoConta::CodInt, &MovimentoConta::Estado, &MovimentoConta::Data, &MovimentoConta::Debito,
                  &MovimentoConta::Credito>([&](qint64, const MovimentoConta& m) {
-        if (!m.valido() || !(m.CodInt >= 0) || m.CodInt > double(ultimoCodigo))
+        if (!m.valido())
             return true;
         auto dia = dias.constFind(m.Data);
         if (dia == dias.cend())
             dia = dias.insert(m.Data, ValorDatas::ValorData(m.Data));
         if (limite >= *dia)
-            saldo[size_t(m.CodInt)] += m.Debito - m.Credito;
+            if (double* s = saldo.em(m.CodInt))
+                *s += m.Debito - m.Credito;
         return true;
     });
     f.check();
+    saldo.registar(MovimentoConta::fileName);
     return saldo;
 }
 
@@ -70,10 +73,7 @@ qint64 centimos(double valor) { return std::llround(Regional::roundHalfEven(valo
 std::vector<LinhaDebito> Seleccionar(const Criterios& c)
 {
     const std::vector<Candidato> candidatos = socios(c);
-    qint64 ultimo = 0;
-    for (const Candidato& s : candidatos)
-        ultimo = std::max(ultimo, s.codInt);
-    const std::vector<double> saldo = saldos(c, ultimo);
+    const TabelaPorSocio<double> saldo = saldos(c);
 
     const QString bancoDe = c.BancoDe.toUpper(), bancoAte = c.BancoAte.toUpper();
     const RecordFile bancos(FichaBancaria::fileName, FichaBancaria::length);
@@ -91,7 +91,7 @@ std::vector<LinhaDebito> Seleccionar(const Criterios& c)
         l.Nome = s.nome;
         l.NIB = b.NIB();
         l.BancoOuMotivo = b.NomeBanco.trimmed();
-        const qint64 devido = centimos(saldo[size_t(s.codInt)]);
+        const qint64 devido = centimos(saldo.valor(double(s.codInt)));
         if (l.NIB.size() != 21 || nibS::ValidaNIB(l.NIB) != nibS::NIBValido) {
             l.Valor = 0;
             l.EstadoDebito = LinhaDebito::Recusado;

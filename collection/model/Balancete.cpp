@@ -28,7 +28,7 @@ template <class Linha> Resultado percorrer(const Filtro& f, const Progresso& pro
     Resultado r;
     const qint64 codigos = SaldosSocios::Contador();
     const SaldosSocios::Tabelas t =
-        SaldosSocios::Acumular(f.corte, comAno ? f.ano : 0, codigos, [&](qint64 contados, qint64 registos) {
+        SaldosSocios::Acumular(f.corte, comAno ? f.ano : 0, [&](qint64 contados, qint64 registos) {
             return !progresso || progresso(0, contados, registos + 1);
         });
     SaldosSocios::PercorrerSocios(codigos, [&](const SaldosSocios::Socio& s, qint64 registos) {

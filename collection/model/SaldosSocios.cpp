@@ -30,13 +30,9 @@ qint64 Contador()
     return qint64(std::floor(v));
 }
 
-Tabelas Acumular(double corte, int ano, qint64 codigos,
-                 const std::function<bool(qint64 contados, qint64 registos)>& progresso)
+Tabelas Acumular(double corte, int ano, const std::function<bool(qint64 contados, qint64 registos)>& progresso)
 {
     Tabelas t;
-    const size_t inicial = size_t(std::max<qint64>(codigos, 0)) + 1;
-    for (auto* v : {&t.debitos, &t.creditos, &t.debitosAno, &t.creditosAno})
-        v->assign(inicial, 0);
     const double anoDe = ano > 0 ? Regional::dayNumber(QDate(ano, 1, 1)) : 1;
     const double anoAte = ano > 0 ? Regional::dayNumber(QDate(ano, 12, 31)) : 0;
 
@@ -46,26 +42,24 @@ Tabelas Acumular(double corte, int ano, qint64 codigos,
     Dias dias;
     f.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito,
                  &MovimentoConta::Estado>([&](qint64, const MovimentoConta& m) {
-        if (m.Estado != MovimentoConta::EstadoValido || !(m.CodInt >= 0) || m.CodInt > 2147483647.0)
+        if (m.Estado != MovimentoConta::EstadoValido)
             return true;
         const double dia = dias(m.Data);
         if (dia > corte)
             return true;
-        const size_t k = size_t(m.CodInt);
-        if (k >= t.debitos.size()) {
-            const size_t n = std::max(k + 1, t.debitos.size() * 2);
-            for (auto* v : {&t.debitos, &t.creditos, &t.debitosAno, &t.creditosAno})
-                v->resize(n, 0);
-        }
-        t.debitos[k] += m.Debito;
-        t.creditos[k] += m.Credito;
+        Somas* s = t.somas.em(m.CodInt);
+        if (!s)
+            return true;
+        s->debito += m.Debito;
+        s->credito += m.Credito;
         if (dia >= anoDe && dia <= anoAte) {
-            t.debitosAno[k] += m.Debito;
-            t.creditosAno[k] += m.Credito;
+            s->debitoAno += m.Debito;
+            s->creditoAno += m.Credito;
         }
         ++contados;
         return !(progresso && (contados & 1023) == 0 && !progresso(contados, registos));
     });
+    t.somas.registar(MovimentoConta::fileName);
     if (progresso)
         progresso(contados, registos);
     return t;

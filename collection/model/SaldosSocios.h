@@ -6,10 +6,11 @@
 //
 // A movement counts when it is valid (Estado 1) and dated on or before the
 // cut-off day; a movement whose date is no date counts too (its day number is
-// 0). The tables reach the highest internal code met, whatever the counter of
-// "soccod.dbf" says, so a counter left behind never drops a member's sums; a
-// code that is not a number, is negative or is beyond a record number is
-// skipped.
+// 0). The tables have one entry per record of the member file (TabelaPorSocio),
+// whatever the counter of "soccod.dbf" says, so a counter left behind never
+// drops a member's sums and a hostile code never sizes them.
+#include "accounts/model/TabelaSaldos.h"
+
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
@@ -18,20 +19,18 @@
 
 namespace SaldosSocios {
 
+struct Somas {
+    double debito = 0, credito = 0, debitoAno = 0, creditoAno = 0;
+};
+
 struct Tabelas {
-    std::vector<double> debitos, creditos, debitosAno, creditosAno;
+    TabelaPorSocio<Somas> somas;
 
-    double debito(qint64 k) const { return em(debitos, k); }
-    double credito(qint64 k) const { return em(creditos, k); }
-    double debitoAno(qint64 k) const { return em(debitosAno, k); }
-    double creditoAno(qint64 k) const { return em(creditosAno, k); }
+    double debito(qint64 k) const { return somas.valor(double(k)).debito; }
+    double credito(qint64 k) const { return somas.valor(double(k)).credito; }
+    double debitoAno(qint64 k) const { return somas.valor(double(k)).debitoAno; }
+    double creditoAno(qint64 k) const { return somas.valor(double(k)).creditoAno; }
     double saldo(qint64 k) const { return debito(k) - credito(k); }
-
-private:
-    static double em(const std::vector<double>& t, qint64 k)
-    {
-        return k >= 0 && k < qint64(t.size()) ? t[size_t(k)] : 0;
-    }
 };
 
 // The highest internal code in use as "soccod.dbf" holds it: 0 when the file is
@@ -39,12 +38,10 @@ private:
 qint64 Contador();
 
 // Sums the ledger up to day number `corte`; movements of year `ano` (0: none)
-// go to the year tables too. The tables are sized for codes 0 to `codigos` at
-// least. `progresso` runs now and then with the movements counted so far and
+// go to the year tables too. `progresso` runs now and then with the movements counted so far and
 // the ledger's record count; returning false stops the pass (the sums so far
 // are returned).
-Tabelas Acumular(double corte, int ano, qint64 codigos,
-                 const std::function<bool(qint64 contados, qint64 registos)>& progresso = {});
+Tabelas Acumular(double corte, int ano, const std::function<bool(qint64 contados, qint64 registos)>& progresso = {});
 
 // What the balance sheet and the collection map read of an active member in
 // use: its record number (= internal code), number, name, category and

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <cmath>
 
@@ -361,6 +362,12 @@ void JanelaSaldos::consultar()
         m_grid1->hide();
         inb->show();
         inb->raise();
+        // A query that fails half way leaves neither the progress panel nor a hidden grid behind.
+        auto repor = qScopeGuard([&] {
+            m_picture1->Cls();
+            inb->hide();
+            m_grid1->show();
+        });
         for (const char* n : {"TdebT", "TCreT", "TSaldT"})
             legenda(QString::fromLatin1(n), QStringLiteral("0,00"));
         m_picture1->Cls();
@@ -390,6 +397,7 @@ void JanelaSaldos::consultar()
             return barra(total > 0 ? int(25 * feitos / total) : 0);
         };
         r = balancete ? Balancete::Consultar(f, progresso) : Balancete::ConsultarMapa(f, progresso);
+        repor.dismiss();
         if (guarda.stopRequested())
             return;
         m_picture1->Cls();

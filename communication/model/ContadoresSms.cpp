@@ -4,20 +4,45 @@
 #include "core/server/ServerLock.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
 const QString NaoGravado = QStringLiteral("Não foi possível gravar o contador de mensagens (%1).");
 
-}  // namespace
+// The end of the used counter: a file that holds anything holds both counters whole.
+constexpr qint64 TamanhoMinimo =
+    (ContadorSms::RegistoUtilizada - 1) * ContadorSms::comprimentoRegisto + ContadorSms::length;
 
-ContadoresSms ContadoresSms::Ler()
+bool contagem(double v) { return std::isfinite(v) && v >= 0 && v <= 1e15 && v == std::floor(v); }
+
+// The counters of an open file; none, with the reason, when it is damaged.
+std::optional<ContadoresSms> ler(const RecordFile& f, Failure& motivo)
 {
-    const RecordFile f(ContadorSms::fileName, ContadorSms::comprimentoRegisto);
     ContadoresSms c;
+    const qint64 tamanho = f.size();
+    if (tamanho == 0)
+        return c;
     c.QuantidadeCarregada = f.read<ContadorSms>(ContadorSms::RegistoCarregada).Quantidade;
     c.QuantidadeUtilizada = f.read<ContadorSms>(ContadorSms::RegistoUtilizada).Quantidade;
-    return c;
+    if (tamanho >= TamanhoMinimo && contagem(c.QuantidadeCarregada) && contagem(c.QuantidadeUtilizada))
+        return c;
+    motivo = {52, QStringLiteral("O ficheiro dos contadores de mensagens \"%1\" está danificado: os contadores não "
+                                 "foram lidos nem alterados. Confira-os e grave-os de novo.")
+                      .arg(ContadorSms::fileName)};
+    return std::nullopt;
+}
+
+}  // namespace
+
+ContadoresSms ContadoresSms::Ler(Failure* danificado)
+{
+    const RecordFile f(ContadorSms::fileName, ContadorSms::comprimentoRegisto);
+    Failure motivo;
+    const std::optional<ContadoresSms> c = ler(f, motivo);
+    if (danificado)
+        *danificado = motivo;
+    return c.value_or(ContadoresSms{});
 }
 
 Failure ContadoresSms::Gravar() const
@@ -39,7 +64,11 @@ Failure ContadoresSms::ContarEnviada()
                                    Servidor::TextoFalha(*lock.error())
                              : QStringLiteral("O contador de mensagens não foi actualizado: o servidor está ocupado.")};
     RecordFile f(ContadorSms::fileName, ContadorSms::comprimentoRegisto);
-    const double usadas = f.read<ContadorSms>(ContadorSms::RegistoUtilizada).Quantidade;
+    Failure danificado;
+    const std::optional<ContadoresSms> c = ler(f, danificado);
+    if (!c)
+        return danificado;
+    const double usadas = c->QuantidadeUtilizada;
     if (!f.write(ContadorSms::RegistoUtilizada, ContadorSms{usadas + 1}) || !f.flush() || f.error())
         return {f.error() ? f.error() : 75, NaoGravado.arg(f.errorDescription())};
     return {};

@@ -2,7 +2,10 @@
 // The SMS credit counters of "SocSms.db_": record 1 the credits loaded (bought)
 // in all, record 2 the credits used, each a 64-bit float at the start of a
 // 128-byte record (the rest of a record is never read). The credits available
-// are the difference and are not stored. A missing file or record reads 0.
+// are the difference and are not stored. A missing or empty file reads 0; a
+// file cut inside a counter, or holding a counter that is no whole number of
+// credits from 0, is damaged: it is told, read as 0 for the boxes, and never
+// written over by a send (only the user's "Gravar" of typed values repairs it).
 #include "platform/Failure.h"
 
 #include <QString>
@@ -24,12 +27,14 @@ struct ContadoresSms {
     double QuantidadeUtilizada = 0;
     double disponivel() const { return QuantidadeCarregada - QuantidadeUtilizada; }
 
-    static ContadoresSms Ler();
+    // The counters; when the file is damaged, the reason goes to `danificado`
+    // (when given) and both read 0.
+    static ContadoresSms Ler(Failure* danificado = nullptr);
     // "Gravar" of the counter panel: both records, as typed.
     [[nodiscard]] Failure Gravar() const;
     // A message the gateway accepted: the used counter read again and one
     // added, under the shared-workstation lock, so two workstations sending
-    // at once both count.
+    // at once both count. A damaged file is left as it is and told.
     [[nodiscard]] static Failure ContarEnviada();
 
     // A counter box as typed: digits only, an empty box 0.

@@ -1,5 +1,6 @@
 #include "communication/model/CriteriosCircular.h"
 
+#include "accounts/model/TabelaSaldos.h"
 #include "communication/model/SaldosSocios.h"
 #include "core/dates/ValorDatas.h"
 #include "core/records/CategoriaSocio.h"
@@ -80,7 +81,7 @@ QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::funct
 {
     QList<Linha> linhas;
     const std::optional<qint32> ultimo = ContadorCodInt::UltimoNum();
-    const SaldosSocios::Tabela saldos = SaldosSocios::Calcular(qint64(ultimo.value_or(0)) + 1, hoje);
+    const SaldosSocios::Tabela saldos = SaldosSocios::Calcular(EntradasPorSocio(), hoje);
     if (!ultimo || !saldos.lida)
         return linhas;  // no balance can be told: no member passes
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);

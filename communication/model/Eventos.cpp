@@ -1,5 +1,6 @@
 #include "communication/model/Eventos.h"
 
+#include "accounts/model/TabelaSaldos.h"
 #include "communication/model/ListaEventos.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
@@ -106,7 +107,10 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt)
         return {{}, {5, porque}};
     r.texto = TextoEvento(data, nome);
     const QString presencas = FicheiroPresencas(r.texto);
-    QByteArray registos(qsizetype(std::max<qint32>(0, ultimoCodInt)) * PresencaEvento::length, '\0');
+    // One record per member of the member file at most: a counter read from
+    // another file never makes a file of gigabytes.
+    ultimoCodInt = qint32(std::clamp<qint64>(ultimoCodInt, 0, EntradasPorSocio() - 1));
+    QByteArray registos(qsizetype(ultimoCodInt) * PresencaEvento::length, '\0');
     for (qint32 n = 1; n <= ultimoCodInt; ++n)
         qToLittleEndian(double(n), registos.data() + qsizetype(n - 1) * PresencaEvento::length);
     // The attendance file first: an event is never listed without its file.

@@ -1,6 +1,7 @@
 #include "communication/model/SaldosSocios.h"
 
 #include "accounts/model/LedgerRecords.h"
+#include "accounts/model/TabelaSaldos.h"
 #include "core/dates/ValorDatas.h"
 #include "platform/regional/Regional.h"
 
@@ -36,8 +37,7 @@ bool ateAoDia(const QString& data, int chave, double dia)
 // empty) up to the day goes to that member's entry.
 Tabela calcular(qint64 entradas, const QDate& hoje, const std::vector<bool>& quem)
 {
-    Tabela t;
-    t.saldos.assign(size_t(std::max<qint64>(entradas, 0)), 0.0);
+    TabelaPorSocio<double> saldos(entradas);
     const double dia = Regional::dayNumber(hoje);
     const int chave = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
     using Dono = Fields<&MovimentoConta::CodInt>;
@@ -47,18 +47,19 @@ Tabela calcular(qint64 entradas, const QDate& hoje, const std::vector<bool>& que
     const Valores::Places& valores = Valores::places();
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     MovimentoConta m;
+    Tabela t;
     t.lida = razao.scan([&](qint64, QByteArrayView bytes) {
         Dono::apply(dono, bytes.data(), 0, m);
-        if (!(m.CodInt >= 0 && m.CodInt < double(t.saldos.size())))
-            return true;
-        const size_t codInt = size_t(m.CodInt);
-        if (!quem.empty() && !quem[codInt])
+        double* saldo = saldos.em(m.CodInt);
+        if (!saldo || (!quem.empty() && !quem[size_t(saldo - saldos.linhas().data())]))
             return true;
         Valores::apply(valores, bytes.data(), 0, m);
         if (m.Estado == MovimentoConta::EstadoValido && ateAoDia(m.Data, chave, dia))
-            t.saldos[codInt] += m.Debito - m.Credito;
+            *saldo += m.Debito - m.Credito;
         return true;
     });
+    saldos.registar(MovimentoConta::fileName);
+    t.saldos = std::move(saldos.linhas());
     return t;
 }
 
@@ -68,10 +69,10 @@ Tabela Calcular(qint64 entradas, const QDate& hoje) { return calcular(entradas, 
 
 Tabela Calcular(qint64 entradas, const QDate& hoje, const QList<double>& codigos)
 {
-    std::vector<bool> quem(size_t(std::max<qint64>(entradas, 0)), false);
+    std::vector<bool> quem(size_t(std::max<qint64>(entradas, 1)), false);
     for (const double c : codigos)
-        if (c >= 0 && c < double(quem.size()))
-            quem[size_t(c)] = true;
+        if (const qint64 k = EntradaDoCodigo(c, entradas); k > 0)
+            quem[size_t(k)] = true;
     return calcular(entradas, hoje, quem);
 }
 

@@ -2,6 +2,8 @@
 // The members' balances as of a day, from one pass over the movement ledger:
 // for each valid movement dated on or before that day, its debit less its
 // credit goes to the entry of its member. Read by internal code.
+#include "accounts/model/TabelaSaldos.h"
+
 #include <QDate>
 #include <QList>
 #include <vector>
@@ -13,7 +15,8 @@ struct Tabela {
     bool lida = true;            // false: the ledger could not be read to the end
     double saldo(double codInt) const
     {
-        return codInt >= 0 && codInt < double(saldos.size()) ? saldos[size_t(codInt)] : 0;
+        const qint64 k = EntradaDoCodigo(codInt, qint64(saldos.size()));
+        return k > 0 ? saldos[size_t(k)] : 0;
     }
 };
 

@@ -749,10 +749,13 @@ void socSms::lerDefinicoes()
     EscreverMostrado(Controlo(*this, "Sender"), d.sender);
     EscreverMostrado(Controlo(*this, "Pais"), d.pais);
     EscreverMostrado(Controlo(*this, "Password"), QString());  // never shown: the placeholder tells whether one is kept
-    const ContadoresSms c = ContadoresSms::Ler();
+    Failure danificado;
+    const ContadoresSms c = ContadoresSms::Ler(&danificado);
     EscreverMostrado(Controlo(*this, "Carregada"), ContadoresSms::Texto(c.QuantidadeCarregada));
     EscreverMostrado(Controlo(*this, "Utilizada"), ContadoresSms::Texto(c.QuantidadeUtilizada));
     disponivel();
+    if (danificado)
+        MsgBox::exclamation(this, danificado.text);
 }
 
 void socSms::disponivel()

@@ -104,16 +104,21 @@ void CabDesignerModelo::Carregar()
     limparDesenho();
     m_lidoDe = m_opFile;
     m_lido = FileSnapshot::take(m_opFile);
+    m_medidasDanificadas = false;
     if (m_opFile.trimmed().isEmpty())
         return;
     const RecordFile ficheiro(m_opFile, I::length);
     // Only whole records: the cut end of a damaged design is not an item.
     const qint64 registos = ficheiro.size() / I::length;
     int sequencia = 0;
-    ficheiro.scanRecords<I>([&](qint64 n, const I& r) {
+    ficheiro.scanRecords<I>([&](qint64 n, I r) {
         if (n > registos)
             return false;
-        carregarRegisto(r, sequencia);
+        // An item whose place is no number is dropped, as one off the document is.
+        const bool semLugar = r.Tipo != u"MED" && !RegrasDesenho::finito({r.Left, r.top, r.Width, r.Height});
+        m_medidasDanificadas = SanearMedidas(r) || m_medidasDanificadas;
+        if (!semLugar)
+            carregarRegisto(r, sequencia);
         return true;
     });
 }

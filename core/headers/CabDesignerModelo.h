@@ -241,6 +241,8 @@ public:
     void abrirFicheiro(const QString& nome);
     // Loads the design file named in OpFile; a missing file is an empty design.
     void Carregar();
+    // Whether the last design loaded held places, sizes or font sizes that had to be corrected (SanearMedidas).
+    bool medidasDanificadas() const { return m_medidasDanificadas; }
     // Writes the design into the window's own file, whole or not at all.
     [[nodiscard]] Failure Gravar();
     // The window's own file was loaded here and another workstation saved it
@@ -320,6 +322,7 @@ private:
 
     Editor m_editor;
 
+    bool m_medidasDanificadas = false;
     QString m_opFile, m_ripa = QStringLiteral("0"), m_lastFile = QStringLiteral("0");
     FileSnapshot m_lido;  // the file of the name m_lidoDe, as it was loaded or last saved
     QString m_lidoDe;

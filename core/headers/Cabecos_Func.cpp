@@ -26,9 +26,10 @@ void imprimir(const QString& design, const QString& spool, qint16 pagina, double
     // Only whole records: the cut end of a damaged design is not an item.
     const qint64 registos = ficheiro.size() / ItemCabecalho::length;
     QList<CxTxt> caixas;
-    ficheiro.scanRecords<ItemCabecalho>([&](qint64 n, const ItemCabecalho& i) {
+    ficheiro.scanRecords<ItemCabecalho>([&](qint64 n, ItemCabecalho i) {
         if (n > registos)
             return false;
+        SanearMedidas(i);
         if (i.Tipo == u"MED") {
             if (!i.ToolTipText.isEmpty()) {
                 CxTxt fundo = caixa(i, dy, dx, pagina, spool);

@@ -33,3 +33,10 @@ double relidoComPonto(double valor)
     }
     return escrito.left(fim).toDouble();
 }
+
+QString AvisoMedidasDanificadas(const QString& ficheiro)
+{
+    return QStringLiteral("O modelo \"%1\" tinha medidas ou tamanhos de letra inválidos, que foram corrigidos. "
+                          "Confira o modelo antes de o gravar.")
+        .arg(ficheiro);
+}

@@ -9,6 +9,8 @@
 // kind does not use holds the value of the record before it; readers take from
 // each record only the fields of its kind (see EscritorDesenho).
 #include <QString>
+#include <algorithm>
+#include <cmath>
 
 template <int TextoWidth> struct ItemDesenho {
     static constexpr int length = 372 + TextoWidth;
@@ -72,6 +74,34 @@ template <int TextoWidth> struct ItemDesenho {
 };
 
 using ItemCabecalho = ItemDesenho<100>;
+
+// Design files are outside input (copied between workstations, restored from
+// old backups, written by older versions). Every reader brings a record's
+// places and sizes within reach of any paper (a number that is none reads 0)
+// and reads a font size that is no number, negative or beyond 2160 points as
+// 0 (the readers' default), so "nan" or "inf" is never shown, drawn or written
+// back. True when the record held such a number.
+constexpr double MaiorMedidaDesenho = 1000;  // centimetres
+constexpr double MaiorFonteDesenho = 2160;   // points
+inline bool medidaSa(double& v)
+{
+    const double antes = v;
+    v = std::isfinite(v) ? std::clamp(v, -MaiorMedidaDesenho, MaiorMedidaDesenho) : 0;
+    return !(v == antes);
+}
+template <int N> bool SanearMedidas(ItemDesenho<N>& r)
+{
+    bool mudou = false;
+    for (double* v : {&r.Left, &r.top, &r.Width, &r.Height, &r.DistVert, &r.DistHor})
+        mudou = medidaSa(*v) || mudou;
+    if (!(r.FontSize >= 0 && r.FontSize <= MaiorFonteDesenho)) {
+        r.FontSize = 0;
+        mudou = true;
+    }
+    return mudou;
+}
+// The one message of a designer that loaded a design with such numbers.
+QString AvisoMedidasDanificadas(const QString& ficheiro);
 
 // A number as the printing of designs reads it back: written as text under the
 // Portuguese profile (decimal comma) and read again taking only a full stop as

@@ -14,6 +14,7 @@ namespace {
 constexpr double Folga = FolgaTexto;
 constexpr double Recuo = 0.1;
 constexpr int RondasMaximas = 1000;
+constexpr int RondasMedidas = 16;
 constexpr double TamanhoFinal = 6;
 constexpr double DesvioImagem = 0.3;
 constexpr double PixeisPorCm = 37.8;
@@ -33,6 +34,11 @@ quint32 cor(double numero)
 }
 
 double tamanhoValido(double pontos) { return std::clamp(pontos, TamanhoMinimo, TamanhoMaximo); }
+
+// A place on the page in centimetres as a box may hold it: a spool is outside
+// input, so a place that is no number reads 0 and an absurd one is brought
+// within a span far beyond any paper, where drawing costs nothing.
+double lugar(double cm) { return std::isfinite(cm) ? std::clamp(cm, -1e5, 1e5) : 0; }
 
 // A pixel of a flood fill, 37.8 to the centimetre; far-off places stay far off without overflowing.
 int pixel(double cm) { return int(std::clamp(std::nearbyint(cm * PixeisPorCm), -1e9, 1e9)); }
@@ -72,13 +78,13 @@ PlanoCaixa PlanearCaixa(const CxTxt& c, const ModoDesenho& modo, TextMeasurer& m
         tipo = TipoCaixa::Texto;
 
     const double escala = regras.zoom ? modo.zoom / 100 : 1;
-    double tamanho = c.FontSize;
+    double tamanho = std::isfinite(c.FontSize) ? c.FontSize : 0;
     if (regras.zoom)
         tamanho = std::nearbyint(tamanho * escala);  // halves to even: 9 pt at 50 % gives 4, 11 gives 6
-    p.esquerda = c.Esquerda * escala;
-    p.direita = c.Direita * escala;
-    p.topo = c.Topo * escala;
-    p.baixo = c.Baixo * escala;
+    p.esquerda = lugar(c.Esquerda) * escala;
+    p.direita = lugar(c.Direita) * escala;
+    p.topo = lugar(c.Topo) * escala;
+    p.baixo = lugar(c.Baixo) * escala;
     const double esquerdaSemDesvio = p.esquerda;
     if (modo.naImagem) {
         p.esquerda += DesvioImagem;
@@ -111,16 +117,51 @@ PlanoCaixa PlanearCaixa(const CxTxt& c, const ModoDesenho& modo, TextMeasurer& m
     // Fitting: half a point at a time while the text is not narrower than the box less the margin.
     const double espaco = p.direita - p.esquerda;
     if (tipo != TipoCaixa::Ndiminui && !(largura + Folga < espaco)) {
-        int rondas = 0;
-        do {
-            p.fonte.setPointSizeF(std::max(medidor.font().pointSizeF() - 0.5, 0.5));
+        // Round k leaves the size at max(inicio - k/2, 0.5); the rounds end at the first size that fits, at 6
+        // points or less, or after 1,000 rounds. A few rounds are measured one by one; a long run (a huge font,
+        // a box with no room: a damaged spool) is searched by halves, as a smaller size is never wider.
+        const double inicio = medidor.font().pointSizeF();
+        const auto tamanhoApos = [&](int k) { return std::max(inicio - 0.5 * k, 0.5); };
+        const int ultima = int(std::clamp(std::ceil((inicio - TamanhoFinal) / 0.5), 1.0, double(RondasMaximas)));
+        const auto cabe = [&](int k) {
+            p.fonte.setPointSizeF(tamanhoApos(k));
             medidor.setFont(p.fonte);
             largura = medir();
-        } while (++rondas < RondasMaximas && !(espaco > largura + Folga) && p.fonte.pointSizeF() > TamanhoFinal);
+            return espaco > largura + Folga;
+        };
+        int k = 1;
+        if (ultima <= RondasMedidas) {
+            while (k < ultima && !cabe(k))
+                ++k;
+        } else if (!(espaco > Folga)) {
+            k = ultima;  // not even an empty text fits
+        } else {
+            int de = 1, ate = ultima;  // the first round that fits lies in [de, ate]; ate when none does
+            while (de < ate) {
+                const int meio = de + (ate - de) / 2;
+                if (cabe(meio))
+                    ate = meio;
+                else
+                    de = meio + 1;
+            }
+            k = de;
+        }
+        cabe(k);
     }
     if (tipo == TipoCaixa::Diminui && regras.diminuiCorta) {
-        while (!(espaco > largura + Folga) && !p.texto.isEmpty()) {
-            p.texto.chop(1);
+        // The longest beginning of the text that fits, found by halves (a shorter text is never wider).
+        if (!(espaco > largura + Folga)) {
+            const QString inteiro = p.texto;
+            qsizetype de = 0, ate = inteiro.size() - 1;  // the answer lies in [de, ate]
+            while (de < ate) {
+                const qsizetype meio = ate - (ate - de) / 2;
+                p.texto = inteiro.left(meio);
+                if (espaco > medir() + Folga)
+                    de = meio;
+                else
+                    ate = meio - 1;
+            }
+            p.texto = inteiro.left(de);
             largura = medir();
         }
     }

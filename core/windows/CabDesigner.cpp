@@ -295,9 +295,13 @@ void CabDesigner::ligar()
 
     // The opener's file name.
     connect(m_opFile, &HiddenLabel::changed, this, depois([this] {
-        WaitCursor busy;
-        m_modelo.abrirFicheiro(m_opFile->caption());
-    }));
+                {
+                    WaitCursor busy;
+                    m_modelo.abrirFicheiro(m_opFile->caption());
+                }
+                if (m_modelo.medidasDanificadas())
+                    MsgBox::exclamation(this, AvisoMedidasDanificadas(m_modelo.OpFile()));
+            }));
 
     // The canvas and its frame.
     connect(m_canvas, &CabDesignerCanvas::MouseDown, this, [this](RefItem item, int botao, QPointF xy) {

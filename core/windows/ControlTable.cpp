@@ -6,6 +6,7 @@
 #include "OCX/frame/ControlRegistry.h"
 #include "OCX/frame/PushButton.h"
 #include "core/progress/SeeEspera.h"
+#include "core/windows/EventBoundary.h"
 #include "core/windows/WindowBase.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/OptionButton.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -199,6 +201,11 @@ void EscreverMostrado(QWidget* c, const QString& texto)
 
 QMetaObject::Connection AoClicar(QWidget* controlo, const QObject* contexto, std::function<void()> accao)
 {
+    // Every click runs under the event boundary: a failure is shown over the
+    // control's window and the window stays usable.
+    accao = [controlo = QPointer<QWidget>(controlo), f = std::move(accao)] {
+        EventBoundary::Run(controlo ? controlo->window() : nullptr, f);
+    };
     if (auto* botao = qobject_cast<PushButton*>(controlo))
         return QObject::connect(botao, &PushButton::Click, contexto, std::move(accao), Qt::DirectConnection);
     if (auto* legenda = qobject_cast<CaptionControl*>(controlo))

@@ -57,6 +57,7 @@ void EscreverMostrado(QWidget* controlo, const QString& texto);
 // Runs `accao` on the Click of a custom control, whichever family raises it
 // (the push buttons, or the labels and the check box). A control that raises
 // no Click is a programming fault (std::logic_error), never a silent no-op.
+// The action runs under the event boundary (EventBoundary::Run).
 QMetaObject::Connection AoClicar(QWidget* controlo, const QObject* contexto, std::function<void()> accao);
 inline QMetaObject::Connection AoClicar(const QWidget& janela, const QString& nome, const QObject* contexto,
                                         std::function<void()> accao, int indice = -1)

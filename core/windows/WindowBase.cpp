@@ -1,5 +1,6 @@
 #include "core/windows/WindowBase.h"
 
+#include "core/windows/EventBoundary.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -53,6 +54,13 @@ void WindowBase::releaseOwner()
         owner->raise();
         owner->activateWindow();
     }
+}
+
+bool WindowBase::event(QEvent* event)
+{
+    bool handled = true;
+    EventBoundary::Run(this, [&] { handled = QWidget::event(event); });
+    return handled;
 }
 
 void WindowBase::hideEvent(QHideEvent* event)

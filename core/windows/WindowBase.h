@@ -2,7 +2,8 @@
 // What every window of the system shares: its name, a design size in twips
 // with the resize rule (DesignLayout), hidden labels for handing work between
 // windows, the disable-self / enable-owner handshake that stands in for modal
-// windows, and a guard for handlers whose loops let events run.
+// windows, a guard for handlers whose loops let events run, and the event
+// boundary around every event the window gets.
 #include "core/windows/DesignLayout.h"
 #include "core/windows/HiddenLabel.h"
 
@@ -56,6 +57,8 @@ signals:
     void unloaded();
 
 protected:
+    // Every event of the window runs under the event boundary (EventBoundary).
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -685,6 +685,7 @@ int CartoesDefModelo::mudarOpFile(const QString& nome)
 int CartoesDefModelo::Carregar()
 {
     limpar();
+    m_medidasDanificadas = false;
     int fora = 0;
     m_lidoDe = m_opFile;
     m_lido = FileSnapshot::take(m_opFile);
@@ -696,6 +697,7 @@ int CartoesDefModelo::Carregar()
     ficheiro.scanRecords<I>([&](qint64 n, I r) {
         if (n > registos)
             return false;
+        m_medidasDanificadas = SanearMedidas(r) || m_medidasDanificadas;
         r.Left = duasCasas(r.Left);
         r.top = duasCasas(r.top);
         r.Width = duasCasas(r.Width);
@@ -793,9 +795,10 @@ void CartoesDefModelo::AplicarCabecalho()
         return;
     const RecordFile ficheiro(cabecalho, ItemCabecalho::length);
     const qint64 registos = ficheiro.size() / ItemCabecalho::length;
-    ficheiro.scanRecords<ItemCabecalho>([&](qint64 nr, const ItemCabecalho& r) {
+    ficheiro.scanRecords<ItemCabecalho>([&](qint64 nr, ItemCabecalho r) {
         if (nr > registos)
             return false;
+        SanearMedidas(r);
         const QString tipo = semEspacosFinais(r.Tipo);
         const auto altura = numero(m_txt1), largura = numero(m_txt2);
         if (tipo == ModelosDesenho::Documento) {

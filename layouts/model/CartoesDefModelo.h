@@ -212,6 +212,8 @@ public:
     int mudarOpFile(const QString& nome);
     // Loads the file named in OpFile (the click of Label26); the items outside the document it kept.
     int Carregar();
+    // Whether the last design loaded held places, sizes or font sizes that had to be corrected (SanearMedidas).
+    bool medidasDanificadas() const { return m_medidasDanificadas; }
     // Alterado: the file was loaded here and another workstation saved it
     // since; nothing was written.
     enum class Gravacao { Gravado, Ocupado, Falhou, Alterado };
@@ -424,5 +426,6 @@ private:
     FileSnapshot m_lido;
     QString m_lidoDe;
     bool m_primeiraCarga = true;
+    bool m_medidasDanificadas = false;
     bool m_alterado = false;
 };

@@ -15,9 +15,10 @@ QList<ItemModelo> LerModelo(const QString& ficheiro)
     // Only whole records: the cut end of a damaged design is not an item.
     const qint64 registos = f.size() / ItemModelo::length;
     QList<ItemModelo> itens;
-    f.scanRecords<ItemModelo>([&](qint64 n, const ItemModelo& i) {
+    f.scanRecords<ItemModelo>([&](qint64 n, ItemModelo i) {
         if (n > registos)
             return false;
+        SanearMedidas(i);
         if (i.Tipo == Documento || i.Tipo == Imagem || i.Tipo == Texto)
             itens << i;
         return true;

@@ -6,6 +6,8 @@
 #include "layouts/model/ContadorImpressao.h"
 #include "platform/regional/Regional.h"
 
+#include <QSet>
+
 namespace SeleccaoImpressao {
 
 namespace {
@@ -79,34 +81,32 @@ TabelasConta TabelasConta::Ler(const QDate& hoje, qint64 codInt)
     const int hojeOrdem = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
     const double hojeValor = ValorDatas::ValorData(Regional::formatDate(hoje));
     const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
-    f.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::CodDescricao,
-                 &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Estado>(
-        [&](qint64, const MovimentoConta& m) {
-            if (m.Estado != MovimentoConta::EstadoValido || m.CodInt < 0 || m.CodInt > 1e9)
-                return true;
-            const qint64 c = qint64(m.CodInt);
-            if (codInt > 0 && c != codInt)
-                return true;
-            if (size_t(c) >= t.m_debitos.size()) {
-                const size_t n = std::max(size_t(c) + 1, t.m_debitos.size() * 2);
-                t.m_debitos.resize(n);
-                t.m_creditos.resize(n);
-                t.m_ultimo.resize(n);
-            }
-            if (ateHoje(m.Data, hojeOrdem, hojeValor)) {
-                t.m_debitos[size_t(c)] += m.Debito;
-                t.m_creditos[size_t(c)] += m.Credito;
-            }
-            if (m.CodDescricao >= PrimeiroPagamento)
-                t.m_ultimo[size_t(c)] = anoMesDia(m.Data);
+    f.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::CodDescricao, &MovimentoConta::Debito,
+                 &MovimentoConta::Credito, &MovimentoConta::Estado>([&](qint64, const MovimentoConta& m) {
+        if (m.Estado != MovimentoConta::EstadoValido || (codInt > 0 && m.CodInt != double(codInt)))
             return true;
-        });
+        Conta* c = t.m_contas.em(m.CodInt);
+        if (!c)
+            return true;
+        if (ateHoje(m.Data, hojeOrdem, hojeValor)) {
+            c->debitos += m.Debito;
+            c->creditos += m.Credito;
+        }
+        if (m.CodDescricao >= PrimeiroPagamento)
+            c->ultimo = anoMesDia(m.Data);
+        return true;
+    });
     f.check();
+    t.m_contas.registar(MovimentoConta::fileName);
     return t;
 }
 
-double TabelasConta::saldo(qint64 codInt) const { return em(m_debitos, codInt) - em(m_creditos, codInt); }
-QString TabelasConta::ultimoPagamento(qint64 codInt) const { return em(m_ultimo, codInt); }
+double TabelasConta::saldo(qint64 codInt) const
+{
+    const Conta c = m_contas.valor(double(codInt));
+    return c.debitos - c.creditos;
+}
+QString TabelasConta::ultimoPagamento(qint64 codInt) const { return m_contas.valor(double(codInt)).ultimo; }
 
 QString NaoEncontrado(Procura p)
 {
@@ -268,13 +268,11 @@ QList<QStringList> DoFicheiro(const QList<qint64>& codigos, const QString& fileI
 {
     const TabelasConta tabelas = TabelasConta::Ler(hoje);
     QList<QStringList> linhas;
-    std::vector<bool> lido;
+    QSet<qint64> lido;
     for (const qint64 c : codigos) {
-        if (size_t(c) >= lido.size())
-            lido.resize(size_t(c) + 1);
-        if (lido[size_t(c)])
+        if (lido.contains(c))
             continue;
-        lido[size_t(c)] = true;
+        lido.insert(c);
         linhas << Linha(c, fileInf, tabelas);
     }
     return linhas;

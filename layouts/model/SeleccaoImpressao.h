@@ -6,6 +6,7 @@
 //
 // Missing per-member records read as zeros and blanks: collector 0, no photo,
 // never printed. The ledger tables reach the highest code met in the ledger.
+#include "accounts/model/TabelaSaldos.h"
 #include "members/model/FichaSocio.h"
 #include "platform/Failure.h"
 
@@ -37,8 +38,11 @@ public:
     QString ultimoPagamento(qint64 codInt) const;
 
 private:
-    std::vector<double> m_debitos, m_creditos;
-    std::vector<QString> m_ultimo;
+    struct Conta {
+        double debitos = 0, creditos = 0;
+        QString ultimo;
+    };
+    TabelaPorSocio<Conta> m_contas;
 };
 
 // The five exact lookups among active members, by the trimmed field.

@@ -747,6 +747,8 @@ void CartoesDef::zoom(bool aumentar)
 
 void CartoesDef::avisarFora(int fora)
 {
+    if (m_modelo.medidasDanificadas())
+        MsgBox::exclamation(this, AvisoMedidasDanificadas(m_modelo.OpFile()));
     if (fora <= 0)
         return;
     MsgBox::info(this, QStringLiteral("%1 objecto(s) deste modelo estão fora dos limites do documento. Foram "

@@ -1,6 +1,7 @@
 #include "listings/model/ConsultaSocios.h"
 
 #include "accounts/model/LedgerRecords.h"
+#include "accounts/model/TabelaSaldos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "core/records/CategoriaSocio.h"
@@ -12,21 +13,21 @@ namespace ConsultaSocios {
 
 double Contexto::saldo(double codInt) const
 {
-    const qint64 i = qint64(codInt);
-    return i >= 0 && i < qint64(saldos.size()) ? saldos[size_t(i)] : 0;
+    const qint64 i = EntradaDoCodigo(codInt, qint64(saldos.size()));
+    return i > 0 ? saldos[size_t(i)] : 0;
 }
 
 double Contexto::cobrador(double codInt) const
 {
-    const qint64 i = qint64(codInt);
-    return i >= 0 && i < qint64(cobradores.size()) ? cobradores[size_t(i)] : 0;
+    const qint64 i = EntradaDoCodigo(codInt, qint64(cobradores.size()));
+    return i > 0 ? cobradores[size_t(i)] : 0;
 }
 
 const QString& Contexto::foto(double codInt) const
 {
     static const QString nenhuma;
-    const qint64 i = qint64(codInt);
-    return i > 0 && i < qint64(fotos.size()) ? fotos[size_t(i)] : nenhuma;
+    const qint64 i = EntradaDoCodigo(codInt, qint64(fotos.size()));
+    return i > 0 ? fotos[size_t(i)] : nenhuma;
 }
 
 void Celulas::poeTexto(int coluna, QStringView texto)
@@ -120,22 +121,18 @@ std::vector<double> CodigosCobradores()
 
 std::vector<double> SaldosAte(double dia)
 {
-    std::vector<double> saldos;
+    TabelaPorSocio<double> saldos;
     const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
     f.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito,
                  &MovimentoConta::Estado>([&](qint64, const MovimentoConta& m) {
-        if (m.Estado != MovimentoConta::EstadoValido || !(m.CodInt >= 0) || m.CodInt > 2147483647.0)
+        if (m.Estado != MovimentoConta::EstadoValido || ValorDatas::ValorData(m.Data) > dia)
             return true;
-        if (ValorDatas::ValorData(m.Data) > dia)
-            return true;
-        const size_t i = size_t(m.CodInt);
-        // Sized by the codes met, so a counter left behind never drops a member's balance.
-        if (i >= saldos.size())
-            saldos.resize(std::max(i + 1, saldos.size() * 2), 0);
-        saldos[i] += m.Debito - m.Credito;
+        if (double* s = saldos.em(m.CodInt))
+            *s += m.Debito - m.Credito;
         return true;
     });
-    return saldos;
+    saldos.registar(MovimentoConta::fileName);
+    return std::move(saldos.linhas());
 }
 
 std::array<QString, 31> NomesCategorias()

@@ -131,7 +131,7 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
 
 // The balance of every member at `dia` from the ledger: debits less credits of
 // the valid movements dated on or before it (a movement whose date is no date
-// counts). Indexed by CodInt, as far as the highest code met.
+// counts). One entry per record of the member file (TabelaPorSocio).
 std::vector<double> SaldosAte(double dia);
 
 // The names of categories 1..30, trimmed.

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -376,6 +377,12 @@ void RelacaoSocios::consultar()
             lab5->raise();
             m_progresso->Cls();
         }
+        // A query that fails half way gives the button, the grid and the bar back.
+        auto repor = qScopeGuard([&] {
+            botao->setEnabled(true);
+            lab5->hide();
+            m_grid1->show();
+        });
         QCoreApplication::processEvents();
         const Valores v = valores();
         const int segmentos = segmentosConsulta(m_listagem.janela);
@@ -386,6 +393,7 @@ void RelacaoSocios::consultar()
                 s = std::max(s, 1);
             return progresso(s) && !m_parar;
         });
+        repor.dismiss();
     }
     if (guarda.stopRequested())
         return;

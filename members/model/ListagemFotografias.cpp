@@ -1,6 +1,7 @@
 #include "members/model/ListagemFotografias.h"
 
 #include "accounts/model/LedgerRecords.h"
+#include "accounts/model/TabelaSaldos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
@@ -81,11 +82,10 @@ std::optional<int> diaRapido(const char* d)
 
 std::vector<double> Saldos(const QDate& hoje)
 {
-    const qint32 ultimo = std::max<qint32>(0, ContadorCodInt::UltimoNum().value_or(0));
     struct Somas {
         double debito = 0, credito = 0;
     };
-    std::vector<Somas> somas(size_t(ultimo) + 1);
+    TabelaPorSocio<Somas> somas;
     if (GerirFicheiros::FicheiroExiste(MovimentoConta::fileName)) {
         const double dia = ValorDatas::ValorData(hoje.toString(QStringLiteral("dd-MM-yyyy")));
         const int diaChave = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
@@ -100,7 +100,7 @@ std::vector<double> Saldos(const QDate& hoje)
         MovimentoConta m;
         f.scan([&](qint64, QByteArrayView bytes) {
             Numeros::apply(em, bytes.data(), 0, m);
-            if (m.Estado != MovimentoConta::EstadoValido || !(m.CodInt >= 0) || m.CodInt > 2147483647.0)
+            if (m.Estado != MovimentoConta::EstadoValido)
                 return true;
             if (const std::optional<int> d = diaRapido(bytes.data() + data.offset)) {
                 if (*d > diaChave)
@@ -110,20 +110,20 @@ std::vector<double> Saldos(const QDate& hoje)
                 if (ValorDatas::ValorData(m.Data) > dia)
                     return true;
             }
-            // Grown by the codes met: a counter left behind (or missing) must
-            // not show a member who owes money with a balance of 0.
-            const size_t i = size_t(m.CodInt);
-            if (i >= somas.size())
-                somas.resize(std::max(i + 1, somas.size() * 2));
-            somas[i].debito += m.Debito;
-            somas[i].credito += m.Credito;
+            // By the member file, not the counter: a counter left behind (or
+            // missing) must not show a member who owes money with a balance of 0.
+            if (Somas* s = somas.em(m.CodInt)) {
+                s->debito += m.Debito;
+                s->credito += m.Credito;
+            }
             return true;
         });
         f.check();
+        somas.registar(MovimentoConta::fileName);
     }
-    std::vector<double> saldos(somas.size());
-    for (size_t i = 0; i < somas.size(); ++i)
-        saldos[i] = somas[i].debito - somas[i].credito;
+    std::vector<double> saldos(somas.linhas().size());
+    for (size_t i = 0; i < saldos.size(); ++i)
+        saldos[i] = somas.linhas()[i].debito - somas.linhas()[i].credito;
     return saldos;
 }
 
@@ -159,7 +159,8 @@ std::vector<Linha> Consultar(const Criterios& c, const std::function<void(qint64
         const double numero = FichasSocios::ValorNumSocio(f.NumSocio).value_or(0);
         if (numero < c.socioDe || numero > c.socioAte)
             return true;
-        const double saldo = f.CodInt < double(saldos.size()) ? saldos[size_t(f.CodInt)] : 0;
+        const qint64 k = EntradaDoCodigo(f.CodInt, qint64(saldos.size()));
+        const double saldo = k > 0 ? saldos[size_t(k)] : 0;
         if (saldo < c.saldoDe || saldo > c.saldoAte)
             return true;
         const QString caminho =

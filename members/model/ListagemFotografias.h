@@ -16,8 +16,8 @@ namespace ListagemFotografias {
 enum class Opcao { Todos, ComFoto, SemFoto };
 
 // Debits minus credits of every valid movement dated `hoje` or earlier, by
-// internal code: 0 to the counter of "soccod.dbf" at least, and to the highest
-// code met in the ledger, so a counter behind the ledger drops no balance.
+// internal code: one entry per record of the member file (TabelaPorSocio), so
+// neither a counter behind the ledger nor a hostile code sizes it.
 std::vector<double> Saldos(const QDate& hoje);
 
 struct Criterios {

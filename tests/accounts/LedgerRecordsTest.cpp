@@ -2,11 +2,13 @@
 #include "accounts/model/ContasCorrentes.h"
 #include "accounts/model/DadosColectividade.h"
 #include "accounts/model/LedgerRecords.h"
+#include "accounts/model/TabelaSaldos.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QProcess>
 #include <QSet>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -231,4 +233,51 @@ TEST(Ledger, IssuingReceiptNumbersKeepsTheOtherFields)
     ASSERT_TRUE(f.write(1, NumeracaoRecibos{QStringLiteral("Recibo de Quotas"), 41, QStringLiteral("/A"), -1}));
     EXPECT_EQ(ContasCorrentes::EmitirNumeroRecibo(2026), QStringLiteral("042/A2026"));
     EXPECT_EQ(f.read<NumeracaoRecibos>(1), (NumeracaoRecibos{QStringLiteral("Recibo de Quotas"), 42, QStringLiteral("/A"), -1}));
+}
+
+// A stored member code finds an entry only when it names a record of the
+// member file; anything else is skipped and counted, and the table never grows.
+TEST(TabelaPorSocio, OnlyCodesOfTheMemberFileFindAnEntry)
+{
+    const struct {
+        double codigo;
+        bool entrada;
+    } casos[] = {
+        {1, true},
+        {4, true},
+        {0, false},
+        {-1, false},
+        {5, false},
+        {1.5, false},
+        {3.999, false},
+        {2e9, false},
+        {5e7, false},
+        {-0.0, false},
+        {std::nan(""), false},
+        {HUGE_VAL, false},
+        {-HUGE_VAL, false},
+        {1e300, false},
+    };
+    TabelaPorSocio<double> t(5);  // a member file of four records
+    qint64 ignorados = 0;
+    for (const auto& c : casos) {
+        double* e = t.em(c.codigo);
+        EXPECT_EQ(e != nullptr, c.entrada) << c.codigo;
+        if (e)
+            *e += 1;
+        else
+            ++ignorados;
+        EXPECT_EQ(EntradaDoCodigo(c.codigo, 5) > 0, c.entrada) << c.codigo;
+    }
+    EXPECT_EQ(t.ignorados(), ignorados);
+    EXPECT_EQ(t.entradas(), 5);
+    EXPECT_EQ(t.valor(1), 1);
+    EXPECT_EQ(t.valor(2e9), 0);
+    EXPECT_EQ(t.valor(std::nan("")), 0);
+
+    // Sized by the member file as it is, whatever else the folder holds.
+    TempDataFolder pasta;
+    EXPECT_EQ(EntradasPorSocio(), 1);
+    pasta.writeBytes("socsave.dbf", QByteArray(3 * 722 + 100, '\0'));  // three records and a cut one
+    EXPECT_EQ(EntradasPorSocio(), 5);
 }

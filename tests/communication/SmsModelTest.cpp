@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -245,6 +246,44 @@ TEST(Eventos, AttendanceSavedElsewhereKeepsItsMarksUnderTheUsersChanges)
         EXPECT_EQ(Eventos::JuntarPresencas(c.carregados, c.meus, c.actuais), c.esperados) << c.caso;
 }
 
+TEST(ContadoresSms, ADamagedCounterFileIsToldAndASendLeavesItAsItIs)
+{
+    const QByteArray bom = f64(100) + QByteArray(120, '\0') + f64(30);
+    const struct {
+        const char* qual;
+        QByteArray bytes;
+    } casos[] = {
+        {"torn inside the used counter", bom.left(131)},
+        {"torn inside the loaded counter", bom.left(5)},
+        {"the loaded counter only", bom.left(128)},
+        {"a used counter that is no number", bom.left(128) + f64(std::nan(""))},
+        {"an infinite loaded counter", f64(HUGE_VAL) + bom.mid(8)},
+        {"a negative used counter", bom.left(128) + f64(-4)},
+        {"a counter with a fraction", bom.left(128) + f64(2.5)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qual);
+        TempDataFolder pasta;
+        pasta.writeBytes("socsms.db_", c.bytes);
+        Failure danificado;
+        const ContadoresSms lidos = ContadoresSms::Ler(&danificado);
+        EXPECT_EQ(danificado.text, "O ficheiro dos contadores de mensagens \"socsms.db_\" está danificado: os "
+                                   "contadores não foram lidos nem alterados. Confira-os e grave-os de novo.");
+        EXPECT_EQ(lidos.QuantidadeCarregada, 0);
+        EXPECT_EQ(lidos.QuantidadeUtilizada, 0);
+        EXPECT_EQ(ContadoresSms::ContarEnviada().text, danificado.text);
+        EXPECT_EQ(pasta.bytes("socsms.db_"), c.bytes);
+    }
+    // An empty file reads as a missing one; a whole one is no damage.
+    for (const QByteArray& bytes : {QByteArray(), bom}) {
+        TempDataFolder pasta;
+        pasta.writeBytes("socsms.db_", bytes);
+        Failure danificado;
+        ContadoresSms::Ler(&danificado);
+        EXPECT_FALSE(danificado);
+    }
+}
+
 TEST(Eventos, NamesUnfitForAFileAreRefused)
 {
     TempDataFolder pasta;
@@ -290,6 +329,10 @@ TEST(Eventos, NamesUnfitForAFileAreRefused)
 TEST(Eventos, BytesOfTheListAndAttendanceFiles)
 {
     TempDataFolder pasta;
+    DataFolderBuilder b;
+    for (const char* nome : {"Ana", "Rui", "Eva"})
+        b.member(QString::fromLatin1(nome));
+    b.write();
     EXPECT_TRUE(Eventos::Ler().isEmpty());
     const Eventos::Criacao c = Eventos::Criar(QDate(2024, 3, 5), "Assembleia Geral", 3);
     ASSERT_FALSE(c.falha) << c.falha.text.toStdString();
@@ -299,6 +342,9 @@ TEST(Eventos, BytesOfTheListAndAttendanceFiles)
     ASSERT_FALSE(Eventos::Criar(QDate(2024, 4, 1), "Festa de Sócios", 0).falha);
     EXPECT_EQ(Eventos::Ler(), QStringList({"2024-03-05 - Assembleia Geral", "2024-04-01 - Festa de Sócios"}));
     EXPECT_EQ(pasta.bytes("2024-04-01 - Festa de Sócios.db_"), QByteArray());
+    // A member-code counter far beyond the member file makes one record per member, not gigabytes.
+    ASSERT_FALSE(Eventos::Criar(QDate(2024, 5, 1), "Magusto", 1'500'000'000).falha);
+    EXPECT_EQ(pasta.bytes("2024-05-01 - Magusto.db_").size(), 3 * PresencaEvento::length);
     // The same text again is refused and leaves the attendance alone.
     EXPECT_TRUE(Eventos::Criar(QDate(2024, 3, 5), "Assembleia Geral", 3).falha);
 

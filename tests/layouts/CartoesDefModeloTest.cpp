@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -538,3 +539,50 @@ TEST_F(CartoesDefModeloTest, SizeBoxesWithoutANumberAndMissingPicturesChangeNoth
 }
 
 }  // namespace
+
+// A design holding numbers that are none, infinite or absurd loads with them
+// corrected and the designer told; nothing reads "nan" or "inf", the printing
+// reader gets the same corrected numbers, and a save writes them back finite.
+TEST_F(CartoesDefModeloTest, DamagedNumbersAreCorrectedAtLoadToldAndNeverWrittenBack)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    ItemModelo doc = documento(nan, inf);
+    doc.top = -1e300;
+    ItemModelo t = texto("estragado", nan, 1e300, -inf, 1);
+    t.FontSize = nan;
+    ItemModelo grande = texto("letra enorme", 1, 1);
+    grande.FontSize = 1e300;
+    pasta.writeBytes("SocCrd5.inf", ModelosDesenho::BytesModelo({doc, t, grande}));
+
+    CartoesDefModelo m(pasta.path());
+    m.mudarOpFile("SocCrd5.inf");
+    EXPECT_TRUE(m.medidasDanificadas());
+    EXPECT_EQ(AvisoMedidasDanificadas(m.OpFile()),
+              "O modelo \"SocCrd5.inf\" tinha medidas ou tamanhos de letra inválidos, que foram corrigidos. Confira "
+              "o modelo antes de o gravar.");
+    QStringList mostrados{m.Txt1(), m.Txt2()};
+    for (int i = 6; i <= 12; ++i)
+        mostrados << m.medida(i);
+    for (const QString& v : mostrados) {
+        EXPECT_FALSE(v.contains("nan", Qt::CaseInsensitive)) << v.toStdString();
+        EXPECT_FALSE(v.contains("inf", Qt::CaseInsensitive)) << v.toStdString();
+    }
+    for (const ItemModelo& i : ModelosDesenho::LerModelo("SocCrd5.inf"))
+        for (double v : {i.Left, i.top, i.Width, i.Height, i.DistVert, i.DistHor, i.FontSize})
+            EXPECT_TRUE(std::isfinite(v) && std::abs(v) <= 2160) << v;
+
+    m.escolherCombo1(3);
+    m.Adicionar();
+    ASSERT_EQ(m.Gravar(livre).estado, CartoesDefModelo::Gravacao::Gravado);
+    const QByteArray gravado = pasta.bytes("SocCrd5.inf");
+    for (int r = 1; r * R <= gravado.size(); ++r) {
+        const ItemModelo i = recordFromBytes<ItemModelo>(em(gravado, r, 0, R));
+        for (double v : {i.Left, i.top, i.Width, i.Height, i.DistVert, i.DistHor, i.FontSize})
+            EXPECT_TRUE(std::isfinite(v) && std::abs(v) <= 2160) << "record " << r << ": " << v;
+    }
+    // A whole design is no damage.
+    gravarDesenho("SocCrd6.inf", {documento(), texto("bom", 1, 1)});
+    CartoesDefModelo bom(pasta.path());
+    bom.mudarOpFile("SocCrd6.inf");
+    EXPECT_FALSE(bom.medidasDanificadas());
+}

@@ -4,6 +4,7 @@
 #include "tests/core/print/FakeMeasurer.h"
 #include "tests/core/print/QStringPrinter.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -249,5 +250,47 @@ TEST(PlanoCaixa, ColoursFixedOrOfTheSystemAsPrintedOnPaper)
         const PlanoCaixa p = planear(cx);
         EXPECT_EQ(p.corFundo, c.impressa) << c.guardada;
         EXPECT_EQ(p.corTexto, c.impressa) << c.guardada;
+    }
+}
+
+// A spool is outside input: boxes whose places or font sizes are no number,
+// infinite or absurd are drawn within the page's reach, in a font Qt can take,
+// after a few measurements each (a spool of such boxes froze the preview).
+TEST(PlanoCaixa, DamagedPlacesAndSizesCostFewMeasurementsAndStayFinite)
+{
+    struct Contador : FakeMeasurer {
+        std::optional<double> textWidth(const QString& t) const override
+        {
+            ++medidas;
+            return FakeMeasurer::textWidth(t);
+        }
+        mutable int medidas = 0;
+    };
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const struct {
+        const char* caso;
+        double esquerda, direita, tamanho;
+    } casos[] = {
+        {"places that are no number", nan, nan, 10}, {"infinite places", -inf, inf, 10},
+        {"places of 1e300", 1e300, -1e300, 10},      {"a font size that is no number", 0, 5, nan},
+        {"an infinite font size", 0, 5, inf},        {"a font size of 1e300 in no room", 3, 3, 1e300},
+        {"a negative font size", 0, 5, -40},         {"everything damaged", nan, -inf, 1e300},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const char* tipo : {"", "diminui"}) {
+            CxTxt x = caixa(QString(200, u'x'), 0, 0, 10, QString::fromLatin1(tipo));
+            x.Esquerda = c.esquerda;
+            x.Direita = c.direita;
+            x.FontSize = c.tamanho;
+            Contador medidor;
+            QPointF posicao;
+            const PlanoCaixa p = PlanearCaixa(x, Impressora, medidor, posicao);
+            EXPECT_LE(medidor.medidas, 30);  // a thousand rounds and 200 cuts measured one by one before
+            EXPECT_TRUE(std::isfinite(p.esquerda) && std::isfinite(p.direita));
+            EXPECT_TRUE(std::isfinite(p.fonte.pointSizeF()));
+            EXPECT_GE(p.fonte.pointSizeF(), 0.5);
+            EXPECT_LE(p.fonte.pointSizeF(), 2160);
+        }
     }
 }
