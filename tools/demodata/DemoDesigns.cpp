@@ -179,11 +179,21 @@ QList<ItemModelo> ficha(const QString& nome)
     QList<ItemModelo> itens{
         documento({26.0, 18.0, 1.5, 1.5, 0.0, 0.0, 1, 1}), texto(0, nome, 0.5, 0.5, 17, 0.8, 14, true, 2),
         texto(1, QStringLiteral("FICHA DE SÓCIO"), 0.5, 1.4, 17, 0.7, 12, true, 2), fotoSocio(14.0, 2.6, 3.3, 4.0)};
-    const std::pair<const char*, int> campos[] = {
-        {"Nº de Sócio", 4},         {"Nome", 5},          {"Morada", 6},          {"Localidade", 7},
-        {"Data de Nascimento", 12}, {"Naturalidade", 11}, {"Nacionalidade", 10},  {"Estado Civil", 39},
-        {"Profissão", 13},          {"B.I./C.C. Nº", 41}, {"Contribuinte", 45},   {"Telefone", 46},
-        {"Telemóvel", 48},          {"E-mail", 53},       {"Data de Admissão", 9}};
+    const std::pair<const char*, int> campos[] = {{"Sócio", 4},
+                                                  {"Nome", 5},
+                                                  {"Morada", 6},
+                                                  {"Localidade", 7},
+                                                  {"Data de Nascimento", 12},
+                                                  {"Naturalidade", 11},
+                                                  {"Nacionalidade", 10},
+                                                  {"Estado Civil", 39},
+                                                  {"Profissão", 13},
+                                                  {"B.I./C.C. Nº", 41},
+                                                  {"Contribuinte", 45},
+                                                  {"Telefone", 46},
+                                                  {"Telemóvel", 48},
+                                                  {"E-mail", 53},
+                                                  {"Data de Admissão", 9}};
     double top = 2.8;
     int n = 2;
     for (const auto& [legenda, codigo] : campos) {
