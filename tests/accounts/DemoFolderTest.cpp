@@ -1,6 +1,7 @@
 // A fresh demo folder gives every window something to show: each file is read
 // back here by the program's own readers, as the windows read it.
 #include "bank/model/ImportacaoRetorno.h"
+#include "collection/model/DefinicoesPedidoLiq.h"
 #include "collection/model/LetterComposer.h"
 #include "communication/model/Eventos.h"
 #include "core/headers/CabDesignerModelo.h"
@@ -119,7 +120,7 @@ TEST(DemoFolder, ObservationsAndEventsCanBeRead)
     }
 }
 
-// Each design opens in its designer: the headers in the header designer with
+// Each design opens in its designer: the headers (listings, receipts, letters) in the header designer with
 // the association's name in a framed document, the layouts in the layout
 // designer with every item inside the document; the payment picture is a picture.
 TEST(DemoFolder, DesignsOpenInTheirDesigners)
@@ -127,7 +128,8 @@ TEST(DemoFolder, DesignsOpenInTheirDesigners)
     TempDataFolder folder;
     ASSERT_TRUE(DemoData::generate(options()));
     const QString nome = QStringLiteral("Associação Recreativa e Cultural de São Vicente");
-    for (const QString& ficheiro : {QStringLiteral("soccab.inf"), QStringLiteral("soccab2.inf")}) {
+    for (const QString& ficheiro :
+         {QStringLiteral("soccab.inf"), QStringLiteral("soccab2.inf"), LetterComposer::Cabecalho}) {
         CabDesignerModelo d(folder.path());
         d.abrirFicheiro(ficheiro);
         EXPECT_TRUE(d.ChBx7()) << ficheiro.toStdString();
@@ -149,8 +151,12 @@ TEST(DemoFolder, DesignsOpenInTheirDesigners)
         EXPECT_EQ(d.mudarOpFile(ficheiro), 0) << ficheiro.toStdString() << ": items outside the document";
         EXPECT_EQ(d.NumCampos() + d.NumFotos(), itens.size() - 1) << ficheiro.toStdString();
     }
+    // The payment requests show the payment box, with the picture beside it.
     const QImage logo(folder.file(LetterComposer::LogoMultibanco));
     EXPECT_FALSE(logo.isNull());
+    const std::optional<DefinicoesPedidoLiq> pedidos = FicheiroPedidoLiq::Ler();
+    ASSERT_TRUE(pedidos);
+    EXPECT_TRUE(LetterComposer::ReferenciaMultibanco(*pedidos, QStringLiteral("28"), 15.0));
 }
 
 // The return and payroll files lie beside the folder, not in it, and import

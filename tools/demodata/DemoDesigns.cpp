@@ -1,5 +1,7 @@
 #include "tools/demodata/DemoDesigns.h"
 
+#include "bank/model/DefinicoesPS2.h"
+#include "collection/model/DefinicoesPedidoLiq.h"
 #include "collection/model/LetterComposer.h"
 #include "core/headers/CabDesignerModelo.h"
 #include "layouts/model/CodigosCampo.h"
@@ -66,10 +68,33 @@ Failure cabecalhos(const DadosColectividade& c)
                                        {contactos(c), 0.5, 1.15, 18, 0.5, 9, false},
                                        {QStringLiteral("NIF ") + c.NIF.trimmed(), 0.5, 1.65, 18, 0.5, 9, false}}))
         return f;
-    return desenharCabecalho(QStringLiteral("soccab2.inf"), 2.2, 18,
-                             {{nome, 0.3, 0.25, 17.4, 0.7, 12, true},
-                              {contactos(c), 0.3, 1.0, 17.4, 0.45, 8, false},
-                              {QStringLiteral("Contribuinte Nº ") + c.NIF.trimmed(), 0.3, 1.5, 17.4, 0.45, 8, false}});
+    const QList<TextoCabecalho> pequeno{
+        {nome, 0.3, 0.25, 17.4, 0.7, 12, true},
+        {contactos(c), 0.3, 1.0, 17.4, 0.45, 8, false},
+        {QStringLiteral("Contribuinte Nº ") + c.NIF.trimmed(), 0.3, 1.5, 17.4, 0.45, 8, false}};
+    if (Failure f = desenharCabecalho(QStringLiteral("soccab2.inf"), 2.2, 18, pequeno))
+        return f;
+    return desenharCabecalho(LetterComposer::Cabecalho, 2.2, 18, pequeno);
+}
+
+// The payment-request letter's settings, with a payment-reference entity and
+// the association's account, so that the letters show the payment box.
+Failure definicoesPedidos(const DadosColectividade& c, const DefinicoesPS2& ps2)
+{
+    DefinicoesPedidoLiq d = DefinicoesPedidoLiq::Padrao();
+    d.Local = c.Localidade.trimmed().section(u' ', 1);
+    d.EntidadeCobradora = QStringLiteral("ARC São Vicente");
+    d.EntidadeMB = QStringLiteral("21734");
+    d.PrefixoRef = {QStringLiteral("0101"), QStringLiteral("0102"), QStringLiteral("0103"), QStringLiteral("0104"),
+                    QStringLiteral("0105")};
+    d.NIBTransferencia = ps2.CodBanco + u' ' + ps2.CodBalcao + u' ' + ps2.NumConta + u' ' + ps2.DigitosControlo;
+    d.ObsTransferencia = QStringLiteral("Indique o seu número de sócio na descrição.");
+    Failure falha;
+    const auto r = FicheiroPedidoLiq::Gravar(d, [&](const Failure& f) {
+        falha = f;
+        return FicheiroPedidoLiq::Resposta::Abortar;
+    });
+    return r == FicheiroPedidoLiq::Resultado::Gravado ? Failure{} : falha;
 }
 
 // --- The layout designs, as the layout designer saves them.
@@ -251,6 +276,10 @@ bool writeDesigns(const DadosColectividade& colectividade, QString* what)
             *what = ficheiro;
             return false;
         }
+    if (Failure f = definicoesPedidos(colectividade, DefinicoesPS2::Ler())) {
+        *what = DefinicoesPedidoLiq::fileName;
+        return false;
+    }
     if (!imagemPagamento()) {
         *what = LetterComposer::LogoMultibanco;
         return false;

@@ -1,7 +1,9 @@
 #pragma once
 // The demo association's designs, written into the current folder by the
 // designers' own writers: the page header of listings ("soccab.inf", the
-// association's name in a frame) and the receipts' header ("soccab2.inf"), the
+// association's name in a frame), the receipts' header ("soccab2.inf") and the
+// letterhead of the payment requests ("soccab3.inf", with the letters'
+// settings: a payment-reference entity and the association's account), the
 // member sheet ("socficha1.inf", also model 1 of the sheets' mass printing) and
 // model 1 of the card, label, envelope and annual-quota sticker printing. Also
 // the plain picture the payment requests show beside a payment reference

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace DemoData {
@@ -104,10 +105,20 @@ AgregadosFamiliares::Linhas household(Rng& rng, const Member& m, const QDate& un
     return linhas;
 }
 
+// Families and observations are for trying their windows: they go to the
+// first members only, so a folder made for measuring (100,000 members) does
+// not carry files of hundreds of megabytes that no measure reads.
+constexpr size_t ComExtras = 5000;
+
+std::span<const Member> primeiros(const std::vector<Member>& members)
+{
+    return std::span(members).first(std::min(members.size(), ComExtras));
+}
+
 bool writeFamilies(Rng& rng, const std::vector<Member>& members, const QDate& until)
 {
     RecordFile file(AgregadoFamiliar::fileName, AgregadoFamiliar::length);
-    for (const Member& m : members) {
+    for (const Member& m : primeiros(members)) {
         if (!m.birth.isValid() || !rng.chance(0.1))
             continue;
         const AgregadosFamiliares::Linhas linhas = household(rng, m, until);
@@ -160,11 +171,9 @@ QString longNote(Rng& rng, const Member& m)
 
 bool writeObservations(Rng& rng, const std::vector<Member>& members)
 {
-    if (ObservacoesSocios::CriarFicheiroSeFaltar() == ObservacoesSocios::Criacao::Falhou)
-        return false;
     RecordFile file(ObservacoesSocio::fileName, ObservacoesSocio::length);
     int longOnes = 0;
-    for (const Member& m : members) {
+    for (const Member& m : primeiros(members)) {
         if (!rng.chance(0.08))
             continue;
         ObservacoesSocio o;
