@@ -134,9 +134,14 @@ TEST(DemoFolder, DesignsOpenInTheirDesigners)
         d.abrirFicheiro(ficheiro);
         EXPECT_TRUE(d.ChBx7()) << ficheiro.toStdString();
         QStringList legendas;
-        for (const ItemTexto& t : d.textos())
-            if (t.Visible)
-                legendas << t.Caption;
+        for (const ItemTexto& t : d.textos()) {
+            if (!t.Visible)
+                continue;
+            legendas << t.Caption;
+            // The name stands out: bold and larger than the lines under it.
+            EXPECT_EQ(t.FontBold, t.Caption == nome) << t.Caption.toStdString();
+            EXPECT_EQ(t.FontSize > 10, t.Caption == nome) << t.Caption.toStdString() << " " << t.FontSize;
+        }
         EXPECT_EQ(legendas.size(), 3) << ficheiro.toStdString();
         EXPECT_TRUE(legendas.contains(nome)) << legendas.join(u'|').toStdString();
     }

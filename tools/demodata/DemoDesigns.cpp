@@ -34,8 +34,7 @@ Failure desenharCabecalho(const QString& ficheiro, double altura, double largura
     d.escolherTxt4(0x000000);
     int n = 0;
     for (const TextoCabecalho& t : textos) {
-        d.escolherCombo2(QString::number(t.tamanho));
-        d.clicarChBx(1, t.negrito);
+        // The font panel acts on the selected item: the new one, once added.
         d.Adicionar();
         d.clicarChBx(1, t.negrito);
         d.clicarChBx(5, true);  // centred
