@@ -363,7 +363,7 @@ private:
             const FichaBancaria banco = bankRecord(c.s);
             // Some members who do not pay by bank have their quota deducted from
             // their pay: the payroll file finds them by their employee number.
-            if (!banco.temAutorizacao() && !c.t.cancelled && c.t.categoria != 6 && m_payRng.chance(0.08))
+            if (!banco.temAutorizacao() && !c.t.cancelled && c.t.categoria != 6 && m_payRng.chance(0.15))
                 c.extra.Campo[0] = QString::number(employee += m_payRng.between(1, 9));
             socios.append(c.s);
             socios2.append(c.s2);

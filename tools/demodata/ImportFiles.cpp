@@ -30,7 +30,7 @@ QByteArray retornoPS2(const QDate& until)
     criterios.SaldoMaximo = 100'000'00;
     criterios.DataPendentes = Regional::formatDate(until);
     criterios.CodEntidadeCredora = ps2.CodEntidadeCredora;
-    criterios.RefOperacao = QStringLiteral("Quotas %1").arg(until.toString(QStringLiteral("MM-yyyy")));
+    criterios.RefOperacao = QStringLiteral("Q") + until.toString(QStringLiteral("yyyy-MM"));
     const std::vector<LinhaDebito> linhas = SeleccaoDebitos::Seleccionar(criterios);
 
     FicheiroPS2::DadosOperacao d;
