@@ -62,8 +62,10 @@ CodeTables CodeTables::demo()
     d.Telefone = QStringLiteral("253 215 640");
     d.Email = QStringLiteral("geral@arc-saovicente.exemplo.pt");
 
-    t.camposExtra[0] = CampoSubFicha{0, QStringLiteral("Grupo Sanguíneo"), 6, 1, 0, CampoSubFicha::Texto};
-    t.camposExtra[1] = CampoSubFicha{0, QStringLiteral("Último Exame Médico"), 10, 1, 0, CampoSubFicha::Data};
+    // The employee number first: the payroll import matches its lines on extra field 1.
+    t.camposExtra[0] = CampoSubFicha{0, QStringLiteral("Nº de Funcionário"), 6, 1, 0, CampoSubFicha::Texto};
+    t.camposExtra[1] = CampoSubFicha{0, QStringLiteral("Grupo Sanguíneo"), 6, 1, 0, CampoSubFicha::Texto};
+    t.camposExtra[2] = CampoSubFicha{0, QStringLiteral("Último Exame Médico"), 10, 1, 0, CampoSubFicha::Data};
     return t;
 }
 

@@ -12,7 +12,10 @@
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "tools/demodata/CodeTables.h"
+#include "tools/demodata/DemoDesigns.h"
 #include "tools/demodata/LedgerPlan.h"
+#include "tools/demodata/MemberExtras.h"
+#include "tools/demodata/Rng.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,36 +29,6 @@
 
 namespace DemoData {
 namespace {
-
-class Rng {
-public:
-    explicit Rng(quint64 seed) : m_g(seed) {}
-    int between(int lo, int hi) { return lo + int(m_g() % quint64(hi - lo + 1)); }
-    bool chance(double p) { return double(m_g() >> 11) * 0x1.0p-53 < p; }
-    template <class T, size_t N> const T& pick(const T (&items)[N]) { return items[m_g() % N]; }
-    // An index by weights.
-    template <size_t N> int weighted(const int (&weights)[N])
-    {
-        int total = 0;
-        for (int w : weights)
-            total += w;
-        int r = between(0, total - 1);
-        for (size_t i = 0; i < N; ++i)
-            if ((r -= weights[i]) < 0)
-                return int(i);
-        return 0;
-    }
-    QString digits(int n)
-    {
-        QString s;
-        for (int i = 0; i < n; ++i)
-            s += QChar(u'0' + between(0, 9));
-        return s;
-    }
-
-private:
-    std::mt19937_64 m_g;
-};
 
 struct Locality {
     const char* zone;
@@ -91,21 +64,6 @@ const char* balcoes[] = {"Sede", "Avenida Central", "Maximinos", "São Vicente",
 const char* situacoes[] = {"Cobrado", "Saldo insuficiente", "Conta inexistente", "Autorização inexistente",
                            "Autorização cancelada pelo devedor"};
 
-const char* femaleNames[] = {"Maria", "Ana", "Joana", "Sofia", "Beatriz", "Inês", "Mariana", "Catarina", "Rita",
-                             "Margarida", "Carolina", "Leonor", "Matilde", "Teresa", "Helena", "Isabel", "Patrícia",
-                             "Sandra", "Cláudia", "Fernanda", "Rosa", "Luísa", "Marta", "Raquel", "Diana", "Filipa",
-                             "Susana", "Carla", "Paula", "Alice", "Lúcia", "Conceição", "Graça", "Fátima"};
-const char* maleNames[] = {"João", "José", "António", "Manuel", "Francisco", "Pedro", "Rui", "Miguel", "Tiago",
-                           "Diogo", "Luís", "Carlos", "Paulo", "Jorge", "Nuno", "Ricardo", "Bruno", "André",
-                           "Rafael", "Gonçalo", "Duarte", "Tomás", "Afonso", "Martim", "Vasco", "Fernando",
-                           "Joaquim", "Artur", "Sérgio", "Hugo", "Albano", "Domingos", "Armando", "Vítor"};
-const char* surnames[] = {"Silva", "Santos", "Ferreira", "Pereira", "Oliveira", "Costa", "Rodrigues", "Martins",
-                          "Jesus", "Sousa", "Fernandes", "Gonçalves", "Gomes", "Lopes", "Marques", "Alves",
-                          "Almeida", "Ribeiro", "Pinto", "Carvalho", "Teixeira", "Moreira", "Correia", "Mendes",
-                          "Nunes", "Soares", "Vieira", "Monteiro", "Cardoso", "Rocha", "Neves", "Coelho", "Cruz",
-                          "Cunha", "Pires", "Ramos", "Reis", "Simões", "Antunes", "Matos", "Fonseca", "Machado",
-                          "Araújo", "Barbosa", "Tavares", "Lourenço", "Castro", "Figueiredo", "Azevedo", "Freitas",
-                          "Magalhães", "Sampaio", "Brandão", "Faria", "Macedo", "Peixoto", "Veloso", "Esteves"};
 const char* streets[] = {"Rua de Santo António", "Avenida da República", "Rua do Comércio", "Travessa da Fonte",
                          "Largo do Rossio", "Rua Dr. Manuel de Arriaga", "Rua 25 de Abril", "Avenida da Liberdade",
                          "Rua das Flores", "Rua da Igreja", "Rua Nova", "Rua do Sol", "Rua de São Vicente",
@@ -198,6 +156,9 @@ public:
         LedgerSummary ledger;
         if (!writeLedger(buildLedger(), context, &ledger))
             return fail(error, QStringLiteral("the account files"));
+        QString what;
+        if (!writeMemberExtras(m_options.seed, m_until, &what) || !writeDesigns(m_tables.colectividade, &what))
+            return fail(error, what);
         if (summary)
             *summary = {m_options.members, ledger.movements, ledger.settlementLines, ledger.receipts};
         return true;
@@ -337,8 +298,8 @@ private:
                                    : t.periods == 4 ? FichaSocio2::Trimestral : FichaSocio2::Mensal);
         c.s2.Email = m_rng.chance(0.6) ? QStringLiteral("@") : QString(100, u' ');  // the address follows the code
         if (!company && m_rng.chance(0.3)) {
-            c.extra.Campo[0] = QString::fromLatin1(m_rng.pick(bloodGroups));
-            c.extra.Campo[1] = date(today - m_rng.between(0, 900));
+            c.extra.Campo[1] = QString::fromLatin1(m_rng.pick(bloodGroups));
+            c.extra.Campo[2] = date(today - m_rng.between(0, 900));
         }
         c.cobrador = m_rng.chance(0.25) ? m_rng.between(1, int(m_tables.cobradores.size())) : 0;
         return c;
@@ -388,6 +349,7 @@ private:
         BlockWriter bankData(FichaBancaria::fileName, FichaBancaria::length);
         m_numSocio.assign(members.size() + 1, QString());
         m_timelines.reserve(members.size());
+        int employee = 10230;
         for (size_t i = 0; i < members.size(); ++i) {
             Candidate& c = members[i];
             const qint32 codInt = qint32(i + 1);
@@ -398,11 +360,16 @@ private:
                 c.s2.Email = ascii(c.s.Nome.section(u' ', 0, 0) + u'.' + c.s.Nome.section(u' ', -1)) + QString::number(codInt)
                              + QStringLiteral("@exemplo.pt");
             m_timelines.push_back(c.t);
+            const FichaBancaria banco = bankRecord(c.s);
+            // Some members who do not pay by bank have their quota deducted from
+            // their pay: the payroll file finds them by their employee number.
+            if (!banco.temAutorizacao() && !c.t.cancelled && c.t.categoria != 6 && m_payRng.chance(0.15))
+                c.extra.Campo[0] = QString::number(employee += m_payRng.between(1, 9));
             socios.append(c.s);
             socios2.append(c.s2);
             extras.append(c.extra);
             collectors.append(CobradorSocio{double(codInt), c.cobrador, 1});
-            bankData.append(bankRecord(c.s));
+            bankData.append(banco);
         }
         return socios.finish() && socios2.finish() && extras.finish() && collectors.finish() && bankData.finish();
     }
@@ -671,6 +638,7 @@ private:
     Options m_options;
     Rng m_rng;
     Rng m_bankRng{m_options.seed ^ 0x5eedba4cULL};
+    Rng m_payRng{m_options.seed ^ 0xf01aULL};
     CodeTables m_tables;
     QDate m_until;
     qint32 m_endDay = 0, m_startDay = 0;

@@ -1,17 +1,25 @@
 // ledora-demo-data --members N --years Y [--seed S] [--until dd-mm-yyyy] DIR
 // Writes a demo association as DIR, which must not exist or be empty. The folder
 // appears only when complete; an existing data folder is never overwritten.
+// Beside it, in DIR-ficheiros, a bank return file and a payroll file of its
+// debits, for trying the return import.
 #include "platform/regional/Regional.h"
+#include "platform/time/Clock.h"
 #include "tools/demodata/DemoGenerator.h"
+#include "tools/demodata/ImportFiles.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The demo's pictures are drawn with text, which needs a GUI application;
+    // the tool shows no window, so it never needs a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes a demo association data folder."));
     parser.addHelpOption();
@@ -50,7 +58,11 @@ int main(int argc, char** argv)
     QString error;
     if (!DemoData::generateFolder(options, dir, &summary, &error))
         return die(error);
+    const QString ficheiros = QDir::cleanPath(dir) + QStringLiteral("-ficheiros");
+    if (!DemoData::writeImportFiles(dir, ficheiros, options.until.isValid() ? options.until : Clock::today(), &error))
+        return die(error);
     std::printf("%lld members, %lld movements, %lld settlement lines, %lld receipts in %.1f s\n",
                 summary.members, summary.movements, summary.settlementLines, summary.receipts, timer.elapsed() / 1000.0);
+    std::printf("files to import: %s\n", qPrintable(ficheiros));
     return 0;
 }
