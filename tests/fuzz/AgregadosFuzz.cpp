@@ -1,8 +1,8 @@
 // Fuzz target of the conversion of a family file still in the older, shorter
 // layout: any bytes as "socfam.dbf" are told apart as one layout, the other or
-// neither without a crash; a file converted is then in the current layout, of
-// four times the size, and a second conversion leaves it alone; a file not
-// converted is left as it was.
+// neither without a crash; a file converted is four times the size, never
+// taken for the old layout again, and a second conversion leaves it alone; a
+// file not converted is left as it was.
 #include "members/model/AgregadoFamiliar.h"
 
 #include <QDir>
@@ -50,9 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         return 0;
     }
+    // A converted file without a birth date may fit both layouts: it need not
+    // read as the current one, but it must never be converted again.
     const QByteArray convertido = ler();
     if (convertido.size() != bytes.size() / AgregadoFamiliarAntigo::length * AgregadoFamiliar::length ||
-        LayoutDoFicheiro(convertido) != Layout::Actual || ConverterLayoutAntigo().estado != Conversao::NadaAConverter ||
+        LayoutDoFicheiro(convertido) == Layout::Antigo || ConverterLayoutAntigo().estado == Conversao::Convertido ||
         ler() != convertido)
         __builtin_trap();
     return 0;
