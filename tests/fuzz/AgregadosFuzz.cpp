@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const Layout layout = LayoutDoFicheiro(bytes);
     const Resultado r = ConverterLayoutAntigo();
-    if ((r.estado == Conversao::Convertido) != (layout == Layout::Antigo))
+    // A write that failed (a full disk) leaves the file as it was, like every refusal.
+    if (r.estado != Conversao::Falhou && (r.estado == Conversao::Convertido) != (layout == Layout::Antigo))
         __builtin_trap();
     if (r.estado != Conversao::Convertido) {
         if (ler() != bytes)

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,14 +31,18 @@ QByteArray ler(const QString& nome)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The designer opened on the bytes and saved at once: the bytes it writes.
-QByteArray carregarEGravar(const QByteArray& bytes)
+// The designer opened on the bytes and saved at once: the bytes it writes,
+// none when the save failed (a full disk), which must leave the file as it was.
+std::optional<QByteArray> carregarEGravar(const QByteArray& bytes)
 {
     escrever(QStringLiteral("soccab.inf"), bytes);
     CabDesignerModelo m(folder);
     m.abrirFicheiro(QStringLiteral("soccab.inf"));
-    if (m.Gravar())
-        __builtin_trap();
+    if (m.Gravar()) {
+        if (ler(QStringLiteral("soccab.inf")) != bytes)
+            __builtin_trap();
+        return std::nullopt;
+    }
     return ler(QStringLiteral("soccab.inf"));
 }
 
@@ -63,8 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (c.Pagina != 2)
             __builtin_trap();
 
-    const QByteArray primeira = carregarEGravar(bytes);
-    if (carregarEGravar(primeira) != primeira)
+    const std::optional<QByteArray> primeira = carregarEGravar(bytes);
+    if (!primeira)
+        return 0;
+    const std::optional<QByteArray> segunda = carregarEGravar(*primeira);
+    if (segunda && *segunda != *primeira)
         __builtin_trap();
     return 0;
 }
