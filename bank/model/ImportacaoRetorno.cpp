@@ -4,6 +4,7 @@
 #include "bank/model/SituacaoMovimento.h"
 #include "core/files/RecordFile.h"
 #include "members/model/FichaSocio.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/text/Cp1252.h"
 
 #include <QCryptographicHash>
@@ -171,7 +172,7 @@ ImportacaoRetorno Importar(const QString& caminho)
         r.recusa = QStringLiteral("O ficheiro não foi importado: não foi possível lê-lo (%1).").arg(f.errorString());
         return r;
     }
-    const QByteArray bytes = f.read(FicheiroRetorno::TamanhoMaximo + 1);
+    const QByteArray bytes = WholeFiles::readAtMost(f, FicheiroRetorno::TamanhoMaximo);
     if (f.error() != QFileDevice::NoError || bytes.size() > FicheiroRetorno::TamanhoMaximo) {
         r.recusa = QStringLiteral("O ficheiro não foi importado: não foi possível lê-lo (%1).").arg(f.errorString());
         return r;

@@ -63,6 +63,21 @@ bool cabeNoActual(QByteArrayView file)
     return true;
 }
 
+// What the conversion writes: the current layout with every unused area
+// blank. Read as the old layout, that area is the last quarter of every
+// fourth record, so an old file looks so only when every fourth member has no
+// family at all.
+bool escritoPelaConversao(QByteArrayView file)
+{
+    if (file.isEmpty() || file.size() % Actual != 0)
+        return false;
+    for (qsizetype r = 0; r < file.size(); r += Actual)
+        for (char c : file.sliced(r + Reservado, Actual - Reservado))
+            if (c != ' ')
+                return false;
+    return true;
+}
+
 // Dates found where only that layout keeps a date: in the other layout those
 // bytes are a name, a relationship or the unused area. (Five of the ten date
 // fields of every fourth old record coincide with current date fields; they
@@ -98,7 +113,11 @@ Resultado resultado(Conversao estado, const QString& mensagem) { return {estado,
 Layout LayoutDoFicheiro(QByteArrayView file)
 {
     bool antigo = cabeNoAntigo(file), actual = cabeNoActual(file);
-    const int votosAntigo = datasSoDoAntigo(file), votosActual = datasSoDoActual(file);
+    // In a file the conversion wrote, a date where only the old layout keeps one
+    // lies in a name or a relationship (a date typed as a name): it must not
+    // have the file converted a second time, which would scramble it.
+    const int votosAntigo = escritoPelaConversao(file) ? 0 : datasSoDoAntigo(file);
+    const int votosActual = datasSoDoActual(file);
     // A layout that fits is still dropped when only the other one's dates are found.
     if (antigo && votosAntigo == 0 && votosActual > 0)
         antigo = false;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_WIN
@@ -65,6 +66,19 @@ bool isLink(const QString& path)
 {
     const QFileInfo fi(path);
     return fi.isSymbolicLink() || fi.isJunction();
+}
+
+QByteArray readAtMost(QFile& file, qint64 limit)
+{
+    constexpr qint64 Bloco = qint64(1) << 16;
+    QByteArray bytes;
+    while (bytes.size() <= limit) {
+        const QByteArray parte = file.read(std::min(Bloco, limit + 1 - bytes.size()));
+        if (parte.isEmpty())
+            break;
+        bytes += parte;
+    }
+    return bytes;
 }
 
 bool syncToDisk(QFile& file)

@@ -67,6 +67,12 @@ Failure linkRefused(const QString& shown);
 // Flushes what the system holds of an open file to the disk.
 bool syncToDisk(QFile& file);
 
+// What is left to read of an open file, but never more than `limit` + 1 bytes,
+// so the caller can tell a file over its limit. The buffer grows with what is
+// read, never to the limit at once: a small file costs little however large
+// the limit.
+QByteArray readAtMost(QFile& file, qint64 limit);
+
 // Renames `from` over `to` in one step (an existing `to` is replaced, never
 // deleted first). Refuses a `to` that is a link.
 [[nodiscard]] Failure renameOver(const QString& from, const QString& to, const QString& shown);

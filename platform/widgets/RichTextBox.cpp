@@ -38,7 +38,7 @@ Failure RichTextBox::LoadFile(const QString& path)
         return WholeFiles::fromSystemError(f.error() == QFileDevice::PermissionsError ? EACCES : ENOENT, path, true);
     if (f.size() > LargestFile)
         return {0, QStringLiteral("O ficheiro \"%1\" é demasiado grande para ser aberto.").arg(path)};
-    const QByteArray bytes = f.read(LargestFile + 1);
+    const QByteArray bytes = WholeFiles::readAtMost(f, LargestFile);
     if (f.error() != QFileDevice::NoError)
         return WholeFiles::fromSystemError(EIO, path, true);
     setTextRTF(bytes);

@@ -1,8 +1,14 @@
-// Fuzz target of the layout designer's loading of a design file: any bytes (a
-// cut last record, unknown kinds, colours and sizes no control takes, texts no
-// writer would make) load without a crash, and once a loaded design has been
-// saved, loading and saving it again gives the same bytes.
+// Fuzz target of the card and label designs: any bytes (a cut last record,
+// unknown kinds, colours and sizes no control takes, texts no writer would
+// make) load in the layout designer without a crash, and once a loaded design
+// has been saved, loading and saving it again gives the same bytes. The same
+// bytes, read as the mass printing reads a design, lay out a few blank
+// proposals into a spool whose boxes read back.
+#include "core/print/ImpreCxTxt.h"
 #include "layouts/model/CartoesDefModelo.h"
+#include "layouts/model/ComposicaoModelos.h"
+#include "layouts/model/ItemModelo.h"
+#include "platform/VbError.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +21,16 @@ namespace {
 
 QString folder;
 
-QByteArray carregarEGravar(const QByteArray& bytes)
+void escrever(const QString& nome, const QByteArray& bytes)
 {
-    QFile f(folder + QStringLiteral("/fuzz.inf"));
+    QFile f(folder + u'/' + nome);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         __builtin_trap();
-    f.close();
+}
+
+QByteArray carregarEGravar(const QByteArray& bytes)
+{
+    escrever(QStringLiteral("fuzz.inf"), bytes);
     CartoesDefModelo m(folder);
     (void)m.mudarOpFile(QStringLiteral("fuzz.inf"));
     (void)m.itensTeste();
@@ -39,10 +49,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray primeira = carregarEGravar(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray primeira = carregarEGravar(bytes);
     // The first save drops the rows not saved; from then on the design is its own fixed point.
     const QByteArray segunda = carregarEGravar(primeira);
     if (carregarEGravar(segunda) != segunda)
         __builtin_trap();
+
+    escrever(QStringLiteral("fuzz.inf"), bytes);
+    const QString spool = folder + QStringLiteral("/propostas.tmp");
+    QFile::remove(spool);
+    int paginas = 0;
+    try {
+        paginas = ComposicaoModelos::ComporPropostas(ModelosDesenho::LerModelo(QStringLiteral("fuzz.inf")), 3, spool);
+    } catch (const VbError&) {
+        // A number no box can take (a font size beyond 16 bits) is an error the printing window shows.
+        paginas = 0;
+    }
+    ImpreCxTxt::closeSpool();
+    for (const CxTxt& c : ImpreCxTxt::readSpool(spool))
+        if (c.Pagina < 1 || c.Pagina > paginas)
+            __builtin_trap();
     return 0;
 }

@@ -111,11 +111,26 @@ TEST(FamilyConversion, CurrentFilesAndFilesOfUnknownLayoutAreLeftAlone)
         EXPECT_EQ(folder.bytes(QStringLiteral("SOCFAM.DBF")), c.file);
         EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("socfam_new.dbf"))));
     }
-    // A converted file, whose unused bytes are spaces, is not converted again.
-    TempDataFolder folder;
-    folder.writeBytes(QStringLiteral("socfam.dbf"), oldRec({maria}) + oldRec({joao, avo}));
-    ASSERT_EQ(AgregadosFamiliares::ConverterLayoutAntigo().estado, C::Convertido);
-    EXPECT_EQ(AgregadosFamiliares::ConverterLayoutAntigo().estado, C::NadaAConverter);
+    // A converted file, whose unused bytes are spaces, is not converted again;
+    // nor is one without birth dates whose fifth family member's name is a date
+    // (it lies where the old layout keeps a date), which once was, scrambling it.
+    const struct {
+        QByteArray old;
+        C again;
+    } converted[] = {
+        {oldRec({maria}) + oldRec({joao, avo}), C::NadaAConverter},
+        {oldRec({{"Ana", "", ""}, {"Rui", "", ""}, {"Eva", "", ""}, {"Luís", "", ""}, {"12-03-1980", "", ""}}, false),
+         C::FormatoDesconhecido},
+    };
+    for (const auto& c : converted) {
+        SCOPED_TRACE(n++);
+        TempDataFolder folder;
+        folder.writeBytes(QStringLiteral("socfam.dbf"), c.old);
+        ASSERT_EQ(AgregadosFamiliares::ConverterLayoutAntigo().estado, C::Convertido);
+        const QByteArray once = folder.bytes(QStringLiteral("socfam.dbf"));
+        EXPECT_EQ(AgregadosFamiliares::ConverterLayoutAntigo().estado, c.again);
+        EXPECT_EQ(folder.bytes(QStringLiteral("socfam.dbf")), once);
+    }
 }
 
 TEST(FamilyConversion, AFailedWriteLeavesTheOldFile)

@@ -92,3 +92,27 @@ TEST(SaveWholeFile, AFolderTheUserCannotWriteIsReported)
     EXPECT_EQ(f.number, 70);
     EXPECT_EQ(data.bytes("socfam.dbf"), "old");
 }
+
+// A reader of outside files asks for at most its limit + 1 bytes, so a file
+// over the limit shows; what it keeps grows with the file, not with the limit
+// (a 10-byte return file once cost 128 MB of memory under a 64 MB limit).
+TEST(SaveWholeFile, ReadAtMostStopsOneByteBeyondTheLimitAndKeepsOnlyWhatItRead)
+{
+    TempDataFolder folder;
+    struct Case {
+        qint64 size, limit, read;
+    } const cases[] = {{0, 64, 0},   {10, 64, 10},     {64, 64, 64},
+                       {65, 64, 65}, {200000, 64, 65}, {200000, 150000, 150001}};
+    const auto ler = [](qint64 size, qint64 limit) {
+        QFile w(QStringLiteral("f.bin"));
+        EXPECT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        w.write(QByteArray(size, 'x'));
+        w.close();
+        QFile f(QStringLiteral("f.bin"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return WholeFiles::readAtMost(f, limit);
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ler(c.size, c.limit), QByteArray(c.read, 'x')) << c.size << " " << c.limit;
+    EXPECT_LT(ler(10, qint64(64) << 20).capacity(), qint64(1) << 20);
+}
