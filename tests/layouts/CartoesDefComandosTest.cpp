@@ -341,6 +341,9 @@ TEST_F(CartoesDefComandosTest, TheEditorCommitsOnEveryLossOfFocusAndBringsAnItem
     m.escreverEditor("CD05");
     m.editorPerdeuFoco();
     EXPECT_EQ(x(0).Caption, "CD05");
+    // The press before the double click linked "Texto a Apresentar": it follows the editor.
+    EXPECT_EQ(m.painel().Caption2, "CD05");
+    EXPECT_EQ(m.painel().Caption2Tag, 0);
     EXPECT_EQ(x(0).Tag, "5");
     EXPECT_EQ(x(0).lugar.Left, 0);    // it was at 9 cm on an 8.6 cm page
     EXPECT_TRUE(m.editor().visivel);  // the focus went to a panel box: it stays open
