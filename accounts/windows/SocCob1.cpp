@@ -10,6 +10,7 @@
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/GravarSobreOLido.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/soc.h"
 #include "platform/ui/BusyPointer.h"
@@ -268,9 +269,9 @@ void SocCob1::gravar()
     }
     if (alterado) {
         gravar->setEnabled(true);
-        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("este cobrador")).text +
-                                    QStringLiteral("\nDeseja ler o cobrador como ficou gravado? As alterações feitas "
-                                                   "aqui perdem-se.")))
+        if (GravarSobreOLido::LerDeNovo(
+                this, QStringLiteral("este cobrador"),
+                QStringLiteral("Deseja ler o cobrador como ficou gravado? As alterações feitas aqui perdem-se.")))
             EncherTabela(m_codigo);
         return;
     }

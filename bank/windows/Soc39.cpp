@@ -10,6 +10,7 @@
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/GravarSobreOLido.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
@@ -183,35 +184,28 @@ void Soc39::novo()
 void Soc39::gravar()
 {
     fecharEdicao();
-    Failure falha;
-    bool alterada = false;
-    {
-        // The table is written whole: only over the file the grid was read
-        // from, checked and written while no other workstation writes.
-        const ServerLock lock([this] { return Serv::Reservar(this); });
-        if (!lock.held())
-            return;
-        const WaitCursor espera;
-        QStringList textos;
-        for (int r = Titulos; r < m_grid1->Rows(); ++r)
-            textos << m_grid1->TextMatrix(r, 1);
-        alterada = !m_lida.current();
-        if (!alterada)
-            falha = TabelaSituacoes::Gravar(textos);
-        if (!alterada && !falha)
-            m_lida = FileSnapshot::take(SituacaoMovimento::fileName);
-    }
-    if (alterada) {
-        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("as situações de movimentos")).text +
-                                    QStringLiteral("\nDeseja ler as situações como ficaram gravadas? As alterações "
+    // The table is written whole: only over the file the grid was read from.
+    QStringList textos;
+    for (int r = Titulos; r < m_grid1->Rows(); ++r)
+        textos << m_grid1->TextMatrix(r, 1);
+    using GravarSobreOLido::Fim;
+    const GravarSobreOLido::Resultado r = GravarSobreOLido::Gravar(
+        this, [this] { return m_lida.current(); },
+        [&] {
+            Failure falha = TabelaSituacoes::Gravar(textos);
+            if (!falha)
+                m_lida = FileSnapshot::take(SituacaoMovimento::fileName);
+            return falha;
+        });
+    if (r.fim == Fim::Alterado &&
+        GravarSobreOLido::LerDeNovo(this, QStringLiteral("as situações de movimentos"),
+                                    QStringLiteral("Deseja ler as situações como ficaram gravadas? As alterações "
                                                    "feitas aqui perdem-se.")))
-            carregar();
+        carregar();
+    if (r.fim == Fim::Falhou)
+        MsgBox::critical(this, QStringLiteral("As situações não foram gravadas: ") + r.falha.text);
+    if (r.fim != Fim::Gravado)
         return;
-    }
-    if (falha) {
-        MsgBox::critical(this, QStringLiteral("As situações não foram gravadas: ") + falha.text);
-        return;
-    }
     auto* botao = Controlo<CaptionBase>(*this, QStringLiteral("Botao3"));
     botao->writeCaption(QStringLiteral("Gravado"));
     botao->setEnabled(false);

@@ -15,6 +15,7 @@
 #include "core/server/ServerLock.h"
 #include "core/text/TextoUtil.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/GravarSobreOLido.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "members/model/FichaSocio.h"
@@ -411,32 +412,25 @@ void soc141::gravar()
     for (size_t i = 0; i < std::size(Campos); ++i)
         *destino[i] = texto(QString::fromLatin1(Campos[i].nome)).left(Campos[i].largura);
     f.SituacaoUltMov = 0;
-    bool gravado = false;
-    bool alterada = false;
-    {
-        // The record is written whole: only over what the window shows,
-        // checked and written while no other workstation writes.
-        const ServerLock lock([this] { return Serv::Reservar(this); });
-        if (!lock.held())
-            return;
-        const WaitCursor espera;
-        alterada = !m_lida.current();
-        if (!alterada)
-            gravado = FichasBancarias::Gravar(m_codInt, f);
-    }
-    if (alterada) {
-        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("os dados bancários deste sócio")).text +
-                                    QStringLiteral("\nDeseja ler os dados bancários como ficaram gravados? As "
+    // The record is written whole: only over what the window shows.
+    using GravarSobreOLido::Fim;
+    const GravarSobreOLido::Resultado r = GravarSobreOLido::Gravar(
+        this, [this] { return m_lida.current(); },
+        [&] {
+            if (FichasBancarias::Gravar(m_codInt, f))
+                return Failure{};
+            return Failure{0, QStringLiteral("Os dados bancários do sócio não foram gravados: o ficheiro \"") +
+                                  FichaBancaria::fileName + QStringLiteral("\" não pôde ser escrito.")};
+        });
+    if (r.fim == Fim::Alterado &&
+        GravarSobreOLido::LerDeNovo(this, QStringLiteral("os dados bancários deste sócio"),
+                                    QStringLiteral("Deseja ler os dados bancários como ficaram gravados? As "
                                                    "alterações feitas aqui perdem-se.")))
-            carregar(QString::number(m_codInt, 'f', 0));
-        return;
-    }
-    if (!gravado) {
-        MsgBox::critical(this, QStringLiteral("Os dados bancários do sócio não foram gravados: o ficheiro \"") +
-                                   FichaBancaria::fileName + QStringLiteral("\" não pôde ser escrito."));
-        return;
-    }
-    Controlo(*this, QStringLiteral("Grava"))->setEnabled(false);
+        carregar(QString::number(m_codInt, 'f', 0));
+    if (r.fim == Fim::Falhou)
+        MsgBox::critical(this, r.falha.text);
+    if (r.fim == Fim::Gravado)
+        Controlo(*this, QStringLiteral("Grava"))->setEnabled(false);
 }
 
 void soc141::imprimir(const QString& modo)

@@ -11,6 +11,7 @@
 #include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesigner.h"
+#include "core/windows/GravarSobreOLido.h"
 #include "core/windows/WindowBase.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
@@ -267,9 +268,9 @@ void FRDef::Gravar()
             m_lido = FileSnapshot::take(DefinicoesPedidoLiq::fileName);
     }
     if (alterado) {
-        if (MsgBox::yesNo(&m_janela, ChangedElsewhere(QStringLiteral("as definições das cartas")).text +
-                                         QStringLiteral("\nDeseja ler as definições como ficaram gravadas? As "
-                                                        "alterações feitas aqui perdem-se.")))
+        if (GravarSobreOLido::LerDeNovo(&m_janela, QStringLiteral("as definições das cartas"),
+                                        QStringLiteral("Deseja ler as definições como ficaram gravadas? As "
+                                                       "alterações feitas aqui perdem-se.")))
             Carregar(FicheiroPedidoLiq::Ler().value_or(DefinicoesPedidoLiq::Padrao()));
         return;  // the panel stays open
     }

@@ -9,6 +9,7 @@
 #include "core/server/ServerLock.h"
 #include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/GravarSobreOLido.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/ConsultaSocios.h"
@@ -120,38 +121,29 @@ void SocObs::gravar()
         botao->writeEnabled(true);
         return;
     }
-    Failure falha;
-    bool alterado = false;
-    {
-        const ServerLock lock([this] { return Serv::Reservar(this); });
-        if (!lock.held()) {
-            // Serv has told the user the observations were not saved.
-            botao->writeEnabled(true);
-            return;
-        }
-        const WaitCursor busy;
-        // The four texts are written whole: only over what the boxes show.
-        alterado = !m_lido.current();
-        if (!alterado)
-            falha = ObservacoesSocios::Gravar(codInt(), textos);
-        if (!alterado && !falha)
-            ObservacoesSocios::Ler(codInt(), &m_lido);  // a later save starts from this one
+    // The four texts are written whole: only over what the boxes show.
+    using GravarSobreOLido::Fim;
+    const GravarSobreOLido::Resultado r = GravarSobreOLido::Gravar(
+        this, [this] { return m_lido.current(); },
+        [&] {
+            Failure falha = ObservacoesSocios::Gravar(codInt(), textos);
+            if (!falha)
+                ObservacoesSocios::Ler(codInt(), &m_lido);  // a later save starts from this one
+            return falha;
+        });
+    if (r.fim == Fim::Gravado) {
+        // One save per opening.
+        botao->writeCaption(QStringLiteral("Gravado"));
+        return;
     }
-    if (alterado) {
-        botao->writeEnabled(true);
-        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("as observações deste sócio")).text +
-                                    QStringLiteral("\nDeseja ler as observações como ficaram gravadas? As alterações "
+    botao->writeEnabled(true);
+    if (r.fim == Fim::Alterado &&
+        GravarSobreOLido::LerDeNovo(this, QStringLiteral("as observações deste sócio"),
+                                    QStringLiteral("Deseja ler as observações como ficaram gravadas? As alterações "
                                                    "feitas aqui perdem-se.")))
-            carregar();
-        return;
-    }
-    if (falha) {
-        MsgBox::critical(this, falha.text);
-        botao->writeEnabled(true);
-        return;
-    }
-    // One save per opening.
-    botao->writeCaption(QStringLiteral("Gravado"));
+        carregar();
+    if (r.fim == Fim::Falhou)
+        MsgBox::critical(this, r.falha.text);
 }
 
 void SocObs::imprimir()

@@ -6,6 +6,7 @@
 #include "core/server/ServerLock.h"
 #include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/GravarSobreOLido.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
@@ -211,33 +212,20 @@ void soc151::gravar()
         botao->writeEnabled(true);
         return;
     }
-    Failure falha;
-    bool alterado = false;
-    {
-        const ServerLock lock([this] { return Serv::Reservar(this); });
-        if (!lock.held()) {
-            botao->writeEnabled(true);
-            return;
-        }
-        const WaitCursor busy;
-        // The ten rows are written whole: only over what the window shows.
-        alterado = !m_lido.current();
-        if (!alterado)
-            falha = AgregadosFamiliares::Gravar(m_interno, linhas);
-    }
-    if (alterado) {
-        botao->writeEnabled(true);
-        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("o agregado familiar deste sócio")).text +
-                                    QStringLiteral("\nDeseja ler o agregado familiar como ficou gravado? As "
-                                                   "alterações feitas aqui perdem-se.")))
-            carregar();
-        return;
-    }
-    if (falha) {
-        MsgBox::critical(this, falha.text);
-        botao->writeEnabled(true);
-    }
-    // Saved: the button stays disabled until the window is closed.
+    // The ten rows are written whole: only over what the window shows.
+    using GravarSobreOLido::Fim;
+    const GravarSobreOLido::Resultado r = GravarSobreOLido::Gravar(
+        this, [this] { return m_lido.current(); }, [&] { return AgregadosFamiliares::Gravar(m_interno, linhas); });
+    if (r.fim == Fim::Gravado)
+        return;  // the button stays disabled until the window is closed
+    botao->writeEnabled(true);
+    if (r.fim == Fim::Alterado &&
+        GravarSobreOLido::LerDeNovo(this, QStringLiteral("o agregado familiar deste sócio"),
+                                    QStringLiteral("Deseja ler o agregado familiar como ficou gravado? As alterações "
+                                                   "feitas aqui perdem-se.")))
+        carregar();
+    if (r.fim == Fim::Falhou)
+        MsgBox::critical(this, r.falha.text);
 }
 
 void soc151::converter()

@@ -8,6 +8,7 @@
 #include "core/text/TextoUtil.h"
 #include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/GravarSobreOLido.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/ConsultaSocios.h"
 #include "platform/time/Clock.h"
@@ -155,31 +156,19 @@ void soc16::gravar()
         botao->writeEnabled(true);
         return;
     }
-    Failure falha;
-    bool alterado = false;
-    {
-        // The fifteen values are written whole: only over what the boxes
-        // show, checked and written while no other workstation writes.
-        const ServerLock lock([this] { return Serv::Reservar(this); });
-        if (!lock.held()) {
-            botao->writeEnabled(true);
-            return;
-        }
-        alterado = !m_lido.current();
-        if (!alterado)
-            falha = CamposExtra::Gravar(ConsultaSocios::Val(m_interno->caption()), v);
-    }
-    if (alterado) {
-        botao->writeEnabled(true);
-        if (MsgBox::yesNo(this, ChangedElsewhere(QStringLiteral("os campos extra deste sócio")).text +
-                                    QStringLiteral("\nDeseja ler os campos extra como ficaram gravados? As "
-                                                   "alterações feitas aqui perdem-se.")))
-            carregar();
-        return;
-    }
-    if (falha) {
-        MsgBox::critical(this, falha.text);
-        botao->writeEnabled(true);
-    }
-    // Saved: the button stays disabled while the window is open.
+    // The fifteen values are written whole: only over what the boxes show.
+    using GravarSobreOLido::Fim;
+    const GravarSobreOLido::Resultado r = GravarSobreOLido::Gravar(
+        this, [this] { return m_lido.current(); },
+        [&] { return CamposExtra::Gravar(ConsultaSocios::Val(m_interno->caption()), v); });
+    if (r.fim == Fim::Gravado)
+        return;  // the button stays disabled while the window is open
+    botao->writeEnabled(true);
+    if (r.fim == Fim::Alterado &&
+        GravarSobreOLido::LerDeNovo(this, QStringLiteral("os campos extra deste sócio"),
+                                    QStringLiteral("Deseja ler os campos extra como ficaram gravados? As alterações "
+                                                   "feitas aqui perdem-se.")))
+        carregar();
+    if (r.fim == Fim::Falhou)
+        MsgBox::critical(this, r.falha.text);
 }
