@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #ifdef Q_OS_UNIX
