@@ -2,7 +2,7 @@
 // five years of movements up to a fixed last day, the clock pinned to it) with
 // the bounds the window opens with, filling the report grid the way the window
 // does; against its baseline in the same run: a bulk read of the ledger plus
-// filling the grid with the same rows from texts made beforehand. Target:
+// the same rows, made beforehand, handed to the grid the same way. Target:
 // at most twice the baseline. And the documents listing of one month of that
 // report composed into a spool.
 #include "accounts/model/DocumentosRecebidos.h"
@@ -116,9 +116,11 @@ static void BM_DocumentosRecebidos_Baseline(benchmark::State& state)
         benchmark::DoNotOptimize(BenchSupport::bulkRead(MovimentoConta::fileName));
         MSFlexGrid grid;
         grid.setCols(Colunas);
-        grid.setRows(int(prontas.size()) + 1);
-        for (size_t i = 0; i < prontas.size(); ++i)
-            grid.gridModel()->setRowTexts(int(i) + 1, prontas[i]);
+        grid.setRows(1);
+        EnchimentoGrelha enchimento(grid);
+        for (const QStringList& l : prontas)
+            enchimento.acrescentar(l);
+        enchimento.terminar();
         state.counters["rows"] = double(prontas.size());
     }
 }
