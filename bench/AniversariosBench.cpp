@@ -1,8 +1,8 @@
 // The birthday listing over a whole year on a generated association of 100,000
 // members: the query with its sort, and the composition of its print, against
-// a decoded scan of the member file (every field of every record) in the same
-// run. Targets: query and sort at most 3x the decoded scan, composition at most
-// 10x.
+// a bulk read of the member file in the same run. Targets: query and sort at
+// most 3x the bulk read, composition at most 10x. A decoded scan of the member
+// file (every field of every record) is shown beside them.
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "core/files/RecordFile.h"
@@ -31,7 +31,17 @@ const Aniversarios::Criterios Ano{QStringLiteral("14-12-2026"), QStringLiteral("
 
 }  // namespace
 
-// The baseline: every record decoded whole, nothing done with it.
+// The baseline: the member file read in bulk.
+static void BM_Socios_BulkRead(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state)
+        for (const QString& f : {FichaSocio::fileName})
+            benchmark::DoNotOptimize(BenchSupport::bulkRead(f));
+}
+BENCHMARK(BM_Socios_BulkRead)->Unit(benchmark::kMillisecond);
+
+// Every record decoded whole, nothing done with it.
 static void BM_Socios_DecodedScan(benchmark::State& state)
 {
     folder();
@@ -91,7 +101,8 @@ BENCHMARK(BM_SocAniv_Compose)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return BenchSupport::run(argc, argv,
-                             {{"BM_SocAniv_QueryAndSort", "BM_Socios_DecodedScan", 3},
-                              {"BM_SocAniv_Compose", "BM_Socios_DecodedScan", 10},
+                             {{"BM_SocAniv_QueryAndSort", "BM_Socios_BulkRead", 3},
+                              {"BM_SocAniv_Compose", "BM_Socios_BulkRead", 10},
+                              {"BM_SocAniv_QueryAndSort", "BM_Socios_DecodedScan", 0},
                               {"BM_SocAniv_SortOnly", "BM_Socios_DecodedScan", 0}});
 }

@@ -1,10 +1,11 @@
 // The balance sheet, the collection map and the movement history on a
 // generated association (100,000 members, five years of movements up to a
 // fixed last day, the clock pinned to it), with the bounds their windows open
-// with; against the baseline measured in the same run: one decoding scan of
-// the ledger and one of the member file. Targets: the balance-sheet query with
-// its report composed, and the map query, at most 3× the baseline each; the
-// history of every register into the grid at most 5×, under 500 MB.
+// with; against the baseline measured in the same run: a bulk read of the
+// ledger and of the member file. Targets: the balance-sheet query with its
+// report composed, and the map query, at most 3× the baseline each; the
+// history of every register into the grid at most 5×, under 500 MB. A decoding
+// scan of both files is shown beside them.
 #include "accounts/model/DocumentosRecebidos.h"
 #include "accounts/model/LedgerRecords.h"
 #include "bench/BenchSupport.h"
@@ -62,6 +63,16 @@ double maxRssMb()
 }
 
 }  // namespace
+
+// The ledger and the member file read in bulk.
+static void BM_Baseline_BulkReadLedgerAndMembers(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state)
+        for (const QString& f : {MovimentoConta::fileName, FichaSocio::fileName})
+            benchmark::DoNotOptimize(BenchSupport::bulkRead(f));
+}
+BENCHMARK(BM_Baseline_BulkReadLedgerAndMembers)->Unit(benchmark::kMillisecond);
 
 static void BM_Baseline_ScanLedgerAndMembers(benchmark::State& state)
 {
@@ -176,8 +187,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     return BenchSupport::run(
         argc, argv,
-        {{"BM_Balancete_ConsultaComRelatorio", "BM_Baseline_ScanLedgerAndMembers", 3},
-         {"BM_Mapa_Consulta", "BM_Baseline_ScanLedgerAndMembers", 3},
-         {"BM_Historico_TodosOsRegistosNaGrelha/iterations:2", "BM_Baseline_ScanLedgerAndMembers", 5},
+        {{"BM_Balancete_ConsultaComRelatorio", "BM_Baseline_BulkReadLedgerAndMembers", 3},
+         {"BM_Mapa_Consulta", "BM_Baseline_BulkReadLedgerAndMembers", 3},
+         {"BM_Historico_TodosOsRegistosNaGrelha/iterations:2", "BM_Baseline_BulkReadLedgerAndMembers", 5},
+         {"BM_Balancete_ConsultaComRelatorio", "BM_Baseline_ScanLedgerAndMembers", 0},
          {"BM_Historico_TodosOsRegistosSemGrelha", "BM_Baseline_ScanLedgerAndMembers", 0}});
 }

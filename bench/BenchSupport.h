@@ -1,12 +1,20 @@
 #pragma once
 // What the benchmarks share: the baseline of a scan (a bulk read of the same
-// bytes in large blocks) and a console report that ends with each
-// benchmark's time as a ratio to its baseline measured in the same run,
-// against the ratio it must stay within, with the machine's load.
+// bytes in large blocks) and a console report that ends with a verdict: each
+// benchmark's time as a ratio to its baseline measured in the same run (or a
+// time against a limit), against the ratio it must stay within, with the
+// machine's load before and after. Every figure is the median of its
+// repetitions (at least five), shown with its lowest and highest.
+//
+// When LEDORA_BENCH_TABLE names a file, the verdict's rows are appended to it
+// too, for scripts/bench to gather into one table.
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,10 +38,14 @@ inline qint64 bulkRead(const QString& path)
     return total;
 }
 
+// A ratio that must stay within atMost (0: shown for comparison only); with
+// an empty baseline, atMost is a limit on the measured figure itself. A name
+// ending in " (cpu)" stands for the benchmark's CPU time instead of its wall
+// time (the whole process's when it is declared with MeasureProcessCPUTime).
 struct Target {
     std::string measured;
     std::string baseline;
-    double atMost;  // 0: shown for comparison only
+    double atMost;
 };
 
 inline std::string load()
@@ -42,59 +54,170 @@ inline std::string load()
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toStdString() : std::string("unknown");
 }
 
+// Figures measured inside a benchmark rather than by it (the grid measures its
+// baseline and its memory in the same iteration): one value per repetition.
+inline std::map<std::string, std::vector<double>>& samples()
+{
+    static std::map<std::string, std::vector<double>> s;
+    return s;
+}
+inline void sample(const std::string& name, double value) { samples()[name].push_back(value); }
+
+struct Figure {
+    double median = 0, lowest = 0, highest = 0;
+    size_t count = 0;
+};
+
+inline Figure figureOf(std::vector<double> v)
+{
+    Figure f;
+    if (v.empty())
+        return f;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    f.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    f.lowest = v.front();
+    f.highest = v.back();
+    f.count = n;
+    return f;
+}
+
 class Reporter : public benchmark::ConsoleReporter {
 public:
-    explicit Reporter(std::vector<Target> targets) : m_targets(std::move(targets)), m_loadBefore(load()) {}
+    explicit Reporter(std::vector<Target> targets, std::string program = {})
+        : m_targets(std::move(targets)), m_program(std::move(program)), m_loadBefore(load())
+    {}
 
+    // Each repetition's time, in milliseconds; the console shows the
+    // aggregates only when there are repetitions.
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> shown;
         for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration)
-                continue;
-            const double t = r.GetAdjustedRealTime();
-            auto [it, fresh] = m_times.emplace(r.benchmark_name(), t);
-            if (!fresh && t < it->second)
-                it->second = t;  // the best of repeated runs
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+                const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+                m_times[r.benchmark_name()].push_back(ms);
+                m_cpu[r.benchmark_name() + Cpu].push_back(r.GetAdjustedCPUTime() /
+                                                          benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3);
+            }
+            if (r.run_type == Run::RT_Aggregate || r.repetitions <= 1 || r.error_occurred)
+                shown.push_back(r);
         }
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-44s %-34s %8s %8s\n", "measured", "against", "ratio", "target");
-        bool allMet = true;
-        for (const Target& t : m_targets) {
-            const auto m = m_times.find(t.measured), b = m_times.find(t.baseline);
-            if (m == m_times.end() || b == m_times.end() || b->second <= 0)
-                continue;
-            const double ratio = m->second / b->second;
-            const bool met = t.atMost <= 0 || ratio <= t.atMost;
-            allMet = allMet && met;
-            if (t.atMost > 0)
-                std::printf("%-44s %-34s %7.2fx %6.1fx %s\n", t.measured.c_str(), t.baseline.c_str(), ratio, t.atMost,
-                            met ? "met" : "MISSED");
-            else
-                std::printf("%-44s %-34s %7.2fx %8s\n", t.measured.c_str(), t.baseline.c_str(), ratio, "-");
+        for (const auto& [name, values] : samples())
+            m_times[name] = values;
+        std::printf("\n%-52s %10s %21s %4s\n", "figure", "median", "lowest - highest", "n");
+        for (const auto& [name, values] : m_times) {
+            const Figure f = figureOf(values);
+            std::printf("%-52s %10.3f %10.3f - %8.3f %4zu\n", name.c_str(), f.median, f.lowest, f.highest, f.count);
         }
-        std::printf("%s\nload average before: %s; after: %s\n", allMet ? "every target met" : "A TARGET WAS MISSED",
-                    m_loadBefore.c_str(), load().c_str());
+        for (const Target& t : m_targets)
+            for (const std::string* name : {&t.measured, &t.baseline})
+                if (const std::vector<double>* v = find(*name); v && m_cpu.count(*name)) {
+                    const Figure f = figureOf(*v);
+                    std::printf("%-52s %10.3f %10.3f - %8.3f %4zu\n", name->c_str(), f.median, f.lowest, f.highest,
+                                f.count);
+                }
+        std::printf("\n%-44s %-34s %8s %15s %8s\n", "measured", "against", "ratio", "lowest-highest", "target");
+        bool allMet = true;
+        std::string table;
+        for (const Target& t : m_targets) {
+            const std::vector<double>* m = find(t.measured);
+            const std::vector<double>* b = t.baseline.empty() ? nullptr : find(t.baseline);
+            char row[400];
+            if (!m || (!t.baseline.empty() && !b)) {
+                std::snprintf(row, sizeof row, "%-44s %-34s %8s %15s %8s %s", t.measured.c_str(), t.baseline.c_str(),
+                              "-", "-", "-", "NOT RUN");
+            } else if (!b) {
+                const Figure f = figureOf(*m);
+                const bool met = f.median <= t.atMost;
+                allMet = allMet && met;
+                std::snprintf(row, sizeof row, "%-44s %-34s %6.1fms %6.1f-%6.1fms %6.1fms %s", t.measured.c_str(),
+                              "(a limit)", f.median, f.lowest, f.highest, t.atMost, met ? "met" : "MISSED");
+            } else {
+                const Figure fm = figureOf(*m), fb = figureOf(*b);
+                const double ratio = fb.median > 0 ? fm.median / fb.median : 0;
+                // The ratio's spread: the measured figure's extremes against the
+                // baseline's median.
+                const double low = fb.median > 0 ? fm.lowest / fb.median : 0,
+                             high = fb.median > 0 ? fm.highest / fb.median : 0;
+                const bool met = t.atMost <= 0 || ratio <= t.atMost;
+                allMet = allMet && met;
+                char target[32] = "-";
+                if (t.atMost > 0)
+                    std::snprintf(target, sizeof target, "%.2fx", t.atMost);
+                std::snprintf(row, sizeof row, "%-44s %-34s %7.2fx %6.2f-%6.2fx %8s %s", t.measured.c_str(),
+                              t.baseline.c_str(), ratio, low, high, target,
+                              t.atMost <= 0 ? "(shown)"
+                              : met         ? "met"
+                                            : "MISSED");
+            }
+            std::printf("%s\n", row);
+            table += m_program + "  " + row + "\n";
+        }
+        const std::string loads = "load average before: " + m_loadBefore + "; after: " + load();
+        std::printf("%s\n%s\n", allMet ? "every target met" : "A TARGET WAS MISSED", loads.c_str());
+        m_allMet = allMet;
+        const QByteArray file = qgetenv("LEDORA_BENCH_TABLE");
+        if (!file.isEmpty()) {
+            QFile out(QString::fromLocal8Bit(file));
+            if (out.open(QIODevice::Append)) {
+                out.write(QByteArray::fromStdString(table));
+                out.write(QByteArray::fromStdString(m_program + "  " + loads + "\n"));
+            }
+        }
     }
 
+    bool allMet() const { return m_allMet; }
+
 private:
+    // The figure of that name, or of the one benchmark whose name begins with
+    // it and a '/' (its arguments and options).
+    const std::vector<double>* find(const std::string& name) const
+    {
+        const bool cpu = name.size() > Cpu.size() && name.compare(name.size() - Cpu.size(), Cpu.size(), Cpu) == 0;
+        const std::map<std::string, std::vector<double>>& figures = cpu ? m_cpu : m_times;
+        if (const auto it = figures.find(name); it != figures.end())
+            return &it->second;
+        const std::string start = cpu ? name.substr(0, name.size() - Cpu.size()) : name;
+        for (const auto& [n, values] : figures)
+            if (n.size() > start.size() && n.compare(0, start.size(), start) == 0 && n[start.size()] == '/' &&
+                (!cpu || n.compare(n.size() - Cpu.size(), Cpu.size(), Cpu) == 0))
+                return &values;
+        return nullptr;
+    }
+
+    inline static const std::string Cpu = " (cpu)";
+
     std::vector<Target> m_targets;
-    std::map<std::string, double> m_times;
+    std::string m_program;
+    std::map<std::string, std::vector<double>> m_times, m_cpu;
     std::string m_loadBefore;
+    bool m_allMet = true;
 };
 
-// Runs the benchmarks given on the command line with the ratio report.
+// Runs the benchmarks given on the command line with the verdict, each five
+// times unless the command line says how often; fails when a target is missed.
 inline int run(int argc, char** argv, std::vector<Target> targets)
 {
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter(std::move(targets));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::vector<char*> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    if (std::none_of(args.begin(), args.end(),
+                     [](const char* a) { return std::strncmp(a, "--benchmark_repetitions", 23) == 0; }))
+        args.push_back(repetitions);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    Reporter r(std::move(targets), QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString());
+    benchmark::RunSpecifiedBenchmarks(&r);
     benchmark::Shutdown();
-    return 0;
+    return r.allMet() ? 0 : 1;
 }
 
 }  // namespace BenchSupport

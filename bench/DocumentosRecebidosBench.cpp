@@ -1,8 +1,8 @@
 // The documents-received query on a generated association (100,000 members,
 // five years of movements up to a fixed last day, the clock pinned to it) with
 // the bounds the window opens with, filling the report grid the way the window
-// does; against its baseline in the same run: one decoding scan of the ledger
-// plus filling the grid with as many rows from texts made beforehand. Target:
+// does; against its baseline in the same run: a bulk read of the ledger plus
+// the same rows, made beforehand, handed to the grid the same way. Target:
 // at most twice the baseline. And the documents listing of one month of that
 // report composed into a spool.
 #include "accounts/model/DocumentosRecebidos.h"
@@ -10,6 +10,7 @@
 #include "accounts/model/ImpressaoRecebimentos.h"
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/windows/EnchimentoGrelha.h"
+#include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
@@ -112,19 +113,14 @@ static void BM_DocumentosRecebidos_Baseline(benchmark::State& state)
         }
     }
     for (auto _ : state) {
-        const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-        qint64 pagamentos = 0;
-        razao.scanRecords<MovimentoConta>([&](qint64, const MovimentoConta& m) {
-            pagamentos += m.valido() && m.pagamento();
-            return true;
-        });
-        benchmark::DoNotOptimize(pagamentos);
+        benchmark::DoNotOptimize(BenchSupport::bulkRead(MovimentoConta::fileName));
         MSFlexGrid grid;
         grid.setCols(Colunas);
-        grid.setRows(int(prontas.size()) + 1);
-        for (size_t i = 0; i < prontas.size(); ++i)
-            grid.gridModel()->setRowTexts(int(i) + 1, prontas[i]);
-        state.counters["records"] = double(razao.recordCount());
+        grid.setRows(1);
+        EnchimentoGrelha enchimento(grid);
+        for (const QStringList& l : prontas)
+            enchimento.acrescentar(l);
+        enchimento.terminar();
         state.counters["rows"] = double(prontas.size());
     }
 }
@@ -158,7 +154,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return BenchSupport::run(argc, argv,
+                             {{"BM_DocumentosRecebidos_Consulta", "BM_DocumentosRecebidos_Baseline", 2},
+                              {"BM_DocumentosRecebidos_ListagemDeUmMes", "BM_DocumentosRecebidos_Baseline", 0}});
 }

@@ -1,9 +1,9 @@
 // The e-mail window's two paths over many members, on a generated association
 // of 100,000 members:
-// - "Consultar" (every valid member with a usable address) against the
-//   projecting scan of the fields it reads from the three files
-//   ("socsave.dbf", "socsave2.dbf", "SocLcCbr.db_") in the same run. Target:
-//   at most 2 times the scan.
+// - "Consultar" (every valid member with a usable address) against a bulk
+//   read of the three files it reads ("socsave.dbf", "socsave2.dbf",
+//   "SocLcCbr.db_") in the same run. Target: at most 2 times the read. The
+//   projecting scan of the fields it reads is shown beside it.
 // - 1,000 personal messages (each member's keyword values put into the body,
 //   then composed as the server receives it) against one message composed
 //   1,000 times. Target: at most 2 times.
@@ -38,6 +38,14 @@ MensagemEmail::Opcoes opcoes()
     o.de = QStringLiteral("geral@clube.pt");
     o.nome = QStringLiteral("Clube");
     return o;
+}
+
+void BM_Baseline_BulkRead3(benchmark::State& s)
+{
+    pasta();
+    for (auto _ : s)
+        for (const QString& f : {FichaSocio::fileName, FichaSocio2::fileName, CobradorSocio::fileName})
+            benchmark::DoNotOptimize(BenchSupport::bulkRead(f));
 }
 
 void BM_Baseline_Scan3(benchmark::State& s)
@@ -113,6 +121,7 @@ void BM_Pessoais1000(benchmark::State& s)
 
 }  // namespace
 
+BENCHMARK(BM_Baseline_BulkRead3)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Baseline_Scan3)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Consultar)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Baseline_UmaMensagem1000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -123,6 +132,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     return BenchSupport::run(argc, argv,
-                             {{"BM_Consultar/iterations:5", "BM_Baseline_Scan3/iterations:5", 2},
+                             {{"BM_Consultar", "BM_Baseline_BulkRead3", 2},
+                              {"BM_Consultar", "BM_Baseline_Scan3", 0},
                               {"BM_Pessoais1000/iterations:3", "BM_Baseline_UmaMensagem1000/iterations:3", 2}});
 }

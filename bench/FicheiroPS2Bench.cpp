@@ -1,8 +1,10 @@
 // Writing a PS2 file of 30,000 debits (built from the list's rows, checked, and
 // saved whole beside the target) against a plain write of the same bytes into
-// the same folder. Target: at most 2x the plain write.
+// the same folder, made durable as the save makes it (one fsync). Target: at
+// most 2x that write; the write without the sync is shown beside it.
 #include "bank/model/FicheiroPS2.h"
 #include "bank/model/LinhaDebito.h"
+#include "bench/BenchSupport.h"
 #include "platform/fs/SaveWholeFile.h"
 
 #include <QDir>
@@ -105,4 +107,9 @@ BENCHMARK(BM_ExportarPS2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteAndSyncOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchSupport::run(argc, argv,
+                             {{"BM_ExportarPS2", "BM_PlainWriteAndSyncOfTheSameBytes", 2},
+                              {"BM_ExportarPS2", "BM_PlainWriteOfTheSameBytes", 0}});
+}

@@ -14,6 +14,7 @@
 // Time is wall time including the events the change causes (the views' updates
 // and one paint); memory is the growth of the resident set (/proc/self/statm)
 // over the step, after returning freed memory to the system first.
+#include "bench/BenchSupport.h"
 #include "core/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -30,7 +31,8 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
+#include <tuple>
+#include <vector>
 
 namespace {
 constexpr int kRows = 100000;
@@ -146,34 +148,27 @@ struct Baseline {
     Baseline() { view.setModel(&model); }
 };
 
-struct Row {
-    Cost ours, base;
-    double timeTarget = 0, memTarget = 0;  // 0: reported only
-};
-std::map<std::string, Row>& results()
-{
-    static std::map<std::string, Row> r;
-    return r;
-}
-
-void report(benchmark::State& state, const std::string& path, Cost ours, Cost base, double timeTarget, double memTarget)
+// Each repetition's figures, for the verdict: "<path> time" and "<path> memory"
+// for ours, the same with " (base)" for the baseline.
+void report(benchmark::State& state, const std::string& path, Cost ours, Cost base)
 {
     state.SetIterationTime(ours.ms / 1000);
     state.counters["ms"] = ours.ms;
     state.counters["MiB"] = ours.mib;
+    BenchSupport::sample(path + " time", ours.ms);
+    BenchSupport::sample(path + " memory", ours.mib);
     if (base.ms > 0) {
         state.counters["base_ms"] = base.ms;
         state.counters["base_MiB"] = base.mib;
-        state.counters["time_x"] = ours.ms / base.ms;
-        state.counters["mem_x"] = base.mib > 0 ? ours.mib / base.mib : 0;
+        BenchSupport::sample(path + " time (base)", base.ms);
+        BenchSupport::sample(path + " memory (base)", base.mib);
     }
-    results()[path] = {ours, base, timeTarget, memTarget};
 }
 
 // Sets both up, shows them, then measures one step on each.
-void compare(benchmark::State& state, const std::string& path, double timeTarget, double memTarget,
-             const std::function<void(MSFlexGrid&)>& oursBefore, const std::function<void(MSFlexGrid&)>& oursStep,
-             const std::function<void(Baseline&)>& baseBefore, const std::function<void(Baseline&)>& baseStep)
+void compare(benchmark::State& state, const std::string& path, const std::function<void(MSFlexGrid&)>& oursBefore,
+             const std::function<void(MSFlexGrid&)>& oursStep, const std::function<void(Baseline&)>& baseBefore,
+             const std::function<void(Baseline&)>& baseStep)
 {
     for (auto _ : state) {
         Cost ours, base;
@@ -189,7 +184,7 @@ void compare(benchmark::State& state, const std::string& path, double timeTarget
             showView(b.view);
             base = measure([&] { baseStep(b); });
         }
-        report(state, path, ours, base, timeTarget, memTarget);
+        report(state, path, ours, base);
     }
 }
 
@@ -222,16 +217,13 @@ void pairedBaseline(Baseline& b)
 }
 }  // namespace
 
-static void BM_Fill(benchmark::State& state)
-{
-    compare(state, "fill 100,000 x 10", 0.5, 0.5, nothing, fillOurs, nothingYet, filledBaseline);
-}
+static void BM_Fill(benchmark::State& state) { compare(state, "fill", nothing, fillOurs, nothingYet, filledBaseline); }
 BENCHMARK(BM_Fill)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 static void BM_AddItem(benchmark::State& state)
 {
     compare(
-        state, "AddItem 100,000 x 10", 0.5, 0.5,
+        state, "AddItem",
         [](MSFlexGrid& g) {
             g.setCols(kCols);
             g.setRows(1);
@@ -252,8 +244,7 @@ BENCHMARK(BM_AddItem)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisec
 static void BM_Banding(benchmark::State& state)
 {
     compare(
-        state, "banding 100,000 x 10", 0.5, 0.5, filledOurs, [](MSFlexGrid& g) { TeclarMsFlexGrid::ZebrarLinhas(g, kBand); },
-        filledBaseline,
+        state, "banding", filledOurs, [](MSFlexGrid& g) { TeclarMsFlexGrid::ZebrarLinhas(g, kBand); }, filledBaseline,
         [](Baseline& b) {
             const std::vector<double> colours = GridRules::bandColours(1, kRows + 1, kBand);
             for (int r = 1; r <= kRows; ++r) {
@@ -268,9 +259,8 @@ BENCHMARK(BM_Banding)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisec
 static void BM_Sort(benchmark::State& state)
 {
     compare(
-        state, "sort one column of 100,000", 1, 0, filledOurs,
-        [](MSFlexGrid& g) { g.sortColumns(9, 9, GridRules::SortGenericAscending); }, filledBaseline,
-        [](Baseline& b) { b.model.sort(9); });
+        state, "sort", filledOurs, [](MSFlexGrid& g) { g.sortColumns(9, 9, GridRules::SortGenericAscending); },
+        filledBaseline, [](Baseline& b) { b.model.sort(9); });
 }
 BENCHMARK(BM_Sort)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -280,7 +270,7 @@ static void BM_Merge(benchmark::State& state)
     // each range the same rule finds in the same texts (found before timing).
     QList<QRect> spans;
     compare(
-        state, "merging 100,000 rows", 1, 1, pairedOurs,
+        state, "merging", pairedOurs,
         [](MSFlexGrid& g) {
             g.setMergeCells(4);
             g.setMergeCol(0, true);
@@ -310,8 +300,8 @@ BENCHMARK(BM_Merge)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecon
 static void BM_RowHeightMin(benchmark::State& state)
 {
     compare(
-        state, "RowHeightMin on 100,000 rows", 0, 0, filledOurs, [](MSFlexGrid& g) { g.setRowHeightMin(300); },
-        filledBaseline, [](Baseline& b) { b.view.verticalHeader()->setDefaultSectionSize(20); });
+        state, "RowHeightMin", filledOurs, [](MSFlexGrid& g) { g.setRowHeightMin(300); }, filledBaseline,
+        [](Baseline& b) { b.view.verticalHeader()->setDefaultSectionSize(20); });
 }
 BENCHMARK(BM_RowHeightMin)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -324,7 +314,7 @@ static void BM_HeadingAfterFill(benchmark::State& state)
         MSFlexGrid g;
         fillOurs(g);
         showView(g);
-        report(state, "heading painting, 100,000 rows", measure([&] { TeclarMsFlexGrid::PintarCabecalhoGrelha(g); }), {}, 0, 0);
+        report(state, "heading", measure([&] { TeclarMsFlexGrid::PintarCabecalhoGrelha(g); }), {});
     }
     TeclarMsFlexGrid::DefinirTexturaCabecalho({});
 }
@@ -334,16 +324,16 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%-32s %10s %10s %7s %7s %10s %10s %7s %7s\n", "path", "ours ms", "base ms", "time x", "target",
-                "ours MiB", "base MiB", "mem x", "target");
-    for (const auto& [path, r] : results()) {
-        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-        auto target = [](double t) { return t > 0 ? QByteArray::number(t, 'g', 2) : QByteArray("-"); };
-        std::printf("%-32s %10.1f %10.1f %7.2f %7s %10.1f %10.1f %7.2f %7s\n", path.c_str(), r.ours.ms, r.base.ms,
-                    ratio(r.ours.ms, r.base.ms), target(r.timeTarget).constData(), r.ours.mib, r.base.mib,
-                    ratio(r.ours.mib, r.base.mib), target(r.memTarget).constData());
+    std::vector<BenchSupport::Target> targets;
+    for (const auto& [path, time, memory] :
+         std::vector<std::tuple<std::string, double, double>>{{"fill", 0.5, 0.5},
+                                                              {"AddItem", 0.5, 0.5},
+                                                              {"banding", 0.5, 0.5},
+                                                              {"sort", 1, 0},
+                                                              {"merging", 1, 1},
+                                                              {"RowHeightMin", 0, 0}}) {
+        targets.push_back({path + " time", path + " time (base)", time});
+        targets.push_back({path + " memory", path + " memory (base)", memory});
     }
-    return 0;
+    return BenchSupport::run(argc, argv, targets);
 }

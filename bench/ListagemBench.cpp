@@ -143,5 +143,5 @@ int main(int argc, char** argv)
 {
     return BenchSupport::run(argc, argv,
                              {{"BM_Membros_PlainScan", "BM_Membros_BulkRead", 0},
-                              {"BM_Soc313_QueryGridPrint/iterations:3", "BM_Membros_PlainScan", 40}});
+                              {"BM_Soc313_QueryGridPrint/iterations:3", "BM_Membros_BulkRead", 40}});
 }

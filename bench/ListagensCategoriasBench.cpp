@@ -2,9 +2,9 @@
 // members: opening soc3192 (one pass, the age, sex and marital-status lists)
 // and Soc314MFs (one pass, the counts, the statistics table and its chart), and
 // soc3192's query put into the grid's model. Each against the sum of what it
-// cannot do without, measured in the same run: the projecting scan of the
-// fields it reads, plus filling the lists or grids with the same rows from
-// texts made beforehand. Target: at most 1.5 times that sum each.
+// cannot do without, measured in the same run: a bulk read of the files it
+// reads, plus filling the lists or grids with the same rows handed over the
+// same way, made beforehand. Target: at most 1.5 times that sum each.
 #include "bench/BenchSupport.h"
 #include "listings/model/EstatisticaListagem.h"
 #include "listings/model/Listagens.h"
@@ -75,17 +75,22 @@ qint64 encher(const std::vector<QStringList>& linhas, int colunas)
     return grelha.rows();
 }
 
-// The texts of a scan, read and left alone.
-template <auto... Campos> qint64 varrer()
+// The same rows in a store of their own.
+PackedRows copia(const PackedRows& rows)
 {
-    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    qint64 n = 0;
-    f.scanFields<Campos...>([&](qint64, const FichaSocio& s) {
-        n += s.CodInt > 0;
-        return true;
-    });
-    return n;
+    PackedRows c;
+    c.setCols(rows.cols());
+    std::vector<QByteArrayView> cells(size_t(rows.cols()));
+    for (int r = 0; r < rows.rows(); ++r) {
+        for (int col = 0; col < rows.cols(); ++col)
+            cells[size_t(col)] = rows.cell(r, col);
+        c.appendRowUtf8(cells.data(), rows.cols());
+    }
+    return c;
 }
+
+// The member file read in bulk: what its pass cannot do without.
+qint64 varrer() { return BenchSupport::bulkRead(FichaSocio::fileName); }
 
 }  // namespace
 
@@ -107,8 +112,7 @@ static void BM_Soc3192_AbrirPartes(benchmark::State& state)
     folder();
     const ListagensCategorias::Abertura pronta = ListagensCategorias::Abrir(QStringLiteral("soc3192"));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(varrer<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
-                                        &FichaSocio::DataNascimento, &FichaSocio::Sexo, &FichaSocio::EstadoCivil>());
+        benchmark::DoNotOptimize(varrer());
         QStringList listas = pronta.sexos + pronta.estados;
         for (int i = 0; i <= pronta.idadeMaxima; ++i)
             listas << QString::number(i);
@@ -138,8 +142,7 @@ static void BM_Soc314MFs_AbrirPartes(benchmark::State& state)
     for (const EstatisticaListagem::Linha& l : pronta.estatistica)
         linhas.push_back({l.valor, QString::number(l.contagem)});
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            varrer<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio, &FichaSocio::Sexo>());
+        benchmark::DoNotOptimize(varrer());
         benchmark::DoNotOptimize(encher(linhas, 2));
     }
 }
@@ -164,28 +167,18 @@ static void BM_Soc3192_Consultar(benchmark::State& state)
 static void BM_Soc3192_ConsultarPartes(benchmark::State& state)
 {
     folder();
+    // The same rows, handed to the grid the same way; each run's copy made off the clock.
     const ConsultaSocios::Resultado r = ConsultaSocios::Consultar(idades(), todas());
-    std::vector<QStringList> prontas;
-    for (int i = 0; i < r.linhas.rows(); ++i) {
-        QStringList linha;
-        for (int c = 0; c < r.linhas.cols(); ++c)
-            linha << r.linhas.text(i, c);
-        prontas.push_back(linha);
-    }
     for (auto _ : state) {
-        const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-        qint64 n = 0;
-        f.scanFields(idades().campos, [&](qint64, const FichaSocio& s) {
-            n += s.Nome.size();
-            return true;
-        });
-        const RecordFile fotos(FotoSocio::fileName, FotoSocio::length);
-        fotos.scanFields<&FotoSocio::CaminhoFoto>([&](qint64, const FotoSocio& foto) {
-            n += foto.CaminhoFoto.size();
-            return true;
-        });
-        benchmark::DoNotOptimize(n);
-        benchmark::DoNotOptimize(encher(prontas, 10));
+        state.PauseTiming();
+        PackedRows prontas = copia(r.linhas);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(varrer() + BenchSupport::bulkRead(FotoSocio::fileName));
+        GridModel grelha;
+        grelha.setCols(10);
+        grelha.setRows(1);
+        grelha.replaceRowsFrom(1, std::move(prontas));
+        benchmark::DoNotOptimize(grelha.rows());
     }
 }
 

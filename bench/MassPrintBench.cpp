@@ -2,8 +2,9 @@
 // movements): 10,000 cards composed from a design and rendered to PDF,
 // against QPdfWriter drawing the same texts at the same places (target: at
 // most twice); and the filter panel's "Enviar para a Selecção" over every
-// member, against a decoded scan of the movement ledger and the member file
-// (target: at most twice). The report ends with the ratios.
+// member, against a bulk read of the movement ledger and the member file
+// (target: at most twice; a decoded scan of both is shown beside it). The
+// report ends with the ratios.
 #include "accounts/model/LedgerRecords.h"
 #include "bench/BenchSupport.h"
 #include "core/files/GerirFicheiros.h"
@@ -194,6 +195,16 @@ static void BM_EnviarParaSeleccao_100000(benchmark::State& state)
 }
 BENCHMARK(BM_EnviarParaSeleccao_100000)->Unit(benchmark::kMillisecond);
 
+// The ledger and the member file read in bulk.
+static void BM_Base_LeituraEmBloco(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state)
+        for (const QString& f : {MovimentoConta::fileName, FichaSocio::fileName})
+            benchmark::DoNotOptimize(BenchSupport::bulkRead(f));
+}
+BENCHMARK(BM_Base_LeituraEmBloco)->Unit(benchmark::kMillisecond);
+
 static void BM_Base_LeituraDescodificada(benchmark::State& state)
 {
     folder();
@@ -221,5 +232,6 @@ int main(int argc, char** argv)
     return BenchSupport::run(argc, argv,
                              {{"BM_Cartoes10000_Compostos_e_Impressos", "BM_Base_QPdfWriterMesmosTextos", 2},
                               {"BM_Cartoes10000_SoComposicao", "BM_Base_QPdfWriterMesmosTextos", 0},
-                              {"BM_EnviarParaSeleccao_100000", "BM_Base_LeituraDescodificada", 2}});
+                              {"BM_EnviarParaSeleccao_100000", "BM_Base_LeituraEmBloco", 2},
+                              {"BM_EnviarParaSeleccao_100000", "BM_Base_LeituraDescodificada", 0}});
 }

@@ -1,6 +1,6 @@
 // The notes agenda over 20,000 notes and the extra-field listing query over a
-// generated association of 100,000 members, each against a plain scan of the
-// files it reads (and, for comparison, a bulk read of their bytes), in the
+// generated association of 100,000 members, each against a bulk read of the
+// files it reads (and, for comparison, a plain scan of them), in the
 // same run. The agenda reads the notes file whole and
 // the member record of each listed note; the extra-field query reads the
 // member file and the extra-field values file whole, in blocks.
@@ -150,8 +150,8 @@ BENCHMARK(BM_ConsultaCampoExtra)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return BenchSupport::run(argc, argv,
-                             {{"BM_AgendaDoMes", "BM_ScanNotas", 1.5},
-                              {"BM_AgendaDoMes", "BM_BulkReadNotas", 0},
-                              {"BM_ConsultaCampoExtra", "BM_ScanSociosValores", 2.0},
-                              {"BM_ConsultaCampoExtra", "BM_BulkReadSociosValores", 0}});
+                             {{"BM_AgendaDoMes", "BM_BulkReadNotas", 1.5},
+                              {"BM_AgendaDoMes", "BM_ScanNotas", 0},
+                              {"BM_ConsultaCampoExtra", "BM_BulkReadSociosValores", 2.0},
+                              {"BM_ConsultaCampoExtra", "BM_ScanSociosValores", 0}});
 }

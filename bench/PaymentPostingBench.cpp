@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int PostingsPerMeasure = 15;
-constexpr int Measures = 3;
+constexpr int Measures = 5;
 
 struct Folder {
     QTemporaryDir dir;
@@ -189,8 +189,6 @@ int main(int argc, char** argv)
         f->addDocuments(PostingsPerMeasure * Measures + 1);
     members();
     return BenchSupport::run(argc, argv,
-                             {{"BM_Posting_500kMovements/iterations:1/repeats:3/manual_time",
-                               "BM_Posting_1kMovements/iterations:1/repeats:3/manual_time", 1.2},
-                              {"BM_Grid2_100kMembers/iterations:3/manual_time",
-                               "BM_BulkRead_MembersAndAccounts/iterations:3/manual_time", 0}});
+                             {{"BM_Posting_500kMovements", "BM_Posting_1kMovements", 1.2},
+                              {"BM_Grid2_100kMembers", "BM_BulkRead_MembersAndAccounts", 0}});
 }

@@ -1,12 +1,16 @@
 // The pending documents of all members and the batch payment requests on a
 // generated association (100,000 members, ten years of movements up to a
 // fixed last day, the clock pinned to it), with the bounds their windows open
-// with; against the baseline measured in the same run: one decoding scan of
-// the ledger and one of the member file. Targets: the pending-documents query
-// with its subtotals checked against the accounts at most 3× the ledger scan;
-// the batch selection with 1,000 letters composed at most 5× the member scan.
+// with; against the baseline measured in the same run: a bulk read of the
+// files each reads (the ledger, the member file, the accounts and the
+// collectors' members; the selection also the second member file). Targets:
+// the pending-documents query with its subtotals checked against the accounts
+// at most 3× its bulk read; the batch selection with 1,000 letters composed at
+// most 5× its bulk read. The decoding scans of the ledger and of the member
+// file are shown beside them.
 #include "accounts/model/Cobrador.h"
 #include "accounts/model/LedgerRecords.h"
+#include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "collection/model/DefinicoesPedidoLiq.h"
 #include "collection/model/DocumentosPorLiquidar.h"
@@ -56,6 +60,26 @@ PendentesTodos::Filtro filtro()
 }
 
 }  // namespace
+
+static void BM_Baseline_BulkReadQuery(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state)
+        for (const QString& f :
+             {MovimentoConta::fileName, FichaSocio::fileName, ContaCorrente::fileName, CobradorSocio::fileName})
+            benchmark::DoNotOptimize(BenchSupport::bulkRead(f));
+}
+BENCHMARK(BM_Baseline_BulkReadQuery)->Unit(benchmark::kMillisecond);
+
+static void BM_Baseline_BulkReadSelection(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state)
+        for (const QString& f : {MovimentoConta::fileName, FichaSocio::fileName, FichaSocio2::fileName,
+                                 ContaCorrente::fileName, CobradorSocio::fileName})
+            benchmark::DoNotOptimize(BenchSupport::bulkRead(f));
+}
+BENCHMARK(BM_Baseline_BulkReadSelection)->Unit(benchmark::kMillisecond);
 
 static void BM_Baseline_ScanLedger(benchmark::State& state)
 {
@@ -168,8 +192,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::run(argc, argv,
+                             {{"BM_Soc332_ConsultaComSomarGrid", "BM_Baseline_BulkReadQuery", 3},
+                              {"BM_Soc5903b_SeleccaoCom1000Cartas", "BM_Baseline_BulkReadSelection", 5},
+                              {"BM_Soc332_ConsultaComSomarGrid", "BM_Baseline_ScanLedger", 0},
+                              {"BM_Soc5903b_SeleccaoCom1000Cartas", "BM_Baseline_ScanMembers", 0}});
 }

@@ -172,41 +172,14 @@ BENCHMARK(BM_Pesq_ContainsPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pesq_Rebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pesq_RebuildParts)->Unit(benchmark::kMillisecond);
 
-namespace {
-
-// The ratios, and the name search against its own limit in milliseconds.
-class Relatorio : public BenchSupport::Reporter {
-public:
-    using BenchSupport::Reporter::Reporter;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        BenchSupport::Reporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.benchmark_name() == "BM_Pesq_NameSearch")
-                m_pesquisa = m_pesquisa < 0 ? r.GetAdjustedRealTime() : std::min(m_pesquisa, r.GetAdjustedRealTime());
-    }
-    void Finalize() override
-    {
-        BenchSupport::Reporter::Finalize();
-        if (m_pesquisa >= 0)
-            std::printf("BM_Pesq_NameSearch: %.1f ms, target at most 50 ms: %s\n", m_pesquisa,
-                        m_pesquisa <= 50 ? "met" : "MISSED");
-    }
-
-private:
-    double m_pesquisa = -1;
-};
-
-}  // namespace
-
+// The searches against their limit in milliseconds, and the rebuild's ratio.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Relatorio relatorio({{"BM_Pesq_NameSearch", "BM_Pesq_ContainsPass", 0},
-                         {"BM_Pesq_FirstNameSearch", "BM_Pesq_ContainsPass", 0},
-                         {"BM_Pesq_Rebuild", "BM_Pesq_RebuildParts", 1.5}});
-    benchmark::RunSpecifiedBenchmarks(&relatorio);
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::run(argc, argv,
+                             {{"BM_Pesq_NameSearch", "", 50},
+                              {"BM_Pesq_FirstNameSearch", "", 50},
+                              {"BM_Pesq_NameSearch", "BM_Pesq_ContainsPass", 0},
+                              {"BM_Pesq_FirstNameSearch", "BM_Pesq_ContainsPass", 0},
+                              {"BM_Pesq_Rebuild", "BM_Pesq_RebuildParts", 1.5}});
 }

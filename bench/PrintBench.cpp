@@ -290,5 +290,6 @@ int main(int argc, char** argv)
     return BenchSupport::run(argc, argv,
                              {{"BM_Listagem100PaginasComposta_e_Impressa", "BM_Base_QPdfWriterMesmosTextos", 2},
                               {"BM_Listagem100PaginasEmLote_e_Impressa", "BM_Base_QPdfWriterMesmosTextos", 2},
-                              {"BM_Listagem100PaginasSoComposicao/1", "BM_Listagem100PaginasSoComposicao/0", 0}});
+                              {"BM_Listagem100PaginasSoComposicao/1", "BM_Listagem100PaginasSoComposicao/0", 0},
+                              {"BM_VaCrvMostraPagina100", "", 100}});
 }

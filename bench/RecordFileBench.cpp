@@ -3,10 +3,13 @@
 // data folder that also holds 1,000 other files, through open record files
 // (projected reads, one positioned read each) against the same reads through
 // already-open file descriptors. Also: opening a record file in that folder,
-// by its name as on disk and in another case, and the one-member helpers that
-// open their file on every call.
+// by its name as on disk and in another case, and the one-record lookups (a
+// member's collector, a category's name) against the same reads through a
+// descriptor opened once.
 #include "accounts/model/LedgerRecords.h"
 #include "bench/BenchSupport.h"
+#include "core/records/CategoriaSocio.h"
+#include "core/records/SociosTipos.h"
 #include "members/model/FichaSocio.h"
 #include "platform/fs/Paths.h"
 #include "tools/demodata/DemoGenerator.h"
@@ -23,6 +26,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -139,7 +143,8 @@ static void BM_Open1000_NameInAnotherCase(benchmark::State& s) { opens(s, QStrin
 BENCHMARK(BM_Open1000_NameAsOnDisk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open1000_NameInAnotherCase)->Unit(benchmark::kMillisecond);
 
-// The one-member helper that opens its file on every call, 20,000 times.
+// The one-record lookups, 20,000 times each: a member's collector and a
+// category's name, against the same reads through a descriptor opened once.
 static void BM_CodCobradorDoSocio20000(benchmark::State& state)
 {
     const Folder& fx = folder();
@@ -153,9 +158,88 @@ static void BM_CodCobradorDoSocio20000(benchmark::State& state)
 }
 BENCHMARK(BM_CodCobradorDoSocio20000)->Unit(benchmark::kMillisecond);
 
+static void BM_NomeCategoria20000(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state) {
+        qint64 letters = 0;
+        for (int i = 0; i < 20000; ++i) {
+            qint16 n = qint16(1 + i % CategoriaSocio::Maximo);
+            letters += SociosTipos::NomeCategoria(n).size();
+        }
+        benchmark::DoNotOptimize(letters);
+    }
+    state.SetItemsProcessed(state.iterations() * 20000);
+}
+BENCHMARK(BM_NomeCategoria20000)->Unit(benchmark::kMillisecond);
+
+#ifdef Q_OS_UNIX
+static void BM_Descriptor_Collector20000(benchmark::State& state)
+{
+    const Folder& fx = folder();
+    const int fd = ::open("soclccbr.db_", O_RDONLY);
+    for (auto _ : state) {
+        double sum = 0;
+        char b[8];
+        for (int i = 0; i < 20000; ++i) {
+            if (::pread(fd, b, 8, (fx.order[size_t(i)] - 1) * CobradorSocio::length + 8) != 8)
+                std::memset(b, 0, 8);
+            sum += qFromLittleEndian<double>(b);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    ::close(fd);
+}
+BENCHMARK(BM_Descriptor_Collector20000)->Unit(benchmark::kMillisecond);
+
+// The same with one stat of the file's name before each read: what a lookup
+// that checked its file by name would add.
+static void BM_Descriptor_StatAndCollector20000(benchmark::State& state)
+{
+    const Folder& fx = folder();
+    const int fd = ::open("soclccbr.db_", O_RDONLY);
+    for (auto _ : state) {
+        double sum = 0;
+        char b[8];
+        struct stat st;
+        for (int i = 0; i < 20000; ++i) {
+            sum += ::stat("soclccbr.db_", &st) == 0 ? double(st.st_ino % 2) : 0;
+            if (::pread(fd, b, 8, (fx.order[size_t(i)] - 1) * CobradorSocio::length + 8) != 8)
+                std::memset(b, 0, 8);
+            sum += qFromLittleEndian<double>(b);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    ::close(fd);
+}
+BENCHMARK(BM_Descriptor_StatAndCollector20000)->Unit(benchmark::kMillisecond);
+
+static void BM_Descriptor_Category20000(benchmark::State& state)
+{
+    folder();
+    const int fd = ::open("soctipo.dbf", O_RDONLY);
+    for (auto _ : state) {
+        qint64 letters = 0;
+        char b[35];
+        for (int i = 0; i < 20000; ++i) {
+            if (::pread(fd, b, 35, (i % CategoriaSocio::Maximo) * CategoriaSocio::length + 2) != 35)
+                std::memset(b, 0, 35);
+            letters += RecordReader::decodeText(QByteArrayView(b, 35)).trimmed().size();
+        }
+        benchmark::DoNotOptimize(letters);
+    }
+    ::close(fd);
+}
+BENCHMARK(BM_Descriptor_Category20000)->Unit(benchmark::kMillisecond);
+#endif
+
 int main(int argc, char** argv)
 {
     return BenchSupport::run(argc, argv,
                              {{"BM_Lookups_OpenRecordFiles", "BM_Lookups_OpenDescriptors", 2},
+                              {"BM_CodCobradorDoSocio20000", "BM_Descriptor_Collector20000", 2},
+                              {"BM_NomeCategoria20000", "BM_Descriptor_Category20000", 2},
+                              {"BM_Descriptor_StatAndCollector20000", "BM_Descriptor_Collector20000", 0},
+                              {"BM_CodCobradorDoSocio20000", "BM_Descriptor_StatAndCollector20000", 0},
                               {"BM_Open1000_NameInAnotherCase", "BM_Open1000_NameAsOnDisk", 0}});
 }

@@ -1,9 +1,9 @@
 // The receipts register's default search on a generated association (100,000
 // members, ten years of movements up to a fixed last day, the clock pinned to
 // it), filling the grid the way the window does; against its baseline in the
-// same run: one decoding scan of the receipt headers plus filling the grid
-// with as many rows from texts made beforehand. Target: at most twice the
-// baseline.
+// same run: a bulk read of the files it reads (the receipt headers, both
+// member files, the payment documents) plus the same rows, made beforehand,
+// handed to the grid the same way. Target: at most twice the baseline.
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/RegistoRecibos.h"
 #include "accounts/windows/EnchimentoGrelha.h"
@@ -11,6 +11,7 @@
 #include "bench/DemoFolder.h"
 #include "core/files/RecordFile.h"
 #include "core/records/Ultimosocio.h"
+#include "members/model/FichaSocio.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -82,19 +83,16 @@ static void BM_RegistoRecibos_Baseline(benchmark::State& state)
         }
     }
     for (auto _ : state) {
-        const RecordFile cabecalhos(CabecalhoRecibo::fileName, CabecalhoRecibo::length);
-        qint64 emitidos = 0;
-        cabecalhos.scanRecords<CabecalhoRecibo>([&](qint64, const CabecalhoRecibo& h) {
-            emitidos += h.Estado == CabecalhoRecibo::EstadoEmitido;
-            return true;
-        });
-        benchmark::DoNotOptimize(emitidos);
+        for (const QString& f :
+             {CabecalhoRecibo::fileName, FichaSocio::fileName, FichaSocio2::fileName, DocPagamentoRecibo::fileName})
+            benchmark::DoNotOptimize(BenchSupport::bulkRead(f));
         MSFlexGrid grid;
         grid.setCols(Colunas);
-        grid.setRows(int(prontas.size()) + 1);
-        for (size_t i = 0; i < prontas.size(); ++i)
-            grid.gridModel()->setRowTexts(int(i) + 1, prontas[i]);
-        state.counters["headers"] = double(cabecalhos.recordCount());
+        grid.setRows(1);
+        EnchimentoGrelha enchimento(grid);
+        for (const QStringList& l : prontas)
+            enchimento.acrescentar(l);
+        enchimento.terminar();
         state.counters["rows"] = double(prontas.size());
     }
 }

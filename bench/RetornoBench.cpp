@@ -207,9 +207,10 @@ void BM_Lancar_5000(benchmark::State& state)
 // ledger first.
 QString copiaDezAnos()
 {
+    // A temporary folder of its own, removed when the program ends.
+    static QTemporaryDir copia;
     static const QString caminho = [] {
-        const QString c = dezAnos().dir.path() + QStringLiteral("-copia");
-        QDir().mkpath(c);
+        const QString c = copia.path();
         for (const QString& n : QDir(dezAnos().dir.path()).entryList(QDir::Files))
             QFile::copy(QDir(dezAnos().dir.path()).filePath(n), QDir(c).filePath(n));
         return c;

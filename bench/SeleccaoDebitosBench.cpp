@@ -81,6 +81,5 @@ BENCHMARK(BM_BulkRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return BenchSupport::run(argc, argv,
-                             {{"BM_Seleccao", "BM_DecodingScans", 2}, {"BM_Seleccao", "BM_BulkRead", 0}});
+    return BenchSupport::run(argc, argv, {{"BM_Seleccao", "BM_BulkRead", 2}, {"BM_Seleccao", "BM_DecodingScans", 0}});
 }

@@ -2,7 +2,8 @@
 // 100,000 members, each against its baseline measured in the same run:
 // - "Consultar" of the SMS window (every member, the e-mail filter off and the
 //   balance bounds wide, so every member with a mobile number is a row)
-//   against a bulk read of the four files it reads, and, for comparison only,
+//   against a bulk read of the four files it reads, in wall time and in the
+//   CPU time of the whole process (its threads too), and, for comparison only,
 //   the record-file scans of those files alone (the fields the selection
 //   reads, no test and no row): what is left of "Consultar" beyond them is
 //   its own work;
@@ -156,8 +157,8 @@ static void BM_Presencas_Gravar(benchmark::State& s)
             s.SkipWithError("save failed");
 }
 
-BENCHMARK(BM_Sms_BulkRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sms_Consultar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sms_BulkRead)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sms_Consultar)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sms_SoLeituras)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Presencas_EscritaInteira)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Presencas_EscritaSimples)->Unit(benchmark::kMillisecond);
@@ -167,6 +168,7 @@ int main(int argc, char** argv)
 {
     return BenchSupport::run(argc, argv,
                              {{"BM_Sms_Consultar", "BM_Sms_BulkRead", 2},
+                              {"BM_Sms_Consultar (cpu)", "BM_Sms_BulkRead (cpu)", 2},
                               {"BM_Sms_SoLeituras", "BM_Sms_BulkRead", 0},
                               {"BM_Presencas_Gravar", "BM_Presencas_EscritaInteira", 2},
                               {"BM_Presencas_Gravar", "BM_Presencas_EscritaSimples", 0}});

@@ -5,6 +5,7 @@
 // soc396 and soc392 at most twice their baseline, soc367a at most three times
 // (ledger and settlement lines).
 #include "accounts/model/LedgerRecords.h"
+#include "bench/BenchSupport.h"
 #include "core/dates/ValorDatas.h"
 #include "members/model/FichaSocio.h"
 #include "statistics/model/Cobranca.h"
@@ -137,4 +138,12 @@ BENCHMARK(BM_Baseline_LedgerAndLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_soc367a)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_Members)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_soc392)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchSupport::run(argc, argv,
+                             {{"BM_soc367", "BM_Baseline_Ledger", 2},
+                              {"BM_soc369", "BM_Baseline_Ledger", 2},
+                              {"BM_soc396", "BM_Baseline_Ledger", 2},
+                              {"BM_soc367a", "BM_Baseline_LedgerAndLines", 3},
+                              {"BM_soc392", "BM_Baseline_Members", 2}});
+}

@@ -1,5 +1,6 @@
 #include "core/records/SociosTipos.h"
 
+#include "core/files/KeptRecordFiles.h"
 #include "core/records/CategoriaSocio.h"
 
 namespace SociosTipos {
@@ -8,8 +9,9 @@ QString NomeCategoria(qint16& numero)
 {
     if (numero < 1 || numero > CategoriaSocio::Maximo)
         return {};
-    const RecordFile f(CategoriaSocio::fileName, CategoriaSocio::length);
-    return f.readFields<&CategoriaSocio::Designacao>(numero).Designacao.trimmed();
+    return KeptRecordFiles::with(CategoriaSocio::fileName, CategoriaSocio::length, [&](const RecordFile& f) {
+        return f.readFields<&CategoriaSocio::Designacao>(numero).Designacao.trimmed();
+    });
 }
 
 qint16 NumeroCategoria(const QString& nome)

@@ -1,5 +1,6 @@
 #include "members/model/FichaSocio.h"
 
+#include "core/files/KeptRecordFiles.h"
 #include "core/records/Contadores.h"
 #include "platform/regional/Regional.h"
 
@@ -121,8 +122,9 @@ double CodCobradorDoSocio(double codInt)
 {
     if (codInt < 1)
         return 0;
-    RecordFile f(CobradorSocio::fileName, CobradorSocio::length);
-    return f.read<CobradorSocio>(static_cast<qint64>(codInt)).CodCobrador;
+    return KeptRecordFiles::with(CobradorSocio::fileName, CobradorSocio::length, [&](const RecordFile& f) {
+        return f.readFields<&CobradorSocio::CodCobrador>(static_cast<qint64>(codInt)).CodCobrador;
+    });
 }
 
 }  // namespace FichasSocios

@@ -177,22 +177,21 @@ void PackedRows::setText(int row, int col, QStringView text)
     if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
         return;
     Row& r = m_rows[row];
-    const QByteArray utf8 = text.toUtf8();
     // Filling a row left to right appends to its bytes, in place when the row
-    // lies at the end of the buffer.
+    // lies at the end of the buffer: the text is encoded straight there.
     const int stored = cellCount(bytesOf(r));
-    if (col >= stored && !utf8.isEmpty() && (r.size == 0 || r.offset + r.size == quint32(m_arena.size()))) {
+    if (col >= stored && !text.isEmpty() && (r.size == 0 || r.offset + r.size == quint32(m_arena.size()))) {
         if (r.size == 0)
             r.offset = static_cast<quint32>(m_arena.size());
-        makeRoom(col - stored + 5 + utf8.size());
+        makeRoom(col - stored + 5 + 3 * text.size());
         const qsizetype before = m_arena.size();
         for (int k = stored; k < col; ++k)
             putLength(m_arena, 0);
-        putLength(m_arena, static_cast<quint32>(utf8.size()));
-        m_arena.append(utf8);
+        appendCell(m_arena, text);
         r.size += static_cast<quint32>(m_arena.size() - before);
         return;
     }
+    const QByteArray utf8 = text.toUtf8();
     auto cells = cellsOf(bytesOf(r));
     if (col >= static_cast<int>(cells.size())) {
         if (utf8.isEmpty())

@@ -88,3 +88,32 @@ TEST(PackedRowsJuntar, IntoAnEmptyStoreTheRowsTakeItsColumns)
         EXPECT_EQ(linha(vazia, 0), c.esperada);
     }
 }
+
+// Cells set one by one, as a grid is filled: left to right (written in place
+// at the end of the buffer), with columns skipped, accented and long texts,
+// and a row taken up again after another row was started.
+TEST(PackedRowsCelulas, CellsSetOneByOneReadBackAsSet)
+{
+    const QString longa = QString(200, u'ç') + QStringLiteral("fim");
+    const struct {
+        int row, col;
+        QString text;
+    } sets[] = {
+        {0, 0, "1"},
+        {0, 1, "Ana"},
+        {0, 3, "Évora"},  // column 2 skipped
+        {1, 0, "2"},
+        {1, 2, longa},             // a length of more than one byte
+        {0, 4, "fim da linha 0"},  // row 0 again, no longer last in the buffer
+        {1, 3, ""},                // an empty cell past the stored ones
+        {2, 1, "Zé"},
+    };
+    PackedRows p;
+    p.setCols(5);
+    p.setRows(3);
+    for (const auto& s : sets)
+        p.setText(s.row, s.col, s.text);
+    EXPECT_EQ(linha(p, 0), (QStringList{"1", "Ana", "", "Évora", "fim da linha 0"}));
+    EXPECT_EQ(linha(p, 1), (QStringList{"2", "", longa, "", ""}));
+    EXPECT_EQ(linha(p, 2), (QStringList{"", "Zé", "", "", ""}));
+}

@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QVarLengthArray>
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -192,15 +193,29 @@ void GridModel::setRowTexts(int row, const QStringList& texts)
 
 void GridModel::insertRowAt(int at, const QStringList& texts)
 {
+    const QVarLengthArray<QStringView, 16> views(texts.cbegin(), texts.cend());
+    insertRowAt(at, views);
+}
+
+void GridModel::insertRowAt(int at, std::span<const QStringView> texts)
+{
     at = std::clamp(at, 0, rows());
     flushChanges();
     beginInsertRows({}, at, at);
-    m_cells.insertRows(at, 1);
-    m_cells.setRowTexts(at, texts);
-    const auto newRowOf = [at](int r) { return r < at ? r : r + 1; };
-    remapRows(m_cellAlign, newRowOf);
-    remapRows(m_pictures, newRowOf);
-    remapRows(m_fonts, newRowOf);
+    if (at == rows()) {
+        // A new last row moves no other row's alignment, picture or font.
+        m_cells.appendRowViews(texts);
+    } else {
+        m_cells.insertRows(at, 1);
+        QStringList owned;
+        for (const QStringView t : texts)
+            owned << t.toString();
+        m_cells.setRowTexts(at, owned);
+        const auto newRowOf = [at](int r) { return r < at ? r : r + 1; };
+        remapRows(m_cellAlign, newRowOf);
+        remapRows(m_pictures, newRowOf);
+        remapRows(m_fonts, newRowOf);
+    }
     endInsertRows();
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPixmap>
+#include <span>
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -37,6 +38,8 @@ public:
     void setText(int row, int col, const QString& text);
     void setRowTexts(int row, const QStringList& texts);
     void insertRowAt(int at, const QStringList& texts);
+    // The same from views of the texts (a tab-separated item's parts).
+    void insertRowAt(int at, std::span<const QStringView> texts);
     // Rows first.. become `rows` (no colours, alignments, bold or pictures of
     // their own): a query's result goes into the grid without copying a cell.
     void replaceRowsFrom(int first, PackedRows&& rows);

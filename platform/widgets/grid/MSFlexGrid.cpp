@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -573,7 +574,11 @@ void MSFlexGrid::Clear() { m_model->clearCells(); }
 
 void MSFlexGrid::AddItem(const QString& item, int index)
 {
-    growing([&] { m_model->insertRowAt(index < 0 ? Rows() : index, item.split(QLatin1Char('\t'))); });
+    // The parts are views of the item: a grid filled by AddItem makes no string per cell.
+    QVarLengthArray<QStringView, 16> cells;
+    for (const QStringView part : QStringView(item).tokenize(u'\t'))
+        cells.push_back(part);
+    growing([&] { m_model->insertRowAt(index < 0 ? Rows() : index, cells); });
 }
 
 void MSFlexGrid::RemoveItem(int index) { m_model->removeRowAt(index); }

@@ -159,6 +159,31 @@ TEST(MSFlexGrid, AddItemBeforeARowAndRemoveItem)
     EXPECT_EQ(g.Rows(), 4);
 }
 
+// Items added at the end: empty parts keep their columns, parts beyond the
+// columns are dropped, and what the rows above carry stays on them.
+TEST(MSFlexGrid, AddItemAtTheEndKeepsTheRowsAbove)
+{
+    MSFlexGrid g;
+    fill(g, {"Ana"});
+    g.setCols(3);
+    g.gridModel()->setCellAlignment(1, 1, 4);
+    g.gridModel()->setCellFontSize(1, 1, 14);
+    g.AddItem(QStringLiteral("2\t\tLisboa"));
+    g.AddItem(QStringLiteral("3\tRui\tPorto\tsobra"));
+    g.AddItem(QString());
+    g.AddItem(QStringLiteral("\tÉvora"));
+    const QStringList rows = [&] {
+        QStringList r;
+        for (int row = 1; row < g.Rows(); ++row)
+            r << g.TextMatrix(row, 0) + u'|' + g.TextMatrix(row, 1) + u'|' + g.TextMatrix(row, 2);
+        return r;
+    }();
+    EXPECT_EQ(rows, (QStringList{"1|Ana|", "2||Lisboa", "3|Rui|Porto", "||", "|Évora|"}));
+    EXPECT_EQ(g.gridModel()->cellAlignment(1, 1), 4);
+    EXPECT_EQ(g.gridModel()->cellFontSize(1, 1), 14);
+    EXPECT_EQ(g.gridModel()->cellFontSize(2, 1), g.gridModel()->cellFontSize(3, 1));  // none of its own
+}
+
 TEST(MSFlexGrid, KeysMoveTheCurrentCellOverTheDataCells)
 {
     MSFlexGrid g;
