@@ -2,6 +2,12 @@
 
 #include <QFile>
 
+namespace {
+
+bool g_ignorados = false;
+
+}  // namespace
+
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
@@ -12,7 +18,7 @@ HANDLE osHandle(QFile& f) { return reinterpret_cast<HANDLE>(_get_osfhandle(f.han
 
 OVERLAPPED at(qint64 start)
 {
-    OVERLAPPED o {};
+    OVERLAPPED o{};
     o.Offset = DWORD(quint64(start) & 0xFFFFFFFFu);
     o.OffsetHigh = DWORD(quint64(start) >> 32);
     return o;
@@ -24,6 +30,8 @@ bool FileLock::tryLock()
 {
     if (m_locked)
         return true;
+    if (g_ignorados)
+        return m_locked = true;
     if (m_file.handle() < 0)
         return false;
     OVERLAPPED o = at(m_start);
@@ -70,7 +78,7 @@ bool setLock(int fd, short type, qint64 start, qint64 length)
 bool FileLock::tryLock()
 {
     if (!m_locked)
-        m_locked = m_file.handle() >= 0 && setLock(m_file.handle(), F_WRLCK, m_start, m_length);
+        m_locked = g_ignorados || (m_file.handle() >= 0 && setLock(m_file.handle(), F_WRLCK, m_start, m_length));
     return m_locked;
 }
 
@@ -85,3 +93,5 @@ void FileLock::unlock()
 FileLock::FileLock(QFile& file, qint64 start, qint64 length) : m_file(file), m_start(start), m_length(length) {}
 
 FileLock::~FileLock() { unlock(); }
+
+void FileLock::setIgnoredForTests(bool ignored) { g_ignorados = ignored; }

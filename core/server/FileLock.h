@@ -26,6 +26,10 @@ public:
     void unlock();
     bool locked() const { return m_locked; }
 
+    // For tests: from here on every lock "is taken" without excluding anyone,
+    // as on a shared folder whose server ignores locks; false restores them.
+    static void setIgnoredForTests(bool ignored);
+
 private:
     QFile& m_file;
     qint64 m_start;

@@ -308,3 +308,19 @@ TEST(Servidor, ADataFolderWithWorkingFileLocksIsAcceptedAndLeftAsItWas)
     EXPECT_FALSE(Servidor::VerificarBloqueios());
     EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
 }
+
+// A shared folder whose server "grants" every lock without excluding anyone is
+// refused at start, with the whole reason, and the probe leaves nothing behind.
+TEST(Servidor, ADataFolderWhoseLocksExcludeNobodyIsRefused)
+{
+    TempDataFolder data;
+    FileLock::setIgnoredForTests(true);
+    const Failure f = Servidor::VerificarBloqueios();
+    FileLock::setIgnoredForTests(false);
+    EXPECT_EQ(f.text, "A pasta de dados \"" + QDir::toNativeSeparators(QDir::currentPath()) +
+                          "\" não permite os bloqueios de ficheiros com que os postos de trabalho se coordenam.\n"
+                          "Sem eles, dois postos poderiam gravar os mesmos ficheiros ao mesmo tempo e perder dados: "
+                          "o programa não pode trabalhar nesta pasta.\n"
+                          "Use uma pasta partilhada que permita bloqueios de ficheiros.");
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
+}
