@@ -10,6 +10,7 @@
 #include "platform/text/Cp1252.h"
 
 #include <cmath>
+#include <utility>
 
 const QStringList CabDesignerModelo::ColunasCampos = {
     "Alinhamento", "Backcolor", "BackStile", "BorderColor", "BorderStyle", "Texto",       "DistHor",
@@ -111,9 +112,14 @@ void CabDesignerModelo::Carregar()
     // Only whole records: the cut end of a damaged design is not an item.
     const qint64 registos = ficheiro.size() / I::length;
     int sequencia = 0;
+    bool documentoLido = false;
     ficheiro.scanRecords<I>([&](qint64 n, I r) {
         if (n > registos)
             return false;
+        // The document is the first "MED" record: a later one (a damaged file)
+        // would change the size the items already read were kept against.
+        if (r.Tipo == u"MED" && std::exchange(documentoLido, true))
+            return true;
         // An item whose place is no number is dropped, as one off the document is.
         const bool semLugar = r.Tipo != u"MED" && !RegrasDesenho::finito({r.Left, r.top, r.Width, r.Height});
         m_medidasDanificadas = SanearMedidas(r) || m_medidasDanificadas;
