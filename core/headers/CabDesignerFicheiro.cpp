@@ -39,6 +39,18 @@ void lerLugar(LugarCm& l, const I& r)
         l.Height = r.Height;
 }
 
+// The place an item takes from a record (as lerLugar gives it): a negative
+// size leaves the size the item has, so the check of whether it lies within
+// the document sees what the next save will write.
+I lugarTomado(I r, const LugarCm& actual)
+{
+    if (!(r.Width >= 0))
+        r.Width = actual.Width;
+    if (!(r.Height >= 0))
+        r.Height = actual.Height;
+    return r;
+}
+
 QImage imagemDe(const QString& caminho)
 {
     return caminho.isEmpty() ? QImage() : QImage(Paths::resolve(caminho));
@@ -141,7 +153,8 @@ void CabDesignerModelo::carregarRegisto(const ItemCabecalho& r, int& sequencia)
         if (!m_txt5.isEmpty())
             m_imagemFundo = imagemDe(m_txt5);
     } else if (r.Tipo == u"FOTO") {
-        if (!dentro(r, numero(m_txt1), numero(m_txt2), 0))
+        const LugarCm& actual = m_contadorFotos > 0 ? ItemFoto{}.lugar : m_fotos[0].lugar;
+        if (!dentro(lugarTomado(r, actual), numero(m_txt1), numero(m_txt2), 0))
             return;
         ++sequencia;
         const int n = m_contadorFotos;
@@ -157,7 +170,8 @@ void CabDesignerModelo::carregarRegisto(const ItemCabecalho& r, int& sequencia)
         m_lista.append({sequencia, n, u'F'});
         ++m_contadorFotos;
     } else if (r.Tipo == u"TEXTO") {
-        if (!dentro(r, numero(m_txt1), numero(m_txt2), 10))
+        const LugarCm& actual = m_contadorTextos > 0 ? ItemTexto{}.lugar : m_textos[0].lugar;
+        if (!dentro(lugarTomado(r, actual), numero(m_txt1), numero(m_txt2), 10))
             return;
         ++sequencia;
         const int n = m_contadorTextos;
