@@ -4,6 +4,7 @@
 // taken for the old layout again, and a second conversion leaves it alone; a
 // file not converted is left as it was.
 #include "members/model/AgregadoFamiliar.h"
+#include "tests/fuzz/PastaFuzz.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,9 +27,7 @@ QByteArray ler()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static std::unique_ptr<QTemporaryDir> dir(new QTemporaryDir);
-    folder = dir->path();
-    QDir::setCurrent(folder);  // the data folder is the current folder
+    folder = PastaFuzz::Criar();
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "core/headers/CabDesignerModelo.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
+#include "tests/fuzz/PastaFuzz.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,7 @@ namespace {
 
 QString folder;
 
-void escrever(const QString& nome, const QByteArray& bytes)
-{
-    QFile f(folder + u'/' + nome);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        __builtin_trap();
-}
+void escrever(const QString& nome, const QByteArray& bytes) { PastaFuzz::Escrever(folder + u'/' + nome, bytes); }
 
 QByteArray ler(const QString& nome)
 {
@@ -50,9 +46,7 @@ std::optional<QByteArray> carregarEGravar(const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static std::unique_ptr<QTemporaryDir> dir(new QTemporaryDir);
-    folder = dir->path();
-    QDir::setCurrent(folder);  // the data folder is the current folder
+    folder = PastaFuzz::Criar();
     return 0;
 }
 

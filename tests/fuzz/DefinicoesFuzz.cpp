@@ -8,6 +8,7 @@
 #include "communication/model/ContadoresSms.h"
 #include "core/effects/OpcoesEfeitos.h"
 #include "core/records/CoresListagem.h"
+#include "tests/fuzz/PastaFuzz.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,20 +21,13 @@ namespace {
 
 QString folder;
 
-void escrever(const QString& nome, const QByteArray& bytes)
-{
-    QFile f(folder + u'/' + nome);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        __builtin_trap();
-}
+void escrever(const QString& nome, const QByteArray& bytes) { PastaFuzz::Escrever(folder + u'/' + nome, bytes); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static std::unique_ptr<QTemporaryDir> dir(new QTemporaryDir);
-    folder = dir->path();
-    QDir::setCurrent(folder);  // the data folder is the current folder
+    folder = PastaFuzz::Criar();
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "layouts/model/ComposicaoModelos.h"
 #include "layouts/model/ItemModelo.h"
 #include "platform/VbError.h"
+#include "tests/fuzz/PastaFuzz.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,12 +22,7 @@ namespace {
 
 QString folder;
 
-void escrever(const QString& nome, const QByteArray& bytes)
-{
-    QFile f(folder + u'/' + nome);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        __builtin_trap();
-}
+void escrever(const QString& nome, const QByteArray& bytes) { PastaFuzz::Escrever(folder + u'/' + nome, bytes); }
 
 QByteArray carregarEGravar(const QByteArray& bytes)
 {
@@ -41,9 +37,7 @@ QByteArray carregarEGravar(const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static std::unique_ptr<QTemporaryDir> dir(new QTemporaryDir);
-    folder = dir->path();
-    QDir::setCurrent(folder);  // the data folder is the current folder
+    folder = PastaFuzz::Criar();
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "bank/model/ImportacaoRetorno.h"
 #include "core/files/RecordFile.h"
 #include "members/model/FichaSocio.h"
+#include "tests/fuzz/PastaFuzz.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,9 +61,7 @@ void somasCertas(const ImportacaoRetorno& r)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static std::unique_ptr<QTemporaryDir> dir(new QTemporaryDir);
-    folder = dir->path();
-    QDir::setCurrent(folder);  // the data folder is the current folder
+    folder = PastaFuzz::Criar();
     // Members 1 to 8, employees "101" to "108" by extra field 1, the creditor code "012345".
     RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     RecordFile extras(SubFichaSocio::fileName, SubFichaSocio::length);

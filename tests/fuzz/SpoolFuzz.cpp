@@ -4,6 +4,7 @@
 // with the picture's own offset, without a crash. The spool stays where it was.
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
+#include "tests/fuzz/PastaFuzz.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static std::unique_ptr<QGuiApplication> app(new QGuiApplication(*argc, *argv));
-    static std::unique_ptr<QTemporaryDir> dir(new QTemporaryDir);
-    folder = dir->path();
-    QDir::setCurrent(folder);  // the data folder is the current folder
+    folder = PastaFuzz::Criar();
     return 0;
 }
 
