@@ -1,7 +1,9 @@
 #include "core/images/ImagemAoTamanho.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace ImagemAoTamanho {
@@ -10,6 +12,7 @@ namespace {
 
 constexpr qint64 PixeisMaximos = 16'000'000;  // a picture read whole above this is scaled down
 constexpr double CmPorPolegada = 2.54;
+std::atomic<qint64> g_descodificadas{0};
 
 }  // namespace
 
@@ -26,8 +29,11 @@ QImage Ler(const QString& ficheiro, QSize alvo, Forma forma)
     } else if (tamanho.isValid() && qint64(tamanho.width()) * tamanho.height() > PixeisMaximos) {
         leitor.setScaledSize(tamanho.scaled(4000, 4000, Qt::KeepAspectRatio));
     }
+    ++g_descodificadas;
     return leitor.read();
 }
+
+qint64 Descodificadas() { return g_descodificadas; }
 
 QSize Pixeis(QSizeF cm, double pontosPorCm)
 {
@@ -36,15 +42,26 @@ QSize Pixeis(QSizeF cm, double pontosPorCm)
     return {lado(cm.width()), lado(cm.height())};
 }
 
-Cache::Cache(qint64 bytesMaximos) : m_imagens(std::max<qint64>(1, bytesMaximos >> 10)) {}
+Cache::Cache(qint64 bytesMaximos) : m_bytesMaximos(bytesMaximos) {}
 
 QImage Cache::ler(const QString& ficheiro, QSize alvo, Forma forma)
 {
     const QString chave = QStringLiteral("%1x%2/%3|").arg(alvo.width()).arg(alvo.height()).arg(int(forma)) + ficheiro;
-    if (const QImage* guardada = m_imagens.object(chave))
-        return *guardada;
+    const QFileInfo info(ficheiro);
+    const QDateTime alterado = info.lastModified();
+    const qint64 bytesFicheiro = info.size();
+    const auto guardada = m_imagens.constFind(chave);
+    if (guardada != m_imagens.cend()) {
+        if (guardada->alterado == alterado && guardada->bytesFicheiro == bytesFicheiro)
+            return guardada->imagem;
+        m_bytes -= guardada->imagem.sizeInBytes();  // changed on disk: read again
+        m_imagens.erase(guardada);
+    }
     const QImage lida = Ler(ficheiro, alvo, forma);  // a picture that does not load costs only itself
-    m_imagens.insert(chave, new QImage(lida), std::max<qint64>(1, lida.sizeInBytes() >> 10));
+    if (m_bytes + lida.sizeInBytes() <= m_bytesMaximos) {
+        m_imagens.insert(chave, {lida, alterado, bytesFicheiro});
+        m_bytes += lida.sizeInBytes();
+    }
     return lida;
 }
 

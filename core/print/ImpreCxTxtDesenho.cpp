@@ -54,7 +54,8 @@ private:
 // Draws the pages `primeira` to `ultima` of the spool on `alvo`, or, for the
 // overlay, with the caller's `painterDoChamador`.
 ImpreCxTxt::ResultadoImpressao desenharSpool(QPaintDevice* alvo, QPainter* painterDoChamador, qint16 primeira,
-                                             qint16 ultima, const QString& spool, const ModoDesenho& modo)
+                                             qint16 ultima, const QString& spool, const ModoDesenho& modo,
+                                             ImagensDocumento* documento = nullptr)
 {
     const RegrasEntrada& regras = RegrasDe(modo.entrada);
     ImpreCxTxt::closeSpool();
@@ -73,9 +74,11 @@ ImpreCxTxt::ResultadoImpressao desenharSpool(QPaintDevice* alvo, QPainter* paint
         if (painterDoChamador) {
             painterDoChamador->save();
             painterDoChamador->resetTransform();
-            superficie = std::make_unique<Superficie>(*painterDoChamador);
+            superficie = std::make_unique<Superficie>(*painterDoChamador, documento);
         }
         auto* paginado = regras.donoDoTrabalho && !modo.naImagem ? dynamic_cast<QPagedPaintDevice*>(alvo) : nullptr;
+        if (paginado && documento)  // the pictures at the size this printer prints them
+            documento->porCmImpressao = paginado->logicalDpiX() / 2.54;
         qint16 paginaActual = 0;
         qint64 lidas = 0;
         QPointF posicao;
@@ -94,7 +97,7 @@ ImpreCxTxt::ResultadoImpressao desenharSpool(QPaintDevice* alvo, QPainter* paint
                             resultado.semImpressora = !modo.naImagem;
                             return false;
                         }
-                        superficie = std::make_unique<Superficie>(proprio);
+                        superficie = std::make_unique<Superficie>(proprio, documento);
                     }
                     if (paginaActual == 0)
                         resultado.folhas = 1;
@@ -136,15 +139,17 @@ void setPrintHost(PrintHost* host) { g_host = host; }
 namespace ImpreCxTxt {
 
 ResultadoImpressao ImprimirCxTxt(QPaintDevice& alvo, qint16 primeira, qint16 ultima, const QString& spool,
-                                 qint16 naImagem)
+                                 qint16 naImagem, ImagensDocumento* documento)
 {
-    return desenharSpool(&alvo, nullptr, primeira, ultima, spool, {Entrada::ImprimirCxTxt, naImagem != 0, 100});
+    return desenharSpool(&alvo, nullptr, primeira, ultima, spool, {Entrada::ImprimirCxTxt, naImagem != 0, 100},
+                         documento);
 }
 
 ResultadoImpressao ImprimirCxTxtZoom(QPaintDevice& alvo, qint16 primeira, qint16 ultima, const QString& spool,
-                                     qint16 naImagem, double zoom)
+                                     qint16 naImagem, double zoom, ImagensDocumento* documento)
 {
-    return desenharSpool(&alvo, nullptr, primeira, ultima, spool, {Entrada::ImprimirCxTxtZoom, naImagem != 0, zoom});
+    return desenharSpool(&alvo, nullptr, primeira, ultima, spool, {Entrada::ImprimirCxTxtZoom, naImagem != 0, zoom},
+                         documento);
 }
 
 ResultadoImpressao SobreporCxTxt(QPainter& alvo, qint16 primeira, qint16 ultima, const QString& spool,

@@ -17,6 +17,7 @@
 class QImage;
 class QPaintDevice;
 class QPainter;
+struct ImagensDocumento;
 
 namespace ImpreCxTxt {
 
@@ -32,12 +33,15 @@ struct ResultadoImpressao {
 // The pages `primeira` to `ultima` of the spool. The target is the printer (a
 // paged device: QPrinter, QPdfWriter) with `naImagem` 0, or a picture with -1,
 // every box then 0.3 cm further right. A picture is drawn on at its own
-// resolution; the preview's pictures are 96 dots to the inch.
+// resolution; the preview's pictures are 96 dots to the inch. The pictures
+// are read into `documento`'s when given (the preview's, shared by the pages
+// it shows and prints; a printer sets the size they are decoded at), or else
+// into the job's own.
 ResultadoImpressao ImprimirCxTxt(QPaintDevice& alvo, qint16 primeira, qint16 ultima, const QString& spool,
-                                 qint16 naImagem);
+                                 qint16 naImagem, ImagensDocumento* documento = nullptr);
 // The same with places and font sizes at `zoom` per cent, and the rounded rectangles.
 ResultadoImpressao ImprimirCxTxtZoom(QPaintDevice& alvo, qint16 primeira, qint16 ultima, const QString& spool,
-                                     qint16 naImagem, double zoom);
+                                     qint16 naImagem, double zoom, ImagensDocumento* documento = nullptr);
 // Over the page the caller's painter is printing: no notice, the text of every
 // box, only "CodBar" codes (covering their box); the spool is deleted and the
 // caller's job is left open.

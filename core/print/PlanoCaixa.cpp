@@ -171,8 +171,11 @@ PlanoCaixa PlanearCaixa(const CxTxt& c, const ModoDesenho& modo, TextMeasurer& m
         p.fundo = c.Transparente != 0 ? PlanoCaixa::Mascara : PlanoCaixa::Opaco;
         posicao = QPointF(p.direita, p.baixo);
     }
-    if (tipo == TipoCaixa::Imagem)
+    if (tipo == TipoCaixa::Imagem) {
         p.imagem = tipoGuardado;
+        p.imagemNoPapel =
+            QSizeF(std::abs(lugar(c.Direita) - lugar(c.Esquerda)), std::abs(lugar(c.Baixo) - lugar(c.Topo)));
+    }
 
     // The text's place: by the alignment across, centred down.
     if (c.Alinhamento == 2)

@@ -55,6 +55,7 @@ struct PlanoCaixa {
     enum Fundo { SemFundo, Opaco, Mascara };  // Mascara: the fill is ANDed with the page
     Fundo fundo = SemFundo;
     QString imagem;  // a picture stretched over the box (0.012 cm larger)
+    QSizeF imagemNoPapel;  // the box as printed, at 100 %, cm
     enum Codigo { SemCodigo, Ean, Qr, EanCobrindo };
     Codigo codigo = SemCodigo;
     QString textoCodigo;

@@ -83,7 +83,9 @@ QImage preencher(const QImage& pagina, QPoint inicio, const QColor& borda, const
 
 }  // namespace
 
-Superficie::Superficie(QPainter& painter) : m_p(painter), m_imagens(std::make_shared<Imagens>())
+Superficie::Superficie(QPainter& painter, ImagensDocumento* documento)
+    : m_p(painter), m_proprias(documento ? nullptr : std::make_unique<ImagensDocumento>()),
+      m_imagens(documento ? *documento : *m_proprias)
 {
     const QPaintDevice* d = painter.device();
     m_porCmX = d->logicalDpiX() / CmPorPolegada;
@@ -94,11 +96,11 @@ Superficie::Superficie(QPainter& painter) : m_p(painter), m_imagens(std::make_sh
     m_raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
 }
 
-Superficie::Superficie(QPainter& painter, QPointF origemCm, double dpi, double porPixel,
-                       std::shared_ptr<Imagens> imagens)
+Superficie::Superficie(QPainter& painter, QPointF origemCm, double dpi, double porPixel, ImagensDocumento& imagens)
     : m_p(painter), m_porCmX(dpi / CmPorPolegada), m_porCmY(m_porCmX), m_porPixel(porPixel),
-      m_cmParaDevice(QTransform::fromTranslate(-origemCm.x(), -origemCm.y()) * QTransform::fromScale(m_porCmX, m_porCmY)),
-      m_raster(true), m_imagens(std::move(imagens))
+      m_cmParaDevice(QTransform::fromTranslate(-origemCm.x(), -origemCm.y()) *
+                     QTransform::fromScale(m_porCmX, m_porCmY)),
+      m_raster(true), m_imagens(imagens)
 {
     const QPaintDevice* d = painter.device();
     m_paginaCm = QRectF(origemCm, QSizeF(d->width() / m_porCmX, d->height() / m_porCmY));
@@ -127,7 +129,7 @@ void Superficie::desenharPlano(const PlanoCaixa& c, const QImage* floodFeito)
     if (!c.imagem.isEmpty()) {
         const QRectF area = QRectF(QPointF(c.esquerda, c.topo),
                                    QPointF(c.direita + AcrescimoImagem, c.baixo + AcrescimoImagem)).normalized();
-        const QImage figura = imagem(c.imagem, area.size());
+        const QImage figura = imagem(c.imagem, area.size(), c.imagemNoPapel + QSizeF(AcrescimoImagem, AcrescimoImagem));
         if (!figura.isNull() && area.intersects(m_paginaCm)) {
             m_p.save();
             m_p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -253,10 +255,12 @@ QImage Superficie::calcularFlood(const PlanoCaixa& c) const
     return foto.imagem.isNull() ? QImage() : preencher(foto.imagem, c.pixelFlood, cor(c.corMoldura), cor(c.corFundo));
 }
 
-QImage Superficie::imagem(const QString& caminho, QSizeF cm)
+QImage Superficie::imagem(const QString& caminho, QSizeF cm, QSizeF papelCm)
 {
-    return m_imagens->ler(Paths::resolve(caminho), ImagemAoTamanho::Pixeis(cm, std::max(m_porCmX, m_porCmY)),
-                          ImagemAoTamanho::Forma::Esticada);
+    // A document shown before it is printed: the size the printer needs, on the screen too.
+    const QSize pixeis = m_imagens.porCmImpressao > 0 ? ImagemAoTamanho::Pixeis(papelCm, m_imagens.porCmImpressao)
+                                                      : ImagemAoTamanho::Pixeis(cm, std::max(m_porCmX, m_porCmY));
+    return m_imagens.cache.ler(Paths::resolve(caminho), pixeis, ImagemAoTamanho::Forma::Esticada);
 }
 
 void Superficie::rectArredondado(double esquerda, double topo, double largura, double altura, double cantos,

@@ -5,8 +5,9 @@
 // are worked out on a picture of the page so far (the boxes drawn on it,
 // replayed) and that picture is drawn. On a raster target the AND is done in
 // place. A picture box is decoded at the size it is drawn, at the target's
-// resolution (ImagemAoTamanho), and the job keeps a bounded cache of them.
-#include "core/images/ImagemAoTamanho.h"
+// resolution, or at the size it is printed for a document shown in the preview
+// (ImagensDocumento), which keeps them.
+#include "core/print/ImagensDocumento.h"
 #include "core/print/PlanoCaixa.h"
 
 #include <QImage>
@@ -23,8 +24,9 @@ class QPen;
 class Superficie {
 public:
     // On a paged device (a printer) one pixel of a pen is 1/600 inch; on a
-    // picture one of its dots.
-    explicit Superficie(QPainter& painter);
+    // picture one of its dots. The pictures go to `documento`'s, or else to
+    // the surface's own.
+    explicit Superficie(QPainter& painter, ImagensDocumento* documento = nullptr);
 
     void desenhar(const PlanoCaixa& plano);
     // A new sheet: nothing drawn lies below any more.
@@ -41,10 +43,8 @@ private:
         QRectF limites;  // cm
         QImage flood;    // what a flood fill painted, over the whole page
     };
-    using Imagens = ImagemAoTamanho::Cache;
-
     // A picture of `areaCm` at `dpi` with `desenhadas` replayed on it.
-    Superficie(QPainter& painter, QPointF origemCm, double dpi, double porPixel, std::shared_ptr<Imagens> imagens);
+    Superficie(QPainter& painter, QPointF origemCm, double dpi, double porPixel, ImagensDocumento& imagens);
     void desenharPlano(const PlanoCaixa& c, const QImage* floodFeito);
     struct Fotografia {
         QImage imagem;
@@ -56,7 +56,8 @@ private:
     // Strokes with `pen`; ANDed with the page when `mascara`.
     void tracar(const QPen& pen, bool mascara, const std::function<void()>& desenho);
     QImage calcularFlood(const PlanoCaixa& c) const;
-    QImage imagem(const QString& caminho, QSizeF cm);
+    // The picture of `caminho` for a box of `cm` as drawn, `papelCm` as printed.
+    QImage imagem(const QString& caminho, QSizeF cm, QSizeF papelCm);
     QPointF pt(double x, double y) const { return m_cmParaDevice.map(QPointF(x, y)); }
 
     QPainter& m_p;
@@ -65,6 +66,7 @@ private:
     QTransform m_cmParaDevice;
     QRectF m_paginaCm;
     bool m_raster;
-    std::shared_ptr<Imagens> m_imagens;
+    std::unique_ptr<ImagensDocumento> m_proprias;  // when no document's are given
+    ImagensDocumento& m_imagens;
     QList<Desenhada> m_desenhadas;
 };

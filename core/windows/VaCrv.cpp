@@ -2,6 +2,7 @@
 
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
+#include "core/print/ImagensDocumento.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/print/PaginaJPG.h"
 #include "core/print/PrintHost.h"
@@ -202,7 +203,8 @@ VaCrv::VaCrv(QWidget* parent)
       m_directorio(addHiddenLabel(QStringLiteral("Directorio"))),
       m_portrait(addHiddenLabel(QStringLiteral("Portrait"), QStringLiteral("0"))),
       m_pronto(addHiddenLabel(QStringLiteral("pronto"), QStringLiteral("0"))),
-      m_npags(addHiddenLabel(QStringLiteral("NpagS"), QStringLiteral("0")))
+      m_npags(addHiddenLabel(QStringLiteral("NpagS"), QStringLiteral("0"))),
+      m_imagens(std::make_unique<ImagensDocumento>())
 {
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
@@ -352,8 +354,11 @@ void VaCrv::Render()
     const WaitCursor busy;
     m_p1 = superficie(m_lugar.size());
     const int pagina = m_combo1->currentText().toInt();
+    // The pictures at the size the printer will print them, drawn smaller here.
+    m_imagens->porCmImpressao = currentPrinter().logicalDpiX() / 2.54;
     if (pagina > 0)
-        ImpreCxTxt::ImprimirCxTxtZoom(m_p1, qint16(pagina), qint16(pagina), m_directorio->caption(), -1, zoom());
+        ImpreCxTxt::ImprimirCxTxtZoom(m_p1, qint16(pagina), qint16(pagina), m_directorio->caption(), -1, zoom(),
+                                      m_imagens.get());
     m_p2 = QImage(m_p1.size(), QImage::Format_RGB32);
     m_p2.fill(Qt::white);
     m_mostraCinzento = monocromatica();
@@ -390,7 +395,8 @@ void VaCrv::ImprimirPagina()
         impressora.setPageOrientation(QPageLayout::Portrait);
     const int pagina = m_combo1->currentText().toInt();
     if (pagina > 0)
-        ImpreCxTxt::ImprimirCxTxtZoom(impressora, qint16(pagina), qint16(pagina), m_directorio->caption(), 0, 100);
+        ImpreCxTxt::ImprimirCxTxtZoom(impressora, qint16(pagina), qint16(pagina), m_directorio->caption(), 0, 100,
+                                      m_imagens.get());
 }
 
 void VaCrv::Voltar()
@@ -440,6 +446,7 @@ void VaCrv::mudarDirectorio(const QString& novo)
     }
     m_spoolAnterior = novo;
     m_emUso.hold(Paths::resolve(novo));
+    m_imagens = std::make_unique<ImagensDocumento>();  // the pictures of the document shown before go too
     m_combo1->clear();
 }
 

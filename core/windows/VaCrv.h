@@ -7,7 +7,9 @@
 // shown, changes the printer, saves the page as a JPEG picture, and leaves
 // with "Voltar". However the window goes ("Voltar", its close button, the end
 // of the program), the spool goes with it; while it is shown it is held
-// (SpoolInUse), so another instance's start leaves it alone.
+// (SpoolInUse), so another instance's start leaves it alone. The document's
+// pictures are decoded once, at the size the printer prints them, for the
+// pages shown and printed alike, and kept until the document goes.
 //
 // Its controls are a table (ControlTable); the class holds the handlers.
 #include "core/print/SpoolInUse.h"
@@ -15,6 +17,7 @@
 
 #include <QImage>
 #include <functional>
+#include <memory>
 
 class ControlBase;
 class QComboBox;
@@ -22,6 +25,7 @@ class QLabel;
 class QScrollBar;
 class QWheelEvent;
 class WindowRegistry;
+struct ImagensDocumento;
 
 class VaCrv : public WindowBase {
     Q_OBJECT
@@ -112,5 +116,6 @@ private:
     Limites m_limitesV, m_limitesH;
     QString m_spoolAnterior;
     SpoolInUse m_emUso;
+    std::unique_ptr<ImagensDocumento> m_imagens;  // the pictures of the document shown
     QPointF m_agarrado;  // Xvta, Yvta
 };

@@ -5,6 +5,7 @@
 #include "OCX/Kestrin/BtImg.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "core/files/GerirFicheiros.h"
+#include "core/images/ImagemAoTamanho.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/SpoolInUse.h"
 #include "core/windows/ControlTable.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
@@ -194,6 +196,62 @@ TEST_F(Previsao, PrintingThePageShownKeepsTheSpool)
     currentPrinter().setOutputFileName(pdf);
     clicar(w, "Botao4");
     EXPECT_EQ(PdfReader::words(pdf, 1), QStringList{"pagina3"}) << "the printer takes a job again";
+}
+
+namespace {
+
+// A photo of `tamanho` in one colour, as a camera's JPEG.
+void fotografia(const QString& caminho, QSize tamanho, QColor cor)
+{
+    QImage img(tamanho, QImage::Format_RGB32);
+    img.fill(cor);
+    QPainter(&img).fillRect(QRect(0, 0, 40, 40), Qt::black);  // not quite flat, as a photo
+    ASSERT_TRUE(img.save(caminho, "JPEG", 85));
+}
+
+}  // namespace
+
+// The document's pictures are decoded once, at the size the printer needs,
+// for every page shown and printed, until the document goes; a photo replaced
+// on disk in between is read again.
+TEST_F(Previsao, APicturePreviewedAndThenPrintedIsDecodedOnce)
+{
+    fotografia(data.file("foto.jpg"), QSize(4000, 3000), QColor(0, 0, 200));
+    const QString spool = GerirFicheiros::FicheiroTemporario();
+    for (qint16 p = 1; p <= 2; ++p)
+        ImpreCxTxt::GravarCxTxt("", 0, 1, 3.5, 4, 1, 0, 0xFFFFFF, 0, "Liberation Sans", 12, 0, 0, 0, -1, 0, p, spool,
+                                "foto.jpg");
+    ImpreCxTxt::closeSpool();
+    const qint64 antes = ImagemAoTamanho::Descodificadas();
+    VaCrv* w = mostrar(spool, 2);
+    // The photo shows on the page (0.3 cm further right on the screen).
+    EXPECT_NEAR(w->P1().pixelColor(int(2.55 * 37.8), int(2.5 * 37.8)).blue(), 200, 8) << "the photo is on the page";
+    clicar(w, "Botao1");
+    clicar(w, "Botao2");
+    w->Combo2()->setCurrentText("50");
+    w->Combo2()->setCurrentText("100");
+    clicar(w, "Botao4");
+    EXPECT_EQ(ImagemAoTamanho::Descodificadas() - antes, 1) << "shown on two pages at two zooms, then printed";
+    const QString lista = PdfReader::run("pdfimages", {"-list", pdf});
+    EXPECT_TRUE(lista.contains(QRegularExpression("\\s1\\s+0\\s+image\\s+297\\s+356\\s")))
+        << qPrintable(lista) << "printed at the size it fills at 300 dpi";
+    EXPECT_NEAR(PdfReader::picture(pdf, 1).pixelColor(int(2.25 / 2.54 * 150), int(2.5 / 2.54 * 150)).blue(), 200, 8);
+
+    // Another photo under the same name: read again, and that is what prints.
+    fotografia(data.file("foto.jpg"), QSize(3000, 2000), QColor(200, 0, 0));
+    QFile(data.file("foto.jpg"))
+        .setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    clicar(w, "Botao4");
+    EXPECT_EQ(ImagemAoTamanho::Descodificadas() - antes, 2);
+    EXPECT_GT(PdfReader::picture(pdf, 1).pixelColor(int(2.25 / 2.54 * 150), int(2.5 / 2.54 * 150)).red(), 150);
+
+    // A new document starts with none of them.
+    const QString outro = GerirFicheiros::FicheiroTemporario();
+    ImpreCxTxt::GravarCxTxt("", 0, 1, 3.5, 4, 1, 0, 0xFFFFFF, 0, "Liberation Sans", 12, 0, 0, 0, -1, 0, 1, outro,
+                            "foto.jpg");
+    ImpreCxTxt::closeSpool();
+    mostrar(outro, 1);
+    EXPECT_EQ(ImagemAoTamanho::Descodificadas() - antes, 3);
 }
 
 TEST_F(Previsao, ThePageIsExportedAsAPicture)

@@ -367,6 +367,30 @@ TEST(ImagemAoTamanho, APictureIsDecodedAtTheSizeItFillsNeverLarger)
     EXPECT_EQ(ImagemAoTamanho::Pixeis({2.54, 5.08}, 1200 / 2.54), QSize(300, 600));
 }
 
+// A full cache keeps what it holds (a document is drawn in order: a second
+// pass finds the first pictures); a file changed on disk is read again.
+TEST(ImagemAoTamanho, ACacheKeepsWhatFitsAndReadsAChangedFileAgain)
+{
+    TempDataFolder data;
+    fotografia(data.file("a.jpg"), QSize(400, 300));
+    fotografia(data.file("b.jpg"), QSize(400, 300));
+    ImagemAoTamanho::Cache cache(600 * 1024);  // one 400 x 300 picture (469 KB)
+    const QSize inteira(1000, 1000);
+    const qint64 antes = ImagemAoTamanho::Descodificadas();
+    const auto ler = [&](const char* nome) {
+        return cache.ler(data.file(nome), inteira, ImagemAoTamanho::Forma::Esticada).size();
+    };
+    for (const char* nome : {"a.jpg", "b.jpg", "a.jpg", "b.jpg", "a.jpg"})
+        EXPECT_EQ(ler(nome), QSize(400, 300)) << nome;
+    EXPECT_EQ(ImagemAoTamanho::Descodificadas() - antes, 3) << "a once, b each time";
+
+    fotografia(data.file("a.jpg"), QSize(200, 150));
+    QFile(data.file("a.jpg")).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    EXPECT_EQ(ler("a.jpg"), QSize(200, 150));
+    EXPECT_EQ(ler("a.jpg"), QSize(200, 150));
+    EXPECT_EQ(ImagemAoTamanho::Descodificadas() - antes, 4);
+}
+
 TEST_F(Render, APictureGoesIntoThePdfOnceAtTheSizeItIsPrinted)
 {
     fotografia(data.file("grande.jpg"), QSize(4000, 3000));
