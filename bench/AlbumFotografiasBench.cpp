@@ -1,31 +1,41 @@
 // The photo album of 300 members, each with a 5000 x 4000 JPEG (a 20-megapixel
-// phone photo), previewed page by page (as the preview shows each page, at
-// 96 dpi) and printed to a 1200-dpi PDF, against its baseline measured in the
-// same run: decoding every photo once at its printed size (QImageReader with
-// setScaledSize, the plainest correct means). Targets: at most twice the
-// baseline's time, a peak resident memory under 500 MB, a PDF under 60 MB.
+// phone photo), as a user previews and prints it: the preview window shows
+// every page in turn, then each page is shown again and printed with its
+// "Imprimir Pág." to a 1200-dpi PDF (one file a page: the window prints the
+// page shown). Against its baseline measured in the same run: decoding every
+// photo once at its printed size (QImageReader with setScaledSize, the
+// plainest correct means). Targets: at most twice the baseline's time, a peak
+// resident memory under 500 MB, the PDF pages under 60 MB together. The ratio
+// of CPU times is shown too: on a loaded machine it is the steadier figure.
+// Each figure is the median of five repetitions.
 //
 // The photos are generated into the temporary data folder: twelve different
 // pictures, each member's file a hard link to one of them, so that 300 files
 // of several megabytes cost the disk twelve.
+#include "OCX/Dunmar/DarkLabel.h"
+#include "OCX/Kestrin/BtImg.h"
+#include "OCX/frame/ControlRegistry.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "core/files/RecordFile.h"
 #include "core/images/ImagemAoTamanho.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/print/ImpreCxTxtDesenho.h"
 #include "core/records/CoresListagem.h"
+#include "core/windows/VaCrv.h"
+#include "core/windows/WindowRegistry.h"
 #include "members/model/AlbumFotografias.h"
 #include "members/model/FichaSocio.h"
+#include "platform/widgets/printer/Impressora.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
@@ -140,35 +150,45 @@ Album& album()
 static void BM_AlbumPrevisaoEPdf(benchmark::State& state)
 {
     Album& a = album();
+    QPrinter& impressora = currentPrinter();
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setPageSize(QPageSize(QPageSize::A4));
+    impressora.setResolution(1200);
     for (auto _ : state) {
         reiniciarPico();
-        // The printing removes the spool it printed: each run prints a copy.
+        // The preview removes its spool when it goes: each run shows a copy.
         const QString copia = QStringLiteral("album-copia.tmp");
         QFile::remove(copia);
         QFile::copy(a.spool, copia);
-        for (int p = 1; p <= a.paginas; ++p) {
-            QImage pagina(794, 1123, QImage::Format_RGB32);  // A4 at 96 dpi, as the preview draws it
-            pagina.setDotsPerMeterX(3780);
-            pagina.setDotsPerMeterY(3780);
-            pagina.fill(Qt::white);
-            ImpreCxTxt::ImprimirCxTxtZoom(pagina, qint16(p), qint16(p), copia, -1, 100);
-            benchmark::DoNotOptimize(pagina.constBits());
+        VaCrv::Mostrar(copia, a.paginas, QStringLiteral("Album de Fotografias"));
+        auto* previsao = static_cast<VaCrv*>(WindowRegistry::instance().find(QStringLiteral("VaCrv")));
+        if (!previsao) {
+            state.SkipWithError("the preview did not open");
+            break;
         }
-        {
-            QPdfWriter pdf(QStringLiteral("album.pdf"));
-            pdf.setPageSize(QPageSize(QPageSize::A4));
-            pdf.setResolution(1200);
-            const ImpreCxTxt::ResultadoImpressao r = ImpreCxTxt::ImprimirCxTxt(pdf, 1, qint16(a.paginas), copia, 0);
-            if (r.folhas != a.paginas)
-                state.SkipWithError("not every page was printed");
+        // Every page shown in turn, then each shown again and printed.
+        for (int p = 2; p <= a.paginas; ++p)
+            previsao->Combo1()->setCurrentIndex(p - 1);
+        qint64 bytesPdf = 0;
+        for (int p = 1; p <= a.paginas; ++p) {
+            previsao->Combo1()->setCurrentIndex(p - 1);
+            const QString pdf = QStringLiteral("album-%1.pdf").arg(p);
+            impressora.setOutputFileName(pdf);
+            previsao->ImprimirPagina();
+            bytesPdf += QFileInfo(pdf).size();
+            if (!QFileInfo::exists(pdf))
+                state.SkipWithError("a page was not printed");
         }
         a.picoMB = memoriaMB("VmHWM:");
-        a.pdfMB = QFileInfo(QStringLiteral("album.pdf")).size() / 1048576.0;
+        a.pdfMB = double(bytesPdf) / 1048576.0;
+        WindowRegistry::instance().unload(QStringLiteral("VaCrv"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.counters["peak_rss_MB"] = a.picoMB;
         state.counters["pdf_MB"] = a.pdfMB;
     }
+    impressora.setOutputFileName(QString());
 }
-BENCHMARK(BM_AlbumPrevisaoEPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_AlbumPrevisaoEPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_AlbumPrevisaoEPdf_Baseline(benchmark::State& state)
 {
@@ -185,19 +205,24 @@ static void BM_AlbumPrevisaoEPdf_Baseline(benchmark::State& state)
         benchmark::DoNotOptimize(pixeis);
     }
 }
-BENCHMARK(BM_AlbumPrevisaoEPdf_Baseline)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_AlbumPrevisaoEPdf_Baseline)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    BenchSupport::run(
+    QApplication app(argc, argv);
+    Dunmar_Register(ControlRegistry::instance());
+    Kestrin_Register(ControlRegistry::instance());
+    VaCrv::Registar(WindowRegistry::instance());
+    const int resultado = BenchSupport::run(
         argc, argv,
-        {{"BM_AlbumPrevisaoEPdf/iterations:1/repeats:3", "BM_AlbumPrevisaoEPdf_Baseline/iterations:1/repeats:3", 2.0}});
+        {{"BM_AlbumPrevisaoEPdf/iterations:1", "BM_AlbumPrevisaoEPdf_Baseline/iterations:1", 2.0},
+         {"BM_AlbumPrevisaoEPdf/iterations:1 (cpu)", "BM_AlbumPrevisaoEPdf_Baseline/iterations:1 (cpu)", 0}});
     const Album& a = album();
-    const bool memoria = a.picoMB > 0 && a.picoMB<LimiteMemoriaMB, pdf = a.pdfMB> 0 && a.pdfMB < LimitePdfMB;
+    const bool memoria = a.picoMB > 0 && a.picoMB < LimiteMemoriaMB;
+    const bool pdf = a.pdfMB > 0 && a.pdfMB < LimitePdfMB;
     std::printf("peak resident memory %.0f MB (target under %.0f MB): %s\n", a.picoMB, LimiteMemoriaMB,
                 memoria ? "met" : "MISSED");
     std::printf("PDF %.1f MB (target under %.0f MB): %s\n", a.pdfMB, LimitePdfMB, pdf ? "met" : "MISSED");
-    return 0;
+    return resultado == 0 && memoria && pdf ? 0 : 1;
 }
