@@ -165,10 +165,11 @@ void report(benchmark::State& state, const std::string& path, Cost ours, Cost ba
     }
 }
 
-// Sets both up, shows them, then measures one step on each.
+// Sets both up, shows them, then measures one step on each; `baseAfter`, off
+// the clock, readies the baseline to be destroyed.
 void compare(benchmark::State& state, const std::string& path, const std::function<void(MSFlexGrid&)>& oursBefore,
              const std::function<void(MSFlexGrid&)>& oursStep, const std::function<void(Baseline&)>& baseBefore,
-             const std::function<void(Baseline&)>& baseStep)
+             const std::function<void(Baseline&)>& baseStep, const std::function<void(Baseline&)>& baseAfter = {})
 {
     for (auto _ : state) {
         Cost ours, base;
@@ -183,6 +184,8 @@ void compare(benchmark::State& state, const std::string& path, const std::functi
             baseBefore(b);
             showView(b.view);
             base = measure([&] { baseStep(b); });
+            if (baseAfter)
+                baseAfter(b);
         }
         report(state, path, ours, base);
     }
@@ -256,11 +259,27 @@ static void BM_Banding(benchmark::State& state)
 }
 BENCHMARK(BM_Banding)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Where each of the baseline's rows stood before the sort.
+constexpr int kFilledRow = Qt::UserRole + 1;
+
 static void BM_Sort(benchmark::State& state)
 {
+    // Qt 6.4 destroys a sorted QStandardItemModel of these rows in minutes:
+    // each item looks for its own place among its siblings from where it was
+    // first put. The rows are sorted back to that order off the clock, so the
+    // model goes as quickly as an unsorted one.
     compare(
         state, "sort", filledOurs, [](MSFlexGrid& g) { g.sortColumns(9, 9, GridRules::SortGenericAscending); },
-        filledBaseline, [](Baseline& b) { b.model.sort(9); });
+        [](Baseline& b) {
+            fillBaseline(b.model);
+            for (int r = 0; r <= kRows; ++r)
+                b.model.item(r, 0)->setData(r, kFilledRow);
+        },
+        [](Baseline& b) { b.model.sort(9); },
+        [](Baseline& b) {
+            b.model.setSortRole(kFilledRow);
+            b.model.sort(0);
+        });
 }
 BENCHMARK(BM_Sort)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
