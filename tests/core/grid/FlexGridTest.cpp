@@ -5,6 +5,7 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/core/print/QStringPrinter.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -239,6 +240,8 @@ TEST(MSFlexGrid, RowsAddedAreThereAtOnceOnEveryPath)
         g.setCols(3);
         g.setRows(1);
         showGrid(g, {420, 240});
+        // Every change the views are told of keeps the model's counts true.
+        const QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         for (int r = 1; r <= 40; ++r)
             g.AddItem(QStringLiteral("%1\tNome %1\tRua").arg(r));
         c.check(g);
