@@ -2,6 +2,7 @@
 // The generated association most benchmarks measure against: made once into a
 // temporary folder that becomes the current (data) folder, with a line saying
 // what was made and how long it took.
+#include "platform/fs/Paths.h"
 #include "tools/demodata/DemoGenerator.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ struct DemoFolder {
     QTemporaryDir dir;
     DemoFolder(int members, int years, const QDate& until)
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         DemoData::Options o;
         o.members = members;
         o.years = years;

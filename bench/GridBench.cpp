@@ -5,6 +5,7 @@
 //   path            ours                                 baseline                          target
 //   fill            Rows, then TextMatrix cell by cell   appendRow of ten items            time, memory <= 0.5x
 //   AddItem         AddItem of tab-separated rows        appendRow of ten items            time, memory <= 0.5x
+//   AddItem, texts made on the clock (the same, each row's texts formatted in the step)       (reported)
 //   banding         ZebrarLinhas                         setBackground on every cell       time, memory <= 0.5x
 //   sort            Sort on one column (generic)         QStandardItemModel::sort          time <= 1x
 //   merging         MergeCells 4 on two columns          setSpan for each merged range     time, memory <= 1x
@@ -13,7 +14,10 @@
 //
 // Time is wall time including the events the change causes (the views' updates
 // and one paint); memory is the growth of the resident set (/proc/self/statm)
-// over the step, after returning freed memory to the system first.
+// over the step, after returning freed memory to the system first. The rows'
+// texts are made once, before any clock starts (AddItem's as the tab-separated
+// items it takes): both sides are measured on what they do with the texts, not
+// on formatting them, which by itself costs about a third of Qt's fill.
 #include "bench/BenchSupport.h"
 #include "core/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
@@ -51,6 +55,32 @@ QStringList rowTexts(int i)
             QStringLiteral("M"),
             QStringLiteral("91%1").arg(i, 7, 10, QLatin1Char('0')),
             QString::number(i * 7 % 100000)};
+}
+
+// Every row's texts, and each row as one tab-separated item, made once.
+const std::vector<QStringList>& allTexts()
+{
+    static const std::vector<QStringList> texts = [] {
+        std::vector<QStringList> t;
+        t.reserve(kRows);
+        for (int r = 1; r <= kRows; ++r)
+            t.push_back(rowTexts(r));
+        return t;
+    }();
+    return texts;
+}
+const QStringList& textsOf(int row) { return allTexts()[size_t(row - 1)]; }
+
+const QString& itemOf(int row)
+{
+    static const std::vector<QString> items = [] {
+        std::vector<QString> i;
+        i.reserve(kRows);
+        for (const QStringList& t : allTexts())
+            i.push_back(t.join(QLatin1Char('\t')));
+        return i;
+    }();
+    return items[size_t(row - 1)];
 }
 
 const QString kHeadings = QStringLiteral("^Nº|<Nome|<Morada|<Localidade|<Código Postal|^Admissão|>Quota|^Sexo|<Telefone|>Ref");
@@ -109,7 +139,7 @@ void fillOurs(MSFlexGrid& g)
     g.setRows(kRows + 1);
     g.setFormatString(kHeadings);
     for (int r = 1; r <= kRows; ++r) {
-        const QStringList t = rowTexts(r);
+        const QStringList& t = textsOf(r);
         for (int c = 0; c < kCols; ++c)
             g.setTextMatrix(r, c, t[c]);
     }
@@ -125,15 +155,16 @@ void headings(QStandardItemModel& m)
 // Qt's quick way: a row of items at a time. (setRowCount, then setItem cell by
 // cell, the shape of our fill, takes about a minute for these rows in Qt 6.4 and
 // would flatter the grid.)
-void appendBaselineRows(QStandardItemModel& m)
+void appendBaselineRows(QStandardItemModel& m, const std::function<QStringList(int)>& texts)
 {
     for (int r = 1; r <= kRows; ++r) {
         QList<QStandardItem*> items;
-        for (const QString& t : rowTexts(r))
+        for (const QString& t : texts(r))
             items << new QStandardItem(t);
         m.appendRow(items);
     }
 }
+void appendBaselineRows(QStandardItemModel& m) { appendBaselineRows(m, textsOf); }
 
 void fillBaseline(QStandardItemModel& m)
 {
@@ -165,10 +196,11 @@ void report(benchmark::State& state, const std::string& path, Cost ours, Cost ba
     }
 }
 
-// Sets both up, shows them, then measures one step on each.
+// Sets both up, shows them, then measures one step on each; `baseAfter`, off
+// the clock, readies the baseline to be destroyed.
 void compare(benchmark::State& state, const std::string& path, const std::function<void(MSFlexGrid&)>& oursBefore,
              const std::function<void(MSFlexGrid&)>& oursStep, const std::function<void(Baseline&)>& baseBefore,
-             const std::function<void(Baseline&)>& baseStep)
+             const std::function<void(Baseline&)>& baseStep, const std::function<void(Baseline&)>& baseAfter = {})
 {
     for (auto _ : state) {
         Cost ours, base;
@@ -183,6 +215,8 @@ void compare(benchmark::State& state, const std::string& path, const std::functi
             baseBefore(b);
             showView(b.view);
             base = measure([&] { baseStep(b); });
+            if (baseAfter)
+                baseAfter(b);
         }
         report(state, path, ours, base);
     }
@@ -220,26 +254,36 @@ void pairedBaseline(Baseline& b)
 static void BM_Fill(benchmark::State& state) { compare(state, "fill", nothing, fillOurs, nothingYet, filledBaseline); }
 BENCHMARK(BM_Fill)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-static void BM_AddItem(benchmark::State& state)
+static void addItems(benchmark::State& state, const std::string& path, const std::function<QString(int)>& item,
+                     const std::function<QStringList(int)>& texts)
 {
     compare(
-        state, "AddItem",
+        state, path,
         [](MSFlexGrid& g) {
             g.setCols(kCols);
             g.setRows(1);
             g.setFormatString(kHeadings);
         },
-        [](MSFlexGrid& g) {
+        [&](MSFlexGrid& g) {
             for (int r = 1; r <= kRows; ++r)
-                g.AddItem(rowTexts(r).join(QLatin1Char('\t')));
+                g.AddItem(item(r));
         },
         [](Baseline& b) {
             b.model.setColumnCount(kCols);
             headings(b.model);
         },
-        [](Baseline& b) { appendBaselineRows(b.model); });
+        [&](Baseline& b) { appendBaselineRows(b.model, texts); });
 }
+
+static void BM_AddItem(benchmark::State& state) { addItems(state, "AddItem", itemOf, textsOf); }
 BENCHMARK(BM_AddItem)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_AddItemTextsOnTheClock(benchmark::State& state)
+{
+    addItems(
+        state, "AddItem, texts made on the clock", [](int r) { return rowTexts(r).join(QLatin1Char('\t')); }, rowTexts);
+}
+BENCHMARK(BM_AddItemTextsOnTheClock)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 static void BM_Banding(benchmark::State& state)
 {
@@ -256,11 +300,27 @@ static void BM_Banding(benchmark::State& state)
 }
 BENCHMARK(BM_Banding)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Where each of the baseline's rows stood before the sort.
+constexpr int kFilledRow = Qt::UserRole + 1;
+
 static void BM_Sort(benchmark::State& state)
 {
+    // Qt 6.4 destroys a sorted QStandardItemModel of these rows in minutes:
+    // each item looks for its own place among its siblings from where it was
+    // first put. The rows are sorted back to that order off the clock, so the
+    // model goes as quickly as an unsorted one.
     compare(
         state, "sort", filledOurs, [](MSFlexGrid& g) { g.sortColumns(9, 9, GridRules::SortGenericAscending); },
-        filledBaseline, [](Baseline& b) { b.model.sort(9); });
+        [](Baseline& b) {
+            fillBaseline(b.model);
+            for (int r = 0; r <= kRows; ++r)
+                b.model.item(r, 0)->setData(r, kFilledRow);
+        },
+        [](Baseline& b) { b.model.sort(9); },
+        [](Baseline& b) {
+            b.model.setSortRole(kFilledRow);
+            b.model.sort(0);
+        });
 }
 BENCHMARK(BM_Sort)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -324,10 +384,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    itemOf(1);  // every row's texts and items, made before any clock starts
     std::vector<BenchSupport::Target> targets;
     for (const auto& [path, time, memory] :
          std::vector<std::tuple<std::string, double, double>>{{"fill", 0.5, 0.5},
                                                               {"AddItem", 0.5, 0.5},
+                                                              {"AddItem, texts made on the clock", 0, 0},
                                                               {"banding", 0.5, 0.5},
                                                               {"sort", 1, 0},
                                                               {"merging", 1, 1},

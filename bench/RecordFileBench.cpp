@@ -39,7 +39,7 @@ struct Folder {
     std::vector<qint64> order;  // the members in a scrambled order, as a listing sorted by name meets them
     Folder()
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         DemoData::Options o;
         o.members = Members;
         o.years = 1;

@@ -1,6 +1,7 @@
 #include "accounts/model/LedgerCheck.h"
 
 #include "accounts/model/LedgerRecords.h"
+#include "platform/fs/Paths.h"
 
 #include <QDir>
 #include <QHash>
@@ -235,13 +236,13 @@ public:
 QStringList inFolder(const QString& folder, QStringList Checker::*list)
 {
     const QString previous = QDir::currentPath();
-    if (!folder.isEmpty() && !QDir::setCurrent(folder))
+    if (!folder.isEmpty() && !Paths::setCurrent(folder))
         return {QStringLiteral("%1: no such data folder").arg(folder)};
     Checker checker;
     checker.run();
     QStringList found = checker.*list;
     if (!folder.isEmpty())
-        QDir::setCurrent(previous);
+        Paths::setCurrent(previous);
     return found;
 }
 
@@ -250,11 +251,11 @@ QStringList inFolder(const QString& folder, QStringList Checker::*list)
 QStringList violations(const QString& folder)
 {
     const QString previous = QDir::currentPath();
-    if (!folder.isEmpty() && !QDir::setCurrent(folder))
+    if (!folder.isEmpty() && !Paths::setCurrent(folder))
         return {QStringLiteral("%1: no such data folder").arg(folder)};
     QStringList found = Checker().run();
     if (!folder.isEmpty())
-        QDir::setCurrent(previous);
+        Paths::setCurrent(previous);
     return found;
 }
 

@@ -28,6 +28,7 @@
 #include "core/windows/MoneyBox.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/VbError.h"
+#include "platform/fs/Paths.h"
 #include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -634,7 +635,7 @@ void Soc814::exportar()
     const QString pasta = QDir::currentPath();
     const QString nome = dialogoGravar()(this);
     // The dialog may have moved the current folder: the data folder comes back.
-    QDir::setCurrent(pasta);
+    Paths::setCurrent(pasta);
     FicheiroPS2::DadosOperacao d;
     d.Operacao = texto(QStringLiteral("Combo1"));
     d.CodBanco = texto(QStringLiteral("Txt1"));

@@ -17,6 +17,7 @@
 #include "core/windows/MoneyBox.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "platform/fs/Paths.h"
 #include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -348,7 +349,7 @@ void Soc814R::importar()
     {
         const QString pasta = QDir::currentPath();
         caminho = dialogoAbrir()(this);
-        QDir::setCurrent(pasta);
+        Paths::setCurrent(pasta);
     }
     ImportacaoRetorno i;
     {

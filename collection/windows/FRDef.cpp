@@ -289,7 +289,7 @@ void FRDef::AlterarAssinatura()
         g_escolherImagem ? g_escolherImagem(&m_janela)
                          : QFileDialog::getOpenFileName(&m_janela, QStringLiteral("Assinatura"), antes,
                                                         QStringLiteral("Imagens (*.jpg *.jpeg *.bmp *.gif *.png)"));
-    QDir::setCurrent(antes);  // the data folder stays the current folder
+    Paths::setCurrent(antes);  // the data folder stays the current folder
     if (escolhida.isEmpty())
         return;
     QImageReader leitor(escolhida);

@@ -12,6 +12,7 @@
 #include "core/richtext/RichTextAlign.h"
 #include "core/richtext/RichTextSubst.h"
 #include "core/windows/ControlTable.h"
+#include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -68,7 +69,7 @@ QString gravarFicheiro(QWidget* dono, const QString& pasta, const QString& filtr
 // Remembers the current folder and puts it back, whatever way the routine ends.
 struct PastaLembrada {
     QString antes = QDir::currentPath();
-    ~PastaLembrada() { QDir::setCurrent(antes); }
+    ~PastaLembrada() { Paths::setCurrent(antes); }
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "core/records/EntradasCodigo.h"
 #include "core/records/Ultimosocio.h"
 #include "core/windows/ControlTable.h"
+#include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -52,7 +53,7 @@ const char* const Caixas[] = {"NSocio", "Nome", "Morada", "Localidade", "BI", "C
 
 struct PastaLembrada {
     QString antes = QDir::currentPath();
-    ~PastaLembrada() { QDir::setCurrent(antes); }
+    ~PastaLembrada() { Paths::setCurrent(antes); }
 };
 
 QString semBrancos(QString t) { return t.remove(u' '); }

@@ -49,7 +49,7 @@ const QString FiltroModelos = QStringLiteral("E-mails Corvane® |*.crv");
 class PastaActual {
 public:
     PastaActual() : m_pasta(QDir::currentPath()) {}
-    ~PastaActual() { QDir::setCurrent(m_pasta); }
+    ~PastaActual() { Paths::setCurrent(m_pasta); }
     PastaActual(const PastaActual&) = delete;
     PastaActual& operator=(const PastaActual&) = delete;
 

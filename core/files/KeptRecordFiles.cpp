@@ -3,10 +3,10 @@
 #include "platform/fs/Paths.h"
 
 #include <QFile>
-#include <map>
+#include <atomic>
 #include <memory>
 #include <optional>
-#include <utility>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -14,8 +14,19 @@
 
 namespace KeptRecordFiles {
 
+namespace {
+std::atomic<std::chrono::milliseconds::rep> recheckMs{1000};
+}  // namespace
+
+std::chrono::milliseconds setRecheckInterval(std::chrono::milliseconds interval)
+{
+    return std::chrono::milliseconds(recheckMs.exchange(interval.count()));
+}
+
 #ifdef Q_OS_UNIX
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Which file a path leads to now: none when it leads nowhere.
 struct Identity {
@@ -33,22 +44,45 @@ std::optional<Identity> identityOf(const QByteArray& path)
 }
 
 struct Kept {
+    QString name;
+    int recordLength = 0;
     std::unique_ptr<RecordFile> file;
     QByteArray path;                   // as the system takes it
     std::optional<Identity> identity;  // of the path when the file was opened
+    std::uint64_t changes = 0;         // Paths::changes() at the last look
+    Clock::time_point lookedAt;
 };
 
-std::map<std::pair<QString, int>, Kept>& kept()
+// A handful of files per thread: a list is quicker to search than a map.
+std::vector<Kept>& kept()
 {
-    thread_local std::map<std::pair<QString, int>, Kept> files;
+    thread_local std::vector<Kept> files;
     return files;
+}
+
+Kept& entry(const QString& name, int recordLength)
+{
+    for (Kept& k : kept())
+        if (k.recordLength == recordLength && k.name == name)
+            return k;
+    Kept& k = kept().emplace_back();
+    k.name = name;
+    k.recordLength = recordLength;
+    return k;
 }
 
 }  // namespace
 
 RecordFile* find(const QString& name, int recordLength)
 {
-    Kept& k = kept()[{name, recordLength}];
+    Kept& k = entry(name, recordLength);
+    // Taken before the look: a change made meanwhile makes the next use look again.
+    const std::uint64_t changes = Paths::changes();
+    const Clock::time_point now = Clock::now();
+    if (k.file && k.identity && k.changes == changes && now - k.lookedAt < std::chrono::milliseconds(recheckMs.load()))
+        return k.file.get();
+    k.changes = changes;
+    k.lookedAt = now;
     if (k.file && k.identity && identityOf(k.path) == k.identity)
         return k.file.get();
     // The identity is taken before the open: a file replaced in between fails
@@ -61,7 +95,7 @@ RecordFile* find(const QString& name, int recordLength)
     return k.file.get();
 }
 
-void drop(const QString& name, int recordLength) { kept().erase({name, recordLength}); }
+void drop(const QString& name, int recordLength) { entry(name, recordLength).file.reset(); }
 
 #else
 

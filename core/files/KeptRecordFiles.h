@@ -1,17 +1,27 @@
 #pragma once
 // Record files kept open for the lookups that read one record at a time, many
 // times over (a member's collector, a category's name): opening the file by
-// name is most of the cost of such a read. Each thread keeps its own, one per
-// name and record length, and opens a file again when its name no longer leads
-// to the file it holds: the current (data) folder changed, or the file was
-// replaced, removed or made since. That check is one stat of the name per use
-// (a stat of the current folder and one of the open file cost more); the read
-// itself is the usual positioned read, so what another workstation wrote is
-// read as before. A file whose read failed is dropped, so the next lookup
-// opens it afresh as a lookup always did.
+// name is most of the cost of such a read, and even one stat of the name per
+// read doubles it. Each thread keeps its own, one per name and record length.
+//
+// The read itself is the usual positioned read on the open file, so what
+// another workstation writes into the file is read at once, as before. Whether
+// the name still leads to the file held (the current folder changed, or the
+// file was replaced, removed or made since) is looked at again, by one stat of
+// the name, only
+//  - when this program changed where a name leads since the last look
+//    (Paths::changes(): a folder change, a file made, a whole file saved), so
+//    its own saves are read at once; and
+//  - when the recheck interval (a second) has passed since the last look, so a
+//    file another workstation replaced is read within that second, the
+//    resolution at which the member search sees other workstations' changes.
+// Neither needs a system call: the count is in memory and the clock is read
+// without entering the kernel. A file whose read failed is dropped, so the
+// next lookup opens it afresh as a lookup always did.
 #include "core/files/RecordFile.h"
 
 #include <QString>
+#include <chrono>
 #include <utility>
 
 namespace KeptRecordFiles {
@@ -25,6 +35,10 @@ template <class F> auto with(const QString& name, int recordLength, F&& read);
 RecordFile* find(const QString& name, int recordLength);
 // Drops the file of that name held by this thread.
 void drop(const QString& name, int recordLength);
+
+// How long a kept file is read without looking at its name again (a second);
+// tests shorten it instead of waiting. Returns the interval it replaces.
+std::chrono::milliseconds setRecheckInterval(std::chrono::milliseconds interval);
 
 template <class F> auto with(const QString& name, int recordLength, F&& read)
 {

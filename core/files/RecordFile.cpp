@@ -130,11 +130,14 @@ void RecordFile::open(const QString& name)
         // Known under this name a moment ago: another workstation removed or renamed it.
         Paths::forget(m_path);
         m_path = Paths::resolve(name);
+        exists = false;
         attempt(true);
     }
     if (m_fd < 0) {
         const int e = errno;
         fail(vbNumber(e, true), m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e)));
+    } else if (!exists) {
+        Paths::noteChange();  // the name may lead to a file made just now
     }
 }
 

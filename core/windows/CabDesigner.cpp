@@ -555,7 +555,7 @@ void CabDesigner::escolherImagemFundo()
     const QString pasta = QDir::currentPath();
     const QString escolhido = pedirFicheiro(this, pasta, m_modelo.caminhoLembrado(),
                                             {QStringLiteral("Imagens (*.bmp *.jpg)")});
-    QDir::setCurrent(pasta);
+    Paths::setCurrent(pasta);
     m_modelo.escolherImagemFundo(escolhido);
 }
 
@@ -565,7 +565,7 @@ void CabDesigner::escolherImagem(int n)
     const QString actual = n < m_modelo.fotos().size() ? m_modelo.fotos()[n].caminho : QString();
     const QString escolhido = pedirFicheiro(this, pasta, actual.isEmpty() ? QString() : Paths::resolve(actual),
                                             {QStringLiteral("Imagens (*.bmp *.jpg *.gif *.wmf *.emf *.ico)")});
-    QDir::setCurrent(pasta);
+    Paths::setCurrent(pasta);
     m_modelo.escolherImagem(n, escolhido);
 }
 
@@ -612,7 +612,7 @@ void CabDesigner::abrirOutro()
                                   {QStringLiteral("Cabeçalhos (%1 %2)").arg(m_modelo.OpFile(), semCaixa("Soc*.inf")),
                                    QStringLiteral("*.inf (%1)").arg(semCaixa("*.inf"))});
     }
-    QDir::setCurrent(pasta);
+    Paths::setCurrent(pasta);
     WaitCursor busy;
     m_modelo.Abrir(escolhido);
 }

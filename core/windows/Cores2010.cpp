@@ -9,6 +9,7 @@
 #include "core/windows/ControlTable.h"
 #include "platform/VbError.h"
 #include "platform/color/OleColor.h"
+#include "platform/fs/Paths.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
@@ -214,7 +215,7 @@ void Cores2010::OutraImagem()
         g_dialogos.ficheiro ? g_dialogos.ficheiro(this)
                             : QFileDialog::getOpenFileName(
                                   this, {}, filtro, QStringLiteral("Imagens (") + filtro.split(u';').join(u' ') + u')');
-    QDir::setCurrent(antes);
+    Paths::setCurrent(antes);
     if (escolhida.isEmpty())
         return;
     m_definicao.imagem = QDir::toNativeSeparators(QFileInfo(escolhida).absoluteFilePath());

@@ -169,7 +169,7 @@ void Soc298::mostrarPrevisao(const QImage& image)
 
 void Soc298::Gravar()
 {
-    QDir::setCurrent(m_onde);
+    Paths::setCurrent(m_onde);
     if (!CaminhoFundo::Cabe(m_ficheiro)) {
         // The record holds 126 characters of the code page; a path that does
         // not fit would come back as another path.
@@ -204,6 +204,6 @@ void Soc298::Eliminar()
 
 void Soc298::Voltar()
 {
-    QDir::setCurrent(m_onde);
+    Paths::setCurrent(m_onde);
     unload();
 }

@@ -428,7 +428,7 @@ void VaCrv::ExportarFicheiro(bool proporNome)
     const QString ficheiro = nome.isEmpty() ? QString() : NomeComJpg(nome);
     const Failure falha =
         ficheiro.isEmpty() ? Failure{} : GravarPaginaJPG(m_mostraCinzento ? m_p2 : m_p1, ficheiro, 80);
-    QDir::setCurrent(pasta);
+    Paths::setCurrent(pasta);
     if (ficheiro.isEmpty())
         mensagem({}, Cancelada);
     else if (falha)

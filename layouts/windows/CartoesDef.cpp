@@ -14,6 +14,7 @@
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/ComposicaoModelos.h"
 #include "layouts/windows/PaginaCartoes.h"
+#include "platform/fs/Paths.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
@@ -718,7 +719,7 @@ void CartoesDef::escolherFicheiroFoto(int n)
     const QString inicio = m_modelo.PastaImagens().isEmpty() ? pasta : m_modelo.PastaImagens();
     const QString escolhido =
         pedirFicheiro(this, inicio, {}, QStringLiteral("Imagens (*.bmp *.jpg *.gif *.wmf *.emf *.ico *.rle *.cur)"));
-    QDir::setCurrent(pasta);
+    Paths::setCurrent(pasta);
     m_modelo.escolherFicheiroFoto(n, escolhido);
 }
 
@@ -794,7 +795,7 @@ void CartoesDef::importar()
         return;
     const QString pasta = QDir::currentPath();
     const QString escolhido = pedirFicheiro(this, pasta, m_modelo.OpFile(), QStringLiteral("Modelos (*.inf)"));
-    QDir::setCurrent(pasta);
+    Paths::setCurrent(pasta);
     int fora = 0;
     {
         WaitCursor busy;

@@ -27,6 +27,7 @@
 #include "layouts/model/SeleccaoSocios.h"
 #include "layouts/windows/TrabalhoImpressao.h"
 #include "platform/VbError.h"
+#include "platform/fs/Paths.h"
 #include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -823,7 +824,7 @@ void SocList::guardarSeleccao()
     const QString antes = QDir::currentPath();
     QString nome = dialogo(QStringLiteral("Guardar selecção de Sócios em:"),
                            QStringLiteral("Ficheiro de Selecção (*.crv)"), true);
-    QDir::setCurrent(antes);
+    Paths::setCurrent(antes);
     if (nome.trimmed().isEmpty())
         return;
     if (QFileInfo(nome).suffix().isEmpty())
@@ -839,7 +840,7 @@ void SocList::abrirSeleccao()
 {
     const QString antes = QDir::currentPath();
     const QString nome = dialogo({}, QStringLiteral("Ficheiros de Selecção (*.crv)"), false);
-    QDir::setCurrent(antes);
+    Paths::setCurrent(antes);
     if (nome.trimmed().isEmpty() || !QFileInfo::exists(nome)) {
         Certo();
         return;
@@ -876,7 +877,7 @@ void SocList::criarZip()
     }
     const QString antes = QDir::currentPath();
     QString arquivo = dialogo(QStringLiteral("Guardar Ficheiro Zip em:"), QStringLiteral("Ficheiro Zip (*.zip)"), true);
-    QDir::setCurrent(antes);
+    Paths::setCurrent(antes);
     if (arquivo.trimmed().isEmpty())
         return;
     if (QFileInfo(arquivo).suffix().isEmpty())

@@ -775,7 +775,7 @@ void SocPort::escolherImagem()
     QString escolhido;
     if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
         escolhido = dialogo.selectedFiles().constFirst();
-    QDir::setCurrent(pasta);
+    Paths::setCurrent(pasta);
     QString base = pasta + u'/';
     setLegenda(QStringLiteral("Txt2"),
                escolhido.isEmpty() ? QString() : GerirFicheiros::CaminhoRelativo(escolhido, base));

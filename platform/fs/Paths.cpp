@@ -136,6 +136,13 @@ QString resolve(const QString& path, bool* exists)
     return current;
 }
 
+bool setCurrent(const QString& folder)
+{
+    const bool done = QDir::setCurrent(folder);
+    noteChange();
+    return done;
+}
+
 void forget(const QString& path)
 {
     const QString norm = normalized(path);

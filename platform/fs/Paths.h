@@ -9,6 +9,8 @@
 // open, and a name spelled as on disk costs one check of the file itself.
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <cstdint>
 
 namespace Paths {
 
@@ -29,5 +31,18 @@ void forget(const QString& path);
 
 // The path with every backslash turned into "/".
 QString normalized(QString path);
+
+// Makes `folder` the current folder (the data folder names are relative to);
+// false when it cannot. Every change of the current folder goes through here,
+// so that what is kept open by name is looked at again (see noteChange).
+bool setCurrent(const QString& folder);
+
+// A count of this program's own changes to where a name leads: the current
+// folder changed, a file was made, or replaced by another under its name.
+// Files kept open by name (KeptRecordFiles) compare it to know, with no
+// system call, that a name must be looked up again before the next read.
+inline std::atomic<std::uint64_t> changeCount{0};
+inline void noteChange() { changeCount.fetch_add(1, std::memory_order_release); }
+inline std::uint64_t changes() { return changeCount.load(std::memory_order_acquire); }
 
 }  // namespace Paths

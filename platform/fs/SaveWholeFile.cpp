@@ -113,6 +113,7 @@ Failure renameOver(const QString& from, const QString& to, const QString& shown)
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return fromSystemError(errno, shown);
 #endif
+    Paths::noteChange();  // `to` is another file now
     return {};
 }
 

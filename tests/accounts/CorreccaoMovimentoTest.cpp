@@ -4,6 +4,7 @@
 #include "accounts/model/LedgerCheck.h"
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
+#include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "tests/accounts/PaymentRequest.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -231,7 +232,7 @@ TEST_F(Correccao, KilledAtEachWriteTheNextStartCompletesTheAnnulment)
         copiar(folder.path(), dir.path());
         EXPECT_EQ(correr(dir.path(), k, pagamento).first, QProcess::CrashExit) << k;
         const QString antes = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         EXPECT_TRUE(PostingJournal::pending()) << k;
         EXPECT_EQ(MarcacaoPorPagar(quota).run().text, QString());  // the next change completes it first
         Snapshot s;
@@ -241,7 +242,7 @@ TEST_F(Correccao, KilledAtEachWriteTheNextStartCompletesTheAnnulment)
         }
         EXPECT_EQ(s, anulada) << k;
         EXPECT_EQ(LedgerCheck::violations(), QStringList()) << k;
-        QDir::setCurrent(antes);
+        Paths::setCurrent(antes);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "members/model/FamiliaresSocio.h"
 #include "members/model/FichaSocio.h"
 #include "members/model/ObservacoesEdicao.h"
+#include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "tests/support/TempDataFolder.h"
 #include "tools/demodata/DemoDesigns.h"
@@ -178,7 +179,7 @@ TEST(DemoFolder, ImportFilesMatchTheDebits)
               (QStringList{"demo", "demo-ficheiros"}));
     const QString ps2 = parent.file(QStringLiteral("demo-ficheiros/") + DemoData::FicheiroRetornoPS2);
     const QString folha = parent.file(QStringLiteral("demo-ficheiros/") + DemoData::FicheiroFolha);
-    QDir::setCurrent(parent.file(QStringLiteral("demo")));
+    Paths::setCurrent(parent.file(QStringLiteral("demo")));
 
     const ImportacaoRetorno r = ImportacoesRetorno::Importar(ps2);
     EXPECT_EQ(r.recusa, QString());
@@ -199,5 +200,5 @@ TEST(DemoFolder, ImportFilesMatchTheDebits)
         EXPECT_TRUE(socio(qint64(l.CodInt)).activo());
         EXPECT_GT(l.Valor, 0);
     }
-    QDir::setCurrent(parent.path());
+    Paths::setCurrent(parent.path());
 }

@@ -6,6 +6,7 @@
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/Recebimentos.h"
+#include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "tests/accounts/PaymentRequest.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -110,7 +111,7 @@ TEST(PaymentCrash, KilledAtEachWriteTheNextStartCompletesThePayment)
         EXPECT_EQ(killed.status, QProcess::CrashExit) << "write " << k;
         EXPECT_TRUE(QFile::exists(dir.filePath(PostingJournal::fileName))) << "write " << k;
 
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         if (k != writes / 2) {
             // The next start completes it.
             EXPECT_EQ(PaymentPosting::RecuperarNoArranque().text, QString()) << "write " << k;
@@ -136,7 +137,7 @@ TEST(PaymentCrash, KilledAtEachWriteTheNextStartCompletesThePayment)
         }
         EXPECT_FALSE(QFile::exists(dir.filePath(PostingJournal::fileName))) << "write " << k;
         EXPECT_EQ(LedgerCheck::violations(), QStringList()) << "write " << k;
-        QDir::setCurrent(base.path());
+        Paths::setCurrent(base.path());
     }
 }
 

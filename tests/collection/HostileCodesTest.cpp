@@ -23,6 +23,7 @@
 #include "layouts/model/SeleccaoImpressao.h"
 #include "members/model/FichaSocio.h"
 #include "members/model/ListagemFotografias.h"
+#include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -156,7 +157,7 @@ TEST(HostileCodes, DISABLED_Filho)
 {
     const QByteArray pasta = qgetenv(Pasta);
     ASSERT_FALSE(pasta.isEmpty());
-    ASSERT_TRUE(QDir::setCurrent(QString::fromLocal8Bit(pasta)));
+    ASSERT_TRUE(Paths::setCurrent(QString::fromLocal8Bit(pasta)));
     for (auto registar : {Dunmar_Register, Kestrin_Register, Orbela_Register, Quilla_Register, Vindal_Register})
         registar(ControlRegistry::instance());
     Registration::RegistarJanelas(WindowRegistry::instance());

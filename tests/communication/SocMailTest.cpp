@@ -16,6 +16,7 @@
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "members/model/FichaSocio.h"
+#include "platform/fs/Paths.h"
 #include "platform/mail/SmtpSender.h"
 #include "platform/settings/KeyStore.h"
 #include "platform/settings/MailSettings.h"
@@ -87,7 +88,7 @@ protected:
             imagem.save(&buffer, "JPG");
         }
         folder.writeBytes(QStringLiteral("logo.jpg"), logo);
-        QDir::setCurrent(folder.path());
+        Paths::setCurrent(folder.path());
         KeyStore::setInstance(&cofre);
         SmtpSender::setTestCaFile(LoopbackSmtp::caFile());
         socMail::setDialogos({[this](QWidget*, const QString& titulo, const QString& pedido,

@@ -1,10 +1,12 @@
 #include "tests/support/TempDataFolder.h"
 
+#include "platform/fs/Paths.h"
+
 #include <QFile>
 
-TempDataFolder::TempDataFolder() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+TempDataFolder::TempDataFolder() : m_previous(QDir::currentPath()) { Paths::setCurrent(m_dir.path()); }
 
-TempDataFolder::~TempDataFolder() { QDir::setCurrent(m_previous); }
+TempDataFolder::~TempDataFolder() { Paths::setCurrent(m_previous); }
 
 QByteArray TempDataFolder::bytes(const QString& name) const
 {
@@ -17,4 +19,5 @@ void TempDataFolder::writeBytes(const QString& name, const QByteArray& bytes) co
     QFile f(file(name));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
+    Paths::noteChange();  // the test's own write, as a save of the program's own would be
 }

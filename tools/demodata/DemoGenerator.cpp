@@ -9,6 +9,7 @@
 #include "listings/model/SociosAnulados.h"
 #include "members/model/FichaSocio.h"
 #include "members/model/NotaSocio.h"
+#include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "tools/demodata/CodeTables.h"
@@ -673,9 +674,9 @@ bool generateFolder(const Options& options, const QString& dir, Summary* summary
     if (!building.isValid())
         return failed(QStringLiteral("cannot make a folder beside %1").arg(dir));
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(building.path());
+    Paths::setCurrent(building.path());
     const bool ok = generate(options, summary, error);
-    QDir::setCurrent(previous);
+    Paths::setCurrent(previous);
     if (!ok)
         return false;
     QFile::setPermissions(building.path(), QFile::permissions(target.path()));

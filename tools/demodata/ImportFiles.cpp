@@ -7,6 +7,7 @@
 #include "core/files/RecordFile.h"
 #include "members/model/FichaSocio.h"
 #include "platform/VbError.h"
+#include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
@@ -94,17 +95,17 @@ bool writeImportFiles(const QString& dados, const QString& destino, const QDate&
     if (!QDir().mkpath(saida))
         return failed(QStringLiteral("cannot make the folder %1").arg(destino));
     const QString previous = QDir::currentPath();
-    if (!QDir::setCurrent(dados))
+    if (!Paths::setCurrent(dados))
         return failed(QStringLiteral("cannot open the folder %1").arg(dados));
     QByteArray ps2, payroll;
     try {
         ps2 = retornoPS2(until);
         payroll = folha(until);
     } catch (const VbError& e) {
-        QDir::setCurrent(previous);
+        Paths::setCurrent(previous);
         return failed(QStringLiteral("cannot read the data folder %1: %2").arg(dados, e.description));
     }
-    QDir::setCurrent(previous);
+    Paths::setCurrent(previous);
     if (Failure f = saveWholeFile(saida + u'/' + FicheiroRetornoPS2, ps2))
         return failed(f.text);
     if (Failure f = saveWholeFile(saida + u'/' + FicheiroFolha, payroll))

@@ -13,9 +13,29 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
 {
     m_cells.setCols(2);
     m_cells.setRows(2);
+    m_shownRows = 2;
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows(); }
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    // Whoever counts the rows sees them all: the views are told first.
+    if (m_shownRows != rows() && !m_announcing)
+        const_cast<GridModel*>(this)->announceRows();
+    return m_shownRows;
+}
+
+void GridModel::announceRows()
+{
+    if (m_shownRows >= rows() || m_announcing)
+        return;
+    m_announcing = true;
+    beginInsertRows({}, m_shownRows, rows() - 1);
+    m_shownRows = rows();
+    endInsertRows();
+    m_announcing = false;
+}
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols(); }
 
 QColor GridModel::toColor(quint32 ole)
@@ -91,20 +111,21 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 void GridModel::setRows(int n)
 {
     n = std::max(0, n);
+    flushChanges();
     if (n == rows())
         return;
     if (n < rows()) {
-        flushChanges();
         beginRemoveRows({}, n, rows() - 1);
         m_cells.setRows(n);
+        m_shownRows = n;
         m_cellAlign.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
         m_pictures.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
         m_fonts.removeIf([n](const auto& it) { return int(it.key() >> 32) >= n; });
         endRemoveRows();
     } else {
-        flushChanges();
         beginInsertRows({}, rows(), n - 1);
         m_cells.setRows(n);
+        m_shownRows = n;
         endInsertRows();
     }
 }
@@ -118,21 +139,21 @@ void GridModel::replaceRowsFrom(int first, PackedRows&& rows)
     flushChanges();
     beginInsertRows({}, first, first + rows.rows() - 1);
     m_cells.replaceFrom(first, std::move(rows));
+    m_shownRows = this->rows();
     endInsertRows();
 }
 
 void GridModel::setCols(int n)
 {
     n = std::max(0, n);
+    flushChanges();
     if (n == cols())
         return;
     if (n < cols()) {
-        flushChanges();
         beginRemoveColumns({}, n, cols() - 1);
         m_cells.setCols(n);
         endRemoveColumns();
     } else {
-        flushChanges();
         beginInsertColumns({}, cols(), n - 1);
         m_cells.setCols(n);
         endInsertColumns();
@@ -154,6 +175,11 @@ void GridModel::setFixedCols(int n)
 void GridModel::changed(int top, int left, int bottom, int right)
 {
     m_dirty |= QRect(QPoint(left, top), QPoint(right, bottom));
+    postFlush();
+}
+
+void GridModel::postFlush()
+{
     if (!m_flushPosted) {
         m_flushPosted = true;
         QMetaObject::invokeMethod(this, &GridModel::flushChanges, Qt::QueuedConnection);
@@ -163,6 +189,7 @@ void GridModel::changed(int top, int left, int bottom, int right)
 void GridModel::flushChanges()
 {
     m_flushPosted = false;
+    announceRows();
     const QRect r = m_dirty & QRect(0, 0, cols(), rows());
     m_dirty = QRect();
     if (!r.isEmpty())
@@ -200,22 +227,25 @@ void GridModel::insertRowAt(int at, const QStringList& texts)
 void GridModel::insertRowAt(int at, std::span<const QStringView> texts)
 {
     at = std::clamp(at, 0, rows());
+    if (at == rows()) {
+        // A new last row moves no other row's alignment, picture or font, and
+        // is told to the views with the rows added after it.
+        m_cells.appendRowViews(texts);
+        postFlush();
+        return;
+    }
     flushChanges();
     beginInsertRows({}, at, at);
-    if (at == rows()) {
-        // A new last row moves no other row's alignment, picture or font.
-        m_cells.appendRowViews(texts);
-    } else {
-        m_cells.insertRows(at, 1);
-        QStringList owned;
-        for (const QStringView t : texts)
-            owned << t.toString();
-        m_cells.setRowTexts(at, owned);
-        const auto newRowOf = [at](int r) { return r < at ? r : r + 1; };
-        remapRows(m_cellAlign, newRowOf);
-        remapRows(m_pictures, newRowOf);
-        remapRows(m_fonts, newRowOf);
-    }
+    m_cells.insertRows(at, 1);
+    QStringList owned;
+    for (const QStringView t : texts)
+        owned << t.toString();
+    m_cells.setRowTexts(at, owned);
+    const auto newRowOf = [at](int r) { return r < at ? r : r + 1; };
+    remapRows(m_cellAlign, newRowOf);
+    remapRows(m_pictures, newRowOf);
+    remapRows(m_fonts, newRowOf);
+    m_shownRows = rows();
     endInsertRows();
 }
 
@@ -226,6 +256,7 @@ void GridModel::removeRowAt(int row)
     flushChanges();
     beginRemoveRows({}, row, row);
     m_cells.removeRows(row, 1);
+    m_shownRows = rows();
     const auto newRowOf = [row](int r) { return r < row ? r : (r == row ? -1 : r - 1); };
     remapRows(m_cellAlign, newRowOf);
     remapRows(m_pictures, newRowOf);

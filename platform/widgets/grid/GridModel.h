@@ -24,7 +24,15 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The rows held; rowCount() is the rows the views were told of. Rows added
+    // at the end are told in one go (see announceRows), so a grid filled row
+    // by row does not make every view insert every row on its own.
     int rows() const { return m_cells.rows(); }
+    // Tells the views of the rows added at the end since the last time: once
+    // control returns to the event loop, before any other change of shape or
+    // of data, whenever anyone asks rowCount() (and so for every index()), and
+    // before the grid reads or sets anything its views keep of the rows.
+    void announceRows();
     int cols() const { return m_cells.cols(); }
     void setRows(int n);
     void setCols(int n);
@@ -95,7 +103,11 @@ private:
     void changed(int top, int left, int bottom, int right);
     void flushChanges();
 
+    void postFlush();
+
     PackedRows m_cells;
+    int m_shownRows = 0;  // the rows the views know of
+    bool m_announcing = false;
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     quint32 m_backFixed = 0x8000000F;  // button face

@@ -201,11 +201,16 @@ QTableView* MSFlexGrid::makeFrozen()
 
 QList<QTableView*> MSFlexGrid::views() const { return {const_cast<MSFlexGrid*>(this), m_frozenRows, m_frozenCols, m_frozenCorner}; }
 
-const QTableView* MSFlexGrid::viewOfRow(int row) const { return row < FixedRows() ? m_frozenRows : this; }
+const QTableView* MSFlexGrid::viewOfRow(int row) const
+{
+    m_model->announceRows();
+    return row < FixedRows() ? m_frozenRows : this;
+}
 const QTableView* MSFlexGrid::viewOfCol(int col) const { return col < FixedCols() ? m_frozenCols : this; }
 
 void MSFlexGrid::applyFixedSections()
 {
+    m_model->announceRows();
     // This view and the fixed column hide the fixed rows; this view and the
     // heading strip the fixed columns. A row changing sides takes its height along.
     const int fixedRows = FixedRows(), fixedCols = FixedCols();
@@ -237,6 +242,7 @@ void MSFlexGrid::placeFrozen()
 {
     if (!m_frozenCorner)
         return;
+    m_model->announceRows();
     int h = 0, w = 0;
     for (int r = 0; r < std::min(Rows(), FixedRows()); ++r)
         h += m_frozenRows->rowHeight(r);
@@ -375,6 +381,7 @@ int MSFlexGrid::TopRow() const
 
 void MSFlexGrid::setTopRow(int row)
 {
+    m_model->announceRows();
     executeDelayedItemsLayout();  // the scroll range covers rows added just now
     verticalScrollBar()->setValue(std::max(0, row - FixedRows()));
 }
@@ -399,6 +406,7 @@ bool MSFlexGrid::RowIsVisible(int row) const
 {
     if (row < FixedRows())
         return true;
+    m_model->announceRows();
     const int y = rowViewportPosition(row);
     return y >= 0 && y < viewport()->height() && rowHeight(row) > 0;
 }
@@ -456,6 +464,7 @@ void MSFlexGrid::setRowHeight(int row, double twips)
 {
     if (row < 0 || row >= Rows())
         return;
+    m_model->announceRows();
     const int px = std::max(Twips::toPixels(twips), Twips::toPixels(m_rowHeightMin));
     // A data row is shown by this view and the fixed column only.
     for (QTableView* v : views())
@@ -621,6 +630,7 @@ QModelIndex MSFlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
     // as far, so the current cell keeps its place on screen.
     const bool back = action == MoveUp || action == MovePageUp || action == MoveLeft || action == MovePrevious
                       || action == MoveEnd;
+    m_model->announceRows();
     QModelIndex to;
     if ((action == MovePageUp || action == MovePageDown) && currentIndex().isValid()) {
         int page = 0;
@@ -710,8 +720,17 @@ void MSFlexGrid::mouseMoveEvent(QMouseEvent* e)
     handleMouse(this, e);
 }
 
+bool MSFlexGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Paint)
+        m_model->announceRows();
+    return QTableView::viewportEvent(event);
+}
+
 bool MSFlexGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Paint)
+        m_model->announceRows();  // a fixed view paints all its rows
     for (QTableView* v : {m_frozenRows, m_frozenCols, m_frozenCorner})
         if (v && watched == v->viewport()) {
             switch (event->type()) {

@@ -5,6 +5,8 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/core/print/QStringPrinter.h"
 
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -182,6 +184,71 @@ TEST(MSFlexGrid, AddItemAtTheEndKeepsTheRowsAbove)
     EXPECT_EQ(g.gridModel()->cellAlignment(1, 1), 4);
     EXPECT_EQ(g.gridModel()->cellFontSize(1, 1), 14);
     EXPECT_EQ(g.gridModel()->cellFontSize(2, 1), g.gridModel()->cellFontSize(3, 1));  // none of its own
+}
+
+// Rows added at the end are told to the views in one go later; every way of
+// reading the grid sees them at once, with no event loop in between.
+TEST(MSFlexGrid, RowsAddedAreThereAtOnceOnEveryPath)
+{
+    struct Case {
+        const char* path;
+        std::function<void(MSFlexGrid&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"Rows and TextMatrix",
+         [](MSFlexGrid& g) {
+             EXPECT_EQ(g.Rows(), 41);
+             EXPECT_EQ(g.TextMatrix(40, 1), "Nome 40");
+         }},
+        {"RowHeight", [](MSFlexGrid& g) { EXPECT_EQ(g.RowHeight(40), g.RowHeight(1)); }},
+        {"setRowHeight",
+         [](MSFlexGrid& g) {
+             g.setRowHeight(40, 600);
+             EXPECT_EQ(pixels(g.RowHeight(40)), pixels(600));
+         }},
+        {"Row and the current cell",
+         [](MSFlexGrid& g) {
+             g.setRow(40);
+             EXPECT_EQ(g.Row(), 40);
+             EXPECT_EQ(g.currentIndex().row(), 40);
+         }},
+        {"TopRow and RowIsVisible",
+         [](MSFlexGrid& g) {
+             g.setTopRow(20);
+             EXPECT_EQ(g.TopRow(), 20);
+             EXPECT_TRUE(g.RowIsVisible(20));
+         }},
+        {"the view's rows and a cell's place",
+         [](MSFlexGrid& g) {
+             EXPECT_EQ(g.model()->rowCount(), 41);
+             EXPECT_EQ(g.verticalHeader()->count(), 41);
+             EXPECT_FALSE(g.visualRect(g.model()->index(40, 1)).isEmpty());
+         }},
+        {"AddItem before a row added just now, RemoveItem",
+         [](MSFlexGrid& g) {
+             g.AddItem(QStringLiteral("x\tAntes"), 30);
+             EXPECT_EQ(g.TextMatrix(30, 1), "Antes");
+             EXPECT_EQ(g.TextMatrix(41, 1), "Nome 40");
+             g.RemoveItem(41);
+             EXPECT_EQ(g.Rows(), 41);
+             EXPECT_EQ(g.verticalHeader()->count(), 41);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        MSFlexGrid g;
+        g.setCols(3);
+        g.setRows(1);
+        showGrid(g, {420, 240});
+        // Every change the views are told of keeps the model's counts true.
+        const QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        for (int r = 1; r <= 40; ++r)
+            g.AddItem(QStringLiteral("%1\tNome %1\tRua").arg(r));
+        c.check(g);
+        QCoreApplication::processEvents();  // and the views agree once told
+        EXPECT_EQ(g.verticalHeader()->count(), g.Rows());
+        EXPECT_EQ(g.model()->rowCount(), g.Rows());
+    }
 }
 
 TEST(MSFlexGrid, KeysMoveTheCurrentCellOverTheDataCells)

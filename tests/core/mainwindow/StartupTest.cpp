@@ -1,5 +1,6 @@
 #include "core/startup/Arranque.h"
 #include "core/startup/CaminhoFundo.h"
+#include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "platform/zip/ComponenteZip.h"
 #include "tests/core/mainwindow/ZipArchive.h"
@@ -54,11 +55,11 @@ TEST(FirstRun, AHostileArchiveUnpacksNothingAndIsKept)
     const QString data = outside.filePath("dados");
     QDir().mkpath(data);
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(data);
+    Paths::setCurrent(data);
     writeArchive(Archive, {"soctipo.dbf", "../x", "subficha.par"});
 
     const Arranque::Instalacao r = Arranque::InstalarPrimeiraExecucao();
-    QDir::setCurrent(previous);
+    Paths::setCurrent(previous);
 
     EXPECT_EQ(r.resultado, Arranque::Instalacao::Falhou);
     EXPECT_TRUE(r.mensagem.startsWith("Não foi possível instalar os ficheiros de configuração.")) << r.mensagem.toStdString();
