@@ -697,7 +697,7 @@ int CartoesDefModelo::Carregar()
     ficheiro.scanRecords<I>([&](qint64 n, I r) {
         if (n > registos)
             return false;
-        m_medidasDanificadas = SanearMedidas(r) || m_medidasDanificadas;
+        m_medidasDanificadas = ModelosDesenho::SanearModelo(r) || m_medidasDanificadas;
         r.Left = duasCasas(r.Left);
         r.top = duasCasas(r.top);
         r.Width = duasCasas(r.Width);

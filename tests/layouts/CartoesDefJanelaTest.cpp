@@ -631,6 +631,8 @@ TEST_F(Desenhador, ADamagedDesignOpensToldShowsNoNanOrInfAndIsSavedRepaired)
                                          "foram corrigidos. Confira o modelo antes de o gravar.");
     EXPECT_EQ(mensagens.texts().filter("SocCrd1.inf").size(), 1);
     clicar(d, "Botao6");  // the measures panel
+    EXPECT_EQ(Controlo<Txt>(*d, "Txt10")->Texto(), "100");
+    EXPECT_EQ(Controlo<Txt>(*d, "Txt12")->Texto(), "0");
     EXPECT_EQ(NaoNumerosMostrados(*d).join(" | ").toStdString(), "");
     auto* grid = Controlo<MSFlexGrid>(*d, "Grid1");
     ASSERT_EQ(grid->Rows(), 5);
