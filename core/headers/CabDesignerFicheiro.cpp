@@ -25,31 +25,10 @@ using I = ItemCabecalho;
 using RegrasDesenho::corGravada;
 using RegrasDesenho::corLida;
 using RegrasDesenho::dentro;
+using RegrasDesenho::lerLugar;
+using RegrasDesenho::lugarTomado;
 
 qint16 bandeira(bool b) { return b ? -1 : 0; }
-
-// A loaded item's place; a negative size, which no control takes, leaves the one it had.
-void lerLugar(LugarCm& l, const I& r)
-{
-    l.Left = r.Left;
-    l.Top = r.top;
-    if (r.Width >= 0)
-        l.Width = r.Width;
-    if (r.Height >= 0)
-        l.Height = r.Height;
-}
-
-// The place an item takes from a record (as lerLugar gives it): a negative
-// size leaves the size the item has, so the check of whether it lies within
-// the document sees what the next save will write.
-I lugarTomado(I r, const LugarCm& actual)
-{
-    if (!(r.Width >= 0))
-        r.Width = actual.Width;
-    if (!(r.Height >= 0))
-        r.Height = actual.Height;
-    return r;
-}
 
 QImage imagemDe(const QString& caminho)
 {
