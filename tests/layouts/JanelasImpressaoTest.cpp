@@ -335,9 +335,15 @@ TEST_F(Janelas, ADamagedDesignPreviewsWithNoNanOrInfAndIsLeftAsItIs)
     EXPECT_GT(escuros, 0) << "the member's name is drawn";
     const QList<CxTxt> caixas = caixasPrevisao();
     ASSERT_FALSE(caixas.isEmpty());
-    for (const CxTxt& c : caixas)
-        for (double x : {c.Esquerda, c.Direita, c.Topo, c.Baixo, double(c.FontSize)})
+    QStringList tamanhos;
+    for (const CxTxt& c : caixas) {
+        for (double x : {c.Esquerda, c.Direita, c.Topo, c.Baixo})
             EXPECT_TRUE(std::isfinite(x) && std::abs(x) <= 1e4) << c.Texto.toStdString() << ": " << x;
+        if (c.Pagina == 1 && !c.Texto.isEmpty())
+            tamanhos << c.Texto + ":" + QString::number(c.FontSize);
+    }
+    // A font size that is none or absurd prints at a new text's 10 points, as the designer shows it.
+    EXPECT_EQ(tamanhos.join(" | ").toStdString(), "Rui Costa:10 | Rui Costa:10 | 0000000000093:10 | 00000093:10");
     EXPECT_EQ(pasta.bytes("SocCrd1.inf"), desenho);
 }
 
