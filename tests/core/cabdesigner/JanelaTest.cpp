@@ -373,8 +373,16 @@ TEST_F(Janela, ADamagedDesignOpensToldShowsNoNanOrInfAndIsSavedRepaired)
     ItemCabecalho imagem = foto(0.2, 1.8, 2, 1);
     imagem.FontSize = -inf;
     folder.writeBytes("soccab2.inf", desenho({doc, clube, lisboa, perdido, imagem}));
+    QString larguraNoAviso;
+    MsgBox::setSink([this, &larguraNoAviso](QMessageBox::Icon icon, const QString& text, auto) {
+        messages.push_back({icon, text});
+        if (auto* d = qobject_cast<CabDesigner*>(loaded("CabDesigner")))
+            larguraNoAviso = mostra(d, "Txt2");
+        return answer;
+    });
 
     CabDesigner* w = abrir();
+    EXPECT_EQ(larguraNoAviso, "1000") << "the message shows over the design it speaks of";
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], (Message{QMessageBox::Warning,
                                     "O modelo \"soccab2.inf\" tinha medidas ou tamanhos de letra inválidos, que foram "
