@@ -25,31 +25,10 @@ using I = ItemCabecalho;
 using RegrasDesenho::corGravada;
 using RegrasDesenho::corLida;
 using RegrasDesenho::dentro;
+using RegrasDesenho::lerLugar;
+using RegrasDesenho::lugarTomado;
 
 qint16 bandeira(bool b) { return b ? -1 : 0; }
-
-// A loaded item's place; a negative size, which no control takes, leaves the one it had.
-void lerLugar(LugarCm& l, const I& r)
-{
-    l.Left = r.Left;
-    l.Top = r.top;
-    if (r.Width >= 0)
-        l.Width = r.Width;
-    if (r.Height >= 0)
-        l.Height = r.Height;
-}
-
-// The place an item takes from a record (as lerLugar gives it): a negative
-// size leaves the size the item has, so the check of whether it lies within
-// the document sees what the next save will write.
-I lugarTomado(I r, const LugarCm& actual)
-{
-    if (!(r.Width >= 0))
-        r.Width = actual.Width;
-    if (!(r.Height >= 0))
-        r.Height = actual.Height;
-    return r;
-}
 
 QImage imagemDe(const QString& caminho)
 {
@@ -75,7 +54,15 @@ struct TextosGuardados {
     }
 };
 
-QString simples(float v) { return QString::number(double(v), 'g', 7).replace(u'.', u',').replace(u'e', u'E'); }
+// A stored number that is none (a damaged file) reads as such, never as "nan" or "inf".
+const QString NumeroInvalido = QStringLiteral("inválido");
+QString simples(float v)
+{
+    if (!std::isfinite(v))
+        return NumeroInvalido;
+    return QString::number(double(v), 'g', 7).replace(u'.', u',').replace(u'e', u'E');
+}
+QString duplo(double v) { return std::isfinite(v) ? CabDesignerModelo::textoNumero(v) : NumeroInvalido; }
 QString palavra(qint16 v) { return v ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso"); }
 
 QStringList linhaCampos(QByteArrayView bytes)
@@ -85,7 +72,7 @@ QStringList linhaCampos(QByteArrayView bytes)
     r.fields(t);
     const QString &tipo = t.textos[0], &texto = t.textos[1], &fonte = t.textos[2], &tag = t.textos[3],
                   &dica = t.textos[4];
-    const auto d = &CabDesignerModelo::textoNumero;
+    const auto d = &duplo;
     return {simples(r.Alinhamento), d(r.Backcolor), simples(r.BackStile), d(r.BorderColor), simples(r.BorderStyle),
             texto, d(r.DistHor), d(r.DistVert), palavra(r.FontBold), palavra(r.FontItalic), fonte, d(r.FontSize),
             palavra(r.FontUnderline), d(r.ForeColor), d(r.Height), d(r.Left), QString::number(r.NcardH),

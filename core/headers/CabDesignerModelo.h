@@ -253,7 +253,7 @@ public:
     void Novo();
     // Composes the current design as page 1 into `spool` (VbError when it cannot).
     void VerTeste(const QString& spool) const;
-    // F12: the field list of the file as last saved.
+    // F12: the field list of the file as last saved (a stored number that is none reads "inválido").
     bool listaCamposVisivel() const { return m_listaCamposVisivel; }
     const QList<QStringList>& listaCampos() const { return m_listaCampos; }
 

@@ -79,10 +79,13 @@ using ItemCabecalho = ItemDesenho<100>;
 // old backups, written by older versions). Every reader brings a record's
 // places and sizes within reach of any paper (a number that is none reads 0)
 // and reads a font size that is no number, negative or beyond 2160 points as
-// 0 (the readers' default), so "nan" or "inf" is never shown, drawn or written
-// back. True when the record held such a number.
+// the 10 points of a new text item, so "nan" or "inf" is never shown, drawn or
+// written back, and the designers and the printing draw such a text alike
+// (the printing would draw a size of 0 at its smallest). True when the record
+// held such a number.
 constexpr double MaiorMedidaDesenho = 1000;  // centimetres
 constexpr double MaiorFonteDesenho = 2160;   // points
+constexpr double FonteDesenhoPorOmissao = 10;  // points
 inline bool medidaSa(double& v)
 {
     const double antes = v;
@@ -95,7 +98,7 @@ template <int N> bool SanearMedidas(ItemDesenho<N>& r)
     for (double* v : {&r.Left, &r.top, &r.Width, &r.Height, &r.DistVert, &r.DistHor})
         mudou = medidaSa(*v) || mudou;
     if (!(r.FontSize >= 0 && r.FontSize <= MaiorFonteDesenho)) {
-        r.FontSize = 0;
+        r.FontSize = FonteDesenhoPorOmissao;
         mudou = true;
     }
     return mudou;

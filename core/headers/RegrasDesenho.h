@@ -47,4 +47,27 @@ bool dentro(const Registo& r, std::optional<double> altura, std::optional<double
            c(r.Left + r.Width) <= c(*largura) + folga;
 }
 
+// A loaded item's place from its record: a negative size (or none), which no
+// control takes, leaves the size the item has.
+template <class Lugar, class Registo> void lerLugar(Lugar& l, const Registo& r)
+{
+    l.Left = r.Left;
+    l.Top = r.top;
+    if (r.Width >= 0)
+        l.Width = r.Width;
+    if (r.Height >= 0)
+        l.Height = r.Height;
+}
+
+// The record with the place an item of place `actual` takes from it (lerLugar),
+// so the check of whether it lies within the document (dentro) sees what the
+// next save writes, not a stored size the item never took.
+template <class Registo, class Lugar> Registo lugarTomado(Registo r, Lugar actual)
+{
+    lerLugar(actual, r);
+    r.Width = actual.Width;
+    r.Height = actual.Height;
+    return r;
+}
+
 }  // namespace RegrasDesenho

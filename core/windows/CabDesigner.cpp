@@ -293,15 +293,16 @@ void CabDesigner::ligar()
         });
     };
 
-    // The opener's file name.
-    connect(m_opFile, &HiddenLabel::changed, this, depois([this] {
-                {
-                    WaitCursor busy;
-                    m_modelo.abrirFicheiro(m_opFile->caption());
-                }
-                if (m_modelo.medidasDanificadas())
-                    MsgBox::exclamation(this, AvisoMedidasDanificadas(m_modelo.OpFile()));
-            }));
+    // The opener's file name. A design repaired at load is told over the design as loaded.
+    connect(m_opFile, &HiddenLabel::changed, this, [this] {
+        {
+            WaitCursor busy;
+            m_modelo.abrirFicheiro(m_opFile->caption());
+        }
+        mostrar();
+        if (m_modelo.medidasDanificadas())
+            MsgBox::exclamation(this, AvisoMedidasDanificadas(m_modelo.OpFile()));
+    });
 
     // The canvas and its frame.
     connect(m_canvas, &CabDesignerCanvas::MouseDown, this, [this](RefItem item, int botao, QPointF xy) {

@@ -21,6 +21,9 @@
 
 using RegrasDesenho::corGravada;
 using RegrasDesenho::corLida;
+using RegrasDesenho::dentro;
+using RegrasDesenho::lerLugar;
+using RegrasDesenho::lugarTomado;
 
 const QString CartoesDefModelo::TituloPorOmissao = QStringLiteral("Definições do Cartão de Sócio com Foto");
 const QString CartoesDefModelo::TextoFixo = QStringLiteral("Duplo clique alterar texto");
@@ -69,15 +72,9 @@ qint16 inteiro(const QString& texto)
 
 double numeroOuZero(const QString& texto) { return CartoesDefModelo::numero(texto.trimmed()).value_or(0); }
 
-template <class R> void lerLugar(LugarCm& l, const R& r)
-{
-    l.Left = r.Left;
-    l.Top = r.top;
-    if (r.Width >= 0)
-        l.Width = r.Width;
-    if (r.Height >= 0)
-        l.Height = r.Height;
-}
+// The place slot n of `itens` has before a record is read into it: its own
+// when it exists, else that of element 0, which a new slot copies.
+template <class T> const T& vaga(const QList<T>& itens, int n) { return n < itens.size() ? itens[n] : itens[0]; }
 
 // A text item's look, place and tip as a design or header record gives them;
 // a value the label cannot take leaves what it had.
@@ -697,7 +694,7 @@ int CartoesDefModelo::Carregar()
     ficheiro.scanRecords<I>([&](qint64 n, I r) {
         if (n > registos)
             return false;
-        m_medidasDanificadas = SanearMedidas(r) || m_medidasDanificadas;
+        m_medidasDanificadas = ModelosDesenho::SanearModelo(r) || m_medidasDanificadas;
         r.Left = duasCasas(r.Left);
         r.top = duasCasas(r.top);
         r.Width = duasCasas(r.Width);
@@ -730,7 +727,7 @@ void CartoesDefModelo::carregarRegisto(const ItemModelo& r, int& fora)
         dimensionarPagina();
     } else if (tipo == ModelosDesenho::Imagem) {
         // An item off the document stays (the user scrolls to it) rather than being lost at the next save.
-        if (!RegrasDesenho::dentro(r, altura, largura, 0))
+        if (!dentro(lugarTomado(r, vaga(m_fotos, m_numFotos).lugar), altura, largura, 0))
             ++fora;
         const int n = novoItem(m_numFotos, &CartoesDefModelo::criarFoto);
         ItemFoto& f = m_fotos[n];
@@ -743,7 +740,7 @@ void CartoesDefModelo::carregarRegisto(const ItemModelo& r, int& fora)
         m_grelha.append({QString::number(m_grelha.size() + 1), n, u'F', semEspacosFinais(r.Texto), f.caminho,
                          r.Visible != 0, false});
     } else if (tipo == ModelosDesenho::Texto) {
-        if (!RegrasDesenho::dentro(r, altura, largura, 10))
+        if (!dentro(lugarTomado(r, vaga(m_textos, m_numCampos).x.lugar), altura, largura, 10))
             ++fora;
         const int n = novoItem(m_numCampos, &CartoesDefModelo::criarTexto);
         TextoCartao& t = m_textos[n];
@@ -805,12 +802,11 @@ void CartoesDefModelo::AplicarCabecalho()
             m_txt5 = m_txt5Tag = semEspacosFinais(r.ToolTipText);
             pintarPagina();
         } else if (tipo == ModelosDesenho::Imagem) {
-            if (!RegrasDesenho::dentro(r, altura, largura, 0))
+            if (!dentro(lugarTomado(r, vaga(m_fotos, m_numFotos).lugar), altura, largura, 0))
                 return true;
             const int n = novoItem(m_numFotos, &CartoesDefModelo::criarFoto);
             ItemFoto& f = m_fotos[n];
-            f.lugar = {r.Left, r.top, r.Width >= 0 ? r.Width : f.lugar.Width,
-                       r.Height >= 0 ? r.Height : f.lugar.Height};
+            lerLugar(f.lugar, r);
             f.Visible = r.Visible != 0;
             f.caminho = semEspacosFinais(r.ToolTipText);
             f.imagem = imagemDe(f.caminho);
@@ -818,7 +814,7 @@ void CartoesDefModelo::AplicarCabecalho()
             trazerFrente({ObjectoPagina::Foto, n});
             m_grelha.append({QString::number(m_grelha.size() + 1), n, u'F', {}, f.caminho, true, false});
         } else if (tipo == ModelosDesenho::Texto) {
-            if (!RegrasDesenho::dentro(r, altura, largura, 10))
+            if (!dentro(lugarTomado(r, vaga(m_textos, m_numCampos).x.lugar), altura, largura, 10))
                 return true;
             const int n = novoItem(m_numCampos, &CartoesDefModelo::criarTexto);
             TextoCartao& t = m_textos[n];

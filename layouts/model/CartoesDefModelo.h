@@ -212,7 +212,7 @@ public:
     int mudarOpFile(const QString& nome);
     // Loads the file named in OpFile (the click of Label26); the items outside the document it kept.
     int Carregar();
-    // Whether the last design loaded held places, sizes or font sizes that had to be corrected (SanearMedidas).
+    // Whether the last design loaded held places, sizes or font sizes that had to be corrected (SanearModelo).
     bool medidasDanificadas() const { return m_medidasDanificadas; }
     // Alterado: the file was loaded here and another workstation saved it
     // since; nothing was written.

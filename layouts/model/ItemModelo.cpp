@@ -4,7 +4,21 @@
 #include "core/files/RecordFile.h"
 #include "core/headers/EscritorDesenho.h"
 
+#include <algorithm>
+
 namespace ModelosDesenho {
+
+bool SanearModelo(ItemModelo& item)
+{
+    bool mudou = SanearMedidas(item);
+    if (item.Tipo == Documento)
+        for (qint16* n : {&item.NcardH, &item.NcardV}) {
+            const qint16 antes = *n;
+            *n = std::clamp<qint16>(*n, 0, MaisDocumentos);
+            mudou = mudou || *n != antes;
+        }
+    return mudou;
+}
 
 QList<ItemModelo> LerModelo(const QString& ficheiro)
 {
@@ -18,7 +32,7 @@ QList<ItemModelo> LerModelo(const QString& ficheiro)
     f.scanRecords<ItemModelo>([&](qint64 n, ItemModelo i) {
         if (n > registos)
             return false;
-        SanearMedidas(i);
+        SanearModelo(i);
         if (i.Tipo == Documento || i.Tipo == Imagem || i.Tipo == Texto)
             itens << i;
         return true;

@@ -34,8 +34,20 @@ inline const QString OutraImagem = QStringLiteral("F2");
 inline const QString FicheiroFicha = QStringLiteral("socficha1.inf");
 inline const QString FicheiroProposta = QStringLiteral("socprop.inf");
 
+// A design's record as every reader takes it: places, sizes and font sizes
+// brought within reach (SanearMedidas), and the document's counts of documents
+// across (NcardH) and down (NcardV) within 0 to MaisDocumentos. No paper holds
+// more than a hundred documents to a row or rows to a page (they would be under
+// half a centimetre on the widest sheet), and 0 already means one; a count
+// beyond would have the test sheet lay out every member of the file, a
+// negative one a page for each. A negative count reads 0, a larger one
+// MaisDocumentos. True when the record held such a number.
+constexpr qint16 MaisDocumentos = 100;
+bool SanearModelo(ItemModelo& item);
+
 // The items of a design: records 1 to the number of whole records, those of an
-// unknown kind left out. A missing file has none. A read failure raises VbError.
+// unknown kind left out, each taken by SanearModelo. A missing file has none. A
+// read failure raises VbError.
 QList<ItemModelo> LerModelo(const QString& ficheiro);
 
 // The bytes of a design, each record assigning only the fields of its kind

@@ -1,9 +1,10 @@
 // Fuzz target of the card and label designs: any bytes (a cut last record,
 // unknown kinds, colours and sizes no control takes, texts no writer would
 // make) load in the layout designer without a crash, and once a loaded design
-// has been saved, loading and saving it again gives the same bytes. The same
-// bytes, read as the mass printing reads a design, lay out a few blank
-// proposals into a spool whose boxes read back.
+// has been saved, loading and saving it again gives the same bytes and tells
+// the same items off the document. The same bytes, read as the mass printing
+// reads a design, lay out a few blank proposals into a spool whose boxes read
+// back.
 #include "core/print/ImpreCxTxt.h"
 #include "layouts/model/CartoesDefModelo.h"
 #include "layouts/model/ComposicaoModelos.h"
@@ -24,11 +25,14 @@ QString folder;
 
 void escrever(const QString& nome, const QByteArray& bytes) { PastaFuzz::Escrever(folder + u'/' + nome, bytes); }
 
-QByteArray carregarEGravar(const QByteArray& bytes)
+// The bytes a save writes after loading `bytes`; `fora` the items the load told off the document.
+QByteArray carregarEGravar(const QByteArray& bytes, int* fora = nullptr)
 {
     escrever(QStringLiteral("fuzz.inf"), bytes);
     CartoesDefModelo m(folder);
-    (void)m.mudarOpFile(QStringLiteral("fuzz.inf"));
+    const int f = m.mudarOpFile(QStringLiteral("fuzz.inf"));
+    if (fora)
+        *fora = f;
     (void)m.itensTeste();
     return m.bytesGravacao();
 }
@@ -46,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QByteArray primeira = carregarEGravar(bytes);
     // The first save drops the rows not saved; from then on the design is its own fixed point.
-    const QByteArray segunda = carregarEGravar(primeira);
-    if (carregarEGravar(segunda) != segunda)
+    // A saved design also tells the same items off the document at every load.
+    int foraPrimeira = 0, foraSegunda = 0;
+    const QByteArray segunda = carregarEGravar(primeira, &foraPrimeira);
+    if (carregarEGravar(segunda, &foraSegunda) != segunda || foraSegunda != foraPrimeira)
         __builtin_trap();
 
     escrever(QStringLiteral("fuzz.inf"), bytes);

@@ -9,6 +9,7 @@
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlBase.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "core/files/RecordIO.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/PinturaDesenho.h"
@@ -23,6 +24,7 @@
 #include "tests/core/print/QStringPrinter.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/NumerosMostrados.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QAction>
@@ -32,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -588,4 +591,65 @@ TEST_F(Desenhador, AWidthTypedWithACommaOrAPointIsOneAndAHalfCentimetres)
     const QList<ItemModelo> gravado = ModelosDesenho::LerModelo("SocCrd1.inf");
     ASSERT_EQ(gravado.size(), 2);
     EXPECT_DOUBLE_EQ(gravado[1].Width, 1.5);
+}
+
+// A design written with numbers that are none, infinite or absurd (places,
+// sizes, font sizes, the documents across and down) opens with one message
+// naming it; no box, panel or grid cell reads "nan" or "inf" whichever item is
+// chosen, and the save writes every number repaired.
+TEST_F(Desenhador, ADamagedDesignOpensToldShowsNoNanOrInfAndIsSavedRepaired)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    ItemModelo doc = documento();
+    doc.Height = -inf;
+    doc.DistVert = nan;
+    doc.DistHor = 1e300;
+    doc.NcardH = 32767;
+    doc.NcardV = -4;
+    ItemModelo estragado = texto("estragado", nan, 1e300);
+    estragado.Width = -inf;
+    estragado.Height = -2;
+    estragado.FontSize = 1e300;
+    ItemModelo semLetra = texto("sem letra", 0.5, 1.5);
+    semLetra.FontSize = nan;
+    semLetra.Width = inf;
+    ItemModelo negativa = texto("negativa", 0.5, 2.5);
+    negativa.FontSize = -7;
+    ItemModelo foto;
+    foto.Tipo = "FOTO";
+    foto.Tag = "F1";
+    foto.Left = foto.top = 0.2;
+    foto.Width = nan;
+    foto.Height = -inf;
+    foto.Visible = -1;
+    pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({doc, estragado, semLetra, negativa, foto}));
+
+    CartoesDef* d = abrir();
+    ASSERT_TRUE(d);
+    ASSERT_FALSE(mensagens.texts().isEmpty());
+    EXPECT_EQ(mensagens.texts().first(), "O modelo \"SocCrd1.inf\" tinha medidas ou tamanhos de letra inválidos, que "
+                                         "foram corrigidos. Confira o modelo antes de o gravar.");
+    EXPECT_EQ(mensagens.texts().filter("SocCrd1.inf").size(), 1);
+    clicar(d, "Botao6");  // the measures panel
+    EXPECT_EQ(Controlo<Txt>(*d, "Txt10")->Texto(), "100");
+    EXPECT_EQ(Controlo<Txt>(*d, "Txt12")->Texto(), "0");
+    EXPECT_EQ(NaoNumerosMostrados(*d).join(" | ").toStdString(), "");
+    auto* grid = Controlo<MSFlexGrid>(*d, "Grid1");
+    ASSERT_EQ(grid->Rows(), 5);
+    for (int r = 1; r < grid->Rows(); ++r) {
+        QCoreApplication::processEvents();
+        grid->scrollTo(grid->model()->index(r, 3));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(r, 3)).center());
+        EXPECT_EQ(NaoNumerosMostrados(*d).join(" | ").toStdString(), "") << "row " << r;
+    }
+
+    clicar(d, "Botao8");
+    EXPECT_EQ(mensagens.texts().last(), "O ficheiro SocCrd1.inf foi gravado com sucesso.");
+    const QByteArray gravado = pasta.bytes("SocCrd1.inf");
+    ASSERT_EQ(gravado.size(), 5 * ItemModelo::length);
+    for (int r = 0; r < 5; ++r) {
+        const auto i = recordFromBytes<ItemModelo>(gravado.mid(r * ItemModelo::length, ItemModelo::length));
+        for (double v : {i.Left, i.top, i.Width, i.Height, i.DistVert, i.DistHor, i.FontSize})
+            EXPECT_TRUE(std::isfinite(v) && std::abs(v) <= 2160) << "record " << r + 1 << ": " << v;
+    }
 }

@@ -389,6 +389,65 @@ TEST_F(CartoesDefModeloTest, TheHeaderCopyAddsItsItemsAsOtherPicturesAndFixedTex
     EXPECT_EQ(m.grelha().size(), 4);
 }
 
+// An item whose stored width or height is negative takes the size its slot
+// has (a new slot copies the first item's), and the check of whether it lies
+// on the card sees that size: the count of items off the card told at the
+// first load is the one told after a save, and the design reads back the same.
+// The header copy drops a header item by the same place.
+TEST_F(CartoesDefModeloTest, ANegativeSizeIsCheckedAsTheItemTakesItSoASaveChangesNothing)
+{
+    const QList<ItemModelo> itens = {documento(), texto("primeiro", 1, 1), texto("estreito", 7, 1, -1, -0.5),
+                                     foto("F0", 1, 2), foto("F0", 7.5, 2, -2, -1)};
+    gravarDesenho("SocCrd3.inf", itens);
+    const auto estado = [](const CartoesDefModelo& m) {
+        QList<LugarCm> lugares;
+        for (const TextoCartao& t : m.textos())
+            lugares << t.x.lugar;
+        for (const ItemFoto& f : m.fotos())
+            lugares << f.lugar;
+        return lugares;
+    };
+    CartoesDefModelo m(pasta.path());
+    EXPECT_EQ(m.mudarOpFile("SocCrd3.inf"), 2) << "both take 3 and 2 cm from their first: beyond 8.6";
+    ASSERT_EQ(m.Gravar(livre).estado, CartoesDefModelo::Gravacao::Gravado);
+    const QByteArray gravado = pasta.bytes("SocCrd3.inf");
+    CartoesDefModelo outro(pasta.path());
+    EXPECT_EQ(outro.mudarOpFile("SocCrd3.inf"), 2);
+    EXPECT_EQ(estado(outro), estado(m));
+    EXPECT_EQ(outro.bytesGravacao(), gravado);
+
+    // The header copy onto a card of the header's size: what the header designer keeps, no more.
+    ItemCabecalho med;
+    med.Tipo = "MED";
+    med.Height = 5.4;
+    med.Width = 8.6;
+    ItemCabecalho t;
+    t.Tipo = "TEXTO";
+    t.Left = 0.5;
+    t.top = 0.5;
+    t.Width = 4;
+    t.Height = 0.5;
+    t.Visible = -1;
+    ItemCabecalho estreito = t;
+    estreito.Left = 7.5;
+    estreito.Width = -1;  // whichever size it takes (1.72 cm at least) ends beyond 8.6
+    ItemCabecalho f = t;
+    f.Tipo = "FOTO";
+    f.Tag = "F0";
+    f.Width = f.Height = 2;
+    ItemCabecalho baixa = f;
+    baixa.top = 4;
+    baixa.Height = -3;  // whichever size it takes (2 cm at least) ends beyond 5.4
+    pasta.writeBytes("soccab.inf",
+                     recordBytes(med) + recordBytes(t) + recordBytes(estreito) + recordBytes(f) + recordBytes(baixa));
+    CabDesignerModelo cabecalho(pasta.path());
+    cabecalho.abrirFicheiro("soccab.inf");
+    CartoesDefModelo cartao(pasta.path());
+    cartao.AplicarCabecalho();
+    EXPECT_EQ(cartao.grelha().size(), cabecalho.lista().size());
+    EXPECT_EQ(cartao.grelha().size(), 2);
+}
+
 TEST_F(CartoesDefModeloTest, NovoProjectoKeepsTheDocumentAndTheFlagTracksEveryChange)
 {
     gravarDesenho("SocCrd7.inf", {documento(6, 9), texto("a", 1, 1), foto("F0", 4, 1)});

@@ -150,3 +150,38 @@ TEST(ItemModelo, ReadersSkipRecordsOfAnotherKindAndACutEnd)
     EXPECT_TRUE(ModelosDesenho::LerModelo("nenhum.inf").isEmpty());
     EXPECT_FALSE(QFile::exists(pasta.file("nenhum.inf"))) << "reading makes no design";
 }
+
+// The documents across and down of a damaged design are brought within what
+// paper holds, and told; 0 (one document) and the counts of real sheets are kept.
+// Only the document's counts are read: a text record's copy of them is left alone.
+TEST(ItemModelo, CountsOfDocumentsAreReadWithinAPage)
+{
+    const struct {
+        qint16 guardado, lido;
+        bool danificado;
+    } casos[] = {{2, 2, false},      {0, 0, false}, {100, 100, false}, {101, 100, true},
+                 {32767, 100, true}, {-1, 0, true}, {-32768, 0, true}};
+    for (const auto& c : casos) {
+        ItemModelo d = documento();
+        d.NcardH = c.guardado;
+        d.NcardV = 5;
+        EXPECT_EQ(ModelosDesenho::SanearModelo(d), c.danificado) << c.guardado;
+        EXPECT_EQ(d.NcardH, c.lido) << c.guardado;
+        d = documento();
+        d.NcardV = c.guardado;
+        EXPECT_EQ(ModelosDesenho::SanearModelo(d), c.danificado) << c.guardado;
+        EXPECT_EQ(d.NcardV, c.lido) << c.guardado;
+        ItemModelo t = texto(0, "CD05");
+        t.NcardH = t.NcardV = c.guardado;
+        EXPECT_FALSE(ModelosDesenho::SanearModelo(t)) << c.guardado;
+    }
+
+    TempDataFolder pasta;
+    ItemModelo d = documento();
+    d.NcardH = 32767;
+    d.NcardV = -7;
+    pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({d, texto(0, "CD05")}));
+    const QList<ItemModelo> lidos = ModelosDesenho::LerModelo("SocCrd1.inf");
+    ASSERT_EQ(lidos.size(), 2);
+    EXPECT_EQ(std::pair(lidos[0].NcardH, lidos[0].NcardV), std::pair(qint16(100), qint16(0)));
+}

@@ -25,6 +25,7 @@
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/NumerosMostrados.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QAction>
@@ -35,6 +36,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -288,6 +290,61 @@ TEST_F(Janelas, AFailedCompositionLeavesNoSpoolAndCountsNothing)
     EXPECT_FALSE(QFileInfo::exists(pasta.file("socucrd.db_")) && contador("SocuCrd.db_", ana).NumImpressoes);
     EXPECT_EQ(coluna(w, 8), (QStringList{"0", "0", "0"}));
     EXPECT_FALSE(previsao());
+}
+
+// A card design holding numbers that are none, infinite or absurd (places,
+// sizes, font sizes, documents across and down) previews: the members' cards are
+// drawn one to a page, nothing shown reads "nan" or "inf", every box of the spool
+// is finite, and the design is not written.
+TEST_F(Janelas, ADamagedDesignPreviewsWithNoNanOrInfAndIsLeftAsItIs)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    ItemModelo doc = documento();
+    doc.DistVert = nan;
+    doc.DistHor = 1e300;
+    doc.NcardH = 32767;
+    doc.NcardV = -4;
+    ItemModelo enorme = texto("CD05", 1.2);
+    enorme.FontSize = 1e300;
+    ItemModelo semLugar = texto("CD50", 2);
+    semLugar.Left = nan;
+    semLugar.Width = -inf;
+    ItemModelo semLetra = texto("CD49", 3);
+    semLetra.FontSize = nan;
+    pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({doc, texto("CD05", 0.3), enorme, semLugar, semLetra}));
+    const QByteArray desenho = pasta.bytes("SocCrd1.inf");
+
+    WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
+    ASSERT_TRUE(w);
+    clicar(w, "Botao5");
+    clicar(w, "Botao8");
+    ASSERT_EQ(coluna(w, 1).size(), 3);
+    clicar(w, "Botao2");
+    clicar(w, "Botao10");
+    VaCrv* v = previsao();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(mensagens.texts(), QStringList{});
+    EXPECT_EQ(v->Combo1()->count(), 3) << "none across or down reads one: a card a page";
+    EXPECT_EQ(NaoNumerosMostrados(*v).join(" | ").toStdString(), "");
+    EXPECT_EQ(NaoNumerosMostrados(*w).join(" | ").toStdString(), "");
+    ASSERT_FALSE(v->P1().isNull());
+    int escuros = 0;
+    for (int y = 0; y < v->P1().height(); ++y)
+        for (int x = 0; x < v->P1().width(); ++x)
+            escuros += qGray(v->P1().pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(escuros, 0) << "the member's name is drawn";
+    const QList<CxTxt> caixas = caixasPrevisao();
+    ASSERT_FALSE(caixas.isEmpty());
+    QStringList tamanhos;
+    for (const CxTxt& c : caixas) {
+        for (double x : {c.Esquerda, c.Direita, c.Topo, c.Baixo})
+            EXPECT_TRUE(std::isfinite(x) && std::abs(x) <= 1e4) << c.Texto.toStdString() << ": " << x;
+        if (c.Pagina == 1 && !c.Texto.isEmpty())
+            tamanhos << c.Texto + ":" + QString::number(c.FontSize);
+    }
+    // A font size that is none or absurd prints at a new text's 10 points, as the designer shows it.
+    EXPECT_EQ(tamanhos.join(" | ").toStdString(), "Rui Costa:10 | Rui Costa:10 | 0000000000093:10 | 00000093:10");
+    EXPECT_EQ(pasta.bytes("SocCrd1.inf"), desenho);
 }
 
 TEST_F(Janelas, SelectionFilesSavedReopenedAndPackedForTheCards)

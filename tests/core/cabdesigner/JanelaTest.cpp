@@ -13,6 +13,7 @@
 #include "tests/core/cabdesigner/Desenhos.h"
 #include "tests/core/mainwindow/MainWindowSupport.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/NumerosMostrados.h"
 #include "tests/support/RecordLayout.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -351,4 +353,62 @@ TEST_F(Janela, ResizingMovesTheBarsAndWidensTheCanvasFrameFromTheirDesignPlaces)
     w->resize(design);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(c(w, nomes[i])->geometry(), antes[i]) << nomes[i] << " back in its place";
+}
+
+// A header design written with numbers that are none, infinite or absurd opens
+// with one message naming it; no box, list or field-list cell (F12) reads "nan"
+// or "inf" whichever item is chosen, and the save writes every number repaired.
+TEST_F(Janela, ADamagedDesignOpensToldShowsNoNanOrInfAndIsSavedRepaired)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    ItemCabecalho doc = med(3, 1e300);
+    doc.DistVert = nan;
+    doc.DistHor = -inf;
+    ItemCabecalho clube = texto(0.5, 0.5, 4, 1, "Clube");
+    clube.FontSize = nan;
+    clube.Alinhamento = float(nan);
+    ItemCabecalho lisboa = texto(10, 0.5, -3, 1, "Lisboa");
+    lisboa.FontSize = 1e300;
+    ItemCabecalho perdido = texto(nan, 0.5, 4, 1, "Perdido");
+    ItemCabecalho imagem = foto(0.2, 1.8, 2, 1);
+    imagem.FontSize = -inf;
+    folder.writeBytes("soccab2.inf", desenho({doc, clube, lisboa, perdido, imagem}));
+    QString larguraNoAviso;
+    MsgBox::setSink([this, &larguraNoAviso](QMessageBox::Icon icon, const QString& text, auto) {
+        messages.push_back({icon, text});
+        if (auto* d = qobject_cast<CabDesigner*>(loaded("CabDesigner")))
+            larguraNoAviso = mostra(d, "Txt2");
+        return answer;
+    });
+
+    CabDesigner* w = abrir();
+    EXPECT_EQ(larguraNoAviso, "1000") << "the message shows over the design it speaks of";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], (Message{QMessageBox::Warning,
+                                    "O modelo \"soccab2.inf\" tinha medidas ou tamanhos de letra inválidos, que foram "
+                                    "corrigidos. Confira o modelo antes de o gravar."}));
+    EXPECT_EQ(NaoNumerosMostrados(*w).join(" | ").toStdString(), "");
+    const QPoint itens[] = {{int(2.5 * 37.8), 37}, {int(10.5 * 37.8), 37}, {int(1.2 * 37.8), int(2.3 * 37.8)}};
+    for (const QPoint& p : itens) {
+        QTest::mouseClick(canvas(w), Qt::LeftButton, {}, p);
+        EXPECT_EQ(NaoNumerosMostrados(*w).join(" | ").toStdString(), "") << p.x() << "," << p.y();
+    }
+    EXPECT_EQ(mostra(w, "Esq"), "0,20") << "the picture is the one chosen last";
+
+    tecla(w, Qt::Key_F12);  // the field list shows the file as it stands
+    auto* campos = w->findChild<MSFlexGrid*>("GridF");
+    ASSERT_TRUE(campos->isVisible());
+    EXPECT_EQ(campos->TextMatrix(1, 7), "inválido") << "the document's DistVert as stored";
+    EXPECT_EQ(NaoNumerosMostrados(*w).join(" | ").toStdString(), "");
+    tecla(w, Qt::Key_F12);
+
+    clicar(w, "Botao8");
+    EXPECT_EQ(messages.last(), (Message{QMessageBox::Information, "O ficheiro soccab2.inf foi gravado com sucesso."}));
+    const QByteArray gravado = folder.bytes("soccab2.inf");
+    ASSERT_EQ(gravado.size(), 4 * 472) << "the item with no place is not kept";
+    for (int n = 1; n <= 4; ++n) {
+        const auto i = recordFromBytes<ItemCabecalho>(r("soccab2.inf", n));
+        for (double v : {double(i.Alinhamento), i.Left, i.top, i.Width, i.Height, i.DistVert, i.DistHor, i.FontSize})
+            EXPECT_TRUE(std::isfinite(v) && std::abs(v) <= 2160) << "record " << n << ": " << v;
+    }
 }
