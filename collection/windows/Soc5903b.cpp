@@ -490,7 +490,9 @@ void Soc5903b::Form_Load()
             combo(n)->addItems(cobradores);
         combo("Combo3")->setCurrentIndex(0);
         combo("Combo4")->setCurrentIndex(combo("Combo4")->count() - 1);
-        m_frDef->Carregar(FicheiroPedidoLiq::Ler().value_or(DefinicoesPedidoLiq::Padrao()));
+        Failure danificado;
+        const std::optional<DefinicoesPedidoLiq> lidas = FicheiroPedidoLiq::Ler(&danificado);
+        m_frDef->Carregar(lidas.value_or(DefinicoesPedidoLiq::Padrao()), danificado);
         m_grid2->setFixedCols(0);
         m_grid2->setFormatString(Formato2);
         m_grid2->setRows(1);

@@ -329,7 +329,9 @@ void soc331::Form_Load()
     {
         const WaitCursor ampulheta;
         m_frDef->CarregarAssinatura();
-        m_frDef->Carregar(FicheiroPedidoLiq::LerCriando());
+        Failure danificado;
+        const DefinicoesPedidoLiq lidas = FicheiroPedidoLiq::LerCriando(&danificado);
+        m_frDef->Carregar(lidas, danificado);
         botao("Botao12")->setVisible(nivel9());
         escrever("Impre", currentPrinter().printerName());
         const QDate hoje = Clock::today();
