@@ -50,8 +50,12 @@ namespace Eventos {
 inline const QString Ficheiro = QStringLiteral("Eventos.db_");
 inline constexpr int NomeMaximo = 100;  // as ListaEventos::NomeMaximo
 
-// The event texts of the list, in file order; none for a missing file.
-QStringList Ler();
+// The event texts of the list, in file order; none for a missing file. A
+// damaged list (ListaEventos::Danificada) gives what can be read, and the
+// reason goes to `danificada` (when given); creating or deleting an event then
+// leaves the list as it is and returns the same reason, so that no event that
+// could not be read is lost by a rewrite.
+QStringList Ler(Failure* danificada = nullptr);
 // "2024-03-05 - Assembleia Geral"
 QString TextoEvento(const QDate& data, const QString& nome);
 // The attendance file of an event text.

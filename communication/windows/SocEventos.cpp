@@ -219,8 +219,9 @@ void SocEventos::construir()
     barra->setObjectName(QStringLiteral("IMBC2"));
     barra->setGeometry(Twips::toPixels(120), Twips::toPixels(420), Twips::toPixels(6000), Twips::toPixels(300));
 
+    Failure danificada;
     if (GerirFicheiros::FicheiroExiste(Eventos::Ficheiro)) {
-        Combo1()->addItems(Eventos::Ler());
+        Combo1()->addItems(Eventos::Ler(&danificada));
         Combo1()->setCurrentIndex(int(Combo1()->count()) - 1);
     }
     EscreverMostrado(Controlo(*this, "Txt9"), Regional::formatDate(Clock::today()));
@@ -234,6 +235,8 @@ void SocEventos::construir()
         }
     });
     designLayout().setFirstPanel(Controlo(*this, "LB1"));
+    if (danificada)
+        MsgBox::exclamation(this, danificada.text);
 }
 
 void SocEventos::showEvent(QShowEvent* evento)

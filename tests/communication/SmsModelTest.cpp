@@ -388,6 +388,47 @@ TEST(Eventos, TornFilesFailedWritesAndDeletionKeepingOthers)
     EXPECT_TRUE(Eventos::Gravar("../fora", {1}));
 }
 
+TEST(Eventos, ADamagedListIsToldAndNeitherCreatingNorDeletingRewritesIt)
+{
+    const QByteArray bom = "\"2024-03-05 - Assembleia Geral\"\r\n\"2024-06-01 - Arraial\"\r\n";
+    const struct {
+        const char* qual;
+        QByteArray bytes;
+    } casos[] = {
+        {"torn inside the last line", bom.left(bom.size() - 6)},
+        {"a line without its quotes", bom + "2024-07-01 - Festa\r\n"},
+        {"a line cut before its closing quote", "\"2024-03-05 - Assembl\r\n" + bom},
+        {"text after the closing quote", "\"2024-03-05\" - Assembleia\r\n" + bom},
+        {"a block of NULs", bom + QByteArray(512, '\0')},
+        {"a lone quote", bom + "\"\r\n"},
+    };
+    const QString texto = QStringLiteral("A lista de eventos \"Eventos.db_\" está danificada: só se mostram os eventos "
+                                         "que puderam ser lidos, e a lista não será alterada enquanto não for "
+                                         "corrigida.");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qual);
+        TempDataFolder pasta;
+        pasta.writeBytes("Eventos.db_", c.bytes);
+        Failure danificada;
+        EXPECT_TRUE(Eventos::Ler(&danificada).contains("2024-03-05 - Assembleia Geral"));  // what can be read
+        EXPECT_EQ(danificada.text, texto);
+        EXPECT_EQ(Eventos::Criar(QDate(2024, 9, 1), "Magusto", 0).falha.text, texto);
+        EXPECT_FALSE(QFile::exists(pasta.file("2024-09-01 - Magusto.db_")));
+        EXPECT_EQ(Eventos::Eliminar("2024-03-05 - Assembleia Geral").text, texto);
+        EXPECT_EQ(pasta.bytes("Eventos.db_"), c.bytes);
+    }
+    // Missing, empty, whole, with LF line ends, blank lines or no last line end: no damage.
+    for (const QByteArray& bytes :
+         {QByteArray(), bom, QByteArray(bom).replace("\r", ""), "\r\n" + bom + "\r\n", bom.left(bom.size() - 2)}) {
+        TempDataFolder pasta;
+        if (!bytes.isNull())
+            pasta.writeBytes("Eventos.db_", bytes);
+        Failure danificada;
+        EXPECT_EQ(Eventos::Ler(&danificada).size(), bytes.isEmpty() ? 0 : 2);
+        EXPECT_FALSE(danificada) << danificada.text.toStdString();
+    }
+}
+
 TEST(SeleccaoSms, GridRowsAsTheSelectionWindowShowsThem)
 {
     const Relogio relogio(QDate(2024, 3, 10));

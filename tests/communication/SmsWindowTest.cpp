@@ -756,6 +756,27 @@ TEST_F(Evento, CreateFillSaveLoadAndDelete)
     EXPECT_EQ(mensagens.texts().last(), "O evento não existe");
 }
 
+TEST_F(Evento, ADamagedListIsToldAtOpeningAndLeftAsItIs)
+{
+    const QByteArray danificada = "\"2024-03-05 - Assembleia Geral\"\r\n\"2024-06-01 - Arr";
+    pasta.writeBytes("Eventos.db_", danificada);
+    abrir("SocEventos");
+    const QString texto = QStringLiteral("A lista de eventos \"Eventos.db_\" está danificada: só se mostram os eventos "
+                                         "que puderam ser lidos, e a lista não será alterada enquanto não for "
+                                         "corrigida.");
+    ASSERT_EQ(mensagens.texts(), QStringList{texto});
+    EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(janela()->Combo1()->count(), 2);
+    clicar("BtCriar");
+    teclar("Txt3", "Magusto");
+    clicar("BtGravarEvento");
+    EXPECT_EQ(mensagens.texts().last(), texto);
+    janela()->Combo1()->setCurrentIndex(0);
+    clicar("BtEliminar");
+    EXPECT_EQ(mensagens.texts().last(), texto);
+    EXPECT_EQ(pasta.bytes("Eventos.db_"), danificada);
+}
+
 TEST_F(Evento, AttendanceMarkedAtAnotherWorkstationWhileOpenSurvivesTheSave)
 {
     const Eventos::Criacao criado = Eventos::Criar(QDate(2024, 3, 5), "Assembleia Geral", 3);
