@@ -26,6 +26,7 @@
 #include "core/windows/MoneyBox.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/ProgressoFatiado.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
@@ -596,7 +597,8 @@ void Soc5903b::seleccionar()
         escrever("Label47", QStringLiteral("0"));
         escrever("Label46", QStringLiteral("0"));
         m_grid2->setRows(1);
-        m_grid2->hide();
+        RestoreOnThrow repor;  // a selection that fails half way gives the grid back
+        repor.hide(m_grid2);
         const auto codigo = [this](const char* n) {
             return EntradasCodigo::Codigo(Controlo<QComboBox>(*this, QString::fromLatin1(n))->currentText());
         };
@@ -798,8 +800,8 @@ void Soc5903b::compor()
     const WaitCursor busy;
     QWidget* imbc = Controlo(*this, QStringLiteral("IMBC"));
     auto* barra = Controlo<ProgressPicture>(*this, QStringLiteral("IMBC2"));
-    imbc->show();
-    imbc->raise();
+    RestoreOnThrow repor;  // letters that fail half way take their wait panel away
+    repor.show(imbc);
     barra->Cls();
     const double limite = ValorDatas::ValorData(caixa("Txt12")->Texto());
     const bool soSemEmail = marcado("Check4");

@@ -22,6 +22,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
@@ -557,7 +558,8 @@ void SocEventos::RemoverPorNumero()
 void SocEventos::GravarPresencas()
 {
     QWidget* botao = Controlo(*this, "BtImg16");
-    botao->setEnabled(false);
+    RestoreOnThrow repor;  // a save that fails half way gives the button back
+    repor.disable(botao);
     QList<qint64> codigos;
     for (int r = 1; r < m_grelha->Rows(); ++r) {
         const double c = m_grelha->TextMatrix(r, 0).toDouble();
@@ -662,7 +664,8 @@ void SocEventos::ImprimirLista(bool naImpressora)
     QWidget* espera = Controlo(*this, "IMBC");
     auto* barra = Controlo<ProgressPicture>(*this, "IMBC2");
     barra->Cls();
-    espera->show();
+    RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+    repor.show(espera);
     ListasImpressas::Fonte f;
     f.nome = controlo(QStringLiteral("Letra"))->readMember(QStringLiteral("Caption")).toString();
     f.tamanho =
