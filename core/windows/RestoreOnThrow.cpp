@@ -12,8 +12,7 @@ RestoreOnThrow::~RestoreOnThrow()
     for (qsizetype i = m_undo.size(); i-- > 0;) {
         try {
             m_undo[i]();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     for (qsizetype i = m_before.size(); i-- > 0;) {
         const Before& b = m_before[i];
