@@ -185,6 +185,7 @@ Presencas Carregar(const QString& textoEvento)
     }
     const QByteArray bytes = f.readAll();
     const qsizetype inteiros = bytes.size() / PresencaEvento::length;  // a torn last record is not read
+    bool danificado = inteiros * PresencaEvento::length != bytes.size();
     for (qsizetype n = 0; n < inteiros; ++n) {
         const char* p = bytes.constData() + n * PresencaEvento::length;
         PresencaEvento e;
@@ -192,7 +193,14 @@ Presencas Carregar(const QString& textoEvento)
         e.Presente = qFromLittleEndian<qint16>(p + 8);
         if (e.presente())
             r.codigos << qint64(n + 1);
+        if ((e.CodInt != 0 && e.CodInt != double(n + 1)) ||
+            (e.Presente != 0 && e.Presente != PresencaEvento::Presente_))
+            danificado = true;
     }
+    if (danificado)
+        r.danificado = {52, QStringLiteral("O ficheiro de presenças \"%1\" está danificado: só se mostram as presenças "
+                                           "que puderam ser lidas. Confira a lista antes de a gravar.")
+                                .arg(FicheiroPresencas(textoEvento))};
     return r;
 }
 

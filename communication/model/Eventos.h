@@ -80,11 +80,16 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt);
 [[nodiscard]] Failure Eliminar(const QString& textoEvento);
 
 // The codes present in the event's file, in record order; none when the file
-// does not exist (`existe` false) or cannot be read (falha).
+// does not exist (`existe` false) or cannot be read (falha). A file the
+// writers never make (a torn last record, a mark other than present or
+// absent, a code other than 0 or the record's own) is damaged: what can be
+// read is given and `danificado` says so, so that the user sees it before the
+// next save writes the list over it.
 struct Presencas {
     bool existe = false;
     QList<qint64> codigos;
     Failure falha;
+    Failure danificado;
 };
 Presencas Carregar(const QString& textoEvento);
 

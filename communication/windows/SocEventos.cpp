@@ -460,6 +460,8 @@ void SocEventos::Presencas()
         MsgBox::critical(this, p.falha.text);
         return;
     }
+    if (p.danificado)
+        MsgBox::exclamation(this, p.danificado.text);
     m_carregados = p.codigos;
     {
         const WaitCursor ampulheta;

@@ -429,6 +429,41 @@ TEST(Eventos, ADamagedListIsToldAndNeitherCreatingNorDeletingRewritesIt)
     }
 }
 
+TEST(Eventos, ADamagedAttendanceFileIsToldWithWhatCanBeRead)
+{
+    const QString evento = QStringLiteral("2024-03-05 - Assembleia Geral");
+    const QByteArray criado = f64(1) + i16(0) + f64(2) + i16(0) + f64(3) + i16(0);
+    const QByteArray gravado = f64(1) + i16(-1) + f64(0) + i16(0) + f64(3) + i16(-1);
+    const struct {
+        const char* qual;
+        QByteArray bytes;
+        QList<qint64> presentes;
+    } casos[] = {
+        {"a torn last record", gravado + f64(4).left(5), {1, 3}},
+        {"a mark that is neither present nor absent", f64(1) + i16(5) + gravado.mid(10), {3}},
+        {"a code that is no number", f64(std::nan("")) + i16(0) + gravado.mid(10), {3}},
+        {"another record's code", gravado.left(10) + f64(7) + i16(-1) + gravado.mid(20), {1, 2, 3}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qual);
+        TempDataFolder pasta;
+        pasta.writeBytes(Eventos::FicheiroPresencas(evento), c.bytes);
+        const Eventos::Presencas p = Eventos::Carregar(evento);
+        EXPECT_EQ(p.codigos, c.presentes);
+        EXPECT_FALSE(p.falha);
+        EXPECT_EQ(p.danificado.text,
+                  QStringLiteral("O ficheiro de presenças \"2024-03-05 - Assembleia Geral.db_\" está danificado: só se "
+                                 "mostram as presenças que puderam ser lidas. Confira a lista antes de a gravar."));
+        EXPECT_EQ(pasta.bytes(Eventos::FicheiroPresencas(evento)), c.bytes);
+    }
+    // As created, as saved, and empty: no damage.
+    for (const QByteArray& bytes : {criado, gravado, QByteArray()}) {
+        TempDataFolder pasta;
+        pasta.writeBytes(Eventos::FicheiroPresencas(evento), bytes);
+        EXPECT_FALSE(Eventos::Carregar(evento).danificado);
+    }
+}
+
 TEST(SeleccaoSms, GridRowsAsTheSelectionWindowShowsThem)
 {
     const Relogio relogio(QDate(2024, 3, 10));
