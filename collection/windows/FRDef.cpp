@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 
@@ -186,8 +187,10 @@ void FRDef::Carregar(const DefinicoesPedidoLiq& d, const Failure& danificado)
     for (int r = 20; r <= 28; ++r)
         Controlo<Txt>(m_janela, QString::fromLatin1(Txts[r - 20]))->writeTexto(*d.texto(r));
     Controlo<ChBx>(m_janela, QStringLiteral("cabecalho"))->writePressed(d.ComCabecalho == 1);
+    // Over the window, once it is on the screen (a window's load reads the file before it shows).
     if (danificado)
-        MsgBox::exclamation(&m_janela, danificado.text);
+        QTimer::singleShot(0, &m_janela,
+                           [janela = &m_janela, texto = danificado.text] { MsgBox::exclamation(janela, texto); });
 }
 
 DefinicoesPedidoLiq FRDef::Valores() const

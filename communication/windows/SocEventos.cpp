@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTimer>
 
 namespace {
 
@@ -220,9 +221,8 @@ void SocEventos::construir()
     barra->setObjectName(QStringLiteral("IMBC2"));
     barra->setGeometry(Twips::toPixels(120), Twips::toPixels(420), Twips::toPixels(6000), Twips::toPixels(300));
 
-    Failure danificada;
     if (GerirFicheiros::FicheiroExiste(Eventos::Ficheiro)) {
-        Combo1()->addItems(Eventos::Ler(&danificada));
+        Combo1()->addItems(Eventos::Ler(&m_listaDanificada));
         Combo1()->setCurrentIndex(int(Combo1()->count()) - 1);
     }
     EscreverMostrado(Controlo(*this, "Txt9"), Regional::formatDate(Clock::today()));
@@ -236,8 +236,6 @@ void SocEventos::construir()
         }
     });
     designLayout().setFirstPanel(Controlo(*this, "LB1"));
-    if (danificada)
-        MsgBox::exclamation(this, danificada.text);
 }
 
 void SocEventos::showEvent(QShowEvent* evento)
@@ -246,6 +244,9 @@ void SocEventos::showEvent(QShowEvent* evento)
     if (!m_mostrada) {
         m_mostrada = true;
         mostrarPainel("Fr1");
+        // Over the window, once it is on the screen.
+        if (m_listaDanificada)
+            QTimer::singleShot(0, this, [this] { MsgBox::exclamation(this, m_listaDanificada.text); });
     }
 }
 
