@@ -146,7 +146,8 @@ void socMail::ligarEnvio()
 
     AoClicar(*this, "BtImprimirLista", this, [this] {
         const WaitCursor ampulheta;
-        Controlo(*this, "BtImprimirLista")->setEnabled(false);
+        RestoreOnThrow repor;  // a printer list that fails gives the button back
+        repor.disable(Controlo(*this, "BtImprimirLista"));
         mostrarPainel(QStringLiteral("PainelImprimir"));
         Controlo(*this, "BtImprimirLista")->setEnabled(true);
     });

@@ -951,7 +951,8 @@ void socSms::MostrarImprimir()
 {
     const WaitCursor ampulheta;
     QWidget* b = Controlo(*this, "BtImprimir");
-    b->setEnabled(false);
+    RestoreOnThrow repor;  // a printer list that fails gives the button back
+    repor.disable(b);
     mostrarPainel("Imprimir");
     b->setEnabled(true);
 }
