@@ -6,6 +6,7 @@
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowBase.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -112,8 +113,8 @@ void FrImp1::listar(HiddenLabel* etiqueta, bool documentos)
     if (!guarda.entered())
         return;
     const WaitCursor busy;
-    m_ins->show();
-    m_ins->raise();
+    RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+    repor.show(m_ins);
     QCoreApplication::processEvents();
     m_picture3->Cls();
     int desenhados = -1;

@@ -16,6 +16,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "platform/VbError.h"
@@ -386,14 +387,17 @@ void SOC37::Consultar()
         escrever(t, QStringLiteral("0"));
     for (const char* t : {"T2", "T4", "T5"})
         escrever(t, QStringLiteral("0,00"));
-    botao("Imprimir")->setEnabled(false);
-    botao("BtImg1")->setEnabled(false);
+    // A query that fails half way gives the buttons, the grid and the panels back.
+    RestoreOnThrow repor;
+    repor.disable(botao("Imprimir"));
+    repor.disable(botao("BtImg1"));
     const WaitCursor busy;
     EsconderPainel(*m_sb1, *m_frame1);
-    m_grid1->hide();
+    repor.hide(m_grid1);
     m_grid1->setRows(1);
     QCoreApplication::processEvents();
     MostrarPainel(*m_sb1, *m_frame3, *this);
+    repor.onThrow([this] { EsconderPainel(*m_sb1, *m_frame3); });
     m_picture2->Cls();
 
     const Pedido p = pedido();

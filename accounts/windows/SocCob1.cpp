@@ -12,6 +12,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/GravarSobreOLido.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/soc.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
@@ -247,9 +248,10 @@ void SocCob1::gravar()
         textos[size_t(i)] = m_txt1[i]->Texto();
     Failure falha;
     bool alterado = false;
+    RestoreOnThrow repor;  // a save that fails half way gives the button back
     {
         const WaitCursor busy;
-        gravar->setEnabled(false);
+        repor.disable(gravar);
         if (m_codigo > 0) {
             // A collector is rewritten whole: only over the record the boxes
             // were filled from, checked and written while no other

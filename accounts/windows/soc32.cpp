@@ -17,6 +17,7 @@
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/MoneyBox.h"
 #include "core/windows/Pesq.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "platform/regional/Regional.h"
@@ -641,8 +642,8 @@ void soc32::compor()
     if (!guarda.entered())
         return;
     const WaitCursor ampulheta;
-    m_framePara->show();
-    m_framePara->raise();
+    RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+    repor.show(m_framePara);
     m_paco->Cls();
     QCoreApplication::processEvents();
 

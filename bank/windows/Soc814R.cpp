@@ -15,6 +15,7 @@
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/MoneyBox.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "platform/fs/Paths.h"
@@ -457,10 +458,11 @@ void Soc814R::lancar()
     legenda(QStringLiteral("LbAEfectuar"), texto(QStringLiteral("Label9")));
     for (const char* c : {"LbEfectuados", "LbAbatidos", "LbExtra"})
         legenda(QString::fromLatin1(c), QStringLiteral("0"));
-    controlo(QStringLiteral("BtFechar"))->hide();
-    controlo(QStringLiteral("BtInfo"))->hide();
-    m_frRes->show();
-    m_frRes->raise();
+    // A posting that fails half way leaves the window as it was, its buttons back.
+    RestoreOnThrow repor;
+    repor.hide(controlo(QStringLiteral("BtFechar")));
+    repor.hide(controlo(QStringLiteral("BtInfo")));
+    repor.show(m_frRes);
     LancamentoRetorno::Resultado r;
     {
         const WaitCursor espera;
@@ -526,9 +528,9 @@ void Soc814R::debitar()
             MsgBox::critical(this, f.text);
         return;
     }
-    controlo(QStringLiteral("BtFecharD"))->hide();
-    m_frResD->show();
-    m_frResD->raise();
+    RestoreOnThrow repor;  // a debit that fails half way leaves the window as it was
+    repor.hide(controlo(QStringLiteral("BtFecharD")));
+    repor.show(m_frResD);
     LancamentoRetorno::ResultadoDebito r;
     {
         const WaitCursor espera;

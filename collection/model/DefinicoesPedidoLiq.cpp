@@ -109,7 +109,35 @@ Valor valor(QByteArrayView bytes, int registo)
     return v;
 }
 
+// Whether slot `registo` holds a whole value of a known type.
+bool slotInteiro(QByteArrayView bytes, int registo)
+{
+    const qsizetype inicio = qsizetype(registo - 1) * D::Slot;
+    const qsizetype resta = bytes.size() - inicio;
+    if (resta < 2)
+        return false;
+    const qint16 tipo = i16At(bytes, inicio);
+    if (tipo == D::TipoVazio)
+        return true;
+    if ((tipo != D::TipoTexto && tipo != D::TipoInteiro) || resta < 4)
+        return false;
+    const qint16 n = i16At(bytes, inicio + 2);
+    return tipo == D::TipoInteiro || (n >= 0 && n <= D::TextoMaximo && n <= resta - 4);
+}
+
 }  // namespace
+
+Failure Danificado(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    for (int r = 1; r <= D::Registos; ++r)
+        if (!slotInteiro(bytes, r))
+            return {52, QStringLiteral("O ficheiro das definições das cartas \"%1\" está danificado: as definições "
+                                       "que não puderam ser lidas ficaram em branco. Confira-as e grave-as de novo.")
+                            .arg(D::fileName)};
+    return {};
+}
 
 DefinicoesPedidoLiq Descodificar(QByteArrayView bytes)
 {
@@ -151,21 +179,26 @@ QByteArray Codificar(const DefinicoesPedidoLiq& d, QByteArrayView antigos,
     return b;
 }
 
-std::optional<DefinicoesPedidoLiq> Ler()
+std::optional<DefinicoesPedidoLiq> Ler(Failure* danificado)
 {
     const QByteArray b = conteudo(Paths::resolve(D::fileName));
+    if (danificado)
+        *danificado = Danificado(b);
     if (b.isEmpty())
         return std::nullopt;
     return Descodificar(b);
 }
 
-DefinicoesPedidoLiq LerCriando()
+DefinicoesPedidoLiq LerCriando(Failure* danificado)
 {
     {
         // Opening the record file creates it empty when missing, as the window always did.
         const RecordFile criar(D::fileName);
     }
-    return Descodificar(conteudo(Paths::resolve(D::fileName)));
+    const QByteArray b = conteudo(Paths::resolve(D::fileName));
+    if (danificado)
+        *danificado = Danificado(b);
+    return Descodificar(b);
 }
 
 Resultado Gravar(const DefinicoesPedidoLiq& d, const Decidir& decidir)

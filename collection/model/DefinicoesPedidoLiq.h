@@ -10,7 +10,9 @@
 // defaults while the file is missing or empty (Ler), the one-member window
 // creates an empty file and shows whatever it holds (LerCriando). A damaged
 // slot (unknown type, a length past the slot or past the file's end) reads as
-// an empty value.
+// an empty value, and a file holding one, or ending before the last value is
+// whole, is damaged: both loads say so, so that the user sees it before a
+// save writes the blanks over it.
 //
 // A save never leaves a half-written file: texts too long for a slot are
 // refused before anything is written (error 59, the user chooses Abort, Retry
@@ -73,10 +75,14 @@ DefinicoesPedidoLiq Descodificar(QByteArrayView bytes);
 QByteArray Codificar(const DefinicoesPedidoLiq& d, QByteArrayView antigos,
                      const std::array<bool, DefinicoesPedidoLiq::Registos + 1>& manter = {});
 
-// The batch window's load: none while the file is missing or empty.
-std::optional<DefinicoesPedidoLiq> Ler();
+// Why the bytes of a file are damaged; nothing when they are whole or empty.
+Failure Danificado(QByteArrayView bytes);
+
+// The batch window's load: none while the file is missing or empty. When the
+// file is damaged, the reason goes to `danificado` (when given).
+std::optional<DefinicoesPedidoLiq> Ler(Failure* danificado = nullptr);
 // The one-member window's load: a missing file is created empty first.
-DefinicoesPedidoLiq LerCriando();
+DefinicoesPedidoLiq LerCriando(Failure* danificado = nullptr);
 
 enum class Resposta { Abortar, Repetir, Ignorar };
 // Asked on each failing step of a save, with the failure to show.

@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 
@@ -175,7 +176,7 @@ FRDef::FRDef(WindowBase& janela, const Botoes& botoes, QLabel& sombra, bool grav
 
 void FRDef::setEscolherImagem(std::function<QString(QWidget*)> escolher) { g_escolherImagem = std::move(escolher); }
 
-void FRDef::Carregar(const DefinicoesPedidoLiq& d)
+void FRDef::Carregar(const DefinicoesPedidoLiq& d, const Failure& danificado)
 {
     m_lido = FileSnapshot::take(DefinicoesPedidoLiq::fileName);
     for (int r = 1; r <= 11; ++r)
@@ -186,6 +187,10 @@ void FRDef::Carregar(const DefinicoesPedidoLiq& d)
     for (int r = 20; r <= 28; ++r)
         Controlo<Txt>(m_janela, QString::fromLatin1(Txts[r - 20]))->writeTexto(*d.texto(r));
     Controlo<ChBx>(m_janela, QStringLiteral("cabecalho"))->writePressed(d.ComCabecalho == 1);
+    // Over the window, once it is on the screen (a window's load reads the file before it shows).
+    if (danificado)
+        QTimer::singleShot(0, &m_janela,
+                           [janela = &m_janela, texto = danificado.text] { MsgBox::exclamation(janela, texto); });
 }
 
 DefinicoesPedidoLiq FRDef::Valores() const
@@ -270,8 +275,11 @@ void FRDef::Gravar()
     if (alterado) {
         if (GravarSobreOLido::LerDeNovo(&m_janela, QStringLiteral("as definições das cartas"),
                                         QStringLiteral("Deseja ler as definições como ficaram gravadas? As "
-                                                       "alterações feitas aqui perdem-se.")))
-            Carregar(FicheiroPedidoLiq::Ler().value_or(DefinicoesPedidoLiq::Padrao()));
+                                                       "alterações feitas aqui perdem-se."))) {
+            Failure danificado;
+            const std::optional<DefinicoesPedidoLiq> lidas = FicheiroPedidoLiq::Ler(&danificado);
+            Carregar(lidas.value_or(DefinicoesPedidoLiq::Padrao()), danificado);
+        }
         return;  // the panel stays open
     }
     if (r == FicheiroPedidoLiq::Resultado::Abortado)

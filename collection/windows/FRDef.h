@@ -39,7 +39,9 @@ public:
     // once a save has replaced the file (the one-member window).
     FRDef(WindowBase& janela, const Botoes& botoes, QLabel& sombra, bool gravado);
 
-    void Carregar(const DefinicoesPedidoLiq& d);
+    // The settings into the controls; a damaged file (`danificado`) is told
+    // here, before a save can write the blanks over it.
+    void Carregar(const DefinicoesPedidoLiq& d, const Failure& danificado = {});
     // The settings as the controls show them now.
     DefinicoesPedidoLiq Valores() const;
 

@@ -15,6 +15,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/ProgressoFatiado.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
@@ -370,13 +371,13 @@ void JanelaDocumentos::consultar()
         m_picture1->Cls();
         m_picture2->Cls();
         m_grid1->setRows(1);
-        m_grid1->hide();
+        RestoreOnThrow repor;  // a query that fails half way gives the grid back
+        repor.hide(m_grid1);
         for (const char* n : {"Tdeb", "Tcre", "Tsd", "Label18", "Label8"})
             legenda(QString::fromLatin1(n), QStringLiteral("0,00"));
         legenda(QStringLiteral("Nsoc"), QStringLiteral("0"));
         legenda(QStringLiteral("Ndocs"), QStringLiteral("0"));
-        espera->show();
-        espera->raise();
+        repor.show(espera);
 
         const auto texto = [this](const char* n) { return textoLegenda(QString::fromLatin1(n)); };
         const auto codigo = [this](const char* n) {
@@ -548,7 +549,8 @@ void JanelaDocumentos::imprimir()
     const bool mapa = m_variante == Variante::Mapa;
     const WaitCursor busy;
     QWidget* ordens = controlo(QStringLiteral("Frame1"));
-    ordens->hide();
+    RestoreOnThrow repor;  // a print that fails half way gives the print orders back
+    repor.hide(ordens);
     m_picture2->Cls();
     PT::Impressao im;
     im.cores = CoresListagem::Ler();

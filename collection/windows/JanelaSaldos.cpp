@@ -16,6 +16,7 @@
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/ProgressoFatiado.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
@@ -31,7 +32,6 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <cmath>
 
@@ -359,15 +359,11 @@ void JanelaSaldos::consultar()
     {
         const WaitCursor busy;
         m_grid1->setRows(primeiraLinha());
-        m_grid1->hide();
-        inb->show();
-        inb->raise();
         // A query that fails half way leaves neither the progress panel nor a hidden grid behind.
-        auto repor = qScopeGuard([&] {
-            m_picture1->Cls();
-            inb->hide();
-            m_grid1->show();
-        });
+        RestoreOnThrow repor;
+        repor.hide(m_grid1);
+        repor.show(inb);
+        repor.onThrow([this] { m_picture1->Cls(); });
         for (const char* n : {"TdebT", "TCreT", "TSaldT"})
             legenda(QString::fromLatin1(n), QStringLiteral("0,00"));
         m_picture1->Cls();
@@ -397,7 +393,6 @@ void JanelaSaldos::consultar()
             return barra(total > 0 ? int(25 * feitos / total) : 0);
         };
         r = balancete ? Balancete::Consultar(f, progresso) : Balancete::ConsultarMapa(f, progresso);
-        repor.dismiss();
         if (guarda.stopRequested())
             return;
         m_picture1->Cls();
@@ -433,8 +428,8 @@ void JanelaSaldos::imprimir()
     const bool balancete = m_tipo == Tipo::Balancete;
     QWidget* mg1 = controlo(QStringLiteral("MG1"));
     const WaitCursor busy;
-    mg1->show();
-    mg1->raise();
+    RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+    repor.show(mg1);
     m_picture2->Cls();
     Balancete::Impressao im;
     im.data = Controlo<Txt>(*this, QStringLiteral("DataB"))->Texto();

@@ -26,6 +26,7 @@
 #include "core/windows/MoneyBox.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/ProgressoFatiado.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
@@ -490,7 +491,9 @@ void Soc5903b::Form_Load()
             combo(n)->addItems(cobradores);
         combo("Combo3")->setCurrentIndex(0);
         combo("Combo4")->setCurrentIndex(combo("Combo4")->count() - 1);
-        m_frDef->Carregar(FicheiroPedidoLiq::Ler().value_or(DefinicoesPedidoLiq::Padrao()));
+        Failure danificado;
+        const std::optional<DefinicoesPedidoLiq> lidas = FicheiroPedidoLiq::Ler(&danificado);
+        m_frDef->Carregar(lidas.value_or(DefinicoesPedidoLiq::Padrao()), danificado);
         m_grid2->setFixedCols(0);
         m_grid2->setFormatString(Formato2);
         m_grid2->setRows(1);
@@ -594,7 +597,8 @@ void Soc5903b::seleccionar()
         escrever("Label47", QStringLiteral("0"));
         escrever("Label46", QStringLiteral("0"));
         m_grid2->setRows(1);
-        m_grid2->hide();
+        RestoreOnThrow repor;  // a selection that fails half way gives the grid back
+        repor.hide(m_grid2);
         const auto codigo = [this](const char* n) {
             return EntradasCodigo::Codigo(Controlo<QComboBox>(*this, QString::fromLatin1(n))->currentText());
         };
@@ -796,8 +800,8 @@ void Soc5903b::compor()
     const WaitCursor busy;
     QWidget* imbc = Controlo(*this, QStringLiteral("IMBC"));
     auto* barra = Controlo<ProgressPicture>(*this, QStringLiteral("IMBC2"));
-    imbc->show();
-    imbc->raise();
+    RestoreOnThrow repor;  // letters that fail half way take their wait panel away
+    repor.show(imbc);
     barra->Cls();
     const double limite = ValorDatas::ValorData(caixa("Txt12")->Texto());
     const bool soSemEmail = marcado("Check4");

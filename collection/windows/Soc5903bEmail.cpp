@@ -19,6 +19,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/text/FontesCores.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -48,8 +49,9 @@ void Soc5903b::continuarEmail()
     if (!guarda.entered())
         return;
     const WaitCursor busy;
-    continuar->setEnabled(false);
-    info->show();
+    RestoreOnThrow repor;  // a preparation that fails half way gives the button back
+    repor.disable(continuar);
+    repor.show(info);
     QCoreApplication::processEvents();
 
     const QStringList anexos = PedidoEmail::Anexos(QDir::currentPath());

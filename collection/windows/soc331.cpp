@@ -19,6 +19,7 @@
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "platform/regional/Regional.h"
@@ -329,7 +330,9 @@ void soc331::Form_Load()
     {
         const WaitCursor ampulheta;
         m_frDef->CarregarAssinatura();
-        m_frDef->Carregar(FicheiroPedidoLiq::LerCriando());
+        Failure danificado;
+        const DefinicoesPedidoLiq lidas = FicheiroPedidoLiq::LerCriando(&danificado);
+        m_frDef->Carregar(lidas, danificado);
         botao("Botao12")->setVisible(nivel9());
         escrever("Impre", currentPrinter().printerName());
         const QDate hoje = Clock::today();
@@ -504,8 +507,8 @@ void soc331::compor()
     if (!guarda.entered())
         return;
     const WaitCursor ampulheta;
-    m_infB->show();
-    m_infB->raise();
+    RestoreOnThrow repor;  // a letter that fails half way takes its wait panel away
+    repor.show(m_infB);
     m_picture1->Cls();
     QCoreApplication::processEvents();
 

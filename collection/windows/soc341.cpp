@@ -18,6 +18,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/ProgressoFatiado.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
@@ -327,10 +328,10 @@ void soc341::consultar()
     H::Resultado r;
     {
         const WaitCursor busy;
-        m_espera->show();
-        m_espera->raise();
+        RestoreOnThrow repor;  // a query that fails half way gives the grid back
+        repor.show(m_espera);
         m_grid1->setRows(1);
-        m_grid1->hide();
+        repor.hide(m_grid1);
         m_picture1->Cls();
         const auto codigo = [this](const char* n) { return EntradasCodigo::Codigo(texto(QString::fromLatin1(n))); };
         const auto numeroDe = [this](const char* n) { return ConsultaSocios::Val(texto(QString::fromLatin1(n))); };
@@ -394,8 +395,8 @@ void soc341::imprimir()
         return;
     QWidget* infP = controlo(QStringLiteral("InfP"));
     const WaitCursor busy;
-    infP->show();
-    infP->raise();
+    RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+    repor.show(infP);
     m_picture2->Cls();
     const int n = m_grid1->Rows() - 1;
     const GridRules::CellText celula = [this](int r, int c) { return m_grid1->TextMatrix(r + 1, c); };

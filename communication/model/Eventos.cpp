@@ -23,7 +23,16 @@ namespace {
 // A code beyond any member file (it would make a file of gigabytes).
 constexpr qint64 CodigoMaximo = 50'000'000;
 
-std::optional<QByteArray> lerLista(Failure* falha)
+Failure danificada()
+{
+    return {52, QStringLiteral("A lista de eventos \"%1\" está danificada: só se mostram os eventos que puderam "
+                               "ser lidos, e a lista não será alterada enquanto não for corrigida.")
+                    .arg(Ficheiro)};
+}
+
+// The list's bytes; none, with the reason, when it cannot be read, or, for a
+// rewrite (`inteira`), when it is damaged.
+std::optional<QByteArray> lerLista(Failure* falha, bool inteira)
 {
     bool existe = false;
     const QString caminho = Paths::resolve(Ficheiro, &existe);
@@ -34,7 +43,12 @@ std::optional<QByteArray> lerLista(Failure* falha)
         *falha = {75, QStringLiteral("Não foi possível ler a lista de eventos \"%1\".").arg(Ficheiro)};
         return std::nullopt;
     }
-    return f.readAll();
+    const QByteArray bytes = f.readAll();
+    if (inteira && ListaEventos::Danificada(bytes)) {
+        *falha = danificada();
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 const QString Ocupado =
@@ -51,10 +65,12 @@ Failure naoReservado(const ServerLock& lock)
 
 }  // namespace
 
-QStringList Ler()
+QStringList Ler(Failure* danificadaLida)
 {
     Failure falha;
-    const std::optional<QByteArray> b = lerLista(&falha);
+    const std::optional<QByteArray> b = lerLista(&falha, false);
+    if (danificadaLida)
+        *danificadaLida = b && ListaEventos::Danificada(*b) ? danificada() : Failure{};
     return b ? ListaEventos::Textos(*b) : QStringList();
 }
 
@@ -99,7 +115,7 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt)
     const ServerLock lock;
     if (!lock.held())
         return {{}, naoReservado(lock)};
-    std::optional<QByteArray> lista = lerLista(&r.falha);
+    std::optional<QByteArray> lista = lerLista(&r.falha, true);
     if (!lista)
         return r;
     QStringList textos = ListaEventos::Textos(*lista);
@@ -134,7 +150,7 @@ Failure Eliminar(const QString& textoEvento)
     if (!lock.held())
         return naoReservado(lock);
     Failure falha;
-    const std::optional<QByteArray> lista = lerLista(&falha);
+    const std::optional<QByteArray> lista = lerLista(&falha, true);
     if (!lista)
         return falha;
     QStringList textos = ListaEventos::Textos(*lista);
@@ -169,6 +185,7 @@ Presencas Carregar(const QString& textoEvento)
     }
     const QByteArray bytes = f.readAll();
     const qsizetype inteiros = bytes.size() / PresencaEvento::length;  // a torn last record is not read
+    bool danificado = inteiros * PresencaEvento::length != bytes.size();
     for (qsizetype n = 0; n < inteiros; ++n) {
         const char* p = bytes.constData() + n * PresencaEvento::length;
         PresencaEvento e;
@@ -176,7 +193,14 @@ Presencas Carregar(const QString& textoEvento)
         e.Presente = qFromLittleEndian<qint16>(p + 8);
         if (e.presente())
             r.codigos << qint64(n + 1);
+        if ((e.CodInt != 0 && e.CodInt != double(n + 1)) ||
+            (e.Presente != 0 && e.Presente != PresencaEvento::Presente_))
+            danificado = true;
     }
+    if (danificado)
+        r.danificado = {52, QStringLiteral("O ficheiro de presenças \"%1\" está danificado: só se mostram as presenças "
+                                           "que puderam ser lidas. Confira a lista antes de a gravar.")
+                                .arg(FicheiroPresencas(textoEvento))};
     return r;
 }
 

@@ -50,8 +50,12 @@ namespace Eventos {
 inline const QString Ficheiro = QStringLiteral("Eventos.db_");
 inline constexpr int NomeMaximo = 100;  // as ListaEventos::NomeMaximo
 
-// The event texts of the list, in file order; none for a missing file.
-QStringList Ler();
+// The event texts of the list, in file order; none for a missing file. A
+// damaged list (ListaEventos::Danificada) gives what can be read, and the
+// reason goes to `danificada` (when given); creating or deleting an event then
+// leaves the list as it is and returns the same reason, so that no event that
+// could not be read is lost by a rewrite.
+QStringList Ler(Failure* danificada = nullptr);
 // "2024-03-05 - Assembleia Geral"
 QString TextoEvento(const QDate& data, const QString& nome);
 // The attendance file of an event text.
@@ -76,11 +80,16 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt);
 [[nodiscard]] Failure Eliminar(const QString& textoEvento);
 
 // The codes present in the event's file, in record order; none when the file
-// does not exist (`existe` false) or cannot be read (falha).
+// does not exist (`existe` false) or cannot be read (falha). A file the
+// writers never make (a torn last record, a mark other than present or
+// absent, a code other than 0 or the record's own) is damaged: what can be
+// read is given and `danificado` says so, so that the user sees it before the
+// next save writes the list over it.
 struct Presencas {
     bool existe = false;
     QList<qint64> codigos;
     Failure falha;
+    Failure danificado;
 };
 Presencas Carregar(const QString& textoEvento);
 

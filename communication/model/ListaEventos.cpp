@@ -19,6 +19,21 @@ QStringList Textos(const QByteArray& bytes)
     return r;
 }
 
+bool Danificada(const QByteArray& bytes)
+{
+    if (bytes.contains('\0'))
+        return true;
+    for (QByteArray linha : bytes.split('\n')) {
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        if (linha.trimmed().isEmpty())
+            continue;
+        if (linha.size() < 2 || !linha.startsWith('"') || !linha.endsWith('"') || linha.count('"') != 2)
+            return true;
+    }
+    return false;
+}
+
 QByteArray Bytes(const QStringList& textos)
 {
     QByteArray out;

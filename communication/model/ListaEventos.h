@@ -12,6 +12,10 @@
 namespace ListaEventos {
 
 QStringList Textos(const QByteArray& bytes);
+// Whether the bytes hold what the writer never makes: a NUL byte, or a line
+// that is not one text between quotes (torn, cut short or overwritten). Blank
+// lines and an empty list are no damage.
+bool Danificada(const QByteArray& bytes);
 QByteArray Bytes(const QStringList& textos);
 
 // Whether an event text may name a file in the data folder: not blank, no

@@ -5,6 +5,7 @@
 #include "platform/text/Cp1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace ModeloEmail {
@@ -25,7 +26,20 @@ struct Lido {
     QByteArray bytes;
     Failure falha;
     bool existe = false;
+    Failure danificado;
 };
+
+// The bytes the writer never makes are told and what can be read is kept: a
+// NUL byte is dropped, a torn end is shown as it is.
+void conferir(Lido& l, const QString& caminho)
+{
+    if (l.bytes.isEmpty() || (!l.bytes.contains('\0') && l.bytes.endsWith(Crlf)))
+        return;
+    l.bytes.replace('\0', QByteArray());
+    l.danificado = {52, QStringLiteral("O ficheiro \"%1\" do modelo de e-mail está danificado: mostra-se só o que "
+                                       "pôde ser lido. Confira a mensagem e os anexos antes de gravar o modelo.")
+                            .arg(QFileInfo(caminho).fileName())};
+}
 
 Lido ler(const QString& caminho)
 {
@@ -35,8 +49,11 @@ Lido ler(const QString& caminho)
         return {};
     QFile f(real);
     if (!f.open(QIODevice::ReadOnly))
-        return {{}, {53, QStringLiteral("O ficheiro %1 não pode ser lido (%2).").arg(caminho, f.errorString())}, true};
-    return {f.readAll(), {}, true};
+        return {
+            {}, {53, QStringLiteral("O ficheiro %1 não pode ser lido (%2).").arg(caminho, f.errorString())}, true, {}};
+    Lido l{f.readAll(), {}, true, {}};
+    conferir(l, caminho);
+    return l;
 }
 
 }  // namespace
@@ -96,13 +113,16 @@ Modelo Abrir(const QString& caminho)
     Modelo m;
     const Lido mensagem = ler(caminho);
     if (mensagem.falha)
-        return {{}, {}, mensagem.falha};
+        return {{}, {}, mensagem.falha, {}};
     m.html = Cp1252::decode(mensagem.bytes);
+    m.danificado = mensagem.danificado;
     const Lido anexos = ler(CaminhoAnexos(caminho));
     if (anexos.falha) {
         m.falha = anexos.falha;
         return m;
     }
+    if (!m.danificado)
+        m.danificado = anexos.danificado;
     // Its lines, joined without separator.
     QString t = Descodificar(anexos.bytes);
     t.remove(u'\r');

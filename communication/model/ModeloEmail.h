@@ -5,6 +5,10 @@
 // as a character reference ("&#8364;" style), which the HTML shows as the
 // character and the attachment list reads back as it was.
 //
+// A file the writer never made (a NUL byte, or no CR LF at its end: torn or
+// overwritten) is damaged: opening says so and shows what can be read, so
+// that the user sees it before saving the template over it.
+//
 // Both files are written whole (temporary file, then rename). A template
 // saved with no attachments removes an older ".atc" of the same name, so
 // attachments the user took away never come back with the template.
@@ -29,8 +33,9 @@ struct Modelo {
     QString html;
     QString anexos;  // empty when there is no ".atc"
     Failure falha;
+    Failure danificado;  // the first of the two files found damaged
 };
-// A missing file reads as empty.
+// A missing or empty file reads as empty.
 Modelo Abrir(const QString& caminho);
 
 }  // namespace ModeloEmail

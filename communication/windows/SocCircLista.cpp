@@ -6,6 +6,7 @@
 #include "communication/model/PalavrasChave.h"
 #include "communication/windows/GrelhaSocios.h"
 #include "communication/windows/SocCirc.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "layouts/model/SeleccaoSocios.h"
 
 #include "OCX/Quilla/TextBox.h"
@@ -275,9 +276,9 @@ void SocCirc::SeleccionarCriterios()
     auto* barra = Controlo<ProgressPicture>(*this, "BarraProgressoSeleccao");
     barra->Cls();
     progresso->move((width() - progresso->width()) / 2, (height() - progresso->height()) / 2);
-    progresso->show();
-    progresso->raise();
-    m_grelha->hide();
+    RestoreOnThrow repor;  // a selection that fails half way gives the list back
+    repor.show(progresso);
+    repor.hide(m_grelha);
 
     CriteriosCircular::Criterios c;
     const auto numero = [this](const char* nome, int indice = -1) {
@@ -413,8 +414,8 @@ void SocCirc::ImprimirCircular()
         auto* barra = Controlo<ProgressPicture>(*this, "BarraProgressoImpressao");
         barra->Cls();
         progresso->move((width() - progresso->width()) / 2, progresso->y());
-        progresso->show();
-        progresso->raise();
+        RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+        repor.show(progresso);
         repaint();
         const PaginasTexto::Margens margens{margemTwips(1), margemTwips(0), margemTwips(2), margemTwips(3)};
         (void)ImpressaoCircular::GravarCircular(*m_texto->document());  // a copy for the user; never read back

@@ -22,6 +22,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
@@ -44,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTimer>
 
 namespace {
 
@@ -220,7 +222,7 @@ void SocEventos::construir()
     barra->setGeometry(Twips::toPixels(120), Twips::toPixels(420), Twips::toPixels(6000), Twips::toPixels(300));
 
     if (GerirFicheiros::FicheiroExiste(Eventos::Ficheiro)) {
-        Combo1()->addItems(Eventos::Ler());
+        Combo1()->addItems(Eventos::Ler(&m_listaDanificada));
         Combo1()->setCurrentIndex(int(Combo1()->count()) - 1);
     }
     EscreverMostrado(Controlo(*this, "Txt9"), Regional::formatDate(Clock::today()));
@@ -242,6 +244,9 @@ void SocEventos::showEvent(QShowEvent* evento)
     if (!m_mostrada) {
         m_mostrada = true;
         mostrarPainel("Fr1");
+        // Over the window, once it is on the screen.
+        if (m_listaDanificada)
+            QTimer::singleShot(0, this, [this] { MsgBox::exclamation(this, m_listaDanificada.text); });
     }
 }
 
@@ -456,6 +461,8 @@ void SocEventos::Presencas()
         MsgBox::critical(this, p.falha.text);
         return;
     }
+    if (p.danificado)
+        MsgBox::exclamation(this, p.danificado.text);
     m_carregados = p.codigos;
     {
         const WaitCursor ampulheta;
@@ -554,7 +561,8 @@ void SocEventos::RemoverPorNumero()
 void SocEventos::GravarPresencas()
 {
     QWidget* botao = Controlo(*this, "BtImg16");
-    botao->setEnabled(false);
+    RestoreOnThrow repor;  // a save that fails half way gives the button back
+    repor.disable(botao);
     QList<qint64> codigos;
     for (int r = 1; r < m_grelha->Rows(); ++r) {
         const double c = m_grelha->TextMatrix(r, 0).toDouble();
@@ -659,7 +667,8 @@ void SocEventos::ImprimirLista(bool naImpressora)
     QWidget* espera = Controlo(*this, "IMBC");
     auto* barra = Controlo<ProgressPicture>(*this, "IMBC2");
     barra->Cls();
-    espera->show();
+    RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+    repor.show(espera);
     ListasImpressas::Fonte f;
     f.nome = controlo(QStringLiteral("Letra"))->readMember(QStringLiteral("Caption")).toString();
     f.tamanho =

@@ -6,6 +6,7 @@
 // the attendance and prints it. The files and rules live in
 // communication/model/Eventos.
 #include "core/windows/WindowBase.h"
+#include "platform/Failure.h"
 
 #include <QFont>
 
@@ -63,6 +64,7 @@ private:
     HiddenLabel* m_label22 = nullptr;
     QFont m_fonte;
     bool m_mostrada = false;
+    Failure m_listaDanificada;  // told once the window shows
     // The attendance as it was loaded, for the save to keep what another
     // workstation marked meanwhile.
     QList<qint64> m_carregados;

@@ -22,6 +22,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/Pesq.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
@@ -342,11 +343,11 @@ void socMail::Consultar()
     if (!guarda.entered())
         return;
     m_parar = false;
-    m_grelha->hide();
+    RestoreOnThrow repor;  // a query that fails half way gives the list back
+    repor.hide(m_grelha);
     m_barraConsulta->Cls();
     const WaitCursor ampulheta;
-    Controlo(*this, "EsperaConsulta")->show();
-    Controlo(*this, "EsperaConsulta")->raise();
+    repor.show(Controlo(*this, "EsperaConsulta"));
     m_grelha->setRows(1);
 
     ConsultaEmail::Criterios c;

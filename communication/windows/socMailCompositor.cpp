@@ -353,4 +353,6 @@ void socMail::AbrirEmail()
     escrever(QStringLiteral("txtAttach"), m.anexos);
     if (m.falha)
         MsgBox::critical(this, m.falha.text);
+    else if (m.danificado)
+        MsgBox::exclamation(this, m.danificado.text);
 }

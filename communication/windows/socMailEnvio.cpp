@@ -27,6 +27,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/VaCrv.h"
 #include "platform/VbError.h"
 #include "platform/mail/MailMessage.h"
@@ -145,7 +146,8 @@ void socMail::ligarEnvio()
 
     AoClicar(*this, "BtImprimirLista", this, [this] {
         const WaitCursor ampulheta;
-        Controlo(*this, "BtImprimirLista")->setEnabled(false);
+        RestoreOnThrow repor;  // a printer list that fails gives the button back
+        repor.disable(Controlo(*this, "BtImprimirLista"));
         mostrarPainel(QStringLiteral("PainelImprimir"));
         Controlo(*this, "BtImprimirLista")->setEnabled(true);
     });
@@ -269,6 +271,9 @@ void socMail::enviarSeguinte()
         terminarEnvio(QStringLiteral("Envio terminado."));
         return;
     }
+    // A message that cannot be made ends the sending, the buttons given back.
+    RestoreOnThrow repor;
+    repor.onThrow([this] { terminarEnvio(QStringLiteral("Envio interrompido.")); });
     const int linha = m_envio.linhas.first();
     const QString para = m_grelha->TextMatrix(linha, 2).trimmed();
     estadoEnvio(QStringLiteral("A enviar para ") + para);
@@ -400,7 +405,8 @@ void socMail::ImprimirLista(bool impressora)
         return;
     const WaitCursor ampulheta;
     QWidget* espera = Controlo(*this, "EsperaLista");
-    espera->show();
+    RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+    repor.show(espera);
     m_barraLista->Cls();
     QList<ListaEmail::Linha> linhas;
     for (int r = 1; r < m_grelha->Rows(); ++r)

@@ -28,6 +28,7 @@
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/Web.h"
 #include "core/windows/WindowRegistry.h"
@@ -607,11 +608,11 @@ void socSms::Consultar()
     QList<SeleccaoSms::Linha> linhas;
     m_grelha->setRows(1);
     EscreverMostrado(Controlo(*this, "Numtot"), QStringLiteral("0"));
+    RestoreOnThrow repor;  // a query that fails half way gives the list back
     if (m_v.tipo == Tipo::Geral) {
-        m_grelha->hide();
+        repor.hide(m_grelha);
         m_barra->Cls();
-        Controlo(*this, "Espera")->show();
-        Controlo(*this, "Espera")->raise();
+        repor.show(Controlo(*this, "Espera"));
         SeleccaoSms::Criterios c;
         c.socioDe = numero("Socio", 0);
         c.socioAte = numero("Socio", 1);
@@ -868,6 +869,8 @@ void socSms::EnviarMensagem()
 
 void socSms::proximaLinha()
 {
+    RestoreOnThrow repor;  // a message that cannot be made ends the sending, the button given back
+    repor.onThrow([this] { terminarEnvio(); });
     for (++m_linhaEnvio; m_linhaEnvio < m_grelha->Rows(); ++m_linhaEnvio) {
         if (m_parar)
             break;
@@ -899,6 +902,8 @@ void socSms::respostaLinha(const SmsResposta& r)
 {
     if (!m_aEnviar || m_linhaEnvio >= m_grelha->Rows())
         return;
+    RestoreOnThrow repor;  // a count that fails ends the sending, the button given back
+    repor.onThrow([this] { terminarEnvio(); });
     const int linha = m_linhaEnvio;
     if (r.ok) {
         m_grelha->setTextMatrix(linha, m_v.colStatus, Enviado);
@@ -946,7 +951,8 @@ void socSms::MostrarImprimir()
 {
     const WaitCursor ampulheta;
     QWidget* b = Controlo(*this, "BtImprimir");
-    b->setEnabled(false);
+    RestoreOnThrow repor;  // a printer list that fails gives the button back
+    repor.disable(b);
     mostrarPainel("Imprimir");
     b->setEnabled(true);
 }
@@ -961,7 +967,8 @@ void socSms::ImprimirLista(bool naImpressora)
     QWidget* espera = Controlo(*this, "EsperaImpressao");
     auto* barra = Controlo<ProgressPicture>(*this, "ProgressoImpressao");
     barra->Cls();
-    espera->show();
+    RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+    repor.show(espera);
     ListasImpressas::Fonte f;
     f.nome = controlo(QStringLiteral("Letra"))->readMember(QStringLiteral("Caption")).toString();
     f.tamanho =

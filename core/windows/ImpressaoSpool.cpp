@@ -48,6 +48,12 @@ Resultado Imprimir(QWidget* janela, const std::function<int(const QString& spool
             saida.antesDaMensagem();
         MsgBox::critical(janela, saida.falha + ErrosNomes::NomeErro(qint16(e.number), e.description));
         return r;
+    } catch (...) {
+        // Any other failure goes on to the event boundary, leaving no open or half-written spool.
+        ImpreCxTxt::closeSpool();
+        if (!spool.isEmpty())
+            QFile::remove(spool);
+        throw;
     }
     if (r.paginas <= 0 || (janela && !dono)) {
         QFile::remove(spool);

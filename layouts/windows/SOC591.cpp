@@ -6,6 +6,7 @@
 #include "core/progress/SeeEspera.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/ComposicaoModelos.h"
 #include "layouts/windows/TrabalhoImpressao.h"
@@ -100,7 +101,8 @@ void SOC591::Label2_Click()
     }
     const int quantas = TrabalhoImpressao::Numero(Controlo<Txt>(*this, QStringLiteral("Txt1"))->Texto());
     QWidget* fr1 = Controlo(*this, QStringLiteral("FR1"));
-    fr1->show();
+    RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+    repor.show(fr1);
     m_picture1->Cls();
     QCoreApplication::processEvents();
     // The bar's scale is the number asked: proposal k fills it from the left to k.

@@ -18,6 +18,7 @@
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/MoneyBox.h"
 #include "core/windows/Pesq.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "layouts/model/ComposicaoModelos.h"
@@ -745,7 +746,9 @@ void SocList::enviarParaSeleccao()
     QWidget* frame2 = Controlo(*this, QStringLiteral("Frame2"));
     m_fls->Cls();
     MostrarPainel(*m_sb1, *frame2, *this);
-    m_grid2->hide();
+    RestoreOnThrow repor;  // a selection that fails half way gives the grid back
+    repor.onThrow([this] { esconderPaineis(); });
+    repor.hide(m_grid2);
     m_grid2->setRows(1);
     QCoreApplication::processEvents();
     Filtro f;

@@ -17,6 +17,7 @@
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/ProgressoFatiado.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -637,7 +638,8 @@ void ListagemEspecial::consultar()
     }
     m_parar = false;
     QWidget* botao = controlo(botaoConsultar());
-    botao->setEnabled(false);
+    RestoreOnThrow repor;  // a query that fails half way gives the button and the grid back
+    repor.disable(botao);
     std::vector<QStringList> linhas;
     PackedRows aniversarios;
     {
@@ -646,12 +648,11 @@ void ListagemEspecial::consultar()
         const bool esconder =
             m_def.familia == Familia::Observacoes || m_def.familia == Familia::Aniversarios || name() == u"soc512bka";
         if (esconder)
-            m_grid1->hide();
+            repor.hide(m_grid1);
         QWidget* espera = m_def.familia == Familia::Bancos         ? controlo(QStringLiteral("Frame2"))
                           : m_def.familia == Familia::Aniversarios ? controlo(QStringLiteral("LAB5"))
                                                                    : m_progresso;
-        espera->show();
-        espera->raise();
+        repor.show(espera);
         m_progresso->Cls();
         QCoreApplication::processEvents();
         ProgressoFatiado fatiado(guarda, m_progresso, 2, 5);
@@ -821,10 +822,9 @@ void ListagemEspecial::imprimir()
     const GridRules::CellText celula = [this](int r, int c) { return m_grid1->TextMatrix(r, c); };
     QWidget* aguarde = controlo(QStringLiteral("Aguarde"));
     const WaitCursor busy;
-    if (aguarde) {
-        aguarde->show();
-        aguarde->raise();
-    }
+    RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+    if (aguarde)
+        repor.show(aguarde);
     if (m_esp)
         m_esp->Cls();
     const QString titulo = m_def.familia == Familia::Aniversarios

@@ -13,6 +13,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/DesignLayout.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/soc.h"
 #include "listings/model/Aniversarios.h"
 #include "listings/model/ConsultaSocios.h"
@@ -278,7 +279,8 @@ void ListagemEspecial::abrirImpressaoAniversarios()
     const WaitCursor busy;
     QWidget* botao = controlo(QStringLiteral("Botao2"));
     hiddenLabel(QStringLiteral("Label11"))->setCaption(QStringLiteral("0"));
-    botao->setEnabled(false);
+    RestoreOnThrow repor;  // an estimate that fails gives the button back
+    repor.disable(botao);
     const GridRules::CellText celula = [this](int r, int c) { return m_grid1->TextMatrix(r, c); };
     escrever(QStringLiteral("Npag2"), QString::number(Aniversarios::EstimarPaginas(m_grid1->Rows() - 1, celula)));
     botao->setEnabled(true);
@@ -301,8 +303,9 @@ int ListagemEspecial::imprimirAniversarios(const QString& spool)
     auto* info = Controlo<QLabel>(*this, QStringLiteral("Info"));
     QElapsedTimer fatia;
     fatia.start();
+    RestoreOnThrow repor;  // a print that fails half way gives the buttons back
     for (const char* nome : {"Botao3", "Botao4"})
-        controlo(QString::fromLatin1(nome))->setEnabled(false);
+        repor.disable(controlo(QString::fromLatin1(nome)));
     const int paginas = Aniversarios::Imprimir(
         linhas, celula, c, saldo, fonte, int(ConsultaSocios::Val(texto(QStringLiteral("Npag2")))), spool,
         [&](int feitas, int pagina) {

@@ -4,6 +4,7 @@
 #include "accounts/windows/WindowParts.h"
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/SociosAnulados.h"
@@ -58,7 +59,8 @@ void ListagemEspecial::readmitir()
     if (m_grid1->Rows() < 2 || !botao->isEnabled())
         return;
     const WaitCursor busy;
-    botao->setEnabled(false);
+    RestoreOnThrow repor;  // a proposal that fails gives the button back
+    repor.disable(botao);
     const int r = std::clamp(m_grid1->Row(), 1, m_grid1->Rows() - 1);
     m_codReadmitir = ConsultaSocios::Val(m_grid1->TextMatrix(r, 0));
     const QString antigo = m_grid1->TextMatrix(r, 1).trimmed();

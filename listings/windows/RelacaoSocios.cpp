@@ -16,6 +16,7 @@
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/ProgressoFatiado.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/Listagens.h"
@@ -32,7 +33,6 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -358,11 +358,13 @@ void RelacaoSocios::consultar()
     m_parar = false;
     if (HiddenLabel* label3 = hiddenLabel(QStringLiteral("Label3")))
         label3->setCaption(QStringLiteral("0"));
-    botao->setEnabled(false);
+    // A query that fails half way gives the button, the grid and the bar back.
+    RestoreOnThrow repor;
+    repor.disable(botao);
     Resultado r;
     {
         const WaitCursor busy;
-        m_grid1->hide();
+        repor.hide(m_grid1);
         m_grid1->setRows(1);
         // The listing by number shows the small wait notice; the others their own panel.
         std::optional<BarraProgresso::Aguarde> aviso;
@@ -373,16 +375,9 @@ void RelacaoSocios::consultar()
             barra = aviso->Picture1();
             esquerda = 4;
         } else {
-            lab5->show();
-            lab5->raise();
+            repor.show(lab5);
             m_progresso->Cls();
         }
-        // A query that fails half way gives the button, the grid and the bar back.
-        auto repor = qScopeGuard([&] {
-            botao->setEnabled(true);
-            lab5->hide();
-            m_grid1->show();
-        });
         QCoreApplication::processEvents();
         const Valores v = valores();
         const int segmentos = segmentosConsulta(m_listagem.janela);
@@ -393,7 +388,6 @@ void RelacaoSocios::consultar()
                 s = std::max(s, 1);
             return progresso(s) && !m_parar;
         });
-        repor.dismiss();
     }
     if (guarda.stopRequested())
         return;
@@ -544,7 +538,8 @@ void RelacaoSocios::abrirImpressao()
 {
     QWidget* botao2 = controlo(QStringLiteral("Botao2"));
     const WaitCursor busy;
-    botao2->setEnabled(false);
+    RestoreOnThrow repor;  // an estimate that fails gives the button back
+    repor.disable(botao2);
     if (m_listagem.janela == u"soc311") {
         auto* impressoras = Controlo<QComboBox>(*this, QStringLiteral("Combo1"));
         impressoras->clear();
@@ -568,6 +563,7 @@ void RelacaoSocios::imprimir()
     auto* info = Controlo<QLabel>(*this, QStringLiteral("Info"));
     const Valores v = valores();
     const bool porNumero = m_listagem.janela == u"soc311";
+    RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
     {
         const WaitCursor busy;
         // The listing by number shows the small wait notice; the others their own panel.
@@ -580,8 +576,7 @@ void RelacaoSocios::imprimir()
             aviso.emplace(this, QStringLiteral("Aguarde, a preparar a listagem!..."));
             barra = aviso->Picture1();
         } else {
-            aguarde->show();
-            aguarde->raise();
+            repor.show(aguarde);
             m_esp->Cls();
         }
         if (m_listagem.ordemImpressao)

@@ -12,6 +12,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/ProgressoFatiado.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -243,11 +244,12 @@ void FrFoto::consultar()
     if (!guarda.entered())
         return;
     QWidget* fr9 = Controlo(*this, QStringLiteral("Fr9"));
+    RestoreOnThrow repor;  // a query that fails half way gives the album back
     {
         const WaitCursor busy;
         const int colunas =
             std::max(1, int(std::floor(m_grid1->width() * 15.0 / AlbumFotografias::CelulaLarguraTwips)));
-        m_grid1->hide();
+        repor.hide(m_grid1);
         m_parar = false;
         setLegenda(QStringLiteral("Label10"), QStringLiteral("0"));
         setLegenda(QStringLiteral("Label11"), QStringLiteral("0"));
@@ -257,8 +259,7 @@ void FrFoto::consultar()
         for (int c = 0; c < colunas; ++c)
             m_grid1->setColWidth(c, AlbumFotografias::CelulaLarguraTwips);
         m_grid1->setRowHeight(0, AlbumFotografias::CelulaAlturaTwips);
-        fr9->show();
-        fr9->raise();
+        repor.show(fr9);
         m_pic1->Cls();
         AlbumFotografias::Criterios c;
         const auto numero = [this](const char* nome) {
@@ -394,12 +395,13 @@ void FrFoto::imprimir()
     const auto numero = [this](const char* nome) {
         return Regional::parseNumber(legenda(QLatin1String(nome)).trimmed()).value_or(0);
     };
+    RestoreOnThrow repor;  // a print that fails half way gives the button back
     {
         const WaitCursor busy;
-        aguarde->show();
-        aguarde->raise();
+        repor.show(aguarde);
         m_esp->Cls();
         verAntes->writeEnabled(false);
+        repor.onThrow([verAntes] { verAntes->writeEnabled(true); });
         ProgressoFatiado fatiado(guarda, m_esp, 2, 6);
         fatiado.antesDosEventos = [info] { info->setText(QStringLiteral("A concluir a Página Nº")); };
         const auto progresso = [&](int feitas, int total) {

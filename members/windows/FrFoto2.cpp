@@ -14,6 +14,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/ProgressoFatiado.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "members/model/FotografiaSocio.h"
@@ -223,9 +224,10 @@ void FrFoto2::consultar()
     if (!guarda.entered())
         return;
     const WaitCursor busy;
-    m_grid1->hide();
+    RestoreOnThrow repor;  // a query that fails half way gives the grid back
+    repor.hide(m_grid1);
     m_grid1->setRows(1);
-    m_picture1->show();
+    repor.show(m_picture1);
     m_picture1->Cls();
     ListagemFotografias::Criterios c;
     const auto valor = [this](const char* nome) {
@@ -314,8 +316,8 @@ void FrFoto2::imprimir()
     for (int r = 1; r < m_grid1->Rows(); ++r)
         codInts.push_back(Regional::parseNumber(m_grid1->TextMatrix(r, ColCodInt)).value_or(0));
     const WaitCursor busy;
-    frame1->show();
-    frame1->raise();
+    RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+    repor.show(frame1);
     m_picture3->Cls();
     ProgressoFatiado progresso(guarda, m_picture3, 2, 2);
     const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(

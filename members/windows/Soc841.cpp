@@ -7,6 +7,7 @@
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "members/model/PrevisaoRenumeracao.h"
 #include "members/windows/Aparencia.h"
@@ -215,12 +216,13 @@ void Soc841::imprimir(bool naImpressora)
         return;
     WaitCursor busy;
     auto* preparar = Controlo(*this, QStringLiteral("Label2"));
+    RestoreOnThrow repor;  // a print that fails half way gives the order choices back
     for (QRadioButton* o : m_ordens)
-        o->hide();
-    preparar->show();
+        repor.hide(o);
+    repor.show(preparar);
     m_barraImpressao->setRange(0, std::max(1, m_lista.size()));
     m_barraImpressao->setValue(0);
-    m_barraImpressao->show();
+    repor.show(m_barraImpressao);
     const auto fim = [&] {
         m_barraImpressao->hide();
         preparar->hide();

@@ -12,6 +12,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/ConsultaSocios.h"
@@ -276,7 +277,8 @@ void SocExtra::consultar()
     const LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
-    m_grid1->hide();
+    RestoreOnThrow repor;  // a query that fails half way gives the grid back
+    repor.hide(m_grid1);
     m_grid1->setRows(1);
     PackedRows linhas;
     {

@@ -16,6 +16,7 @@
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/ProgressoFatiado.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -235,10 +236,10 @@ void soc57a::consultar()
         return;
     QWidget* frame2 = Controlo(*this, QStringLiteral("Frame2"));
     const WaitCursor busy;
-    frame2->show();
-    frame2->raise();
+    RestoreOnThrow repor;  // a query that fails half way gives the grid back
+    repor.show(frame2);
     m_picture1->Cls();
-    m_grid1->hide();
+    repor.hide(m_grid1);
     m_grid1->setRows(1);
     QCoreApplication::processEvents();
     ListagemAgregados::Criterios c;
@@ -368,8 +369,8 @@ void soc57a::imprimir()
     const bool impressora = hiddenLabel(QStringLiteral("Label12"))->caption() == u"1";
     {
         const WaitCursor busy;
-        aguarde->show();
-        aguarde->raise();
+        RestoreOnThrow repor;  // a print that fails half way takes its wait panel away
+        repor.show(aguarde);
         m_esp->Cls();
         const int linhas = m_grid1->Rows() - 1;
         ProgressoFatiado progresso(guarda, m_esp, 2, 4);

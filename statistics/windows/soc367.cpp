@@ -6,6 +6,7 @@
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -114,9 +115,11 @@ void soc367::Consultar()
         return;
     const WaitCursor busy;
     CaptionBase* consultar = botao(*this, "Botao4");
+    RestoreOnThrow repor;  // figures that fail half way give the button back
     Janelas::Activar(consultar, false);
+    repor.onThrow([consultar] { Janelas::Activar(consultar, true); });
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
-    barra->show();
+    repor.show(barra);
     barra->Cls();
     const double desde = ValorDatas::ValorData(Controlo<ControlBase>(*this, "Txt1")->readMember("Texto").toString());
     const double ate = ValorDatas::ValorData(Controlo<ControlBase>(*this, "Txt2")->readMember("Texto").toString());

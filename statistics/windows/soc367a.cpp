@@ -6,6 +6,7 @@
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -162,8 +163,10 @@ void soc367a::Consultar()
     CaptionBase* consultar = botao(*this, "Botao4");
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
     barra->Cls();
-    Controlo(*this, "MFram")->show();
+    RestoreOnThrow repor;  // figures that fail half way give the button back
+    repor.show(Controlo(*this, "MFram"));
     Janelas::Activar(consultar, false);
+    repor.onThrow([consultar] { Janelas::Activar(consultar, true); });
     QCoreApplication::processEvents();
     layoutGrelha();
     const Cobranca::Intervalos iv{ValorDatas::ValorData(texto(*this, "Txt1")), ValorDatas::ValorData(texto(*this, "Txt2")),

@@ -4,6 +4,7 @@
 #include "core/effects/Sombras.h"
 #include "core/progress/SeeEspera.h"
 #include "core/text/ErrosNomes.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
@@ -132,10 +133,12 @@ void soc369::Calcular()
     const WaitCursor busy;
     Janelas::ActivarPrincipal(false);
     QWidget* aguarde = Controlo(*this, "Aguarde");
-    aguarde->show();
-    aguarde->raise();
+    // Figures that fail half way leave "Voltar" usable (it enables the main window again).
+    RestoreOnThrow repor;
+    repor.show(aguarde);
     CaptionBase* voltar = botao(*this, "Voltar");
     Janelas::Activar(voltar, false);
+    repor.onThrow([voltar] { Janelas::Activar(voltar, true); });
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const MovimentosAnos::Soma soma = MovimentosAnos::Calcular([this](int numero) {
         const auto b = MsgBox::abortRetryIgnore(this, ErrosNomes::NomeErro(qint16(numero)));

@@ -4,6 +4,7 @@
 #include "core/effects/Sombras.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/soc.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -163,9 +164,11 @@ void soc396::Consultar()
         return;
     const WaitCursor busy;
     CaptionBase* consultar = botao(*this, "Ok");
+    RestoreOnThrow repor;  // figures that fail half way give the button back
     Janelas::Activar(consultar, false);
+    repor.onThrow([consultar] { Janelas::Activar(consultar, true); });
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
-    barra->show();
+    repor.show(barra);
     barra->Cls();
     mostrar(MovimentosMes::Legendas(nullptr));
     const QString texto = ano();

@@ -15,6 +15,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
+#include "platform/fs/WriteFaults.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -308,6 +309,34 @@ TEST_F(JanelaRetorno, APayrollFilePostedAgainPostsNothing)
         mensagens.texts(),
         QStringList{QStringLiteral("Registos não lançados:\nSócio Nº 1 Ana Lopes (12,50): já lançado anteriormente")});
     EXPECT_EQ(folder.bytes(MovimentoConta::fileName), razao);
+}
+
+// A posting that throws at its first ledger write is told; the posting panel
+// comes back, and the next "Gravar" completes the journalled rows once.
+TEST_F(JanelaRetorno, APostingThatThrowsGivesThePanelBack)
+{
+    Soc814R* w = abrir();
+    importar(w, QStringLiteral("retorno.ps2"),
+             ReturnFile::write({{double(ana), 1000}, {double(rui), 1000, 4}, {double(eva), 1500}}, Entidade));
+    clicar(w, "Botao3");
+    auto* modos = Controlo<QComboBox>(*w, QStringLiteral("Combo1"));
+    modos->setCurrentIndex(modos->findText(QStringLiteral("35 - Débito Directo")));
+    const qint64 antes = RecordFile(MovimentoConta::fileName, MovimentoConta::length).recordCount();
+    WriteFaults::setRecordWriteHook([] { throw std::bad_alloc(); });
+    clicar(w, "BtGravarL");
+    WriteFaults::setRecordWriteHook(nullptr);
+    EXPECT_EQ(mensagens.texts(), QStringList{"Erro Nº 7 - Memória Insuficiente..."});
+    EXPECT_EQ(RecordFile(MovimentoConta::fileName, MovimentoConta::length).recordCount(), antes);
+    // The result panel, whose "Fechar" is hidden while it posts, is gone; the posting panel is as it was.
+    EXPECT_FALSE(mostrado(w, "FrRes"));
+    ASSERT_TRUE(mostrado(w, "FrLanc"));
+    clicar(w, "BtGravarL");
+    EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("0"));
+    EXPECT_EQ(mensagens.texts().last(), "Registos não lançados:\nSócio Nº 1 Ana Lopes (10,00): já lançado "
+                                        "anteriormente\nSócio Nº 3 Eva Reis (15,00): já lançado anteriormente");
+    EXPECT_EQ(RecordFile(MovimentoConta::fileName, MovimentoConta::length).recordCount(), antes + 2);
+    clicar(w, "BtFechar");
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
 }
 
 // A detail the return file repeats is listed once, flagged, and said.

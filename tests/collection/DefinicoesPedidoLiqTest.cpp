@@ -197,3 +197,47 @@ TEST(DefinicoesPedidoLiq, AFailingSaveLeavesTheOldFileByteIdentical)
     EXPECT_EQ(Ler()->Assunto, d.Assunto);
     EXPECT_EQ(folder.bytes("soc5903.dbf").at(128 + 4 + d.Assunto.size()), char(0xAA));
 }
+
+TEST(DefinicoesPedidoLiq, ADamagedFileIsToldByBothLoadsAndLeftAsItIs)
+{
+    const QByteArray bom = Codificar(DefinicoesPedidoLiq::Padrao(), cheio());
+    const qsizetype ultimo = 27 * 128;  // record 28: an empty text, 4 bytes
+    const auto com = [&](qsizetype pos, const QByteArray& b) { return QByteArray(bom).replace(pos, b.size(), b); };
+    const struct {
+        const char* qual;
+        QByteArray bytes;
+    } casos[] = {
+        {"an unknown type", com(128, le16(9))},
+        {"a text longer than its slot", com(128, le16(8) + le16(125))},
+        {"a negative length", com(ultimo, le16(8) + le16(-1))},
+        {"torn inside the last value", bom.left(ultimo + 3)},
+        {"torn at a slot's start", bom.left(10 * 128)},
+        {"half a type", QByteArray("\x08", 1)},
+        {"a whole number cut in half", com(ultimo, le16(2)).left(ultimo + 3)},
+    };
+    const QString texto = QStringLiteral("O ficheiro das definições das cartas \"soc5903.dbf\" está danificado: as "
+                                         "definições que não puderam ser lidas ficaram em branco. Confira-as e "
+                                         "grave-as de novo.");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qual);
+        TempDataFolder folder;
+        folder.writeBytes("soc5903.dbf", c.bytes);
+        Failure lote, socio;
+        EXPECT_TRUE(Ler(&lote).has_value());
+        LerCriando(&socio);
+        EXPECT_EQ(lote.text, texto);
+        EXPECT_EQ(socio.text, texto);
+        EXPECT_EQ(folder.bytes("soc5903.dbf"), c.bytes);
+    }
+    // Missing, empty, whole, and whole to the end of the last value: no damage.
+    for (const QByteArray& bytes : {QByteArray(), bom, bom.left(ultimo + 4)}) {
+        TempDataFolder folder;
+        if (!bytes.isEmpty())
+            folder.writeBytes("soc5903.dbf", bytes);
+        Failure lote, socio;
+        Ler(&lote);
+        LerCriando(&socio);
+        EXPECT_FALSE(lote) << lote.text.toStdString();
+        EXPECT_FALSE(socio) << socio.text.toStdString();
+    }
+}

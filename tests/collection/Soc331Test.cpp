@@ -249,6 +249,37 @@ TEST_F(Soc331Test, SettingsSavedAtAnotherWorkstationMeanwhileAreNotOverwritten)
     EXPECT_EQ(caixa("Text1")->Texto(), QStringLiteral("Coimbra"));
 }
 
+TEST_F(Soc331Test, DamagedSettingsAreToldAtOpeningAndOnlyTheUsersSaveRewritesThem)
+{
+    // Record 2 holds a text longer than its slot: read blank, told, left as it is.
+    QByteArray danificado(28 * 128, '\0');
+    danificado.replace(0, 11,
+                       QByteArray("\x08\x00\x07\x00"
+                                  "Coimbra",
+                                  11));
+    danificado.replace(128, 4, QByteArray("\x08\x00\x7D\x00", 4));
+    folder.writeBytes("soc5903.dbf", danificado);
+    ASSERT_TRUE(abrir());
+    ASSERT_EQ(mensagens.texts(), QStringList{"O ficheiro das definições das cartas \"soc5903.dbf\" está danificado: "
+                                             "as definições que não puderam ser lidas ficaram em branco. Confira-as e "
+                                             "grave-as de novo."});
+    EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(caixa("Text1")->Texto(), QStringLiteral("Coimbra"));
+    EXPECT_EQ(caixa("Text2")->Texto(), QString());
+    EXPECT_EQ(folder.bytes("soc5903.dbf"), danificado);
+
+    // Having seen it, the user types the subject again and saves: the file is whole.
+    clicar("BtImg2");
+    clicar("Botao2");
+    clicar("Botao12");
+    teclar("Text2", QStringLiteral("Quotas"), false);
+    clicar("Btimg4");
+    EXPECT_EQ(mensagens.shown.size(), 1);
+    Failure depois;
+    EXPECT_EQ(FicheiroPedidoLiq::Ler(&depois)->Assunto, QStringLiteral("Quotas"));
+    EXPECT_FALSE(depois);
+}
+
 TEST_F(Soc331Test, SettingsEmptyInAFreshFolderSavedWholeAndRefusedWhenTooLong)
 {
     ASSERT_TRUE(abrir());

@@ -407,6 +407,48 @@ TEST(EmailModelo, RoundTripAndTheOldAttachmentListGoes)
     EXPECT_TRUE(m.html.isEmpty());
 }
 
+TEST(EmailModelo, ADamagedTemplateIsToldShownAsFarAsItCanBeReadAndLeftAsItIs)
+{
+    const QByteArray html = "<p>Caro [Nome]</p>\r\n";
+    const QByteArray atc = "/tmp/a.pdf;/tmp/b.pdf\r\n";
+    const struct {
+        const char* qual;
+        QByteArray crv, anexos;
+        const char* ficheiro;
+        const char* lido;  // the text the editor gets
+    } casos[] = {
+        {"a message torn before its line end", html.left(11), atc, "Aviso.crv", "<p>Caro [No"},
+        {"a message ending in a block of NULs", html + QByteArray(64, '\0'), atc, "Aviso.crv", html.constData()},
+        {"a NUL inside the message", QByteArray("<p>Ca\0ro</p>\r\n", 15), atc, "Aviso.crv", "<p>Caro</p>\r\n"},
+        {"an attachment list torn", html, atc.left(14), "Aviso.crv.atc", html.constData()},
+        {"an attachment list of NULs", html, QByteArray(16, '\0'), "Aviso.crv.atc", html.constData()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qual);
+        TempDataFolder folder;
+        folder.writeBytes("Aviso.crv", c.crv);
+        folder.writeBytes("Aviso.crv.atc", c.anexos);
+        const ModeloEmail::Modelo m = ModeloEmail::Abrir(folder.file("Aviso.crv"));
+        EXPECT_FALSE(m.falha);
+        EXPECT_EQ(m.danificado.text, QStringLiteral("O ficheiro \"%1\" do modelo de e-mail está danificado: mostra-se "
+                                                    "só o que pôde ser lido. Confira a mensagem e os anexos antes de "
+                                                    "gravar o modelo.")
+                                         .arg(QString::fromLatin1(c.ficheiro)));
+        EXPECT_EQ(m.html, QString::fromLatin1(c.lido));
+        EXPECT_EQ(folder.bytes("Aviso.crv"), c.crv);
+        EXPECT_EQ(folder.bytes("Aviso.crv.atc"), c.anexos);
+    }
+    // Whole files, an empty message and no attachment list are no damage.
+    for (const QByteArray& crv : {html, QByteArray()}) {
+        TempDataFolder folder;
+        folder.writeBytes("Aviso.crv", crv);
+        const ModeloEmail::Modelo m = ModeloEmail::Abrir(folder.file("Aviso.crv"));
+        EXPECT_FALSE(m.danificado) << m.danificado.text.toStdString();
+        folder.writeBytes("Aviso.crv.atc", atc);
+        EXPECT_FALSE(ModeloEmail::Abrir(folder.file("Aviso.crv")).danificado);
+    }
+}
+
 TEST(EmailMensagem, KeywordsGetEscapedValuesOnce)
 {
     Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));

@@ -388,6 +388,82 @@ TEST(Eventos, TornFilesFailedWritesAndDeletionKeepingOthers)
     EXPECT_TRUE(Eventos::Gravar("../fora", {1}));
 }
 
+TEST(Eventos, ADamagedListIsToldAndNeitherCreatingNorDeletingRewritesIt)
+{
+    const QByteArray bom = "\"2024-03-05 - Assembleia Geral\"\r\n\"2024-06-01 - Arraial\"\r\n";
+    const struct {
+        const char* qual;
+        QByteArray bytes;
+    } casos[] = {
+        {"torn inside the last line", bom.left(bom.size() - 6)},
+        {"a line without its quotes", bom + "2024-07-01 - Festa\r\n"},
+        {"a line cut before its closing quote", "\"2024-03-05 - Assembl\r\n" + bom},
+        {"text after the closing quote", "\"2024-03-05\" - Assembleia\r\n" + bom},
+        {"a block of NULs", bom + QByteArray(512, '\0')},
+        {"a lone quote", bom + "\"\r\n"},
+    };
+    const QString texto = QStringLiteral("A lista de eventos \"Eventos.db_\" está danificada: só se mostram os eventos "
+                                         "que puderam ser lidos, e a lista não será alterada enquanto não for "
+                                         "corrigida.");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qual);
+        TempDataFolder pasta;
+        pasta.writeBytes("Eventos.db_", c.bytes);
+        Failure danificada;
+        EXPECT_TRUE(Eventos::Ler(&danificada).contains("2024-03-05 - Assembleia Geral"));  // what can be read
+        EXPECT_EQ(danificada.text, texto);
+        EXPECT_EQ(Eventos::Criar(QDate(2024, 9, 1), "Magusto", 0).falha.text, texto);
+        EXPECT_FALSE(QFile::exists(pasta.file("2024-09-01 - Magusto.db_")));
+        EXPECT_EQ(Eventos::Eliminar("2024-03-05 - Assembleia Geral").text, texto);
+        EXPECT_EQ(pasta.bytes("Eventos.db_"), c.bytes);
+    }
+    // Missing, empty, whole, with LF line ends, blank lines or no last line end: no damage.
+    for (const QByteArray& bytes :
+         {QByteArray(), bom, QByteArray(bom).replace("\r", ""), "\r\n" + bom + "\r\n", bom.left(bom.size() - 2)}) {
+        TempDataFolder pasta;
+        if (!bytes.isNull())
+            pasta.writeBytes("Eventos.db_", bytes);
+        Failure danificada;
+        EXPECT_EQ(Eventos::Ler(&danificada).size(), bytes.isEmpty() ? 0 : 2);
+        EXPECT_FALSE(danificada) << danificada.text.toStdString();
+    }
+}
+
+TEST(Eventos, ADamagedAttendanceFileIsToldWithWhatCanBeRead)
+{
+    const QString evento = QStringLiteral("2024-03-05 - Assembleia Geral");
+    const QByteArray criado = f64(1) + i16(0) + f64(2) + i16(0) + f64(3) + i16(0);
+    const QByteArray gravado = f64(1) + i16(-1) + f64(0) + i16(0) + f64(3) + i16(-1);
+    const struct {
+        const char* qual;
+        QByteArray bytes;
+        QList<qint64> presentes;
+    } casos[] = {
+        {"a torn last record", gravado + f64(4).left(5), {1, 3}},
+        {"a mark that is neither present nor absent", f64(1) + i16(5) + gravado.mid(10), {3}},
+        {"a code that is no number", f64(std::nan("")) + i16(0) + gravado.mid(10), {3}},
+        {"another record's code", gravado.left(10) + f64(7) + i16(-1) + gravado.mid(20), {1, 2, 3}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qual);
+        TempDataFolder pasta;
+        pasta.writeBytes(Eventos::FicheiroPresencas(evento), c.bytes);
+        const Eventos::Presencas p = Eventos::Carregar(evento);
+        EXPECT_EQ(p.codigos, c.presentes);
+        EXPECT_FALSE(p.falha);
+        EXPECT_EQ(p.danificado.text,
+                  QStringLiteral("O ficheiro de presenças \"2024-03-05 - Assembleia Geral.db_\" está danificado: só se "
+                                 "mostram as presenças que puderam ser lidas. Confira a lista antes de a gravar."));
+        EXPECT_EQ(pasta.bytes(Eventos::FicheiroPresencas(evento)), c.bytes);
+    }
+    // As created, as saved, and empty: no damage.
+    for (const QByteArray& bytes : {criado, gravado, QByteArray()}) {
+        TempDataFolder pasta;
+        pasta.writeBytes(Eventos::FicheiroPresencas(evento), bytes);
+        EXPECT_FALSE(Eventos::Carregar(evento).danificado);
+    }
+}
+
 TEST(SeleccaoSms, GridRowsAsTheSelectionWindowShowsThem)
 {
     const Relogio relogio(QDate(2024, 3, 10));

@@ -31,6 +31,7 @@
 #include "tests/core/print/PdfReader.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QComboBox>
@@ -754,6 +755,44 @@ TEST_F(Evento, CreateFillSaveLoadAndDelete)
     EXPECT_EQ(janela()->Combo1()->currentText(), "2024-06-01 - Arraial");
     clicar("BtPresencas");  // listed, but its file is missing
     EXPECT_EQ(mensagens.texts().last(), "O evento não existe");
+}
+
+TEST_F(Evento, ADamagedListIsToldAtOpeningAndLeftAsItIs)
+{
+    const QByteArray danificada = "\"2024-03-05 - Assembleia Geral\"\r\n\"2024-06-01 - Arr";
+    pasta.writeBytes("Eventos.db_", danificada);
+    abrir("SocEventos");
+    const QString texto = QStringLiteral("A lista de eventos \"Eventos.db_\" está danificada: só se mostram os eventos "
+                                         "que puderam ser lidos, e a lista não será alterada enquanto não for "
+                                         "corrigida.");
+    ASSERT_EQ(mensagens.texts(), QStringList{texto});
+    EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(janela()->Combo1()->count(), 2);
+    clicar("BtCriar");
+    teclar("Txt3", "Magusto");
+    clicar("BtGravarEvento");
+    EXPECT_EQ(mensagens.texts().last(), texto);
+    janela()->Combo1()->setCurrentIndex(0);
+    clicar("BtEliminar");
+    EXPECT_EQ(mensagens.texts().last(), texto);
+    EXPECT_EQ(pasta.bytes("Eventos.db_"), danificada);
+}
+
+TEST_F(Evento, ADamagedAttendanceFileIsToldWhenLoaded)
+{
+    pasta.writeBytes("Eventos.db_", "\"2024-03-05 - Assembleia Geral\"\r\n");
+    const QByteArray torn =
+        layout::f64(1) + layout::i16(-1) + layout::f64(0) + layout::i16(0) + QByteArray("\x03\x00", 2);
+    pasta.writeBytes("2024-03-05 - Assembleia Geral.db_", torn);
+    abrir("SocEventos");
+    clicar("BtPresencas");
+    ASSERT_EQ(
+        mensagens.texts(),
+        QStringList{"O ficheiro de presenças \"2024-03-05 - Assembleia Geral.db_\" está danificado: só se mostram "
+                    "as presenças que puderam ser lidas. Confira a lista antes de a gravar."});
+    EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(coluna("Grid2", 2), QStringList{"Ana"});
+    EXPECT_EQ(pasta.bytes("2024-03-05 - Assembleia Geral.db_"), torn);
 }
 
 TEST_F(Evento, AttendanceMarkedAtAnotherWorkstationWhileOpenSurvivesTheSave)

@@ -557,6 +557,24 @@ TEST_F(SocMailTest, TemplatesAndHeaderModels)
     EXPECT_EQ(UserPath::control<Txt>(w, QStringLiteral("txtAttach"))->Texto(), QString());
 }
 
+TEST_F(SocMailTest, ADamagedTemplateIsToldWhenOpened)
+{
+    WindowBase* w = abrirModo(QStringLiteral("2"));
+    UserPath::click(UserPath::button(w, QStringLiteral("Cancelar")));
+    UserPath::click(UserPath::button(w, QStringLiteral("Criar/Ver Mensagem")));
+    const QByteArray torn = "<p>Caro s\xF3"
+                            "cio, a quota";
+    folder.writeBytes("aviso.crv", torn);
+    abrir = {folder.file(QStringLiteral("aviso.crv"))};
+    UserPath::click(UserPath::button(w, QStringLiteral("Abrir E-mail")));
+    ASSERT_EQ(messages.texts(),
+              QStringList{"O ficheiro \"aviso.crv\" do modelo de e-mail está danificado: mostra-se só o que pôde ser "
+                          "lido. Confira a mensagem e os anexos antes de gravar o modelo."});
+    EXPECT_EQ(messages.shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(w->findChild<QTextEdit*>(QStringLiteral("WEB1"))->toPlainText(), QStringLiteral("Caro sócio, a quota"));
+    EXPECT_EQ(folder.bytes("aviso.crv"), torn);
+}
+
 TEST_F(SocMailTest, TheListPrintsInTheOrderShown)
 {
     WindowBase* w = abrirModo(QStringLiteral("2"));

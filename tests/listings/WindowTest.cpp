@@ -15,6 +15,7 @@
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/windows/RelacaoSocios.h"
+#include "platform/fs/WriteFaults.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -214,6 +215,56 @@ TEST_F(Listagens, AFullDiskEndsThePrintWithAMessageAndNoSpool)
     EXPECT_TRUE(previsao().isEmpty());
     EXPECT_TRUE(ImpreCxTxt::openSpoolPath().isEmpty());
     EXPECT_TRUE(Controlo(*w, "Botao3")->isEnabled());
+}
+
+TEST_F(Listagens, APrintThatThrowsHalfWayIsToldAndGivesTheWindowBack)
+{
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 12);
+    for (int i = 1; i <= 43; ++i)
+        b.ficha(b.member(QStringLiteral("Sócio %1").arg(i))).Categoria = 1;
+    b.write();
+    // The spool's first box cannot be written: an exception no reader expects.
+    struct Falha {
+        void (*lancar)();
+        const char* mensagem;
+    };
+    const Falha falhas[] = {
+        {[] { throw std::bad_alloc(); }, "Erro Nº 7 - Memória Insuficiente..."},
+        {[] { throw std::runtime_error("x"); }, "Erro Nº 51 - Erro Interno..."},
+    };
+    const struct {
+        const char* janela;
+        const char* consultar;
+    } janelas[] = {{"soc312", "BtImg1"}, {"soc40115", "Botao8"}, {"soc311", "BtImg1"}};
+    for (const auto& j : janelas) {
+        for (const Falha& f : falhas) {
+            SCOPED_TRACE(std::string(j.janela) + " " + f.mensagem);
+            mensagens.shown.clear();
+            WindowBase* w = abrir(j.janela);
+            if (auto* todos = Controlo<QRadioButton>(*w, "Option5"))
+                todos->setChecked(true);
+            clicar(w, j.consultar);
+            ASSERT_EQ(grelha(w)->Rows(), 44);
+            clicar(w, "Botao2");
+            WriteFaults::setRecordWriteHook(f.lancar);
+            clicar(w, "Botao3");
+            WriteFaults::setRecordWriteHook(nullptr);
+            ASSERT_EQ(mensagens.texts(), QStringList{QString::fromUtf8(f.mensagem)});
+            EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Critical);
+            // No wait panel left over the window, no spool left open, the print buttons usable.
+            EXPECT_FALSE(Controlo(*w, "Aguarde")->isVisible());
+            EXPECT_TRUE(ImpreCxTxt::openSpoolPath().isEmpty());
+            for (QWidget* t : QApplication::topLevelWidgets())
+                EXPECT_FALSE(qobject_cast<SeeEspera2*>(t) && t->isVisible());
+            EXPECT_TRUE(previsao().isEmpty());
+            // The same print again goes through.
+            clicar(w, "Botao3");
+            EXPECT_TRUE(previsao().contains("Sócio 43"));
+            WindowRegistry::instance().unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 TEST_F(Listagens, MarkersCaptionsAndACancelledFontDialog)

@@ -1,5 +1,6 @@
 #include "core/windows/BotoesImagem.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowBase.h"
 #include "platform/Failure.h"
 #include "platform/VbError.h"
@@ -106,4 +107,56 @@ TEST(EventBoundary, AFailureEscapingAHandlerIsShownAndTheWindowGoesOn)
     EXPECT_TRUE(disparou);
     EXPECT_TRUE(janela.isVisible());
     EXPECT_TRUE(janela.isEnabled());
+}
+
+// What a loop takes from its window (a grid hidden behind a wait panel, a
+// button disabled, a caption's own state) comes back when the loop throws half
+// way, as it was before; a loop that ends normally keeps what it did.
+TEST(RestoreOnThrow, ALoopThatThrowsHalfWayGivesTheWindowBack)
+{
+    JanelaTeste janela;
+    QWidget grelha(&janela), painel(&janela);
+    painel.hide();
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QWidget* contar = Controlo(janela, QStringLiteral("Contar"));
+    int desfeitos = 0;
+    const auto ciclo = [&](bool lancar) {
+        RestoreOnThrow repor;
+        repor.hide(&grelha);
+        repor.show(&painel);
+        repor.disable(contar);
+        repor.onThrow([&] { ++desfeitos; });
+        repor.onThrow([] { throw std::runtime_error("undo"); });  // let go: the others still run
+        if (lancar)
+            throw std::bad_alloc();
+    };
+    MessageRecorder mensagens;
+    janela.falhar = [&] { ciclo(true); };
+    clicar(janela, "Falhar");
+    EXPECT_EQ(mensagens.texts(), QStringList{"Erro Nº 7 - Memória Insuficiente..."});
+    EXPECT_TRUE(grelha.isVisible());
+    EXPECT_FALSE(painel.isVisible());
+    EXPECT_TRUE(contar->isEnabled());
+    EXPECT_EQ(desfeitos, 1);
+    clicar(janela, "Contar");
+    EXPECT_EQ(janela.cliques, 1);
+
+    // A disabled button stays disabled, a shown panel shown: the state before is what comes back.
+    painel.show();
+    contar->setEnabled(false);
+    clicar(janela, "Falhar");
+    EXPECT_TRUE(painel.isVisible());
+    EXPECT_FALSE(contar->isEnabled());
+    contar->setEnabled(true);
+
+    // A normal end gives nothing back.
+    painel.hide();
+    janela.falhar = [&] { ciclo(false); };
+    clicar(janela, "Falhar");
+    EXPECT_FALSE(grelha.isVisible());
+    EXPECT_TRUE(painel.isVisible());
+    EXPECT_FALSE(contar->isEnabled());
+    EXPECT_EQ(desfeitos, 2);
+    EXPECT_EQ(mensagens.shown.size(), 2);
 }
