@@ -219,6 +219,31 @@ std::optional<double> parseNumber(QStringView text)
         if (digits)
             return double(v);
     }
+    // A number as this program writes it ("-1.234,56"): read in plain chars,
+    // the same correctly rounded value the general reading gives.
+    if (!text.isEmpty() && text.size() <= 40) {
+        char plain[48];
+        size_t n = 0;
+        qsizetype i = text[0] == u'-' ? 1 : 0;
+        bool decimal = false, plainForm = i < text.size();
+        for (; plainForm && i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= u'0' && c <= u'9')
+                plain[n++] = char(c);
+            else if (c == groupSeparator().unicode() && !decimal)
+                continue;
+            else if (c == decimalSeparator().unicode() && !decimal)
+                decimal = true, plain[n++] = '.';
+            else
+                plainForm = false;
+        }
+        double v = 0;
+        if (plainForm && n > size_t(decimal)) {
+            const std::from_chars_result r = std::from_chars(plain, plain + n, v, std::chars_format::fixed);
+            if (r.ec == std::errc() && r.ptr == plain + n)
+                return text[0] == u'-' ? -v : v;
+        }
+    }
     // Sorts ask this of every cell: what cannot be a number (a letter, a sign
     // between digits, as in a date) is told at once.
     const QStringView trimmed = text.trimmed();
