@@ -2,7 +2,10 @@
 // with five years of movements: 1,000 recipients merged into one PDF file,
 // against the baseline of the same letter without merging printed 1,000 times
 // the same way (one file, a letter after another) in the same run. Target: at
-// most 1.5 times the baseline.
+// most 1.5 times the baseline, in CPU time: both run on one thread, and on a
+// shared machine their wall times also hold the time spent waiting for a core,
+// which came and went between runs (the same binary gave 1.19x to 1.6x). The
+// wall-time ratio is shown beside it.
 #include "bench/BenchSupport.h"
 #include "communication/model/ImpressaoCircular.h"
 #include "tools/demodata/DemoGenerator.h"
@@ -92,6 +95,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return BenchSupport::run(argc, argv,
-                             {{"BM_Juntar1000/iterations:2", "BM_Baseline_SemJuntar/iterations:2", 1.5}});
+    return BenchSupport::run(
+        argc, argv,
+        {{"BM_Juntar1000 (cpu)", "BM_Baseline_SemJuntar (cpu)", 1.5}, {"BM_Juntar1000", "BM_Baseline_SemJuntar", 0}});
 }

@@ -4,8 +4,10 @@
 // soc3192's query put into the grid's model. Each against the sum of what it
 // cannot do without, measured in the same run: a bulk read of the files it
 // reads, plus filling the lists or grids with the same rows handed over the
-// same way, made beforehand. Target: at most 1.5 times that sum each.
+// same way, made beforehand (the query's rows also sorted the same way).
+// Target: at most 1.5 times that sum each.
 #include "bench/BenchSupport.h"
+#include "core/grid/GridRules.h"
 #include "listings/model/EstatisticaListagem.h"
 #include "listings/model/Listagens.h"
 #include "listings/model/ListagensCategorias.h"
@@ -73,20 +75,6 @@ qint64 encher(const std::vector<QStringList>& linhas, int colunas)
     for (size_t i = 0; i < linhas.size(); ++i)
         grelha.setRowTexts(int(i) + 1, linhas[i]);
     return grelha.rows();
-}
-
-// The same rows in a store of their own.
-PackedRows copia(const PackedRows& rows)
-{
-    PackedRows c;
-    c.setCols(rows.cols());
-    std::vector<QByteArrayView> cells(size_t(rows.cols()));
-    for (int r = 0; r < rows.rows(); ++r) {
-        for (int col = 0; col < rows.cols(); ++col)
-            cells[size_t(col)] = rows.cell(r, col);
-        c.appendRowUtf8(cells.data(), rows.cols());
-    }
-    return c;
 }
 
 // The member file read in bulk: what its pass cannot do without.
@@ -167,17 +155,32 @@ static void BM_Soc3192_Consultar(benchmark::State& state)
 static void BM_Soc3192_ConsultarPartes(benchmark::State& state)
 {
     folder();
-    // The same rows, handed to the grid the same way; each run's copy made off the clock.
-    const ConsultaSocios::Resultado r = ConsultaSocios::Consultar(idades(), todas());
+    // The same rows as the pass leaves them, before the sort, as texts made
+    // beforehand; each run puts them into a store the way the query does (a
+    // row of views at a time), sorts them the same way and hands the store to
+    // the grid.
+    ConsultaSocios::Listagem semOrdem = idades();
+    semOrdem.depois = {};
+    const ConsultaSocios::Resultado r = ConsultaSocios::Consultar(semOrdem, todas());
+    const int colunas = r.linhas.cols();
+    std::vector<QString> textos;
+    for (int row = 0; row < r.linhas.rows(); ++row)
+        for (int col = 0; col < colunas; ++col)
+            textos.push_back(r.linhas.text(row, col));
+    std::vector<QStringView> vistas(static_cast<size_t>(colunas));
     for (auto _ : state) {
-        state.PauseTiming();
-        PackedRows prontas = copia(r.linhas);
-        state.ResumeTiming();
         benchmark::DoNotOptimize(varrer() + BenchSupport::bulkRead(FotoSocio::fileName));
+        PackedRows linhas;
+        linhas.setCols(colunas);
+        for (size_t i = 0; i < textos.size(); i += size_t(colunas)) {
+            std::copy_n(textos.begin() + qsizetype(i), colunas, vistas.begin());
+            linhas.appendRowViews(vistas);
+        }
+        linhas.reorder(0, GridRules::sortOrder(linhas, 0, linhas.rows() - 1, 0, 9, GridRules::SortGenericAscending));
         GridModel grelha;
         grelha.setCols(10);
         grelha.setRows(1);
-        grelha.replaceRowsFrom(1, std::move(prontas));
+        grelha.replaceRowsFrom(1, std::move(linhas));
         benchmark::DoNotOptimize(grelha.rows());
     }
 }

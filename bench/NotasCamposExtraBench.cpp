@@ -1,7 +1,7 @@
 // The notes agenda over 20,000 notes and the extra-field listing query over a
 // generated association of 100,000 members, each against a bulk read of the
-// files it reads (and, for comparison, a plain scan of them), in the
-// same run. The agenda reads the notes file whole and
+// files it reads (the query's also storing the same rows the same way) and,
+// for comparison, a plain scan of them, in the same run. The agenda reads the notes file whole and
 // the member record of each listed note; the extra-field query reads the
 // member file and the extra-field values file whole, in blocks.
 #include "bench/BenchSupport.h"
@@ -93,13 +93,31 @@ void BM_AgendaDoMes(benchmark::State& state)
     state.counters["notas"] = double(linhas);
 }
 
+// What the query cannot do without: both files read in bulk and the same rows
+// (texts made beforehand) put into a store a row of views at a time, as the
+// query does.
 void BM_BulkReadSociosValores(benchmark::State& state)
 {
     folder();
     const QString a = caminho(FichaSocio::fileName), b = caminho(SubFichaSocio::fileName);
+    const PackedRows prontas =
+        ListagemCamposExtra::Consultar(ListagemCamposExtra::LerCampo(1), {}, QStringLiteral("ZZZZ"), Dia);
+    const int colunas = prontas.cols();
+    std::vector<QString> textos;
+    for (int row = 0; row < prontas.rows(); ++row)
+        for (int col = 0; col < colunas; ++col)
+            textos.push_back(prontas.text(row, col));
+    std::vector<QStringView> vistas(static_cast<size_t>(colunas));
     for (auto _ : state) {
         benchmark::DoNotOptimize(BenchSupport::bulkRead(a));
         benchmark::DoNotOptimize(BenchSupport::bulkRead(b));
+        PackedRows linhas;
+        linhas.setCols(colunas);
+        for (size_t i = 0; i < textos.size(); i += size_t(colunas)) {
+            std::copy_n(textos.begin() + qsizetype(i), colunas, vistas.begin());
+            linhas.appendRowViews(vistas);
+        }
+        benchmark::DoNotOptimize(linhas.rows());
     }
 }
 

@@ -5,6 +5,8 @@
 #include "members/model/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
+#include <cmath>
+
 namespace DebitosDirectos {
 
 QString RefEmpresa(const QString& codEntidadeCredora, double codInt)
@@ -16,7 +18,14 @@ QString RefEmpresa(const QString& codEntidadeCredora, double codInt)
 QString RefTransferencia(const QString& refOperacao, const QString& numSocio)
 {
     const std::optional<double> numero = FichasSocios::ValorNumSocio(numSocio);
-    return refOperacao.left(10) + u'N' + (numero ? Regional::formatNumber(*numero, u"0000") : numSocio);
+    if (!numero)
+        return refOperacao.left(10) + u'N' + numSocio;
+    // A whole number is its digits padded to four, as the picture "0000" gives
+    // it, without reading the picture for each of thousands of debits.
+    const bool inteiro = *numero >= 1 && *numero < 1e15 && *numero == std::floor(*numero);
+    return refOperacao.left(10) + u'N' +
+           (inteiro ? QString::number(qint64(*numero)).rightJustified(4, u'0')
+                    : Regional::formatNumber(*numero, u"0000"));
 }
 
 Totais Somar(const std::vector<LinhaDebito>& linhas)

@@ -5,60 +5,105 @@
 #include "bank/model/FichaBancaria.h"
 #include "bank/model/nibS.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
+#include "core/files/StoredDate.h"
 #include "members/model/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
-#include <QHash>
 #include <cmath>
+#include <cstring>
 
 namespace SeleccaoDebitos {
 
 namespace {
 
-struct Candidato {
-    qint64 codInt = 0;
-    QString numSocio;
-    QString nome;
+// A member's bank record as the selection needs it: his bank's name and NIB.
+struct Banco {
+    QString nome;  // without trailing blanks
+    QString nib;
 };
 
-// The active members within the number and category ranges, in file order.
-std::vector<Candidato> socios(const Criterios& c)
+// The bank records with an authorisation and a bank within the range, by
+// record number (= the member's CodInt). Only their texts are decoded: most
+// members have no authorisation.
+struct Bancos {
+    std::vector<int> indice;  // record number - 1 -> entry + 1, 0 for none
+    std::vector<Banco> entradas;
+
+    const Banco* de(qint64 codInt) const
+    {
+        return codInt >= 1 && codInt <= qint64(indice.size()) && indice[size_t(codInt - 1)]
+                   ? &entradas[size_t(indice[size_t(codInt - 1)] - 1)]
+                   : nullptr;
+    }
+};
+
+// Whether a text field's bytes decode to a text that is blank once trimmed,
+// without decoding the usual cases (all blanks or NULs; anything but white
+// space and NULs).
+bool emBranco(QByteArrayView bytes)
 {
-    std::vector<Candidato> lista;
-    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::Categoria, &FichaSocio::NumSocio,
-                 &FichaSocio::Nome>([&](qint64, const FichaSocio& s) {
-        if (s.Estado != FichaSocio::EstadoActivo || !(s.CodInt > 0) || s.CodInt > 2147483647.0)
+    bool outros = false;
+    for (const char c : bytes)
+        if (c != ' ' && c != '\0') {
+            if (c > ' ' && c != '\x7f')
+                return false;
+            outros = true;
+        }
+    return !outros || RecordReader::decodeText(bytes).trimmed().isEmpty();
+}
+
+Bancos bancos(const Criterios& c)
+{
+    const QString bancoDe = c.BancoDe.toUpper(), bancoAte = c.BancoAte.toUpper();
+    const FieldBytes nomeBanco(&FichaBancaria::NomeBanco), codBanco(&FichaBancaria::CodBanco),
+        codBalcao(&FichaBancaria::CodBalcao), numConta(&FichaBancaria::NumConta),
+        digitosControlo(&FichaBancaria::DigitosControlo);
+    Bancos b;
+    const RecordFile f(FichaBancaria::fileName, FichaBancaria::length);
+    f.scan([&](qint64 n, QByteArrayView r) {
+        if (emBranco(numConta.stored(r)))
             return true;
-        const double numero = FichasSocios::ValorNumSocio(s.NumSocio).value_or(0);
-        if (numero < c.SocioDe || numero > c.SocioAte || s.Categoria < c.CategoriaDe || s.Categoria > c.CategoriaAte)
+        QString nome = nomeBanco.decoded(r);
+        const QString banco = nome.trimmed().toUpper();
+        if (banco < bancoDe || banco > bancoAte)
             return true;
-        lista.push_back({qint64(s.CodInt), s.NumSocio.trimmed(), s.Nome.trimmed()});
+        b.entradas.push_back({std::move(nome), codBanco.decoded(r) + codBalcao.decoded(r) + numConta.decoded(r) +
+                                                   digitosControlo.decoded(r)});
+        b.indice.resize(size_t(n), 0);
+        b.indice[size_t(n - 1)] = int(b.entradas.size());
         return true;
     });
     f.check();
-    return lista;
+    return b;
 }
 
 // Valid debits less valid credits up to the pending-documents date, for each
-// member of the member file.
+// member of the member file. The fields are read from the record's bytes: a
+// ledger holds millions of movements.
 TabelaPorSocio<double> saldos(const Criterios& c)
 {
     TabelaPorSocio<double> saldo;
     const double limite = ValorDatas::ValorData(c.DataPendentes);
-    QHash<QString, double> dias;  // a ledger holds few distinct dates
+    const FieldBytes codInt(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data),
+        debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito);
+    // A ledger's movements come in runs of the same date: the last one's day is kept.
+    char ultimaData[10] = {};
+    double ultimoDia = storedDayNumber(QByteArrayView(ultimaData, 0));
     const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
-    f.scanFields<&MovimentoConta::CodInt, &MovimentoConta::Estado, &MovimentoConta::Data, &MovimentoConta::Debito,
-                 &MovimentoConta::Credito>([&](qint64, const MovimentoConta& m) {
-        if (!m.valido())
+    f.scan([&](qint64, QByteArrayView r) {
+        if (estado.f32(r) != MovimentoConta::EstadoValido)
             return true;
-        auto dia = dias.constFind(m.Data);
-        if (dia == dias.cend())
-            dia = dias.insert(m.Data, ValorDatas::ValorData(m.Data));
-        if (limite >= *dia)
-            if (double* s = saldo.em(m.CodInt))
-                *s += m.Debito - m.Credito;
+        const QByteArrayView dia = data.stored(r);
+        if (std::memcmp(dia.data(), ultimaData, sizeof ultimaData) != 0) {
+            std::memcpy(ultimaData, dia.data(), sizeof ultimaData);
+            ultimoDia = storedDayNumber(data.text(r));
+        }
+        if (!(limite >= ultimoDia))
+            return true;
+        if (double* s = saldo.em(codInt.f64(r)))
+            *s += debito.f64(r) - credito.f64(r);
         return true;
     });
     f.check();
@@ -72,26 +117,34 @@ qint64 centimos(double valor) { return std::llround(Regional::roundHalfEven(valo
 
 std::vector<LinhaDebito> Seleccionar(const Criterios& c)
 {
-    const std::vector<Candidato> candidatos = socios(c);
+    const Bancos comBanco = bancos(c);
     const TabelaPorSocio<double> saldo = saldos(c);
 
-    const QString bancoDe = c.BancoDe.toUpper(), bancoAte = c.BancoAte.toUpper();
-    const RecordFile bancos(FichaBancaria::fileName, FichaBancaria::length);
+    // The active members within the number and category ranges who have a
+    // bank within the range, in file order.
+    const FieldBytes codInt(&FichaSocio::CodInt), estado(&FichaSocio::Estado), categoria(&FichaSocio::Categoria),
+        numSocio(&FichaSocio::NumSocio), nome(&FichaSocio::Nome);
     std::vector<LinhaDebito> linhas;
-    for (const Candidato& s : candidatos) {
-        const FichaBancaria b =
-            bancos.readFields<&FichaBancaria::NomeBanco, &FichaBancaria::CodBanco, &FichaBancaria::CodBalcao,
-                              &FichaBancaria::NumConta, &FichaBancaria::DigitosControlo>(s.codInt);
-        const QString banco = b.NomeBanco.trimmed().toUpper();
-        if (banco < bancoDe || banco > bancoAte || !b.temAutorizacao())
-            continue;
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    socios.scan([&](qint64, QByteArrayView r) {
+        const double cod = codInt.f64(r);
+        if (estado.i16(r) != FichaSocio::EstadoActivo || !(cod > 0) || cod > 2147483647.0)
+            return true;
+        const qint16 cat = categoria.i16(r);
+        const Banco* b = comBanco.de(qint64(cod));
+        if (!b || cat < c.CategoriaDe || cat > c.CategoriaAte)
+            return true;
+        const QString numero = numSocio.decoded(r);
+        const double valor = FichasSocios::ValorNumSocio(numero).value_or(0);
+        if (valor < c.SocioDe || valor > c.SocioAte)
+            return true;
         LinhaDebito l;
-        l.CodInt = double(s.codInt);
-        l.NumSocio = s.numSocio;
-        l.Nome = s.nome;
-        l.NIB = b.NIB();
-        l.BancoOuMotivo = b.NomeBanco.trimmed();
-        const qint64 devido = centimos(saldo.valor(double(s.codInt)));
+        l.CodInt = double(qint64(cod));
+        l.NumSocio = numero.trimmed();
+        l.Nome = nome.decoded(r).trimmed();
+        l.NIB = b->nib;
+        l.BancoOuMotivo = b->nome.trimmed();
+        const qint64 devido = centimos(saldo.valor(l.CodInt));
         if (l.NIB.size() != 21 || nibS::ValidaNIB(l.NIB) != nibS::NIBValido) {
             l.Valor = 0;
             l.EstadoDebito = LinhaDebito::Recusado;
@@ -111,12 +164,13 @@ std::vector<LinhaDebito> Seleccionar(const Criterios& c)
             l.BancoOuMotivo = MotivoZero;
         }
         if (c.ApenasAceites && !l.aceite())
-            continue;
+            return true;
         l.RefEmpresa = DebitosDirectos::RefEmpresa(c.CodEntidadeCredora, l.CodInt);
         l.RefTransferencia = DebitosDirectos::RefTransferencia(c.RefOperacao, l.NumSocio);
         linhas.push_back(std::move(l));
-    }
-    bancos.check();
+        return true;
+    });
+    socios.check();
     return linhas;
 }
 

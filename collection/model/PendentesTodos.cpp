@@ -6,6 +6,7 @@
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "collection/model/TabelaLinhas.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/text/TextoUtil.h"
 #include "listings/model/ConsultaSocios.h"
@@ -271,14 +272,28 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
     const std::vector<QString> descricoes = DocumentosPorLiquidar::Descricoes();
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     const qint64 total = razao.recordCount();
+    // Most movements are settled: whether one is pending is read from its
+    // bytes, and only a pending one's texts are decoded.
+    const FieldBytes numReg(&MovimentoConta::NumReg), data(&MovimentoConta::Data),
+        codigoInterno(&MovimentoConta::CodInt), codDescricao(&MovimentoConta::CodDescricao),
+        numDoc(&MovimentoConta::NumDoc), debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
+        pago(&MovimentoConta::Pago), estado(&MovimentoConta::Estado);
+    MovimentoConta m;
     const bool completo =
-        razao.scanFields<&MovimentoConta::NumReg, &MovimentoConta::Data, &MovimentoConta::CodInt,
-                         &MovimentoConta::CodDescricao, &MovimentoConta::NumDoc, &MovimentoConta::Debito,
-                         &MovimentoConta::Credito, &MovimentoConta::Pago, &MovimentoConta::Estado>(
-            [&](qint64 n, const MovimentoConta& m) {
+        razao.scan(
+            [&](qint64 n, QByteArrayView bytes) {
                 const auto seguir = [&] { return !progresso || progresso(n, total); };
+                m.Estado = estado.f32(bytes);
+                m.Pago = pago.f32(bytes);
+                m.CodDescricao = codDescricao.f32(bytes);
+                m.CodInt = codigoInterno.f64(bytes);
                 if (!m.pendente() || !socios.tem(m.CodInt))
                     return seguir();
+                m.NumReg = numReg.f64(bytes);
+                m.Data = data.decoded(bytes);
+                m.NumDoc = numDoc.decoded(bytes);
+                m.Debito = debito.f64(bytes);
+                m.Credito = credito.f64(bytes);
                 const size_t s = size_t(m.CodInt);
                 if (socios.estado[s] != FichaSocio::EstadoActivo || socios.valor[s] < f.socio1 ||
                     socios.valor[s] > f.socio2)

@@ -20,6 +20,7 @@ public:
 
     double f64(QByteArrayView r) const { return qFromLittleEndian<double>(r.data() + m_place.offset); }
     qint32 i32(QByteArrayView r) const { return qFromLittleEndian<qint32>(r.data() + m_place.offset); }
+    float f32(QByteArrayView r) const { return qFromLittleEndian<float>(r.data() + m_place.offset); }
     qint16 i16(QByteArrayView r) const { return qFromLittleEndian<qint16>(r.data() + m_place.offset); }
     // The field's bytes as stored, padding and all.
     QByteArrayView stored(QByteArrayView r) const { return r.sliced(m_place.offset, m_place.width); }

@@ -2,11 +2,14 @@
 
 #include "accounts/model/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/GerirFicheiros.h"
 #include "layouts/model/ContadorImpressao.h"
 #include "platform/regional/Regional.h"
 
 #include <QSet>
+#include <array>
+#include <cstring>
 
 namespace SeleccaoImpressao {
 
@@ -80,23 +83,46 @@ TabelasConta TabelasConta::Ler(const QDate& hoje, qint64 codInt)
     TabelasConta t;
     const int hojeOrdem = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
     const double hojeValor = ValorDatas::ValorData(Regional::formatDate(hoje));
+    // The fields are read from the record's bytes: a ledger holds millions of
+    // movements in runs of the same date, so a date is decoded and judged only
+    // when it differs from the one before; a member's last payment date is kept
+    // as its bytes and shown once the pass is over.
+    using Data = std::array<char, 10>;
+    const FieldBytes data(&MovimentoConta::Data), codigo(&MovimentoConta::CodInt),
+        descricao(&MovimentoConta::CodDescricao), debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
+        estado(&MovimentoConta::Estado);
+    std::vector<Data> ultimos(t.m_contas.linhas().size());
+    std::vector<bool> pagou(ultimos.size());
+    Data anterior{};
+    bool anteriorAteHoje = ateHoje(QString(), hojeOrdem, hojeValor);
     const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
-    f.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::CodDescricao, &MovimentoConta::Debito,
-                 &MovimentoConta::Credito, &MovimentoConta::Estado>([&](qint64, const MovimentoConta& m) {
-        if (m.Estado != MovimentoConta::EstadoValido || (codInt > 0 && m.CodInt != double(codInt)))
+    f.scan([&](qint64, QByteArrayView r) {
+        const double cod = codigo.f64(r);
+        if (estado.f32(r) != MovimentoConta::EstadoValido || (codInt > 0 && cod != double(codInt)))
             return true;
-        Conta* c = t.m_contas.em(m.CodInt);
+        Conta* c = t.m_contas.em(cod);
         if (!c)
             return true;
-        if (ateHoje(m.Data, hojeOrdem, hojeValor)) {
-            c->debitos += m.Debito;
-            c->creditos += m.Credito;
+        const QByteArrayView dia = data.stored(r);
+        if (std::memcmp(dia.data(), anterior.data(), anterior.size()) != 0) {
+            std::memcpy(anterior.data(), dia.data(), anterior.size());
+            anteriorAteHoje = ateHoje(data.decoded(r), hojeOrdem, hojeValor);
         }
-        if (m.CodDescricao >= PrimeiroPagamento)
-            c->ultimo = anoMesDia(m.Data);
+        if (anteriorAteHoje) {
+            c->debitos += debito.f64(r);
+            c->creditos += credito.f64(r);
+        }
+        if (descricao.f32(r) >= PrimeiroPagamento) {
+            const size_t i = size_t(c - t.m_contas.linhas().data());
+            ultimos[i] = anterior;
+            pagou[i] = true;
+        }
         return true;
     });
     f.check();
+    for (size_t i = 0; i < pagou.size(); ++i)
+        if (pagou[i])
+            t.m_contas.linhas()[i].ultimo = anoMesDia(RecordReader::decodeText(QByteArrayView(ultimos[i].data(), 10)));
     t.m_contas.registar(MovimentoConta::fileName);
     return t;
 }

@@ -67,39 +67,39 @@ Section parseSection(QStringView pat)
 
 // The value's decimal digits rounded half away from zero at `decimals`, read
 // from its 15-significant-digit form so that 0,125 and 2,675 round as typed.
-void roundedDigits(double value, int decimals, QString& intPart, QString& fracPart)
+// Plain chars: listings format hundreds of thousands of amounts.
+void roundedDigits(double value, int decimals, std::string& intPart, std::string& fracPart)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", std::fabs(value));
-    QString txt = QString::fromLatin1(buf);
-    if (txt.contains(u'e') || txt.contains(u'E')) {
+    std::string_view txt(buf);
+    if (txt.find_first_of("eE") != std::string_view::npos) {
         std::snprintf(buf, sizeof buf, "%.*f", std::min(decimals + 2, 30), std::fabs(value));
-        txt = QString::fromLatin1(buf);
+        txt = buf;
     }
-    const qsizetype dot = txt.indexOf(u'.');
-    QString ip = dot < 0 ? txt : txt.left(dot);
-    QString fp = dot < 0 ? QString() : txt.mid(dot + 1);
-    bool up = fp.size() > decimals && fp[decimals] >= u'5';
-    fp = fp.left(decimals);
-    fp = fp.leftJustified(decimals, u'0');
-    QString digits = ip + fp;
+    const size_t dot = txt.find('.');
+    std::string digits(txt.substr(0, dot));
+    const std::string_view fp = dot == std::string_view::npos ? std::string_view() : txt.substr(dot + 1);
+    const bool up = fp.size() > size_t(decimals) && fp[size_t(decimals)] >= '5';
+    digits += fp.substr(0, size_t(decimals));
+    digits.append(size_t(decimals) - std::min(fp.size(), size_t(decimals)), '0');
     if (up) {
-        qsizetype i = digits.size() - 1;
+        ptrdiff_t i = ptrdiff_t(digits.size()) - 1;
         for (; i >= 0; --i) {
-            if (digits[i] == u'9') {
-                digits[i] = u'0';
+            if (digits[size_t(i)] == '9') {
+                digits[size_t(i)] = '0';
             } else {
-                digits[i] = QChar(digits[i].unicode() + 1);
+                ++digits[size_t(i)];
                 break;
             }
         }
         if (i < 0)
-            digits.prepend(u'1');
+            digits.insert(digits.begin(), '1');
     }
-    intPart = digits.left(digits.size() - decimals);
-    fracPart = digits.right(decimals);
-    while (intPart.size() > 1 && intPart[0] == u'0')
-        intPart.remove(0, 1);
+    intPart.assign(digits, 0, digits.size() - size_t(decimals));
+    fracPart.assign(digits, digits.size() - size_t(decimals));
+    const size_t zeros = std::min(intPart.find_first_not_of('0'), intPart.size() - 1);
+    intPart.erase(0, zeros);
 }
 
 QStringList splitSections(QStringView pattern)
@@ -137,39 +137,66 @@ QChar groupSeparator() { return u'.'; }
 
 QString formatNumber(double value, QStringView pattern)
 {
-    const QStringList sections = splitSections(pattern);
-    QString pat = sections.value(0);
-    bool showMinus = value < 0;
-    if (value < 0 && sections.size() > 1 && !sections[1].isEmpty()) {
-        pat = sections[1];
-        showMinus = false;
-    } else if (value == 0 && sections.size() > 2 && !sections[2].isEmpty()) {
-        pat = sections[2];
+    // A picture is read once while the same one is asked again (a listing
+    // formats every amount of a column with one picture).
+    struct Picture {
+        QString pattern;
+        QStringList sections;
+        std::vector<Section> parsed;
+        std::vector<QString> prefix, suffix;
+    };
+    thread_local Picture last;
+    if (last.sections.isEmpty() || pattern != last.pattern) {
+        last.pattern = pattern.toString();
+        last.sections = splitSections(pattern);
+        last.parsed.clear();
+        last.prefix.clear();
+        last.suffix.clear();
+        for (const QString& section : std::as_const(last.sections)) {
+            last.parsed.push_back(parseSection(section));
+            last.prefix.push_back(literal(last.parsed.back().prefix));
+            last.suffix.push_back(literal(last.parsed.back().suffix));
+        }
     }
-    const Section s = parseSection(pat);
+    size_t chosen = 0;
+    bool showMinus = value < 0;
+    if (value < 0 && last.sections.size() > 1 && !last.sections[1].isEmpty()) {
+        chosen = 1;
+        showMinus = false;
+    } else if (value == 0 && last.sections.size() > 2 && !last.sections[2].isEmpty()) {
+        chosen = 2;
+    }
+    const Section& s = last.parsed[chosen];
     if (s.percent)
         value *= 100;
 
-    QString ip, fp;
+    std::string ip, fp;
     roundedDigits(value, s.maxFrac, ip, fp);
-    while (fp.size() > s.minFrac && fp.endsWith(u'0'))
-        fp.chop(1);
-    if (ip == u"0" && s.minInt == 0)
+    while (fp.size() > size_t(s.minFrac) && fp.back() == '0')
+        fp.pop_back();
+    if (ip == "0" && s.minInt == 0)
         ip.clear();
-    if (ip.size() < s.minInt)
-        ip = ip.rightJustified(s.minInt, u'0');
+    if (ip.size() < size_t(s.minInt))
+        ip.insert(0, size_t(s.minInt) - ip.size(), '0');
     if (s.grouping) {
-        for (qsizetype i = ip.size() - 3; i > 0; i -= 3)
-            ip.insert(i, groupSeparator());
+        for (ptrdiff_t i = ptrdiff_t(ip.size()) - 3; i > 0; i -= 3)
+            ip.insert(size_t(i), 1, groupSeparator().toLatin1());
     }
-    const auto nonZero = [](QChar c) { return c >= u'1' && c <= u'9'; };
+    const auto nonZero = [](char c) { return c >= '1' && c <= '9'; };
     const bool allZero = std::none_of(ip.cbegin(), ip.cend(), nonZero) && std::none_of(fp.cbegin(), fp.cend(), nonZero);
-    QString out = literal(s.prefix) + ip;
-    if (s.hasPoint)
-        out += decimalSeparator() + fp;
-    out += literal(s.suffix);
+    const QString& prefix = last.prefix[chosen];
+    const QString& suffix = last.suffix[chosen];
+    QString out;
+    out.reserve(qsizetype(1 + prefix.size() + ip.size() + 1 + fp.size() + suffix.size()));
     if (showMinus && !allZero)
-        out.prepend(u'-');
+        out += u'-';
+    out += prefix;
+    out += QLatin1StringView(ip.data(), qsizetype(ip.size()));
+    if (s.hasPoint) {
+        out += decimalSeparator();
+        out += QLatin1StringView(fp.data(), qsizetype(fp.size()));
+    }
+    out += suffix;
     return out;
 }
 
@@ -191,6 +218,31 @@ std::optional<double> parseNumber(QStringView text)
         }
         if (digits)
             return double(v);
+    }
+    // A number as this program writes it ("-1.234,56"): read in plain chars,
+    // the same correctly rounded value the general reading gives.
+    if (!text.isEmpty() && text.size() <= 40) {
+        char plain[48];
+        size_t n = 0;
+        qsizetype i = text[0] == u'-' ? 1 : 0;
+        bool decimal = false, plainForm = i < text.size();
+        for (; plainForm && i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= u'0' && c <= u'9')
+                plain[n++] = char(c);
+            else if (c == groupSeparator().unicode() && !decimal)
+                continue;
+            else if (c == decimalSeparator().unicode() && !decimal)
+                decimal = true, plain[n++] = '.';
+            else
+                plainForm = false;
+        }
+        double v = 0;
+        if (plainForm && n > size_t(decimal)) {
+            const std::from_chars_result r = std::from_chars(plain, plain + n, v, std::chars_format::fixed);
+            if (r.ec == std::errc() && r.ptr == plain + n)
+                return text[0] == u'-' ? -v : v;
+        }
     }
     // Sorts ask this of every cell: what cannot be a number (a letter, a sign
     // between digits, as in a date) is told at once.
