@@ -26,13 +26,12 @@ constexpr qint64 CodigoMaximo = 50'000'000;
 Failure danificada()
 {
     return {52, QStringLiteral("A lista de eventos \"%1\" está danificada: só se mostram os eventos que puderam "
-                               "ser lidos, e a lista não será alterada enquanto não for corrigida.")
+                               "ser lidos; as linhas danificadas ficam como estão.")
                     .arg(Ficheiro)};
 }
 
-// The list's bytes; none, with the reason, when it cannot be read, or, for a
-// rewrite (`inteira`), when it is damaged.
-std::optional<QByteArray> lerLista(Failure* falha, bool inteira)
+// The list's bytes; none, with the reason, when it cannot be read.
+std::optional<QByteArray> lerLista(Failure* falha)
 {
     bool existe = false;
     const QString caminho = Paths::resolve(Ficheiro, &existe);
@@ -43,12 +42,7 @@ std::optional<QByteArray> lerLista(Failure* falha, bool inteira)
         *falha = {75, QStringLiteral("Não foi possível ler a lista de eventos \"%1\".").arg(Ficheiro)};
         return std::nullopt;
     }
-    const QByteArray bytes = f.readAll();
-    if (inteira && ListaEventos::Danificada(bytes)) {
-        *falha = danificada();
-        return std::nullopt;
-    }
-    return bytes;
+    return f.readAll();
 }
 
 const QString Ocupado =
@@ -68,7 +62,7 @@ Failure naoReservado(const ServerLock& lock)
 QStringList Ler(Failure* danificadaLida)
 {
     Failure falha;
-    const std::optional<QByteArray> b = lerLista(&falha, false);
+    const std::optional<QByteArray> b = lerLista(&falha);
     if (danificadaLida)
         *danificadaLida = b && ListaEventos::Danificada(*b) ? danificada() : Failure{};
     return b ? ListaEventos::Textos(*b) : QStringList();
@@ -115,11 +109,10 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt)
     const ServerLock lock;
     if (!lock.held())
         return {{}, naoReservado(lock)};
-    std::optional<QByteArray> lista = lerLista(&r.falha, true);
+    const std::optional<QByteArray> lista = lerLista(&r.falha);
     if (!lista)
         return r;
-    QStringList textos = ListaEventos::Textos(*lista);
-    if (const QString porque = Recusa(data, nome, textos); !porque.isEmpty())
+    if (const QString porque = Recusa(data, nome, ListaEventos::Textos(*lista)); !porque.isEmpty())
         return {{}, {5, porque}};
     r.texto = TextoEvento(data, nome);
     const QString presencas = FicheiroPresencas(r.texto);
@@ -134,8 +127,7 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt)
         r.falha = f;
         return r;
     }
-    textos << r.texto;
-    if (Failure f = saveWholeFile(Ficheiro, ListaEventos::Bytes(textos)); f) {
+    if (Failure f = saveWholeFile(Ficheiro, ListaEventos::Acrescentar(*lista, r.texto)); f) {
         QFile::remove(Paths::resolve(presencas));
         r.falha = f;
     }
@@ -150,13 +142,19 @@ Failure Eliminar(const QString& textoEvento)
     if (!lock.held())
         return naoReservado(lock);
     Failure falha;
-    const std::optional<QByteArray> lista = lerLista(&falha, true);
+    const std::optional<QByteArray> lista = lerLista(&falha);
     if (!lista)
         return falha;
-    QStringList textos = ListaEventos::Textos(*lista);
-    textos.removeAll(textoEvento);
-    if (Failure f = saveWholeFile(Ficheiro, ListaEventos::Bytes(textos)); f)
-        return f;
+    const QByteArray resto = ListaEventos::Retirar(*lista, textoEvento);
+    // An event read from a damaged line keeps that line, so it stays listed:
+    // its attendance file stays too, and the user is told it was not deleted.
+    if (ListaEventos::Textos(resto).contains(textoEvento))
+        return {52, QStringLiteral("O evento \"%1\" não foi eliminado: está numa linha danificada da lista de "
+                                   "eventos \"%2\", que fica como está.")
+                        .arg(textoEvento, Ficheiro)};
+    if (resto != *lista)
+        if (Failure f = saveWholeFile(Ficheiro, resto); f)
+            return f;
     if (TextoSeguro(textoEvento)) {
         bool existe = false;
         const QString caminho = Paths::resolve(FicheiroPresencas(textoEvento), &existe);

@@ -18,9 +18,10 @@
 // no file outside the data folder is ever opened.
 //
 // The list and every attendance file are written whole (a new file renamed
-// over the old one), so a failed write leaves the old file. Rewrites of the
+// over the old one), so a failed write leaves the old file. Changes to the
 // list re-read it under the shared-workstation lock, so an event another
-// workstation added meanwhile stays.
+// workstation added meanwhile stays, and change only the event's own line, so
+// a damaged line stays byte for byte.
 #include "communication/model/LocalizarSocio.h"
 #include "platform/Failure.h"
 
@@ -52,9 +53,8 @@ inline constexpr int NomeMaximo = 100;  // as ListaEventos::NomeMaximo
 
 // The event texts of the list, in file order; none for a missing file. A
 // damaged list (ListaEventos::Danificada) gives what can be read, and the
-// reason goes to `danificada` (when given); creating or deleting an event then
-// leaves the list as it is and returns the same reason, so that no event that
-// could not be read is lost by a rewrite.
+// reason goes to `danificada` (when given). Creating and deleting events go on
+// in a damaged list and leave its damaged lines as they are.
 QStringList Ler(Failure* danificada = nullptr);
 // "2024-03-05 - Assembleia Geral"
 QString TextoEvento(const QDate& data, const QString& nome);
@@ -76,7 +76,8 @@ struct Criacao {
 Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt);
 
 // Drops the event's line(s) from the list read again under the lock, then
-// deletes its attendance file.
+// deletes its attendance file. An event read only from a damaged line is not
+// deleted (the line stays), and the failure says so.
 [[nodiscard]] Failure Eliminar(const QString& textoEvento);
 
 // The codes present in the event's file, in record order; none when the file

@@ -19,16 +19,33 @@ QStringList Textos(const QByteArray& bytes)
     return r;
 }
 
+namespace {
+
+// The line without its line end.
+QByteArrayView semFim(QByteArrayView linha)
+{
+    if (linha.endsWith('\n'))
+        linha.chop(1);
+    if (linha.endsWith('\r'))
+        linha.chop(1);
+    return linha;
+}
+
+// Whether the line (without its line end) is one text between quotes, as written.
+bool Inteira(QByteArrayView linha)
+{
+    return linha.size() >= 2 && linha.startsWith('"') && linha.endsWith('"') && linha.count('"') == 2;
+}
+
+}  // namespace
+
 bool Danificada(const QByteArray& bytes)
 {
     if (bytes.contains('\0'))
         return true;
-    for (QByteArray linha : bytes.split('\n')) {
-        if (linha.endsWith('\r'))
-            linha.chop(1);
-        if (linha.trimmed().isEmpty())
-            continue;
-        if (linha.size() < 2 || !linha.startsWith('"') || !linha.endsWith('"') || linha.count('"') != 2)
+    for (const QByteArray& linha : bytes.split('\n')) {
+        const QByteArrayView l = semFim(linha);
+        if (!l.trimmed().isEmpty() && !Inteira(l))
             return true;
     }
     return false;
@@ -39,6 +56,28 @@ QByteArray Bytes(const QStringList& textos)
     QByteArray out;
     for (const QString& t : textos)
         out += '"' + Cp1252::encode(t) + "\"\r\n";
+    return out;
+}
+
+QByteArray Acrescentar(const QByteArray& bytes, const QString& textoEvento)
+{
+    QByteArray out = bytes;
+    if (!out.isEmpty() && !out.endsWith('\n'))
+        out += out.endsWith('\r') ? "\n" : "\r\n";
+    return out + Bytes({textoEvento});
+}
+
+QByteArray Retirar(const QByteArray& bytes, const QString& textoEvento)
+{
+    QByteArray out;
+    for (qsizetype inicio = 0; inicio < bytes.size();) {
+        const qsizetype n = bytes.indexOf('\n', inicio);
+        const qsizetype fim = n < 0 ? bytes.size() : n + 1;
+        const QByteArrayView linha = semFim(QByteArrayView(bytes).sliced(inicio, fim - inicio));
+        if (!Inteira(linha) || Cp1252::decode(linha.sliced(1, linha.size() - 2)) != textoEvento)
+            out += QByteArrayView(bytes).sliced(inicio, fim - inicio);
+        inicio = fim;
+    }
     return out;
 }
 

@@ -388,36 +388,65 @@ TEST(Eventos, TornFilesFailedWritesAndDeletionKeepingOthers)
     EXPECT_TRUE(Eventos::Gravar("../fora", {1}));
 }
 
-TEST(Eventos, ADamagedListIsToldAndNeitherCreatingNorDeletingRewritesIt)
+TEST(Eventos, ADamagedListIsToldAndCreatingAndDeletingKeepItsDamagedLines)
 {
-    const QByteArray bom = "\"2024-03-05 - Assembleia Geral\"\r\n\"2024-06-01 - Arraial\"\r\n";
+    const QByteArray assembleia = "\"2024-03-05 - Assembleia Geral\"\r\n";
+    const QByteArray bom = assembleia + "\"2024-06-01 - Arraial\"\r\n";
+    const QByteArray magusto = "\"2024-09-01 - Magusto\"\r\n";
     const struct {
         const char* qual;
         QByteArray bytes;
+        QString lidoDaLinhaDanificada;  // the event the reader makes of the damaged line, if any
     } casos[] = {
-        {"torn inside the last line", bom.left(bom.size() - 6)},
-        {"a line without its quotes", bom + "2024-07-01 - Festa\r\n"},
-        {"a line cut before its closing quote", "\"2024-03-05 - Assembl\r\n" + bom},
-        {"text after the closing quote", "\"2024-03-05\" - Assembleia\r\n" + bom},
-        {"a block of NULs", bom + QByteArray(512, '\0')},
-        {"a lone quote", bom + "\"\r\n"},
+        {"torn inside the last line", bom.left(bom.size() - 6), "2024-06-01 - Arra"},
+        {"a line without its quotes", bom + "2024-07-01 - Festa\r\n", {}},
+        {"a line cut before its closing quote", "\"2024-03-05 - Assembl\r\n" + bom, "2024-03-05 - Assembl"},
+        {"text after the closing quote", "\"2024-03-05\" - Assembleia\r\n" + bom, "2024-03-05"},
+        {"a block of NULs", bom + QByteArray(512, '\0'), {}},
+        {"a lone quote", bom + "\"\r\n", {}},
+        {"LF line ends", "\"2024-07-01 - Festa\n" + QByteArray(bom).replace("\r", ""), "2024-07-01 - Festa"},
     };
     const QString texto = QStringLiteral("A lista de eventos \"Eventos.db_\" está danificada: só se mostram os eventos "
-                                         "que puderam ser lidos, e a lista não será alterada enquanto não for "
-                                         "corrigida.");
+                                         "que puderam ser lidos; as linhas danificadas ficam como estão.");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.qual);
         TempDataFolder pasta;
         pasta.writeBytes("Eventos.db_", c.bytes);
         Failure danificada;
-        EXPECT_TRUE(Eventos::Ler(&danificada).contains("2024-03-05 - Assembleia Geral"));  // what can be read
+        const QStringList lidos = Eventos::Ler(&danificada);
+        EXPECT_TRUE(lidos.contains("2024-03-05 - Assembleia Geral"));  // what can be read
         EXPECT_EQ(danificada.text, texto);
-        EXPECT_EQ(Eventos::Criar(QDate(2024, 9, 1), "Magusto", 0).falha.text, texto);
+        // The new line goes after the damaged ones, on a line of its own;
+        // deleting it gives back the list as it was.
+        const QByteArray fim = c.bytes.endsWith('\n') ? QByteArray() : QByteArray("\r\n");
+        const Eventos::Criacao criado = Eventos::Criar(QDate(2024, 9, 1), "Magusto", 0);
+        ASSERT_FALSE(criado.falha) << criado.falha.text.toStdString();
+        EXPECT_EQ(pasta.bytes("Eventos.db_"), c.bytes + fim + magusto);
+        EXPECT_EQ(Eventos::Ler(), lidos + QStringList{"2024-09-01 - Magusto"});
+        ASSERT_FALSE(Eventos::Eliminar(criado.texto));
         EXPECT_FALSE(QFile::exists(pasta.file("2024-09-01 - Magusto.db_")));
-        EXPECT_EQ(Eventos::Eliminar("2024-03-05 - Assembleia Geral").text, texto);
-        EXPECT_EQ(pasta.bytes("Eventos.db_"), c.bytes);
+        EXPECT_EQ(pasta.bytes("Eventos.db_"), c.bytes + fim);
+        // An event read from a damaged line cannot be deleted: its line and its attendance stay.
+        if (!c.lidoDaLinhaDanificada.isNull()) {
+            ASSERT_TRUE(lidos.contains(c.lidoDaLinhaDanificada));
+            pasta.writeBytes(Eventos::FicheiroPresencas(c.lidoDaLinhaDanificada), QByteArray(10, '\0'));
+            EXPECT_EQ(Eventos::Eliminar(c.lidoDaLinhaDanificada).text,
+                      QStringLiteral("O evento \"%1\" não foi eliminado: está numa linha danificada da lista de "
+                                     "eventos \"Eventos.db_\", que fica como está.")
+                          .arg(c.lidoDaLinhaDanificada));
+            EXPECT_EQ(pasta.bytes("Eventos.db_"), c.bytes + fim);
+            EXPECT_TRUE(QFile::exists(pasta.file(Eventos::FicheiroPresencas(c.lidoDaLinhaDanificada))));
+        }
+        // Deleting a whole event drops its line alone.
+        ASSERT_FALSE(Eventos::Eliminar("2024-03-05 - Assembleia Geral"));
+        QByteArray semAssembleia = c.bytes + fim;
+        const QByteArray linha = c.bytes.contains(assembleia) ? assembleia : QByteArray(assembleia).replace("\r", "");
+        semAssembleia.remove(semAssembleia.indexOf(linha), linha.size());
+        EXPECT_EQ(pasta.bytes("Eventos.db_"), semAssembleia);
+        EXPECT_FALSE(Eventos::Ler().contains("2024-03-05 - Assembleia Geral"));
     }
-    // Missing, empty, whole, with LF line ends, blank lines or no last line end: no damage.
+    // Missing, empty, whole, with LF line ends, blank lines or no last line end:
+    // no damage, and a created then deleted event leaves the bytes as they were.
     for (const QByteArray& bytes :
          {QByteArray(), bom, QByteArray(bom).replace("\r", ""), "\r\n" + bom + "\r\n", bom.left(bom.size() - 2)}) {
         TempDataFolder pasta;
@@ -426,6 +455,9 @@ TEST(Eventos, ADamagedListIsToldAndNeitherCreatingNorDeletingRewritesIt)
         Failure danificada;
         EXPECT_EQ(Eventos::Ler(&danificada).size(), bytes.isEmpty() ? 0 : 2);
         EXPECT_FALSE(danificada) << danificada.text.toStdString();
+        ASSERT_FALSE(Eventos::Criar(QDate(2024, 9, 1), "Magusto", 0).falha);
+        ASSERT_FALSE(Eventos::Eliminar("2024-09-01 - Magusto"));
+        EXPECT_EQ(pasta.bytes("Eventos.db_"), bytes.isEmpty() || bytes.endsWith('\n') ? bytes : bytes + "\r\n");
     }
 }
 

@@ -757,25 +757,32 @@ TEST_F(Evento, CreateFillSaveLoadAndDelete)
     EXPECT_EQ(mensagens.texts().last(), "O evento não existe");
 }
 
-TEST_F(Evento, ADamagedListIsToldAtOpeningAndLeftAsItIs)
+TEST_F(Evento, ADamagedListIsToldAtOpeningAndItsDamagedLineOutlivesCreatingAndDeleting)
 {
     const QByteArray danificada = "\"2024-03-05 - Assembleia Geral\"\r\n\"2024-06-01 - Arr";
     pasta.writeBytes("Eventos.db_", danificada);
     abrir("SocEventos");
-    const QString texto = QStringLiteral("A lista de eventos \"Eventos.db_\" está danificada: só se mostram os eventos "
-                                         "que puderam ser lidos, e a lista não será alterada enquanto não for "
-                                         "corrigida.");
-    ASSERT_EQ(mensagens.texts(), QStringList{texto});
+    ASSERT_EQ(mensagens.texts(),
+              QStringList{"A lista de eventos \"Eventos.db_\" está danificada: só se mostram os eventos que puderam "
+                          "ser lidos; as linhas danificadas ficam como estão."});
     EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Warning);
     EXPECT_EQ(janela()->Combo1()->count(), 2);
     clicar("BtCriar");
     teclar("Txt3", "Magusto");
     clicar("BtGravarEvento");
-    EXPECT_EQ(mensagens.texts().last(), texto);
-    janela()->Combo1()->setCurrentIndex(0);
+    EXPECT_EQ(mensagens.texts().size(), 1);
+    EXPECT_EQ(janela()->Combo1()->currentText(), "2024-03-05 - Magusto");
+    EXPECT_EQ(pasta.bytes("Eventos.db_"), danificada + "\r\n\"2024-03-05 - Magusto\"\r\n");
     clicar("BtEliminar");
-    EXPECT_EQ(mensagens.texts().last(), texto);
-    EXPECT_EQ(pasta.bytes("Eventos.db_"), danificada);
+    EXPECT_EQ(mensagens.texts().last(), "Foi eliminado o evento:2024-03-05 - Magusto");
+    EXPECT_EQ(pasta.bytes("Eventos.db_"), danificada + "\r\n");
+    // The event read from the torn line stays, and the user is told why.
+    janela()->Combo1()->setCurrentText("2024-06-01 - Arr");
+    clicar("BtEliminar");
+    EXPECT_EQ(mensagens.texts().last(), "O evento \"2024-06-01 - Arr\" não foi eliminado: está numa linha danificada "
+                                        "da lista de eventos \"Eventos.db_\", que fica como está.");
+    EXPECT_EQ(pasta.bytes("Eventos.db_"), danificada + "\r\n");
+    EXPECT_EQ(janela()->Combo1()->count(), 2);
 }
 
 TEST_F(Evento, ADamagedAttendanceFileIsToldWhenLoaded)
