@@ -1,6 +1,7 @@
 #include "members/model/ListagemCamposExtra.h"
 
 #include "core/dates/ValorDatas.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/CxTxt.h"
@@ -19,7 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
+#include <cstring>
+#include <deque>
 
 namespace ListagemCamposExtra {
 
@@ -65,17 +67,90 @@ const QCollator& colador()
     return c;
 }
 
-// The values of field n in the values file, each distinct text decoded once:
-// `id[r]` is the index in `textos` of record r's value, right-trimmed; 0 (the
-// empty text) for a record the file does not hold.
+// The values of field n in the values file, right-trimmed, each distinct one
+// kept once: `id[r]` is the index of record r's value, 0 (the empty text) for
+// a record the file does not hold or a blank value. Value i's bytes are
+// `bytes[inicio[i], inicio[i + 1])`, its text the same span of `textos` (the
+// code page gives one character a byte).
 struct TabelaValores {
     std::vector<quint32> id;
-    std::vector<QString> textos{QString()};
+    QByteArray bytes;
+    QString textos;
+    std::vector<qsizetype> inicio{0, 0};
     quint32 de(double codInt) const
     {
         const qint64 r = qint64(codInt);
         return r >= 1 && r < qint64(id.size()) ? id[size_t(r)] : 0;
     }
+    QStringView texto(quint32 i) const
+    {
+        return i == 0 ? QStringView() : QStringView(textos).sliced(inicio[i], inicio[i + 1] - inicio[i]);
+    }
+    QByteArrayView chave(quint32 i) const { return QByteArrayView(bytes).sliced(inicio[i], inicio[i + 1] - inicio[i]); }
+};
+
+// An open-addressing table of the distinct values by their bytes: no
+// allocation for each value, which matters when every member has his own
+// (a number, a telephone). Sized for a value shared by every four records
+// or so, it grows, at half load, when more differ.
+class ValoresDistintos {
+public:
+    ValoresDistintos(TabelaValores& t, qint64 registos) : m_t(t)
+    {
+        dimensionar(size_t(std::max<qint64>(registos, 0)) / 2);
+    }
+    quint32 indice(QByteArrayView b)
+    {
+        if (b.isEmpty())
+            return 0;
+        const size_t mascara = m_lugares.size() - 1;
+        for (size_t i = hash(b) & mascara;; i = (i + 1) & mascara) {
+            const quint32 j = m_lugares[i];
+            if (j == 0)
+                return novo(b, i);
+            if (m_t.chave(j) == b)
+                return j;
+        }
+    }
+
+private:
+    quint32 novo(QByteArrayView b, size_t lugar)
+    {
+        const auto i = quint32(m_t.inicio.size() - 1);
+        m_t.bytes.append(b);
+        m_t.inicio.push_back(m_t.bytes.size());
+        m_lugares[lugar] = i;
+        if (size_t(i) * 2 >= m_lugares.size())
+            dimensionar(m_lugares.size() * 2);
+        return i;
+    }
+    void dimensionar(size_t minimo)
+    {
+        size_t n = 64;
+        while (n < minimo)
+            n *= 2;
+        m_lugares.assign(n, 0);
+        for (quint32 j = 1; j + 1 < quint32(m_t.inicio.size()); ++j) {
+            size_t i = hash(m_t.chave(j)) & (n - 1);
+            while (m_lugares[i] != 0)
+                i = (i + 1) & (n - 1);
+            m_lugares[i] = j;
+        }
+    }
+    static size_t hash(QByteArrayView b)
+    {
+        quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(b.size());
+        qsizetype i = 0;
+        for (quint64 w; i + 8 <= b.size(); i += 8) {
+            std::memcpy(&w, b.data() + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        }
+        for (; i < b.size(); ++i)
+            h = (h ^ quint8(b[i])) * 0x100000001B3ull;
+        return size_t(h ^ (h >> 29));
+    }
+    TabelaValores& m_t;
+    std::vector<quint32> m_lugares;  // 0 free, else a value's index
 };
 
 TabelaValores lerValores(int n)
@@ -86,26 +161,18 @@ TabelaValores lerValores(int n)
     const RecordFile v(SubFichaSocio::fileName, SubFichaSocio::length);
     v.check();
     t.id.assign(size_t(v.recordCount() + 1), 0);
-    const int offset = 2 + 100 * (n - 1);
-    // The values repeat (a place, a club, a date): each is found by its bytes.
-    QHash<QByteArray, quint32> porBytes;
-    porBytes.insert(QByteArray(), 0);
+    const FieldBytes campo(
+        FieldPlace{0, 2 + SubFichaSocio::Largura * (n - 1), SubFichaSocio::Largura, FieldPlace::Text});
+    ValoresDistintos distintos(t, v.recordCount());
     const bool lidos = v.scan([&](qint64 r, QByteArrayView bytes) {
-        QByteArrayView b = bytes.sliced(offset, 100);
-        while (!b.isEmpty() && (b.back() == ' ' || b.back() == '\0'))
-            b.chop(1);
-        const QByteArray chave = QByteArray::fromRawData(b.data(), b.size());
-        auto i = porBytes.constFind(chave);
-        if (i == porBytes.cend()) {
-            i = porBytes.insert(b.toByteArray(), quint32(t.textos.size()));
-            t.textos.push_back(Cp1252::decode(b));
-        }
+        const quint32 i = distintos.indice(campo.text(bytes));
         if (r < qint64(t.id.size()))
-            t.id[size_t(r)] = *i;
+            t.id[size_t(r)] = i;
         return true;
     });
     if (!lidos)
         v.check();
+    t.textos = Cp1252::decode(t.bytes);
     return t;
 }
 
@@ -121,7 +188,7 @@ template <class F> void visitar(int n, F&& visita)
                                    &FichaSocio::DataNascimento, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
         if (s.activo()) {
             const quint32 id = valores.de(s.CodInt);
-            visita(s.CodInt, s.NumSocio, s.Nome, s.DataNascimento, valores.textos[id], id);
+            visita(s.CodInt, s.NumSocio, s.Nome, s.DataNascimento, valores.texto(id), id);
         }
         return true;
     });
@@ -150,9 +217,14 @@ Preparacao Preparar(const Campo& campo, const QDateTime& agora)
     QString hoje = Regional::formatDate(agora.date()), desdeHora = agora.time().toString(QStringLiteral("HH:mm:ss"));
     QStringList textos;
     QSet<QString> chaves;  // the texts in capitals, to find a value once
-    visitar(campo.numero, [&](double, const QString&, const QString&, const QString&, const QString& v, quint32) {
-        if (v.isEmpty() || v.trimmed().isEmpty())
+    std::vector<bool> vistos;  // by value index: a value's second member changes nothing
+    visitar(campo.numero, [&](double, const QString&, const QString&, const QString&, QStringView valor, quint32 id) {
+        if (id >= vistos.size())
+            vistos.resize(id + 1, false);
+        if (vistos[id] || valor.trimmed().isEmpty())
             return;
+        vistos[id] = true;
+        const QString v = valor.toString();
         switch (campo.tipo) {
         case 0: {
             const QString chave = v.toUpper();
@@ -217,12 +289,15 @@ PackedRows Consultar(const Campo& campo, const QString& desde, const QString& at
     const double diaDe = ValorDatas::ValorData(desde), diaAte = ValorDatas::ValorData(ate);
     const QString horaDe = hora(desde), horaAte = hora(ate);
     const double numDe = numero(desde), numAte = numero(ate);
-    const auto avaliar = [&](const QString& v) {
-        switch (campo.tipo) {
-        case 0: {
-            const QString x = v.toUpper();
-            return TextoAteOuIgual(de, x) && TextoAteOuIgual(x, a);
+    QString maiusculas;  // reused: a text value in capitals
+    const auto avaliar = [&](QStringView valor) {
+        if (campo.tipo == 0) {
+            maiusculas.setUnicode(valor.data(), valor.size());
+            maiusculas = std::move(maiusculas).toUpper();
+            return TextoAteOuIgual(de, maiusculas) && TextoAteOuIgual(maiusculas, a);
         }
+        const QString v = valor.toString();
+        switch (campo.tipo) {
         case 1: {
             const double d = ValorDatas::ValorData(v);
             return d > 0 && diaDe <= d && d <= diaAte;
@@ -241,11 +316,11 @@ PackedRows Consultar(const Campo& campo, const QString& desde, const QString& at
     // aged once. A value by its index; a birth date in the stored form
     // "dd-mm-yyyy" by a number made of its digits, another text by itself.
     std::vector<qint8> julgados;  // -1 not yet judged
-    std::vector<QString> mostrados;
-    std::unordered_map<quint32, QString> idadesPorDigitos;
-    QHash<QString, QString> idades;
-    const auto idade = [&](const QString& nascimento) -> const QString& {
-        const QString* feita = nullptr;
+    std::vector<QStringView> mostrados;
+    std::deque<QString> feitos;  // the shown forms of the kinds that are not text
+    QHash<quint32, int> idadesPorDigitos;
+    QHash<QString, int> idades;
+    const auto idade = [&](const QString& nascimento) {
         quint32 k = 0;
         bool digitos = nascimento.size() == 10 && nascimento[2] == u'-' && nascimento[5] == u'-';
         for (const int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
@@ -255,24 +330,22 @@ PackedRows Consultar(const Campo& campo, const QString& desde, const QString& at
             digitos = c >= u'0' && c <= u'9';
             k = k * 10 + quint32(c - u'0');
         }
+        const auto naData = [&] { return Idades::IdadeNaData(nascimento, hoje).value_or(0); };
         if (digitos) {
-            auto i = idadesPorDigitos.find(k);
-            if (i == idadesPorDigitos.end())
-                i = idadesPorDigitos.emplace(k, QString::number(Idades::IdadeNaData(nascimento, hoje).value_or(0)))
-                        .first;
-            feita = &i->second;
-        } else {
-            auto i = idades.constFind(nascimento);
-            if (i == idades.cend())
-                i = idades.insert(nascimento, QString::number(Idades::IdadeNaData(nascimento, hoje).value_or(0)));
-            feita = &*i;
+            auto i = idadesPorDigitos.constFind(k);
+            if (i == idadesPorDigitos.cend())
+                i = idadesPorDigitos.insert(k, naData());
+            return *i;
         }
-        return *feita;
+        auto i = idades.constFind(nascimento);
+        if (i == idades.cend())
+            i = idades.insert(nascimento, naData());
+        return *i;
     };
     std::array<QStringView, Colunas> celulas;
-    std::array<char16_t, 24> codigo;
+    std::array<char16_t, 24> codigo, anos;
     visitar(campo.numero, [&](double codInt, const QString& numSocio, const QString& nome, const QString& nascimento,
-                              const QString& v, quint32 id) {
+                              QStringView v, quint32 id) {
         if (id >= julgados.size()) {
             julgados.resize(id + 1, -1);
             mostrados.resize(id + 1);
@@ -280,7 +353,9 @@ PackedRows Consultar(const Campo& campo, const QString& desde, const QString& at
         if (julgados[id] < 0) {
             julgados[id] = avaliar(v) ? 1 : 0;
             if (julgados[id])
-                mostrados[id] = campo.tipo == 0 ? v : CamposExtra::Mostrado(campo.tipo, v);
+                mostrados[id] = campo.tipo == 0
+                                    ? v
+                                    : QStringView(feitos.emplace_back(CamposExtra::Mostrado(campo.tipo, v.toString())));
         }
         if (!julgados[id])
             return;
@@ -288,7 +363,7 @@ PackedRows Consultar(const Campo& campo, const QString& desde, const QString& at
         celulas[ColNumero] = semEspacosFinais(QStringView(numSocio));
         celulas[ColNome] = semEspacosFinais(QStringView(nome));
         celulas[ColValor] = mostrados[id];
-        celulas[ColIdade] = idade(nascimento);
+        celulas[ColIdade] = inteiro(idade(nascimento), anos);
         linhas.appendRowViews(celulas);
     });
     return linhas;

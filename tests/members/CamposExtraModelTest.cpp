@@ -236,6 +236,33 @@ TEST_F(CamposExtraModelo, RowsCarryEachMembersOwnValueAndAgeWhenTheyRepeat)
             EXPECT_EQ(linhas.text(r, c), esperadas[r][c]) << r << "," << c;
 }
 
+TEST_F(CamposExtraModelo, ManyDifferentValuesEachStayWithTheirMember)
+{
+    // More values than the first table of them holds: full-width ones alike
+    // but for their last letter, values that differ only in case or in
+    // trailing blanks, blank ones, a value in the file's last record and a
+    // member past it.
+    b.extraField(1, QStringLiteral("Número"), 1);
+    QStringList esperados;
+    for (int i = 0; i < 199; ++i) {
+        const QString n = QString::number(i / 5);
+        const QString valores[] = {
+            QString(99, u'L') + QString::number(i % 10), u'n' + n, u'N' + n, u'n' + n + QStringLiteral("  "), {}};
+        const QString v = valores[i % 5];
+        const int x = b.member(QStringLiteral("Sócio %1").arg(i));
+        if (!v.isEmpty())
+            b.extraValue(x, 1, v);
+        esperados << v.trimmed();
+    }
+    b.member(QStringLiteral("Sem valor"));
+    esperados << QString();
+    b.write();
+    EXPECT_EQ(valoresListados({}, QStringLiteral("ZZZ")), esperados);
+    const LCE::Preparacao p = LCE::Preparar(LCE::LerCampo(1), Clock::now());
+    EXPECT_EQ(p.valores.size(), 1 + 2 + 40);
+    EXPECT_TRUE(p.valores.contains(QStringLiteral("n39")) && !p.valores.contains(QStringLiteral("N39")));
+}
+
 TEST(CamposExtraLarguras, TheRowEndsWithinTheSheet)
 {
     const struct {
