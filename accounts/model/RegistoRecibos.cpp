@@ -234,7 +234,23 @@ Failure Procurar(const Criterios& c, const Destino& destino)
             i = valores.insert(v, moeda(v));
         return *i;
     };
-    const auto dia = [&](QByteArrayView bytes) { return storedDayNumber(dataCab.stored(bytes)); };
+    // The headers come by date: a date as stored is read, and its texts made,
+    // once for the run of headers that share it.
+    struct Data {
+        QByteArray guardada;
+        double dia = 0;
+        QString texto, diaTexto;
+    } data;
+    const auto dia = [&](QByteArrayView bytes) {
+        const QByteArrayView guardada = dataCab.stored(bytes);
+        if (guardada != data.guardada) {
+            data.guardada = guardada.toByteArray();
+            data.dia = storedDayNumber(guardada);
+            data.texto = RecordReader::decodeText(guardada);
+            data.diaTexto = QString::number(qint64(data.dia));
+        }
+        return data.dia;
+    };
     std::vector<std::pair<QByteArray, QString>> modos;
     const auto modo = [&](QByteArrayView guardado) {
         for (const auto& [bytes, texto] : modos)
@@ -274,7 +290,8 @@ Failure Procurar(const Criterios& c, const Destino& destino)
         // Each text moved into its column: a row's texts are made once.
         QStringList l(Colunas);
         l[ColCodInt] = semDecimais(codInt);
-        l[ColData] = RecordReader::decodeText(dataCab.stored(bytes));
+        dia(bytes);
+        l[ColData] = data.texto;
         l[ColNumSocio] = std::move(numero);
         l[ColNome] = semEspacosFinais(fichas.texto(nome));
         l[ColPrimLinha] = semDecimais(primLinha.f64(bytes));
@@ -289,7 +306,7 @@ Failure Procurar(const Criterios& c, const Destino& destino)
         l[ColNif] = SemEspacosFinais(l[ColContribuinte]);
         l[ColContribuinte] = std::move(l[ColContribuinte]).trimmed();
         l[ColNumDocPag] = semEspacosFinais(documentos.texto(documento));
-        l[ColDia] = QString::number(qint64(dia(bytes)));
+        l[ColDia] = data.diaTexto;
         l[ColMorada] = fichas.texto(morada).trimmed();
         l[ColLocalidade] = fichas.texto(localidade).trimmed();
         l[ColEmail] = fichas2.texto(email).trimmed();
