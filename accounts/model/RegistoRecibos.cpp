@@ -315,7 +315,7 @@ Failure Procurar(const Criterios& c, const Destino& destino)
     };
     // The headers that pass are kept a batch at a time, so that the records
     // they look up can be asked for a few headers ahead.
-    constexpr int Lote = 256, Adiante = 8;
+    constexpr qsizetype Lote = 256, Adiante = 8;
     QByteArray lote;
     lote.reserve(Lote * Cab::length);
     const auto despejar = [&] {
