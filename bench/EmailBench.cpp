@@ -13,6 +13,7 @@
 #include "communication/model/MensagemEmail.h"
 #include "core/files/RecordFile.h"
 #include "members/model/FichaSocio.h"
+#include "platform/fs/Paths.h"
 
 #include <QGuiApplication>
 
@@ -45,7 +46,8 @@ void BM_Baseline_BulkRead3(benchmark::State& s)
     pasta();
     for (auto _ : s)
         for (const QString& f : {FichaSocio::fileName, FichaSocio2::fileName, CobradorSocio::fileName})
-            benchmark::DoNotOptimize(BenchSupport::bulkRead(f));
+            if (BenchSupport::bulkRead(Paths::resolve(f)) <= 0)  // a name in another case is the same file
+                s.SkipWithError("a file could not be read");
 }
 
 void BM_Baseline_Scan3(benchmark::State& s)

@@ -12,6 +12,7 @@
 #include "core/files/RecordFile.h"
 #include "core/records/Ultimosocio.h"
 #include "members/model/FichaSocio.h"
+#include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -85,7 +86,8 @@ static void BM_RegistoRecibos_Baseline(benchmark::State& state)
     for (auto _ : state) {
         for (const QString& f :
              {CabecalhoRecibo::fileName, FichaSocio::fileName, FichaSocio2::fileName, DocPagamentoRecibo::fileName})
-            benchmark::DoNotOptimize(BenchSupport::bulkRead(f));
+            if (BenchSupport::bulkRead(Paths::resolve(f)) <= 0)  // a name in another case is the same file
+                state.SkipWithError("a file could not be read");
         MSFlexGrid grid;
         grid.setCols(Colunas);
         grid.setRows(1);

@@ -4,17 +4,18 @@
 #include "platform/regional/Regional.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 namespace FormatosRapidos {
 
-QString Valor(double valor, bool milhares)
+QString Valor(double valor, bool milhares, QStringView sufixo)
 {
     // A value this close to a whole number of cents prints as those cents
     // whatever the rounding of the general way; others take the general way.
     const double centimos = valor * 100;
     if (!(std::fabs(centimos) < 1e15) || std::fabs(centimos - std::nearbyint(centimos)) > 1e-6)
-        return Regional::formatNumber(valor, milhares ? u"###,##0.00" : u"0.00");
+        return Regional::formatNumber(valor, milhares ? u"###,##0.00" : u"0.00").append(sufixo);
     qint64 k = std::llabs(qint64(std::nearbyint(centimos)));
     // Written from the last digit backwards into one buffer.
     char16_t texto[32];
@@ -31,7 +32,10 @@ QString Valor(double valor, bool milhares)
     }
     if (negativo)
         texto[--i] = u'-';
-    return QString(reinterpret_cast<const QChar*>(texto + i), 32 - i);
+    QString s(32 - i + sufixo.size(), Qt::Uninitialized);
+    std::copy(texto + i, texto + 32, s.data());
+    std::copy(sufixo.begin(), sufixo.end(), s.data() + 32 - i);
+    return s;
 }
 
 double Dia(const QString& texto)

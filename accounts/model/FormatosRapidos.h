@@ -8,8 +8,9 @@
 
 namespace FormatosRapidos {
 
-// As Regional::formatNumber(valor, "0.00"), or with `milhares` "###,##0.00".
-QString Valor(double valor, bool milhares);
+// As Regional::formatNumber(valor, "0.00"), or with `milhares` "###,##0.00";
+// `sufixo` follows it in the same text (a currency sign), made at once.
+QString Valor(double valor, bool milhares, QStringView sufixo = {});
 
 // As ValorDatas::ValorData(texto).
 double Dia(const QString& texto);

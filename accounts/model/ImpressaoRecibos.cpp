@@ -142,11 +142,21 @@ QString SemEspacosFinais(const QString& s)
 
 double NumeroInicial(const QString& s)
 {
-    const QString t = s.trimmed();
+    const QStringView t = QStringView(s).trimmed();
     qsizetype n = 0;
+    bool ascii = true;
     while (n < t.size() && t[n].isDigit())
-        ++n;
-    return n == 0 ? 0 : t.left(n).toDouble();
+        ascii = ascii && t[n++].unicode() <= u'9';
+    if (n == 0)
+        return 0;
+    if (!ascii || n > 15)
+        return t.left(n).toDouble();
+    // Up to 15 plain digits the number is exact as a double: added up at once
+    // (this runs for every header a receipt search looks at).
+    double v = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        v = v * 10 + (t[i].unicode() - u'0');
+    return v;
 }
 
 QString Titulo(const Recibo& r) { return SemEspacosFinais(r.Titulo) + QStringLiteral(" Nº ") + r.NumRecibo; }

@@ -7,6 +7,7 @@
 #include "accounts/model/ReservaServidor.h"
 #include "core/dates/DataDiasFunc.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/files/StoredDate.h"
 #include "core/text/ErrosNomes.h"
@@ -16,6 +17,9 @@
 #include <QHash>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace RegistoRecibos {
 
@@ -29,45 +33,94 @@ using ImpressaoRecibos::SemEspacosFinais;
 // The currency form of a value (Regional::formatCurrency): two texts a row for
 // up to a few hundred thousand rows, written at once where the value lies on
 // the cent grid, the general way otherwise, with the same text.
-QString moeda(double valor) { return FormatosRapidos::Valor(valor, true) + QStringLiteral(" €"); }
+QString moeda(double valor) { return FormatosRapidos::Valor(valor, true, u" €"); }
 
-// The named fields of records looked up by number again and again (the
-// member, e-mail and payment document of every listed receipt): the bytes
-// they span are read for the whole file in large blocks at the first lookup,
-// instead of one positioned read a lookup. A number outside what was read
-// goes to the file, as every lookup did, with its zeros or its failure.
-template <class R> class Consulta {
+// Asks the processor for the cache line at `p` without waiting for it. An
+// instruction of its own: the compiler drops its built-in prefetch where it
+// stands behind a test or in a loop.
+inline void pedirLinha(const char* p)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm volatile("prefetcht0 %0" : : "m"(*p));
+#else
+    (void)p;
+#endif
+}
+
+// The bytes of records looked up by number again and again (the member,
+// e-mail and payment document of every listed receipt), from the first to the
+// last field a row shows: read for the whole file in large blocks at the first
+// lookup, instead of one positioned read a lookup. A number outside what was
+// read goes to the file, as every lookup did, with its zeros or its failure.
+class Consulta {
 public:
-    Consulta(const RecordFile& f, const Projection<R>& campos) : m_ficheiro(f), m_campos(campos) {}
+    Consulta(const RecordFile& f, const FieldPlace& primeiro, const FieldPlace& ultimo)
+        : m_ficheiro(f), m_inicio(primeiro.offset), m_largura(ultimo.offset + ultimo.width - primeiro.offset)
+    {}
 
     // False when the file could not be read; f.error() tells why.
-    bool ler(qint64 n, R& into)
+    bool ler(qint64 n)
     {
         if (!m_lido) {
             m_lido = true;
-            const int largura = m_campos.end() - m_campos.first();
-            m_bytes.reserve(m_ficheiro.recordCount() * largura);
+            m_bytes.reserve(m_ficheiro.recordCount() * m_largura);
             if (!m_ficheiro.scan([&](qint64, QByteArrayView r) {
-                    m_bytes.append(r.sliced(m_campos.first(), largura));
+                    m_bytes.append(r.sliced(m_inicio, m_largura));
                     return true;
                 }))
                 return false;
         }
-        const int largura = m_campos.end() - m_campos.first();
-        if (n >= 1 && n <= m_bytes.size() / largura) {
-            m_campos.apply(QByteArrayView(m_bytes.constData() + (n - 1) * largura, largura), into, m_campos.first());
+        if (n >= 1 && n <= m_bytes.size() / m_largura) {
+            m_registo = QByteArrayView(m_bytes.constData() + (n - 1) * m_largura, m_largura);
             return true;
         }
-        m_ficheiro.readFields(n, m_campos, into);
+        m_fora = m_ficheiro.readBytes(n, m_inicio, m_largura);
+        m_registo = m_fora;
         return !m_ficheiro.error();
+    }
+    // Asks the processor for the bytes of record n ahead of its lookup, once
+    // the file has been read: the members of the listed receipts come in no
+    // order, and waiting for each of their bytes took most of a search.
+    void antecipar(qint64 n) const
+    {
+        if (!m_lido || n < 1 || n > m_bytes.size() / m_largura)
+            return;
+        const char* p = m_bytes.constData() + (n - 1) * m_largura;
+        for (int i = 0; i < m_largura; i += 64)
+            pedirLinha(p + i);
+        pedirLinha(p + m_largura - 1);
+    }
+    // A text field of the record last read, as the record's decoding gives it.
+    QString texto(const FieldBytes& campo) const
+    {
+        return RecordReader::decodeText(m_registo.sliced(campo.place().offset - m_inicio, campo.place().width));
     }
 
 private:
     const RecordFile& m_ficheiro;
-    const Projection<R>& m_campos;
+    int m_inicio, m_largura;
     bool m_lido = false;
-    QByteArray m_bytes;
+    QByteArray m_bytes, m_fora;
+    QByteArrayView m_registo;
 };
+
+// QString::number(x, 'f', 0), written the short way for a whole number.
+QString semDecimais(double x)
+{
+    if (x > -1e15 && x < 1e15 && double(qint64(x)) == x && !(x == 0 && std::signbit(x)))
+        return QString::number(qint64(x));
+    return QString::number(x, 'f', 0);
+}
+
+// SemEspacosFinais of a freshly decoded text, without copying it when nothing is cut.
+QString semEspacosFinais(QString&& s)
+{
+    qsizetype fim = s.size();
+    while (fim > 0 && s[fim - 1].isSpace())
+        --fim;
+    s.truncate(fim);
+    return std::move(s);
+}
 
 double valorMoeda(const QString& s)
 {
@@ -157,26 +210,22 @@ Failure Procurar(const Criterios& c, const Destino& destino)
     const RecordFile pagamentos(DocPagamentoRecibo::fileName, DocPagamentoRecibo::length);
     const RecordFile cabecalhos(Cab::fileName, Cab::length);
     // Most headers fail the state or the dates: those are read straight from
-    // the bytes, and a header is decoded, its member's fields looked up, only
-    // when it passes them. Of the member record only the fields the row shows.
-    static const int emEstado = Fields<&Cab::Estado>::first(), emCodInt = Fields<&Cab::CodInt>::first(),
-                     emData = Fields<&Cab::Data>::first();
-    static const Projection<Cab> cabecalho = Projection<Cab>::all();
-    static const Projection<FichaSocio> doSocio(&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
-                                                &FichaSocio::Localidade, &FichaSocio::NIF);
-    static const Projection<FichaSocio2> email(&FichaSocio2::Email);
-    static const Projection<DocPagamentoRecibo> documento(&DocPagamentoRecibo::NumDocPag);
-    Consulta<FichaSocio> fichas(socios, doSocio);
-    Consulta<FichaSocio2> fichas2(socios2, email);
-    Consulta<DocPagamentoRecibo> documentos(pagamentos, documento);
-    Cab h;
-    FichaSocio f;
-    FichaSocio2 f2;
-    DocPagamentoRecibo pagamento;
+    // the bytes. Of a header that passes them, and of its member, e-mail and
+    // payment document, only the fields the row shows are decoded, each
+    // straight into the row's text.
+    static const FieldBytes estadoCab(&Cab::Estado), codIntCab(&Cab::CodInt), dataCab(&Cab::Data), numCab(&Cab::NumCab),
+        reciboCab(&Cab::NumRecibo), valorCab(&Cab::Valor), modoCab(&Cab::ModoPagamento), primLinha(&Cab::PrimLinha),
+        ultLinha(&Cab::UltLinha);
+    static const FieldBytes numSocio(&FichaSocio::NumSocio), nome(&FichaSocio::Nome), morada(&FichaSocio::Morada),
+        localidade(&FichaSocio::Localidade), nif(&FichaSocio::NIF), email(&FichaSocio2::Email),
+        documento(&DocPagamentoRecibo::NumDocPag);
+    Consulta fichas(socios, numSocio.place(), nif.place());
+    Consulta fichas2(socios2, email.place(), email.place());
+    Consulta documentos(pagamentos, documento.place(), documento.place());
     double soma = 0;
     // Texts that repeat from row to row are made once and shared: the state
-    // (every listed header has the state searched for) and the amounts, which
-    // are a handful of quotas over and over.
+    // (every listed header has the state searched for), the amounts, which
+    // are a handful of quotas over and over, and the payment modes.
     const QString estado = QString::number(float(c.modo));
     QHash<double, QString> valores;
     const auto valor = [&](double v) {
@@ -185,42 +234,121 @@ Failure Procurar(const Criterios& c, const Destino& destino)
             i = valores.insert(v, moeda(v));
         return *i;
     };
+    // The headers come by date: a date as stored is read, and its texts made,
+    // once for the run of headers that share it.
+    struct Data {
+        QByteArray guardada;
+        double dia = 0;
+        QString texto, diaTexto;
+    } data;
+    const auto dia = [&](QByteArrayView bytes) {
+        const QByteArrayView guardada = dataCab.stored(bytes);
+        if (guardada != data.guardada) {
+            data.guardada = guardada.toByteArray();
+            data.dia = storedDayNumber(guardada);
+            data.texto = RecordReader::decodeText(guardada);
+            data.diaTexto = QString::number(qint64(data.dia));
+        }
+        return data.dia;
+    };
+    std::vector<std::pair<QByteArray, QString>> modos;
+    const auto modo = [&](QByteArrayView guardado) {
+        for (const auto& [bytes, texto] : modos)
+            if (bytes == guardado)
+                return texto;
+        QString texto = semEspacosFinais(RecordReader::decodeText(guardado));
+        if (modos.size() < 16)
+            modos.emplace_back(guardado.toByteArray(), texto);
+        return texto;
+    };
     const RecordFile* falhou = nullptr;
-    const bool lido = cabecalhos.scan([&](qint64, QByteArrayView bytes) {
-        if (qFromLittleEndian<float>(bytes.data() + emEstado) != float(c.modo))
-            return true;
-        const double dia = storedDayNumber(bytes.sliced(emData, Fields<&Cab::Data>::end() - emData));
-        const double codInt = qFromLittleEndian<double>(bytes.data() + emCodInt);
-        if (dia < dia1 || dia > dia2 || !(codInt > 0))
-            return true;
-        if (!fichas.ler(qint64(codInt), f)) {
+    // A header that passes the state and the dates, made into its row.
+    const auto listar = [&](QByteArrayView bytes) {
+        const double codInt = codIntCab.f64(bytes);
+        if (!fichas.ler(qint64(codInt))) {
             falhou = &socios;
             return false;
         }
-        const double numero = NumeroInicial(f.NumSocio);
-        if (numero < socio1 || numero > socio2)
+        QString numero = semEspacosFinais(fichas.texto(numSocio));
+        const double n = NumeroInicial(numero);
+        if (n < socio1 || n > socio2)
             return true;
-        cabecalho.apply(bytes, h);
-        const QString recibo = SemEspacosFinais(h.NumRecibo);
+        QString recibo = semEspacosFinais(RecordReader::decodeText(reciboCab.stored(bytes)));
         if (CompararRecibos(recibo, c.reciboDe) < 0 || CompararRecibos(recibo, c.reciboAte) > 0)
             return true;
-        if (!fichas2.ler(qint64(h.CodInt), f2)) {
+        if (!fichas2.ler(qint64(codInt))) {
             falhou = &socios2;
             return false;
         }
-        if (!documentos.ler(qint64(h.NumCab), pagamento)) {
+        const double cab = numCab.f64(bytes);
+        if (!documentos.ler(qint64(cab))) {
             falhou = &pagamentos;
             return false;
         }
-        soma += h.Valor;
-        destino({QString::number(h.CodInt, 'f', 0), h.Data, SemEspacosFinais(f.NumSocio), SemEspacosFinais(f.Nome),
-                 QString::number(h.PrimLinha, 'f', 0), QString::number(h.UltLinha, 'f', 0),
-                 SemEspacosFinais(h.ModoPagamento), recibo, QString::number(h.NumCab, 'f', 0), estado, valor(h.Valor),
-                 moeda(soma), SemEspacosFinais(f.NIF), SemEspacosFinais(pagamento.NumDocPag),
-                 QString::number(qint64(dia)), f.Morada.trimmed(), f.Localidade.trimmed(), f2.Email.trimmed(),
-                 f.NIF.trimmed()});
+        const double v = valorCab.f64(bytes);
+        soma += v;
+        // Each text moved into its column: a row's texts are made once.
+        QStringList l(Colunas);
+        l[ColCodInt] = semDecimais(codInt);
+        dia(bytes);
+        l[ColData] = data.texto;
+        l[ColNumSocio] = std::move(numero);
+        l[ColNome] = semEspacosFinais(fichas.texto(nome));
+        l[ColPrimLinha] = semDecimais(primLinha.f64(bytes));
+        l[ColUltLinha] = semDecimais(ultLinha.f64(bytes));
+        l[ColModo] = modo(modoCab.stored(bytes));
+        l[ColNumRecibo] = std::move(recibo);
+        l[ColNumCab] = semDecimais(cab);
+        l[ColEstado] = estado;
+        l[ColValor] = valor(v);
+        l[ColSoma] = moeda(soma);
+        l[ColContribuinte] = fichas.texto(nif);
+        l[ColNif] = SemEspacosFinais(l[ColContribuinte]);
+        l[ColContribuinte] = std::move(l[ColContribuinte]).trimmed();
+        l[ColNumDocPag] = semEspacosFinais(documentos.texto(documento));
+        l[ColDia] = data.diaTexto;
+        l[ColMorada] = fichas.texto(morada).trimmed();
+        l[ColLocalidade] = fichas.texto(localidade).trimmed();
+        l[ColEmail] = fichas2.texto(email).trimmed();
+        destino(std::move(l));
         return true;
+    };
+    // The headers that pass are kept a batch at a time, so that the records
+    // they look up can be asked for a few headers ahead.
+    constexpr qsizetype Lote = 256, Adiante = 8;
+    QByteArray lote;
+    lote.reserve(Lote * Cab::length);
+    const auto despejar = [&] {
+        const qsizetype quantos = lote.size() / Cab::length;
+        const auto cabecalho = [&](qsizetype i) { return QByteArrayView(lote).sliced(i * Cab::length, Cab::length); };
+        const auto antecipar = [&](qsizetype i) {
+            const QByteArrayView h = cabecalho(i);
+            fichas.antecipar(qint64(codIntCab.f64(h)));
+            fichas2.antecipar(qint64(codIntCab.f64(h)));
+            documentos.antecipar(qint64(numCab.f64(h)));
+        };
+        for (qsizetype i = 0; i < std::min<qsizetype>(Adiante, quantos); ++i)
+            antecipar(i);
+        bool seguir = true;
+        for (qsizetype i = 0; i < quantos && seguir; ++i) {
+            if (i + Adiante < quantos)
+                antecipar(i + Adiante);
+            seguir = listar(cabecalho(i));
+        }
+        lote.clear();
+        return seguir;
+    };
+    const bool lido = cabecalhos.scan([&](qint64, QByteArrayView bytes) {
+        if (qFromLittleEndian<float>(bytes.data() + estadoCab.place().offset) != float(c.modo))
+            return true;
+        const double d = dia(bytes);
+        if (d < dia1 || d > dia2 || !(codIntCab.f64(bytes) > 0))
+            return true;
+        lote.append(bytes);
+        return lote.size() < Lote * Cab::length || despejar();
     });
+    if (!falhou)
+        despejar();
     if (falhou)
         return falhaDe(*falhou);
     if (!lido)

@@ -165,6 +165,9 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = socios.recordCount();
     r.linhas.setCols(Colunas);
+    // Room for a row of every member, of about the length most rows have: the
+    // store is not copied as it grows (memory not written to costs nothing).
+    r.linhas.reserve(int(std::min<qint64>(total, 1 << 24)), std::min<qint64>(total, 1 << 24) * 96);
     // The texts are taken from the stored bytes and written as the grid keeps
     // them (UTF-8) into one buffer, a cell being a view of it: no string per
     // field or cell. Each stored byte takes at most three bytes of UTF-8.

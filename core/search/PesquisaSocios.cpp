@@ -1,5 +1,6 @@
 #include "core/search/PesquisaSocios.h"
 
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/GridRules.h"
 #include "core/print/Impressao.h"
@@ -85,8 +86,9 @@ void LerSocios(Larguras& larguras, const Medida& medida, const std::function<voi
     {
         const RecordFile f2(FichaSocio2::fileName, FichaSocio2::length);
         emails.reserve(size_t(std::max<qint64>(0, f2.recordCount())));
-        f2.scanFields<&FichaSocio2::Email>([&](qint64, const FichaSocio2& s) {
-            emails.push_back(s.Email.trimmed());
+        static const FieldBytes email(&FichaSocio2::Email);
+        f2.scan([&](qint64, QByteArrayView r) {
+            emails.push_back(email.decoded(r).trimmed());
             return true;
         });
     }
@@ -96,18 +98,24 @@ void LerSocios(Larguras& larguras, const Medida& medida, const std::function<voi
             largura = m;
     };
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    // Each text decoded straight from the record's bytes into a string of its
+    // own and trimmed in place: decoding into one record's fields again and
+    // again copied every text the row before still shared.
+    static const FieldBytes codIntCampo(&FichaSocio::CodInt), estado(&FichaSocio::Estado),
+        numSocio(&FichaSocio::NumSocio), nome(&FichaSocio::Nome), morada(&FichaSocio::Morada),
+        localidade(&FichaSocio::Localidade);
     QStringList textos(ColunasLista);  // one list for every row: the sink copies what it keeps
-    f.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
-                 &FichaSocio::Localidade, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
-        if (!s.activo())
+    f.scan([&](qint64, QByteArrayView r) {
+        const double cod = codIntCampo.f64(r);
+        if (!(cod > 0 && estado.i16(r) == FichaSocio::EstadoActivo))
             return true;
-        const qint64 codInt = numeroRegisto(s.CodInt);
+        const qint64 codInt = numeroRegisto(cod);
         const QString email = codInt >= 1 && size_t(codInt) <= emails.size() ? emails[size_t(codInt) - 1] : QString();
-        textos[ColNumero] = s.NumSocio.trimmed();
-        textos[ColNome] = s.Nome.trimmed();
-        textos[ColMorada] = s.Morada.trimmed();
-        textos[ColLocalidade] = s.Localidade.trimmed();
-        textos[ColCodInt] = double(codInt) == s.CodInt ? QString::number(codInt) : QString::number(s.CodInt, 'f', 0);
+        textos[ColNumero] = numSocio.decoded(r).trimmed();
+        textos[ColNome] = nome.decoded(r).trimmed();
+        textos[ColMorada] = morada.decoded(r).trimmed();
+        textos[ColLocalidade] = localidade.decoded(r).trimmed();
+        textos[ColCodInt] = double(codInt) == cod ? QString::number(codInt) : QString::number(cod, 'f', 0);
         textos[ColEmail] = email;
         alargar(textos[ColNome], larguras.nome);
         alargar(textos[ColMorada], larguras.morada);

@@ -1,17 +1,34 @@
 #include "core/search/ProcurarTextos.h"
 
 #include <limits>
+#include <utility>
 
 namespace ProcurarTextos {
+
+namespace {
+
+QChar maiuscula(QChar c)
+{
+    return c.unicode() < 128 ? QChar(c.unicode() >= 'a' && c.unicode() <= 'z' ? c.unicode() - 32 : c.unicode())
+                             : c.toUpper();
+}
+
+}  // namespace
 
 QString Maiusculas(QStringView texto)
 {
     QString r(texto.size(), Qt::Uninitialized);
     QChar* out = r.data();
     for (QChar c : texto)
-        *out++ = c.unicode() < 128 ? QChar(c.unicode() >= 'a' && c.unicode() <= 'z' ? c.unicode() - 32 : c.unicode())
-                                   : c.toUpper();
+        *out++ = maiuscula(c);
     return r;
+}
+
+QString Maiusculas(QString&& texto)
+{
+    for (QChar& c : texto)
+        c = maiuscula(c);
+    return std::move(texto);
 }
 
 qint16 PontuacaoMaiusculas(QStringView consulta, QStringView texto)

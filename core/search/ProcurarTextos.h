@@ -19,5 +19,7 @@ qint16 PontuacaoMaiusculas(QStringView consulta, QStringView texto);
 
 // Upper case, one character at a time (the text keeps its length).
 QString Maiusculas(QStringView texto);
+// The same, written over a string of its own (a list's cell read for it).
+QString Maiusculas(QString&& texto);
 
 }  // namespace ProcurarTextos

@@ -341,6 +341,12 @@ void PackedRows::appendRowUtf8(const QByteArrayView* cells, int n)
     r.size = static_cast<quint32>(m_arena.size() - at);
 }
 
+void PackedRows::reserve(int rows, qsizetype bytes)
+{
+    m_rows.reserve(m_rows.size() + size_t(std::max(0, rows)));
+    makeRoom(std::max<qsizetype>(0, bytes));
+}
+
 void PackedRows::clearTexts()
 {
     for (Row& r : m_rows)

@@ -37,6 +37,9 @@ public:
     // columns are kept): a query that has its texts as bytes already fills
     // rows without a QString a cell.
     void appendRowUtf8(const QByteArrayView* cells, int n);
+    // Room for `rows` more rows of `bytes` more bytes in all: a query that
+    // knows about how much it will append grows its store once.
+    void reserve(int rows, qsizetype bytes);
     void clearTexts();
 
     quint32 backColour(int row, int col) const { return style(row, col, 0); }

@@ -5,6 +5,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
+#include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
@@ -98,6 +99,67 @@ TEST_F(RegistoRecibosTest, DefaultCriteriaListThisYearsReceiptsPastNumber999)
     EXPECT_EQ(procurar(outros).size(), 3u);
     outros.dataAte.clear();
     EXPECT_EQ(procurar(outros).size(), 0u);
+}
+
+// Every column comes straight from the stored bytes: blanks, tabs and hard
+// spaces around the texts, a receipt past the member file (listed only when
+// member 0 is asked for, with empty member fields), and rows past the first
+// few hundred, where the search takes its headers in batches.
+TEST_F(RegistoRecibosTest, EveryColumnAsStoredOnEveryRow)
+{
+    const int ana = b.member(QStringLiteral("Ana\tSilva\t"), QStringLiteral(" 7\t"));
+    b.ficha(ana).Morada = QStringLiteral("  Rua A, 1  ");
+    b.ficha(ana).Localidade = QStringLiteral("\tÉvora");
+    b.ficha(ana).NIF = QStringLiteral(" 123 456\u00A0");
+    b.email(ana, QStringLiteral("  ana@exemplo.pt"));
+    const int rui = b.member(QStringLiteral("Rui Costa"));
+    constexpr int Recibos = 600;
+    for (int i = 0; i < Recibos; ++i) {
+        const int quem = i % 3 == 0 ? ana : rui;
+        b.payment(quem, QStringLiteral("10-01-2026"), {b.debit(quem, QStringLiteral("01-01-2026"), 1 + i % 7)});
+    }
+    b.write();
+    // A header of a member the member file does not hold.
+    RecordFile cabecalhos(CabecalhoRecibo::fileName, CabecalhoRecibo::length);
+    CabecalhoRecibo fora = cabecalhos.read<CabecalhoRecibo>(1);
+    fora.CodInt = 99;
+    fora.NumCab = Recibos + 1;
+    ASSERT_TRUE(cabecalhos.write(Recibos + 1, fora) && cabecalhos.flush());
+
+    Criterios c{QStringLiteral("01-01-2026"),
+                QStringLiteral("31-12-2026"),
+                QStringLiteral("1"),
+                QStringLiteral("9"),
+                {},
+                QStringLiteral("zzz"),
+                Emitidos};
+    const std::vector<QStringList> linhas = procurar(c);
+    ASSERT_EQ(linhas.size(), size_t(Recibos));
+    double soma = 0;
+    for (int i = 0; i < Recibos; ++i) {
+        const QStringList& l = linhas[size_t(i)];
+        ASSERT_EQ(l.size(), Colunas);
+        soma += 1 + i % 7;
+        EXPECT_EQ(l[ColNumCab], QString::number(i + 1));
+        EXPECT_EQ(l[ColSoma], Regional::formatCurrency(soma)) << i;
+        EXPECT_EQ(l[ColNumDocPag], l[ColNumRecibo]) << i;
+        if (i % 3 == 0)
+            EXPECT_EQ(l.mid(ColCodInt, 4), QStringList({"1", "10-01-2026", " 7", "Ana\tSilva"})) << i;
+        else
+            EXPECT_EQ(l.mid(ColCodInt, 4), QStringList({"2", "10-01-2026", "2", "Rui Costa"})) << i;
+    }
+    const QStringList& primeira = linhas[0];
+    EXPECT_EQ(primeira.mid(ColNif, 1) + primeira.mid(ColMorada),
+              QStringList({" 123 456", "Rua A, 1", "Évora", "ana@exemplo.pt", "123 456"}));
+    EXPECT_EQ(primeira.mid(ColEstado, 2), QStringList({"1", "1,00 €"}));
+    EXPECT_EQ(primeira[ColDia], QStringLiteral("46032"));
+    EXPECT_EQ(linhas[1].mid(ColNif, 1) + linhas[1].mid(ColMorada), QStringList({"", "", "", "", ""}));
+
+    c.socioDe = QStringLiteral("0");
+    const std::vector<QStringList> todas = procurar(c);
+    ASSERT_EQ(todas.size(), size_t(Recibos + 1));
+    EXPECT_EQ(todas.back().mid(ColCodInt, 4), QStringList({"99", "10-01-2026", "", ""}));
+    EXPECT_EQ(todas.back()[ColNumCab], QString::number(Recibos + 1));
 }
 
 TEST_F(RegistoRecibosTest, AnnulmentChangesOnlyTheState)
