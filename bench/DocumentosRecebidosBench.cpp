@@ -1,8 +1,10 @@
 // The documents-received query on a generated association (100,000 members,
 // five years of movements up to a fixed last day, the clock pinned to it) with
 // the bounds the window opens with, filling the report grid the way the window
-// does; against its baseline in the same run: a bulk read of the ledger plus
-// the same rows, made beforehand, handed to the grid the same way. Target:
+// does; against its baseline in the same run: a bulk read of the files the
+// query reads (the ledger, the member file, the collector assignments and the
+// settlement lines) plus the same rows, made beforehand, handed to the grid
+// the same way. Target:
 // at most twice the baseline. And the documents listing of one month of that
 // report composed into a spool.
 #include "accounts/model/DocumentosRecebidos.h"
@@ -15,6 +17,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/Ultimosocio.h"
+#include "members/model/FichaSocio.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
@@ -113,7 +116,9 @@ static void BM_DocumentosRecebidos_Baseline(benchmark::State& state)
         }
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BenchSupport::bulkRead(MovimentoConta::fileName));
+        for (const QString& f :
+             {MovimentoConta::fileName, FichaSocio::fileName, CobradorSocio::fileName, LinhaLiquidacao::fileName})
+            benchmark::DoNotOptimize(BenchSupport::bulkRead(f));
         MSFlexGrid grid;
         grid.setCols(Colunas);
         grid.setRows(1);
