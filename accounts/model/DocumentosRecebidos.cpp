@@ -276,7 +276,8 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         lerParcial(bytes, m, {});
         if (m.Estado != MovimentoConta::EstadoValido || m.CodDescricao < 31)
             return true;
-        m = recordFromBytes<MovimentoConta>(bytes);
+        // A payment's row needs two of its texts; its numbers are read already.
+        lerParcial(bytes, m, {&m.Data, &m.NumDoc});
         const bool comFicha = m.CodInt >= 1 && m.CodInt < double(membros.size());
         const Membro& s = comFicha ? membros[size_t(m.CodInt)] : semFicha;
         const double cobrador =
