@@ -9,6 +9,7 @@
 #include "core/files/RecordFile.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/SociosTipos.h"
+#include "listings/model/ConsultaSocios.h"
 #include "members/model/FotografiaSocio.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
@@ -225,7 +226,16 @@ void ListaSocios(const std::function<void(const QStringList&)>& linha)
             saldo = debitos - creditos;
         }
         row[ColSaldo] = saldoTexto(saldo);
-        row[ColCodInt].setNum(cod, 'f', 0);
+        // A whole code (nearly always) is written into the cell's own buffer;
+        // setNum(cod, 'f', 0) writes the same digits through a new text.
+        if (cod == std::floor(cod) && cod < 9007199254740992.0) {
+            char16_t digitos[24];
+            QString& celula = row[ColCodInt];
+            celula.resize(0);
+            celula.append(ConsultaSocios::EscreverInteiro(qint64(cod), digitos));
+        } else {
+            row[ColCodInt].setNum(cod, 'f', 0);
+        }
         linha(row);
         return true;
     });
