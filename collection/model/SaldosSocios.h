@@ -83,12 +83,18 @@ public:
         Chave k;
         std::memcpy(k.bytes, bytes.data(), size_t(bytes.size()));
         k.largura = quint8(bytes.size());
+        // Movements are mostly written in date order: the date before is the
+        // likeliest, and needs no lookup.
+        if (m_ultimo && m_ultimoChave == k)
+            return *m_ultimo;
         auto i = m_valores.find(k);
         if (i == m_valores.end()) {
             if (m_valores.size() > 100000)
                 m_valores.clear();
             i = m_valores.emplace(k, calcular()).first;
         }
+        m_ultimoChave = k;
+        m_ultimo = &i->second;
         return i->second;
     }
 
@@ -108,7 +114,9 @@ private:
             return size_t((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ c.largura);
         }
     };
-    std::unordered_map<Chave, V, Espalhar> m_valores;
+    std::unordered_map<Chave, V, Espalhar> m_valores;  // its entries stay put while it grows
+    Chave m_ultimoChave;
+    const V* m_ultimo = nullptr;
     V m_solto{};
 };
 
