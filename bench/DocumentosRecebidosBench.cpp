@@ -1,8 +1,10 @@
 // The documents-received query on a generated association (100,000 members,
 // five years of movements up to a fixed last day, the clock pinned to it) with
 // the bounds the window opens with, filling the report grid the way the window
-// does; against its baseline in the same run: a bulk read of the ledger plus
-// the same rows, made beforehand, handed to the grid the same way. Target:
+// does; against its baseline in the same run: a bulk read of the files the
+// query reads (the ledger, the member file and the collector assignments
+// whole; of the settlement lines, the span the listed payments' lines lie in)
+// plus the same rows, made beforehand, handed to the grid the same way. Target:
 // at most twice the baseline. And the documents listing of one month of that
 // report composed into a spool.
 #include "accounts/model/DocumentosRecebidos.h"
@@ -12,9 +14,12 @@
 #include "accounts/windows/EnchimentoGrelha.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
+#include "core/dates/ValorDatas.h"
 #include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/Ultimosocio.h"
+#include "members/model/FichaSocio.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
@@ -22,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -97,6 +103,41 @@ static void BM_DocumentosRecebidos_Consulta(benchmark::State& state)
 }
 BENCHMARK(BM_DocumentosRecebidos_Consulta)->Unit(benchmark::kMillisecond);
 
+// Bytes first..end of a file read in blocks of 4 MB, one read call each.
+static qint64 bulkReadRange(const QString& path, qint64 first, qint64 end)
+{
+    static QByteArray buffer(4 << 20, Qt::Uninitialized);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !f.seek(first))
+        return -1;
+    qint64 total = 0;
+    for (qint64 got; first + total < end &&
+                     (got = f.read(buffer.data(), std::min<qint64>(buffer.size(), end - first - total))) > 0;) {
+        total += got;
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    return total;
+}
+
+// The settlement lines the query reads: from the first line of the first
+// payment it lists to the end of the file (its lines follow the payments').
+static qint64 primeiroByteDasLinhas(const Pedido& p)
+{
+    const Limites l = LimitesDe(p);
+    double primeira = 0;
+    RecordFile(MovimentoConta::fileName, MovimentoConta::length)
+        .scanFields<&MovimentoConta::Data, &MovimentoConta::CodDescricao, &MovimentoConta::PrimLinhaLiq,
+                    &MovimentoConta::Estado>([&](qint64, const MovimentoConta& m) {
+            const double dia = ValorDatas::ValorData(m.Data);
+            if (m.Estado == MovimentoConta::EstadoValido && m.CodDescricao >= 31 && dia >= l.d1 && dia <= l.d2 &&
+                m.PrimLinhaLiq > 0 && (primeira == 0 || m.PrimLinhaLiq < primeira))
+                primeira = m.PrimLinhaLiq;
+            return true;
+        });
+    return primeira > 0 ? (qint64(primeira) - 1) * LinhaLiquidacao::length : 0;
+}
+
 static void BM_DocumentosRecebidos_Baseline(benchmark::State& state)
 {
     // The same number of rows, as texts made before the clock runs.
@@ -112,8 +153,13 @@ static void BM_DocumentosRecebidos_Baseline(benchmark::State& state)
             prontas.push_back(l);
         }
     }
+    const qint64 desde = primeiroByteDasLinhas(folder().inicial);
+    state.counters["lines_MB"] = double(QFileInfo(LinhaLiquidacao::fileName).size() - desde) / (1 << 20);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BenchSupport::bulkRead(MovimentoConta::fileName));
+        for (const QString& f : {MovimentoConta::fileName, FichaSocio::fileName, CobradorSocio::fileName})
+            benchmark::DoNotOptimize(BenchSupport::bulkRead(f));
+        benchmark::DoNotOptimize(
+            bulkReadRange(LinhaLiquidacao::fileName, desde, QFileInfo(LinhaLiquidacao::fileName).size()));
         MSFlexGrid grid;
         grid.setCols(Colunas);
         grid.setRows(1);

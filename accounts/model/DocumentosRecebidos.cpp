@@ -272,11 +272,14 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
     razao.scan([&](qint64 i, QByteArrayView bytes) {
         if (progresso && i % PassoProgresso == 0 && !progresso(i, total))
             return continuar = false;
+        // Most movements are no payment: two numbers tell.
+        using Tipo = Fields<&MovimentoConta::Estado, &MovimentoConta::CodDescricao>;
         MovimentoConta m;
-        lerParcial(bytes, m, {});
+        Tipo::apply(Tipo::places(), bytes.data(), 0, m);
         if (m.Estado != MovimentoConta::EstadoValido || m.CodDescricao < 31)
             return true;
-        m = recordFromBytes<MovimentoConta>(bytes);
+        // A payment's row needs two of its texts; its numbers are read already.
+        lerParcial(bytes, m, {&m.Data, &m.NumDoc});
         const bool comFicha = m.CodInt >= 1 && m.CodInt < double(membros.size());
         const Membro& s = comFicha ? membros[size_t(m.CodInt)] : semFicha;
         const double cobrador =

@@ -205,17 +205,12 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
         double numero = 0;
         QByteArray mostrada;
     };
-    QHash<QByteArray, Dia> dias;
+    SaldosSocios::PorBytes<Dia> dias;
     const auto dia = [&](QByteArrayView guardada) -> const Dia& {
-        auto i = dias.constFind(QByteArray::fromRawData(guardada.data(), guardada.size()));
-        if (i == dias.cend()) {
-            if (dias.size() > 100000)
-                dias.clear();
+        return dias(guardada, [&] {
             const QString t = RecordReader::decodeText(guardada);
-            i = dias.insert(guardada.toByteArray(),
-                            Dia{ValorDatas::ValorData(t), FichasSocios::DataMostrada(t.trimmed()).toUtf8()});
-        }
-        return *i;
+            return Dia{ValorDatas::ValorData(t), FichasSocios::DataMostrada(t.trimmed()).toUtf8()};
+        });
     };
     std::vector<QByteArray> documentos(size_t(descricoes.size()) + 1);
     for (qsizetype c = 1; c <= descricoes.size(); ++c)

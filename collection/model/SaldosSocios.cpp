@@ -40,11 +40,18 @@ Tabelas Acumular(double corte, int ano, const std::function<bool(qint64 contados
     const qint64 registos = f.recordCount();
     qint64 contados = 0;
     Dias dias;
-    f.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito,
-                 &MovimentoConta::Estado>([&](qint64, const MovimentoConta& m) {
+    // The numbers from the bytes, the date by its bytes: a movement's date is
+    // never decoded to a text once its bytes were met.
+    using Numeros =
+        Fields<&MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Estado>;
+    const FieldPlace& data =
+        RecordFieldsDetail::placeOf<MovimentoConta>(RecordFieldsDetail::memberOffset(&MovimentoConta::Data));
+    MovimentoConta m;
+    f.scan([&](qint64, QByteArrayView bytes) {
+        Numeros::apply(Numeros::places(), bytes.data(), 0, m);
         if (m.Estado != MovimentoConta::EstadoValido)
             return true;
-        const double dia = dias(m.Data);
+        const double dia = dias(bytes.sliced(data.offset, data.width));
         if (dia > corte)
             return true;
         Somas* s = t.somas.em(m.CodInt);
@@ -127,15 +134,12 @@ QString Valor(double v)
     return t;
 }
 
-double Dias::operator()(const QString& data)
+double Dias::operator()(QByteArrayView data)
 {
-    auto i = m_dias.constFind(data);
-    if (i == m_dias.cend()) {
-        if (m_dias.size() > 100000)
-            m_dias.clear();
-        i = m_dias.insert(data, ValorDatas::ValorData(data));
-    }
-    return *i;
+    return m_dias(data, [&] {
+        RecordReader::decodeTextInto(m_texto, data);
+        return ValorDatas::ValorData(m_texto);
+    });
 }
 
 double SomaArredondada(double soma, double parcela) { return Regional::roundHalfEven(soma + parcela, 2); }

@@ -17,6 +17,9 @@
 #include <QString>
 #include <QtEndian>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 class RecordReader {
 public:
@@ -52,15 +55,29 @@ public:
         // few of 0x80..0x9F that the code page gives other characters.
         char16_t* p = reinterpret_cast<char16_t*>(out.data());
         const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
+        // Sixteen bytes at a time where the processor widens them in one
+        // step, noting whether any lies in 0x80..0x9F (accented letters lie
+        // above it and need no mending).
+        qsizetype i = 0;
         unsigned mend = 0;
-        for (qsizetype i = 0; i < n; ++i) {
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128(), topThree = _mm_set1_epi8(char(0xE0)),
+                      toMend = _mm_set1_epi8(char(0x80));
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            mend |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topThree), toMend)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), _mm_unpackhi_epi8(v, zero));
+        }
+#endif
+        for (; i < n; ++i) {
             p[i] = b[i];
             mend |= unsigned(b[i] - 0x80u < 0x20u);
         }
         if (mend)
-            for (qsizetype i = 0; i < n; ++i)
-                if (b[i] - 0x80u < 0x20u)
-                    p[i] = Cp1252::decodeChar(b[i]).unicode();
+            for (qsizetype j = 0; j < n; ++j)
+                if (b[j] - 0x80u < 0x20u)
+                    p[j] = Cp1252::decodeChar(b[j]).unicode();
     }
 
     // A text field's stored bytes without the padding after it (blanks, or the

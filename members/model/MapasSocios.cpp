@@ -1,5 +1,6 @@
 #include "members/model/MapasSocios.h"
 
+#include "core/files/FieldBytes.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace MapasSocios {
@@ -279,6 +281,23 @@ int digitos(const QString& t, qsizetype de, int n)
     return v;
 }
 
+// The same over a text field's stored bytes: a byte is a digit exactly when
+// the character it decodes to is one, and the padding its decoding drops is
+// no digit either.
+int digitos(QByteArrayView t, qsizetype de, int n)
+{
+    if (t.size() < de + n)
+        return -1;
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char c = t[de + i];
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 }  // namespace
 
 void ContagemPostal::juntar(const QString& chave, int n)
@@ -294,27 +313,52 @@ void ContagemPostal::juntar(const QString& chave, int n)
     ordenar();
 }
 
-void ContagemPostal::ordenar() { std::sort(m_codigos.begin(), m_codigos.end()); }
+void ContagemPostal::ordenar()
+{
+    // The keys are below 10,000,000 (< 2^24): three passes of a byte each
+    // put 100,000 of them in order in a fraction of a comparison sort.
+    const auto dentro = [](int k) { return k >= 0 && k < (1 << 24); };
+    if (!std::all_of(m_codigos.begin(), m_codigos.end(), dentro)) {
+        std::sort(m_codigos.begin(), m_codigos.end());
+        return;
+    }
+    std::vector<int> outro(m_codigos.size());
+    for (int desvio = 0; desvio < 24; desvio += 8) {
+        std::array<size_t, 257> inicio{};
+        for (const int k : m_codigos)
+            ++inicio[size_t((k >> desvio) & 0xFF) + 1];
+        for (size_t b = 1; b < inicio.size(); ++b)
+            inicio[b] += inicio[b - 1];
+        for (const int k : m_codigos)
+            outro[inicio[size_t((k >> desvio) & 0xFF)]++] = k;
+        m_codigos.swap(outro);
+    }
+}
 
 ContagemPostal ContagemPostal::Ler()
 {
     ContagemPostal c;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    socios.scanFields<&FichaSocio::CodInt, &FichaSocio::Localidade, &FichaSocio::Estado>(
-        [&](qint64, const FichaSocio& f) {
-            if (!f.activo())
-                return true;
-            // The key rule of ChavePostal, on the digits themselves.
-            const int zona = digitos(f.Localidade, 0, 4);
-            if (zona < 0)
-                return true;
-            const int resto = digitos(f.Localidade, 5, 3);
-            if (resto >= 0)
-                c.m_codigos.push_back(zona * 1000 + resto);
-            else
-                ++c.m_zonas[size_t(zona)];
+    // The locality is read from its bytes: no text is made for 100,000 members.
+    using Numeros = Fields<&FichaSocio::CodInt, &FichaSocio::Estado>;
+    const FieldBytes localidade(&FichaSocio::Localidade);
+    FichaSocio f;
+    socios.scan([&](qint64, QByteArrayView bytes) {
+        Numeros::apply(Numeros::places(), bytes.data(), 0, f);
+        if (!f.activo())
             return true;
-        });
+        // The key rule of ChavePostal, on the digits themselves.
+        const QByteArrayView texto = localidade.text(bytes);
+        const int zona = digitos(texto, 0, 4);
+        if (zona < 0)
+            return true;
+        const int resto = digitos(texto, 5, 3);
+        if (resto >= 0)
+            c.m_codigos.push_back(zona * 1000 + resto);
+        else
+            ++c.m_zonas[size_t(zona)];
+        return true;
+    });
     c.ordenar();
     return c;
 }

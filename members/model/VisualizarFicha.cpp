@@ -9,6 +9,7 @@
 #include "core/files/RecordFile.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/SociosTipos.h"
+#include "listings/model/ConsultaSocios.h"
 #include "members/model/FotografiaSocio.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
@@ -193,8 +194,10 @@ void ListaSocios(const std::function<void(const QStringList&)>& linha)
     // The balances first, in one pass: a positioned read per member would
     // cost a system call each.
     std::vector<std::pair<double, double>> contas;
-    RecordFile(ContaCorrente::fileName, ContaCorrente::length)
-        .scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>([&](qint64, const ContaCorrente& c) {
+    const RecordFile ficheiroContas(ContaCorrente::fileName, ContaCorrente::length);
+    contas.reserve(size_t(std::max<qint64>(ficheiroContas.recordCount(), 0)));
+    ficheiroContas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
+        [&](qint64, const ContaCorrente& c) {
             contas.emplace_back(c.TotalDebitos, c.TotalCreditos);
             return true;
         });
@@ -212,6 +215,8 @@ void ListaSocios(const std::function<void(const QStringList&)>& linha)
     const FieldBytes textos[] = {FieldBytes(&FichaSocio::NumSocio), FieldBytes(&FichaSocio::Nome),
                                  FieldBytes(&FichaSocio::Morada), FieldBytes(&FichaSocio::Localidade)};
     QStringList row(ColunasLista);
+    double saldoAnterior = 0;
+    bool temAnterior = false;
     RecordFile(FichaSocio::fileName, FichaSocio::length).scan([&](qint64, QByteArrayView bytes) {
         const double cod = codInt.f64(bytes);
         if (!(cod > 0) || estado.i16(bytes) != FichaSocio::EstadoActivo)
@@ -224,8 +229,22 @@ void ListaSocios(const std::function<void(const QStringList&)>& linha)
             const auto& [debitos, creditos] = contas[size_t(cod) - 1];
             saldo = debitos - creditos;
         }
-        row[ColSaldo] = saldoTexto(saldo);
-        row[ColCodInt].setNum(cod, 'f', 0);
+        // The row before's balance, when it is the same, is in the cell already.
+        if (!(saldo == saldoAnterior && temAnterior)) {
+            row[ColSaldo] = saldoTexto(saldo);
+            saldoAnterior = saldo;
+            temAnterior = true;
+        }
+        // A whole code (nearly always) is written into the cell's own buffer;
+        // setNum(cod, 'f', 0) writes the same digits through a new text.
+        if (cod == std::floor(cod) && cod < 9007199254740992.0) {
+            char16_t digitos[24];
+            QString& celula = row[ColCodInt];
+            celula.resize(0);
+            celula.append(ConsultaSocios::EscreverInteiro(qint64(cod), digitos));
+        } else {
+            row[ColCodInt].setNum(cod, 'f', 0);
+        }
         linha(row);
         return true;
     });

@@ -23,6 +23,27 @@ void putLength(QByteArray& out, quint32 n)
     out.append(bytes, putLength(bytes, n) - bytes);
 }
 
+// A cell's bytes to `d`. Most cells are a few bytes: copies of a fixed size
+// (two overlapping ones cover any length up to sixteen) are plain moves,
+// where a library call for each of millions of cells costs more than the copy.
+void copyCell(char* d, QByteArrayView cell)
+{
+    const qsizetype n = cell.size();
+    const char* s = cell.data();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else if (n > 16) {
+        std::memcpy(d, s, size_t(n));
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = s[i];
+    }
+}
+
 int lengthBytes(quint32 n)
 {
     char bytes[5];
@@ -333,8 +354,7 @@ void PackedRows::appendRowUtf8(const QByteArrayView* cells, int n)
     char* d = m_arena.data() + at;
     for (int c = 0; c < n; ++c) {
         d = putLength(d, static_cast<quint32>(cells[c].size()));
-        if (!cells[c].isEmpty())
-            std::memcpy(d, cells[c].data(), size_t(cells[c].size()));
+        copyCell(d, cells[c]);
         d += cells[c].size();
     }
     r.offset = static_cast<quint32>(at);

@@ -212,3 +212,29 @@ TEST(RecordFields, AProjectionNamesOnlyFieldsOfTheRecord)
     EXPECT_EQ(b.first(), 10);
     EXPECT_EQ(b.end(), 12);
 }
+
+// The decoding that every scan of a text field goes through, taken in wide
+// steps: each byte, at every place of texts long and short (a step's start,
+// middle and end, and the bytes after the last whole step), decodes as the
+// code page gives it, with the padding after the text dropped.
+TEST(RecordFields, ATextDecodesByteForByteAtEveryPlaceOfIt)
+{
+    QString into;  // reused, as a scan reuses it
+    for (const int largura : {1, 7, 15, 16, 17, 31, 33, 50}) {
+        for (int b = 1; b < 256; ++b) {
+            if (b == ' ')
+                continue;
+            for (int em = 0; em < largura; ++em) {
+                QByteArray campo(largura, 'a');
+                campo[em] = char(b);
+                campo.append("   ", 3);
+                QString esperado;
+                for (const char c : campo.first(largura))
+                    esperado += Cp1252::decodeChar(static_cast<unsigned char>(c));
+                RecordReader::decodeTextInto(into, campo);
+                ASSERT_EQ(into, esperado) << "byte " << b << " at " << em << " of " << largura;
+                EXPECT_EQ(RecordReader::decodeText(campo), esperado);
+            }
+        }
+    }
+}

@@ -11,6 +11,7 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +62,34 @@ TEST_F(Mapas, MembersCountForTheCodesTheirPostalKeyBeginsWith)
     for (const Linha& l : linhas)
         socios.push_back(l.socios);
     EXPECT_EQ(socios, (std::vector<int>{4, 2, 0, 5, 1, 0}));
+}
+
+// Many members with keys spread over every digit: each code counts the
+// members whose key begins with it, as a plain count over the keys says.
+TEST_F(Mapas, CountsOverManyKeysMatchAPlainCount)
+{
+    DataFolderBuilder b;
+    std::vector<QString> chaves;
+    quint32 semente = 12345;
+    for (int i = 0; i < 400; ++i) {
+        semente = semente * 1103515245u + 12345u;
+        const QString chave = QStringLiteral("%1").arg(semente % 10000000u, 7, 10, QLatin1Char('0'));
+        chaves.push_back(chave);
+        b.ficha(b.member(QStringLiteral("S"))).Localidade =
+            chave.left(4) + QStringLiteral("-") + chave.mid(4) + QStringLiteral(" Terra");
+    }
+    b.write();
+    const MapasSocios::ContagemPostal contagem = MapasSocios::ContagemPostal::Ler();
+    std::vector<Linha> linhas;
+    for (const QString& codigo : {chaves[0], chaves[1].left(4), chaves[2].left(2), chaves[3].left(1), QString(),
+                                  QStringLiteral("9999999"), QStringLiteral("0")})
+        linhas.push_back({codigo, codigo, "0", "0", 0});
+    MapasSocios::Contar(linhas, contagem);
+    for (const Linha& l : linhas) {
+        const auto esperado =
+            std::count_if(chaves.begin(), chaves.end(), [&](const QString& k) { return k.startsWith(l.codigo); });
+        EXPECT_EQ(l.socios, esperado) << l.codigo.toStdString();
+    }
 }
 
 TEST_F(Mapas, TheMapListAndItsNumbers)

@@ -117,3 +117,31 @@ TEST(PackedRowsCelulas, CellsSetOneByOneReadBackAsSet)
     EXPECT_EQ(linha(p, 1), (QStringList{"2", "", longa, "", ""}));
     EXPECT_EQ(linha(p, 2), (QStringList{"", "Zé", "", "", ""}));
 }
+
+// Rows handed over as bytes: cells of every length from none to past the
+// short copies' range (and one that needs a longer length prefix), side by
+// side, read back byte for byte.
+TEST(PackedRowsCelulas, RowsGivenAsBytesReadBackAsGiven)
+{
+    PackedRows p;
+    p.setCols(3);
+    std::vector<QByteArray> dados;
+    for (int n = 0; n <= 40; ++n) {
+        QByteArray a(n, '\0'), b(40 - n, '\0');
+        for (int i = 0; i < n; ++i)
+            a[i] = char('a' + (i * 7 + n) % 26);
+        for (int i = 0; i < b.size(); ++i)
+            b[i] = char('A' + (i * 5 + n) % 26);
+        dados.push_back(a);
+        dados.push_back(b);
+        dados.push_back(QByteArray(n * 10, char('0' + n % 10)));
+    }
+    for (size_t r = 0; r < dados.size(); r += 3) {
+        const QByteArrayView celulas[3] = {dados[r], dados[r + 1], dados[r + 2]};
+        p.appendRowUtf8(celulas, 3);
+    }
+    ASSERT_EQ(p.rows(), 41);
+    for (int r = 0; r < p.rows(); ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(p.cell(r, c), QByteArrayView(dados[size_t(r * 3 + c)])) << r << "," << c;
+}
