@@ -4,8 +4,8 @@
 // baseline: a bulk read of the member file, the same rows (made before the
 // clock runs) packed as the query packs them, and the grid's sort of them on
 // the same columns. The composition's: the same boxes written to a spool a
-// page at a time. Targets: query and sort at most 3x its baseline,
-// composition at most 10x. A bulk read and a decoded scan of the member file
+// page at a time. Targets: query and sort, and composition, each at most 3x
+// its baseline. A bulk read and a decoded scan of the member file
 // (every field of every record) are shown beside them.
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
 {
     return BenchSupport::run(argc, argv,
                              {{"BM_SocAniv_QueryAndSort", "BM_SocAniv_QueryBaseline", 3},
-                              {"BM_SocAniv_Compose", "BM_SocAniv_ComposeBaseline", 10},
+                              {"BM_SocAniv_Compose", "BM_SocAniv_ComposeBaseline", 3},
                               {"BM_SocAniv_QueryAndSort", "BM_Socios_BulkRead", 0},
                               {"BM_SocAniv_QueryAndSort", "BM_Socios_DecodedScan", 0},
                               {"BM_SocAniv_SortOnly", "BM_Socios_DecodedScan", 0}});

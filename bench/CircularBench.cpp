@@ -8,6 +8,7 @@
 // wall-time ratio is shown beside it.
 #include "bench/BenchSupport.h"
 #include "communication/model/ImpressaoCircular.h"
+#include "platform/fs/Paths.h"
 #include "tools/demodata/DemoGenerator.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ struct Pasta {
     QTemporaryDir dir;
     Pasta()
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         DemoData::Options o;
         o.members = 100000;
         o.years = 5;

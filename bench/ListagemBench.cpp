@@ -27,7 +27,7 @@ struct Folder {
     QTemporaryDir dir;
     Folder()
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         DemoData::Options o;
         o.members = 100000;
         o.years = 1;
@@ -182,12 +182,11 @@ BENCHMARK(BM_Membros_PlainScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Soc313_QueryGridPrint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Soc313_MesmoTrabalho)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The target: at most 40x the same work done the plainest way (set when the
-// baseline was the read alone).
+// The target: at most 3x the same work done the plainest way.
 int main(int argc, char** argv)
 {
     return BenchSupport::run(argc, argv,
                              {{"BM_Membros_PlainScan", "BM_Membros_BulkRead", 0},
-                              {"BM_Soc313_QueryGridPrint/iterations:3", "BM_Soc313_MesmoTrabalho/iterations:3", 40},
+                              {"BM_Soc313_QueryGridPrint/iterations:3", "BM_Soc313_MesmoTrabalho/iterations:3", 3},
                               {"BM_Soc313_QueryGridPrint/iterations:3", "BM_Membros_BulkRead", 0}});
 }

@@ -16,6 +16,7 @@
 #include "layouts/model/SeleccaoImpressao.h"
 #include "members/model/FichaSocio.h"
 #include "platform/color/OleColor.h"
+#include "platform/fs/Paths.h"
 #include "tools/demodata/DemoGenerator.h"
 
 #include <QDir>
@@ -37,7 +38,7 @@ struct Folder {
     QTemporaryDir dir;
     Folder()
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         DemoData::Options o;
         o.members = 100000;
         o.years = 10;

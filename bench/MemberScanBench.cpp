@@ -35,7 +35,7 @@ struct Folder {
     QTemporaryDir dir;
     Folder()
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         DemoData::Options o;
         o.members = 100000;
         o.years = 10;

@@ -11,6 +11,7 @@
 #include "accounts/model/Recebimentos.h"
 #include "bench/BenchSupport.h"
 #include "members/model/FichaSocio.h"
+#include "platform/fs/Paths.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tools/demodata/DemoGenerator.h"
 
@@ -35,7 +36,7 @@ struct Folder {
 
     Folder(int members, int years)
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         DemoData::Options o;
         o.members = members;
         o.years = years;
@@ -55,7 +56,7 @@ struct Folder {
     // (number from the counter, totals and UltReg), three for each payment.
     void addDocuments(int count)
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         const double codInt = 1;
         RecordFile ledger(MovimentoConta::fileName, MovimentoConta::length);
         RecordFile accounts(ContaCorrente::fileName, ContaCorrente::length);
@@ -110,7 +111,7 @@ Folder& small()
 void post(benchmark::State& state, Folder& folder)
 {
     for (auto _ : state) {
-        QDir::setCurrent(folder.dir.path());
+        Paths::setCurrent(folder.dir.path());
         std::vector<double> seconds;
         for (int i = 0; i < PostingsPerMeasure && !folder.payments.empty(); ++i) {
             PaymentPosting posting(folder.payments.back());
@@ -142,7 +143,7 @@ Folder& members()
 
 void BM_Grid2_100kMembers(benchmark::State& state)
 {
-    QDir::setCurrent(members().dir.path());
+    Paths::setCurrent(members().dir.path());
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -160,7 +161,7 @@ void BM_Grid2_100kMembers(benchmark::State& state)
 
 void BM_BulkRead_MembersAndAccounts(benchmark::State& state)
 {
-    QDir::setCurrent(members().dir.path());
+    Paths::setCurrent(members().dir.path());
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();

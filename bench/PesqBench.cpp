@@ -16,6 +16,7 @@
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
 #include "members/model/FichaSocio.h"
+#include "platform/fs/Paths.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tools/demodata/DemoGenerator.h"
 
@@ -35,7 +36,7 @@ struct Folder {
     Pesq* pesq = nullptr;
     Folder()
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         DemoData::Options o;
         o.members = 100000;
         o.years = 1;

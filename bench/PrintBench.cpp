@@ -20,6 +20,7 @@
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/color/OleColor.h"
+#include "platform/fs/Paths.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -168,10 +169,10 @@ QList<QList<Desenho>> desenhosDoSpool(const QString& spool, QPdfWriter& w)
 struct Pasta {
     Pasta() : antes(QDir::currentPath())
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         cabecalho();
     }
-    ~Pasta() { QDir::setCurrent(antes); }
+    ~Pasta() { Paths::setCurrent(antes); }
     QTemporaryDir dir;
     QString antes;
 };

@@ -23,7 +23,7 @@ struct Folder {
     QByteArray original;
     Folder()
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         original.reserve(qsizetype(Membros) * FichaSocio::length);
         for (int n = 1; n <= Membros; ++n) {
             FichaSocio s;

@@ -18,6 +18,7 @@
 #include "core/files/RecordFile.h"
 #include "core/server/ServerLock.h"
 #include "members/model/FichaSocio.h"
+#include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "tools/demodata/DemoGenerator.h"
 
@@ -39,7 +40,7 @@ struct Pasta {
     QTemporaryDir dir;
     Pasta(int members, int years)
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         DemoData::Options o;
         o.members = members;
         o.years = years;
@@ -53,7 +54,7 @@ struct Pasta {
         std::fprintf(stderr, "%d members, %d years: %lld movements, made in %.1f s\n", members, years, s.movements,
                      t.elapsed() / 1000.0);
     }
-    void entrar() const { QDir::setCurrent(dir.path()); }
+    void entrar() const { Paths::setCurrent(dir.path()); }
 };
 
 // 100,000 members and a return file of 30,000 debits of theirs.
@@ -220,7 +221,7 @@ QString copiaDezAnos()
 
 bool mesmasEscritas(bool comLeitura)
 {
-    QDir::setCurrent(copiaDezAnos());
+    Paths::setCurrent(copiaDezAnos());
     const ServerLock lock;
     if (!lock.held())
         return false;

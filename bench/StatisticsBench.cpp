@@ -8,6 +8,7 @@
 #include "bench/BenchSupport.h"
 #include "core/dates/ValorDatas.h"
 #include "members/model/FichaSocio.h"
+#include "platform/fs/Paths.h"
 #include "statistics/model/Cobranca.h"
 #include "statistics/model/EvolucaoSocios.h"
 #include "statistics/model/MovimentosAnos.h"
@@ -29,7 +30,7 @@ struct Folder {
     QTemporaryDir dir;
     Folder()
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrent(dir.path());
         DemoData::Options o;
         o.members = 100000;
         o.years = 5;
