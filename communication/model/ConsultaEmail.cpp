@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -112,19 +111,10 @@ private:
 
     void ler(qint64 n, qint64 quantos)
     {
-        // Each record copied to its place: the buffer is sized once per block.
+        // Read straight into the buffer, sized once per block.
         m_bytes.resize(quantos * m_comprimento);
-        char* const destino = m_bytes.data();
         m_primeiro = n;
-        m_contados = 0;
-        m_ficheiro.scanRange(
-            n, n + quantos - 1,
-            [&](qint64, QByteArrayView bytes) {
-                std::memcpy(destino + m_contados * m_comprimento, bytes.data(), size_t(m_comprimento));
-                ++m_contados;
-                return true;
-            },
-            quantos * m_comprimento);
+        m_contados = std::max<qint64>(0, m_ficheiro.readRecords(n, quantos, m_bytes.data()));
     }
 
     RecordFile m_ficheiro;

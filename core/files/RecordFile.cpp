@@ -242,6 +242,20 @@ QByteArray RecordFile::readBytes(qint64 n, int offset, int count) const
     return out;
 }
 
+qint64 RecordFile::readRecords(qint64 n, qint64 count, char* into) const
+{
+    if (n < 1) {
+        fail(VbErrors::BadRecordNumber, QStringLiteral("%1: record %2").arg(m_path).arg(n));
+        return -1;
+    }
+    const qint64 got = readAt((n - 1) * m_length, into, std::max<qint64>(0, count) * m_length);
+    if (got < 0)
+        return -1;
+    if (got % m_length)
+        std::memset(into + got, 0, size_t(m_length - got % m_length));
+    return (got + m_length - 1) / m_length;
+}
+
 QByteArray RecordFile::readRecord(qint64 n) const { return readBytes(n, 0, m_length); }
 
 bool RecordFile::writeAt(qint64 pos, QByteArrayView bytes)

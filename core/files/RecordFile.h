@@ -63,6 +63,10 @@ public:
     // (error 59, zeros).
     QByteArray readRecord(qint64 n) const;
     QByteArray readBytes(qint64 n, int offset, int count) const;
+    // Up to `count` whole records from record n on into `into` (room for
+    // count records), in one read: how many were read, the last padded with
+    // zeros when the file ends inside it; -1 after a failure.
+    qint64 readRecords(qint64 n, qint64 count, char* into) const;
     [[nodiscard]] bool writeBytes(qint64 n, QByteArrayView bytes, int offset = 0);
     // Whole records from record n on, in one write.
     [[nodiscard]] bool writeRecords(qint64 n, QByteArrayView bytes);

@@ -321,6 +321,37 @@ TEST(ConsultaEmail, AHugeCodIntIsListedInFull)
     EXPECT_EQ(r.linhas.text(2, ConsultaEmail::ColLinha), QStringLiteral("3"));
 }
 
+// The second records and collectors are read in blocks beside the member
+// file: past the first block, a member whose CodInt points back or far ahead
+// (read alone), a second-record file that ends inside a record and a
+// collectors file shorter than the members file.
+TEST(ConsultaEmail, SecondRecordsAndCollectorsPastABlockAndPastTheirEnd)
+{
+    constexpr int Socios = 2100;
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    for (int i = 1; i <= Socios; ++i)
+        b.email(b.member(QStringLiteral("S%1").arg(i), QString::number(i)), QStringLiteral("s%1@x.pt").arg(i));
+    // 2080 lies past the end of the cut collectors file: as the office (0).
+    b.assignCollector(2060, 120).assignCollector(5, 120).assignCollector(2080, 120);
+    b.ficha(3).CodInt = 2050;  // reads the second record and collector of 2050
+    b.ficha(2070).CodInt = 4;
+    b.write();
+    ASSERT_TRUE(QFile::resize(folder.path() + u'/' + FichaSocio2::fileName, qint64(2089) * FichaSocio2::length + 5));
+    ASSERT_TRUE(QFile::resize(folder.path() + u'/' + CobradorSocio::fileName, qint64(2065) * CobradorSocio::length));
+
+    const auto r = ConsultaEmail::Consultar({1, 99999, 1, 1, 0, 99, true}, {});
+    QStringList esperado, listado;
+    for (int i = 1; i <= 2089; ++i)
+        if (i != 5 && i != 2060)  // collector 120 is outside 0..99
+            esperado << QStringLiteral("S%1=s%2@x.pt").arg(i).arg(i == 3 ? 2050 : i == 2070 ? 4 : i);
+    // The record cut inside its address reads "s2090": malformed, and no answer given.
+    esperado << QStringLiteral("S2090=");
+    for (int i = 0; i < r.linhas.rows(); ++i)
+        listado << r.linhas.text(i, ConsultaEmail::ColNome) + u'=' + r.linhas.text(i, ConsultaEmail::ColEmail);
+    EXPECT_EQ(listado, esperado);
+}
+
 namespace {
 
 DadosColectividade associacao()
