@@ -32,6 +32,12 @@ const QString& Contexto::foto(double codInt) const
 
 void Celulas::poeTexto(int coluna, QStringView texto)
 {
+    std::array<char16_t, 24>& curto = m_curtos[size_t(coluna)];
+    if (texto.size() <= qsizetype(curto.size())) {
+        std::copy_n(texto.utf16(), texto.size(), curto.data());
+        m_celulas[size_t(coluna)] = QStringView(curto.data(), texto.size());
+        return;
+    }
     // Emptied, not cleared, so that the buffer serves the next rows.
     QString& t = m_textos[size_t(coluna)];
     t.resize(0);

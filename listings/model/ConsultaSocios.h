@@ -64,7 +64,7 @@ QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24]);
 // string a cell.
 class Celulas {
 public:
-    explicit Celulas(int colunas) : m_celulas(size_t(colunas)), m_textos(size_t(colunas)) {}
+    explicit Celulas(int colunas) : m_celulas(size_t(colunas)), m_textos(size_t(colunas)), m_curtos(size_t(colunas)) {}
     // The cell shows `texto`, which must outlive the row.
     void poe(int coluna, QStringView texto) { m_celulas[size_t(coluna)] = texto; }
     // The cell shows a text made for this row.
@@ -81,6 +81,8 @@ public:
 private:
     std::vector<QStringView> m_celulas;
     std::vector<QString> m_textos;  // by column, their capacity kept
+    // By column, for a short text (a number, a date): copied without a call into the string class.
+    std::vector<std::array<char16_t, 24>> m_curtos;
 };
 
 struct Resultado {
