@@ -568,6 +568,28 @@ Abertura AbrirCategorias()
 Abertura AbrirNacionalidades() { return abrirValores<&FichaSocio::Nacionalidade>(); }
 Abertura AbrirEstadosCivis() { return abrirValores<&FichaSocio::EstadoCivil>(); }
 
+namespace {
+
+// Whether a birth date as the file keeps it, "dd-mm-yyyy", is of a year that
+// cannot give an age above `maior` in `ano`: most members are younger than the
+// oldest met so far, and the whole age is worked out only for the others (and
+// for any other form). An age is at most the difference of the years, and a
+// date that names no day gives no age above 0.
+bool abaixoDaMaior(QByteArrayView data, int ano, int maior)
+{
+    if (data.size() != 10 || data[2] != '-' || data[5] != '-')
+        return false;
+    int anoNascimento = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (data[i] < '0' || data[i] > '9')
+            return false;
+        anoNascimento = anoNascimento * 10 + (data[i] - '0');
+    }
+    return ano - anoNascimento < maior;
+}
+
+}  // namespace
+
 Abertura AbrirIdades()
 {
     Abertura a;
@@ -575,6 +597,7 @@ Abertura AbrirIdades()
     Distintos sexosVistos, estadosVistos;
     std::optional<double> maior;
     const QDate hoje = Clock::today();
+    const int anoHoje = hoje.year();
     // Every member's fields are read from the record's bytes: a text is decoded
     // only for a sex or status not met before.
     const FieldBytes codInt(&FichaSocio::CodInt), estado(&FichaSocio::Estado), numSocio(&FichaSocio::NumSocio),
@@ -584,7 +607,8 @@ Abertura AbrirIdades()
         if (!(codInt.f64(r) > 0 && estado.i16(r) == FichaSocio::EstadoActivo))
             return true;
         numeroMaior(maior, numSocio.stored(r));
-        a.idadeMaxima = std::max(a.idadeMaxima, Idades::IdadeNaData(nascimento.stored(r), hoje).value_or(0));
+        if (!abaixoDaMaior(nascimento.stored(r), anoHoje, a.idadeMaxima))
+            a.idadeMaxima = std::max(a.idadeMaxima, Idades::IdadeNaData(nascimento.stored(r), hoje).value_or(0));
         if (const auto [i, novo] = sexosVistos.procurar(sexo.stored(r)); novo)
             sexos.acrescentar(sexosVistos.texto(i).trimmed());
         if (const auto [i, novo] = estadosVistos.procurar(estadoCivil.stored(r)); novo)
