@@ -424,18 +424,29 @@ public:
     // The value's position, and whether it was met now for the first time.
     std::pair<size_t, bool> procurar(QByteArrayView guardado)
     {
-        // Runs of one value are common (members entered in turn); try the last one first.
-        if (m_ultimo < m_valores.size() && iguais(m_valores[m_ultimo], guardado))
-            return {m_ultimo, false};
         if (m_valores.size() <= 16) {
+            // Members come in no order of these values, so a guess at which one
+            // follows is wrong half the time: each value's first eight bytes are
+            // all looked at, without a branch, and the one that matches is
+            // compared in full (the loop below settles two that begin alike).
+            const quint64 chave = primeiros(guardado);
+            size_t achado = m_valores.size();
+            for (size_t i = 0; i < m_chaves.size(); ++i)
+                achado = m_chaves[i] == chave ? i : achado;
+            if (achado < m_valores.size() && iguais(m_valores[achado], guardado))
+                return {achado, false};
             for (size_t i = 0; i < m_valores.size(); ++i)
                 if (iguais(m_valores[i], guardado))
                     return {m_ultimo = i, false};
+        } else if (m_ultimo < m_valores.size() && iguais(m_valores[m_ultimo], guardado)) {
+            // Runs of one value are common (members entered in turn); try the last one first.
+            return {m_ultimo, false};
         } else if (const auto p = m_posicoes.constFind(QByteArray::fromRawData(guardado.data(), guardado.size()));
                    p != m_posicoes.cend()) {
             return {m_ultimo = *p, false};
         }
         m_valores.emplace_back(guardado.toByteArray());
+        m_chaves.push_back(primeiros(guardado));
         m_posicoes.insert(m_valores.back(), m_valores.size() - 1);
         return {m_ultimo = m_valores.size() - 1, true};
     }
@@ -444,6 +455,12 @@ public:
     size_t size() const { return m_valores.size(); }
 
 private:
+    static quint64 primeiros(QByteArrayView b)
+    {
+        quint64 k = 0;
+        std::memcpy(&k, b.data(), size_t(std::min<qsizetype>(b.size(), 8)));
+        return k;
+    }
     // Eight bytes at a time, inline: two values of a field mostly differ in their
     // first eight, and a call to compare them would cost more than the comparing.
     static bool iguais(const QByteArray& a, QByteArrayView b)
@@ -465,6 +482,7 @@ private:
         return true;
     }
     std::vector<QByteArray> m_valores;
+    std::vector<quint64> m_chaves;  // each value's first eight bytes
     QHash<QByteArray, size_t> m_posicoes;
     size_t m_ultimo = 0;
 };
