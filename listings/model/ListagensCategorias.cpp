@@ -458,7 +458,10 @@ private:
     static quint64 primeiros(QByteArrayView b)
     {
         quint64 k = 0;
-        std::memcpy(&k, b.data(), size_t(std::min<qsizetype>(b.size(), 8)));
+        if (b.size() >= 8)
+            std::memcpy(&k, b.data(), 8);  // a copy of a known size is one load
+        else
+            std::memcpy(&k, b.data(), size_t(b.size()));
         return k;
     }
     // Eight bytes at a time, inline: two values of a field mostly differ in their
