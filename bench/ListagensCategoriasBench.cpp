@@ -82,11 +82,11 @@ qint64 varrer() { return BenchSupport::bulkRead(FichaSocio::fileName); }
 
 }  // namespace
 
-// soc3192 opening: the pass over the six fields it reads, then its three lists.
 // One opening takes a few milliseconds, too short to time steadily on a busy
-// machine: each repetition opens it (and its baseline reads) this many times.
+// machine: each repetition opens a window (and its baseline reads) this many times.
 constexpr int AberturasPorVez = 10;
 
+// soc3192 opening: the pass over the six fields it reads, then its three lists.
 static void BM_Soc3192_Abrir(benchmark::State& state)
 {
     folder();
@@ -118,14 +118,15 @@ static void BM_Soc3192_AbrirPartes(benchmark::State& state)
 static void BM_Soc314MFs_Abrir(benchmark::State& state)
 {
     folder();
-    for (auto _ : state) {
-        const ListagensCategorias::Abertura a = ListagensCategorias::Abrir(QStringLiteral("Soc314MFs"));
-        std::vector<QStringList> linhas;
-        for (const EstatisticaListagem::Linha& l : a.estatistica)
-            linhas.push_back({l.valor, QString::number(l.contagem)});
-        benchmark::DoNotOptimize(encher(linhas, 2));
-        benchmark::DoNotOptimize(EstatisticaListagem::Grafico(a.estatistica).sizeInBytes());
-    }
+    for (auto _ : state)
+        for (int vez = 0; vez < AberturasPorVez; ++vez) {
+            const ListagensCategorias::Abertura a = ListagensCategorias::Abrir(QStringLiteral("Soc314MFs"));
+            std::vector<QStringList> linhas;
+            for (const EstatisticaListagem::Linha& l : a.estatistica)
+                linhas.push_back({l.valor, QString::number(l.contagem)});
+            benchmark::DoNotOptimize(encher(linhas, 2));
+            benchmark::DoNotOptimize(EstatisticaListagem::Grafico(a.estatistica).sizeInBytes());
+        }
 }
 
 static void BM_Soc314MFs_AbrirPartes(benchmark::State& state)
@@ -135,10 +136,11 @@ static void BM_Soc314MFs_AbrirPartes(benchmark::State& state)
     std::vector<QStringList> linhas;
     for (const EstatisticaListagem::Linha& l : pronta.estatistica)
         linhas.push_back({l.valor, QString::number(l.contagem)});
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(varrer());
-        benchmark::DoNotOptimize(encher(linhas, 2));
-    }
+    for (auto _ : state)
+        for (int vez = 0; vez < AberturasPorVez; ++vez) {
+            benchmark::DoNotOptimize(varrer());
+            benchmark::DoNotOptimize(encher(linhas, 2));
+        }
 }
 
 // soc3192's query: every member read, his age worked out, filtered, the photo
