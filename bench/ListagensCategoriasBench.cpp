@@ -82,44 +82,51 @@ qint64 varrer() { return BenchSupport::bulkRead(FichaSocio::fileName); }
 
 }  // namespace
 
+// One opening takes a few milliseconds, too short to time steadily on a busy
+// machine: each repetition opens a window (and its baseline reads) this many times.
+constexpr int AberturasPorVez = 10;
+
 // soc3192 opening: the pass over the six fields it reads, then its three lists.
 static void BM_Soc3192_Abrir(benchmark::State& state)
 {
     folder();
-    for (auto _ : state) {
-        const ListagensCategorias::Abertura a = ListagensCategorias::Abrir(QStringLiteral("soc3192"));
-        QStringList idadesLista;
-        for (int i = 0; i <= a.idadeMaxima; ++i)
-            idadesLista << QString::number(i);
-        benchmark::DoNotOptimize(idadesLista.size() + a.sexos.size() + a.estados.size());
-    }
+    for (auto _ : state)
+        for (int vez = 0; vez < AberturasPorVez; ++vez) {
+            const ListagensCategorias::Abertura a = ListagensCategorias::Abrir(QStringLiteral("soc3192"));
+            QStringList idadesLista;
+            for (int i = 0; i <= a.idadeMaxima; ++i)
+                idadesLista << QString::number(i);
+            benchmark::DoNotOptimize(idadesLista.size() + a.sexos.size() + a.estados.size());
+        }
 }
 
 static void BM_Soc3192_AbrirPartes(benchmark::State& state)
 {
     folder();
     const ListagensCategorias::Abertura pronta = ListagensCategorias::Abrir(QStringLiteral("soc3192"));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(varrer());
-        QStringList listas = pronta.sexos + pronta.estados;
-        for (int i = 0; i <= pronta.idadeMaxima; ++i)
-            listas << QString::number(i);
-        benchmark::DoNotOptimize(listas.size());
-    }
+    for (auto _ : state)
+        for (int vez = 0; vez < AberturasPorVez; ++vez) {
+            benchmark::DoNotOptimize(varrer());
+            QStringList listas = pronta.sexos + pronta.estados;
+            for (int i = 0; i <= pronta.idadeMaxima; ++i)
+                listas << QString::number(i);
+            benchmark::DoNotOptimize(listas.size());
+        }
 }
 
 // Soc314MFs opening: the pass, the counts, the statistics grid and the chart picture.
 static void BM_Soc314MFs_Abrir(benchmark::State& state)
 {
     folder();
-    for (auto _ : state) {
-        const ListagensCategorias::Abertura a = ListagensCategorias::Abrir(QStringLiteral("Soc314MFs"));
-        std::vector<QStringList> linhas;
-        for (const EstatisticaListagem::Linha& l : a.estatistica)
-            linhas.push_back({l.valor, QString::number(l.contagem)});
-        benchmark::DoNotOptimize(encher(linhas, 2));
-        benchmark::DoNotOptimize(EstatisticaListagem::Grafico(a.estatistica).sizeInBytes());
-    }
+    for (auto _ : state)
+        for (int vez = 0; vez < AberturasPorVez; ++vez) {
+            const ListagensCategorias::Abertura a = ListagensCategorias::Abrir(QStringLiteral("Soc314MFs"));
+            std::vector<QStringList> linhas;
+            for (const EstatisticaListagem::Linha& l : a.estatistica)
+                linhas.push_back({l.valor, QString::number(l.contagem)});
+            benchmark::DoNotOptimize(encher(linhas, 2));
+            benchmark::DoNotOptimize(EstatisticaListagem::Grafico(a.estatistica).sizeInBytes());
+        }
 }
 
 static void BM_Soc314MFs_AbrirPartes(benchmark::State& state)
@@ -129,10 +136,11 @@ static void BM_Soc314MFs_AbrirPartes(benchmark::State& state)
     std::vector<QStringList> linhas;
     for (const EstatisticaListagem::Linha& l : pronta.estatistica)
         linhas.push_back({l.valor, QString::number(l.contagem)});
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(varrer());
-        benchmark::DoNotOptimize(encher(linhas, 2));
-    }
+    for (auto _ : state)
+        for (int vez = 0; vez < AberturasPorVez; ++vez) {
+            benchmark::DoNotOptimize(varrer());
+            benchmark::DoNotOptimize(encher(linhas, 2));
+        }
 }
 
 // soc3192's query: every member read, his age worked out, filtered, the photo

@@ -23,15 +23,20 @@ double Contexto::cobrador(double codInt) const
     return i > 0 ? cobradores[size_t(i)] : 0;
 }
 
-const QString& Contexto::foto(double codInt) const
+QStringView Contexto::foto(double codInt) const
 {
-    static const QString nenhuma;
     const qint64 i = EntradaDoCodigo(codInt, qint64(fotos.size()));
-    return i > 0 ? fotos[size_t(i)] : nenhuma;
+    return i > 0 ? fotos[size_t(i)] : QStringView();
 }
 
 void Celulas::poeTexto(int coluna, QStringView texto)
 {
+    std::array<char16_t, 24>& curto = m_curtos[size_t(coluna)];
+    if (texto.size() <= qsizetype(curto.size())) {
+        std::copy_n(texto.utf16(), texto.size(), curto.data());
+        m_celulas[size_t(coluna)] = QStringView(curto.data(), texto.size());
+        return;
+    }
     // Emptied, not cleared, so that the buffer serves the next rows.
     QString& t = m_textos[size_t(coluna)];
     t.resize(0);
@@ -93,14 +98,19 @@ double Contexto::val(const QString& nome) const
 namespace {
 
 // The photo path of every member by CodInt, as stored (empty without a record).
-std::vector<QString> CaminhosFotos()
+TextosSeguidos CaminhosFotos()
 {
     const RecordFile f(FotoSocio::fileName, FotoSocio::length);
-    std::vector<QString> caminhos(size_t(f.recordCount()) + 1);
+    TextosSeguidos caminhos;
+    caminhos.acrescentar({});
     f.scanFields<&FotoSocio::CaminhoFoto>([&](qint64 n, const FotoSocio& foto) {
-        caminhos[size_t(n)] = foto.CaminhoFoto;
+        while (qint64(caminhos.size()) < n)
+            caminhos.acrescentar({});
+        caminhos.acrescentar(foto.CaminhoFoto);
         return true;
     });
+    while (qint64(caminhos.size()) < f.recordCount() + 1)
+        caminhos.acrescentar({});
     return caminhos;
 }
 
@@ -260,7 +270,7 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
     const double hoje = Regional::dayNumber(Clock::today());
     const std::vector<double> saldos = l.comSaldos ? SaldosAte(hoje) : std::vector<double>{};
     const std::vector<double> cobradores = l.comCobradores ? CodigosCobradores() : std::vector<double>{};
-    const std::vector<QString> fotos = l.comFotos ? CaminhosFotos() : std::vector<QString>{};
+    const TextosSeguidos fotos = l.comFotos ? CaminhosFotos() : TextosSeguidos{};
     const std::array<QString, 31> categorias = NomesCategorias();
     Contexto contexto{valores, saldos, cobradores, fotos, categorias, hoje, Regional::dateFromDayNumber(hoje),
                       {},      {},     {},         {}};

@@ -28,19 +28,40 @@ namespace ConsultaSocios {
 // and check boxes "True"/"False"; the marker its caption).
 using Valores = QHash<QString, QString>;
 
+// Texts by position kept end to end in one string: a query's 100,000 photo
+// paths without a string each.
+class TextosSeguidos {
+public:
+    void acrescentar(QStringView texto)
+    {
+        m_textos.append(texto);
+        m_fins.push_back(m_textos.size());
+    }
+    size_t size() const { return m_fins.size(); }
+    QStringView operator[](size_t i) const
+    {
+        const qsizetype inicio = i == 0 ? 0 : m_fins[i - 1];
+        return QStringView(m_textos).sliced(inicio, m_fins[i] - inicio);
+    }
+
+private:
+    QString m_textos;
+    std::vector<qsizetype> m_fins;
+};
+
 // What the query hands each listing's row builder besides the record.
 struct Contexto {
     const Valores& valores;
     const std::vector<double>& saldos;  // at today, by CodInt; empty unless the listing asks
     const std::vector<double>& cobradores;  // collector codes by CodInt; empty unless asked
-    const std::vector<QString>& fotos;      // photo paths as stored, by CodInt; empty unless asked
+    const TextosSeguidos& fotos;            // photo paths as stored, by CodInt; empty unless asked
     const std::array<QString, 31>& categorias;  // names of categories 1..30 ([0] empty)
     double hoje;
     QDate data;              // today
     QByteArrayView registo;  // the record's bytes, for a field whose padding matters
     double saldo(double codInt) const;
     double cobrador(double codInt) const;
-    const QString& foto(double codInt) const;
+    QStringView foto(double codInt) const;
     // Empty outside 1..30.
     const QString& categoria(int numero) const { return categorias[size_t(numero >= 1 && numero <= 30 ? numero : 0)]; }
     QString valor(const QString& nome) const { return valores.value(nome); }
@@ -64,7 +85,7 @@ QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24]);
 // string a cell.
 class Celulas {
 public:
-    explicit Celulas(int colunas) : m_celulas(size_t(colunas)), m_textos(size_t(colunas)) {}
+    explicit Celulas(int colunas) : m_celulas(size_t(colunas)), m_textos(size_t(colunas)), m_curtos(size_t(colunas)) {}
     // The cell shows `texto`, which must outlive the row.
     void poe(int coluna, QStringView texto) { m_celulas[size_t(coluna)] = texto; }
     // The cell shows a text made for this row.
@@ -81,6 +102,8 @@ public:
 private:
     std::vector<QStringView> m_celulas;
     std::vector<QString> m_textos;  // by column, their capacity kept
+    // By column, for a short text (a number, a date): copied without a call into the string class.
+    std::vector<std::array<char16_t, 24>> m_curtos;
 };
 
 struct Resultado {

@@ -424,18 +424,29 @@ public:
     // The value's position, and whether it was met now for the first time.
     std::pair<size_t, bool> procurar(QByteArrayView guardado)
     {
-        // Runs of one value are common (members entered in turn); try the last one first.
-        if (m_ultimo < m_valores.size() && iguais(m_valores[m_ultimo], guardado))
-            return {m_ultimo, false};
         if (m_valores.size() <= 16) {
+            // Members come in no order of these values, so a guess at which one
+            // follows is wrong half the time: each value's first eight bytes are
+            // all looked at, without a branch, and the one that matches is
+            // compared in full (the loop below settles two that begin alike).
+            const quint64 chave = primeiros(guardado);
+            size_t achado = m_valores.size();
+            for (size_t i = 0; i < m_chaves.size(); ++i)
+                achado = m_chaves[i] == chave ? i : achado;
+            if (achado < m_valores.size() && iguais(m_valores[achado], guardado))
+                return {achado, false};
             for (size_t i = 0; i < m_valores.size(); ++i)
                 if (iguais(m_valores[i], guardado))
                     return {m_ultimo = i, false};
+        } else if (m_ultimo < m_valores.size() && iguais(m_valores[m_ultimo], guardado)) {
+            // Runs of one value are common (members entered in turn); try the last one first.
+            return {m_ultimo, false};
         } else if (const auto p = m_posicoes.constFind(QByteArray::fromRawData(guardado.data(), guardado.size()));
                    p != m_posicoes.cend()) {
             return {m_ultimo = *p, false};
         }
         m_valores.emplace_back(guardado.toByteArray());
+        m_chaves.push_back(primeiros(guardado));
         m_posicoes.insert(m_valores.back(), m_valores.size() - 1);
         return {m_ultimo = m_valores.size() - 1, true};
     }
@@ -444,6 +455,15 @@ public:
     size_t size() const { return m_valores.size(); }
 
 private:
+    static quint64 primeiros(QByteArrayView b)
+    {
+        quint64 k = 0;
+        if (b.size() >= 8)
+            std::memcpy(&k, b.data(), 8);  // a copy of a known size is one load
+        else
+            std::memcpy(&k, b.data(), size_t(b.size()));
+        return k;
+    }
     // Eight bytes at a time, inline: two values of a field mostly differ in their
     // first eight, and a call to compare them would cost more than the comparing.
     static bool iguais(const QByteArray& a, QByteArrayView b)
@@ -465,6 +485,7 @@ private:
         return true;
     }
     std::vector<QByteArray> m_valores;
+    std::vector<quint64> m_chaves;  // each value's first eight bytes
     QHash<QByteArray, size_t> m_posicoes;
     size_t m_ultimo = 0;
 };
@@ -568,6 +589,28 @@ Abertura AbrirCategorias()
 Abertura AbrirNacionalidades() { return abrirValores<&FichaSocio::Nacionalidade>(); }
 Abertura AbrirEstadosCivis() { return abrirValores<&FichaSocio::EstadoCivil>(); }
 
+namespace {
+
+// Whether a birth date as the file keeps it, "dd-mm-yyyy", is of a year that
+// cannot give an age above `maior` in `ano`: most members are younger than the
+// oldest met so far, and the whole age is worked out only for the others (and
+// for any other form). An age is at most the difference of the years, and a
+// date that names no day gives no age above 0.
+bool abaixoDaMaior(QByteArrayView data, int ano, int maior)
+{
+    if (data.size() != 10 || data[2] != '-' || data[5] != '-')
+        return false;
+    int anoNascimento = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (data[i] < '0' || data[i] > '9')
+            return false;
+        anoNascimento = anoNascimento * 10 + (data[i] - '0');
+    }
+    return ano - anoNascimento < maior;
+}
+
+}  // namespace
+
 Abertura AbrirIdades()
 {
     Abertura a;
@@ -575,6 +618,7 @@ Abertura AbrirIdades()
     Distintos sexosVistos, estadosVistos;
     std::optional<double> maior;
     const QDate hoje = Clock::today();
+    const int anoHoje = hoje.year();
     // Every member's fields are read from the record's bytes: a text is decoded
     // only for a sex or status not met before.
     const FieldBytes codInt(&FichaSocio::CodInt), estado(&FichaSocio::Estado), numSocio(&FichaSocio::NumSocio),
@@ -584,7 +628,8 @@ Abertura AbrirIdades()
         if (!(codInt.f64(r) > 0 && estado.i16(r) == FichaSocio::EstadoActivo))
             return true;
         numeroMaior(maior, numSocio.stored(r));
-        a.idadeMaxima = std::max(a.idadeMaxima, Idades::IdadeNaData(nascimento.stored(r), hoje).value_or(0));
+        if (!abaixoDaMaior(nascimento.stored(r), anoHoje, a.idadeMaxima))
+            a.idadeMaxima = std::max(a.idadeMaxima, Idades::IdadeNaData(nascimento.stored(r), hoje).value_or(0));
         if (const auto [i, novo] = sexosVistos.procurar(sexo.stored(r)); novo)
             sexos.acrescentar(sexosVistos.texto(i).trimmed());
         if (const auto [i, novo] = estadosVistos.procurar(estadoCivil.stored(r)); novo)

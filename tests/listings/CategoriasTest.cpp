@@ -423,6 +423,7 @@ TEST(ListagensCategorias, AgesFilterByRangeSexStatusAndIdentityCardsExpire)
         f.DataValidadeBI = QString::fromLatin1(s.validade);
         f.EstadoCivil = "Solteiro";
     }
+    b.photo(2, "fotos\\rui.jpg");  // Ana (1) has no photo record
     b.write();
     const Relogio relogio;
     const ListagensCategorias::Abertura a = ListagensCategorias::AbrirIdades();
@@ -437,6 +438,7 @@ TEST(ListagensCategorias, AgesFilterByRangeSexStatusAndIdentityCardsExpire)
     EXPECT_EQ(coluna(r, 3), (QStringList{"Rui", "Ana"}));
     EXPECT_EQ(coluna(r, 0), (QStringList{"9", "10"}));
     EXPECT_EQ(coluna(r, 1), (QStringList{"2016-03-11", "2016-03-10"}));
+    EXPECT_EQ(coluna(r, 7), (QStringList{"fotos\\rui.jpg", ""}));
 
     Valores todos = v;
     todos["Combo4"] = "f";
