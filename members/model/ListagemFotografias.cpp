@@ -4,6 +4,7 @@
 #include "accounts/model/TabelaSaldos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/GerirFicheiros.h"
+#include "core/files/PedirLinha.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/CxTxt.h"
@@ -78,6 +79,39 @@ std::optional<int> diaRapido(const char* d)
     return ano * 10000 + mes * 100 + dia;
 }
 
+// Additions to table entries, each made `Atraso` additions after it was
+// handed over, in the order handed over.
+template <class T> class Adiadas {
+public:
+    struct Parcela {
+        T* entrada;
+        double debito, credito;
+    };
+    void juntar(const Parcela& p)
+    {
+        Parcela& lugar = m_fila[m_n++ % Atraso];
+        if (m_n > Atraso)
+            somar(lugar);
+        lugar = p;
+    }
+    void esvaziar()
+    {
+        for (size_t i = m_n > Atraso ? m_n - Atraso : 0; i < m_n; ++i)
+            somar(m_fila[i % Atraso]);
+        m_n = 0;
+    }
+
+private:
+    static constexpr size_t Atraso = 16;
+    static void somar(const Parcela& p)
+    {
+        p.entrada->debito += p.debito;
+        p.entrada->credito += p.credito;
+    }
+    std::array<Parcela, Atraso> m_fila{};
+    size_t m_n = 0;
+};
+
 }  // namespace
 
 std::vector<double> Saldos(const QDate& hoje)
@@ -96,6 +130,11 @@ std::vector<double> Saldos(const QDate& hoje)
             Fields<&MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Estado>;
         using Data = Fields<&MovimentoConta::Data>;
         const Numeros::Places& em = Numeros::places();
+        // A ledger in date order meets its members at random: each movement's
+        // entry is asked for as the movement is read and summed a few
+        // movements later, when it is in the cache. A member's movements are
+        // still summed in the order of the file.
+        Adiadas<Somas> pendentes;
         const FieldPlace& data = Data::places()[0];
         MovimentoConta m;
         f.scan([&](qint64, QByteArrayView bytes) {
@@ -113,11 +152,12 @@ std::vector<double> Saldos(const QDate& hoje)
             // By the member file, not the counter: a counter left behind (or
             // missing) must not show a member who owes money with a balance of 0.
             if (Somas* s = somas.em(m.CodInt)) {
-                s->debito += m.Debito;
-                s->credito += m.Credito;
+                pedirLinha(reinterpret_cast<const char*>(s));
+                pendentes.juntar({s, m.Debito, m.Credito});
             }
             return true;
         });
+        pendentes.esvaziar();
         f.check();
         somas.registar(MovimentoConta::fileName);
     }
