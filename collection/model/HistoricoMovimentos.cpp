@@ -3,6 +3,7 @@
 #include "accounts/model/LedgerRecords.h"
 #include "collection/model/SaldosSocios.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/PedirLinha.h"
 #include "core/files/RecordFields.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
@@ -18,6 +19,7 @@
 #include <QtEndian>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace HistoricoMovimentos {
@@ -233,8 +235,9 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
     const double primeiro = std::max(1.0, std::floor(f.registo1));
     const double ultimo = std::floor(f.registo2);
     const qint64 total = std::max<qint64>(1, qint64(ultimo - primeiro));
-    if (ultimo >= primeiro && ultimo < 4294967296.0)
-        ledger.scanRange(qint64(primeiro), qint64(ultimo), [&](qint64, QByteArrayView bytes) {
+    // A movement's row, false to stop.
+    const auto tratar =
+        [&](QByteArrayView bytes) {
             if (estado.f32(bytes) != MovimentoConta::EstadoValido)
                 return true;
             ++r.considerados;
@@ -285,7 +288,48 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
                 return false;
             }
             return true;
+        };
+    // A ledger in date order meets its members at random, and waiting for a
+    // member's entry, then for its texts, took most of the rows' time. The
+    // movements read are kept in a queue and made into rows `Adiante` movements
+    // later, in the same order: the member's entry is asked for as a movement
+    // arrives, its texts half way along the queue.
+    constexpr qint64 Adiante = 16;
+    std::array<std::array<char, MovimentoConta::length>, Adiante> fila;
+    const auto emFila = [&](qint64 i) {
+        return QByteArrayView(fila[size_t(i % Adiante)].data(), MovimentoConta::length);
+    };
+    const auto pedirMembro = [&](QByteArrayView bytes, bool textos) {
+        const double cod = codInt.f64(bytes);
+        if (!(cod >= 1) || cod >= double(membros.size()))
+            return;
+        const std::optional<Membro>& m = membros[size_t(cod)];
+        if (!textos) {
+            pedirLinha(reinterpret_cast<const char*>(&m));
+            if (cod < double(cobradores.size()))
+                pedirLinha(reinterpret_cast<const char*>(&cobradores[size_t(cod)]));
+        } else if (m) {
+            pedirLinha(m->numSocio.constData());
+            pedirLinha(m->nome.constData());
+        }
+    };
+    qint64 lidos = 0;
+    bool seguir = true;
+    if (ultimo >= primeiro && ultimo < 4294967296.0)
+        ledger.scanRange(qint64(primeiro), qint64(ultimo), [&](qint64, QByteArrayView bytes) {
+            if (lidos >= Adiante && !tratar(emFila(lidos - Adiante))) {
+                seguir = false;
+                return false;
+            }
+            std::memcpy(fila[size_t(lidos % Adiante)].data(), bytes.data(), MovimentoConta::length);
+            pedirMembro(bytes, false);
+            if (lidos >= Adiante / 2)
+                pedirMembro(emFila(lidos - Adiante / 2), true);
+            ++lidos;
+            return true;
         });
+    for (qint64 i = std::max<qint64>(0, lidos - Adiante); seguir && i < lidos; ++i)
+        seguir = tratar(emFila(i));
 
     qint64 debitos = 0, creditos = 0;
     for (int c = 1; c <= 40; ++c) {
