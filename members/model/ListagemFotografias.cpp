@@ -159,18 +159,22 @@ std::vector<double> Saldos(const QDate& hoje)
             temUltima = true;
             return ultimaConta;
         };
-        f.scan([&](qint64, QByteArrayView bytes) {
-            if (qFromLittleEndian<float>(lugar(bytes, 3)) != MovimentoConta::EstadoValido || !conta(bytes))
+        // Blocks small enough to be still in the cache when the pass reads
+        // what the system has just copied into them.
+        f.scan(
+            [&](qint64, QByteArrayView bytes) {
+                if (qFromLittleEndian<float>(lugar(bytes, 3)) != MovimentoConta::EstadoValido || !conta(bytes))
+                    return true;
+                // By the member file, not the counter: a counter left behind (or
+                // missing) must not show a member who owes money with a balance of 0.
+                if (Somas* s = somas.em(qFromLittleEndian<double>(lugar(bytes, 0)))) {
+                    pedirLinha(reinterpret_cast<const char*>(s));
+                    pendentes.juntar(
+                        {s, qFromLittleEndian<double>(lugar(bytes, 1)), qFromLittleEndian<double>(lugar(bytes, 2))});
+                }
                 return true;
-            // By the member file, not the counter: a counter left behind (or
-            // missing) must not show a member who owes money with a balance of 0.
-            if (Somas* s = somas.em(qFromLittleEndian<double>(lugar(bytes, 0)))) {
-                pedirLinha(reinterpret_cast<const char*>(s));
-                pendentes.juntar(
-                    {s, qFromLittleEndian<double>(lugar(bytes, 1)), qFromLittleEndian<double>(lugar(bytes, 2))});
-            }
-            return true;
-        });
+            },
+            256 << 10);
         pendentes.esvaziar();
         f.check();
         somas.registar(MovimentoConta::fileName);
