@@ -8,6 +8,7 @@
 #include "core/dates/DataDiasFunc.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
+#include "core/files/PedirLinha.h"
 #include "core/files/RecordFile.h"
 #include "core/files/StoredDate.h"
 #include "core/text/ErrosNomes.h"
@@ -34,18 +35,6 @@ using ImpressaoRecibos::SemEspacosFinais;
 // up to a few hundred thousand rows, written at once where the value lies on
 // the cent grid, the general way otherwise, with the same text.
 QString moeda(double valor) { return FormatosRapidos::Valor(valor, true, u" €"); }
-
-// Asks the processor for the cache line at `p` without waiting for it. An
-// instruction of its own: the compiler drops its built-in prefetch where it
-// stands behind a test or in a loop.
-inline void pedirLinha(const char* p)
-{
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    asm volatile("prefetcht0 %0" : : "m"(*p));
-#else
-    (void)p;
-#endif
-}
 
 // The bytes of records looked up by number again and again (the member,
 // e-mail and payment document of every listed receipt), from the first to the

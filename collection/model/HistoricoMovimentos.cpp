@@ -3,6 +3,7 @@
 #include "accounts/model/LedgerRecords.h"
 #include "collection/model/SaldosSocios.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/PedirLinha.h"
 #include "core/files/RecordFields.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
@@ -18,7 +19,7 @@
 #include <QtEndian>
 #include <charconv>
 #include <cmath>
-#include <optional>
+#include <cstring>
 
 namespace HistoricoMovimentos {
 
@@ -113,12 +114,49 @@ private:
     FieldPlace m_lugar;
 };
 
-// What the history reads of a member, read once per member by record number.
-struct Membro {
-    QByteArray numSocio, nome;  // UTF-8, as the cells take them
+// What the history reads of a member, read once per member by record number:
+// one cache line each, the number and name (UTF-8, as the cells take them) in
+// it when they fit, as they nearly always do. The rows meet their members at
+// random, and a member's parts apart cost a wait each.
+class alignas(64) Membro {
+public:
+    Membro() = default;
+    Membro(QByteArrayView numSocio, QByteArrayView nome, double valorNumero, qint16 suaCategoria,
+           std::vector<QByteArray>& longos)
+        : numero(valorNumero), categoria(suaCategoria), lido(true), m_numSocio(quint16(numSocio.size())),
+          m_nome(quint16(nome.size()))
+    {
+        if (numSocio.size() + nome.size() <= qsizetype(sizeof m_textos)) {
+            std::memcpy(m_textos, numSocio.data(), size_t(numSocio.size()));
+            std::memcpy(m_textos + numSocio.size(), nome.data(), size_t(nome.size()));
+        } else {
+            longos.push_back(numSocio.toByteArray() + nome.toByteArray());
+            m_longo = quint32(longos.size());
+        }
+    }
+    QByteArrayView numSocio(const std::vector<QByteArray>& longos) const
+    {
+        return QByteArrayView(textos(longos), m_numSocio);
+    }
+    QByteArrayView nome(const std::vector<QByteArray>& longos) const
+    {
+        return QByteArrayView(textos(longos) + m_numSocio, m_nome);
+    }
+
     double numero = 0;
     qint16 categoria = 0;
+    bool lido = false;
+
+private:
+    const char* textos(const std::vector<QByteArray>& longos) const
+    {
+        return m_longo ? longos[m_longo - 1].constData() : m_textos;
+    }
+    quint16 m_numSocio = 0, m_nome = 0;  // their bytes
+    quint32 m_longo = 0;                 // 1 + where in `longos` both are, when they do not fit
+    char m_textos[44] = {};
 };
+static_assert(sizeof(Membro) == 64);
 
 // A fixed-point amount of four decimals, as the summary's totals are kept.
 qint64 moeda(double v) { return std::llround(v * 10000); }
@@ -164,11 +202,12 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
             return true;
         });
     }
-    std::vector<std::optional<Membro>> membros(size_t(socios.recordCount()) + 1);
+    std::vector<Membro> membros(size_t(socios.recordCount()) + 1);
+    std::vector<QByteArray> longos;
     const auto guardar = [&](qint64 n, const FichaSocio& s) {
         const QString numSocio = ConsultaSocios::SemEspacosFinais(s.NumSocio);
-        membros[size_t(n)] = Membro{numSocio.toUtf8(), ConsultaSocios::SemEspacosFinais(s.Nome).toUtf8(),
-                                    ConsultaSocios::Val(numSocio), s.Categoria};
+        membros[size_t(n)] = Membro(numSocio.toUtf8(), ConsultaSocios::SemEspacosFinais(s.Nome).toUtf8(),
+                                    ConsultaSocios::Val(numSocio), s.Categoria, longos);
     };
     // A range of more movements than there are members is read with every
     // member in hand (one scan of the member file instead of a read each).
@@ -183,11 +222,11 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
     const auto membro = [&](double codInt) -> const Membro& {
         if (!(codInt >= 1) || codInt >= double(membros.size()))
             return semFicha;
-        std::optional<Membro>& m = membros[size_t(codInt)];
-        if (!m)
+        const Membro& m = membros[size_t(codInt)];
+        if (!m.lido)
             guardar(qint64(codInt), socios.readFields<&FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Categoria>(
                                         qint64(codInt)));
-        return *m;
+        return m;
     };
     QHash<int, QByteArray> operadores;
     const auto operador = [&](int n) -> QByteArrayView {
@@ -233,8 +272,9 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
     const double primeiro = std::max(1.0, std::floor(f.registo1));
     const double ultimo = std::floor(f.registo2);
     const qint64 total = std::max<qint64>(1, qint64(ultimo - primeiro));
-    if (ultimo >= primeiro && ultimo < 4294967296.0)
-        ledger.scanRange(qint64(primeiro), qint64(ultimo), [&](qint64, QByteArrayView bytes) {
+    // A movement's row, false to stop.
+    const auto tratar =
+        [&](QByteArrayView bytes) {
             if (estado.f32(bytes) != MovimentoConta::EstadoValido)
                 return true;
             ++r.considerados;
@@ -261,9 +301,9 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
                 const float p = pago.f32(bytes);
                 celulas[ColNumReg] = inteiro(numReg.f64(bytes), numeros[ColNumReg], reservas[ColNumReg]);
                 celulas[ColData] = d.mostrada;
-                celulas[ColNumSocio] = s->numSocio;
+                celulas[ColNumSocio] = s->numSocio(longos);
                 celulas[ColNumAntigo] = texto(numSocio.bytes(bytes), false, reservas[ColNumAntigo]);
-                celulas[ColNome] = s->nome;
+                celulas[ColNome] = s->nome(longos);
                 celulas[ColDocumento] =
                     codigo >= 1 && codigo <= descricoes.size() ? QByteArrayView(documentos[size_t(codigo)]) : "";
                 celulas[ColNumDoc] = texto(numDoc.bytes(bytes), true, reservas[ColNumDoc]);
@@ -285,7 +325,39 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
                 return false;
             }
             return true;
+        };
+    // A ledger in date order meets its members at random, and waiting for a
+    // member's entry took most of the rows' time. The movements read are kept
+    // in a queue and made into rows `Adiante` movements later, in the same
+    // order: the member's entry is asked for as a movement arrives.
+    constexpr qint64 Adiante = 16;
+    std::array<std::array<char, MovimentoConta::length>, Adiante> fila;
+    const auto emFila = [&](qint64 i) {
+        return QByteArrayView(fila[size_t(i % Adiante)].data(), MovimentoConta::length);
+    };
+    const auto pedirMembro = [&](QByteArrayView bytes) {
+        const double cod = codInt.f64(bytes);
+        if (!(cod >= 1) || cod >= double(membros.size()))
+            return;
+        pedirLinha(reinterpret_cast<const char*>(&membros[size_t(cod)]));
+        if (cod < double(cobradores.size()))
+            pedirLinha(reinterpret_cast<const char*>(&cobradores[size_t(cod)]));
+    };
+    qint64 lidos = 0;
+    bool seguir = true;
+    if (ultimo >= primeiro && ultimo < 4294967296.0)
+        ledger.scanRange(qint64(primeiro), qint64(ultimo), [&](qint64, QByteArrayView bytes) {
+            if (lidos >= Adiante && !tratar(emFila(lidos - Adiante))) {
+                seguir = false;
+                return false;
+            }
+            std::memcpy(fila[size_t(lidos % Adiante)].data(), bytes.data(), MovimentoConta::length);
+            pedirMembro(bytes);
+            ++lidos;
+            return true;
         });
+    for (qint64 i = std::max<qint64>(0, lidos - Adiante); seguir && i < lidos; ++i)
+        seguir = tratar(emFila(i));
 
     qint64 debitos = 0, creditos = 0;
     for (int c = 1; c <= 40; ++c) {

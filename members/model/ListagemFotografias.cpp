@@ -4,6 +4,7 @@
 #include "accounts/model/TabelaSaldos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/GerirFicheiros.h"
+#include "core/files/PedirLinha.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/CxTxt.h"
@@ -13,8 +14,10 @@
 #include "platform/regional/Regional.h"
 
 #include <QList>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace ListagemFotografias {
@@ -78,6 +81,39 @@ std::optional<int> diaRapido(const char* d)
     return ano * 10000 + mes * 100 + dia;
 }
 
+// Additions to table entries, each made `Atraso` additions after it was
+// handed over, in the order handed over.
+template <class T> class Adiadas {
+public:
+    struct Parcela {
+        T* entrada;
+        double debito, credito;
+    };
+    void juntar(const Parcela& p)
+    {
+        Parcela& lugar = m_fila[m_n++ % Atraso];
+        if (m_n > Atraso)
+            somar(lugar);
+        lugar = p;
+    }
+    void esvaziar()
+    {
+        for (size_t i = m_n > Atraso ? m_n - Atraso : 0; i < m_n; ++i)
+            somar(m_fila[i % Atraso]);
+        m_n = 0;
+    }
+
+private:
+    static constexpr size_t Atraso = 16;
+    static void somar(const Parcela& p)
+    {
+        p.entrada->debito += p.debito;
+        p.entrada->credito += p.credito;
+    }
+    std::array<Parcela, Atraso> m_fila{};
+    size_t m_n = 0;
+};
+
 }  // namespace
 
 std::vector<double> Saldos(const QDate& hoje)
@@ -90,34 +126,56 @@ std::vector<double> Saldos(const QDate& hoje)
         const double dia = ValorDatas::ValorData(hoje.toString(QStringLiteral("dd-MM-yyyy")));
         const int diaChave = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
         const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
-        // The numbers through the field list; the date is read from its stored
+        // The numbers are read where they lie; the date from its stored
         // digits, so 2,000,000 movements decode no text.
         using Numeros =
             Fields<&MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Estado>;
         using Data = Fields<&MovimentoConta::Data>;
         const Numeros::Places& em = Numeros::places();
+        const auto lugar = [&](QByteArrayView r, int i) { return r.data() + em[size_t(i)].offset; };
+        // A ledger in date order meets its members at random: each movement's
+        // entry is asked for as the movement is read and summed a few
+        // movements later, when it is in the cache. A member's movements are
+        // still summed in the order of the file.
+        Adiadas<Somas> pendentes;
         const FieldPlace& data = Data::places()[0];
-        MovimentoConta m;
-        f.scan([&](qint64, QByteArrayView bytes) {
-            Numeros::apply(em, bytes.data(), 0, m);
-            if (m.Estado != MovimentoConta::EstadoValido)
-                return true;
-            if (const std::optional<int> d = diaRapido(bytes.data() + data.offset)) {
-                if (*d > diaChave)
-                    return true;
+        // Whether a date counts is a matter of its stored bytes alone: the
+        // movements of a day, one after another, ask once.
+        QByteArray ultimaData;
+        bool temUltima = false, ultimaConta = false;
+        const auto conta = [&](QByteArrayView r) {
+            const QByteArrayView bytes = r.sliced(data.offset, data.width);
+            if (temUltima && bytes == ultimaData)
+                return ultimaConta;
+            if (const std::optional<int> d = diaRapido(bytes.data())) {
+                ultimaConta = *d <= diaChave;
             } else {
-                Data::apply(Data::places(), bytes.data(), 0, m);
-                if (ValorDatas::ValorData(m.Data) > dia)
+                MovimentoConta m;
+                Data::apply(Data::places(), r.data(), 0, m);
+                ultimaConta = ValorDatas::ValorData(m.Data) <= dia;
+            }
+            ultimaData.resize(bytes.size());  // the same size each time: no new buffer
+            std::memcpy(ultimaData.data(), bytes.data(), size_t(bytes.size()));
+            temUltima = true;
+            return ultimaConta;
+        };
+        // Blocks small enough to be still in the cache when the pass reads
+        // what the system has just copied into them.
+        f.scan(
+            [&](qint64, QByteArrayView bytes) {
+                if (qFromLittleEndian<float>(lugar(bytes, 3)) != MovimentoConta::EstadoValido || !conta(bytes))
                     return true;
-            }
-            // By the member file, not the counter: a counter left behind (or
-            // missing) must not show a member who owes money with a balance of 0.
-            if (Somas* s = somas.em(m.CodInt)) {
-                s->debito += m.Debito;
-                s->credito += m.Credito;
-            }
-            return true;
-        });
+                // By the member file, not the counter: a counter left behind (or
+                // missing) must not show a member who owes money with a balance of 0.
+                if (Somas* s = somas.em(qFromLittleEndian<double>(lugar(bytes, 0)))) {
+                    pedirLinha(reinterpret_cast<const char*>(s));
+                    pendentes.juntar(
+                        {s, qFromLittleEndian<double>(lugar(bytes, 1)), qFromLittleEndian<double>(lugar(bytes, 2))});
+                }
+                return true;
+            },
+            256 << 10);
+        pendentes.esvaziar();
         f.check();
         somas.registar(MovimentoConta::fileName);
     }

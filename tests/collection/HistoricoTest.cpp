@@ -281,17 +281,26 @@ TEST_F(HistoricoTest, FortyTwoRowsAPageAndAPrintedPageRange)
 }
 
 // The cells as the grid shows them: texts with accents, a document number
-// with blanks around it, amounts past a thousand and a running sum below zero.
+// with blanks around it, amounts past a thousand, a running sum below zero and
+// a long name.
 TEST_F(HistoricoTest, CellsOfAccentsThousandsAndANegativeRunningSum)
 {
     b.credit(rui, "02-01-2026", 1234.5, 21, QStringLiteral("  NC 12 "));  // 1
     b.debit(ana, "03-01-2026", 2000.25);                                  // 2
     b.debit(rui, "04-01-2026", 0.05);                                     // 3
+    // A name too long to be kept beside its number in the member's entry.
+    const QString longo = QStringLiteral("Maria da Conceição Albuquerque Vasconcelos e Sá Pereira");
+    b.debit(b.member(longo, QStringLiteral("12345")), "05-01-2026", 1);  // 4
+    b.debit(ana, "06-01-2026", 1);                                       // 5
     b.write();
     operadores();
     ASSERT_TRUE(abrir());
     consultar();
-    ASSERT_EQ(grelha()->Rows(), 4);
+    ASSERT_EQ(grelha()->Rows(), 6);
+    EXPECT_EQ(linha(4)[2], QStringLiteral("12345"));
+    EXPECT_EQ(linha(4)[4], longo);
+    EXPECT_EQ(linha(5)[2], QStringLiteral("7"));
+    EXPECT_EQ(linha(5)[4], QStringLiteral("Ana Silva"));
     EXPECT_EQ(linha(1).mid(0, 10), (QStringList{"1", "02-01-2026", "9", "9", "Rui Sá", "21-Nota de Crédito", "NC 12",
                                                 "0,00", "1.234,50", "-1.234,50"}));
     EXPECT_EQ(linha(1)[13], QString::number(rui));

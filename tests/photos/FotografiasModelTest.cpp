@@ -86,6 +86,37 @@ TEST_F(Fotografias, TheListingBalancesLeaveOutTomorrowAnnulledAndCodesBeyondTheC
     EXPECT_DOUBLE_EQ(ListagemFotografias::Saldos(Hoje).at(size_t(rui)), 7.5);
 }
 
+// The pass sums each movement a few movements after it reads it: every
+// movement must still count, at every length of the ledger around that delay.
+TEST_F(Fotografias, TheListingBalancesCountEveryMovementOfALongLedger)
+{
+    for (const int movimentos : {1, 15, 16, 17, 33, 200}) {
+        SCOPED_TRACE(movimentos);
+        TempDataFolder outra;
+        DataFolderBuilder b;
+        std::vector<int> socios;
+        for (int i = 0; i < 5; ++i)
+            socios.push_back(b.member(QStringLiteral("Sócio %1").arg(i)));
+        std::vector<double> esperado(socios.size() + 1, 0);
+        for (int m = 0; m < movimentos; ++m) {
+            const int s = socios[size_t((m * 3) % 5)];
+            const double v = 0.01 * (m + 1);
+            if (m % 4 == 3) {
+                b.credit(s, QStringLiteral("01-03-2026"), v);
+                esperado[size_t(s)] -= v;
+            } else {
+                b.debit(s, QStringLiteral("01-03-2026"), v);
+                esperado[size_t(s)] += v;
+            }
+        }
+        b.write();
+        const std::vector<double> saldos = ListagemFotografias::Saldos(Hoje);
+        ASSERT_EQ(saldos.size(), esperado.size());
+        for (const int s : socios)
+            EXPECT_NEAR(saldos[size_t(s)], esperado[size_t(s)], 1e-9) << s;
+    }
+}
+
 TEST_F(Fotografias, TheListingOptionsAndTheDefaultBalanceRange)
 {
     DataFolderBuilder b;
