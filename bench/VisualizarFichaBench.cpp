@@ -1,17 +1,18 @@
 // The member file viewer's list of active members with their balances, on a
-// generated association of 100,000 members, against its baseline in the same
-// run: a bulk read of "socsave.dbf" and "socccr.db_" and the same rows, made
-// before the clock runs, handed to the same receiver one by one. Target: at
-// most 2x. The bulk read alone, and a plain decoding scan of the same fields
-// that builds nothing, are shown beside it. One member's whole file (every
-// per-member file read by record number) is shown for comparison.
+// generated association of 100,000 members, handed to a grid as the window
+// does, against its baseline in the same run: a bulk read of "socsave.dbf"
+// and "socccr.db_" and the same rows, made before the clock runs, handed to a
+// grid the same way. Target: at most 2x. The bulk read alone, and a plain
+// decoding scan of the same fields that builds nothing, are shown beside it.
+// One member's whole file (every per-member file read by record number) is
+// shown for comparison.
 #include "accounts/model/LedgerRecords.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "members/model/VisualizarFicha.h"
+#include "platform/widgets/grid/GridModel.h"
 
 #include <QCoreApplication>
-#include <functional>
 
 namespace {
 
@@ -21,47 +22,44 @@ BenchSupport::DemoFolder& folder()
     return f;
 }
 
-}  // namespace
+// The grid the window fills: its header row, then the list's rows handed over whole.
+qint64 aGrelha(PackedRows&& linhas)
+{
+    GridModel grelha;
+    grelha.setCols(VisualizarFicha::ColunasLista);
+    grelha.setRows(1);
+    grelha.replaceRowsFrom(1, std::move(linhas));
+    return grelha.rows() - 1;
+}
 
-// What the list's receiver does with a row: counts it and reads its name.
-struct Receptor {
-    qint64 linhas = 0, letras = 0;
-    void operator()(const QStringList& linha)
-    {
-        ++linhas;
-        letras += linha[VisualizarFicha::ColNome].size();
-    }
-};
+}  // namespace
 
 static void BM_ListaSocios(benchmark::State& state)
 {
     folder();
-    for (auto _ : state) {
-        Receptor r;
-        VisualizarFicha::ListaSocios([&](const QStringList& linha) { r(linha); });
-        state.counters["rows"] = double(r.linhas);
-        benchmark::DoNotOptimize(r.letras);
-    }
+    for (auto _ : state)
+        state.counters["rows"] = double(aGrelha(VisualizarFicha::ListaSocios()));
 }
 BENCHMARK(BM_ListaSocios)->Unit(benchmark::kMillisecond);
 
 static void BM_ListaSocios_MesmoTrabalho(benchmark::State& state)
 {
     folder();
-    std::vector<QStringList> prontas;
-    VisualizarFicha::ListaSocios([&](const QStringList& linha) {
-        prontas.push_back(linha);
-        prontas.back().detach();
-    });
+    const PackedRows prontas = VisualizarFicha::ListaSocios();
+    std::vector<QByteArrayView> celulas(size_t(prontas.cols()));
     for (auto _ : state) {
+        state.PauseTiming();
+        PackedRows copia;
+        copia.setCols(prontas.cols());
+        for (int i = 0; i < prontas.rows(); ++i) {
+            for (int c = 0; c < prontas.cols(); ++c)
+                celulas[size_t(c)] = prontas.cell(i, c);
+            copia.appendRowUtf8(celulas.data(), prontas.cols());
+        }
+        state.ResumeTiming();
         for (const QString& f : {FichaSocio::fileName, ContaCorrente::fileName})
             benchmark::DoNotOptimize(BenchSupport::bulkRead(f));
-        Receptor r;
-        const std::function<void(const QStringList&)> receber = [&](const QStringList& linha) { r(linha); };
-        for (const QStringList& linha : prontas)
-            receber(linha);
-        state.counters["rows"] = double(r.linhas);
-        benchmark::DoNotOptimize(r.letras);
+        state.counters["rows"] = double(aGrelha(std::move(copia)));
     }
 }
 BENCHMARK(BM_ListaSocios_MesmoTrabalho)->Unit(benchmark::kMillisecond);

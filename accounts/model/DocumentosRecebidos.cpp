@@ -120,12 +120,15 @@ public:
             m_bloco.resize(m_quantas * LinhaLiquidacao::length, '\0');
         }
         const qint64 i = (n - m_primeira) * LinhaLiquidacao::length;
+        // Only the fields a listed document uses; the others stay as new.
         LinhaLiquidacao l;
-        lerParcial(QByteArrayView(m_bloco).sliced(i, LinhaLiquidacao::length), l, {&l.Data, &l.NumDoc});
+        Usados::apply(Usados::places(), m_bloco.constData() + i, 0, l);
         return l;
     }
 
 private:
+    using Usados = Fields<&LinhaLiquidacao::Data, &LinhaLiquidacao::CodDescricao, &LinhaLiquidacao::NumDoc,
+                          &LinhaLiquidacao::Debito, &LinhaLiquidacao::Credito, &LinhaLiquidacao::RegPagamento>;
     static constexpr qint64 PorBloco = (4 << 20) / LinhaLiquidacao::length;
     RecordFile m_ficheiro;
     qint64 m_total;

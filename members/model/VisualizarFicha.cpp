@@ -9,13 +9,15 @@
 #include "core/files/RecordFile.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/SociosTipos.h"
-#include "listings/model/ConsultaSocios.h"
 #include "members/model/FotografiaSocio.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
+#include "platform/text/Cp1252.h"
 
 #include <QHash>
 #include <QtEndian>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace VisualizarFicha {
@@ -189,7 +191,7 @@ std::optional<Ficha> LerFicha(double codInt)
     return f;
 }
 
-void ListaSocios(const std::function<void(const QStringList&)>& linha)
+PackedRows ListaSocios()
 {
     // The balances first, in one pass: a positioned read per member would
     // cost a system call each.
@@ -202,52 +204,66 @@ void ListaSocios(const std::function<void(const QStringList&)>& linha)
             return true;
         });
     // Few balances are distinct (a quota or two owed): each is written once.
-    QHash<double, QString> saldos;
+    QHash<double, QByteArray> saldos;
     const auto saldoTexto = [&](double saldo) {
         auto it = saldos.constFind(saldo);
         if (it == saldos.constEnd())
-            it = saldos.insert(saldo, Regional::formatNumber(saldo, u"#####0.00"));
-        return *it;
+            it = saldos.insert(saldo, Regional::formatNumber(saldo, u"#####0.00").toUtf8());
+        return QByteArrayView(*it);
     };
-    // The texts are decoded straight into the row, which is handed on and
-    // reused: a list of 100,000 members makes no text of its own per member.
+    // The texts go from the stored bytes straight into the rows as UTF-8 (a
+    // cell is a view of one reused buffer): no string per member or cell.
     const FieldBytes codInt(&FichaSocio::CodInt), estado(&FichaSocio::Estado);
     const FieldBytes textos[] = {FieldBytes(&FichaSocio::NumSocio), FieldBytes(&FichaSocio::Nome),
                                  FieldBytes(&FichaSocio::Morada), FieldBytes(&FichaSocio::Localidade)};
-    QStringList row(ColunasLista);
+    qsizetype largura = 0;
+    for (const FieldBytes& t : textos)
+        largura += t.place().width;
+    std::vector<char> fila(size_t(3 * largura + 32));  // three bytes of UTF-8 at most per stored byte
+    std::array<QByteArrayView, ColunasLista> celulas;
+    QByteArray codigoOutro;  // a code that is no whole number
     double saldoAnterior = 0;
     bool temAnterior = false;
-    RecordFile(FichaSocio::fileName, FichaSocio::length).scan([&](qint64, QByteArrayView bytes) {
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const qint64 total = std::clamp<qint64>(socios.recordCount(), 0, 1 << 24);
+    PackedRows linhas;
+    linhas.setCols(ColunasLista);
+    linhas.reserve(int(total), total * 128);  // a usual row takes about 100 bytes
+    socios.scan([&](qint64, QByteArrayView bytes) {
         const double cod = codInt.f64(bytes);
         if (!(cod > 0) || estado.i16(bytes) != FichaSocio::EstadoActivo)
             return true;
-        for (int i = 0; i < 4; ++i)  // trailing blanks go with the decoding
-            RecordReader::decodeTextInto(row[i], textos[i].stored(bytes));
+        char* d = fila.data();
+        for (int i = 0; i < 4; ++i) {  // trailing blanks are left behind
+            char* const fim = Cp1252::toUtf8(textos[i].text(bytes), d);
+            celulas[size_t(i)] = QByteArrayView(d, fim - d);
+            d = fim;
+        }
         // The account of the member's own code; beyond the file it reads as zeros.
         double saldo = 0;
         if (cod <= double(contas.size())) {
             const auto& [debitos, creditos] = contas[size_t(cod) - 1];
             saldo = debitos - creditos;
         }
-        // The row before's balance, when it is the same, is in the cell already.
+        // The row before's balance, when it is the same, is its text too.
         if (!(saldo == saldoAnterior && temAnterior)) {
-            row[ColSaldo] = saldoTexto(saldo);
+            celulas[ColSaldo] = saldoTexto(saldo);
             saldoAnterior = saldo;
             temAnterior = true;
         }
-        // A whole code (nearly always) is written into the cell's own buffer;
-        // setNum(cod, 'f', 0) writes the same digits through a new text.
+        // A whole code (nearly always) is written as its digits; any other
+        // the way setNum(cod, 'f', 0) writes it.
         if (cod == std::floor(cod) && cod < 9007199254740992.0) {
-            char16_t digitos[24];
-            QString& celula = row[ColCodInt];
-            celula.resize(0);
-            celula.append(ConsultaSocios::EscreverInteiro(qint64(cod), digitos));
+            const auto [fim, erro] = std::to_chars(d, fila.data() + fila.size(), qint64(cod));
+            celulas[ColCodInt] = QByteArrayView(d, fim - d);
         } else {
-            row[ColCodInt].setNum(cod, 'f', 0);
+            codigoOutro = QString::number(cod, 'f', 0).toUtf8();
+            celulas[ColCodInt] = codigoOutro;
         }
-        linha(row);
+        linhas.appendRowUtf8(celulas.data(), ColunasLista);
         return true;
     });
+    return linhas;
 }
 
 bool CodigoCartao(const QString& texto)

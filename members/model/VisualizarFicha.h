@@ -9,6 +9,7 @@
 #include "members/model/FichaSocio.h"
 #include "members/model/ObservacoesSocio.h"
 #include "platform/Failure.h"
+#include "platform/text/PackedRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -91,12 +92,12 @@ std::optional<Ficha> LerFicha(double codInt);
 // The amounts LimparFrm leaves on the panel: zero as "0.00".
 QString ValorZero();
 
-// The list of active members in file order: `linha` gets a row each: number,
-// name, address, locality (trailing blanks removed), balance "#####0.00",
-// CodInt. The row is reused from one call to the next.
+// The list of active members in file order, a row each: number, name,
+// address, locality (trailing blanks removed), balance "#####0.00", CodInt.
+// The rows are made as the grid keeps them, ready to be handed over whole.
 enum ColunaLista { ColNumero, ColNome, ColMorada, ColLocalidade, ColSaldo, ColCodInt, ColunasLista };
 inline const QString CabecalhoLista = QStringLiteral("^Nº|<Nome do Sócio|<Morada|<Localidade|>Saldo C/C|codint");
-void ListaSocios(const std::function<void(const QStringList&)>& linha);
+PackedRows ListaSocios();
 
 // The numbers to look for when Enter is pressed in the number box, in order:
 // the text as typed, then, for 8 digits whose last is the EAN-8 check digit of

@@ -531,15 +531,8 @@ void SOC12::construirLista()
     m_grid1->setFormatString(CabecalhoLista);
     for (int c = 0; c < ColunasLista; ++c)
         m_grid1->setColWidth(c, LargurasCompleta[c]);
-    // Rows are added in blocks as the members come, and the rest cut at the end.
-    int linhas = 0;
     m_grid1->setRows(1);
-    ListaSocios([&](const QStringList& linha) {
-        if (linhas + 1 >= m_grid1->Rows())
-            m_grid1->setRows(std::max(2 * m_grid1->Rows(), 1024));
-        m_grid1->gridModel()->setRowTexts(++linhas, linha);
-    });
-    m_grid1->setRows(linhas + 1);
+    m_grid1->replaceRowsFrom(1, ListaSocios());
     m_acoplada = false;
     colocarLista();
     TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid1);

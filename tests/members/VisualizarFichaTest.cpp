@@ -5,6 +5,7 @@
 // photo pop-up the listings drive.
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/ControlBase.h"
+#include "accounts/model/LedgerRecords.h"
 #include "bank/model/nibS.h"
 #include "core/files/RecordFile.h"
 #include "core/windows/ControlTable.h"
@@ -15,6 +16,7 @@
 #include "members/windows/SOC12.h"
 #include "members/windows/SocFt.h"
 #include "platform/fs/WriteFaults.h"
+#include "platform/regional/Regional.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/core/mainwindow/MainWindowSupport.h"
@@ -550,6 +552,65 @@ TEST_F(Visualizador, TheListShowsActiveMembersWithBalancesDockedFullAndSorted)
     QTest::keyClick(g, Qt::Key_Return);
     EXPECT_EQ(texto(w, "Nome"), "GAMA");
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// Every cell of the list as the member's record decodes it: letters of the
+// code page above ASCII (the euro and others that Latin-1 lacks too), fields
+// full to their width, blanks after a text, balances repeated, changed and back.
+TEST_F(Visualizador, EveryCellOfTheListIsTheRecordsOwnText)
+{
+    DataFolderBuilder b;
+    const int cheio = b.member(QString(), QStringLiteral("  7"));
+    const int largura = 100;                                // the name's whole field
+    b.ficha(cheio).Nome = QString(largura, QChar(0x20AC));  // "€" stored as 0x80
+    b.ficha(cheio).Morada = QStringLiteral("Rua da Conceição, 3º Esq.   ");
+    b.ficha(cheio).Localidade = QStringLiteral("ŒIRAS ‘Ž’ ÿ");
+    const int semLocalidade = b.member(QStringLiteral("JOÃO ÇÁÉÍÓÚ"), "8");
+    b.ficha(semLocalidade).Morada = QStringLiteral("Avª 25 de Abril");
+    const int iguais = b.member(QStringLiteral("MESMO SALDO"));
+    b.cancel(b.member(QStringLiteral("ANULADO")));
+    const int outro = b.member(QStringLiteral("OUTRO SALDO"));
+    const int deNovo = b.member(QStringLiteral("SALDO DE NOVO"));
+    for (const int m : {cheio, semLocalidade, iguais, deNovo})
+        b.debit(m, "01-01-2022", 7.5);
+    b.credit(outro, "01-01-2022", 1234.56);
+    b.write();
+
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    std::vector<QStringList> esperadas;
+    for (qint64 n = 1; n <= socios.recordCount(); ++n) {
+        const FichaSocio s = socios.read<FichaSocio>(n);
+        if (!s.activo())
+            continue;
+        const ContaCorrente c = contas.read<ContaCorrente>(qint64(s.CodInt));
+        esperadas.push_back({s.NumSocio, s.Nome, s.Morada, s.Localidade,
+                             Regional::formatNumber(c.TotalDebitos - c.TotalCreditos, u"#####0.00"),
+                             QString::number(qint64(s.CodInt))});
+    }
+    ASSERT_EQ(esperadas.size(), 5u);
+    EXPECT_EQ(esperadas[0][ColNome].size(), largura);
+    EXPECT_EQ(esperadas[0][ColNumero], "  7");  // blanks before a text stay
+    EXPECT_EQ(esperadas[0][ColMorada], "Rua da Conceição, 3º Esq.");
+    EXPECT_EQ(esperadas[0][ColLocalidade], "ŒIRAS ‘Ž’ ÿ");
+    EXPECT_EQ(esperadas[3][ColSaldo], "-1234,56");
+
+    const PackedRows linhas = ListaSocios();
+    ASSERT_EQ(linhas.rows(), int(esperadas.size()));
+    for (int r = 0; r < linhas.rows(); ++r)
+        for (int col = 0; col < ColunasLista; ++col)
+            EXPECT_EQ(linhas.text(r, col), esperadas[size_t(r)][col]) << r << " " << col;
+    // The window shows the same rows (put in the order of their numbers).
+    SOC12* w = abrir();
+    std::vector<QStringList> mostradas;
+    for (int r = 1; r < lista(w)->Rows(); ++r) {
+        mostradas.emplace_back();
+        for (int col = 0; col < ColunasLista; ++col)
+            mostradas.back() << lista(w)->TextMatrix(r, col);
+    }
+    std::ranges::sort(mostradas);
+    std::ranges::sort(esperadas);
+    EXPECT_EQ(mostradas, esperadas);
 }
 
 TEST_F(Visualizador, AMemberFoundByNameComesBackFromTheSearchWithTheBankButtonFocused)
