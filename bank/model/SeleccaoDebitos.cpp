@@ -12,7 +12,6 @@
 #include "platform/regional/Regional.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace SeleccaoDebitos {
 
@@ -88,19 +87,12 @@ TabelaPorSocio<double> saldos(const Criterios& c)
     const double limite = ValorDatas::ValorData(c.DataPendentes);
     const FieldBytes codInt(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data),
         debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito);
-    // A ledger's movements come in runs of the same date: the last one's day is kept.
-    char ultimaData[10] = {};
-    double ultimoDia = storedDayNumber(QByteArrayView(ultimaData, 0));
+    StoredDayOfLast diaDe;
     const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
     f.scan([&](qint64, QByteArrayView r) {
         if (estado.f32(r) != MovimentoConta::EstadoValido)
             return true;
-        const QByteArrayView dia = data.stored(r);
-        if (std::memcmp(dia.data(), ultimaData, sizeof ultimaData) != 0) {
-            std::memcpy(ultimaData, dia.data(), sizeof ultimaData);
-            ultimoDia = storedDayNumber(data.text(r));
-        }
-        if (!(limite >= ultimoDia))
+        if (!(limite >= diaDe(data.stored(r))))
             return true;
         if (double* s = saldo.em(codInt.f64(r)))
             *s += debito.f64(r) - credito.f64(r);

@@ -14,6 +14,7 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QStringView>
+#include <cstring>
 #include <optional>
 
 namespace StoredDateDetail {
@@ -63,3 +64,28 @@ inline double storedDayNumber(const QString& text)
         return *day;
     return ValorDatas::ValorData(text);
 }
+
+// The day number of date fields read one after another, as storedDayNumber
+// gives it: a ledger's movements come in runs of one date, so the last
+// field's bytes and day are kept and a field like it is not parsed again.
+class StoredDayOfLast {
+public:
+    double operator()(QByteArrayView field)
+    {
+        if (field.size() > qsizetype(sizeof m_bytes))
+            return storedDayNumber(field);
+        if (!m_known || field != QByteArrayView(m_bytes, m_size)) {
+            std::memcpy(m_bytes, field.data(), size_t(field.size()));
+            m_size = field.size();
+            m_day = storedDayNumber(field);
+            m_known = true;
+        }
+        return m_day;
+    }
+
+private:
+    char m_bytes[16] = {};
+    qsizetype m_size = 0;
+    bool m_known = false;
+    double m_day = 0;
+};

@@ -6,6 +6,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/PedirLinha.h"
 #include "core/files/RecordFile.h"
+#include "core/files/StoredDate.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
@@ -17,7 +18,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 
 namespace ListagemFotografias {
@@ -58,27 +58,6 @@ QString dataInvertida(const QString& data)
     if (d.size() == 10 && d[2] == u'-' && d[5] == u'-')
         return d.mid(6, 4) + u'-' + d.mid(3, 2) + u'-' + d.left(2);
     return d;
-}
-
-// The day of a "dd-mm-yyyy" date field as yyyymmdd, read from its stored
-// digits; none for any other text (the caller then asks ValorDatas, as for
-// every date).
-std::optional<int> diaRapido(const char* d)
-{
-    if (d[2] != '-' || d[5] != '-')
-        return std::nullopt;
-    int v[8];
-    const int at[8] = {6, 7, 8, 9, 3, 4, 0, 1};
-    for (int i = 0; i < 8; ++i) {
-        const char c = d[at[i]];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v[i] = c - '0';
-    }
-    const int ano = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], mes = v[4] * 10 + v[5], dia = v[6] * 10 + v[7];
-    if (mes < 1 || mes > 12 || dia < 1 || (dia > 28 && !QDate::isValid(ano, mes, dia)))
-        return std::nullopt;
-    return ano * 10000 + mes * 100 + dia;
 }
 
 // Additions to table entries, each made `Atraso` additions after it was
@@ -124,7 +103,6 @@ std::vector<double> Saldos(const QDate& hoje)
     TabelaPorSocio<Somas> somas;
     if (GerirFicheiros::FicheiroExiste(MovimentoConta::fileName)) {
         const double dia = ValorDatas::ValorData(hoje.toString(QStringLiteral("dd-MM-yyyy")));
-        const int diaChave = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
         const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
         // The numbers are read where they lie; the date from its stored
         // digits, so 2,000,000 movements decode no text.
@@ -139,26 +117,9 @@ std::vector<double> Saldos(const QDate& hoje)
         // still summed in the order of the file.
         Adiadas<Somas> pendentes;
         const FieldPlace& data = Data::places()[0];
-        // Whether a date counts is a matter of its stored bytes alone: the
-        // movements of a day, one after another, ask once.
-        QByteArray ultimaData;
-        bool temUltima = false, ultimaConta = false;
-        const auto conta = [&](QByteArrayView r) {
-            const QByteArrayView bytes = r.sliced(data.offset, data.width);
-            if (temUltima && bytes == ultimaData)
-                return ultimaConta;
-            if (const std::optional<int> d = diaRapido(bytes.data())) {
-                ultimaConta = *d <= diaChave;
-            } else {
-                MovimentoConta m;
-                Data::apply(Data::places(), r.data(), 0, m);
-                ultimaConta = ValorDatas::ValorData(m.Data) <= dia;
-            }
-            ultimaData.resize(bytes.size());  // the same size each time: no new buffer
-            std::memcpy(ultimaData.data(), bytes.data(), size_t(bytes.size()));
-            temUltima = true;
-            return ultimaConta;
-        };
+        // The movements of a day, one after another, parse their date once.
+        StoredDayOfLast diaDe;
+        const auto conta = [&](QByteArrayView r) { return diaDe(r.sliced(data.offset, data.width)) <= dia; };
         // Blocks small enough to be still in the cache when the pass reads
         // what the system has just copied into them.
         f.scan(
