@@ -5,8 +5,8 @@
 // rebuild, which also upper-cases the names for the searches after it. The rebuild of the list (a change of
 // VerData) must stay within 1.5 times the sum of its necessary parts measured
 // in the same run: the projecting scan of the shown fields of both member
-// files, then filling a grid with the same rows from ready texts and sorting
-// them by name.
+// files, then handing a grid the same rows, made before the clock starts, and
+// sorting them by name.
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Kestrin/BtImg.h"
 #include "OCX/Quilla/Txt.h"
@@ -73,10 +73,12 @@ void enter(QWidget* alvo)
 std::vector<QStringList> linhasProntas()
 {
     folder();
-    std::vector<QStringList> linhas;
     PesquisaSocios::Larguras larguras;
-    PesquisaSocios::LerSocios(larguras, [](const QString&) { return 0.0; },
-                              [&](const QStringList& l) { linhas.push_back(l); });
+    const PackedRows lidas = PesquisaSocios::LerSocios(larguras, [](const QString&) { return 0.0; });
+    std::vector<QStringList> linhas(size_t(lidas.rows()));
+    for (int r = 0; r < lidas.rows(); ++r)
+        for (int c = 0; c < lidas.cols(); ++c)
+            linhas[size_t(r)] << lidas.text(r, c);
     return linhas;
 }
 
@@ -137,7 +139,7 @@ static void BM_Pesq_Rebuild(benchmark::State& s)
 }
 
 // What a rebuild cannot do without: reading the shown fields of both files, and
-// a grid like the window's filled with the same rows and sorted by name.
+// a grid like the window's given the same rows, made before, and sorted by name.
 static void BM_Pesq_RebuildParts(benchmark::State& s)
 {
     folder();
@@ -160,9 +162,13 @@ static void BM_Pesq_RebuildParts(benchmark::State& s)
             return true;
         });
         benchmark::DoNotOptimize(lidos);
-        grelha.setRows(1 + int(linhas.size()));
-        for (size_t i = 0; i < linhas.size(); ++i)
-            grelha.gridModel()->setRowTexts(int(i) + 1, linhas[i]);
+        s.PauseTiming();
+        PackedRows prontas;  // the rows as the grid keeps them, made off the clock
+        prontas.setCols(PesquisaSocios::ColunasLista);
+        for (const QStringList& l : linhas)
+            prontas.appendRow(l);
+        s.ResumeTiming();
+        grelha.replaceRowsFrom(1, std::move(prontas));
         grelha.sortColumns(PesquisaSocios::ColNome, PesquisaSocios::ColNome, GridRules::SortStringAscending);
     }
 }

@@ -26,11 +26,30 @@ public:
     QByteArrayView stored(QByteArrayView r) const { return r.sliced(m_place.offset, m_place.width); }
     // A text field's bytes without the trailing blanks and NULs its decoding drops.
     QByteArrayView text(QByteArrayView r) const { return RecordReader::unpadded(stored(r)); }
+    // A text field's bytes as its decoded text, trimmed, comes from: without
+    // the blanks, control spaces and no-break spaces (0xA0) at either end,
+    // which are all the white space this code page has.
+    QByteArrayView trimmed(QByteArrayView r) const
+    {
+        const QByteArrayView t = text(r);
+        qsizetype first = 0, end = t.size();
+        while (end > first && isBlank(t[end - 1]))
+            --end;
+        while (first < end && isBlank(t[first]))
+            ++first;
+        return t.sliced(first, end - first);
+    }
     // A text field as the record's decoding gives it.
     QString decoded(QByteArrayView r) const { return RecordReader::decodeText(stored(r)); }
 
     const FieldPlace& place() const { return m_place; }
 
 private:
+    static bool isBlank(char c)
+    {
+        const auto b = static_cast<unsigned char>(c);
+        return b == ' ' || (b >= 0x09 && b <= 0x0D) || b == 0xA0;
+    }
+
     FieldPlace m_place;
 };

@@ -38,6 +38,10 @@ public:
     QFont font() const override { return m_font; }
     void setFont(const QFont& font) override
     {
+        // The same font again (a measure that names its font every time) keeps
+        // the metrics already made: making them is most of a measure's cost.
+        if (font == m_font)
+            return;
         m_font = font;
         m_metrics.reset();
         m_ultimaLargura.reset();

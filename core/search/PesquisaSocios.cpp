@@ -9,10 +9,14 @@
 #include "members/model/FichaSocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
+#include "platform/text/Cp1252.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace PesquisaSocios {
@@ -21,47 +25,85 @@ namespace {
 
 // Skips the measure of a text that cannot be wider than its column: its width
 // is at most the sum of its characters' widths (kerning only narrows a text),
-// taken with a margin.
+// taken with a margin. Texts come as their stored bytes: each byte is one
+// character, so the sum is taken without decoding them.
 class Medidor {
 public:
-    explicit Medidor(const Medida& medida) : m_medida(medida) { m_latin.fill(-1); }
-
-    // The text's width when it could exceed `largura`; otherwise 0.
-    double medirSeMaisLargo(const QString& texto, double largura)
+    explicit Medidor(const Medida& medida) : m_medida(medida)
     {
-        if (texto.isEmpty() || limite(texto) <= largura)
+        for (int b = 0; b < 256; ++b)
+            m_larguras[size_t(b)] = m_medida(QString(Cp1252::decodeChar(static_cast<unsigned char>(b))));
+    }
+
+    // The width of the text of `cp1252` when it could exceed `largura`; otherwise 0.
+    double medirSeMaisLargo(QByteArrayView cp1252, double largura)
+    {
+        if (cp1252.isEmpty() || limite(cp1252) <= largura)
             return 0;
-        return m_medida(texto);
-    }
-
-private:
-    double limite(const QString& texto)
-    {
-        double soma = 0;
-        for (QChar c : texto)
-            soma += larguraDe(c);
-        return soma * 1.02 + 15;
-    }
-    double larguraDe(QChar c)
-    {
-        if (c.unicode() < m_latin.size()) {
-            double& w = m_latin[c.unicode()];
-            if (w < 0)
-                w = m_medida(QString(c));
-            return w;
-        }
-        auto it = m_outros.find(c);
-        if (it == m_outros.end())
-            it = m_outros.insert(c, m_medida(QString(c)));
+        // Texts met again (a common name, a locality) are measured once.
+        const QByteArray texto = cp1252.toByteArray();
+        auto it = m_medidos.constFind(texto);
+        if (it == m_medidos.cend())
+            it = m_medidos.insert(texto, m_medida(Cp1252::decode(cp1252)));
         return *it;
     }
 
+private:
+    double limite(QByteArrayView cp1252) const
+    {
+        // Four sums side by side: one sum would wait for each addition in turn.
+        const auto* b = reinterpret_cast<const unsigned char*>(cp1252.data());
+        const qsizetype n = cp1252.size();
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        qsizetype i = 0;
+        for (; i + 4 <= n; i += 4) {
+            s0 += m_larguras[b[i]];
+            s1 += m_larguras[b[i + 1]];
+            s2 += m_larguras[b[i + 2]];
+            s3 += m_larguras[b[i + 3]];
+        }
+        for (; i < n; ++i)
+            s0 += m_larguras[b[i]];
+        return (s0 + s1 + s2 + s3) * 1.02 + 15;
+    }
+
     const Medida& m_medida;
-    std::array<double, 256> m_latin;
-    QHash<QChar, double> m_outros;
+    std::array<double, 256> m_larguras;  // of each character of the code page
+    QHash<QByteArray, double> m_medidos;
 };
 
-qint64 numeroRegisto(double codInt) { return qint64(std::nearbyint(codInt)); }
+// The trimmed e-mails of "socsave2.dbf" by record, as stored bytes in one buffer.
+class Emails {
+public:
+    Emails()
+    {
+        const RecordFile f2(FichaSocio2::fileName, FichaSocio2::length);
+        const qint64 n = std::max<qint64>(0, f2.recordCount());
+        m_inicios.reserve(size_t(n) + 1);
+        m_inicios.push_back(0);
+        static const FieldBytes email(&FichaSocio2::Email);
+        f2.scan([&](qint64, QByteArrayView r) {
+            m_bytes.append(email.trimmed(r));
+            m_inicios.push_back(quint32(m_bytes.size()));
+            return true;
+        });
+    }
+    // The e-mail of record `registo` (1 is the first), empty beyond the file.
+    QByteArrayView doRegisto(qint64 registo) const
+    {
+        if (registo < 1 || size_t(registo) >= m_inicios.size())
+            return {};
+        const quint32 inicio = m_inicios[size_t(registo) - 1];
+        return QByteArrayView(m_bytes).sliced(inicio, m_inicios[size_t(registo)] - inicio);
+    }
+
+private:
+    QByteArray m_bytes;
+    std::vector<quint32> m_inicios;
+};
+
+// A damaged CodInt too large for a record number reads as none.
+qint64 numeroRegisto(double codInt) { return codInt < 0x1p53 ? qint64(std::nearbyint(codInt)) : 0; }
 
 }  // namespace
 
@@ -80,53 +122,63 @@ Medida MedidaImpressora()
     };
 }
 
-void LerSocios(Larguras& larguras, const Medida& medida, const std::function<void(const QStringList&)>& linha)
+PackedRows LerSocios(Larguras& larguras, const Medida& medida)
 {
-    std::vector<QString> emails;
-    {
-        const RecordFile f2(FichaSocio2::fileName, FichaSocio2::length);
-        emails.reserve(size_t(std::max<qint64>(0, f2.recordCount())));
-        static const FieldBytes email(&FichaSocio2::Email);
-        f2.scan([&](qint64, QByteArrayView r) {
-            emails.push_back(email.decoded(r).trimmed());
-            return true;
-        });
-    }
+    const Emails emails;
     Medidor medidor(medida);
-    auto alargar = [&](const QString& texto, double& largura) {
+    auto alargar = [&](QByteArrayView texto, double& largura) {
         if (const double m = medidor.medirSeMaisLargo(texto, largura); largura < m)
             largura = m;
     };
-    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    // Each text decoded straight from the record's bytes into a string of its
-    // own and trimmed in place: decoding into one record's fields again and
-    // again copied every text the row before still shared.
     static const FieldBytes codIntCampo(&FichaSocio::CodInt), estado(&FichaSocio::Estado),
         numSocio(&FichaSocio::NumSocio), nome(&FichaSocio::Nome), morada(&FichaSocio::Morada),
         localidade(&FichaSocio::Localidade);
-    QStringList textos(ColunasLista);  // one list for every row: the sink copies what it keeps
+    PackedRows linhas;
+    linhas.setCols(ColunasLista);
+    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    const qint64 registos = std::max<qint64>(0, f.recordCount());
+    linhas.reserve(int(std::min<qint64>(registos, INT_MAX)), registos * 64);
+    // Each row's cells are written as UTF-8 straight from the stored bytes
+    // into one buffer (three bytes at most for each stored one).
+    std::vector<char> utf8(size_t(3 * (FichaSocio::length + FichaSocio2::length) + 64));
     f.scan([&](qint64, QByteArrayView r) {
         const double cod = codIntCampo.f64(r);
         if (!(cod > 0 && estado.i16(r) == FichaSocio::EstadoActivo))
             return true;
         const qint64 codInt = numeroRegisto(cod);
-        const QString email = codInt >= 1 && size_t(codInt) <= emails.size() ? emails[size_t(codInt) - 1] : QString();
-        textos[ColNumero] = numSocio.decoded(r).trimmed();
-        textos[ColNome] = nome.decoded(r).trimmed();
-        textos[ColMorada] = morada.decoded(r).trimmed();
-        textos[ColLocalidade] = localidade.decoded(r).trimmed();
-        textos[ColCodInt] = double(codInt) == cod ? QString::number(codInt) : QString::number(cod, 'f', 0);
-        textos[ColEmail] = email;
-        alargar(textos[ColNome], larguras.nome);
-        alargar(textos[ColMorada], larguras.morada);
-        alargar(textos[ColLocalidade], larguras.localidade);
+        const std::array<QByteArrayView, 4> textos = {numSocio.trimmed(r), nome.trimmed(r), morada.trimmed(r),
+                                                      localidade.trimmed(r)};
+        const QByteArrayView email = emails.doRegisto(codInt);
+        std::array<QByteArrayView, ColunasLista> celulas;
+        char* d = utf8.data();
+        auto escrever = [&](int coluna, QByteArrayView cp1252) {
+            char* fim = Cp1252::toUtf8(cp1252, d);
+            celulas[size_t(coluna)] = QByteArrayView(d, fim - d);
+            d = fim;
+        };
+        escrever(ColNumero, textos[0]);
+        escrever(ColNome, textos[1]);
+        escrever(ColMorada, textos[2]);
+        escrever(ColLocalidade, textos[3]);
+        escrever(ColEmail, email);
+        QByteArray outroNumero;  // a damaged CodInt that is no whole number, as the window always wrote it
+        if (double(codInt) == cod) {
+            celulas[ColCodInt] = QByteArrayView(d, std::to_chars(d, d + 24, codInt).ptr - d);
+        } else {
+            outroNumero = QString::number(cod, 'f', 0).toLatin1();
+            celulas[ColCodInt] = outroNumero;
+        }
+        linhas.appendRowUtf8(celulas.data(), ColunasLista);
+        alargar(textos[1], larguras.nome);
+        alargar(textos[2], larguras.morada);
+        alargar(textos[3], larguras.localidade);
         if (const double m = medidor.medirSeMaisLargo(email, larguras.emailResultados); larguras.emailResultados < m) {
             larguras.emailLista = m;
             larguras.emailResultados = m + 500;
         }
-        linha(textos);
         return true;
     });
+    return linhas;
 }
 
 bool ConsultaValida(const QString& consulta) { return consulta > QStringLiteral(" "); }

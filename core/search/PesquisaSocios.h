@@ -7,6 +7,8 @@
 //
 // The searches read the rows of the list as the window holds them (in its
 // current order) through an accessor, and give row numbers of that list.
+#include "platform/text/PackedRows.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,6 +39,7 @@ struct Larguras {
     double nome = 1000, morada = 1000, localidade = 1000;  // columns 1 to 3 of both lists
     double emailLista = 3000;                              // column 5 of the full list
     double emailResultados = 1000;                         // column 8 of the results
+    bool operator==(const Larguras&) const = default;
 };
 
 // The width of a text in twips as the search measures it (Arial 10 on the
@@ -45,15 +48,15 @@ using Medida = std::function<double(const QString&)>;
 Medida MedidaImpressora();
 
 // Reads "socsave.dbf" in record order and gives every valid member (status 0,
-// CodInt above 0) as the texts of a full-list row, with the e-mail of
-// "socsave2.dbf" by record number CodInt. While reading, the columns of name,
+// CodInt above 0) as a full-list row, with the e-mail of "socsave2.dbf" by
+// record number CodInt, each text trimmed. While reading, the columns of name,
 // address and locality grow to a text wider than the results list's column,
 // and the e-mail columns grow as the window always had them: when an e-mail is
 // wider than the results' column 8, the full list's column 5 takes its width
 // and column 8 that plus 500. A text is measured only when it could be wider
 // than its column. Missing files read as empty; read errors are ignored (what
-// was read stays).
-void LerSocios(Larguras& larguras, const Medida& medida, const std::function<void(const QStringList&)>& linha);
+// was read stays). The rows are kept as the grid keeps them, ready to hand over.
+PackedRows LerSocios(Larguras& larguras, const Medida& medida);
 
 enum class Campo { Nome = ColNome, Morada = ColMorada, Localidade = ColLocalidade };
 

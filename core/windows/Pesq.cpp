@@ -3,7 +3,6 @@
 #include "OCX/Quilla/TextBox.h"
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
-#include "core/files/RecordFile.h"
 #include "core/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/search/ProcurarTextos.h"
@@ -13,7 +12,6 @@
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
-#include "members/model/FichaSocio.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
@@ -258,19 +256,12 @@ void Pesq::reconstruir()
         return;
     {
         WaitCursor busy;
-        // Rows for every record at first (a valid member is at most one), the unused ones dropped after.
-        GridModel* modelo = m_grid1->gridModel();
-        m_grid1->setRows(1 + int(RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount()));
-        int n = 0;
-        LerSocios(m_larguras, MedidaImpressora(), [&](const QStringList& linha) {
-            if (++n >= m_grid1->Rows())
-                m_grid1->setRows(n + 1);  // the file grew meanwhile
-            modelo->setRowTexts(n, linha);
-        });
-        m_grid1->setRows(1 + n);
+        const Larguras antes = m_larguras;
+        m_grid1->replaceRowsFrom(1, LerSocios(m_larguras, MedidaImpressora()));
         m_grid1->sortColumns(ColNome, ColNome, GridRules::SortStringAscending);
         m_maiusculas = {};
-        aplicarLarguras();
+        if (m_larguras != antes)  // the headings are drawn again only for new widths
+            aplicarLarguras();
         if (m_grid1->Rows() > 1) {
             m_grid1->setRow(1);
             m_grid1->setTopRow(1);

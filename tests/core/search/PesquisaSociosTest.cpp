@@ -14,6 +14,22 @@
 
 using namespace PesquisaSocios;
 
+namespace {
+
+QList<QStringList> textos(const PackedRows& linhas)
+{
+    QList<QStringList> t;
+    for (int r = 0; r < linhas.rows(); ++r) {
+        QStringList l;
+        for (int c = 0; c < linhas.cols(); ++c)
+            l << linhas.text(r, c);
+        t << l;
+    }
+    return t;
+}
+
+}  // namespace
+
 TEST(ProcurarTextos, ScoresEveryWordOfTheQuery)
 {
     const struct {
@@ -136,7 +152,7 @@ TEST(PesquisaSocios, TheListHoldsValidMembersWithTheirEmailAndWidensItsColumns)
     Larguras larguras;
     QList<QStringList> linhas;
     const Medida cem = [](const QString& t) { return 100.0 * t.size(); };
-    LerSocios(larguras, cem, [&](const QStringList& l) { linhas << l; });
+    linhas = textos(LerSocios(larguras, cem));
     const QList<QStringList> esperadas = {
         {"0007", "Ana Lima", "Rua Comprida de Cima, 1234", "", "1", "ana@x.pt"},
         {"4", "Rui", "", "4700-321 Braga", "4", QString(40, u'r')},
@@ -152,10 +168,48 @@ TEST(PesquisaSocios, TheListHoldsValidMembersWithTheirEmailAndWidensItsColumns)
 
     // Columns only grow: an empty member file leaves them as they were.
     QFile::remove(pasta.file("socsave.dbf"));
-    linhas.clear();
-    LerSocios(larguras, cem, [&](const QStringList& l) { linhas << l; });
+    linhas = textos(LerSocios(larguras, cem));
     EXPECT_TRUE(linhas.isEmpty());
     EXPECT_EQ(larguras.morada, 2600);
+}
+
+// Every cell is the stored text decoded and trimmed as a text is: the white
+// space of the code page (blanks, tabs, no-break spaces) goes at both ends,
+// every other character stays, and a damaged record number reads as the
+// window always wrote it.
+TEST(PesquisaSocios, EveryCellIsTheStoredTextTrimmed)
+{
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    const QStringList nomes = {
+        QStringLiteral("\t Ana\u00A0"),    QStringLiteral("\u00A0\u00A0"),
+        QStringLiteral("a\u00A0b\tc"),     QStringLiteral("\u20ACuro \u0152\u2018\u017D\u2019\u00FF\v\r\n\f"),
+        QString(100, QChar(0x20AC)),       QStringLiteral("\u0081Zé\u0081"),
+        QStringLiteral("Conceição Tâmega")};
+    for (const QString& n : nomes) {
+        const int m = b.member(n, QStringLiteral("\u00A0%1\t").arg(nomes.indexOf(n) + 1));
+        b.ficha(m).Morada = n;
+        b.email(m, QStringLiteral("\t") + n.left(40));
+    }
+    const int metade = b.member(QStringLiteral("Meio"));
+    b.ficha(metade).CodInt = 2.5;
+    const int enorme = b.member(QStringLiteral("Enorme"));
+    b.ficha(enorme).CodInt = 1e300;
+    b.write();
+
+    Larguras larguras;
+    const QList<QStringList> linhas = textos(LerSocios(larguras, [](const QString& t) { return 10.0 * t.size(); }));
+    ASSERT_EQ(linhas.size(), nomes.size() + 2);
+    for (int i = 0; i < nomes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString n = nomes[i].trimmed();
+        EXPECT_EQ(linhas[i],
+                  (QStringList{QString::number(i + 1), n, n, "", QString::number(i + 1), nomes[i].left(40).trimmed()}));
+    }
+    EXPECT_EQ(linhas[nomes.size()][ColCodInt], QString::number(2.5, 'f', 0));
+    EXPECT_EQ(linhas[nomes.size()][ColEmail], nomes[1].left(40).trimmed());  // the e-mail of record 2
+    EXPECT_EQ(linhas[nomes.size() + 1][ColCodInt], QString::number(1e300, 'f', 0));
+    EXPECT_EQ(linhas[nomes.size() + 1][ColEmail], "");
 }
 
 TEST(PesquisaSocios, MeasuringOnlyWhatCouldWidenGivesTheWidestText)
@@ -179,9 +233,7 @@ TEST(PesquisaSocios, MeasuringOnlyWhatCouldWidenGivesTheWidestText)
     for (const QString& n : nomes)
         maisLarga = std::max(maisLarga, medida(n));
     Larguras larguras;
-    int lidas = 0;
-    LerSocios(larguras, medida, [&](const QStringList&) { ++lidas; });
-    EXPECT_EQ(lidas, 1500);
+    EXPECT_EQ(LerSocios(larguras, medida).rows(), 1500);
     EXPECT_EQ(larguras.nome, maisLarga);
 }
 
