@@ -138,9 +138,6 @@ PackedRows LerSocios(Larguras& larguras, const Medida& medida)
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
     const qint64 registos = std::max<qint64>(0, f.recordCount());
     linhas.reserve(int(std::min<qint64>(registos, INT_MAX)), registos * 64);
-    // Each row's cells are written as UTF-8 straight from the stored bytes
-    // into one buffer (three bytes at most for each stored one).
-    std::vector<char> utf8(size_t(3 * (FichaSocio::length + FichaSocio2::length) + 64));
     f.scan([&](qint64, QByteArrayView r) {
         const double cod = codIntCampo.f64(r);
         if (!(cod > 0 && estado.i16(r) == FichaSocio::EstadoActivo))
@@ -149,26 +146,19 @@ PackedRows LerSocios(Larguras& larguras, const Medida& medida)
         const std::array<QByteArrayView, 4> textos = {numSocio.trimmed(r), nome.trimmed(r), morada.trimmed(r),
                                                       localidade.trimmed(r)};
         const QByteArrayView email = emails.doRegisto(codInt);
-        std::array<QByteArrayView, ColunasLista> celulas;
-        char* d = utf8.data();
-        auto escrever = [&](int coluna, QByteArrayView cp1252) {
-            char* fim = Cp1252::toUtf8(cp1252, d);
-            celulas[size_t(coluna)] = QByteArrayView(d, fim - d);
-            d = fim;
-        };
-        escrever(ColNumero, textos[0]);
-        escrever(ColNome, textos[1]);
-        escrever(ColMorada, textos[2]);
-        escrever(ColLocalidade, textos[3]);
-        escrever(ColEmail, email);
-        QByteArray outroNumero;  // a damaged CodInt that is no whole number, as the window always wrote it
+        // The cells go as UTF-8 straight from the stored bytes to the store.
+        PackedRows::RowWriter linha = linhas.appendRowInPlace(
+            3 * (textos[0].size() + textos[1].size() + textos[2].size() + textos[3].size() + email.size()) + 24);
+        for (const QByteArrayView& t : textos)
+            linha.cellFromCp1252(t);
         if (double(codInt) == cod) {
-            celulas[ColCodInt] = QByteArrayView(d, std::to_chars(d, d + 24, codInt).ptr - d);
-        } else {
-            outroNumero = QString::number(cod, 'f', 0).toLatin1();
-            celulas[ColCodInt] = outroNumero;
+            char* d = linha.room(24);
+            linha.done(std::to_chars(d, d + 24, codInt).ptr);
+        } else {  // a damaged CodInt that is no whole number, as the window always wrote it
+            linha.cell(QString::number(cod, 'f', 0).toLatin1());
         }
-        linhas.appendRowUtf8(celulas.data(), ColunasLista);
+        linha.cellFromCp1252(email);
+        linha.finish();
         alargar(textos[1], larguras.nome);
         alargar(textos[2], larguras.morada);
         alargar(textos[3], larguras.localidade);
