@@ -244,6 +244,23 @@ template <class It> bool countingSort(It first, It last, int sign, std::vector<i
     return true;
 }
 
+// Whether rows 0..n-1 are in order on columns 0..width-1 already (a listing
+// read in the order it sorts on, a second sort on columns that follow the
+// first's): the stable sort would leave them as they are, which one pass over
+// neighbours tells. Rows out of order are most often found at the first rows.
+template <class KeyOf> bool inOrder(int n, int width, SortKind kind, int sign, KeyOf keyAt)
+{
+    for (int row = 1; row < n; ++row)
+        for (int col = 0; col < width; ++col) {
+            const int c = sign * compareKeys(keyAt(row - 1, col), keyAt(row, col), kind);
+            if (c > 0)
+                return false;
+            if (c < 0)
+                break;
+        }
+    return true;
+}
+
 // Rows 0..n-1 sorted column by column: the rows sorted on the first column,
 // then each run of rows equal on it sorted on the next, and so on. A cell's
 // key is worked out only when its row ties on every column before it, so
@@ -253,6 +270,8 @@ template <class KeyOf> std::vector<int> sortRuns(int n, int width, SortKind kind
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
+    if (inOrder(n, width, kind, sign, keyAt))
+        return order;
     // Each row's key of the column being sorted.
     std::vector<Key> keys(static_cast<size_t>(n));
     // The part of each key that most comparisons read, at its row's place in the order.
