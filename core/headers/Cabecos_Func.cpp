@@ -22,14 +22,29 @@ qint16 flag(double valor) { return relidoComPonto(valor) != 0 ? -1 : 0; }
 
 void imprimir(const QString& design, const QString& spool, qint16 pagina, double dy, double dx)
 {
+    ImpreCxTxt::GravarCxTxt(Cabecalho(design).caixas(spool, pagina, dy, dx));
+}
+
+}  // namespace
+
+Cabecalho::Cabecalho(const QString& design)
+{
     const RecordFile ficheiro(design, ItemCabecalho::length);
     // Only whole records: the cut end of a damaged design is not an item.
     const qint64 registos = ficheiro.size() / ItemCabecalho::length;
-    QList<CxTxt> caixas;
     ficheiro.scanRecords<ItemCabecalho>([&](qint64 n, ItemCabecalho i) {
         if (n > registos)
             return false;
         SanearMedidas(i);
+        m_itens.push_back(std::move(i));
+        return true;
+    });
+}
+
+QList<CxTxt> Cabecalho::caixas(const QString& spool, qint16 pagina, double dy, double dx) const
+{
+    QList<CxTxt> caixas;
+    for (const ItemCabecalho& i : m_itens) {
         if (i.Tipo == u"MED") {
             if (!i.ToolTipText.isEmpty()) {
                 CxTxt fundo = caixa(i, dy, dx, pagina, spool);
@@ -53,7 +68,7 @@ void imprimir(const QString& design, const QString& spool, qint16 pagina, double
             // The size in whole points, halves to even; a size no 16-bit number holds is a damaged item.
             const double tamanho = std::nearbyint(relidoComPonto(i.FontSize));
             if (!(std::abs(tamanho) <= std::numeric_limits<qint16>::max()))
-                return true;
+                continue;
             CxTxt texto = caixa(i, dy, dx, pagina, spool);
             texto.Texto = i.Texto;
             CaixasDesenho::Estilo(texto, i);
@@ -64,12 +79,9 @@ void imprimir(const QString& design, const QString& spool, qint16 pagina, double
             texto.Tipo = i.ToolTipText;
             caixas << texto;
         }
-        return true;
-    });
-    ImpreCxTxt::GravarCxTxt(caixas);
+    }
+    return caixas;
 }
-
-}  // namespace
 
 void ImprimirCabecalho(const QString& design, const QString& spool, qint16 pagina)
 {

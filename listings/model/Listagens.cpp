@@ -316,12 +316,23 @@ Listagem admissao()
                                  {"NºCorrecto", 5.5, 7.5, 3, Centro, Conteudo::Texto, true},
                                  {"Nome do Sócio", 7.5, 15, 4, Esquerda},
                                  {"Tipo/Categoria", 15, 20, 7, Esquerda}});
-        if (v.value(QStringLiteral("Assinala")) == u"SIM")
-            f.marcada = [texto](int i) {
-                const int antes = i > 1 ? i - 1 : i;
-                return foraDeOrdem(comoNumero(texto(antes, 2)), storedDayNumber(texto(antes, 1)),
-                                   comoNumero(texto(i, 2)), storedDayNumber(texto(i, 1)));
+        if (v.value(QStringLiteral("Assinala")) == u"SIM") {
+            // The print asks row after row: the row above's number and day are those read last.
+            struct Lida {
+                int linha = -1;
+                double numero = 0, dia = 0;
             };
+            f.marcada = [texto, ultima = Lida()](int i) mutable {
+                const auto ler = [&](int linha) {
+                    if (ultima.linha != linha)
+                        ultima = {linha, comoNumero(texto(linha, 2)), storedDayNumber(texto(linha, 1))};
+                    return ultima;
+                };
+                const Lida antes = ler(i > 1 ? i - 1 : i);
+                const Lida esta = ler(i);
+                return foraDeOrdem(antes.numero, antes.dia, esta.numero, esta.dia);
+            };
+        }
         fonte(f, v);
         return f;
     };
