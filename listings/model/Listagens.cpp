@@ -277,10 +277,14 @@ Listagem admissao()
             dias[size_t(i)] = comoNumero(r.linhas.cell(i, 0));
         }
         const qint64 base = menor ? qint64(*menor) - 1 : 0;
-        // By admission, then number: the order that numbers them. The rows go
-        // into a new store in that order with their correct numbers (3 and 11)
-        // in one pass, not rewritten in place twice each.
+        // By admission, then number: the order that numbers them. The rows
+        // are copied, in the order they are kept, into a new store with their
+        // correct numbers (3 and 11), then put in that order: one copy each,
+        // not two rewrites in place.
         const std::vector<int> ordem = GridRules::sortOrder(r.linhas, 0, n - 1, 9, 10, GridRules::SortGenericAscending);
+        std::vector<qint64> correctos(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            correctos[size_t(ordem[size_t(i)])] = qint64(i) + 1 + base;
         PackedRows numeradas;
         numeradas.setCols(r.linhas.cols());
         numeradas.reserve(n, r.linhas.bytesUsed());
@@ -288,11 +292,12 @@ Listagem admissao()
         char digitos[24];
         for (int i = 0; i < n; ++i) {
             for (int c = 0; c < r.linhas.cols(); ++c)
-                celulas[size_t(c)] = r.linhas.cell(ordem[size_t(i)], c);
-            const auto fim = std::to_chars(digitos, digitos + sizeof digitos, qint64(i) + 1 + base).ptr;
+                celulas[size_t(c)] = r.linhas.cell(i, c);
+            const auto fim = std::to_chars(digitos, digitos + sizeof digitos, correctos[size_t(i)]).ptr;
             celulas[3] = celulas[11] = QByteArrayView(digitos, fim - digitos);
             numeradas.appendRowUtf8(celulas.data(), r.linhas.cols());
         }
+        numeradas.reorder(0, ordem);
         r.linhas = std::move(numeradas);
         // Then by every column from the first, as shown: rows of one day in
         // the order of their numbers already are, unless a date shows in two
