@@ -7,12 +7,10 @@
 //
 // The four routines differ only in the shifts (cm) added to every box. Errors
 // of the append (VbError) go to the caller, as do those of opening the design.
-#include "core/headers/ItemCabecalho.h"
 #include "core/print/CxTxt.h"
 
 #include <QList>
 #include <QString>
-#include <vector>
 
 namespace Cabecos_Func {
 
@@ -26,7 +24,7 @@ public:
     QList<CxTxt> caixas(const QString& spool, qint16 pagina, double dy = 0, double dx = 0) const;
 
 private:
-    std::vector<ItemCabecalho> m_itens;  // whole records, their measures mended
+    QList<CxTxt> m_caixas;  // on no page and unshifted
 };
 
 void ImprimirCabecalho(const QString& design, const QString& spool, qint16 pagina);
