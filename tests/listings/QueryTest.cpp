@@ -2,6 +2,7 @@
 // listing keeps, in which order, with which balances, numbers and marks.
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
+#include "core/print/ImpreCxTxt.h"
 #include "listings/model/Listagens.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -190,9 +191,31 @@ TEST(ConsultaAdmissao, EveryCellIsTheMembersReadInFullListedThePlainWay)
         for (int c = 0; c < 12; ++c)
             EXPECT_EQ(r.linhas.text(i, c), linhas[size_t(i)][c]) << "row " << i << " column " << c;
     EXPECT_EQ(r.marcadas, marcadas);
-    // After 15-06-1995, the texts that read as 01-01-2000's number come before that day's members, whatever their
-    // numbers.
+    // After 15-06-1995, the texts that read as 01-01-2000's number come before
+    // that day's members, whatever their numbers.
     EXPECT_EQ(coluna(r, 2).mid(0, 7), (QStringList{"10", "11", "4", "40", "3", "7", "12"}));
+
+    // The print: a row per member in the grid's order, its number in red where
+    // the row above has a number not below it and an earlier admission day.
+    const Valores impressao{{"Option3", T}, {"Assinala", "SIM"}};
+    const GridRules::CellText texto = [&](int i, int c) { return r.linhas.text(i - 1, c); };
+    const QString spool = QStringLiteral("CRV1.tmp");
+    ImpressaoListagem::Compor(Listagens::DaJanela("soc313")->folha(impressao, texto), r.linhas.rows(), texto, spool);
+    ImpreCxTxt::closeSpool();
+    QStringList numeros;
+    std::vector<char> vermelhos, esperados;
+    for (const CxTxt& c : ImpreCxTxt::readSpool(spool))
+        if (c.Esquerda == 1 && c.Direita == 3 && c.Topo >= 5) {
+            numeros << c.Texto;
+            vermelhos.push_back(c.ForeColor == ImpressaoListagem::Vermelho);
+        }
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const QStringList &antes = linhas[i ? i - 1 : 0], &esta = linhas[i];
+        esperados.push_back(comoNumero(antes[2]) >= comoNumero(esta[2]) &&
+                            ValorDatas::ValorData(esta[1]) > ValorDatas::ValorData(antes[1]));
+    }
+    EXPECT_EQ(numeros, coluna(r, 2));
+    EXPECT_EQ(vermelhos, esperados);
 }
 
 TEST(ConsultaAdmissao, TheOptionsChooseValidDatesWithinTheRangeInvalidOnesOrAll)
