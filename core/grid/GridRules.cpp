@@ -244,15 +244,39 @@ template <class It> bool countingSort(It first, It last, int sign, std::vector<i
     return true;
 }
 
+// Whether rows 0..n-1 are in order on columns 0..width-1 already (a listing
+// read in the order it sorts on, a second sort on columns that follow the
+// first's): the stable sort would leave them as they are, which one pass over
+// neighbours tells. Rows out of order are most often found at the first rows.
+// `same(a, b, col)` may tell at once that two cells hold the same text, equal
+// under every method.
+template <class KeyOf, class Same> bool inOrder(int n, int width, SortKind kind, int sign, KeyOf keyAt, Same same)
+{
+    for (int row = 1; row < n; ++row)
+        for (int col = 0; col < width; ++col) {
+            if (same(row - 1, row, col))
+                continue;
+            const int c = sign * compareKeys(keyAt(row - 1, col), keyAt(row, col), kind);
+            if (c > 0)
+                return false;
+            if (c < 0)
+                break;
+        }
+    return true;
+}
+
 // Rows 0..n-1 sorted column by column: the rows sorted on the first column,
 // then each run of rows equal on it sorted on the next, and so on. A cell's
 // key is worked out only when its row ties on every column before it, so
 // sorting 100,000 rows on ten columns reads few cells beyond the first two.
-template <class KeyOf> std::vector<int> sortRuns(int n, int width, SortKind kind, int sign, KeyOf keyAt)
+template <class KeyOf, class Same>
+std::vector<int> sortRuns(int n, int width, SortKind kind, int sign, KeyOf keyAt, Same same)
 {
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
+    if (inOrder(n, width, kind, sign, keyAt, same))
+        return order;
     // Each row's key of the column being sorted.
     std::vector<Key> keys(static_cast<size_t>(n));
     // The part of each key that most comparisons read, at its row's place in the order.
@@ -343,9 +367,10 @@ std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol,
     if (lastCol < firstCol)
         std::swap(firstCol, lastCol);
     const SortKind kind = kindOf(method);
-    std::vector<int> order =
-        sortRuns(lastRow - firstRow + 1, lastCol - firstCol + 1, kind, descending(method) ? -1 : 1,
-                 [&](int row, int col) { return keyOf(text(firstRow + row, firstCol + col), kind); });
+    std::vector<int> order = sortRuns(
+        lastRow - firstRow + 1, lastCol - firstCol + 1, kind, descending(method) ? -1 : 1,
+        [&](int row, int col) { return keyOf(text(firstRow + row, firstCol + col), kind); },
+        [](int, int, int) { return false; });
     for (int& i : order)
         i += firstRow;
     return order;
@@ -361,9 +386,12 @@ std::vector<int> sortOrder(const PackedRows& rows, int firstRow, int lastRow, in
         return {};
     if (lastCol < firstCol)
         std::swap(firstCol, lastCol);
-    std::vector<int> order =
-        sortRuns(lastRow - firstRow + 1, lastCol - firstCol + 1, kind, descending(method) ? -1 : 1,
-                 [&](int row, int col) { return genericKeyOf(rows.cell(firstRow + row, firstCol + col)); });
+    std::vector<int> order = sortRuns(
+        lastRow - firstRow + 1, lastCol - firstCol + 1, kind, descending(method) ? -1 : 1,
+        [&](int row, int col) { return genericKeyOf(rows.cell(firstRow + row, firstCol + col)); },
+        [&](int a, int b, int col) {
+            return rows.cell(firstRow + a, firstCol + col) == rows.cell(firstRow + b, firstCol + col);
+        });
     for (int& i : order)
         i += firstRow;
     return order;

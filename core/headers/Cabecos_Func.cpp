@@ -12,49 +12,55 @@ namespace Cabecos_Func {
 
 namespace {
 
-// A box of the header in the append's argument order; fonts "Arial" 10 unless a text item says otherwise.
-CxTxt caixa(const ItemCabecalho& i, double dy, double dx, qint16 pagina, const QString& spool)
+// A box of the header, on no page yet and unshifted; fonts "Arial" 10 unless a text item says otherwise.
+CxTxt caixa(const ItemCabecalho& i)
 {
-    return CaixasDesenho::Caixa(spool, pagina, i.Left + dx, i.Left + i.Width + dx, i.top + dy, i.top + i.Height + dy);
+    return CaixasDesenho::Caixa({}, 0, i.Left, i.Left + i.Width, i.top, i.top + i.Height);
 }
 
 qint16 flag(double valor) { return relidoComPonto(valor) != 0 ? -1 : 0; }
 
 void imprimir(const QString& design, const QString& spool, qint16 pagina, double dy, double dx)
 {
+    ImpreCxTxt::GravarCxTxt(Cabecalho(design).caixas(spool, pagina, dy, dx));
+}
+
+}  // namespace
+
+Cabecalho::Cabecalho(const QString& design)
+{
     const RecordFile ficheiro(design, ItemCabecalho::length);
     // Only whole records: the cut end of a damaged design is not an item.
     const qint64 registos = ficheiro.size() / ItemCabecalho::length;
-    QList<CxTxt> caixas;
     ficheiro.scanRecords<ItemCabecalho>([&](qint64 n, ItemCabecalho i) {
         if (n > registos)
             return false;
         SanearMedidas(i);
         if (i.Tipo == u"MED") {
             if (!i.ToolTipText.isEmpty()) {
-                CxTxt fundo = caixa(i, dy, dx, pagina, spool);
+                CxTxt fundo = caixa(i);
                 fundo.Tipo = i.ToolTipText;
-                caixas << fundo;
+                m_caixas << fundo;
             }
             if (i.BorderStyle == -1) {
-                CxTxt moldura = caixa(i, dy, dx, pagina, spool);
+                CxTxt moldura = caixa(i);
                 moldura.BorderColor = i.BorderColor;
                 moldura.Transparente = moldura.Borda = -1;
-                caixas << moldura;
+                m_caixas << moldura;
             }
         } else if (i.Tipo == u"FOTO") {
             if (i.Tag == u"F1") {
-                CxTxt foto = caixa(i, dy, dx, pagina, spool);
+                CxTxt foto = caixa(i);
                 foto.Transparente = -1;
                 foto.Tipo = i.ToolTipText;
-                caixas << foto;
+                m_caixas << foto;
             }
         } else if (i.Tipo == u"TEXTO") {
             // The size in whole points, halves to even; a size no 16-bit number holds is a damaged item.
             const double tamanho = std::nearbyint(relidoComPonto(i.FontSize));
             if (!(std::abs(tamanho) <= std::numeric_limits<qint16>::max()))
                 return true;
-            CxTxt texto = caixa(i, dy, dx, pagina, spool);
+            CxTxt texto = caixa(i);
             texto.Texto = i.Texto;
             CaixasDesenho::Estilo(texto, i);
             texto.FontName = i.FontName;
@@ -62,14 +68,25 @@ void imprimir(const QString& design, const QString& spool, qint16 pagina, double
             texto.Transparente = flag(i.BackStile);
             texto.Borda = flag(i.BorderStyle);
             texto.Tipo = i.ToolTipText;
-            caixas << texto;
+            m_caixas << texto;
         }
         return true;
     });
-    ImpreCxTxt::GravarCxTxt(caixas);
 }
 
-}  // namespace
+QList<CxTxt> Cabecalho::caixas(const QString& spool, qint16 pagina, double dy, double dx) const
+{
+    QList<CxTxt> caixas = m_caixas;
+    for (CxTxt& c : caixas) {
+        c.Pagina = pagina;
+        c.Ficheiro = spool;
+        c.Esquerda += dx;
+        c.Direita += dx;
+        c.Topo += dy;
+        c.Baixo += dy;
+    }
+    return caixas;
+}
 
 void ImprimirCabecalho(const QString& design, const QString& spool, qint16 pagina)
 {

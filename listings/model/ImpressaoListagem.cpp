@@ -94,9 +94,12 @@ int Compor(const FolhaListagem& folha, int linhas, const GridRules::CellText& te
         lote.clear();
     };
 
+    // The page header's design, read once for all the pages; a page's header
+    // goes to the spool with the rest of the page.
+    const Cabecos_Func::Cabecalho cabecalho(Cabecalho);
     const auto inicio = [&](int pagina) {
         despejar();
-        Cabecos_Func::ImprimirCabecalho(Cabecalho, spool, qint16(pagina));
+        lote.append(cabecalho.caixas(spool, qint16(pagina)));
         CxTxt& t = caixa(pagina, folha.titulo, Centro, folha.tituloEsquerda, 20, folha.tituloTopo, folha.tituloBaixo);
         t.ForeColor = cores.CorTitulo;
         t.BackColor = t.BorderColor = Branco;

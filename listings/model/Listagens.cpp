@@ -8,6 +8,7 @@
 #include "platform/regional/Regional.h"
 
 #include <QCollator>
+#include <charconv>
 #include <set>
 
 namespace Listagens {
@@ -78,6 +79,22 @@ double comoNumero(const QString& t)
 {
     const std::optional<double> n = Numero(t);
     return n ? *n : Val(t);
+}
+// Numero of a row's cell: digits alone (a day's number, most member numbers) read at once.
+std::optional<double> NumeroDaCelula(QByteArrayView celula)
+{
+    if (celula.isEmpty() || celula.size() > 15 ||
+        !std::all_of(celula.begin(), celula.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return Numero(QString::fromUtf8(celula));
+    qint64 v = 0;
+    for (const char c : celula)
+        v = v * 10 + (c - '0');
+    return double(v);
+}
+double comoNumero(QByteArrayView celula)
+{
+    const std::optional<double> n = NumeroDaCelula(celula);
+    return n ? *n : Val(QString::fromUtf8(celula));
 }
 // A date text in the form it is shown ("dd-mm-yyyy", a year of four digits
 // from 1000 on) shows as it is.
@@ -208,13 +225,17 @@ Listagem admissao()
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       &FichaSocio::DataAdmissao, &FichaSocio::Categoria);
     l.linha = [](const Contexto& c) -> Construtor {
-        return [&c](const FichaSocio& s, Celulas& linha) {
+        // The option and the range, read once per query.
+        const bool semData = marcado(c.valores, QStringLiteral("Option2"));
+        const bool todas = marcado(c.valores, QStringLiteral("Option3"));
+        const double desde = c.dia(QStringLiteral("Desde")), ate = c.dia(QStringLiteral("Ate"));
+        return [&c, semData, todas, desde, ate](const FichaSocio& s, Celulas& linha) {
             const double dia = storedDayNumber(s.DataAdmissao);
-            if (marcado(c.valores, QStringLiteral("Option2"))) {
+            if (semData) {
                 if (dia > 0)
                     return false;
-            } else if (!marcado(c.valores, QStringLiteral("Option3"))) {
-                if (!(dia > 0 && c.dia(QStringLiteral("Desde")) <= dia && dia <= c.dia(QStringLiteral("Ate"))))
+            } else if (!todas) {
+                if (!(dia > 0 && desde <= dia && dia <= ate))
                     return false;
             }
             // A text that is no date stands for its own day number.
@@ -242,25 +263,52 @@ Listagem admissao()
         const int n = r.linhas.rows();
         if (n == 0)
             return;
-        // The lowest number in use less 1 is the base of the correct numbers (0 when no number is a number).
+        // Each row's member number and admission (as the marks compare them)
+        // read once, by the row's place in the query; and the lowest number in
+        // use less 1, the base of the correct numbers (0 when no number is a number).
+        std::vector<double> numeros(static_cast<size_t>(n)), dias(static_cast<size_t>(n));
         std::optional<double> menor;
-        for (int i = 0; i < n; ++i)
-            if (const std::optional<double> numero = Numero(r.linhas.text(i, 2));
-                numero && (!menor || *numero < *menor))
-                menor = numero;
-        const qint64 base = menor ? qint64(*menor) - 1 : 0;
-        Ordenar(r, 9, 10);
         for (int i = 0; i < n; ++i) {
-            const QString correcto = QString::number(qint64(i) + 1 + base);
-            r.linhas.setText(i, 3, correcto);
-            r.linhas.setText(i, 11, correcto);
+            const QByteArrayView numero = r.linhas.cell(i, 2);
+            const std::optional<double> v = NumeroDaCelula(numero);
+            if (v && (!menor || *v < *menor))
+                menor = v;
+            numeros[size_t(i)] = v ? *v : Val(QString::fromUtf8(numero));
+            dias[size_t(i)] = comoNumero(r.linhas.cell(i, 0));
         }
-        Ordenar(r, 0, 11);
+        const qint64 base = menor ? qint64(*menor) - 1 : 0;
+        // By admission, then number: the order that numbers them. The rows
+        // are copied, in the order they are kept, into a new store with their
+        // correct numbers (3 and 11), then put in that order: one copy each,
+        // not two rewrites in place.
+        const std::vector<int> ordem = GridRules::sortOrder(r.linhas, 0, n - 1, 9, 10, GridRules::SortGenericAscending);
+        std::vector<qint64> correctos(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            correctos[size_t(ordem[size_t(i)])] = qint64(i) + 1 + base;
+        PackedRows numeradas;
+        numeradas.setCols(r.linhas.cols());
+        numeradas.reserve(n, r.linhas.bytesUsed());
+        std::vector<QByteArrayView> celulas(size_t(r.linhas.cols()));
+        char digitos[24];
         for (int i = 0; i < n; ++i) {
-            const int antes = i ? i - 1 : 0;
-            r.marcadas[size_t(i)] =
-                foraDeOrdem(comoNumero(r.linhas.text(antes, 2)), comoNumero(r.linhas.text(antes, 0)),
-                            comoNumero(r.linhas.text(i, 2)), comoNumero(r.linhas.text(i, 0)));
+            for (int c = 0; c < r.linhas.cols(); ++c)
+                celulas[size_t(c)] = r.linhas.cell(i, c);
+            const auto fim = std::to_chars(digitos, digitos + sizeof digitos, correctos[size_t(i)]).ptr;
+            celulas[3] = celulas[11] = QByteArrayView(digitos, fim - digitos);
+            numeradas.appendRowUtf8(celulas.data(), r.linhas.cols());
+        }
+        numeradas.reorder(0, ordem);
+        r.linhas = std::move(numeradas);
+        // Then by every column from the first, as shown: rows of one day in
+        // the order of their numbers already are, unless a date shows in two
+        // forms or a text that is no date reads as a day's number.
+        std::vector<int> finais = GridRules::sortOrder(r.linhas, 0, n - 1, 0, 11, GridRules::SortGenericAscending);
+        r.linhas.reorder(0, finais);
+        for (int& i : finais)
+            i = ordem[size_t(i)];
+        for (int i = 0; i < n; ++i) {
+            const size_t antes = size_t(finais[size_t(i ? i - 1 : 0)]), esta = size_t(finais[size_t(i)]);
+            r.marcadas[size_t(i)] = foraDeOrdem(numeros[antes], dias[antes], numeros[esta], dias[esta]);
         }
     };
     l.colunasMarcadas = {1, 2};
@@ -273,12 +321,23 @@ Listagem admissao()
                                  {"NºCorrecto", 5.5, 7.5, 3, Centro, Conteudo::Texto, true},
                                  {"Nome do Sócio", 7.5, 15, 4, Esquerda},
                                  {"Tipo/Categoria", 15, 20, 7, Esquerda}});
-        if (v.value(QStringLiteral("Assinala")) == u"SIM")
-            f.marcada = [texto](int i) {
-                const int antes = i > 1 ? i - 1 : i;
-                return foraDeOrdem(comoNumero(texto(antes, 2)), storedDayNumber(texto(antes, 1)),
-                                   comoNumero(texto(i, 2)), storedDayNumber(texto(i, 1)));
+        if (v.value(QStringLiteral("Assinala")) == u"SIM") {
+            // The print asks row after row: the row above's number and day are those read last.
+            struct Lida {
+                int linha = -1;
+                double numero = 0, dia = 0;
             };
+            f.marcada = [texto, ultima = Lida()](int i) mutable {
+                const auto ler = [&](int linha) {
+                    if (ultima.linha != linha)
+                        ultima = {linha, comoNumero(texto(linha, 2)), storedDayNumber(texto(linha, 1))};
+                    return ultima;
+                };
+                const Lida antes = ler(i > 1 ? i - 1 : i);
+                const Lida esta = ler(i);
+                return foraDeOrdem(antes.numero, antes.dia, esta.numero, esta.dia);
+            };
+        }
         fonte(f, v);
         return f;
     };

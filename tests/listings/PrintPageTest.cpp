@@ -1,6 +1,8 @@
 // The listing print page read back from its spool: where the rows, group
 // headers and page lines fall, what the cells say and in which colour.
 #include "accounts/model/LedgerRecords.h"
+#include "core/headers/EscritorDesenho.h"
+#include "core/headers/ItemCabecalho.h"
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/ImpressaoListagem.h"
 #include "listings/model/Paginador.h"
@@ -8,6 +10,7 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ImpressaoListagem;
@@ -63,6 +66,25 @@ struct Impressao {
     }
 };
 
+// The page header's design: one text item.
+void cabecalho(const QString& texto)
+{
+    ItemCabecalho i;
+    i.Tipo = QStringLiteral("TEXTO");
+    i.Texto = texto;
+    i.FontName = QStringLiteral("Arial");
+    i.FontSize = 12;
+    i.Left = 1;
+    i.top = 1;
+    i.Width = 18;
+    i.Height = 1;
+    EscritorDesenho<ItemCabecalho> w;
+    w.atribuir(i, &ItemCabecalho::Tipo, &ItemCabecalho::Texto, &ItemCabecalho::FontName, &ItemCabecalho::FontSize,
+               &ItemCabecalho::Height, &ItemCabecalho::Width, &ItemCabecalho::Left, &ItemCabecalho::top);
+    w.acrescentar();
+    EXPECT_FALSE(w.gravar("soccab.inf"));
+}
+
 Impressao imprimir(const FolhaListagem& f, const Grade& g)
 {
     const QString spool = QStringLiteral("CRV1.tmp");
@@ -91,6 +113,7 @@ TEST(ImpressaoListagem, RowsFillFortyTwoLinesAndThePageLineFollowsOneLineBelow)
     };
     for (const auto& c : casos) {
         TempDataFolder folder;
+        cabecalho(QStringLiteral("Associação de Teste"));
         const Impressao i = imprimir(simples(), numerada(c.linhas));
         EXPECT_EQ(i.paginas, c.paginas) << c.linhas;
         const CxTxt& rodape = i.unica(c.ultimaLinha);
@@ -101,6 +124,18 @@ TEST(ImpressaoListagem, RowsFillFortyTwoLinesAndThePageLineFollowsOneLineBelow)
         // Every page has its title and headings, and no page more.
         EXPECT_EQ(i.comTexto("Relação de Teste").size(), c.paginas);
         EXPECT_EQ(i.comTexto("Nome do Sócio").size(), c.paginas);
+        // Every page opens with the page header, on that page.
+        const QList<CxTxt> cabecalhos = i.comTexto("Associação de Teste");
+        ASSERT_EQ(cabecalhos.size(), c.paginas) << c.linhas;
+        qsizetype desde = 0;
+        for (int p = 1; p <= c.paginas; ++p) {
+            const auto primeira =
+                std::find_if(i.caixas.begin() + desde, i.caixas.end(), [&](const CxTxt& x) { return x.Pagina == p; });
+            ASSERT_NE(primeira, i.caixas.end()) << p;
+            EXPECT_EQ(primeira->Texto, "Associação de Teste") << p;
+            EXPECT_DOUBLE_EQ(primeira->Topo, 1) << p;
+            desde = primeira - i.caixas.begin() + 1;
+        }
     }
     TempDataFolder folder;
     const Impressao i = imprimir(simples(), numerada(43));

@@ -1,12 +1,17 @@
 // The listing queries on builder-made data folders: which members each
 // listing keeps, in which order, with which balances, numbers and marks.
+#include "core/dates/ValorDatas.h"
+#include "core/files/RecordFile.h"
+#include "core/print/ImpreCxTxt.h"
 #include "listings/model/Listagens.h"
+#include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ConsultaSocios;
@@ -84,6 +89,133 @@ TEST(ConsultaAdmissao, NumbersTheMembersInTheOrderOfAdmissionAndMarksThoseOutOfI
         EXPECT_EQ(coluna(r, 11), c.correctos) << c.caso;
         EXPECT_EQ(r.marcadas, c.marcadas) << c.caso;
     }
+}
+
+// Every cell and mark of the listing by admission against the members read in
+// full and listed the plain way: rows in file order, sorted by day and number,
+// numbered, sorted again by every column, marked. Among them texts that are no
+// date (one reads as the number of a listed day, so the second sort moves it
+// before that day's member of a lower number), dates in other forms, accents,
+// blanks, numbers that are no numbers, members cancelled or deleted.
+TEST(ConsultaAdmissao, EveryCellIsTheMembersReadInFullListedThePlainWay)
+{
+    const Relogio relogio;
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const QString categorias[] = {{}, QStringLiteral("Efectivo"), QStringLiteral("Honorário")};
+    b.category(1, categorias[1], 12).category(2, categorias[2], 0);
+    const struct {
+        const char *nome, *numero, *admissao;
+        int categoria;
+    } socios[] = {
+        {"Ana Simões", "7", "01-01-2000", 1},
+        {"Bruno  ", "3", "01-01-2000", 2},
+        {"Carla", "12", "1-1-2000", 1},
+        {"Duarte", "40", "36.526", 1},
+        {"Eva", "5", "??", 0},
+        {"Filipe", "A7", "31-02-2004", 2},
+        {"Gil", "9", "", 1},
+        {"Hugo", "2", "2001-03-04", 1},
+        {"Inês Ávila", " 8", "04-03-2001", 2},
+        {"João", "6", "01-02-0999", 1},
+        {"Anulado", "1", "01-01-1990", 1},
+        {"Luís", "11", "15-06-1995", 3},
+        {"Marta", "10", "15-06-1995", 1},
+        {"Nuno", "4", "36.526", 2},
+    };
+    for (const auto& m : socios) {
+        FichaSocio& f = b.ficha(b.member(QString::fromUtf8(m.nome), QString::fromUtf8(m.numero)));
+        f.DataAdmissao = QString::fromUtf8(m.admissao);
+        f.Categoria = qint16(m.categoria);
+        f.Morada = QStringLiteral("Rua %1  ").arg(QString::fromUtf8(m.nome));
+        f.Localidade = QStringLiteral("Évora");
+    }
+    b.cancel(11);
+    b.write();
+
+    // The rows as the query describes them, from every record decoded whole.
+    const auto semEspacos = [](QString t) {
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    };
+    std::vector<QStringList> linhas;
+    const RecordFile ficheiro(FichaSocio::fileName, FichaSocio::length);
+    ficheiro.scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+        if (!s.activo())
+            return true;
+        const double dia = ValorDatas::ValorData(s.DataAdmissao);
+        const QString d = dia > 0 ? QString::number(qint64(dia)) : s.DataAdmissao;
+        const QString numero = semEspacos(s.NumSocio);
+        const QString categoria = s.Categoria >= 1 && s.Categoria <= 2 ? categorias[s.Categoria] : QString();
+        linhas.push_back({d,
+                          dia > 0 ? Regional::formatDate(Regional::dateFromDayNumber(dia)) : s.DataAdmissao,
+                          numero,
+                          {},
+                          semEspacos(s.Nome),
+                          semEspacos(s.Morada),
+                          semEspacos(s.Localidade),
+                          categoria,
+                          QString::number(qint64(s.CodInt)),
+                          d,
+                          numero,
+                          {}});
+        return true;
+    });
+    const auto porColunas = [](int primeira, int ultima) {
+        return [=](const QStringList& x, const QStringList& y) {
+            for (int c = primeira; c <= ultima; ++c)
+                if (const int r = GridRules::compareGeneric(x[c], y[c]))
+                    return r < 0;
+            return false;
+        };
+    };
+    std::optional<double> menor;
+    for (const QStringList& l : linhas)
+        if (const std::optional<double> n = Numero(l[2]); n && (!menor || *n < *menor))
+            menor = n;
+    std::stable_sort(linhas.begin(), linhas.end(), porColunas(9, 10));
+    for (size_t i = 0; i < linhas.size(); ++i)
+        linhas[i][3] = linhas[i][11] = QString::number(qint64(i) + 1 + (menor ? qint64(*menor) - 1 : 0));
+    std::stable_sort(linhas.begin(), linhas.end(), porColunas(0, 11));
+    const auto comoNumero = [](const QString& t) { return Numero(t).value_or(Val(t)); };
+    std::vector<char> marcadas;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const QStringList &antes = linhas[i ? i - 1 : 0], &esta = linhas[i];
+        marcadas.push_back(comoNumero(antes[2]) >= comoNumero(esta[2]) && comoNumero(esta[0]) > comoNumero(antes[0]));
+    }
+
+    const Resultado r = consultar("soc313", {{"Option3", T}});
+    ASSERT_EQ(r.linhas.rows(), int(linhas.size()));
+    for (int i = 0; i < r.linhas.rows(); ++i)
+        for (int c = 0; c < 12; ++c)
+            EXPECT_EQ(r.linhas.text(i, c), linhas[size_t(i)][c]) << "row " << i << " column " << c;
+    EXPECT_EQ(r.marcadas, marcadas);
+    // After 15-06-1995, the texts that read as 01-01-2000's number come before
+    // that day's members, whatever their numbers.
+    EXPECT_EQ(coluna(r, 2).mid(0, 7), (QStringList{"10", "11", "4", "40", "3", "7", "12"}));
+
+    // The print: a row per member in the grid's order, its number in red where
+    // the row above has a number not below it and an earlier admission day.
+    const Valores impressao{{"Option3", T}, {"Assinala", "SIM"}};
+    const GridRules::CellText texto = [&](int i, int c) { return r.linhas.text(i - 1, c); };
+    const QString spool = QStringLiteral("CRV1.tmp");
+    ImpressaoListagem::Compor(Listagens::DaJanela("soc313")->folha(impressao, texto), r.linhas.rows(), texto, spool);
+    ImpreCxTxt::closeSpool();
+    QStringList numeros;
+    std::vector<char> vermelhos, esperados;
+    for (const CxTxt& c : ImpreCxTxt::readSpool(spool))
+        if (c.Esquerda == 1 && c.Direita == 3 && c.Topo >= 5) {
+            numeros << c.Texto;
+            vermelhos.push_back(c.ForeColor == ImpressaoListagem::Vermelho);
+        }
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const QStringList &antes = linhas[i ? i - 1 : 0], &esta = linhas[i];
+        esperados.push_back(comoNumero(antes[2]) >= comoNumero(esta[2]) &&
+                            ValorDatas::ValorData(esta[1]) > ValorDatas::ValorData(antes[1]));
+    }
+    EXPECT_EQ(numeros, coluna(r, 2));
+    EXPECT_EQ(vermelhos, esperados);
 }
 
 TEST(ConsultaAdmissao, TheOptionsChooseValidDatesWithinTheRangeInvalidOnesOrAll)

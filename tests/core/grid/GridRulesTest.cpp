@@ -1,7 +1,9 @@
 #include "core/grid/GridRules.h"
 #include "platform/text/PackedRows.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using namespace GridRules;
 
@@ -122,6 +124,39 @@ TEST(GridRules, RowStoreCellsWithSignsOrLettersReadAsNumbersOnlyWhereTheyAre)
     for (const QString& c : cells)
         rows.appendRow({c});
     EXPECT_EQ(sortOrder(rows, 0, 7, 0, 0, SortGenericAscending), (std::vector<int>{0, 6, 4, 3, 5, 1, 7, 2}));
+}
+
+TEST(GridRules, RowsAlreadyInOrderOrNearlyStayOrMoveAsAStableSortMovesThem)
+{
+    // Two columns; rows in order (ties and equal rows among them), out of order
+    // at the last pair only, on the second column only, and the same descending.
+    const QList<QList<QStringList>> casos{
+        {{"1", "a"}, {"1", "a"}, {"1", "b"}, {"2", "A"}, {"10", ""}, {"x", "1"}, {"X", "1"}},
+        {{"1", "a"}, {"2", "a"}, {"3", "b"}, {"4", "a"}, {"6", ""}, {"5", "z"}},
+        {{"1", "a"}, {"1", "b"}, {"1", "c"}, {"1", "b"}},
+        {{"x", "1"}, {"10", "b"}, {"10", "a"}, {"10", "a"}, {"2", "z"}, {"1", "z"}},
+        {{"1", "1"}, {"1", "1"}, {"1", "1"}},
+    };
+    for (const QList<QStringList>& cells : casos)
+        for (const int method : {SortGenericAscending, SortGenericDescending}) {
+            std::vector<int> expected(size_t(cells.size()));
+            std::iota(expected.begin(), expected.end(), 0);
+            const int sign = method == SortGenericAscending ? 1 : -1;
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                for (int c = 0; c < 2; ++c)
+                    if (const int r = compareGeneric(cells[a][c], cells[b][c]))
+                        return sign * r < 0;
+                return false;
+            });
+            PackedRows rows;
+            rows.setCols(2);
+            for (const QStringList& r : cells)
+                rows.appendRow(r);
+            const int last = int(cells.size()) - 1;
+            EXPECT_EQ(sortOrder(rows, 0, last, 0, 1, method), expected) << cells.front().join('|').toStdString();
+            EXPECT_EQ(sortOrder(0, last, 0, 1, method, [&](int r, int c) { return cells[r][c]; }), expected)
+                << cells.front().join('|').toStdString();
+        }
 }
 
 TEST(GridRules, ManyWholeNumbersWithFewValuesSortStablyBothWays)
