@@ -3,7 +3,9 @@
 #include "accounts/model/FormatosRapidos.h"
 #include "accounts/model/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
+#include "core/files/StoredDate.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/EntradasCodigo.h"
 #include "members/model/FichaSocio.h"
@@ -34,33 +36,6 @@ double somar(double total, double valor) { return std::round((total + valor) * 1
 
 int codigoValido(double codigo) { return codigo >= 1 && codigo <= 40 ? int(codigo) : 0; }
 
-// Reads a record's numbers and only the texts asked for; the others stay
-// empty. Decoding every text of two million records costs more than the
-// rest of the query, and most records are not payments.
-class LeitorParcial : public RecordReader {
-public:
-    LeitorParcial(QByteArrayView bytes, std::initializer_list<const QString*> textos)
-        : RecordReader(bytes), m_textos(textos)
-    {
-    }
-    void text(QString& v, int largura)
-    {
-        if (std::find(m_textos.begin(), m_textos.end(), &v) != m_textos.end())
-            RecordReader::text(v, largura);
-        else
-            skip(largura);
-    }
-
-private:
-    std::initializer_list<const QString*> m_textos;
-};
-
-template <class R> void lerParcial(QByteArrayView bytes, R& r, std::initializer_list<const QString*> textos)
-{
-    LeitorParcial leitor(bytes, textos);
-    r.fields(leitor);
-}
-
 // What the query needs of a member, read once for the whole file.
 struct Membro {
     qint16 categoria = 0;
@@ -74,11 +49,10 @@ std::vector<Membro> lerMembros()
     const RecordFile ficheiro(FichaSocio::fileName, FichaSocio::length);
     membros.reserve(size_t(ficheiro.recordCount()) + 1);
     membros.emplace_back();  // record 0 does not exist
+    const FieldBytes categoria(&FichaSocio::Categoria), numSocio(&FichaSocio::NumSocio), nome(&FichaSocio::Nome);
     ficheiro.scan([&](qint64, QByteArrayView bytes) {
-        FichaSocio s;
-        lerParcial(bytes, s, {&s.NumSocio, &s.Nome});
-        const QString numSocio = semEspacosDireita(s.NumSocio);
-        membros.push_back({s.Categoria, numero(numSocio.trimmed()), numSocio, semEspacosDireita(s.Nome)});
+        const QString n = semEspacosDireita(numSocio.decoded(bytes));
+        membros.push_back({categoria.i16(bytes), numero(n.trimmed()), n, semEspacosDireita(nome.decoded(bytes))});
         return true;
     });
     return membros;
@@ -272,6 +246,8 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
     std::vector<Linha> doPagamento;
     bool continuar = true;
     const Membro semFicha;
+    const FieldBytes dataPagamento(&MovimentoConta::Data), numDocPagamento(&MovimentoConta::NumDoc);
+    StoredDayOfLast diaDoPagamento;
     razao.scan([&](qint64 i, QByteArrayView bytes) {
         if (progresso && i % PassoProgresso == 0 && !progresso(i, total))
             return continuar = false;
@@ -281,8 +257,14 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         Tipo::apply(Tipo::places(), bytes.data(), 0, m);
         if (m.Estado != MovimentoConta::EstadoValido || m.CodDescricao < 31)
             return true;
-        // A payment's row needs two of its texts; its numbers are read already.
-        lerParcial(bytes, m, {&m.Data, &m.NumDoc});
+        // Most payments are of other periods: the date's bytes tell, and the
+        // payment's texts are decoded only for the payments listed.
+        const double dia = diaDoPagamento(dataPagamento.stored(bytes));
+        if (!entre(dia, l.d1, l.d2))
+            return true;
+        using Numeros = Fields<&MovimentoConta::NumReg, &MovimentoConta::CodInt, &MovimentoConta::Credito,
+                               &MovimentoConta::PrimLinhaLiq>;
+        Numeros::apply(Numeros::places(), bytes.data(), 0, m);
         const bool comFicha = m.CodInt >= 1 && m.CodInt < double(membros.size());
         const Membro& s = comFicha ? membros[size_t(m.CodInt)] : semFicha;
         const double cobrador =
@@ -290,9 +272,8 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         if (!entre(s.categoria, l.k1, l.k2) || !entre(s.numero, l.s1, l.s2) || !entre(cobrador, l.r1, l.r2) ||
             !entre(m.CodDescricao, l.m1, l.m2))
             return true;
-        const double dia = FormatosRapidos::Dia(m.Data);
-        if (!entre(dia, l.d1, l.d2))
-            return true;
+        m.Data = dataPagamento.decoded(bytes);
+        m.NumDoc = numDocPagamento.decoded(bytes);
 
         ++t.cobrancas;
         t.recebido = somar(t.recebido, m.Credito);
