@@ -4,6 +4,7 @@
 #include "accounts/model/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
+#include "core/files/PedirLinha.h"
 #include "core/files/RecordFile.h"
 #include "core/files/StoredDate.h"
 #include "core/records/CategoriaSocio.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace DocumentosRecebidos {
 
@@ -160,7 +162,9 @@ void ExigirFicheiro(const QString& nome)
                       QStringLiteral("Não foi possível abrir o ficheiro \"%1\".").arg(nome));
 }
 
-QStringList TextosLinha(const Linha& linha)
+QStringList TextosLinha(const Linha& linha) { return TextosLinhas()(linha); }
+
+QStringList TextosLinhas::operator()(const Linha& linha)
 {
     // The description codes, written once.
     static const auto codigos = [] {
@@ -172,6 +176,7 @@ QStringList TextosLinha(const Linha& linha)
     const auto codigo = [&](int c) {
         return c >= 0 && c <= CodigosDescricao::Maximo ? codigos[size_t(c)] : QString::number(c);
     };
+    // Running totals seldom repeat: they are written out, not kept.
     using FormatosRapidos::Valor;
     QStringList t;
     t.resize(Colunas);
@@ -181,7 +186,7 @@ QStringList TextosLinha(const Linha& linha)
         t[2] = p->nome;
         t[3] = p->modo;
         t[4] = p->numDoc;
-        t[5] = Valor(p->valor, false);
+        t[5] = valor(p->valor, false);
         t[6] = Valor(p->somaRecebida, false);
         t[14] = codigo(p->codigo);
     }
@@ -189,15 +194,38 @@ QStringList TextosLinha(const Linha& linha)
         t[7] = d->data;
         t[8] = d->descricao;
         t[9] = d->numDoc;
-        t[10] = Valor(d->valor, true);
+        t[10] = valor(d->valor, true);
         if (d->diasAtraso)
-            t[11] = QString::number(*d->diasAtraso);
-        t[12] = Valor(d->somaDocumentos, true);
+            t[11] = dias(*d->diasAtraso);
+        t[12] = valor(d->somaDocumentos, true);
         t[15] = codigo(d->codigo);
     }
     if (linha.acumulado)
         t[13] = Valor(*linha.acumulado, true);
     return t;
+}
+
+QString TextosLinhas::valor(double v, bool milhares)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Valor& e = m_valores[size_t((bits ^ (bits >> 31) ^ quint64(milhares)) * 0x9E3779B97F4A7C15ULL >> 55)];
+    if (e.texto.isEmpty() || e.bits != bits || e.milhares != milhares)
+        e = {bits, milhares, FormatosRapidos::Valor(v, milhares)};
+    return e.texto;
+}
+
+QString TextosLinhas::dias(qint32 d)
+{
+    constexpr qint32 Guardados = 4096;
+    if (d < 0 || d >= Guardados)
+        return QString::number(d);
+    if (size_t(d) >= m_dias.size())
+        m_dias.resize(size_t(d) + 1);
+    QString& texto = m_dias[size_t(d)];
+    if (texto.isEmpty())
+        texto = QString::number(d);
+    return texto;
 }
 
 std::array<QString, 41> Descricoes()
@@ -246,6 +274,17 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
     std::vector<Linha> doPagamento;
     bool continuar = true;
     const Membro semFicha;
+    // Whether a payment's member is chosen by category, number and collector,
+    // known before the ledger is read: looking the member and the collector
+    // up at every payment cost a cache miss each.
+    const auto escolhido = [&](const Membro& s, double cobrador) {
+        return entre(s.categoria, l.k1, l.k2) && entre(s.numero, l.s1, l.s2) && entre(cobrador, l.r1, l.r2);
+    };
+    std::vector<bool> escolhidos(std::max(membros.size(), cobradores.size()));
+    for (size_t i = 1; i < escolhidos.size(); ++i)
+        escolhidos[i] =
+            escolhido(i < membros.size() ? membros[i] : semFicha, i < cobradores.size() ? cobradores[i] : 0);
+    const bool semFichaEscolhido = escolhido(semFicha, 0);
     const FieldBytes dataPagamento(&MovimentoConta::Data), numDocPagamento(&MovimentoConta::NumDoc);
     StoredDayOfLast diaDoPagamento;
     razao.scan([&](qint64 i, QByteArrayView bytes) {
@@ -265,15 +304,18 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         using Numeros = Fields<&MovimentoConta::NumReg, &MovimentoConta::CodInt, &MovimentoConta::Credito,
                                &MovimentoConta::PrimLinhaLiq>;
         Numeros::apply(Numeros::places(), bytes.data(), 0, m);
-        const bool comFicha = m.CodInt >= 1 && m.CodInt < double(membros.size());
-        const Membro& s = comFicha ? membros[size_t(m.CodInt)] : semFicha;
-        const double cobrador =
-            m.CodInt >= 1 && m.CodInt < double(cobradores.size()) ? cobradores[size_t(m.CodInt)] : 0;
-        if (!entre(s.categoria, l.k1, l.k2) || !entre(s.numero, l.s1, l.s2) || !entre(cobrador, l.r1, l.r2) ||
-            !entre(m.CodDescricao, l.m1, l.m2))
+        const bool conhecido = m.CodInt >= 1 && m.CodInt < double(escolhidos.size());
+        if (!(conhecido ? escolhidos[size_t(m.CodInt)] : semFichaEscolhido) || !entre(m.CodDescricao, l.m1, l.m2))
             return true;
+        // The member's entry and its texts lie far apart and seldom in cache:
+        // they are asked for here and taken once the payment's own texts and
+        // its documents are read.
+        const Membro& s = m.CodInt >= 1 && m.CodInt < double(membros.size()) ? membros[size_t(m.CodInt)] : semFicha;
+        pedirLinha(reinterpret_cast<const char*>(&s));
         m.Data = dataPagamento.decoded(bytes);
         m.NumDoc = numDocPagamento.decoded(bytes);
+        for (const QString* texto : {&s.numSocio, &s.nome})
+            pedirLinha(reinterpret_cast<const char*>(texto->constData()));
 
         ++t.cobrancas;
         t.recebido = somar(t.recebido, m.Credito);
@@ -281,8 +323,14 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         t.porCodigo[size_t(modo)] = somar(t.porCodigo[size_t(modo)], m.Credito);
         recebido = somar(recebido, m.Credito);
         doPagamento.clear();
-        doPagamento.push_back({Pagamento{m.Data, s.numSocio, s.nome, descricoes[size_t(modo)], m.NumDoc.trimmed(),
-                                         m.Credito, recebido, int(m.CodDescricao)},
+        doPagamento.push_back({Pagamento{m.Data,
+                                         {},
+                                         {},
+                                         descricoes[size_t(modo)],
+                                         m.NumDoc.trimmed(),
+                                         m.Credito,
+                                         recebido,
+                                         int(m.CodDescricao)},
                                {},
                                {}});
         if (m.PrimLinhaLiq > 0) {
@@ -315,6 +363,8 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
             const size_t ultima = doPagamento.size() > 1 ? doPagamento.size() - 2 : 0;
             doPagamento[ultima].acumulado = acumulado;
         }
+        doPagamento.front().pagamento->numSocio = s.numSocio;
+        doPagamento.front().pagamento->nome = s.nome;
         if (destino)
             destino(doPagamento);
         return true;

@@ -81,6 +81,25 @@ struct Linha {
 constexpr int Colunas = 16;
 QStringList TextosLinha(const Linha& linha);
 
+// The same for the rows of one report, one after another. Amounts and days
+// late repeat from row to row (a quota's value, a payment's), so the texts
+// made lately are kept and shared instead of written out again.
+class TextosLinhas {
+public:
+    QStringList operator()(const Linha& linha);
+
+private:
+    QString valor(double v, bool milhares);
+    QString dias(qint32 d);
+    struct Valor {
+        quint64 bits = 0;
+        bool milhares = false;
+        QString texto;  // empty while unused
+    };
+    std::array<Valor, 512> m_valores;  // by the value's bits
+    std::vector<QString> m_dias;       // by the number of days, from 0
+};
+
 struct Totais {
     qint64 cobrancas = 0;   // T1
     double recebido = 0;    // T2
