@@ -82,7 +82,8 @@ public:
     {
     }
     qint64 total() const { return m_total; }
-    LinhaLiquidacao ler(qint64 n)
+    // The bytes of line n, good until the next call.
+    QByteArrayView ler(qint64 n)
     {
         if (n < m_primeira || n >= m_primeira + m_quantas) {
             m_primeira = n;
@@ -95,16 +96,10 @@ public:
             // What could not be read reads as zeros, as a read past the end does.
             m_bloco.resize(m_quantas * LinhaLiquidacao::length, '\0');
         }
-        const qint64 i = (n - m_primeira) * LinhaLiquidacao::length;
-        // Only the fields a listed document uses; the others stay as new.
-        LinhaLiquidacao l;
-        Usados::apply(Usados::places(), m_bloco.constData() + i, 0, l);
-        return l;
+        return QByteArrayView(m_bloco).sliced((n - m_primeira) * LinhaLiquidacao::length, LinhaLiquidacao::length);
     }
 
 private:
-    using Usados = Fields<&LinhaLiquidacao::Data, &LinhaLiquidacao::CodDescricao, &LinhaLiquidacao::NumDoc,
-                          &LinhaLiquidacao::Debito, &LinhaLiquidacao::Credito, &LinhaLiquidacao::RegPagamento>;
     static constexpr qint64 PorBloco = (4 << 20) / LinhaLiquidacao::length;
     RecordFile m_ficheiro;
     qint64 m_total;
@@ -113,6 +108,44 @@ private:
 };
 
 bool entre(double v, double a, double b) { return v >= a && v <= b; }
+
+// The text and day of the stored dates met lately: a ledger's payments come
+// in runs of one date and a payment's documents share a few dates, and
+// decoding each again cost an allocation a row. The text is the field's
+// decoding, the day ValorData's for it.
+class DatasVistas {
+public:
+    struct Data {
+        QString texto;
+        double dia = 0;
+    };
+    const Data& operator()(QByteArrayView campo)
+    {
+        if (campo.size() > qsizetype(sizeof(Entrada::bytes))) {
+            m_fora = {RecordReader::decodeText(campo), storedDayNumber(campo)};
+            return m_fora;
+        }
+        quint64 h = 0;
+        for (const char c : campo)
+            h = h * 131 + quint8(c);
+        Entrada& e = m_entradas[size_t(h % m_entradas.size())];
+        if (e.tamanho < 0 || QByteArrayView(e.bytes, e.tamanho) != campo) {
+            std::memcpy(e.bytes, campo.data(), size_t(campo.size()));
+            e.tamanho = campo.size();
+            e.data = {RecordReader::decodeText(campo), storedDayNumber(campo)};
+        }
+        return e.data;
+    }
+
+private:
+    struct Entrada {
+        char bytes[16] = {};
+        qsizetype tamanho = -1;  // none kept yet
+        Data data;
+    };
+    std::array<Entrada, 61> m_entradas;
+    Data m_fora;
+};
 
 }  // namespace
 
@@ -285,24 +318,27 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         escolhidos[i] =
             escolhido(i < membros.size() ? membros[i] : semFicha, i < cobradores.size() ? cobradores[i] : 0);
     const bool semFichaEscolhido = escolhido(semFicha, 0);
+    const FieldBytes estado(&MovimentoConta::Estado), tipo(&MovimentoConta::CodDescricao);
     const FieldBytes dataPagamento(&MovimentoConta::Data), numDocPagamento(&MovimentoConta::NumDoc);
+    const FieldBytes pagamentoDaLinha(&LinhaLiquidacao::RegPagamento), tipoDaLinha(&LinhaLiquidacao::CodDescricao),
+        dataDaLinha(&LinhaLiquidacao::Data), numDocDaLinha(&LinhaLiquidacao::NumDoc),
+        debitoDaLinha(&LinhaLiquidacao::Debito), creditoDaLinha(&LinhaLiquidacao::Credito);
     StoredDayOfLast diaDoPagamento;
+    DatasVistas datasPagamentos, datasDocumentos;
     razao.scan([&](qint64 i, QByteArrayView bytes) {
         if (progresso && i % PassoProgresso == 0 && !progresso(i, total))
             return continuar = false;
         // Most movements are no payment: two numbers tell.
-        using Tipo = Fields<&MovimentoConta::Estado, &MovimentoConta::CodDescricao>;
-        MovimentoConta m;
-        Tipo::apply(Tipo::places(), bytes.data(), 0, m);
-        if (m.Estado != MovimentoConta::EstadoValido || m.CodDescricao < 31)
+        if (estado.f32(bytes) != MovimentoConta::EstadoValido || tipo.f32(bytes) < 31)
             return true;
         // Most payments are of other periods: the date's bytes tell, and the
         // payment's texts are decoded only for the payments listed.
         const double dia = diaDoPagamento(dataPagamento.stored(bytes));
         if (!entre(dia, l.d1, l.d2))
             return true;
-        using Numeros = Fields<&MovimentoConta::NumReg, &MovimentoConta::CodInt, &MovimentoConta::Credito,
-                               &MovimentoConta::PrimLinhaLiq>;
+        using Numeros = Fields<&MovimentoConta::NumReg, &MovimentoConta::CodInt, &MovimentoConta::CodDescricao,
+                               &MovimentoConta::Credito, &MovimentoConta::PrimLinhaLiq>;
+        MovimentoConta m;
         Numeros::apply(Numeros::places(), bytes.data(), 0, m);
         const bool conhecido = m.CodInt >= 1 && m.CodInt < double(escolhidos.size());
         if (!(conhecido ? escolhidos[size_t(m.CodInt)] : semFichaEscolhido) || !entre(m.CodDescricao, l.m1, l.m2))
@@ -312,7 +348,7 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         // its documents are read.
         const Membro& s = m.CodInt >= 1 && m.CodInt < double(membros.size()) ? membros[size_t(m.CodInt)] : semFicha;
         pedirLinha(reinterpret_cast<const char*>(&s));
-        m.Data = dataPagamento.decoded(bytes);
+        m.Data = datasPagamentos(dataPagamento.stored(bytes)).texto;
         m.NumDoc = numDocPagamento.decoded(bytes);
         for (const QString* texto : {&s.numSocio, &s.nome})
             pedirLinha(reinterpret_cast<const char*>(texto->constData()));
@@ -338,22 +374,24 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
             // A first line beyond the file (a damaged number) has no lines to walk.
             const qint64 primeira = m.PrimLinhaLiq <= double(linhas.total()) ? qint64(m.PrimLinhaLiq) : 0;
             for (qint64 j = primeira; primeira > 0 && j <= linhas.total(); ++j) {
-                const LinhaLiquidacao d = linhas.ler(j);
-                if (d.RegPagamento != m.NumReg)
+                const QByteArrayView d = linhas.ler(j);
+                if (pagamentoDaLinha.f64(d) != m.NumReg)
                     break;
-                const double diaDocumento = FormatosRapidos::Dia(d.Data);
-                if (!entre(d.CodDescricao, l.c1, l.c2) || !entre(diaDocumento, l.e1, l.e2))
+                const float codDescricao = tipoDaLinha.f32(d);
+                const DatasVistas::Data& data = datasDocumentos(dataDaLinha.stored(d));
+                const double diaDocumento = data.dia;
+                if (!entre(codDescricao, l.c1, l.c2) || !entre(diaDocumento, l.e1, l.e2))
                     continue;
-                const double v = d.Debito - d.Credito;
-                const int codigo = codigoValido(d.CodDescricao);
+                const double v = debitoDaLinha.f64(d) - creditoDaLinha.f64(d);
+                const int codigo = codigoValido(codDescricao);
                 t.porCodigo[size_t(codigo)] = somar(t.porCodigo[size_t(codigo)], v);
                 soma = somar(soma, v);
                 std::optional<qint32> dias;
                 if (diaDocumento != 0)
                     dias = qint32(dia - diaDocumento);
-                doPagamento.back().documento =
-                    Documento{d.Data, descricoes[size_t(codigo)], semEspacosDireita(d.NumDoc), v, dias, soma,
-                              int(d.CodDescricao)};
+                doPagamento.back().documento = Documento{
+                    data.texto, descricoes[size_t(codigo)], semEspacosDireita(numDocDaLinha.decoded(d)), v, dias,
+                    soma,       int(codDescricao)};
                 doPagamento.emplace_back();
                 ++t.documentos;
                 t.abatido = somar(t.abatido, v);
