@@ -77,9 +77,9 @@ Totais consultar(const Pedido& p, MSFlexGrid& grid)
     TextosLinhas textos;
     const Totais t = Consultar(
         LimitesDe(p),
-        [&](const std::vector<Linha>& linhas) {
-            for (const Linha& l : linhas)
-                enchimento.acrescentar(textos(l));
+        [&](std::vector<Linha>& linhas) {
+            for (Linha& l : linhas)
+                enchimento.acrescentar(textos(std::move(l)));
         },
         [&](qint64, qint64) {
             enchimento.despejar();

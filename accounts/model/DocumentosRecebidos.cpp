@@ -197,7 +197,7 @@ void ExigirFicheiro(const QString& nome)
 
 QStringList TextosLinha(const Linha& linha) { return TextosLinhas()(linha); }
 
-QStringList TextosLinhas::operator()(const Linha& linha)
+QStringList TextosLinhas::operator()(Linha linha)
 {
     // The description codes, written once.
     static const auto codigos = [] {
@@ -213,20 +213,20 @@ QStringList TextosLinhas::operator()(const Linha& linha)
     using FormatosRapidos::Valor;
     QStringList t;
     t.resize(Colunas);
-    if (const auto& p = linha.pagamento) {
-        t[0] = p->data;
-        t[1] = p->numSocio;
-        t[2] = p->nome;
-        t[3] = p->modo;
-        t[4] = p->numDoc;
+    if (auto& p = linha.pagamento) {
+        t[0] = std::move(p->data);
+        t[1] = std::move(p->numSocio);
+        t[2] = std::move(p->nome);
+        t[3] = std::move(p->modo);
+        t[4] = std::move(p->numDoc);
         t[5] = valor(p->valor, false);
         t[6] = Valor(p->somaRecebida, false);
         t[14] = codigo(p->codigo);
     }
-    if (const auto& d = linha.documento) {
-        t[7] = d->data;
-        t[8] = d->descricao;
-        t[9] = d->numDoc;
+    if (auto& d = linha.documento) {
+        t[7] = std::move(d->data);
+        t[8] = std::move(d->descricao);
+        t[9] = std::move(d->numDoc);
         t[10] = valor(d->valor, true);
         if (d->diasAtraso)
             t[11] = dias(*d->diasAtraso);

@@ -86,7 +86,8 @@ QStringList TextosLinha(const Linha& linha);
 // made lately are kept and shared instead of written out again.
 class TextosLinhas {
 public:
-    QStringList operator()(const Linha& linha);
+    // A row given as an rvalue gives its texts up instead of sharing them.
+    QStringList operator()(Linha linha);
 
 private:
     QString valor(double v, bool milhares);
@@ -110,8 +111,9 @@ struct Totais {
     double media() const { return cobrancas ? recebido / double(cobrancas) : 0; }  // T5
 };
 
-// Receives the rows of one payment at a time, in report order.
-using Destino = std::function<void(const std::vector<Linha>& linhas)>;
+// Receives the rows of one payment at a time, in report order; they are the
+// receiver's to take (the query does not look at them again).
+using Destino = std::function<void(std::vector<Linha>& linhas)>;
 // Called every few thousand ledger records and at the end; false stops the query.
 using Progresso = std::function<bool(qint64 lidos, qint64 total)>;
 

@@ -405,9 +405,9 @@ void SOC37::Consultar()
     // Rows go to the grid in batches, each time the progress bar is drawn.
     EnchimentoGrelha enchimento(*m_grid1);
     TextosLinhas textos;
-    const Destino destino = [&](const std::vector<Linha>& linhas) {
-        for (const Linha& l : linhas)
-            enchimento.acrescentar(textos(l));
+    const Destino destino = [&](std::vector<Linha>& linhas) {
+        for (Linha& l : linhas)
+            enchimento.acrescentar(textos(std::move(l)));
     };
     const Progresso progresso = [&](qint64 lidos, qint64 total) {
         enchimento.despejar();
