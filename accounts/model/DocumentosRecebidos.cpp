@@ -304,7 +304,6 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
     Totais t;
     double recebido = 0;   // column 6
     double acumulado = 0;  // column 13
-    std::vector<Linha> doPagamento;
     bool continuar = true;
     const Membro semFicha;
     // Whether a payment's member is chosen by category, number and collector,
@@ -325,6 +324,24 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         debitoDaLinha(&LinhaLiquidacao::Debito), creditoDaLinha(&LinhaLiquidacao::Credito);
     StoredDayOfLast diaDoPagamento;
     DatasVistas datasPagamentos, datasDocumentos;
+    // A payment's rows wait for the next two listed payments before they are
+    // handed over: its member's entry and texts lie far apart in memory and
+    // seldom in cache, and are asked for (pedirLinha) at each of those steps,
+    // to be there when taken instead of costing a wait each.
+    struct Pendente {
+        std::vector<Linha> linhas;
+        const Membro* membro = nullptr;
+    };
+    std::array<Pendente, 3> pendentes;
+    qint64 listados = 0;
+    const auto pendente = [&](qint64 n) -> Pendente& { return pendentes[size_t(n % qint64(pendentes.size()))]; };
+    const auto entregar = [&](Pendente& p) {
+        Pagamento& pagamento = *p.linhas.front().pagamento;
+        pagamento.numSocio = p.membro->numSocio;
+        pagamento.nome = p.membro->nome;
+        if (destino)
+            destino(p.linhas);
+    };
     razao.scan([&](qint64 i, QByteArrayView bytes) {
         if (progresso && i % PassoProgresso == 0 && !progresso(i, total))
             return continuar = false;
@@ -343,21 +360,18 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         const bool conhecido = m.CodInt >= 1 && m.CodInt < double(escolhidos.size());
         if (!(conhecido ? escolhidos[size_t(m.CodInt)] : semFichaEscolhido) || !entre(m.CodDescricao, l.m1, l.m2))
             return true;
-        // The member's entry and its texts lie far apart and seldom in cache:
-        // they are asked for here and taken once the payment's own texts and
-        // its documents are read.
-        const Membro& s = m.CodInt >= 1 && m.CodInt < double(membros.size()) ? membros[size_t(m.CodInt)] : semFicha;
-        pedirLinha(reinterpret_cast<const char*>(&s));
+        Pendente& este = pendente(listados);
+        este.membro = m.CodInt >= 1 && m.CodInt < double(membros.size()) ? &membros[size_t(m.CodInt)] : &semFicha;
+        pedirLinha(reinterpret_cast<const char*>(este.membro));
         m.Data = datasPagamentos(dataPagamento.stored(bytes)).texto;
         m.NumDoc = numDocPagamento.decoded(bytes);
-        for (const QString* texto : {&s.numSocio, &s.nome})
-            pedirLinha(reinterpret_cast<const char*>(texto->constData()));
 
         ++t.cobrancas;
         t.recebido = somar(t.recebido, m.Credito);
         const int modo = codigoValido(m.CodDescricao);
         t.porCodigo[size_t(modo)] = somar(t.porCodigo[size_t(modo)], m.Credito);
         recebido = somar(recebido, m.Credito);
+        std::vector<Linha>& doPagamento = este.linhas;
         doPagamento.clear();
         doPagamento.push_back({Pagamento{m.Data,
                                          {},
@@ -401,12 +415,16 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
             const size_t ultima = doPagamento.size() > 1 ? doPagamento.size() - 2 : 0;
             doPagamento[ultima].acumulado = acumulado;
         }
-        doPagamento.front().pagamento->numSocio = s.numSocio;
-        doPagamento.front().pagamento->nome = s.nome;
-        if (destino)
-            destino(doPagamento);
+        ++listados;
+        if (listados >= 2)
+            for (const Membro* s = pendente(listados - 2).membro; const QString* texto : {&s->numSocio, &s->nome})
+                pedirLinha(reinterpret_cast<const char*>(texto->constData()));
+        if (listados >= 3)
+            entregar(pendente(listados - 3));
         return true;
     });
+    for (qint64 n = std::max<qint64>(listados - 2, 0); n < listados; ++n)
+        entregar(pendente(n));
     if (progresso && continuar)
         progresso(total, total);
     return t;
