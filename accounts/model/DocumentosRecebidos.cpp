@@ -211,8 +211,7 @@ QStringList TextosLinhas::operator()(Linha linha)
     };
     // Running totals seldom repeat: they are written out, not kept.
     using FormatosRapidos::Valor;
-    QStringList t;
-    t.resize(Colunas);
+    QStringList t(Colunas);
     if (auto& p = linha.pagamento) {
         t[0] = std::move(p->data);
         t[1] = std::move(p->numSocio);
