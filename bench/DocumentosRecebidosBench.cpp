@@ -74,11 +74,12 @@ Totais consultar(const Pedido& p, MSFlexGrid& grid)
     grid.setCols(Colunas);
     grid.setRows(1);
     EnchimentoGrelha enchimento(grid);
+    TextosLinhas textos;
     const Totais t = Consultar(
         LimitesDe(p),
-        [&](const std::vector<Linha>& linhas) {
-            for (const Linha& l : linhas)
-                enchimento.acrescentar(TextosLinha(l));
+        [&](std::vector<Linha>& linhas) {
+            for (Linha& l : linhas)
+                enchimento.acrescentar(textos(std::move(l)));
         },
         [&](qint64, qint64) {
             enchimento.despejar();

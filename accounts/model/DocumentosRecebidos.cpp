@@ -3,7 +3,10 @@
 #include "accounts/model/FormatosRapidos.h"
 #include "accounts/model/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/FieldBytes.h"
+#include "core/files/PedirLinha.h"
 #include "core/files/RecordFile.h"
+#include "core/files/StoredDate.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/EntradasCodigo.h"
 #include "members/model/FichaSocio.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace DocumentosRecebidos {
 
@@ -34,33 +38,6 @@ double somar(double total, double valor) { return std::round((total + valor) * 1
 
 int codigoValido(double codigo) { return codigo >= 1 && codigo <= 40 ? int(codigo) : 0; }
 
-// Reads a record's numbers and only the texts asked for; the others stay
-// empty. Decoding every text of two million records costs more than the
-// rest of the query, and most records are not payments.
-class LeitorParcial : public RecordReader {
-public:
-    LeitorParcial(QByteArrayView bytes, std::initializer_list<const QString*> textos)
-        : RecordReader(bytes), m_textos(textos)
-    {
-    }
-    void text(QString& v, int largura)
-    {
-        if (std::find(m_textos.begin(), m_textos.end(), &v) != m_textos.end())
-            RecordReader::text(v, largura);
-        else
-            skip(largura);
-    }
-
-private:
-    std::initializer_list<const QString*> m_textos;
-};
-
-template <class R> void lerParcial(QByteArrayView bytes, R& r, std::initializer_list<const QString*> textos)
-{
-    LeitorParcial leitor(bytes, textos);
-    r.fields(leitor);
-}
-
 // What the query needs of a member, read once for the whole file.
 struct Membro {
     qint16 categoria = 0;
@@ -74,11 +51,10 @@ std::vector<Membro> lerMembros()
     const RecordFile ficheiro(FichaSocio::fileName, FichaSocio::length);
     membros.reserve(size_t(ficheiro.recordCount()) + 1);
     membros.emplace_back();  // record 0 does not exist
+    const FieldBytes categoria(&FichaSocio::Categoria), numSocio(&FichaSocio::NumSocio), nome(&FichaSocio::Nome);
     ficheiro.scan([&](qint64, QByteArrayView bytes) {
-        FichaSocio s;
-        lerParcial(bytes, s, {&s.NumSocio, &s.Nome});
-        const QString numSocio = semEspacosDireita(s.NumSocio);
-        membros.push_back({s.Categoria, numero(numSocio.trimmed()), numSocio, semEspacosDireita(s.Nome)});
+        const QString n = semEspacosDireita(numSocio.decoded(bytes));
+        membros.push_back({categoria.i16(bytes), numero(n.trimmed()), n, semEspacosDireita(nome.decoded(bytes))});
         return true;
     });
     return membros;
@@ -106,7 +82,8 @@ public:
     {
     }
     qint64 total() const { return m_total; }
-    LinhaLiquidacao ler(qint64 n)
+    // The bytes of line n, good until the next call.
+    QByteArrayView ler(qint64 n)
     {
         if (n < m_primeira || n >= m_primeira + m_quantas) {
             m_primeira = n;
@@ -119,16 +96,10 @@ public:
             // What could not be read reads as zeros, as a read past the end does.
             m_bloco.resize(m_quantas * LinhaLiquidacao::length, '\0');
         }
-        const qint64 i = (n - m_primeira) * LinhaLiquidacao::length;
-        // Only the fields a listed document uses; the others stay as new.
-        LinhaLiquidacao l;
-        Usados::apply(Usados::places(), m_bloco.constData() + i, 0, l);
-        return l;
+        return QByteArrayView(m_bloco).sliced((n - m_primeira) * LinhaLiquidacao::length, LinhaLiquidacao::length);
     }
 
 private:
-    using Usados = Fields<&LinhaLiquidacao::Data, &LinhaLiquidacao::CodDescricao, &LinhaLiquidacao::NumDoc,
-                          &LinhaLiquidacao::Debito, &LinhaLiquidacao::Credito, &LinhaLiquidacao::RegPagamento>;
     static constexpr qint64 PorBloco = (4 << 20) / LinhaLiquidacao::length;
     RecordFile m_ficheiro;
     qint64 m_total;
@@ -137,6 +108,44 @@ private:
 };
 
 bool entre(double v, double a, double b) { return v >= a && v <= b; }
+
+// The text and day of the stored dates met lately: a ledger's payments come
+// in runs of one date and a payment's documents share a few dates, and
+// decoding each again cost an allocation a row. The text is the field's
+// decoding, the day ValorData's for it.
+class DatasVistas {
+public:
+    struct Data {
+        QString texto;
+        double dia = 0;
+    };
+    const Data& operator()(QByteArrayView campo)
+    {
+        if (campo.size() > qsizetype(sizeof(Entrada::bytes))) {
+            m_fora = {RecordReader::decodeText(campo), storedDayNumber(campo)};
+            return m_fora;
+        }
+        quint64 h = 0;
+        for (const char c : campo)
+            h = h * 131 + quint8(c);
+        Entrada& e = m_entradas[size_t(h % m_entradas.size())];
+        if (e.tamanho < 0 || QByteArrayView(e.bytes, e.tamanho) != campo) {
+            std::memcpy(e.bytes, campo.data(), size_t(campo.size()));
+            e.tamanho = campo.size();
+            e.data = {RecordReader::decodeText(campo), storedDayNumber(campo)};
+        }
+        return e.data;
+    }
+
+private:
+    struct Entrada {
+        char bytes[16] = {};
+        qsizetype tamanho = -1;  // none kept yet
+        Data data;
+    };
+    std::array<Entrada, 61> m_entradas;
+    Data m_fora;
+};
 
 }  // namespace
 
@@ -186,7 +195,9 @@ void ExigirFicheiro(const QString& nome)
                       QStringLiteral("Não foi possível abrir o ficheiro \"%1\".").arg(nome));
 }
 
-QStringList TextosLinha(const Linha& linha)
+QStringList TextosLinha(const Linha& linha) { return TextosLinhas()(linha); }
+
+QStringList TextosLinhas::operator()(Linha linha)
 {
     // The description codes, written once.
     static const auto codigos = [] {
@@ -198,32 +209,55 @@ QStringList TextosLinha(const Linha& linha)
     const auto codigo = [&](int c) {
         return c >= 0 && c <= CodigosDescricao::Maximo ? codigos[size_t(c)] : QString::number(c);
     };
+    // Running totals seldom repeat: they are written out, not kept.
     using FormatosRapidos::Valor;
-    QStringList t;
-    t.resize(Colunas);
-    if (const auto& p = linha.pagamento) {
-        t[0] = p->data;
-        t[1] = p->numSocio;
-        t[2] = p->nome;
-        t[3] = p->modo;
-        t[4] = p->numDoc;
-        t[5] = Valor(p->valor, false);
+    QStringList t(Colunas);
+    if (auto& p = linha.pagamento) {
+        t[0] = std::move(p->data);
+        t[1] = std::move(p->numSocio);
+        t[2] = std::move(p->nome);
+        t[3] = std::move(p->modo);
+        t[4] = std::move(p->numDoc);
+        t[5] = valor(p->valor, false);
         t[6] = Valor(p->somaRecebida, false);
         t[14] = codigo(p->codigo);
     }
-    if (const auto& d = linha.documento) {
-        t[7] = d->data;
-        t[8] = d->descricao;
-        t[9] = d->numDoc;
-        t[10] = Valor(d->valor, true);
+    if (auto& d = linha.documento) {
+        t[7] = std::move(d->data);
+        t[8] = std::move(d->descricao);
+        t[9] = std::move(d->numDoc);
+        t[10] = valor(d->valor, true);
         if (d->diasAtraso)
-            t[11] = QString::number(*d->diasAtraso);
-        t[12] = Valor(d->somaDocumentos, true);
+            t[11] = dias(*d->diasAtraso);
+        t[12] = valor(d->somaDocumentos, true);
         t[15] = codigo(d->codigo);
     }
     if (linha.acumulado)
         t[13] = Valor(*linha.acumulado, true);
     return t;
+}
+
+QString TextosLinhas::valor(double v, bool milhares)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Valor& e = m_valores[size_t((bits ^ (bits >> 31) ^ quint64(milhares)) * 0x9E3779B97F4A7C15ULL >> 55)];
+    if (e.texto.isEmpty() || e.bits != bits || e.milhares != milhares)
+        e = {bits, milhares, FormatosRapidos::Valor(v, milhares)};
+    return e.texto;
+}
+
+QString TextosLinhas::dias(qint32 d)
+{
+    constexpr qint32 Guardados = 4096;
+    if (d < 0 || d >= Guardados)
+        return QString::number(d);
+    if (size_t(d) >= m_dias.size())
+        m_dias.resize(size_t(d) + 1);
+    QString& texto = m_dias[size_t(d)];
+    if (texto.isEmpty())
+        texto = QString::number(d);
+    return texto;
 }
 
 std::array<QString, 41> Descricoes()
@@ -269,39 +303,83 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
     Totais t;
     double recebido = 0;   // column 6
     double acumulado = 0;  // column 13
-    std::vector<Linha> doPagamento;
     bool continuar = true;
     const Membro semFicha;
+    // Whether a payment's member is chosen by category, number and collector,
+    // known before the ledger is read: looking the member and the collector
+    // up at every payment cost a cache miss each.
+    const auto escolhido = [&](const Membro& s, double cobrador) {
+        return entre(s.categoria, l.k1, l.k2) && entre(s.numero, l.s1, l.s2) && entre(cobrador, l.r1, l.r2);
+    };
+    std::vector<bool> escolhidos(std::max(membros.size(), cobradores.size()));
+    for (size_t i = 1; i < escolhidos.size(); ++i)
+        escolhidos[i] =
+            escolhido(i < membros.size() ? membros[i] : semFicha, i < cobradores.size() ? cobradores[i] : 0);
+    const bool semFichaEscolhido = escolhido(semFicha, 0);
+    const FieldBytes estado(&MovimentoConta::Estado), tipo(&MovimentoConta::CodDescricao);
+    const FieldBytes dataPagamento(&MovimentoConta::Data), numDocPagamento(&MovimentoConta::NumDoc);
+    const FieldBytes pagamentoDaLinha(&LinhaLiquidacao::RegPagamento), tipoDaLinha(&LinhaLiquidacao::CodDescricao),
+        dataDaLinha(&LinhaLiquidacao::Data), numDocDaLinha(&LinhaLiquidacao::NumDoc),
+        debitoDaLinha(&LinhaLiquidacao::Debito), creditoDaLinha(&LinhaLiquidacao::Credito);
+    StoredDayOfLast diaDoPagamento;
+    DatasVistas datasPagamentos, datasDocumentos;
+    // A payment's rows wait for the next two listed payments before they are
+    // handed over: its member's entry and texts lie far apart in memory and
+    // seldom in cache, and are asked for (pedirLinha) at each of those steps,
+    // to be there when taken instead of costing a wait each.
+    struct Pendente {
+        std::vector<Linha> linhas;
+        const Membro* membro = nullptr;
+    };
+    std::array<Pendente, 3> pendentes;
+    qint64 listados = 0;
+    const auto pendente = [&](qint64 n) -> Pendente& { return pendentes[size_t(n % qint64(pendentes.size()))]; };
+    const auto entregar = [&](Pendente& p) {
+        Pagamento& pagamento = *p.linhas.front().pagamento;
+        pagamento.numSocio = p.membro->numSocio;
+        pagamento.nome = p.membro->nome;
+        if (destino)
+            destino(p.linhas);
+    };
     razao.scan([&](qint64 i, QByteArrayView bytes) {
         if (progresso && i % PassoProgresso == 0 && !progresso(i, total))
             return continuar = false;
         // Most movements are no payment: two numbers tell.
-        using Tipo = Fields<&MovimentoConta::Estado, &MovimentoConta::CodDescricao>;
-        MovimentoConta m;
-        Tipo::apply(Tipo::places(), bytes.data(), 0, m);
-        if (m.Estado != MovimentoConta::EstadoValido || m.CodDescricao < 31)
+        if (estado.f32(bytes) != MovimentoConta::EstadoValido || tipo.f32(bytes) < 31)
             return true;
-        // A payment's row needs two of its texts; its numbers are read already.
-        lerParcial(bytes, m, {&m.Data, &m.NumDoc});
-        const bool comFicha = m.CodInt >= 1 && m.CodInt < double(membros.size());
-        const Membro& s = comFicha ? membros[size_t(m.CodInt)] : semFicha;
-        const double cobrador =
-            m.CodInt >= 1 && m.CodInt < double(cobradores.size()) ? cobradores[size_t(m.CodInt)] : 0;
-        if (!entre(s.categoria, l.k1, l.k2) || !entre(s.numero, l.s1, l.s2) || !entre(cobrador, l.r1, l.r2) ||
-            !entre(m.CodDescricao, l.m1, l.m2))
-            return true;
-        const double dia = FormatosRapidos::Dia(m.Data);
+        // Most payments are of other periods: the date's bytes tell, and the
+        // payment's texts are decoded only for the payments listed.
+        const double dia = diaDoPagamento(dataPagamento.stored(bytes));
         if (!entre(dia, l.d1, l.d2))
             return true;
+        using Numeros = Fields<&MovimentoConta::NumReg, &MovimentoConta::CodInt, &MovimentoConta::CodDescricao,
+                               &MovimentoConta::Credito, &MovimentoConta::PrimLinhaLiq>;
+        MovimentoConta m;
+        Numeros::apply(Numeros::places(), bytes.data(), 0, m);
+        const bool conhecido = m.CodInt >= 1 && m.CodInt < double(escolhidos.size());
+        if (!(conhecido ? escolhidos[size_t(m.CodInt)] : semFichaEscolhido) || !entre(m.CodDescricao, l.m1, l.m2))
+            return true;
+        Pendente& este = pendente(listados);
+        este.membro = m.CodInt >= 1 && m.CodInt < double(membros.size()) ? &membros[size_t(m.CodInt)] : &semFicha;
+        pedirLinha(reinterpret_cast<const char*>(este.membro));
+        m.Data = datasPagamentos(dataPagamento.stored(bytes)).texto;
+        m.NumDoc = numDocPagamento.decoded(bytes);
 
         ++t.cobrancas;
         t.recebido = somar(t.recebido, m.Credito);
         const int modo = codigoValido(m.CodDescricao);
         t.porCodigo[size_t(modo)] = somar(t.porCodigo[size_t(modo)], m.Credito);
         recebido = somar(recebido, m.Credito);
+        std::vector<Linha>& doPagamento = este.linhas;
         doPagamento.clear();
-        doPagamento.push_back({Pagamento{m.Data, s.numSocio, s.nome, descricoes[size_t(modo)], m.NumDoc.trimmed(),
-                                         m.Credito, recebido, int(m.CodDescricao)},
+        doPagamento.push_back({Pagamento{m.Data,
+                                         {},
+                                         {},
+                                         descricoes[size_t(modo)],
+                                         m.NumDoc.trimmed(),
+                                         m.Credito,
+                                         recebido,
+                                         int(m.CodDescricao)},
                                {},
                                {}});
         if (m.PrimLinhaLiq > 0) {
@@ -309,22 +387,24 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
             // A first line beyond the file (a damaged number) has no lines to walk.
             const qint64 primeira = m.PrimLinhaLiq <= double(linhas.total()) ? qint64(m.PrimLinhaLiq) : 0;
             for (qint64 j = primeira; primeira > 0 && j <= linhas.total(); ++j) {
-                const LinhaLiquidacao d = linhas.ler(j);
-                if (d.RegPagamento != m.NumReg)
+                const QByteArrayView d = linhas.ler(j);
+                if (pagamentoDaLinha.f64(d) != m.NumReg)
                     break;
-                const double diaDocumento = FormatosRapidos::Dia(d.Data);
-                if (!entre(d.CodDescricao, l.c1, l.c2) || !entre(diaDocumento, l.e1, l.e2))
+                const float codDescricao = tipoDaLinha.f32(d);
+                const DatasVistas::Data& data = datasDocumentos(dataDaLinha.stored(d));
+                const double diaDocumento = data.dia;
+                if (!entre(codDescricao, l.c1, l.c2) || !entre(diaDocumento, l.e1, l.e2))
                     continue;
-                const double v = d.Debito - d.Credito;
-                const int codigo = codigoValido(d.CodDescricao);
+                const double v = debitoDaLinha.f64(d) - creditoDaLinha.f64(d);
+                const int codigo = codigoValido(codDescricao);
                 t.porCodigo[size_t(codigo)] = somar(t.porCodigo[size_t(codigo)], v);
                 soma = somar(soma, v);
                 std::optional<qint32> dias;
                 if (diaDocumento != 0)
                     dias = qint32(dia - diaDocumento);
-                doPagamento.back().documento =
-                    Documento{d.Data, descricoes[size_t(codigo)], semEspacosDireita(d.NumDoc), v, dias, soma,
-                              int(d.CodDescricao)};
+                doPagamento.back().documento = Documento{
+                    data.texto, descricoes[size_t(codigo)], semEspacosDireita(numDocDaLinha.decoded(d)), v, dias,
+                    soma,       int(codDescricao)};
                 doPagamento.emplace_back();
                 ++t.documentos;
                 t.abatido = somar(t.abatido, v);
@@ -334,10 +414,16 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
             const size_t ultima = doPagamento.size() > 1 ? doPagamento.size() - 2 : 0;
             doPagamento[ultima].acumulado = acumulado;
         }
-        if (destino)
-            destino(doPagamento);
+        ++listados;
+        if (listados >= 2)
+            for (const Membro* s = pendente(listados - 2).membro; const QString* texto : {&s->numSocio, &s->nome})
+                pedirLinha(reinterpret_cast<const char*>(texto->constData()));
+        if (listados >= 3)
+            entregar(pendente(listados - 3));
         return true;
     });
+    for (qint64 n = std::max<qint64>(listados - 2, 0); n < listados; ++n)
+        entregar(pendente(n));
     if (progresso && continuar)
         progresso(total, total);
     return t;

@@ -81,6 +81,26 @@ struct Linha {
 constexpr int Colunas = 16;
 QStringList TextosLinha(const Linha& linha);
 
+// The same for the rows of one report, one after another. Amounts and days
+// late repeat from row to row (a quota's value, a payment's), so the texts
+// made lately are kept and shared instead of written out again.
+class TextosLinhas {
+public:
+    // A row given as an rvalue gives its texts up instead of sharing them.
+    QStringList operator()(Linha linha);
+
+private:
+    QString valor(double v, bool milhares);
+    QString dias(qint32 d);
+    struct Valor {
+        quint64 bits = 0;
+        bool milhares = false;
+        QString texto;  // empty while unused
+    };
+    std::array<Valor, 512> m_valores;  // by the value's bits
+    std::vector<QString> m_dias;       // by the number of days, from 0
+};
+
 struct Totais {
     qint64 cobrancas = 0;   // T1
     double recebido = 0;    // T2
@@ -91,8 +111,9 @@ struct Totais {
     double media() const { return cobrancas ? recebido / double(cobrancas) : 0; }  // T5
 };
 
-// Receives the rows of one payment at a time, in report order.
-using Destino = std::function<void(const std::vector<Linha>& linhas)>;
+// Receives the rows of one payment at a time, in report order; they are the
+// receiver's to take (the query does not look at them again).
+using Destino = std::function<void(std::vector<Linha>& linhas)>;
 // Called every few thousand ledger records and at the end; false stops the query.
 using Progresso = std::function<bool(qint64 lidos, qint64 total)>;
 

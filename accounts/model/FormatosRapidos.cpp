@@ -32,6 +32,8 @@ QString Valor(double valor, bool milhares, QStringView sufixo)
     }
     if (negativo)
         texto[--i] = u'-';
+    if (sufixo.isEmpty())
+        return QString(reinterpret_cast<const QChar*>(texto + i), 32 - i);
     QString s(32 - i + sufixo.size(), Qt::Uninitialized);
     std::copy(texto + i, texto + 32, s.data());
     std::copy(sufixo.begin(), sufixo.end(), s.data() + 32 - i);

@@ -404,9 +404,10 @@ void SOC37::Consultar()
     m_limites = subtitulo(p);
     // Rows go to the grid in batches, each time the progress bar is drawn.
     EnchimentoGrelha enchimento(*m_grid1);
-    const Destino destino = [&](const std::vector<Linha>& linhas) {
-        for (const Linha& l : linhas)
-            enchimento.acrescentar(TextosLinha(l));
+    TextosLinhas textos;
+    const Destino destino = [&](std::vector<Linha>& linhas) {
+        for (Linha& l : linhas)
+            enchimento.acrescentar(textos(std::move(l)));
     };
     const Progresso progresso = [&](qint64 lidos, qint64 total) {
         enchimento.despejar();

@@ -10,6 +10,7 @@
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace DocumentosRecebidos;
@@ -259,4 +260,109 @@ TEST(DocumentosRecebidos, ReportTextsMatchTheGeneralConversions)
     for (const char* data : {"01-01-2026", "29-02-2024", "29-02-2026", "31-12-1899", "00-01-2026", "1-2-2026",
                              "01-01-26", "01/01/2026", "", "ab-cd-efgh", "31-04-2026", "15-13-2026"})
         EXPECT_EQ(FormatosRapidos::Dia(data), ValorDatas::ValorData(data)) << data;
+}
+
+// Every cell of a report against the records read in full and the general
+// conversions: texts with bytes 0x80 to 0x9F and accented letters, fields
+// filled to their last byte, more distinct amounts than the report keeps the
+// texts of, days late beyond the ones it keeps, a document dated after its
+// payment, a credit note, a payment of another year.
+TEST(DocumentosRecebidos, EveryCellIsTheRecordsOwnText)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    b.description(1, QString(50, QChar(0x2030)));  // "‰" stored as 0x89, the whole field
+    b.description(33, QStringLiteral("Multibanco ƒ… Ç"));
+    const int cheio = b.member(QString(), QStringLiteral("  7"));
+    b.ficha(cheio).Nome = QString(100, QChar(0x20AC));  // "€" stored as 0x80
+    const int joao = b.member(QStringLiteral("JOÃO ÇÁÉÍÓÚ ‘Ž’ Œÿ"));
+    const int muitos = b.member(QStringLiteral("Maria Conceição"));
+    const int antiga = b.debit(cheio, "02-01-2012", 12.5, 1, QString(18, QChar(0x0152)));  // "Œ" 0x8C
+    const int depois = b.debit(cheio, "01-12-2026", 12.5, 2, QStringLiteral("Š‹ 1"));
+    const int nota = b.credit(cheio, "03-03-2026", 2.25, 21, QStringLiteral("NC 1"));
+    b.payment(cheio, "10-06-2026", {antiga, depois, nota}, 33, QStringLiteral("  Š 12  "));
+    b.payment(joao, "10-01-2025", {b.debit(joao, "01-01-2025", 3)});  // another year
+    b.payment(joao, "11-01-2026", {b.debit(joao, "01-01-2026", 1234567.89)}, 32, QString(18, QChar(0x017E)));
+    for (int pagamento = 0; pagamento < 3; ++pagamento) {
+        std::vector<int> documentos;
+        for (int i = 0; i < 250; ++i)
+            documentos.push_back(b.debit(muitos, "01-02-2026", 1 + (pagamento * 250 + i) / 100.0));
+        b.payment(muitos, QStringLiteral("0%1-03-2026").arg(pagamento + 1), documentos);
+    }
+    b.write();
+
+    const Pedido p = pedido2026();
+    const Limites l = LimitesDe(p);
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const RecordFile linhas(LinhaLiquidacao::fileName, LinhaLiquidacao::length);
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const RecordFile descricoes(DescricaoMovimento::fileName, DescricaoMovimento::length);
+    const auto duas = [](double v, bool milhares) {
+        return Regional::formatNumber(v, milhares ? u"###,##0.00" : u"0.00");
+    };
+    const auto somar = [](double a, double v) { return std::round((a + v) * 100) / 100; };
+    std::vector<QStringList> esperadas;
+    double recebido = 0, acumulado = 0;
+    razao.scanRecords<MovimentoConta>([&](qint64, const MovimentoConta& m) {
+        const double dia = ValorDatas::ValorData(m.Data);
+        if (!m.valido() || m.CodDescricao < 31 || dia < l.d1 || dia > l.d2)
+            return true;
+        const FichaSocio s = socios.read<FichaSocio>(qint64(m.CodInt));
+        recebido = somar(recebido, m.Credito);
+        QStringList linha(Colunas);
+        linha[0] = m.Data;
+        linha[1] = s.NumSocio;
+        linha[2] = s.Nome;
+        linha[3] = descricoes.read<DescricaoMovimento>(qint64(m.CodDescricao)).Descricao;
+        linha[4] = m.NumDoc.trimmed();
+        linha[5] = duas(m.Credito, false);
+        linha[6] = duas(recebido, false);
+        linha[14] = QString::number(m.CodDescricao);
+        double soma = 0;
+        for (qint64 j = qint64(m.PrimLinhaLiq); j <= linhas.recordCount(); ++j) {
+            const LinhaLiquidacao d = linhas.read<LinhaLiquidacao>(j);
+            if (d.RegPagamento != m.NumReg)
+                break;
+            soma = somar(soma, d.Debito - d.Credito);
+            linha[7] = d.Data;
+            linha[8] = descricoes.read<DescricaoMovimento>(qint64(d.CodDescricao)).Descricao;
+            linha[9] = d.NumDoc;
+            linha[10] = duas(d.Debito - d.Credito, true);
+            linha[11] = QString::number(dia - ValorDatas::ValorData(d.Data));
+            linha[12] = duas(soma, true);
+            linha[15] = QString::number(d.CodDescricao);
+            esperadas.push_back(linha);
+            linha = QStringList(Colunas);
+        }
+        acumulado = somar(acumulado, soma);
+        esperadas.back()[13] = duas(acumulado, true);
+        esperadas.push_back(linha);  // the separator
+        return true;
+    });
+    ASSERT_EQ(esperadas.size(), 3u + 1 + 2 + 3 * 251);
+    EXPECT_EQ(esperadas[0][2].size(), 100);
+    EXPECT_EQ(esperadas[0][1], "  7");
+    EXPECT_EQ(esperadas[0][3], "Multibanco ƒ… Ç");
+    EXPECT_EQ(esperadas[0][4], "Š 12");
+    EXPECT_EQ(esperadas[0][8], QString(50, QChar(0x2030)));
+    EXPECT_EQ(esperadas[0][9], QString(18, QChar(0x0152)));
+    EXPECT_EQ(esperadas[0][11], "5273");
+    EXPECT_EQ(esperadas[1][11], "-174");
+    EXPECT_EQ(esperadas[2][10], "-2,25");
+    EXPECT_EQ(esperadas[4][5], "1234567,89");
+    EXPECT_EQ(esperadas[4][10], "1.234.567,89");
+
+    std::vector<QStringList> dadas, sozinhas;
+    TextosLinhas textos;
+    Consultar(l, [&](const std::vector<Linha>& doPagamento) {
+        for (const Linha& linha : doPagamento) {
+            dadas.push_back(textos(linha));
+            sozinhas.push_back(TextosLinha(linha));
+        }
+    });
+    ASSERT_EQ(dadas.size(), esperadas.size());
+    for (size_t r = 0; r < dadas.size(); ++r)
+        for (int c = 0; c < Colunas; ++c)
+            EXPECT_EQ(dadas[r][c], esperadas[r][c]) << r << " " << c;
+    EXPECT_EQ(sozinhas, dadas);
 }
