@@ -195,11 +195,22 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
             celulas[k] = QByteArrayView(d, fim - d);
             d = fim;
         };
+        std::optional<std::pair<qsizetype, qsizetype>> cortes;  // where the listed address's parts are cut
         if (c.comEmail) {
-            switch (EnderecoEmail::Verificar(limpo)) {
+            const EnderecoEmail::Verificado v = EnderecoEmail::VerificarComCortes(limpo);
+            switch (v.verificacao) {
             case EnderecoEmail::Verificacao::Vazio:
             case EnderecoEmail::Verificacao::SemPonto: return seguir();
-            case EnderecoEmail::Verificacao::Aceite: celula(ColEmail, Cp1252::toUtf8(AparadoGuardado(limpo), d)); break;
+            case EnderecoEmail::Verificacao::Aceite: {
+                const QByteArrayView aparado = AparadoGuardado(limpo);
+                celula(ColEmail, Cp1252::toUtf8(aparado, d));
+                // The blanks trimmed hold no "@" nor "."; an address of ASCII
+                // only is the same bytes in UTF-8, so the cuts found still hold.
+                const qsizetype antes = aparado.data() - limpo.data();
+                if (celulas[ColEmail].size() == aparado.size())
+                    cortes.emplace(v.arroba - antes, v.ponto - antes);
+                break;
+            }
             case EnderecoEmail::Verificacao::MalFormado:
                 Texto::apply(Texto::places(), bytes.data(), 0, s);
                 corrigido = enderecoListado(s, Cp1252::decode(limpo), correccao, r.falhas)->trimmed().toUtf8();
@@ -215,7 +226,9 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         celula(ColNome, Cp1252::toUtf8(AparadoGuardado(nome.text(bytes)), d));
         celulas[ColCodInt] = inteiro(s.CodInt, d, codigoOutro);
         celulas[ColLinha] = linhas.seguinte();
-        std::tie(celulas[ColServidor], celulas[ColDominio]) = EnderecoEmail::Partes(celulas[ColEmail]);
+        std::tie(celulas[ColServidor], celulas[ColDominio]) =
+            cortes ? EnderecoEmail::Partes(celulas[ColEmail], cortes->first, cortes->second)
+                   : EnderecoEmail::Partes(celulas[ColEmail]);
         r.linhas.appendRowUtf8(celulas.data(), Colunas);
         return seguir();
     });
