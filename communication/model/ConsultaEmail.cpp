@@ -8,8 +8,6 @@
 
 #include <array>
 #include <cmath>
-#include <tuple>
-#include <vector>
 
 namespace ConsultaEmail {
 
@@ -34,18 +32,16 @@ std::optional<QString> enderecoListado(const FichaSocio& s, const QString& limpo
     return r;
 }
 
-// The text QString::number(x, 'f', 0) gives. A whole number within 15 digits
-// (what a CodInt is) is written at `d`, at most 16 bytes, and `d` moves past
-// it; any other value of a damaged record (up to 310 characters) goes into
-// `outro` instead, so the row's buffer never has to hold it.
-QByteArrayView inteiro(double x, char*& d, QByteArray& outro)
+// The longest text inteiro writes.
+constexpr qsizetype MaisLongoInteiro = 16;
+
+// The text QString::number(x, 'f', 0) gives for a whole number within 15
+// digits (what a CodInt is), written at `d`: its end. None for any other
+// value (a damaged record's, up to 310 characters).
+char* inteiro(double x, char* d)
 {
-    const bool exacto = x > -1e15 && x < 1e15 && double(qint64(x)) == x && !(x == 0 && std::signbit(x));
-    if (!exacto) {
-        outro = QString::number(x, 'f', 0).toLatin1();
-        return outro;
-    }
-    char* const inicio = d;
+    if (!(x > -1e15 && x < 1e15 && double(qint64(x)) == x && !(x == 0 && std::signbit(x))))
+        return nullptr;
     if (x < 0)
         *d++ = '-';
     quint64 u = quint64(x < 0 ? -qint64(x) : qint64(x));
@@ -57,7 +53,7 @@ QByteArrayView inteiro(double x, char*& d, QByteArray& outro)
     } while (u);
     while (n)
         *d++ = digitos[--n];
-    return QByteArrayView(inicio, d - inicio);
+    return d;
 }
 
 // The grid's row numbers as text, counted up in place: 1, 2, ... 10, ...
@@ -159,15 +155,14 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
     // store is not copied as it grows (memory not written to costs nothing).
     r.linhas.reserve(int(std::min<qint64>(total, 1 << 24)), std::min<qint64>(total, 1 << 24) * 96);
     // The texts are taken from the stored bytes and written as the grid keeps
-    // them (UTF-8) into one buffer, a cell being a view of it: no string per
-    // field or cell. Each stored byte takes at most three bytes of UTF-8.
+    // them (UTF-8) straight into its store: no string per field or cell.
     using Filtro = Fields<&FichaSocio::CodInt, &FichaSocio::Categoria, &FichaSocio::Estado>;
     using Texto = Fields<&FichaSocio::NumSocio, &FichaSocio::Nome>;
     const FieldBytes numero(Texto::places()[0]), nome(Texto::places()[1]);
-    std::vector<char> fila(size_t(3 * (numero.place().width + nome.place().width + email.place().width) + 128));
-    std::array<QByteArrayView, Colunas> celulas;
+    // Room made for a row at once: every stored byte of its texts as three
+    // bytes of UTF-8, and the numbers.
+    const qsizetype BytesLinha = 3 * (numero.place().width + nome.place().width + 2 * email.place().width) + 64;
     NumeroLinha linhas;
-    QByteArray codigoOutro;  // a CodInt that is no whole number of 15 digits
     QByteArray corrigido;    // an answer to the correction box, as the grid keeps it
     FichaSocio s;
     socios.scan([&](qint64 n, QByteArrayView bytes) {
@@ -190,33 +185,62 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
             return seguir();
         const QByteArrayView r2 = segundas.registo(s.CodInt);
         const QByteArrayView limpo = LimparEndereco(r2.isEmpty() ? QByteArrayView() : email.text(r2));
-        char* d = fila.data();
-        const auto celula = [&](Coluna k, char* fim) {
-            celulas[k] = QByteArrayView(d, fim - d);
-            d = fim;
-        };
+        // The listed address: its stored bytes and where its parts are cut,
+        // or (none accepted) its text as the grid keeps it.
+        QByteArrayView aceite;
+        EnderecoEmail::Verificado cortes;
+        QByteArrayView outro;
         if (c.comEmail) {
-            switch (EnderecoEmail::Verificar(limpo)) {
+            cortes = EnderecoEmail::VerificarComCortes(limpo);
+            switch (cortes.verificacao) {
             case EnderecoEmail::Verificacao::Vazio:
             case EnderecoEmail::Verificacao::SemPonto: return seguir();
-            case EnderecoEmail::Verificacao::Aceite: celula(ColEmail, Cp1252::toUtf8(AparadoGuardado(limpo), d)); break;
+            case EnderecoEmail::Verificacao::Aceite: {
+                aceite = AparadoGuardado(limpo);
+                // The blanks trimmed hold no "@" nor ".".
+                const qsizetype antes = aceite.data() - limpo.data();
+                cortes.arroba -= antes;
+                cortes.ponto -= antes;
+                break;
+            }
             case EnderecoEmail::Verificacao::MalFormado:
                 Texto::apply(Texto::places(), bytes.data(), 0, s);
                 corrigido = enderecoListado(s, Cp1252::decode(limpo), correccao, r.falhas)->trimmed().toUtf8();
-                celulas[ColEmail] = corrigido;
+                outro = corrigido;
                 break;
             }
         } else if (!limpo.isEmpty()) {
             return seguir();
-        } else {
-            celulas[ColEmail] = {};
         }
-        celula(ColNumero, Cp1252::toUtf8(AparadoGuardado(numeroGuardado), d));
-        celula(ColNome, Cp1252::toUtf8(AparadoGuardado(nome.text(bytes)), d));
-        celulas[ColCodInt] = inteiro(s.CodInt, d, codigoOutro);
-        celulas[ColLinha] = linhas.seguinte();
-        std::tie(celulas[ColServidor], celulas[ColDominio]) = EnderecoEmail::Partes(celulas[ColEmail]);
-        r.linhas.appendRowUtf8(celulas.data(), Colunas);
+        // The row written where the grid keeps it, each stored text turned
+        // into UTF-8 there.
+        PackedRows::RowWriter linha = r.linhas.appendRowInPlace(BytesLinha);
+        linha.cellFromCp1252(AparadoGuardado(numeroGuardado));
+        linha.cellFromCp1252(AparadoGuardado(nome.text(bytes)));
+        if (!aceite.isEmpty())
+            linha.cellFromCp1252(aceite);
+        else
+            linha.cell(outro);
+        char* const codigo = linha.room(MaisLongoInteiro);
+        if (char* fim = inteiro(s.CodInt, codigo))
+            linha.done(fim);
+        else
+            linha.cell(QString::number(s.CodInt, 'f', 0).toLatin1());
+        linha.cell({});  // Status
+        linha.cell({});  // Mensagem
+        linha.cell(linhas.seguinte());
+        // The parts of the address: cut from the stored bytes at ASCII
+        // characters, they turn into UTF-8 as the whole address does.
+        const auto [servidor, dominio] = !aceite.isEmpty() ? EnderecoEmail::Partes(aceite, cortes.arroba, cortes.ponto)
+                                                           : EnderecoEmail::Partes(outro);
+        if (!aceite.isEmpty()) {
+            linha.cellFromCp1252(servidor);
+            linha.cellFromCp1252(dominio);
+        } else {
+            linha.cell(servidor);
+            linha.cell(dominio);
+        }
+        linha.finish();
         return seguir();
     });
     return r;

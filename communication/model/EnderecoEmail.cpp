@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace EnderecoEmail {
 
 namespace {
 
 unsigned unidade(QChar c) { return c.unicode(); }
-unsigned unidade(char c) { return static_cast<unsigned char>(c); }
+[[maybe_unused]] unsigned unidade(char c) { return static_cast<unsigned char>(c); }
+
+// The characters that make an address malformed.
+constexpr char Proibidos[] = {'[', ']', ';', '?', '/', '\\', '|'};
 
 qsizetype achar(QStringView t, char16_t c, qsizetype from) { return t.indexOf(QChar(c), from); }
 // An address is short: a plain loop beats a call to the library's search.
@@ -24,16 +32,16 @@ qsizetype achar(QByteArrayView t, char16_t c, qsizetype from)
 // The rules on characters or on bytes alike: the characters that matter are
 // ASCII, and a byte of 128 or more (a character of the code page, or part of
 // a UTF-8 sequence) never is one of them.
-template <class Texto> Verificacao verificar(Texto e)
+template <class Texto> Verificado verificar(Texto e)
 {
     if (e.isEmpty())
-        return Verificacao::Vazio;
+        return {};
     // One pass, by a table of the ASCII characters: a query checks the
     // address of every member.
     enum : quint8 { Outro, Proibido, Arroba };
     static constexpr auto Tabela = [] {
         std::array<quint8, 128> t{};
-        for (const char c : {'[', ']', ';', '?', '/', '\\', '|'})
+        for (const char c : Proibidos)
             t[static_cast<unsigned char>(c)] = Proibido;
         t[size_t('@')] = Arroba;
         return t;
@@ -44,14 +52,68 @@ template <class Texto> Verificacao verificar(Texto e)
         if (u >= 128 || Tabela[u] == Outro)
             continue;
         if (Tabela[u] == Proibido)
-            return Verificacao::MalFormado;
+            return {Verificacao::MalFormado};
         if (arroba < 0)
             arroba = i;
     }
     if (arroba < 0)
-        return Verificacao::MalFormado;
-    return achar(e, u'.', arroba + 1) > arroba ? Verificacao::Aceite : Verificacao::SemPonto;
+        return {Verificacao::MalFormado};
+    const qsizetype ponto = achar(e, u'.', arroba + 1);
+    return {ponto > arroba ? Verificacao::Aceite : Verificacao::SemPonto, arroba, ponto};
 }
+
+#ifdef __SSE2__
+// The same on bytes, sixteen at a time: each step gives a mask of its
+// forbidden characters, of its "@" and of its "." (bit k for byte k).
+Verificado verificarBytes(QByteArrayView e)
+{
+    const qsizetype n = e.size();
+    if (n == 0)
+        return {};
+    const auto passo = [](const char* p, unsigned& proibido, unsigned& arroba, unsigned& ponto) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto igual = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+        __m128i m = igual(Proibidos[0]);
+        for (size_t k = 1; k < sizeof Proibidos; ++k)
+            m = _mm_or_si128(m, igual(Proibidos[k]));
+        proibido = unsigned(_mm_movemask_epi8(m));
+        arroba = unsigned(_mm_movemask_epi8(igual('@')));
+        ponto = unsigned(_mm_movemask_epi8(igual('.')));
+    };
+    Verificado v{Verificacao::MalFormado};
+    for (qsizetype i = 0; i < n; i += 16) {
+        unsigned proibido, arroba, ponto;
+        if (i + 16 <= n) {
+            passo(e.data() + i, proibido, arroba, ponto);
+        } else if (n >= 16) {
+            // The last bytes: the step that ends with them, its bytes already seen dropped.
+            passo(e.data() + n - 16, proibido, arroba, ponto);
+            const int vistos = int(i - (n - 16));
+            proibido >>= vistos;
+            arroba >>= vistos;
+            ponto >>= vistos;
+        } else {
+            // A short address: its bytes in a step of NULs, none of which counts.
+            char curto[16] = {};
+            std::memcpy(curto, e.data(), size_t(n));
+            passo(curto, proibido, arroba, ponto);
+        }
+        if (proibido)
+            return {Verificacao::MalFormado};
+        if (v.arroba < 0 && arroba) {
+            v.arroba = i + std::countr_zero(arroba);
+            ponto &= ~0u << (v.arroba - i + 1);
+        }
+        if (v.arroba >= 0 && v.ponto < 0 && ponto)
+            v.ponto = i + std::countr_zero(ponto);
+    }
+    if (v.arroba >= 0)
+        v.verificacao = v.ponto >= 0 ? Verificacao::Aceite : Verificacao::SemPonto;
+    return v;
+}
+#else
+Verificado verificarBytes(QByteArrayView e) { return verificar(e); }
+#endif
 
 // The first "@" and the first "." after it (-1 when none): both parts are cut at them.
 template <class Texto> std::pair<qsizetype, qsizetype> cortes(Texto endereco)
@@ -79,8 +141,9 @@ template <class Texto> Texto dominio(Texto endereco) { return dominio(endereco, 
 
 }  // namespace
 
-Verificacao Verificar(QStringView e) { return verificar(e); }
-Verificacao Verificar(QByteArrayView e) { return verificar(e); }
+Verificacao Verificar(QStringView e) { return verificar(e).verificacao; }
+Verificacao Verificar(QByteArrayView e) { return verificarBytes(e).verificacao; }
+Verificado VerificarComCortes(QByteArrayView e) { return verificarBytes(e); }
 
 QStringView Servidor_mail(QStringView endereco) { return servidor(endereco); }
 QByteArrayView Servidor_mail(QByteArrayView endereco) { return servidor(endereco); }
@@ -92,6 +155,11 @@ std::pair<QByteArrayView, QByteArrayView> Partes(QByteArrayView endereco)
 {
     const auto c = cortes(endereco);
     return {servidor(endereco, c), dominio(endereco, c)};
+}
+
+std::pair<QByteArrayView, QByteArrayView> Partes(QByteArrayView endereco, qsizetype arroba, qsizetype ponto)
+{
+    return {servidor(endereco, {arroba, ponto}), dominio(endereco, {arroba, ponto})};
 }
 
 QString Servidor_mail(const QString& endereco) { return Servidor_mail(QStringView(endereco)).toString(); }

@@ -32,6 +32,17 @@ QByteArrayView Servidor_mail2(QByteArrayView endereco);
 // Both parts at once, Servidor_mail's then Servidor_mail2's: a query lists many.
 std::pair<QByteArrayView, QByteArrayView> Partes(QByteArrayView endereco);
 
+// The check with, for an accepted address, where its parts are cut: the
+// first "@" and the first "." after it. A query checks and splits the address
+// of every member, so both come from one look at its bytes.
+struct Verificado {
+    Verificacao verificacao = Verificacao::Vazio;
+    qsizetype arroba = -1, ponto = -1;
+};
+Verificado VerificarComCortes(QByteArrayView enderecoLimpo);
+// The parts at the cuts VerificarComCortes found in the same bytes.
+std::pair<QByteArrayView, QByteArrayView> Partes(QByteArrayView endereco, qsizetype arroba, qsizetype ponto);
+
 // The prompt of the correction box for a member.
 QString PedidoCorreccao(const QString& numSocio, const QString& nome);
 

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtEndian>
+#include <bit>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -85,12 +86,23 @@ public:
     static QByteArrayView unpadded(QByteArrayView raw) { return raw.first(paddedEnd(raw)); }
 
 private:
-    // Where the text ends without its trailing padding, looking at eight bytes
-    // at a time while they are all padding: blanks and NULs, mixed too, are
-    // what clearing bit 5 leaves at 0.
+    // Where the text ends without its trailing padding, looking at sixteen (or
+    // eight) bytes at a time while they are all padding: blanks and NULs, mixed
+    // too, are what clearing bit 5 leaves at 0. A scan trims a wide field of
+    // every record (a 100-byte address is mostly padding).
     static qsizetype paddedEnd(QByteArrayView raw)
     {
         qsizetype end = raw.size();
+#ifdef __SSE2__
+        const __m128i keep = _mm_set1_epi8(char(0xDF)), zero = _mm_setzero_si128();
+        while (end >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + end - 16));
+            const auto text = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, keep), zero))) & 0xFFFFu;
+            if (text)
+                return end - 16 + (32 - std::countl_zero(text));  // just past its last byte of text
+            end -= 16;
+        }
+#endif
         while (end >= 8) {
             quint64 word;
             std::memcpy(&word, raw.data() + end - 8, 8);

@@ -102,6 +102,52 @@ TEST(EmailEndereco, ServerAndDomainParts)
     EXPECT_EQ(EnderecoEmail::DoisDigitos(QString()), QString());
 }
 
+// The check and cuts a query takes from an address's bytes agree with the
+// check of its text and the parts cut from it: each special character next to
+// an "@" at places around the steps the bytes are looked at in, in addresses
+// shorter and longer than a step, and addresses of the whole code page.
+TEST(EmailEndereco, TheBytesAreCheckedAndCutAsTheText)
+{
+    QList<QByteArray> enderecos;
+    for (const int n : {1, 2, 15, 16, 17, 31, 32, 33, 100}) {
+        QList<int> lugares;
+        for (const int i : {0, 1, 7, 14, 15, 16, 17, 30, 31, 32, 33, n - 2, n - 1})
+            if (i >= 0 && i < n && !lugares.contains(i))
+                lugares << i;
+        for (const char c : QByteArrayLiteral("@.[];?/\\|\xE3\x80\t"))
+            for (const int i : lugares)
+                for (const int j : lugares) {
+                    QByteArray e(n, 'x');
+                    e[i] = '@';
+                    e[j] = c;  // on the "@" itself too
+                    enderecos << e;
+                    e[n - 1] = '.';
+                    enderecos << e;
+                }
+    }
+    // Any bytes, the special ones often.
+    const QByteArray alfabeto = QByteArrayLiteral("@.@.[];?/\\|ab \t\x00\x80\x81\xA0\xE3\xFF");
+    quint32 semente = 59;
+    const auto aoAcaso = [&](int ate) { return int((semente = semente * 1103515245u + 12345u) >> 8) % ate; };
+    for (int k = 0; k < 20000; ++k) {
+        QByteArray e(aoAcaso(101), 'a');
+        for (char& b : e)
+            if (aoAcaso(3) == 0)
+                b = alfabeto[aoAcaso(int(alfabeto.size()))];
+        enderecos << e;
+    }
+    for (const QByteArray& e : std::as_const(enderecos)) {
+        const QString texto = Cp1252::decode(e);
+        const EnderecoEmail::Verificado v = EnderecoEmail::VerificarComCortes(e);
+        ASSERT_EQ(v.verificacao, EnderecoEmail::Verificar(QStringView(texto))) << e.toHex().constData();
+        ASSERT_EQ(EnderecoEmail::Verificar(QByteArrayView(e)), v.verificacao) << e.toHex().constData();
+        if (v.verificacao == V::Aceite) {
+            ASSERT_EQ(EnderecoEmail::Partes(e, v.arroba, v.ponto), EnderecoEmail::Partes(QByteArrayView(e)))
+                << e.toHex().constData();
+        }
+    }
+}
+
 TEST(EmailEndereco, TheBoundIsTheNumberBeforeTheDash)
 {
     const struct {
@@ -350,6 +396,110 @@ TEST(ConsultaEmail, SecondRecordsAndCollectorsPastABlockAndPastTheirEnd)
     for (int i = 0; i < r.linhas.rows(); ++i)
         listado << r.linhas.text(i, ConsultaEmail::ColNome) + u'=' + r.linhas.text(i, ConsultaEmail::ColEmail);
     EXPECT_EQ(listado, esperado);
+}
+
+// The query's rows, cell for cell, are what the records read in full give by
+// the rules on texts, over members of every kind: addresses with several
+// recipients, blanks and ";" or "." around them, forbidden characters, bytes
+// of the whole code page, NULs, as wide as the field; names and numbers with
+// blanks, accents and no digits; cancelled members, another category and a
+// collector out of the range. Both options, with malformed ones answered
+// with nothing.
+TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    b.collector(3, QStringLiteral("Rui")).collector(120, QStringLiteral("Sede"));
+    quint32 semente = 59;
+    const auto aoAcaso = [&](int ate) { return int((semente = semente * 1103515245u + 12345u) >> 8) % ate; };
+    const auto texto = [&](const QByteArray& alfabeto, int ate) {
+        QByteArray t(aoAcaso(ate + 1), 'a');
+        for (char& c : t)
+            if (aoAcaso(2) == 0)
+                c = alfabeto[aoAcaso(int(alfabeto.size()))];
+        return Cp1252::decode(t);
+    };
+    const QByteArray estranhos = QByteArrayLiteral("  \t\x00\x80\x81\xA0\xE3\xC7\xFFz");
+    const QStringList pecas = {QStringLiteral("ana@x.pt"),
+                               QStringLiteral("rui.sá@correio.exemplo.pt"),
+                               QStringLiteral("sp@localhost"),
+                               QStringLiteral(";"),
+                               QStringLiteral("."),
+                               QStringLiteral(" "),
+                               QStringLiteral("\u00A0"),
+                               QStringLiteral("\t"),
+                               QStringLiteral(","),
+                               QStringLiteral("[x]"),
+                               QStringLiteral("|"),
+                               QStringLiteral("ção"),
+                               QStringLiteral("€"),
+                               QString(QChar(0))};
+    for (int i = 1; i <= 600; ++i) {
+        const QString numero = aoAcaso(8) == 0 ? texto(estranhos + "12", 10) : QStringLiteral(" %1 ").arg(i);
+        const int cod = b.member(texto(estranhos + "Ana Sá", 100), numero);
+        // First the cleanings that leave blanks to trim, then any.
+        const QStringList primeiros = {QStringLiteral(" ; ana@x.pt. "), QStringLiteral(";\u00A0\trui@x.pt;"),
+                                       QStringLiteral("; eva@x.pt ."), QStringLiteral(";\u00A0zé@x.pt ")};
+        QString endereco;
+        if (i <= primeiros.size()) {
+            endereco = primeiros[i - 1];
+        } else if (aoAcaso(10) == 0) {
+            endereco = texto(estranhos + "@.;[]?/\\|", 100);
+        } else {
+            for (int k = aoAcaso(6); k > 0; --k)
+                endereco += pecas[aoAcaso(int(pecas.size()))];
+            if (aoAcaso(20) == 0)
+                endereco = endereco.leftJustified(100, u'x', true);
+        }
+        if (!endereco.isEmpty())
+            b.email(cod, endereco);
+        if (aoAcaso(10) == 0)
+            b.cancel(cod);
+        if (aoAcaso(10) == 0)
+            b.ficha(cod).Categoria = 2;
+        if (aoAcaso(5) == 0)
+            b.assignCollector(cod, aoAcaso(2) ? 3 : 120);
+    }
+    b.write();
+
+    for (const bool comEmail : {true, false}) {
+        QList<QStringList> esperado;
+        const RecordFile segundas(FichaSocio2::fileName, FichaSocio2::length);
+        const RecordFile cobradores(CobradorSocio::fileName, CobradorSocio::length);
+        RecordFile(FichaSocio::fileName, FichaSocio::length).scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+            const std::optional<double> numero = FichasSocios::ValorNumSocio(s.NumSocio);
+            const double cobrador = cobradores.read<CobradorSocio>(qint64(s.CodInt)).CodCobrador;
+            if (!s.activo() || s.Categoria != 1 || !numero || *numero < 1 || cobrador > 99)
+                return true;
+            const QString limpo = LimparEndereco(segundas.read<FichaSocio2>(qint64(s.CodInt)).Email);
+            const EnderecoEmail::Verificacao v = EnderecoEmail::Verificar(limpo);
+            if (comEmail ? v == V::Vazio || v == V::SemPonto : !limpo.isEmpty())
+                return true;
+            const QString email = v == V::Aceite ? limpo.trimmed() : QString();
+            esperado << QStringList{s.NumSocio.trimmed(),
+                                    s.Nome.trimmed(),
+                                    email,
+                                    QString::number(s.CodInt, 'f', 0),
+                                    {},
+                                    {},
+                                    QString::number(esperado.size() + 1),
+                                    EnderecoEmail::Servidor_mail(email),
+                                    EnderecoEmail::Servidor_mail2(email)};
+            return true;
+        });
+        const auto r = ConsultaEmail::Consultar({1, 1e9, 1, 1, 0, 99, comEmail}, {});
+        QList<QStringList> listado;
+        for (int i = 0; i < r.linhas.rows(); ++i) {
+            QStringList t;
+            for (int k = 0; k < ConsultaEmail::Colunas; ++k)
+                t << r.linhas.text(i, k);
+            listado << t;
+        }
+        EXPECT_GT(esperado.size(), comEmail ? 100 : 30);
+        ASSERT_EQ(listado.size(), esperado.size()) << comEmail;
+        for (qsizetype i = 0; i < esperado.size(); ++i)
+            ASSERT_EQ(listado[i], esperado[i]) << comEmail << " row " << i;
+    }
 }
 
 namespace {

@@ -213,6 +213,31 @@ TEST(RecordFields, AProjectionNamesOnlyFieldsOfTheRecord)
     EXPECT_EQ(b.end(), 12);
 }
 
+// The padding after a text is dropped whole, however long, and only it:
+// blanks and NULs mixed, after a last byte of text of any value (blanks
+// inside the text stay), at every length of text in fields narrower and wider
+// than the steps the trim takes.
+TEST(RecordFields, OnlyThePaddingAfterATextIsDropped)
+{
+    for (const int largura : {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 50, 100}) {
+        for (int texto = 0; texto <= largura; ++texto) {
+            for (int b = 1; b < 256; ++b) {
+                if (b == ' ' || (texto == 0 && b > 1))
+                    continue;
+                QByteArray campo(largura, ' ');
+                for (int k = texto; k < largura; ++k)
+                    campo[k] = k % 3 ? ' ' : '\0';
+                for (int k = 0; k < texto; ++k)
+                    campo[k] = k % 2 ? ' ' : 'a';
+                if (texto > 0)
+                    campo[texto - 1] = char(b);
+                ASSERT_EQ(RecordReader::unpadded(campo).size(), texto)
+                    << "byte " << b << " ending " << texto << " of " << largura;
+            }
+        }
+    }
+}
+
 // The decoding that every scan of a text field goes through, taken in wide
 // steps: each byte, at every place of texts long and short (a step's start,
 // middle and end, and the bytes after the last whole step), decodes as the
