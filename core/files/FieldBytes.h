@@ -12,6 +12,8 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QtEndian>
+#include <algorithm>
+#include <bit>
 
 class FieldBytes {
 public:
@@ -39,6 +41,9 @@ public:
             ++first;
         return t.sliced(first, end - first);
     }
+    // text(r) as UTF-8, written at `out`, which must have room for three bytes
+    // per stored byte; gives the end written.
+    char* utf8Text(QByteArrayView r, char* out) const;
     // A text field as the record's decoding gives it.
     QString decoded(QByteArrayView r) const { return RecordReader::decodeText(stored(r)); }
 
@@ -51,5 +56,57 @@ private:
         return b == ' ' || (b >= 0x09 && b <= 0x0D) || b == 0xA0;
     }
 
+#ifdef __SSE2__
+    template <int Step> static qsizetype copySteps(const char* s, qsizetype n, char* out, unsigned& high);
+#endif
     FieldPlace m_place;
 };
+
+#ifdef __SSE2__
+// Copies a field of at least Step bytes to `out` in steps of Step (8 or 16)
+// bytes, the last step overlapping the one before, and gives the end of its
+// text (after its last byte that is no padding); `high` gets the top bit of
+// any byte. No branch depends on where the text ends.
+template <int Step> qsizetype FieldBytes::copySteps(const char* s, qsizetype n, char* out, unsigned& high)
+{
+    const __m128i notPadding = _mm_set1_epi8(char(RecordReader::NotPadding)), zero = _mm_setzero_si128();
+    qsizetype end = 0;
+    for (qsizetype i = 0;; i += Step) {
+        i = std::min(i, n - Step);
+        __m128i v;
+        if constexpr (Step == 16) {
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+        } else {
+            v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), v);
+        }
+        high |= unsigned(_mm_movemask_epi8(v));
+        // Bit k set: byte i + k is text (the top half of an 8-byte step reads as padding).
+        const unsigned text =
+            ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, notPadding), zero))) & 0xFFFFu;
+        const qsizetype here = i + 32 - std::countl_zero(text);
+        end ^= (end ^ here) & -qsizetype(text != 0);
+        if (i == n - Step)
+            return end;
+    }
+}
+#endif
+
+inline char* FieldBytes::utf8Text(QByteArrayView r, char* out) const
+{
+    const QByteArrayView s = stored(r);
+#ifdef __SSE2__
+    // A field of plain ASCII, nearly every one, is the same in UTF-8: copied
+    // whole and cut after its text, in one pass over the field.
+    unsigned high = 0;
+    qsizetype end = -1;
+    if (s.size() >= 16)
+        end = copySteps<16>(s.data(), s.size(), out, high);
+    else if (s.size() >= 8)
+        end = copySteps<8>(s.data(), s.size(), out, high);
+    if (end >= 0)
+        return high ? Cp1252::toUtf8(s.first(end), out) : out + end;
+#endif
+    return Cp1252::toUtf8(RecordReader::unpadded(s), out);
+}

@@ -84,6 +84,8 @@ public:
     // A text field's stored bytes without the padding after it (blanks, or the
     // NULs of a record never written): the bytes its decoded text comes from.
     static QByteArrayView unpadded(QByteArrayView raw) { return raw.first(paddedEnd(raw)); }
+    // A byte is padding when clearing this bit of it (0x20) leaves 0.
+    static constexpr quint8 NotPadding = 0xDF;
 
 private:
     // Where the text ends without its trailing padding, looking at sixteen (or
@@ -110,7 +112,7 @@ private:
                 break;
             end -= 8;
         }
-        while (end > 0 && (static_cast<quint8>(raw[end - 1]) & 0xDF) == 0)
+        while (end > 0 && (static_cast<quint8>(raw[end - 1]) & NotPadding) == 0)
             --end;
         return end;
     }

@@ -12,7 +12,6 @@
 #include "members/model/FotografiaSocio.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
-#include "platform/text/Cp1252.h"
 
 #include <QHash>
 #include <QtEndian>
@@ -211,19 +210,18 @@ PackedRows ListaSocios()
             it = saldos.insert(saldo, Regional::formatNumber(saldo, u"#####0.00").toUtf8());
         return QByteArrayView(*it);
     };
-    // The texts go from the stored bytes straight into the rows as UTF-8 (a
-    // cell is a view of one reused buffer): no string per member or cell.
+    // The texts go from the stored bytes straight into the rows as UTF-8,
+    // written where they stay: no string per member or cell.
     const FieldBytes codInt(&FichaSocio::CodInt), estado(&FichaSocio::Estado);
     const FieldBytes textos[] = {FieldBytes(&FichaSocio::NumSocio), FieldBytes(&FichaSocio::Nome),
                                  FieldBytes(&FichaSocio::Morada), FieldBytes(&FichaSocio::Localidade)};
     qsizetype largura = 0;
     for (const FieldBytes& t : textos)
         largura += t.place().width;
-    std::vector<char> fila(size_t(3 * largura + 32));  // three bytes of UTF-8 at most per stored byte
-    std::array<QByteArrayView, ColunasLista> celulas;
-    QByteArray codigoOutro;  // a code that is no whole number
-    double saldoAnterior = 0;
-    bool temAnterior = false;
+    const qsizetype maiorLinha = 3 * largura + 64;  // three bytes of UTF-8 at most per stored byte
+    QByteArray codigoOutro;                         // a code that is no whole number
+    QByteArrayView saldoAnterior;
+    double saldoAnteriorValor = 0;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = std::clamp<qint64>(socios.recordCount(), 0, 1 << 24);
     PackedRows linhas;
@@ -233,11 +231,10 @@ PackedRows ListaSocios()
         const double cod = codInt.f64(bytes);
         if (!(cod > 0) || estado.i16(bytes) != FichaSocio::EstadoActivo)
             return true;
-        char* d = fila.data();
-        for (int i = 0; i < 4; ++i) {  // trailing blanks are left behind
-            char* const fim = Cp1252::toUtf8(textos[i].text(bytes), d);
-            celulas[size_t(i)] = QByteArrayView(d, fim - d);
-            d = fim;
+        PackedRows::RowWriter linha = linhas.appendRowInPlace(maiorLinha);
+        for (const FieldBytes& t : textos) {  // trailing blanks are left behind
+            char* const d = linha.room(3 * qsizetype(t.place().width));
+            linha.done(t.utf8Text(bytes, d));
         }
         // The account of the member's own code; beyond the file it reads as zeros.
         double saldo = 0;
@@ -246,21 +243,21 @@ PackedRows ListaSocios()
             saldo = debitos - creditos;
         }
         // The row before's balance, when it is the same, is its text too.
-        if (!(saldo == saldoAnterior && temAnterior)) {
-            celulas[ColSaldo] = saldoTexto(saldo);
-            saldoAnterior = saldo;
-            temAnterior = true;
+        if (saldoAnterior.isNull() || saldo != saldoAnteriorValor) {
+            saldoAnterior = saldoTexto(saldo);
+            saldoAnteriorValor = saldo;
         }
+        linha.cell(saldoAnterior);
         // A whole code (nearly always) is written as its digits; any other
         // the way setNum(cod, 'f', 0) writes it.
         if (cod == std::floor(cod) && cod < 9007199254740992.0) {
-            const auto [fim, erro] = std::to_chars(d, fila.data() + fila.size(), qint64(cod));
-            celulas[ColCodInt] = QByteArrayView(d, fim - d);
+            constexpr int Digitos = 24;
+            char* const d = linha.room(Digitos);
+            linha.done(std::to_chars(d, d + Digitos, qint64(cod)).ptr);
         } else {
             codigoOutro = QString::number(cod, 'f', 0).toUtf8();
-            celulas[ColCodInt] = codigoOutro;
+            linha.cell(codigoOutro);
         }
-        linhas.appendRowUtf8(celulas.data(), ColunasLista);
         return true;
     });
     return linhas;

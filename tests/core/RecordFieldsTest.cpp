@@ -5,6 +5,7 @@
 #include "accounts/model/Cobrador.h"
 #include "accounts/model/DadosColectividade.h"
 #include "accounts/model/LedgerRecords.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/print/CxTxt.h"
 #include "core/records/CategoriaSocio.h"
@@ -260,6 +261,39 @@ TEST(RecordFields, ATextDecodesByteForByteAtEveryPlaceOfIt)
                 ASSERT_EQ(into, esperado) << "byte " << b << " at " << em << " of " << largura;
                 EXPECT_EQ(RecordReader::decodeText(campo), esperado);
             }
+        }
+    }
+}
+
+// A text field written as UTF-8 straight from a record's bytes: its decoding
+// in UTF-8, for each byte at a step's start, middle and end, with padding
+// (blanks, NULs, mixed) after the text, inside it, or making all of it; never
+// written beyond the room of three bytes for each byte of the field.
+TEST(RecordFields, ATextFieldAsUtf8IsItsDecodingInUtf8)
+{
+    for (const int largura : {1, 7, 8, 10, 15, 16, 17, 33, 100}) {
+        std::vector<QByteArray> campos = {QByteArray(largura, ' '), QByteArray(largura, '\0'),
+                                          QByteArray(largura, 'a')};
+        for (int b = 1; b < 256; ++b) {
+            for (const int em : {0, largura / 2, largura - 1}) {
+                QByteArray campo(largura, 'a');
+                campo[em] = char(b);
+                for (int i = em + 1; i < largura; ++i)  // padding after it, a NUL now and then
+                    campo[i] = i % 5 == 0 ? '\0' : ' ';
+                campos.push_back(campo);
+                if (em > 0)  // blanks before the byte stay
+                    campos.push_back(campo.first(em).fill(' ') + campo.sliced(em));
+            }
+        }
+        const FieldBytes campo(FieldPlace{0, 3, largura, FieldPlace::Text});
+        for (const QByteArray& c : campos) {
+            const QByteArray registo = "\xC3\xA7\x80" + c + "\xE7\xE7\xE7";
+            const QByteArray esperado = RecordReader::decodeText(c).toUtf8();
+            QByteArray saida(3 * largura + 8, '#');
+            const char* const fim = campo.utf8Text(registo, saida.data());
+            ASSERT_EQ(QByteArrayView(saida.constData(), fim - saida.constData()), esperado)
+                << c.toHex().constData() << " of " << largura;
+            EXPECT_EQ(saida.sliced(3 * largura), QByteArray(8, '#'));
         }
     }
 }
