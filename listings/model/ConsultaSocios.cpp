@@ -3,6 +3,7 @@
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/TabelaSaldos.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/records/CategoriaSocio.h"
 #include "platform/regional/Regional.h"
@@ -23,10 +24,19 @@ double Contexto::cobrador(double codInt) const
     return i > 0 ? cobradores[size_t(i)] : 0;
 }
 
-QStringView Contexto::foto(double codInt) const
+QByteArrayView Contexto::foto(double codInt) const
 {
     const qint64 i = EntradaDoCodigo(codInt, qint64(fotos.size()));
-    return i > 0 ? fotos[size_t(i)] : QStringView();
+    return i > 0 ? fotos[size_t(i)] : QByteArrayView();
+}
+
+void TextosSeguidos::acrescentarGuardado(QByteArrayView guardado)
+{
+    const QByteArrayView texto = RecordReader::unpadded(guardado);
+    const size_t inicio = m_textos.size();
+    m_textos.resize(inicio + 3 * size_t(texto.size()));
+    m_textos.resize(size_t(Cp1252::toUtf8(texto, m_textos.data() + inicio) - m_textos.data()));
+    m_fins.push_back(m_textos.size());
 }
 
 void Celulas::poeTexto(int coluna, QStringView texto)
@@ -35,6 +45,7 @@ void Celulas::poeTexto(int coluna, QStringView texto)
     if (texto.size() <= qsizetype(curto.size())) {
         std::copy_n(texto.utf16(), texto.size(), curto.data());
         m_celulas[size_t(coluna)] = QStringView(curto.data(), texto.size());
+        m_utf8[size_t(coluna)] = {};
         return;
     }
     // Emptied, not cleared, so that the buffer serves the next rows.
@@ -42,6 +53,7 @@ void Celulas::poeTexto(int coluna, QStringView texto)
     t.resize(0);
     t.append(texto);
     m_celulas[size_t(coluna)] = t;
+    m_utf8[size_t(coluna)] = {};
 }
 
 QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24])
@@ -69,6 +81,54 @@ void Celulas::poeSemEspacosFinais(int coluna, QStringView texto)
     while (n > 0 && texto[n - 1] == u' ')
         --n;
     poe(coluna, texto.first(n));
+}
+
+void Celulas::poeUtf8(int coluna, QByteArrayView utf8)
+{
+    m_utf8[size_t(coluna)] = utf8;
+    m_celulas[size_t(coluna)] = {};
+    m_emUtf8 = true;
+}
+
+void Celulas::poeGuardado(int coluna, QByteArrayView guardado)
+{
+    std::vector<char>& b = m_bytes[size_t(coluna)];
+    if (b.size() < 3 * size_t(guardado.size()))
+        b.resize(3 * size_t(guardado.size()));
+    poeUtf8(coluna, QByteArrayView(b.data(), Cp1252::toUtf8(guardado, b.data()) - b.data()));
+}
+
+void Celulas::limpar()
+{
+    std::fill(m_celulas.begin(), m_celulas.end(), QStringView());
+    if (m_emUtf8)
+        std::fill(m_utf8.begin(), m_utf8.end(), QByteArrayView());
+    m_emUtf8 = false;
+}
+
+void Celulas::acrescentarA(PackedRows& linhas)
+{
+    if (!m_emUtf8) {
+        linhas.appendRowViews(m_celulas);
+        return;
+    }
+    // A row of both kinds: its UTF-16 cells (numbers mostly) turned into UTF-8.
+    for (size_t c = 0; c < m_celulas.size(); ++c) {
+        const QStringView t = m_celulas[c];
+        if (t.isEmpty())
+            continue;
+        std::vector<char>& b = m_bytes[c];
+        if (std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.unicode() < 0x80; })) {
+            b.resize(std::max(b.size(), size_t(t.size())));
+            std::transform(t.begin(), t.end(), b.begin(), [](QChar ch) { return char(ch.unicode()); });
+            m_utf8[c] = QByteArrayView(b.data(), t.size());
+        } else {
+            const QByteArray u = t.toUtf8();
+            b.assign(u.begin(), u.end());
+            m_utf8[c] = QByteArrayView(b.data(), u.size());
+        }
+    }
+    linhas.appendRowUtf8(m_utf8.data(), int(m_utf8.size()));
 }
 
 double Contexto::dia(const QString& nome) const
@@ -101,16 +161,17 @@ namespace {
 TextosSeguidos CaminhosFotos()
 {
     const RecordFile f(FotoSocio::fileName, FotoSocio::length);
+    const FieldBytes caminho(&FotoSocio::CaminhoFoto);
     TextosSeguidos caminhos;
-    caminhos.acrescentar({});
-    f.scanFields<&FotoSocio::CaminhoFoto>([&](qint64 n, const FotoSocio& foto) {
+    caminhos.acrescentarGuardado({});
+    f.scan([&](qint64 n, QByteArrayView registo) {
         while (qint64(caminhos.size()) < n)
-            caminhos.acrescentar({});
-        caminhos.acrescentar(foto.CaminhoFoto);
+            caminhos.acrescentarGuardado({});
+        caminhos.acrescentarGuardado(caminho.stored(registo));
         return true;
     });
     while (qint64(caminhos.size()) < f.recordCount() + 1)
-        caminhos.acrescentar({});
+        caminhos.acrescentarGuardado({});
     return caminhos;
 }
 
@@ -291,7 +352,7 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
         if (s.activo()) {
             linha.limpar();
             if (construir(s, linha))
-                r.linhas.appendRowViews(linha.celulas());
+                linha.acrescentarA(r.linhas);
         }
         if (progresso && !progresso(n, total)) {
             r.parado = true;
