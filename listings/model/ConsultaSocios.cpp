@@ -45,7 +45,7 @@ void Celulas::poeTexto(int coluna, QStringView texto)
     if (texto.size() <= qsizetype(curto.size())) {
         std::copy_n(texto.utf16(), texto.size(), curto.data());
         m_celulas[size_t(coluna)] = QStringView(curto.data(), texto.size());
-        m_utf8[size_t(coluna)] = {};
+        m_tipos[size_t(coluna)] = Utf16;
         return;
     }
     // Emptied, not cleared, so that the buffer serves the next rows.
@@ -53,7 +53,7 @@ void Celulas::poeTexto(int coluna, QStringView texto)
     t.resize(0);
     t.append(texto);
     m_celulas[size_t(coluna)] = t;
-    m_utf8[size_t(coluna)] = {};
+    m_tipos[size_t(coluna)] = Utf16;
 }
 
 QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24])
@@ -83,52 +83,37 @@ void Celulas::poeSemEspacosFinais(int coluna, QStringView texto)
     poe(coluna, texto.first(n));
 }
 
-void Celulas::poeUtf8(int coluna, QByteArrayView utf8)
-{
-    m_utf8[size_t(coluna)] = utf8;
-    m_celulas[size_t(coluna)] = {};
-    m_emUtf8 = true;
-}
-
-void Celulas::poeGuardado(int coluna, QByteArrayView guardado)
-{
-    std::vector<char>& b = m_bytes[size_t(coluna)];
-    if (b.size() < 3 * size_t(guardado.size()))
-        b.resize(3 * size_t(guardado.size()));
-    poeUtf8(coluna, QByteArrayView(b.data(), Cp1252::toUtf8(guardado, b.data()) - b.data()));
-}
-
 void Celulas::limpar()
 {
     std::fill(m_celulas.begin(), m_celulas.end(), QStringView());
-    if (m_emUtf8)
-        std::fill(m_utf8.begin(), m_utf8.end(), QByteArrayView());
-    m_emUtf8 = false;
+    if (m_emBytes)
+        std::fill(m_tipos.begin(), m_tipos.end(), Utf16);
+    m_emBytes = false;
 }
 
-void Celulas::acrescentarA(PackedRows& linhas)
+void Celulas::acrescentarA(PackedRows& linhas) const
 {
-    if (!m_emUtf8) {
+    if (!m_emBytes) {
         linhas.appendRowViews(m_celulas);
         return;
     }
-    // A row of both kinds: its UTF-16 cells (numbers mostly) turned into UTF-8.
+    // Each cell written where it stays in the store: bytes of the code page
+    // turned into UTF-8 there, UTF-16 ones (numbers mostly) narrowed there.
+    PackedRows::RowWriter linha = linhas.appendRowInPlace();
     for (size_t c = 0; c < m_celulas.size(); ++c) {
-        const QStringView t = m_celulas[c];
-        if (t.isEmpty())
-            continue;
-        std::vector<char>& b = m_bytes[c];
-        if (std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.unicode() < 0x80; })) {
-            b.resize(std::max(b.size(), size_t(t.size())));
-            std::transform(t.begin(), t.end(), b.begin(), [](QChar ch) { return char(ch.unicode()); });
-            m_utf8[c] = QByteArrayView(b.data(), t.size());
+        if (m_tipos[c] == Cp1252) {
+            linha.cellFromCp1252(m_bytes[c]);
+        } else if (m_tipos[c] == Utf8) {
+            linha.cell(m_bytes[c]);
+        } else if (const QStringView t = m_celulas[c];
+                   std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.unicode() < 0x80; })) {
+            char* const d = linha.room(t.size());
+            std::transform(t.begin(), t.end(), d, [](QChar ch) { return char(ch.unicode()); });
+            linha.done(d + t.size());
         } else {
-            const QByteArray u = t.toUtf8();
-            b.assign(u.begin(), u.end());
-            m_utf8[c] = QByteArrayView(b.data(), u.size());
+            linha.cell(t.toUtf8());
         }
     }
-    linhas.appendRowUtf8(m_utf8.data(), int(m_utf8.size()));
 }
 
 double Contexto::dia(const QString& nome) const

@@ -84,14 +84,14 @@ QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24]);
 class Celulas {
 public:
     explicit Celulas(int colunas)
-        : m_celulas(size_t(colunas)), m_utf8(size_t(colunas)), m_textos(size_t(colunas)), m_curtos(size_t(colunas)),
-          m_bytes(size_t(colunas))
+        : m_celulas(size_t(colunas)), m_bytes(size_t(colunas)), m_tipos(size_t(colunas), Utf16),
+          m_textos(size_t(colunas)), m_curtos(size_t(colunas))
     {}
     // The cell shows `texto`, which must outlive the row.
     void poe(int coluna, QStringView texto)
     {
         m_celulas[size_t(coluna)] = texto;
-        m_utf8[size_t(coluna)] = {};
+        m_tipos[size_t(coluna)] = Utf16;
     }
     // The cell shows a text made for this row.
     void poeTexto(int coluna, QStringView texto);
@@ -100,24 +100,33 @@ public:
     // The same without trailing spaces.
     void poeSemEspacosFinais(int coluna, QStringView texto);
     // The cell shows UTF-8 bytes that outlive the row.
-    void poeUtf8(int coluna, QByteArrayView utf8);
-    // The cell shows stored bytes of the code page, as their decoding gives them.
-    void poeGuardado(int coluna, QByteArrayView guardado);
+    void poeUtf8(int coluna, QByteArrayView utf8) { poeBytes(coluna, utf8, Utf8); }
+    // The cell shows stored bytes of the code page that outlive the row, as
+    // their decoding gives them: they go into the store without a text in between.
+    void poeGuardado(int coluna, QByteArrayView guardado) { poeBytes(coluna, guardado, Cp1252); }
     // Every cell empty, for the next row.
     void limpar();
-    // A cell given in UTF-16 (empty for one given in UTF-8).
+    // A cell given in UTF-16 (empty for one given in bytes).
     QStringView celula(int coluna) const { return m_celulas[size_t(coluna)]; }
     // The row as the store's new last row.
-    void acrescentarA(PackedRows& linhas);
+    void acrescentarA(PackedRows& linhas) const;
 
 private:
+    enum Tipo : char { Utf16, Utf8, Cp1252 };
+    void poeBytes(int coluna, QByteArrayView bytes, Tipo tipo)
+    {
+        m_bytes[size_t(coluna)] = bytes;
+        m_celulas[size_t(coluna)] = {};
+        m_tipos[size_t(coluna)] = tipo;
+        m_emBytes = true;
+    }
     std::vector<QStringView> m_celulas;
-    std::vector<QByteArrayView> m_utf8;  // by column: a cell given in UTF-8 (its m_celulas entry empty)
-    bool m_emUtf8 = false;               // some cell of the row is
-    std::vector<QString> m_textos;       // by column, their capacity kept
+    std::vector<QByteArrayView> m_bytes;  // by column: a cell given in bytes
+    std::vector<Tipo> m_tipos;            // by column: which of the two, and in what form
+    bool m_emBytes = false;               // some cell of the row is given in bytes
+    std::vector<QString> m_textos;        // by column, their capacity kept
     // By column, for a short text (a number, a date): copied without a call into the string class.
     std::vector<std::array<char16_t, 24>> m_curtos;
-    std::vector<std::vector<char>> m_bytes;  // by column, a cell turned into UTF-8 for this row
 };
 
 struct Resultado {

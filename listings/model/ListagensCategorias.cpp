@@ -326,26 +326,26 @@ template <class Vista> bool anoMesDia(Vista data, char (&texto)[10])
     return true;
 }
 
-void poeAnoMesDia(Celulas& linha, int coluna, const QString& data)
+// The date's cell from its text (`data`, the field's decoded text, or its
+// stored bytes without the padding and `decodificar` turning them into that).
+template <class Vista, class Texto> void poeAnoMesDia(Celulas& linha, int coluna, Vista data, Texto decodificar)
 {
     char texto[10];
-    if (anoMesDia(QStringView(data), texto)) {
+    if (anoMesDia(data, texto)) {
         char16_t largo[10];
         std::copy_n(texto, 10, largo);
         linha.poeTexto(coluna, QStringView(largo, 10));
     } else {
-        linha.poeTexto(coluna, Idades::DataAnoMesDia(data));
+        linha.poeTexto(coluna, Idades::DataAnoMesDia(decodificar()));
     }
 }
-
-// The same from a date field's stored bytes, into a cell in UTF-8.
+void poeAnoMesDia(Celulas& linha, int coluna, const QString& data)
+{
+    poeAnoMesDia(linha, coluna, QStringView(data), [&] { return data; });
+}
 void poeAnoMesDiaGuardado(Celulas& linha, int coluna, QByteArrayView guardado)
 {
-    char texto[10];
-    if (anoMesDia(RecordReader::unpadded(guardado), texto))
-        linha.poeGuardado(coluna, QByteArrayView(texto, 10));
-    else
-        linha.poeTexto(coluna, Idades::DataAnoMesDia(RecordReader::decodeText(guardado)));
+    poeAnoMesDia(linha, coluna, RecordReader::unpadded(guardado), [&] { return RecordReader::decodeText(guardado); });
 }
 
 // The search line soc3192 and soc3192BI print.
