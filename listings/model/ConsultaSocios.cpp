@@ -56,7 +56,10 @@ void Celulas::poeTexto(int coluna, QStringView texto)
     m_tipos[size_t(coluna)] = Utf16;
 }
 
-QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24])
+namespace {
+
+// The digits end at buffer + 24; returns where they begin.
+template <class Caracter> int digitosAte24(qint64 numero, Caracter* buffer)
 {
     int k = 24;
     quint64 u = numero < 0 ? 0 - quint64(numero) : quint64(numero);
@@ -66,7 +69,22 @@ QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24])
     } while (u);
     if (numero < 0)
         buffer[--k] = u'-';
+    return k;
+}
+
+}  // namespace
+
+QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24])
+{
+    const int k = digitosAte24(numero, buffer);
     return QStringView(buffer + k, 24 - k);
+}
+
+void Celulas::poeNumeroUtf8(int coluna, qint64 numero)
+{
+    char* const b = espaco(coluna);
+    const int k = digitosAte24(numero, b);
+    poeUtf8(coluna, QByteArrayView(b + k, 24 - k));
 }
 
 void Celulas::poeNumero(int coluna, qint64 numero)
@@ -329,6 +347,8 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
     // A missing member file is created empty and lists nobody.
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = f.recordCount();
+    // A row entry for every record, at most: the store never moves them as it grows.
+    r.linhas.reserve(int(std::min<qint64>(total, 1 << 24)), 0);
     FichaSocio s;
     f.scan([&](qint64 n, QByteArrayView bytes) {
         l.campos.apply(bytes, s);

@@ -85,7 +85,7 @@ class Celulas {
 public:
     explicit Celulas(int colunas)
         : m_celulas(size_t(colunas)), m_bytes(size_t(colunas)), m_tipos(size_t(colunas), Utf16),
-          m_textos(size_t(colunas)), m_curtos(size_t(colunas))
+          m_textos(size_t(colunas)), m_curtos(size_t(colunas)), m_curtosUtf8(size_t(colunas))
     {}
     // The cell shows `texto`, which must outlive the row.
     void poe(int coluna, QStringView texto)
@@ -104,6 +104,12 @@ public:
     // The cell shows stored bytes of the code page that outlive the row, as
     // their decoding gives them: they go into the store without a text in between.
     void poeGuardado(int coluna, QByteArrayView guardado) { poeBytes(coluna, guardado, Cp1252); }
+    // Room for a short text of the row's own in UTF-8 (at most 24 bytes: a
+    // number, a date), written there; then the cell shows the `n` bytes written.
+    char* espaco(int coluna) { return m_curtosUtf8[size_t(coluna)].data(); }
+    void feito(int coluna, qsizetype n) { poeUtf8(coluna, QByteArrayView(espaco(coluna), n)); }
+    // A whole number in decimal digits, so written.
+    void poeNumeroUtf8(int coluna, qint64 numero);
     // Every cell empty, for the next row.
     void limpar();
     // A cell given in UTF-16 (empty for one given in bytes).
@@ -127,6 +133,7 @@ private:
     std::vector<QString> m_textos;        // by column, their capacity kept
     // By column, for a short text (a number, a date): copied without a call into the string class.
     std::vector<std::array<char16_t, 24>> m_curtos;
+    std::vector<std::array<char, 24>> m_curtosUtf8;  // the same for the row in bytes
 };
 
 struct Resultado {

@@ -303,8 +303,8 @@ char16_t codigo(char c) { return char16_t(static_cast<unsigned char>(c)); }
 
 // A date as these listings show it, "yyyy-mm-dd": a day after 30-12-1899 in
 // the stored form "dd-mm-yyyy" is turned about as it stands (100,000 rows) into
-// `texto`; false for any other text, which goes Idades::DataAnoMesDia's way.
-template <class Vista> bool anoMesDia(Vista data, char (&texto)[10])
+// the ten characters at `texto`; false for any other text, which goes Idades::DataAnoMesDia's way.
+template <class Vista> bool anoMesDia(Vista data, char* texto)
 {
     if (data.size() != 10 || codigo(data[2]) != u'-' || codigo(data[5]) != u'-')
         return false;
@@ -326,26 +326,25 @@ template <class Vista> bool anoMesDia(Vista data, char (&texto)[10])
     return true;
 }
 
-// The date's cell from its text (`data`, the field's decoded text, or its
-// stored bytes without the padding and `decodificar` turning them into that).
-template <class Vista, class Texto> void poeAnoMesDia(Celulas& linha, int coluna, Vista data, Texto decodificar)
+// The date's cell from the field's decoded text.
+void poeAnoMesDia(Celulas& linha, int coluna, const QString& data)
 {
     char texto[10];
-    if (anoMesDia(data, texto)) {
+    if (anoMesDia(QStringView(data), texto)) {
         char16_t largo[10];
         std::copy_n(texto, 10, largo);
         linha.poeTexto(coluna, QStringView(largo, 10));
     } else {
-        linha.poeTexto(coluna, Idades::DataAnoMesDia(decodificar()));
+        linha.poeTexto(coluna, Idades::DataAnoMesDia(data));
     }
 }
-void poeAnoMesDia(Celulas& linha, int coluna, const QString& data)
-{
-    poeAnoMesDia(linha, coluna, QStringView(data), [&] { return data; });
-}
+// The same from the field's stored bytes, the usual form written in UTF-8.
 void poeAnoMesDiaGuardado(Celulas& linha, int coluna, QByteArrayView guardado)
 {
-    poeAnoMesDia(linha, coluna, RecordReader::unpadded(guardado), [&] { return RecordReader::decodeText(guardado); });
+    if (anoMesDia(RecordReader::unpadded(guardado), linha.espaco(coluna)))
+        linha.feito(coluna, 10);
+    else
+        linha.poeTexto(coluna, Idades::DataAnoMesDia(RecordReader::decodeText(guardado)));
 }
 
 // The search line soc3192 and soc3192BI print.
@@ -377,7 +376,7 @@ Listagem idades()
             const int idade = Idades::IdadeNaData(nascimento.stored(r), hojeDe(c)).value_or(0);
             if (!filtro.aceita(r, idade))
                 return false;
-            linha.poeNumero(0, idade);
+            linha.poeNumeroUtf8(0, idade);
             poeAnoMesDiaGuardado(linha, 1, nascimento.stored(r));
             // Number, name, address and locality as PoeMorada gives them:
             // their decoded text has no trailing spaces once the padding is off.
@@ -385,7 +384,7 @@ Listagem idades()
             linha.poeGuardado(3, nome.text(r));
             linha.poeGuardado(4, morada.text(r));
             linha.poeGuardado(5, localidade.text(r));
-            linha.poeNumero(6, qint64(s.CodInt));
+            linha.poeNumeroUtf8(6, qint64(s.CodInt));
             linha.poeUtf8(7, c.foto(s.CodInt));
             linha.poeGuardado(8, Cp1252::trimmed(telefone.text(r)));
             linha.poeGuardado(9, Cp1252::trimmed(telemovel.text(r)));
