@@ -163,26 +163,26 @@ static void BM_Soc3192_Consultar(benchmark::State& state)
 static void BM_Soc3192_ConsultarPartes(benchmark::State& state)
 {
     folder();
-    // The same rows as the pass leaves them, before the sort, as texts made
-    // beforehand; each run puts them into a store the way the query does (a
-    // row of views at a time), sorts them the same way and hands the store to
-    // the grid.
+    // The same rows as the pass leaves them, before the sort, as UTF-8 texts
+    // made beforehand; each run puts them into a store the way the query does
+    // (a row of UTF-8 views at a time), sorts them the same way and hands the
+    // store to the grid.
     ConsultaSocios::Listagem semOrdem = idades();
     semOrdem.depois = {};
     const ConsultaSocios::Resultado r = ConsultaSocios::Consultar(semOrdem, todas());
     const int colunas = r.linhas.cols();
-    std::vector<QString> textos;
+    std::vector<QByteArray> textos;
     for (int row = 0; row < r.linhas.rows(); ++row)
         for (int col = 0; col < colunas; ++col)
-            textos.push_back(r.linhas.text(row, col));
-    std::vector<QStringView> vistas(static_cast<size_t>(colunas));
+            textos.push_back(r.linhas.cell(row, col).toByteArray());
+    std::vector<QByteArrayView> vistas(static_cast<size_t>(colunas));
     for (auto _ : state) {
         benchmark::DoNotOptimize(varrer() + BenchSupport::bulkRead(FotoSocio::fileName));
         PackedRows linhas;
         linhas.setCols(colunas);
         for (size_t i = 0; i < textos.size(); i += size_t(colunas)) {
             std::copy_n(textos.begin() + qsizetype(i), colunas, vistas.begin());
-            linhas.appendRowViews(vistas);
+            linhas.appendRowUtf8(vistas.data(), colunas);
         }
         linhas.reorder(0, GridRules::sortOrder(linhas, 0, linhas.rows() - 1, 0, 9, GridRules::SortGenericAscending));
         GridModel grelha;

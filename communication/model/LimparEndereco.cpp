@@ -31,20 +31,4 @@ QString LimparEndereco(const QString& endereco)
     return e.size() == endereco.size() ? endereco : e.toString();
 }
 
-QByteArrayView AparadoGuardado(QByteArrayView guardado)
-{
-    // The bytes whose character is blank, learnt from the code page itself.
-    static const std::array<bool, 256> branco = [] {
-        std::array<bool, 256> t{};
-        for (int b = 0; b < 256; ++b)
-            t[size_t(b)] = Cp1252::decodeChar(static_cast<unsigned char>(b)).isSpace();
-        return t;
-    }();
-    const auto em = [&](qsizetype i) { return branco[static_cast<unsigned char>(guardado[i])]; };
-    qsizetype inicio = 0, fim = guardado.size();
-    while (inicio < fim && em(inicio))
-        ++inicio;
-    while (fim > inicio && em(fim - 1))
-        --fim;
-    return guardado.sliced(inicio, fim - inicio);
-}
+QByteArrayView AparadoGuardado(QByteArrayView guardado) { return Cp1252::trimmed(guardado); }

@@ -3,6 +3,7 @@
 #include "accounts/model/LedgerRecords.h"
 #include "accounts/model/TabelaSaldos.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/records/CategoriaSocio.h"
 #include "platform/regional/Regional.h"
@@ -23,10 +24,19 @@ double Contexto::cobrador(double codInt) const
     return i > 0 ? cobradores[size_t(i)] : 0;
 }
 
-QStringView Contexto::foto(double codInt) const
+QByteArrayView Contexto::foto(double codInt) const
 {
     const qint64 i = EntradaDoCodigo(codInt, qint64(fotos.size()));
-    return i > 0 ? fotos[size_t(i)] : QStringView();
+    return i > 0 ? fotos[size_t(i)] : QByteArrayView();
+}
+
+void TextosSeguidos::acrescentarGuardado(QByteArrayView guardado)
+{
+    const QByteArrayView texto = RecordReader::unpadded(guardado);
+    const size_t inicio = m_textos.size();
+    m_textos.resize(inicio + 3 * size_t(texto.size()));
+    m_textos.resize(size_t(Cp1252::toUtf8(texto, m_textos.data() + inicio) - m_textos.data()));
+    m_fins.push_back(m_textos.size());
 }
 
 void Celulas::poeTexto(int coluna, QStringView texto)
@@ -35,6 +45,7 @@ void Celulas::poeTexto(int coluna, QStringView texto)
     if (texto.size() <= qsizetype(curto.size())) {
         std::copy_n(texto.utf16(), texto.size(), curto.data());
         m_celulas[size_t(coluna)] = QStringView(curto.data(), texto.size());
+        m_tipos[size_t(coluna)] = Utf16;
         return;
     }
     // Emptied, not cleared, so that the buffer serves the next rows.
@@ -42,9 +53,13 @@ void Celulas::poeTexto(int coluna, QStringView texto)
     t.resize(0);
     t.append(texto);
     m_celulas[size_t(coluna)] = t;
+    m_tipos[size_t(coluna)] = Utf16;
 }
 
-QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24])
+namespace {
+
+// The digits end at buffer + 24; returns where they begin.
+template <class Caracter> int digitosAte24(qint64 numero, Caracter* buffer)
 {
     int k = 24;
     quint64 u = numero < 0 ? 0 - quint64(numero) : quint64(numero);
@@ -54,7 +69,22 @@ QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24])
     } while (u);
     if (numero < 0)
         buffer[--k] = u'-';
+    return k;
+}
+
+}  // namespace
+
+QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24])
+{
+    const int k = digitosAte24(numero, buffer);
     return QStringView(buffer + k, 24 - k);
+}
+
+void Celulas::poeNumeroUtf8(int coluna, qint64 numero)
+{
+    char* const b = espaco(coluna);
+    const int k = digitosAte24(numero, b);
+    poeUtf8(coluna, QByteArrayView(b + k, 24 - k));
 }
 
 void Celulas::poeNumero(int coluna, qint64 numero)
@@ -69,6 +99,39 @@ void Celulas::poeSemEspacosFinais(int coluna, QStringView texto)
     while (n > 0 && texto[n - 1] == u' ')
         --n;
     poe(coluna, texto.first(n));
+}
+
+void Celulas::limpar()
+{
+    std::fill(m_celulas.begin(), m_celulas.end(), QStringView());
+    if (m_emBytes)
+        std::fill(m_tipos.begin(), m_tipos.end(), Utf16);
+    m_emBytes = false;
+}
+
+void Celulas::acrescentarA(PackedRows& linhas) const
+{
+    if (!m_emBytes) {
+        linhas.appendRowViews(m_celulas);
+        return;
+    }
+    // Each cell written where it stays in the store: bytes of the code page
+    // turned into UTF-8 there, UTF-16 ones (numbers mostly) narrowed there.
+    PackedRows::RowWriter linha = linhas.appendRowInPlace();
+    for (size_t c = 0; c < m_celulas.size(); ++c) {
+        if (m_tipos[c] == Cp1252) {
+            linha.cellFromCp1252(m_bytes[c]);
+        } else if (m_tipos[c] == Utf8) {
+            linha.cell(m_bytes[c]);
+        } else if (const QStringView t = m_celulas[c];
+                   std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.unicode() < 0x80; })) {
+            char* const d = linha.room(t.size());
+            std::transform(t.begin(), t.end(), d, [](QChar ch) { return char(ch.unicode()); });
+            linha.done(d + t.size());
+        } else {
+            linha.cell(t.toUtf8());
+        }
+    }
 }
 
 double Contexto::dia(const QString& nome) const
@@ -101,16 +164,17 @@ namespace {
 TextosSeguidos CaminhosFotos()
 {
     const RecordFile f(FotoSocio::fileName, FotoSocio::length);
+    const FieldBytes caminho(&FotoSocio::CaminhoFoto);
     TextosSeguidos caminhos;
-    caminhos.acrescentar({});
-    f.scanFields<&FotoSocio::CaminhoFoto>([&](qint64 n, const FotoSocio& foto) {
+    caminhos.acrescentarGuardado({});
+    f.scan([&](qint64 n, QByteArrayView registo) {
         while (qint64(caminhos.size()) < n)
-            caminhos.acrescentar({});
-        caminhos.acrescentar(foto.CaminhoFoto);
+            caminhos.acrescentarGuardado({});
+        caminhos.acrescentarGuardado(caminho.stored(registo));
         return true;
     });
     while (qint64(caminhos.size()) < f.recordCount() + 1)
-        caminhos.acrescentar({});
+        caminhos.acrescentarGuardado({});
     return caminhos;
 }
 
@@ -283,6 +347,8 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
     // A missing member file is created empty and lists nobody.
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = f.recordCount();
+    // A row entry for every record, at most: the store never moves them as it grows.
+    r.linhas.reserve(int(std::min<qint64>(total, 1 << 24)), 0);
     FichaSocio s;
     f.scan([&](qint64 n, QByteArrayView bytes) {
         l.campos.apply(bytes, s);
@@ -291,7 +357,7 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
         if (s.activo()) {
             linha.limpar();
             if (construir(s, linha))
-                r.linhas.appendRowViews(linha.celulas());
+                linha.acrescentarA(r.linhas);
         }
         if (progresso && !progresso(n, total)) {
             r.parado = true;

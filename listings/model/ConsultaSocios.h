@@ -28,25 +28,22 @@ namespace ConsultaSocios {
 // and check boxes "True"/"False"; the marker its caption).
 using Valores = QHash<QString, QString>;
 
-// Texts by position kept end to end in one string: a query's 100,000 photo
-// paths without a string each.
+// Texts by position kept end to end in one buffer, in UTF-8 as the row store
+// keeps them: a query's 100,000 photo paths without a string each.
 class TextosSeguidos {
 public:
-    void acrescentar(QStringView texto)
-    {
-        m_textos.append(texto);
-        m_fins.push_back(m_textos.size());
-    }
+    // A text field's stored bytes (the code page), as the record's decoding gives them.
+    void acrescentarGuardado(QByteArrayView guardado);
     size_t size() const { return m_fins.size(); }
-    QStringView operator[](size_t i) const
+    QByteArrayView operator[](size_t i) const
     {
-        const qsizetype inicio = i == 0 ? 0 : m_fins[i - 1];
-        return QStringView(m_textos).sliced(inicio, m_fins[i] - inicio);
+        const size_t inicio = i == 0 ? 0 : m_fins[i - 1];
+        return QByteArrayView(m_textos.data() + inicio, qsizetype(m_fins[i] - inicio));
     }
 
 private:
-    QString m_textos;
-    std::vector<qsizetype> m_fins;
+    std::vector<char> m_textos;
+    std::vector<size_t> m_fins;
 };
 
 // What the query hands each listing's row builder besides the record.
@@ -54,14 +51,14 @@ struct Contexto {
     const Valores& valores;
     const std::vector<double>& saldos;  // at today, by CodInt; empty unless the listing asks
     const std::vector<double>& cobradores;  // collector codes by CodInt; empty unless asked
-    const TextosSeguidos& fotos;            // photo paths as stored, by CodInt; empty unless asked
+    const TextosSeguidos& fotos;            // photo paths as stored, by CodInt, UTF-8; empty unless asked
     const std::array<QString, 31>& categorias;  // names of categories 1..30 ([0] empty)
     double hoje;
     QDate data;              // today
     QByteArrayView registo;  // the record's bytes, for a field whose padding matters
     double saldo(double codInt) const;
     double cobrador(double codInt) const;
-    QStringView foto(double codInt) const;
+    QByteArrayView foto(double codInt) const;  // UTF-8
     // Empty outside 1..30.
     const QString& categoria(int numero) const { return categorias[size_t(numero >= 1 && numero <= 30 ? numero : 0)]; }
     QString valor(const QString& nome) const { return valores.value(nome); }
@@ -82,28 +79,61 @@ QStringView EscreverInteiro(qint64 numero, char16_t (&buffer)[24]);
 // stands: a cell is a view over a text that outlives the row (a field of the
 // record, a text of the query's own tables) or a text of the row's own, whose
 // buffer is kept from row to row. A query over 100,000 members so makes no
-// string a cell.
+// string a cell. A builder that reads the record's bytes gives its cells in
+// UTF-8, the row store's own form, and skips decoding them to UTF-16 and back.
 class Celulas {
 public:
-    explicit Celulas(int colunas) : m_celulas(size_t(colunas)), m_textos(size_t(colunas)), m_curtos(size_t(colunas)) {}
+    explicit Celulas(int colunas)
+        : m_celulas(size_t(colunas)), m_bytes(size_t(colunas)), m_tipos(size_t(colunas), Utf16),
+          m_textos(size_t(colunas)), m_curtos(size_t(colunas)), m_curtosUtf8(size_t(colunas))
+    {}
     // The cell shows `texto`, which must outlive the row.
-    void poe(int coluna, QStringView texto) { m_celulas[size_t(coluna)] = texto; }
+    void poe(int coluna, QStringView texto)
+    {
+        m_celulas[size_t(coluna)] = texto;
+        m_tipos[size_t(coluna)] = Utf16;
+    }
     // The cell shows a text made for this row.
     void poeTexto(int coluna, QStringView texto);
     // The cell shows a whole number, in decimal digits.
     void poeNumero(int coluna, qint64 numero);
     // The same without trailing spaces.
     void poeSemEspacosFinais(int coluna, QStringView texto);
+    // The cell shows UTF-8 bytes that outlive the row.
+    void poeUtf8(int coluna, QByteArrayView utf8) { poeBytes(coluna, utf8, Utf8); }
+    // The cell shows stored bytes of the code page that outlive the row, as
+    // their decoding gives them: they go into the store without a text in between.
+    void poeGuardado(int coluna, QByteArrayView guardado) { poeBytes(coluna, guardado, Cp1252); }
+    // Room for a short text of the row's own in UTF-8 (at most 24 bytes: a
+    // number, a date), written there; then the cell shows the `n` bytes written.
+    char* espaco(int coluna) { return m_curtosUtf8[size_t(coluna)].data(); }
+    void feito(int coluna, qsizetype n) { poeUtf8(coluna, QByteArrayView(espaco(coluna), n)); }
+    // A whole number in decimal digits, so written.
+    void poeNumeroUtf8(int coluna, qint64 numero);
     // Every cell empty, for the next row.
-    void limpar() { std::fill(m_celulas.begin(), m_celulas.end(), QStringView()); }
-    std::span<const QStringView> celulas() const { return m_celulas; }
+    void limpar();
+    // A cell given in UTF-16 (empty for one given in bytes).
     QStringView celula(int coluna) const { return m_celulas[size_t(coluna)]; }
+    // The row as the store's new last row.
+    void acrescentarA(PackedRows& linhas) const;
 
 private:
+    enum Tipo : char { Utf16, Utf8, Cp1252 };
+    void poeBytes(int coluna, QByteArrayView bytes, Tipo tipo)
+    {
+        m_bytes[size_t(coluna)] = bytes;
+        m_celulas[size_t(coluna)] = {};
+        m_tipos[size_t(coluna)] = tipo;
+        m_emBytes = true;
+    }
     std::vector<QStringView> m_celulas;
-    std::vector<QString> m_textos;  // by column, their capacity kept
+    std::vector<QByteArrayView> m_bytes;  // by column: a cell given in bytes
+    std::vector<Tipo> m_tipos;            // by column: which of the two, and in what form
+    bool m_emBytes = false;               // some cell of the row is given in bytes
+    std::vector<QString> m_textos;        // by column, their capacity kept
     // By column, for a short text (a number, a date): copied without a call into the string class.
     std::vector<std::array<char16_t, 24>> m_curtos;
+    std::vector<std::array<char, 24>> m_curtosUtf8;  // the same for the row in bytes
 };
 
 struct Resultado {

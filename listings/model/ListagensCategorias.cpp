@@ -6,6 +6,7 @@
 #include "listings/model/Idades.h"
 #include "members/model/Idade.h"
 #include "platform/regional/Regional.h"
+#include "platform/text/Cp1252.h"
 #include "platform/time/Clock.h"
 
 #include <array>
@@ -168,65 +169,183 @@ Listagem porValor(bool nacionalidade)
     return l;
 }
 
+// The distinct values a pass meets, by the field's stored bytes, padding and
+// all, in the order first met: one text padded two ways is two entries that
+// decode alike, which the lists and counts built from them merge anyway. A
+// member file holds a handful of them, met again in each of 100,000 records:
+// compared one by one while they are few, looked up by hash once they are many.
+class Distintos {
+public:
+    // The value's position, and whether it was met now for the first time.
+    std::pair<size_t, bool> procurar(QByteArrayView guardado)
+    {
+        if (m_valores.size() <= 16) {
+            // Members come in no order of these values, so a guess at which one
+            // follows is wrong half the time: each value's first eight bytes are
+            // all looked at, without a branch, and the one that matches is
+            // compared in full (the loop below settles two that begin alike).
+            const quint64 chave = primeiros(guardado);
+            size_t achado = m_valores.size();
+            for (size_t i = 0; i < m_chaves.size(); ++i)
+                achado = m_chaves[i] == chave ? i : achado;
+            if (achado < m_valores.size() && iguais(m_valores[achado], guardado))
+                return {achado, false};
+            for (size_t i = 0; i < m_valores.size(); ++i)
+                if (iguais(m_valores[i], guardado))
+                    return {m_ultimo = i, false};
+        } else if (m_ultimo < m_valores.size() && iguais(m_valores[m_ultimo], guardado)) {
+            // Runs of one value are common (members entered in turn); try the last one first.
+            return {m_ultimo, false};
+        } else if (const auto p = m_posicoes.constFind(QByteArray::fromRawData(guardado.data(), guardado.size()));
+                   p != m_posicoes.cend()) {
+            return {m_ultimo = *p, false};
+        }
+        m_valores.emplace_back(guardado.toByteArray());
+        m_chaves.push_back(primeiros(guardado));
+        m_posicoes.insert(m_valores.back(), m_valores.size() - 1);
+        return {m_ultimo = m_valores.size() - 1, true};
+    }
+    // The text of the value at `i`, as the record's decoding gives it.
+    QString texto(size_t i) const { return RecordReader::decodeText(m_valores[i]); }
+    size_t size() const { return m_valores.size(); }
+
+private:
+    static quint64 primeiros(QByteArrayView b)
+    {
+        quint64 k = 0;
+        if (b.size() >= 8)
+            std::memcpy(&k, b.data(), 8);  // a copy of a known size is one load
+        else
+            std::memcpy(&k, b.data(), size_t(b.size()));
+        return k;
+    }
+    // Eight bytes at a time, inline: two values of a field mostly differ in their
+    // first eight, and a call to compare them would cost more than the comparing.
+    static bool iguais(const QByteArray& a, QByteArrayView b)
+    {
+        if (a.size() != b.size())
+            return false;
+        const char *p = a.constData(), *q = b.data();
+        qsizetype n = a.size();
+        for (; n >= 8; n -= 8, p += 8, q += 8) {
+            quint64 x, y;
+            std::memcpy(&x, p, 8);
+            std::memcpy(&y, q, 8);
+            if (x != y)
+                return false;
+        }
+        for (; n > 0; --n)
+            if (*p++ != *q++)
+                return false;
+        return true;
+    }
+    std::vector<QByteArray> m_valores;
+    std::vector<quint64> m_chaves;  // each value's first eight bytes
+    QHash<QByteArray, size_t> m_posicoes;
+    size_t m_ultimo = 0;
+};
+
 // The filters soc3192 and soc3192BI share: number, sex, marital status (both
-// trimmed, by character code) and age; the query's values read once.
+// trimmed, by character code) and age; the query's values read once. They read
+// the record's bytes: a sex or status is decoded and compared once for each
+// value stored, its answer kept for the members that share it.
 class FiltroIdades {
 public:
     explicit FiltroIdades(const Contexto& c)
         : m_socioDe(c.limite(QStringLiteral("Socio1")).value_or(0)),
           m_socioAte(c.limite(QStringLiteral("Socio2")).value_or(0)), m_idadeDe(c.val(QStringLiteral("Combo1"))),
-          m_idadeAte(c.val(QStringLiteral("Combo2"))), m_sexoDe(c.valor(QStringLiteral("Combo3"))),
-          m_sexoAte(c.valor(QStringLiteral("Combo4"))), m_estadoDe(c.valor(QStringLiteral("Combo5"))),
-          m_estadoAte(c.valor(QStringLiteral("Combo6")))
+          m_idadeAte(c.val(QStringLiteral("Combo2"))), m_sexo(c, FieldBytes(&FichaSocio::Sexo), "Combo3", "Combo4"),
+          m_estado(c, FieldBytes(&FichaSocio::EstadoCivil), "Combo5", "Combo6")
     {}
-    bool aceita(const FichaSocio& s, int idade) const
+    bool aceita(QByteArrayView registo, int idade)
     {
+        if (!(m_idadeDe <= idade && idade <= m_idadeAte))
+            return false;
         // The number's trailing spaces do not change its value.
-        const double n = Val(s.NumSocio);
-        return m_socioDe <= n && n <= m_socioAte && entreVista(QStringView(s.Sexo).trimmed(), m_sexoDe, m_sexoAte) &&
-               entreVista(QStringView(s.EstadoCivil).trimmed(), m_estadoDe, m_estadoAte) && m_idadeDe <= idade &&
-               idade <= m_idadeAte;
+        const QByteArrayView numero = m_numSocio.stored(registo);
+        const std::optional<qint64> digitos = FichasSocios::DigitosNumSocio(numero);
+        const double n = digitos ? double(*digitos) : Val(RecordReader::decodeText(numero));
+        return m_socioDe <= n && n <= m_socioAte && m_sexo.aceita(registo) && m_estado.aceita(registo);
     }
 
 private:
-    static bool entreVista(QStringView valor, const QString& de, const QString& ate)
-    {
-        return QStringView(de).compare(valor, Qt::CaseSensitive) <= 0 && valor.compare(ate, Qt::CaseSensitive) <= 0;
-    }
+    // One text field between two of the query's values.
+    class Entre {
+    public:
+        Entre(const Contexto& c, const FieldBytes& campo, const char* de, const char* ate)
+            : m_campo(campo), m_de(c.valor(QString::fromLatin1(de))), m_ate(c.valor(QString::fromLatin1(ate)))
+        {}
+        bool aceita(QByteArrayView registo)
+        {
+            const auto [i, novo] = m_vistos.procurar(m_campo.stored(registo));
+            if (novo) {
+                const QString valor = m_vistos.texto(i);
+                const QStringView v = QStringView(valor).trimmed();
+                m_respostas.push_back(QStringView(m_de).compare(v, Qt::CaseSensitive) <= 0 &&
+                                      v.compare(m_ate, Qt::CaseSensitive) <= 0);
+            }
+            return m_respostas[i];
+        }
+
+    private:
+        FieldBytes m_campo;
+        QString m_de, m_ate;
+        Distintos m_vistos;
+        std::vector<char> m_respostas;  // by value met
+    };
     double m_socioDe, m_socioAte, m_idadeDe, m_idadeAte;
-    QString m_sexoDe, m_sexoAte, m_estadoDe, m_estadoAte;
+    FieldBytes m_numSocio{&FichaSocio::NumSocio};
+    Entre m_sexo, m_estado;
 };
 
-// A date as these listings show it, "yyyy-mm-dd", into the row's cell: a day
-// after 30-12-1899 in the stored form "dd-mm-yyyy" is turned about as it
-// stands (100,000 rows), any other text goes Idades::DataAnoMesDia's way.
-void poeAnoMesDia(Celulas& linha, int coluna, const QString& data)
+char16_t codigo(QChar c) { return c.unicode(); }
+char16_t codigo(char c) { return char16_t(static_cast<unsigned char>(c)); }
+
+// A date as these listings show it, "yyyy-mm-dd": a day after 30-12-1899 in
+// the stored form "dd-mm-yyyy" is turned about as it stands (100,000 rows) into
+// the ten characters at `texto`; false for any other text, which goes Idades::DataAnoMesDia's way.
+template <class Vista> bool anoMesDia(Vista data, char* texto)
 {
-    if (data.size() == 10 && data[2] == u'-' && data[5] == u'-') {
-        int partes[3] = {0, 0, 0};
-        const int inicio[3] = {0, 3, 6}, digitos[3] = {2, 2, 4};
-        bool numeros = true;
-        for (int p = 0; p < 3 && numeros; ++p)
-            for (int i = inicio[p]; i < inicio[p] + digitos[p] && numeros; ++i) {
-                const char16_t ch = data[i].unicode();
-                numeros = ch >= u'0' && ch <= u'9';
-                partes[p] = partes[p] * 10 + (ch - u'0');
-            }
-        const int dia = partes[0], mes = partes[1], ano = partes[2];
-        if (numeros && QDate::isValid(ano, mes, dia) && (ano > 1899 || (ano == 1899 && mes == 12 && dia == 31))) {
-            const QChar* d = data.constData();
-            const QChar texto[10] = {d[6], d[7], d[8], d[9], u'-', d[3], d[4], u'-', d[0], d[1]};
-            linha.poeTexto(coluna, QStringView(texto, 10));
-            return;
+    if (data.size() != 10 || codigo(data[2]) != u'-' || codigo(data[5]) != u'-')
+        return false;
+    int partes[3] = {0, 0, 0};
+    const int inicio[3] = {0, 3, 6}, digitos[3] = {2, 2, 4};
+    for (int p = 0; p < 3; ++p)
+        for (int i = inicio[p]; i < inicio[p] + digitos[p]; ++i) {
+            const char16_t ch = codigo(data[i]);
+            if (ch < u'0' || ch > u'9')
+                return false;
+            partes[p] = partes[p] * 10 + (ch - u'0');
         }
-    }
-    linha.poeTexto(coluna, Idades::DataAnoMesDia(data));
+    const int dia = partes[0], mes = partes[1], ano = partes[2];
+    if (!QDate::isValid(ano, mes, dia) || !(ano > 1899 || (ano == 1899 && mes == 12 && dia == 31)))
+        return false;
+    const int de[10] = {6, 7, 8, 9, -1, 3, 4, -1, 0, 1};
+    for (int i = 0; i < 10; ++i)
+        texto[i] = de[i] < 0 ? '-' : char(codigo(data[de[i]]));
+    return true;
 }
 
-const Projection<FichaSocio> camposIdades(&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::NumSocio,
-                                          &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
-                                          &FichaSocio::EstadoCivil, &FichaSocio::Telefone, &FichaSocio::Telemovel,
-                                          &FichaSocio::DataNascimento, &FichaSocio::Sexo);
+// The date's cell from the field's decoded text.
+void poeAnoMesDia(Celulas& linha, int coluna, const QString& data)
+{
+    char texto[10];
+    if (anoMesDia(QStringView(data), texto)) {
+        char16_t largo[10];
+        std::copy_n(texto, 10, largo);
+        linha.poeTexto(coluna, QStringView(largo, 10));
+    } else {
+        linha.poeTexto(coluna, Idades::DataAnoMesDia(data));
+    }
+}
+// The same from the field's stored bytes, the usual form written in UTF-8.
+void poeAnoMesDiaGuardado(Celulas& linha, int coluna, QByteArrayView guardado)
+{
+    if (anoMesDia(RecordReader::unpadded(guardado), linha.espaco(coluna)))
+        linha.feito(coluna, 10);
+    else
+        linha.poeTexto(coluna, Idades::DataAnoMesDia(RecordReader::decodeText(guardado)));
+}
 
 // The search line soc3192 and soc3192BI print.
 LinhaTexto criteriosIdades(const Valores& v)
@@ -245,18 +364,30 @@ Listagem idades()
                      "^Idade|^Data Nasc.|^Nº|<Nome do Sócio|<Morada|<Localidade|codint|foto|Telefone|Telemóvel",
                      {1000, 1150, 1000, 5000, 4500, 3500, 0, 0, 1200, 1200}, 2, 6, "Label19", "Ver Ficha Sócio Nº",
                      "Listagem de sócios por idades");
-    l.campos = camposIdades;
+    // Only what tells a member in use and active is decoded: the filters and
+    // the cells read the record's bytes, and its texts go into the row in UTF-8.
+    l.campos = Projection<FichaSocio>(&FichaSocio::CodInt, &FichaSocio::Estado);
     l.linha = [](const Contexto& c) -> Construtor {
-        return [&c, filtro = FiltroIdades(c)](const FichaSocio& s, Celulas& linha) {
-            const int idade = Idades::IdadeSocio(s.DataNascimento, hojeDe(c));
-            if (!filtro.aceita(s, idade))
+        const FieldBytes numSocio(&FichaSocio::NumSocio), nome(&FichaSocio::Nome), morada(&FichaSocio::Morada),
+            localidade(&FichaSocio::Localidade), telefone(&FichaSocio::Telefone), telemovel(&FichaSocio::Telemovel),
+            nascimento(&FichaSocio::DataNascimento);
+        return [=, &c, filtro = FiltroIdades(c)](const FichaSocio& s, Celulas& linha) mutable {
+            const QByteArrayView r = c.registo;
+            const int idade = Idades::IdadeNaData(nascimento.stored(r), hojeDe(c)).value_or(0);
+            if (!filtro.aceita(r, idade))
                 return false;
-            linha.poeNumero(0, idade);
-            poeAnoMesDia(linha, 1, s.DataNascimento);
-            PoeMorada(linha, s, 2, 6);
-            linha.poe(7, c.foto(s.CodInt));
-            linha.poe(8, QStringView(s.Telefone).trimmed());
-            linha.poe(9, QStringView(s.Telemovel).trimmed());
+            linha.poeNumeroUtf8(0, idade);
+            poeAnoMesDiaGuardado(linha, 1, nascimento.stored(r));
+            // Number, name, address and locality as PoeMorada gives them:
+            // their decoded text has no trailing spaces once the padding is off.
+            linha.poeGuardado(2, numSocio.text(r));
+            linha.poeGuardado(3, nome.text(r));
+            linha.poeGuardado(4, morada.text(r));
+            linha.poeGuardado(5, localidade.text(r));
+            linha.poeNumeroUtf8(6, qint64(s.CodInt));
+            linha.poeUtf8(7, c.foto(s.CodInt));
+            linha.poeGuardado(8, Cp1252::trimmed(telefone.text(r)));
+            linha.poeGuardado(9, Cp1252::trimmed(telemovel.text(r)));
             return true;
         };
     };
@@ -312,8 +443,8 @@ Listagem bilhete()
                                       &FichaSocio::Sexo, &FichaSocio::NumBI, &FichaSocio::DataEmissaoBI,
                                       &FichaSocio::EmissorBI, &FichaSocio::DataValidadeBI);
     l.linha = [](const Contexto& c) -> Construtor {
-        return [&c, filtro = FiltroIdades(c)](const FichaSocio& s, Celulas& linha) {
-            if (!filtro.aceita(s, Idades::IdadeSocio(s.DataNascimento, hojeDe(c))))
+        return [&c, filtro = FiltroIdades(c)](const FichaSocio& s, Celulas& linha) mutable {
+            if (!filtro.aceita(c.registo, Idades::IdadeSocio(s.DataNascimento, hojeDe(c))))
                 return false;
             linha.poeSemEspacosFinais(0, s.NumSocio);
             linha.poeSemEspacosFinais(1, s.Nome);
@@ -413,82 +544,6 @@ void numeroMaior(std::optional<double>& maior, QByteArrayView numSocio)
     if (!maior || n > *maior)
         maior = n;
 }
-
-// The distinct values a pass meets, by the field's stored bytes, padding and
-// all, in the order first met: one text padded two ways is two entries that
-// decode alike, which the lists and counts built from them merge anyway. A
-// member file holds a handful of them, met again in each of 100,000 records:
-// compared one by one while they are few, looked up by hash once they are many.
-class Distintos {
-public:
-    // The value's position, and whether it was met now for the first time.
-    std::pair<size_t, bool> procurar(QByteArrayView guardado)
-    {
-        if (m_valores.size() <= 16) {
-            // Members come in no order of these values, so a guess at which one
-            // follows is wrong half the time: each value's first eight bytes are
-            // all looked at, without a branch, and the one that matches is
-            // compared in full (the loop below settles two that begin alike).
-            const quint64 chave = primeiros(guardado);
-            size_t achado = m_valores.size();
-            for (size_t i = 0; i < m_chaves.size(); ++i)
-                achado = m_chaves[i] == chave ? i : achado;
-            if (achado < m_valores.size() && iguais(m_valores[achado], guardado))
-                return {achado, false};
-            for (size_t i = 0; i < m_valores.size(); ++i)
-                if (iguais(m_valores[i], guardado))
-                    return {m_ultimo = i, false};
-        } else if (m_ultimo < m_valores.size() && iguais(m_valores[m_ultimo], guardado)) {
-            // Runs of one value are common (members entered in turn); try the last one first.
-            return {m_ultimo, false};
-        } else if (const auto p = m_posicoes.constFind(QByteArray::fromRawData(guardado.data(), guardado.size()));
-                   p != m_posicoes.cend()) {
-            return {m_ultimo = *p, false};
-        }
-        m_valores.emplace_back(guardado.toByteArray());
-        m_chaves.push_back(primeiros(guardado));
-        m_posicoes.insert(m_valores.back(), m_valores.size() - 1);
-        return {m_ultimo = m_valores.size() - 1, true};
-    }
-    // The text of the value at `i`, as the record's decoding gives it.
-    QString texto(size_t i) const { return RecordReader::decodeText(m_valores[i]); }
-    size_t size() const { return m_valores.size(); }
-
-private:
-    static quint64 primeiros(QByteArrayView b)
-    {
-        quint64 k = 0;
-        if (b.size() >= 8)
-            std::memcpy(&k, b.data(), 8);  // a copy of a known size is one load
-        else
-            std::memcpy(&k, b.data(), size_t(b.size()));
-        return k;
-    }
-    // Eight bytes at a time, inline: two values of a field mostly differ in their
-    // first eight, and a call to compare them would cost more than the comparing.
-    static bool iguais(const QByteArray& a, QByteArrayView b)
-    {
-        if (a.size() != b.size())
-            return false;
-        const char *p = a.constData(), *q = b.data();
-        qsizetype n = a.size();
-        for (; n >= 8; n -= 8, p += 8, q += 8) {
-            quint64 x, y;
-            std::memcpy(&x, p, 8);
-            std::memcpy(&y, q, 8);
-            if (x != y)
-                return false;
-        }
-        for (; n > 0; --n)
-            if (*p++ != *q++)
-                return false;
-        return true;
-    }
-    std::vector<QByteArray> m_valores;
-    std::vector<quint64> m_chaves;  // each value's first eight bytes
-    QHash<QByteArray, size_t> m_posicoes;
-    size_t m_ultimo = 0;
-};
 
 QString textoNumero(const std::optional<double>& maior) { return maior ? QString::number(qint64(*maior)) : QString(); }
 

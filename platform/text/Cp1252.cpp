@@ -105,4 +105,22 @@ char* toUtf8(QByteArrayView bytes, char* out)
     return out;
 }
 
+QByteArrayView trimmed(QByteArrayView bytes)
+{
+    // The bytes whose character is blank, learnt from the code page itself.
+    static const std::array<bool, 256> branco = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = decodeChar(static_cast<unsigned char>(b)).isSpace();
+        return t;
+    }();
+    const auto em = [&](qsizetype i) { return branco[static_cast<unsigned char>(bytes[i])]; };
+    qsizetype inicio = 0, fim = bytes.size();
+    while (inicio < fim && em(inicio))
+        ++inicio;
+    while (fim > inicio && em(fim - 1))
+        --fim;
+    return bytes.sliced(inicio, fim - inicio);
+}
+
 }  // namespace Cp1252

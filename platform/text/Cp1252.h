@@ -17,6 +17,9 @@ QChar decodeChar(unsigned char b);
 // decode(bytes) as UTF-8, written at `out` without the text in between; `out`
 // must have room for three bytes per byte given. Returns the end written.
 char* toUtf8(QByteArrayView bytes, char* out);
+// Stored bytes without the bytes around them that stand for blank characters:
+// what trimming their decoded text takes away.
+QByteArrayView trimmed(QByteArrayView bytes);
 
 // Case mapping that stays in the code page: a character whose capital (or
 // small) letter the page lacks ("µ", "ƒ") is kept as it is, so a stored text

@@ -2,6 +2,7 @@
 // sex as rules: the age rule and its bands, the statistics' order, chart and
 // printed page, the bands painted over soc314's rows, and what each window
 // reads as it opens and keeps in its query, on builder-made data folders.
+#include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/Idades.h"
 #include "listings/model/Listagens.h"
@@ -483,4 +484,90 @@ TEST(ListagensCategorias, IdentityCardDatesShowYearFirstOnlyForRealDaysAfterDayZ
                                                 {"Combo6", "Casado"}});
     EXPECT_EQ(coluna(r, 4), esperadas);
     EXPECT_EQ(coluna(r, 2), QStringList(qsizetype(std::size(casos)), QStringLiteral("1980-01-01")));
+}
+
+// soc3192's query reads the record's bytes; every cell must be what the record
+// read in full gives by the plain rules, on texts that decode unlike their
+// bytes: accents and the code page's own characters, NUL padding, blanks of
+// other kinds around the phones, numbers that are no plain digits, dates in
+// other forms, one sex or status stored in several ways.
+TEST(ListagensCategorias, TheAgeQuerysCellsAreThoseOfTheRecordsReadInFull)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const QString nul(QChar(0)), nbsp(QChar(0xA0));
+    const struct {
+        QString numero, nome, morada, nascimento, sexo, estado, telefone, telemovel, foto;
+        qint16 estadoFicha;
+    } socios[] = {
+        {"1", "Zé Conceição", "Rua do Açúcar, 3º", "10-03-2016", "F", "Solteiro", " 212 345 678 ", "\t912" + nbsp,
+         "fotos\\zé.jpg", FichaSocio::EstadoActivo},
+        {" 2", "Œuvre € „x“", "Morada" + nul + "  ", "1-2-1990", "F" + nul, " Solteiro", nbsp + nbsp, "", "",
+         FichaSocio::EstadoActivo},
+        {"3A", "Ana", "  à frente", "31-12-1899", "\tF", "Solteiro" + nul + " ", "9 1" + nul + " \t", "x" + nul, "",
+         FichaSocio::EstadoActivo},
+        {"4", "Rui  ", "Rua", "30-12-1899", "M", "Casado", "", "", "c:\\fotos\\rui.jpg", FichaSocio::EstadoActivo},
+        {"05", "Eva", "", "29-02-2023", "M ", "casado", "1", "2", "", FichaSocio::EstadoActivo},
+        {"6", "Inês", "", "01-01-2030", "M", "Casado", "", "", "", FichaSocio::EstadoActivo},     // born later
+        {"7", "Luís", "", "15-08-1950", "F", "Solteiro", "", "", "", 2},                          // not active
+        {"1000", "Tó", "", "15-08-1950", "F", "Solteiro", "", "", "", FichaSocio::EstadoActivo},  // number beyond
+        {"8", "Sá", "", "15-08-195x", "Ç", "Viúvo", "", "", "", FichaSocio::EstadoActivo},        // sex above the range
+    };
+    for (const auto& s : socios) {
+        const int codInt = b.member(s.nome, s.numero);
+        FichaSocio& f = b.ficha(codInt);
+        f.Morada = s.morada;
+        f.DataNascimento = s.nascimento;
+        f.Sexo = s.sexo;
+        f.EstadoCivil = s.estado;
+        f.Telefone = s.telefone;
+        f.Telemovel = s.telemovel;
+        f.Estado = s.estadoFicha;
+        if (!s.foto.isEmpty())
+            b.photo(codInt, s.foto);
+    }
+    b.write();
+    const Relogio relogio;
+    const Valores v{{"Socio1", "1"}, {"Socio2", "99"}, {"Combo1", "0"},      {"Combo2", "200"},
+                    {"Combo3", "F"}, {"Combo4", "M"},  {"Combo5", "Casado"}, {"Combo6", "Solteiro"}};
+
+    // The rows by the plain rules, from every field decoded.
+    QStringList esperadas;
+    const RecordFile fotos(FotoSocio::fileName, FotoSocio::length);
+    const RecordFile fichas(FichaSocio::fileName, FichaSocio::length);
+    fichas.scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+        const int idade = Idades::IdadeSocio(s.DataNascimento, Clock::today());
+        const double numero = Val(s.NumSocio);
+        const auto entre = [&](const QString& t, const char* de, const char* ate) {
+            return v[de] <= t.trimmed() && t.trimmed() <= v[ate];
+        };
+        if (!s.activo() || numero < 1 || numero > 99 || idade < 0 || idade > 200 ||
+            !entre(s.Sexo, "Combo3", "Combo4") || !entre(s.EstadoCivil, "Combo5", "Combo6"))
+            return true;
+        const QString foto = fotos.readFields<&FotoSocio::CaminhoFoto>(qint64(s.CodInt)).CaminhoFoto;
+        esperadas << QStringList{QString::number(idade),
+                                 Idades::DataAnoMesDia(s.DataNascimento),
+                                 SemEspacosFinais(s.NumSocio),
+                                 SemEspacosFinais(s.Nome),
+                                 SemEspacosFinais(s.Morada),
+                                 SemEspacosFinais(s.Localidade),
+                                 QString::number(qint64(s.CodInt)),
+                                 foto,
+                                 s.Telefone.trimmed(),
+                                 s.Telemovel.trimmed()}
+                         .join(u'|');
+        return true;
+    });
+    const Resultado r = consultar("soc3192", v);
+    QStringList linhas;
+    for (int i = 0; i < r.linhas.rows(); ++i) {
+        QStringList celulas;
+        for (int c = 0; c < 10; ++c)
+            celulas << r.linhas.text(i, c);
+        linhas << celulas.join(u'|');
+    }
+    esperadas.sort();
+    linhas.sort();
+    EXPECT_EQ(linhas, esperadas);
+    EXPECT_EQ(linhas.size(), 4);  // 1, 2, 3A and 4: "casado" lies above "Solteiro"
 }
