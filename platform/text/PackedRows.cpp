@@ -1,5 +1,7 @@
 #include "platform/text/PackedRows.h"
 
+#include "platform/text/Cp1252.h"
+
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
@@ -359,6 +361,64 @@ void PackedRows::appendRowUtf8(const QByteArrayView* cells, int n)
     }
     r.offset = static_cast<quint32>(at);
     r.size = static_cast<quint32>(m_arena.size() - at);
+}
+
+PackedRows::RowWriter PackedRows::appendRowInPlace(qsizetype bytes) { return RowWriter(*this, bytes); }
+
+PackedRows::RowWriter::RowWriter(PackedRows& store, qsizetype bytes)
+    : m_store(store), m_start(store.m_arena.size()), m_at(m_start), m_used(m_start), m_limit(m_start)
+{
+    if (bytes > 0)
+        grow(bytes);
+}
+
+void PackedRows::RowWriter::grow(qsizetype most)
+{
+    // The room is made part of the buffer (its bytes not yet written), so
+    // the buffer's own bounds hold for every byte written in it.
+    const qsizetype need = m_at + 5 + std::max<qsizetype>(most, 64);
+    m_store.makeRoom(need - m_store.m_arena.size());
+    m_store.m_arena.resize(need);
+    m_base = m_store.m_arena.data();
+    m_limit = need;
+}
+
+void PackedRows::RowWriter::longCell(quint32 bytes)
+{
+    // Its length takes more than the one byte left for it: the text moves along.
+    char prefix[5];
+    const qsizetype size = putLength(prefix, bytes) - prefix;
+    char* const at = m_base + m_at;
+    std::memmove(at + size, at + 1, bytes);
+    std::memcpy(at, prefix, size_t(size));
+    m_at += size + bytes;
+    m_used = m_at;
+}
+
+void PackedRows::RowWriter::cell(QByteArrayView utf8)
+{
+    char* const d = room(utf8.size());
+    copyCell(d, utf8);
+    done(d + utf8.size());
+}
+
+void PackedRows::RowWriter::cellFromCp1252(QByteArrayView bytes)
+{
+    char* const d = room(3 * bytes.size());
+    done(Cp1252::toUtf8(bytes, d));
+}
+
+void PackedRows::RowWriter::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_store.m_arena.resize(m_used);
+    Row& r = m_store.m_rows.emplace_back();
+    if (m_used > m_start) {
+        r.offset = static_cast<quint32>(m_start);
+        r.size = static_cast<quint32>(m_used - m_start);
+    }
 }
 
 void PackedRows::reserve(int rows, qsizetype bytes)

@@ -37,6 +37,10 @@ public:
     // columns are kept): a query that has its texts as bytes already fills
     // rows without a QString a cell.
     void appendRowUtf8(const QByteArrayView* cells, int n);
+    class RowWriter;
+    // A new last row written in place, cell by cell (see RowWriter), with
+    // room for about `bytes` bytes of it made at once.
+    RowWriter appendRowInPlace(qsizetype bytes = 0);
     // Room for `rows` more rows of `bytes` more bytes in all: a query that
     // knows about how much it will append grows its store once.
     void reserve(int rows, qsizetype bytes);
@@ -64,6 +68,7 @@ public:
     qint64 bytesUsed() const;
 
 private:
+    friend class RowWriter;
     struct Row {
         quint32 offset = 0;
         quint32 size = 0;
@@ -81,4 +86,62 @@ private:
     QByteArray m_arena;
     qint64 m_garbage = 0;
     int m_cols = 0;
+};
+
+// One new last row written straight into the store's buffer: a query that
+// makes its texts from stored bytes writes them where they stay, with no row
+// or cell of its own in between. Cells are given in column order, either as
+// bytes (cell, cellFromCp1252) or written by the caller into room handed out
+// (room, then done with the end written). finish() (or the end of the writer)
+// adds the row as appendRowUtf8 would: trailing empty cells are not stored,
+// cells beyond the columns are dropped. Nothing else may change the store
+// while a writer is open.
+class PackedRows::RowWriter {
+public:
+    RowWriter(const RowWriter&) = delete;
+    RowWriter& operator=(const RowWriter&) = delete;
+    ~RowWriter() { finish(); }
+
+    // Room for a cell of at most `most` bytes of UTF-8, valid until done().
+    char* room(qsizetype most)
+    {
+        if (m_at + 5 + most > m_limit)
+            grow(most);
+        return m_base + m_at + 1;  // after a one-byte length, the usual one
+    }
+    // The cell written in the room ends at `end`.
+    void done(const char* end)
+    {
+        const auto bytes = static_cast<quint32>(end - (m_base + m_at + 1));
+        Q_ASSERT(m_at + 5 + qsizetype(bytes) <= m_limit);
+        if (m_col++ >= m_store.m_cols)
+            return;
+        if (bytes >= 0x80) {
+            longCell(bytes);
+            return;
+        }
+        m_base[m_at] = static_cast<char>(bytes);
+        m_at += 1 + bytes;
+        if (bytes)
+            m_used = m_at;
+    }
+    void cell(QByteArrayView utf8);
+    // A cell of stored bytes (Windows-1252) as UTF-8.
+    void cellFromCp1252(QByteArrayView bytes);
+    void finish();
+
+private:
+    friend class PackedRows;
+    RowWriter(PackedRows& store, qsizetype bytes);
+    void grow(qsizetype most);
+    void longCell(quint32 bytes);
+
+    PackedRows& m_store;
+    char* m_base = nullptr;  // the buffer's bytes, while the writer has it grown
+    qsizetype m_start = 0;   // where the row begins
+    qsizetype m_at = 0;      // where the next cell goes
+    qsizetype m_used = 0;    // the end of the last cell not empty
+    qsizetype m_limit = 0;   // the end of the room made
+    int m_col = 0;
+    bool m_finished = false;
 };

@@ -2,6 +2,9 @@
 // their cells and colours, whatever the part's buffer held besides them.
 #include "platform/text/PackedRows.h"
 
+#include "platform/text/Cp1252.h"
+
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,4 +147,79 @@ TEST(PackedRowsCelulas, RowsGivenAsBytesReadBackAsGiven)
     for (int r = 0; r < p.rows(); ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(p.cell(r, c), QByteArrayView(dados[size_t(r * 3 + c)])) << r << "," << c;
+}
+
+// Rows written in place, cell by cell, against the same cells handed over as
+// bytes: each case written twice (with no room made ahead, and with too little,
+// so the buffer moves in the middle of a row), all rows into one store so a
+// row that overruns its room spoils the next. Widened afterwards, a dropped
+// cell beyond the columns must not come back.
+TEST(PackedRowsCelulas, RowsWrittenInPlaceMatchRowsGivenAsBytes)
+{
+    enum Modo { Utf8, DeCp1252, NoEspaco };
+    struct Celula {
+        Modo modo;
+        QByteArray bytes;
+    };
+    const QByteArray longa128(128, 'x'), longa16384(16384, 'y');
+    const QByteArray longa16383 = QByteArray(16382, 'z') + "\xC3\xA7";  // ends in "ç"
+    const struct Caso {
+        const char* nome;
+        std::vector<Celula> celulas;
+    } casos[] = {
+        {"plain", {{Utf8, "1"}, {NoEspaco, "Ana"}, {DeCp1252, "Rua A"}, {Utf8, "Lisboa"}}},
+        {"empty cells between", {{Utf8, ""}, {NoEspaco, "b"}, {DeCp1252, ""}, {Utf8, "d"}}},
+        {"trailing empties", {{Utf8, "a"}, {NoEspaco, ""}, {DeCp1252, ""}, {Utf8, ""}}},
+        {"all empty", {{Utf8, ""}, {NoEspaco, ""}}},
+        {"no cells", {}},
+        {"one byte short of a long length", {{NoEspaco, QByteArray(127, 'a')}, {Utf8, "b"}}},
+        {"long cells", {{Utf8, longa128}, {NoEspaco, longa16383}, {Utf8, longa16384}, {DeCp1252, "fim"}}},
+        {"long from the code page", {{DeCp1252, QByteArray(100, '\xE7')}, {Utf8, "x"}}},
+        {"more cells than columns", {{Utf8, "a"}, {Utf8, "b"}, {Utf8, "c"}, {Utf8, "d"}, {Utf8, "e"}, {NoEspaco, "f"}}},
+        {"non-ASCII", {{DeCp1252, "\x80 \x8C\x91\x8E\x92\xFF"}, {Utf8, "Jo\xC3\xA3o"}, {NoEspaco, "\xE2\x82\xAC"}}},
+    };
+    constexpr int Colunas = 4;
+    PackedRows escritas, dadas;
+    escritas.setCols(Colunas);
+    dadas.setCols(Colunas);
+    std::vector<std::vector<QByteArray>> esperadas;
+    for (const qsizetype espaco : {0, 16}) {
+        for (const Caso& c : casos) {
+            std::vector<QByteArray> utf8;
+            {
+                PackedRows::RowWriter w = escritas.appendRowInPlace(espaco);
+                for (const Celula& cel : c.celulas) {
+                    switch (cel.modo) {
+                    case Utf8: w.cell(cel.bytes); break;
+                    case DeCp1252: w.cellFromCp1252(cel.bytes); break;
+                    case NoEspaco: {
+                        char* const d = w.room(cel.bytes.size() + 7);
+                        std::memcpy(d, cel.bytes.constData(), size_t(cel.bytes.size()));
+                        w.done(d + cel.bytes.size());
+                        break;
+                    }
+                    }
+                    utf8.push_back(cel.modo == DeCp1252 ? Cp1252::decode(cel.bytes).toUtf8() : cel.bytes);
+                }
+                if (espaco)  // the other ends with the writer
+                    w.finish();
+            }
+            std::vector<QByteArrayView> vistas(utf8.begin(), utf8.end());
+            dadas.appendRowUtf8(vistas.data(), int(vistas.size()));
+            utf8.resize(Colunas + 2);
+            std::fill(utf8.begin() + std::min<size_t>(c.celulas.size(), Colunas), utf8.end(), QByteArray());
+            esperadas.push_back(utf8);
+        }
+    }
+    escritas.setCols(Colunas + 2);
+    dadas.setCols(Colunas + 2);
+    ASSERT_EQ(escritas.rows(), int(esperadas.size()));
+    ASSERT_EQ(dadas.rows(), int(esperadas.size()));
+    for (int r = 0; r < escritas.rows(); ++r) {
+        SCOPED_TRACE(casos[size_t(r) % std::size(casos)].nome);
+        for (int c = 0; c < Colunas + 2; ++c) {
+            EXPECT_EQ(escritas.cell(r, c), QByteArrayView(esperadas[size_t(r)][size_t(c)])) << r << "," << c;
+            EXPECT_EQ(escritas.cell(r, c), dadas.cell(r, c)) << r << "," << c;
+        }
+    }
 }
