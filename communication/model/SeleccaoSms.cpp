@@ -129,14 +129,6 @@ bool ascii(QByteArrayView t)
     return (altos & 0x8080808080808080ull) == 0;
 }
 
-// Code page bytes as UTF-8 in `fora` (its buffer reused).
-QByteArrayView utf8De(QByteArrayView bytes, QByteArray& fora)
-{
-    fora.resize(bytes.size() * 3);
-    fora.resize(Cp1252::toUtf8(bytes, fora.data()) - fora.constData());
-    return fora;
-}
-
 bool espaco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // `t` without the white space at both ends (ASCII texts).
@@ -630,13 +622,29 @@ private:
 };
 
 // The rows of ConsultarGrelha: the cells written as UTF-8 straight from the
-// record's bytes, into buffers of its own.
+// record's bytes into the rows' store, each where it stays.
 class Grelha {
 public:
     explicit Grelha(const ColunasGrelha& g)
-        : m_colunas(g.colunas), m_saldo(g.saldo), m_situacao(g.situacao), m_valido(g.valido.toUtf8()),
-          m_invalido(g.invalido.toUtf8()), m_celulas(size_t(std::max(0, g.colunas)))
-    {}
+        : m_colunas(g.colunas), m_valido(g.valido.toUtf8()), m_invalido(g.invalido.toUtf8())
+    {
+        // What each column shows, up to the last one that shows something;
+        // where two fall on one column, the later in this list has it.
+        const std::pair<int, Celula> postas[] = {{0, NumSocio}, {1, Nome},        {2, Telemovel},        {3, Marca},
+                                                 {4, CodInt},   {g.saldo, Saldo}, {g.situacao, Situacao}};
+        for (const auto& [coluna, celula] : postas) {
+            if (coluna < 0 || coluna >= m_colunas)
+                continue;
+            if (size_t(coluna) >= m_celulas.size())
+                m_celulas.resize(size_t(coluna) + 1, Vazia);
+            m_celulas[size_t(coluna)] = celula;
+        }
+        // The most a row takes: every text three bytes a stored byte, the
+        // amounts and marks as long as they come, a length before each.
+        m_maximo =
+            3 * (m_campos.numSocio.place().width + m_campos.nome.place().width + m_campos.telemovel.place().width) +
+            24 + 48 + std::max(m_valido.size(), m_invalido.size()) + 1 + 5 * qsizetype(m_celulas.size());
+    }
     PackedRows nova() const
     {
         PackedRows linhas;
@@ -645,53 +653,85 @@ public:
     }
     void aceitar(PackedRows& linhas, QByteArrayView r, double valor)
     {
-        std::fill(m_celulas.begin(), m_celulas.end(), QByteArrayView());
-        const auto texto = [&](const FieldBytes& campo, QByteArray& reserva) -> QByteArrayView {
-            const QByteArrayView t = campo.text(r);
-            return ascii(t) ? t : utf8De(t, reserva);
-        };
-        celula(0, texto(m_campos.numSocio, m_numSocio));
-        celula(1, texto(m_campos.nome, m_nome));
-        // The number cleaned as NumerosSms::Limpar does: trimmed, without blanks, commas and points.
+        // The number cleaned as NumerosSms::Limpar does (trimmed, without
+        // blanks, commas and points) before any cell: its mark may come first.
         const QByteArrayView t = m_campos.telemovel.text(r);
+        QByteArrayView telemovel;
         bool ok = false;
         if (ascii(t)) {
-            const QByteArrayView a = aparado(t);
-            m_telemovel.resize(a.size());
-            char* o = m_telemovel.data();
-            for (const char ch : a)
+            char* o = m_telemovel;
+            for (const char ch : aparado(t))
                 if (ch != ' ' && ch != ',' && ch != '.')
                     *o++ = ch;
-            m_telemovel.resize(o - m_telemovel.constData());
-            ok = validoAscii(m_telemovel);
+            telemovel = QByteArrayView(m_telemovel, o - m_telemovel);
+            ok = validoAscii(telemovel);
         } else {
             const QString limpo = NumerosSms::Limpar(m_campos.telemovel.decoded(r));
-            m_telemovel = limpo.toUtf8();
+            telemovel = m_telemovelUtf8 = limpo.toUtf8();
             ok = NumerosSms::Valido(limpo);
         }
-        celula(2, m_telemovel);
-        celula(3, ok ? m_valido : m_invalido);
-        celula(4, QByteArrayView(m_codigo, CodIntTexto(m_campos.codInt.f64(r), m_codigo)));
-        celula(m_saldo, m_euros.escrever(valor, m_emEurosBuf, m_emEuros));
-        celula(m_situacao, ok ? "1" : "0");
-        linhas.appendRowUtf8(m_celulas.data(), int(m_celulas.size()));
+        PackedRows::RowWriter linha = linhas.appendRowInPlace(m_maximo);
+        for (const Celula c : m_celulas) {
+            switch (c) {
+            case NumSocio: texto(linha, m_campos.numSocio, r); break;
+            case Nome: texto(linha, m_campos.nome, r); break;
+            case Telemovel: linha.cell(telemovel); break;
+            case Marca: linha.cell(ok ? m_valido : m_invalido); break;
+            case CodInt: {
+                char* const d = linha.room(24);
+                linha.done(d + CodIntTexto(m_campos.codInt.f64(r), d));
+                break;
+            }
+            case Saldo: {
+                char* const d = linha.room(48);
+                const QByteArrayView euros = m_euros.escrever(valor, d, m_emEuros);
+                if (euros.data() == d)
+                    linha.done(d + euros.size());
+                else
+                    linha.cell(euros);  // the general formatter's, apart
+                break;
+            }
+            case Situacao: linha.cell(ok ? "1" : "0"); break;
+            case Vazia: linha.cell({}); break;
+            }
+        }
     }
     static void juntar(PackedRows& linhas, PackedRows&& parte) { linhas.appendRows(std::move(parte)); }
 
 private:
-    void celula(int coluna, QByteArrayView t)
+    enum Celula : quint8 { Vazia, NumSocio, Nome, Telemovel, Marca, CodInt, Saldo, Situacao };
+
+    // A text field's cell: plain ASCII, as most are, copied as it lies; else
+    // from the code page.
+    static void texto(PackedRows::RowWriter& linha, const FieldBytes& campo, QByteArrayView r)
     {
-        if (coluna >= 0 && coluna < int(m_celulas.size()))
-            m_celulas[size_t(coluna)] = t;
+        const QByteArrayView t = campo.text(r);
+        char* const d = linha.room(3 * t.size() + 16);
+        if (!ascii(t)) {
+            linha.done(Cp1252::toUtf8(t, d));
+            return;
+        }
+        // Sixteen bytes at a time, the last ones beyond the text where the
+        // record goes on (the room has them): a short text takes a move or
+        // two, not a library call.
+        const qsizetype n = t.size();
+        if (t.data() + n + 16 <= r.data() + r.size()) {
+            for (qsizetype i = 0; i < n; i += 16)
+                std::memcpy(d + i, t.data() + i, 16);
+        } else {
+            std::memcpy(d, t.data(), size_t(n));
+        }
+        linha.done(d + n);
     }
 
-    int m_colunas, m_saldo, m_situacao;
+    int m_colunas;
     QByteArray m_valido, m_invalido;
-    std::vector<QByteArrayView> m_celulas;
+    std::vector<Celula> m_celulas;
+    qsizetype m_maximo = 0;
     CamposSocio m_campos;
     Euros m_euros;
-    char m_codigo[24], m_emEurosBuf[48];
-    QByteArray m_numSocio, m_nome, m_telemovel, m_emEuros;  // cells written apart, as UTF-8
+    char m_telemovel[32];  // the cleaned number, when ASCII (the field holds 20 bytes)
+    QByteArray m_telemovelUtf8, m_emEuros;
 };
 
 }  // namespace
