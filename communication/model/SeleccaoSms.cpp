@@ -28,6 +28,9 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace SeleccaoSms {
 
@@ -639,11 +642,12 @@ public:
                 m_celulas.resize(size_t(coluna) + 1, Vazia);
             m_celulas[size_t(coluna)] = celula;
         }
-        // The most a row takes: every text three bytes a stored byte, the
-        // amounts and marks as long as they come, a length before each.
+        // The most a row takes: every text three bytes a stored byte (and
+        // sixteen over, where a name is copied in blocks), the amounts and
+        // marks as long as they come, a length before each.
         m_maximo =
             3 * (m_campos.numSocio.place().width + m_campos.nome.place().width + m_campos.telemovel.place().width) +
-            24 + 48 + std::max(m_valido.size(), m_invalido.size()) + 1 + 5 * qsizetype(m_celulas.size());
+            16 + 24 + 48 + std::max(m_valido.size(), m_invalido.size()) + 1 + 5 * qsizetype(m_celulas.size());
     }
     PackedRows nova() const
     {
@@ -702,27 +706,46 @@ private:
     enum Celula : quint8 { Vazia, NumSocio, Nome, Telemovel, Marca, CodInt, Saldo, Situacao };
 
     // A text field's cell: plain ASCII, as most are, copied as it lies; else
-    // from the code page.
+    // from the code page. Its end is where RecordReader::unpadded has it
+    // (blanks and NULs after it are padding).
     static void texto(PackedRows::RowWriter& linha, const FieldBytes& campo, QByteArrayView r)
     {
-        const QByteArrayView t = campo.text(r);
-        char* const d = linha.room(3 * t.size() + 16);
-        if (!ascii(t)) {
-            linha.done(Cp1252::toUtf8(t, d));
+        const QByteArrayView guardado = campo.stored(r);
+        const qsizetype largura = guardado.size();
+        char* const d = linha.room(3 * largura + 16);
+#ifdef __SSE2__
+        if (largura >= 16) {
+            textoLongo(linha, guardado, d);
             return;
         }
-        // Sixteen bytes at a time, the last ones beyond the text where the
-        // record goes on (the room has them): a short text takes a move or
-        // two, not a library call.
-        const qsizetype n = t.size();
-        if (t.data() + n + 16 <= r.data() + r.size()) {
-            for (qsizetype i = 0; i < n; i += 16)
-                std::memcpy(d + i, t.data() + i, 16);
-        } else {
-            std::memcpy(d, t.data(), size_t(n));
-        }
-        linha.done(d + n);
+#endif
+        const QByteArrayView t = campo.text(r);
+        linha.done(ascii(t) ? std::copy(t.begin(), t.end(), d) : Cp1252::toUtf8(t, d));
     }
+
+#ifdef __SSE2__
+    static void textoLongo(PackedRows::RowWriter& linha, QByteArrayView guardado, char* d)
+    {
+        const qsizetype largura = guardado.size();
+        // A long field (a name) sixteen bytes at a time, the last block
+        // overlapping, copied whole: the text's end and whether it is all
+        // ASCII come out of the same pass, with no branch on its length.
+        const __m128i semEspaco = _mm_set1_epi8(char(0xDF)), zero = _mm_setzero_si128();
+        unsigned altos = 0;
+        qsizetype fim = 0;
+        for (qsizetype i = 0; i < largura; i += 16) {
+            const qsizetype em = std::min(i, largura - 16);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(guardado.data() + em));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + em), v);
+            altos |= unsigned(_mm_movemask_epi8(v));
+            const unsigned letras =
+                ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, semEspaco), zero))) & 0xFFFFu;
+            if (letras)
+                fim = em + 32 - __builtin_clz(letras);
+        }
+        linha.done(altos ? Cp1252::toUtf8(guardado.first(fim), d) : d + fim);
+    }
+#endif
 
     int m_colunas;
     QByteArray m_valido, m_invalido;
