@@ -351,7 +351,8 @@ class Filtro {
 public:
     Filtro(const Criterios& c, const Tabelas& t) : m_c(c), m_t(t) {}
 
-    // The numbers and the tables first; the texts only for who passes them.
+    // The numbers and the tables first; the texts only for who passes them,
+    // the member number, which takes the longest, last.
     // The tests read a few fields where they lie; a text is decoded only when
     // it is not plain ASCII.
     bool passa(QByteArrayView r) const
@@ -370,10 +371,10 @@ public:
             return false;
         if (m_c.soSemEmail && de(m_t.comEmail, codInt))
             return false;
-        if (!numeroEntre(m_campos, r, m_c.socioDe, m_c.socioAte))
-            return false;
         const QByteArrayView telemovel = m_campos.telemovel.text(r);
-        return ascii(telemovel) ? aparado(telemovel).size() >= 9 : NumerosSms::Listavel(m_campos.telemovel.decoded(r));
+        if (ascii(telemovel) ? aparado(telemovel).size() < 9 : !NumerosSms::Listavel(m_campos.telemovel.decoded(r)))
+            return false;
+        return numeroEntre(m_campos, r, m_c.socioDe, m_c.socioAte);
     }
     double saldo(QByteArrayView r) const { return de(m_t.saldos, m_campos.codInt.f64(r)); }
 
