@@ -405,7 +405,9 @@ constexpr int FiosNoMaximo = 4;
 // Every active member that passes the criteria, in file order, as rows of
 // `modelo`'s kind: a copy of it per thread makes a part's rows
 // (`nova()`, then `aceitar(rows, record bytes, balance)` for each member in
-// turn), and the parts are joined in file order (`juntar(rows, part)`).
+// turn; `reservar(rows, tamanho(last part's rows))` makes room for about as
+// many as the thread's last part had), and the parts are joined in file
+// order (`juntar(rows, part)`).
 //
 // `progresso` is called on the calling thread only, with the records read so
 // far counted from the first without a gap; it returning false stops the
@@ -494,6 +496,9 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
         laterais3 = {};
         const RecordFile ficheiro(FichaSocio::fileName, FichaSocio::length);
         Construtor k = modelo;
+        // The rows of the thread's last part: about what its next one makes,
+        // so its store is grown once, not doubled a dozen times.
+        typename Construtor::Tamanho anterior{};
         for (;;) {
             const qint64 i = proxima.fetch_add(1);
             if (i >= limite.load() || parar.load())
@@ -502,6 +507,7 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
             p.lido = i * RegistosPorParte;
             try {
                 p.linhas = k.nova();
+                Construtor::reservar(p.linhas, anterior);
                 const bool lida = ficheiro.scanRange(p.lido + 1, ultimoDe(i), [&](qint64 n, QByteArrayView r) {
                     if (parar.load(std::memory_order_relaxed))
                         return false;
@@ -511,6 +517,7 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
                     return true;
                 });
                 p.inteira = lida && p.lido == ultimoDe(i);
+                anterior = Construtor::tamanho(p.linhas);
             } catch (...) {
                 p.falha = std::current_exception();
             }
@@ -618,6 +625,9 @@ public:
         linhas.append(linhaDe(m_socio, limpo, NumerosSms::Valido(limpo), saldo));
     }
     static void juntar(QList<Linha>& linhas, QList<Linha>&& parte) { linhas.append(std::move(parte)); }
+    using Tamanho = qsizetype;
+    static Tamanho tamanho(const QList<Linha>& linhas) { return linhas.size(); }
+    static void reservar(QList<Linha>& linhas, Tamanho t) { linhas.reserve(t); }
 
 private:
     Projection<FichaSocio> m_listados{&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
@@ -702,6 +712,9 @@ public:
         }
     }
     static void juntar(PackedRows& linhas, PackedRows&& parte) { linhas.appendRows(std::move(parte)); }
+    using Tamanho = std::pair<int, qsizetype>;  // rows, bytes
+    static Tamanho tamanho(const PackedRows& linhas) { return {linhas.rows(), linhas.bytesUsed()}; }
+    static void reservar(PackedRows& linhas, Tamanho t) { linhas.reserve(t.first, t.second); }
 
 private:
     enum Celula : quint8 { Vazia, NumSocio, Nome, Telemovel, Marca, CodInt, Saldo, Situacao };
