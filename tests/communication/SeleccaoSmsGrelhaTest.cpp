@@ -47,7 +47,10 @@ TEST(SeleccaoSmsGrelha, MobileNumbersCleanedAndMarked)
         {"941234567", "941234567", false},    // 94 is no mobile prefix
         {"93123456x", "93123456x", false},
         {"1234567890", "1234567890", false},
-        {"92.123.456", "92123456", false},  // listed (nine characters and more), eight digits cleaned
+        {"92.123.456", "92123456", false},     // listed (nine characters and more), eight digits cleaned
+        {"\t912345678\r", "912345678", true},  // white space other than blanks trimmed at both ends
+        {" \t 961 234 567", "961234567", true},
+        {"91234567890123456789", "91234567890123456789", false},  // the whole field
         {"9212345\xE7"
          "7",
          "9212345ç7", false},
