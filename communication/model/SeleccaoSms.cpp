@@ -28,6 +28,9 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace SeleccaoSms {
 
@@ -127,14 +130,6 @@ bool ascii(QByteArrayView t)
     for (; i < t.size(); ++i)
         altos |= quint8(p[i]);
     return (altos & 0x8080808080808080ull) == 0;
-}
-
-// Code page bytes as UTF-8 in `fora` (its buffer reused).
-QByteArrayView utf8De(QByteArrayView bytes, QByteArray& fora)
-{
-    fora.resize(bytes.size() * 3);
-    fora.resize(Cp1252::toUtf8(bytes, fora.data()) - fora.constData());
-    return fora;
 }
 
 bool espaco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -356,7 +351,8 @@ class Filtro {
 public:
     Filtro(const Criterios& c, const Tabelas& t) : m_c(c), m_t(t) {}
 
-    // The numbers and the tables first; the texts only for who passes them.
+    // The numbers and the tables first; the texts only for who passes them,
+    // the member number, which takes the longest, last.
     // The tests read a few fields where they lie; a text is decoded only when
     // it is not plain ASCII.
     bool passa(QByteArrayView r) const
@@ -375,10 +371,10 @@ public:
             return false;
         if (m_c.soSemEmail && de(m_t.comEmail, codInt))
             return false;
-        if (!numeroEntre(m_campos, r, m_c.socioDe, m_c.socioAte))
-            return false;
         const QByteArrayView telemovel = m_campos.telemovel.text(r);
-        return ascii(telemovel) ? aparado(telemovel).size() >= 9 : NumerosSms::Listavel(m_campos.telemovel.decoded(r));
+        if (ascii(telemovel) ? aparado(telemovel).size() < 9 : !NumerosSms::Listavel(m_campos.telemovel.decoded(r)))
+            return false;
+        return numeroEntre(m_campos, r, m_c.socioDe, m_c.socioAte);
     }
     double saldo(QByteArrayView r) const { return de(m_t.saldos, m_campos.codInt.f64(r)); }
 
@@ -409,7 +405,9 @@ constexpr int FiosNoMaximo = 4;
 // Every active member that passes the criteria, in file order, as rows of
 // `modelo`'s kind: a copy of it per thread makes a part's rows
 // (`nova()`, then `aceitar(rows, record bytes, balance)` for each member in
-// turn), and the parts are joined in file order (`juntar(rows, part)`).
+// turn; `reservar(rows, tamanho(last part's rows))` makes room for about as
+// many as the thread's last part had), and the parts are joined in file
+// order (`juntar(rows, part)`).
 //
 // `progresso` is called on the calling thread only, with the records read so
 // far counted from the first without a gap; it returning false stops the
@@ -498,6 +496,9 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
         laterais3 = {};
         const RecordFile ficheiro(FichaSocio::fileName, FichaSocio::length);
         Construtor k = modelo;
+        // The rows of the thread's last part: about what its next one makes,
+        // so its store is grown once, not doubled a dozen times.
+        typename Construtor::Tamanho anterior{};
         for (;;) {
             const qint64 i = proxima.fetch_add(1);
             if (i >= limite.load() || parar.load())
@@ -506,6 +507,7 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
             p.lido = i * RegistosPorParte;
             try {
                 p.linhas = k.nova();
+                Construtor::reservar(p.linhas, anterior);
                 const bool lida = ficheiro.scanRange(p.lido + 1, ultimoDe(i), [&](qint64 n, QByteArrayView r) {
                     if (parar.load(std::memory_order_relaxed))
                         return false;
@@ -515,6 +517,7 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
                     return true;
                 });
                 p.inteira = lida && p.lido == ultimoDe(i);
+                anterior = Construtor::tamanho(p.linhas);
             } catch (...) {
                 p.falha = std::current_exception();
             }
@@ -622,6 +625,9 @@ public:
         linhas.append(linhaDe(m_socio, limpo, NumerosSms::Valido(limpo), saldo));
     }
     static void juntar(QList<Linha>& linhas, QList<Linha>&& parte) { linhas.append(std::move(parte)); }
+    using Tamanho = qsizetype;
+    static Tamanho tamanho(const QList<Linha>& linhas) { return linhas.size(); }
+    static void reservar(QList<Linha>& linhas, Tamanho t) { linhas.reserve(t); }
 
 private:
     Projection<FichaSocio> m_listados{&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
@@ -630,13 +636,30 @@ private:
 };
 
 // The rows of ConsultarGrelha: the cells written as UTF-8 straight from the
-// record's bytes, into buffers of its own.
+// record's bytes into the rows' store, each where it stays.
 class Grelha {
 public:
     explicit Grelha(const ColunasGrelha& g)
-        : m_colunas(g.colunas), m_saldo(g.saldo), m_situacao(g.situacao), m_valido(g.valido.toUtf8()),
-          m_invalido(g.invalido.toUtf8()), m_celulas(size_t(std::max(0, g.colunas)))
-    {}
+        : m_colunas(g.colunas), m_valido(g.valido.toUtf8()), m_invalido(g.invalido.toUtf8())
+    {
+        // What each column shows, up to the last one that shows something;
+        // where two fall on one column, the later in this list has it.
+        const std::pair<int, Celula> postas[] = {{0, NumSocio}, {1, Nome},        {2, Telemovel},        {3, Marca},
+                                                 {4, CodInt},   {g.saldo, Saldo}, {g.situacao, Situacao}};
+        for (const auto& [coluna, celula] : postas) {
+            if (coluna < 0 || coluna >= m_colunas)
+                continue;
+            if (size_t(coluna) >= m_celulas.size())
+                m_celulas.resize(size_t(coluna) + 1, Vazia);
+            m_celulas[size_t(coluna)] = celula;
+        }
+        // The most a row takes: every text three bytes a stored byte (and
+        // sixteen over, where a name is copied in blocks), the amounts and
+        // marks as long as they come, a length before each.
+        m_maximo =
+            3 * (m_campos.numSocio.place().width + m_campos.nome.place().width + m_campos.telemovel.place().width) +
+            16 + 24 + 48 + std::max(m_valido.size(), m_invalido.size()) + 1 + 5 * qsizetype(m_celulas.size());
+    }
     PackedRows nova() const
     {
         PackedRows linhas;
@@ -645,53 +668,107 @@ public:
     }
     void aceitar(PackedRows& linhas, QByteArrayView r, double valor)
     {
-        std::fill(m_celulas.begin(), m_celulas.end(), QByteArrayView());
-        const auto texto = [&](const FieldBytes& campo, QByteArray& reserva) -> QByteArrayView {
-            const QByteArrayView t = campo.text(r);
-            return ascii(t) ? t : utf8De(t, reserva);
-        };
-        celula(0, texto(m_campos.numSocio, m_numSocio));
-        celula(1, texto(m_campos.nome, m_nome));
-        // The number cleaned as NumerosSms::Limpar does: trimmed, without blanks, commas and points.
+        // The number cleaned as NumerosSms::Limpar does (trimmed, without
+        // blanks, commas and points) before any cell: its mark may come first.
         const QByteArrayView t = m_campos.telemovel.text(r);
+        QByteArrayView telemovel;
         bool ok = false;
         if (ascii(t)) {
-            const QByteArrayView a = aparado(t);
-            m_telemovel.resize(a.size());
-            char* o = m_telemovel.data();
-            for (const char ch : a)
+            char* o = m_telemovel;
+            for (const char ch : aparado(t))
                 if (ch != ' ' && ch != ',' && ch != '.')
                     *o++ = ch;
-            m_telemovel.resize(o - m_telemovel.constData());
-            ok = validoAscii(m_telemovel);
+            telemovel = QByteArrayView(m_telemovel, o - m_telemovel);
+            ok = validoAscii(telemovel);
         } else {
             const QString limpo = NumerosSms::Limpar(m_campos.telemovel.decoded(r));
-            m_telemovel = limpo.toUtf8();
+            telemovel = m_telemovelUtf8 = limpo.toUtf8();
             ok = NumerosSms::Valido(limpo);
         }
-        celula(2, m_telemovel);
-        celula(3, ok ? m_valido : m_invalido);
-        celula(4, QByteArrayView(m_codigo, CodIntTexto(m_campos.codInt.f64(r), m_codigo)));
-        celula(m_saldo, m_euros.escrever(valor, m_emEurosBuf, m_emEuros));
-        celula(m_situacao, ok ? "1" : "0");
-        linhas.appendRowUtf8(m_celulas.data(), int(m_celulas.size()));
+        PackedRows::RowWriter linha = linhas.appendRowInPlace(m_maximo);
+        for (const Celula c : m_celulas) {
+            switch (c) {
+            case NumSocio: texto(linha, m_campos.numSocio, r); break;
+            case Nome: texto(linha, m_campos.nome, r); break;
+            case Telemovel: linha.cell(telemovel); break;
+            case Marca: linha.cell(ok ? m_valido : m_invalido); break;
+            case CodInt: {
+                char* const d = linha.room(24);
+                linha.done(d + CodIntTexto(m_campos.codInt.f64(r), d));
+                break;
+            }
+            case Saldo: {
+                char* const d = linha.room(48);
+                const QByteArrayView euros = m_euros.escrever(valor, d, m_emEuros);
+                if (euros.data() == d)
+                    linha.done(d + euros.size());
+                else
+                    linha.cell(euros);  // the general formatter's, apart
+                break;
+            }
+            case Situacao: linha.cell(ok ? "1" : "0"); break;
+            case Vazia: linha.cell({}); break;
+            }
+        }
     }
     static void juntar(PackedRows& linhas, PackedRows&& parte) { linhas.appendRows(std::move(parte)); }
+    using Tamanho = std::pair<int, qsizetype>;  // rows, bytes
+    static Tamanho tamanho(const PackedRows& linhas) { return {linhas.rows(), linhas.bytesUsed()}; }
+    static void reservar(PackedRows& linhas, Tamanho t) { linhas.reserve(t.first, t.second); }
 
 private:
-    void celula(int coluna, QByteArrayView t)
+    enum Celula : quint8 { Vazia, NumSocio, Nome, Telemovel, Marca, CodInt, Saldo, Situacao };
+
+    // A text field's cell: plain ASCII, as most are, copied as it lies; else
+    // from the code page. Its end is where RecordReader::unpadded has it
+    // (blanks and NULs after it are padding).
+    static void texto(PackedRows::RowWriter& linha, const FieldBytes& campo, QByteArrayView r)
     {
-        if (coluna >= 0 && coluna < int(m_celulas.size()))
-            m_celulas[size_t(coluna)] = t;
+        const QByteArrayView guardado = campo.stored(r);
+        const qsizetype largura = guardado.size();
+        char* const d = linha.room(3 * largura + 16);
+#ifdef __SSE2__
+        if (largura >= 16) {
+            textoLongo(linha, guardado, d);
+            return;
+        }
+#endif
+        const QByteArrayView t = campo.text(r);
+        linha.done(ascii(t) ? std::copy(t.begin(), t.end(), d) : Cp1252::toUtf8(t, d));
     }
 
-    int m_colunas, m_saldo, m_situacao;
+#ifdef __SSE2__
+    static void textoLongo(PackedRows::RowWriter& linha, QByteArrayView guardado, char* d)
+    {
+        const qsizetype largura = guardado.size();
+        // A long field (a name) sixteen bytes at a time, the last block
+        // overlapping, copied whole: the text's end and whether it is all
+        // ASCII come out of the same pass, with no branch on its length.
+        const __m128i semEspaco = _mm_set1_epi8(char(0xDF)), zero = _mm_setzero_si128();
+        unsigned altos = 0;
+        qsizetype fim = 0;
+        for (qsizetype i = 0; i < largura; i += 16) {
+            const qsizetype em = std::min(i, largura - 16);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(guardado.data() + em));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + em), v);
+            altos |= unsigned(_mm_movemask_epi8(v));
+            const unsigned letras =
+                ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, semEspaco), zero))) & 0xFFFFu;
+            if (letras)
+                fim = em + 32 - __builtin_clz(letras);
+        }
+        linha.done(altos ? Cp1252::toUtf8(guardado.first(fim), d) : d + fim);
+    }
+#endif
+
+    int m_colunas;
     QByteArray m_valido, m_invalido;
-    std::vector<QByteArrayView> m_celulas;
+    std::vector<Celula> m_celulas;
+    qsizetype m_maximo = 0;
     CamposSocio m_campos;
     Euros m_euros;
-    char m_codigo[24], m_emEurosBuf[48];
-    QByteArray m_numSocio, m_nome, m_telemovel, m_emEuros;  // cells written apart, as UTF-8
+    char m_telemovel[32];  // the cleaned number, when ASCII (the field holds 20 bytes)
+    QByteArray m_telemovelUtf8, m_emEuros;
 };
 
 }  // namespace

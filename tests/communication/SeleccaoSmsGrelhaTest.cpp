@@ -1,12 +1,17 @@
 // The SMS selection's grid rows read from the member file's own bytes: names
 // in the code page (padded with blanks or NULs, or filling their width) and
 // the mobile numbers' cleaning and mark, checked against values written here;
-// and a member file long enough to be read in parts, whole and stopped.
+// and a member file long enough to be read in parts, whole and stopped; and
+// a generated association's rows against its records read in full.
+#include "accounts/model/LedgerRecords.h"
+#include "communication/model/NumerosSms.h"
 #include "communication/model/SeleccaoSms.h"
 #include "core/files/RecordFile.h"
 #include "members/model/FichaSocio.h"
+#include "platform/regional/Regional.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/demodata/DemoGenerator.h"
 
 #include <QFile>
 #include <QThread>
@@ -42,7 +47,10 @@ TEST(SeleccaoSmsGrelha, MobileNumbersCleanedAndMarked)
         {"941234567", "941234567", false},    // 94 is no mobile prefix
         {"93123456x", "93123456x", false},
         {"1234567890", "1234567890", false},
-        {"92.123.456", "92123456", false},  // listed (nine characters and more), eight digits cleaned
+        {"92.123.456", "92123456", false},     // listed (nine characters and more), eight digits cleaned
+        {"\t912345678\r", "912345678", true},  // white space other than blanks trimmed at both ends
+        {" \t 961 234 567", "961234567", true},
+        {"91234567890123456789", "91234567890123456789", false},  // the whole field
         {"9212345\xE7"
          "7",
          "9212345ç7", false},
@@ -239,5 +247,73 @@ TEST(SeleccaoSmsGrelha, AStopGivesTheRowsOfTheRecordsReadSoFar)
         EXPECT_TRUE(parado);
         EXPECT_EQ(depoisDoFim, 0);
         EXPECT_EQ(celulas(linhas), PastaLonga::linhasAte(ultimo));
+    }
+}
+
+namespace {
+
+// The rows of the selection worked out the plainest way: every record of the
+// four files read in full, the criteria tested on the decoded values.
+QList<QStringList> linhasLidasPorInteiro(const SeleccaoSms::Criterios& c)
+{
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    const RecordFile cobradores(CobradorSocio::fileName, CobradorSocio::length);
+    const RecordFile emails(FichaSocio2::fileName, FichaSocio2::length);
+    QList<QStringList> linhas;
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    socios.scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+        if (!s.activo() || s.Categoria < c.categoriaDe || s.Categoria > c.categoriaAte)
+            return true;
+        const auto n = qint64(s.CodInt);
+        // A member beyond the end of a file reads as zeros there.
+        const double cobrador = cobradores.read<CobradorSocio>(n).CodCobrador;
+        const ContaCorrente conta = contas.read<ContaCorrente>(n);
+        const double saldo = conta.TotalDebitos - conta.TotalCreditos;
+        const std::optional<double> numero = FichasSocios::ValorNumSocio(s.NumSocio);
+        if (cobrador < c.cobradorDe || cobrador > c.cobradorAte || saldo < c.saldoDe || saldo > c.saldoAte ||
+            (c.soSemEmail && !emails.read<FichaSocio2>(n).Email.isEmpty()) || !numero || *numero < c.socioDe ||
+            *numero > c.socioAte || !NumerosSms::Listavel(s.Telemovel))
+            return true;
+        const QString limpo = NumerosSms::Limpar(s.Telemovel);
+        const bool valido = NumerosSms::Valido(limpo);
+        linhas << QStringList{s.NumSocio,
+                              s.Nome,
+                              limpo,
+                              valido ? Grelha.valido : Grelha.invalido,
+                              QString::number(s.CodInt, 'f', 0),
+                              Regional::formatCurrency(saldo),
+                              valido ? "1" : "0",
+                              "",
+                              ""};
+        return true;
+    });
+    return linhas;
+}
+
+}  // namespace
+
+TEST(SeleccaoSmsGrelha, AGeneratedAssociationsRowsAreThoseOfItsRecordsReadInFull)
+{
+    TempDataFolder pasta;
+    DemoData::Options o;
+    o.members = 24000;  // read in parts, on several threads
+    o.years = 1;
+    o.until = QDate(2026, 12, 14);
+    ASSERT_TRUE(DemoData::generate(o));
+
+    const struct Caso {
+        const char* nome;
+        SeleccaoSms::Criterios c;
+    } casos[] = {
+        {"every member with a mobile number", {1, 1e9, 0, 999, 0, 999, -1e12, 1e12, false}},
+        {"without e-mail", {1, 1e9, 0, 999, 0, 999, -1e12, 1e12, true}},
+        {"the window's defaults", {1, 1e9, 1, 30, 0, 99, 0, 999999, true}},
+        {"narrow bounds", {2000, 15000, 2, 3, 1, 40, 0.01, 60, false}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QList<QStringList> esperadas = linhasLidasPorInteiro(caso.c);
+        EXPECT_GT(esperadas.size(), 10);
+        EXPECT_EQ(celulas(SeleccaoSms::ConsultarGrelha(caso.c, Grelha)), esperadas);
     }
 }
