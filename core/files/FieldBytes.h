@@ -8,6 +8,7 @@
 //
 // The bytes given must hold the whole record (a scan's records do).
 #include "core/files/RecordFields.h"
+#include "platform/text/Cp1252.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -28,19 +29,8 @@ public:
     QByteArrayView stored(QByteArrayView r) const { return r.sliced(m_place.offset, m_place.width); }
     // A text field's bytes without the trailing blanks and NULs its decoding drops.
     QByteArrayView text(QByteArrayView r) const { return RecordReader::unpadded(stored(r)); }
-    // A text field's bytes as its decoded text, trimmed, comes from: without
-    // the blanks, control spaces and no-break spaces (0xA0) at either end,
-    // which are all the white space this code page has.
-    QByteArrayView trimmed(QByteArrayView r) const
-    {
-        const QByteArrayView t = text(r);
-        qsizetype first = 0, end = t.size();
-        while (end > first && isBlank(t[end - 1]))
-            --end;
-        while (first < end && isBlank(t[first]))
-            ++first;
-        return t.sliced(first, end - first);
-    }
+    // A text field's bytes as its decoded text, trimmed, comes from.
+    QByteArrayView trimmed(QByteArrayView r) const { return Cp1252::trimmed(text(r)); }
     // text(r) as UTF-8, written at `out`, which must have room for three bytes
     // per stored byte; gives the end written.
     char* utf8Text(QByteArrayView r, char* out) const;
@@ -50,12 +40,6 @@ public:
     const FieldPlace& place() const { return m_place; }
 
 private:
-    static bool isBlank(char c)
-    {
-        const auto b = static_cast<unsigned char>(c);
-        return b == ' ' || (b >= 0x09 && b <= 0x0D) || b == 0xA0;
-    }
-
 #ifdef __SSE2__
     template <int Step> static qsizetype copySteps(const char* s, qsizetype n, char* out, unsigned& high);
 #endif
