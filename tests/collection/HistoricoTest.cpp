@@ -7,7 +7,10 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "accounts/model/DocumentosRecebidos.h"
 #include "accounts/model/LedgerRecords.h"
+#include "collection/model/HistoricoMovimentos.h"
+#include "collection/model/SaldosSocios.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/EncriptarTxt.h"
@@ -17,6 +20,7 @@
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "listings/model/ConsultaSocios.h"
 #include "members/model/FichaSocio.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -308,4 +312,70 @@ TEST_F(HistoricoTest, CellsOfAccentsThousandsAndANegativeRunningSum)
     EXPECT_EQ(linha(3).mid(4, 6), (QStringList{"Rui Sá", "01-Quota", "", "0,05", "0,00", "765,80"}));
     EXPECT_EQ(linha(3)[14], QStringLiteral("0"));
     EXPECT_TRUE(mensagens.texts().isEmpty());
+}
+
+// Every cell of the listed rows against the records read in full and the
+// general formatters, over amounts that take each way of writing them: whole
+// and half cents, cents that round to none, thousands, amounts past the
+// quick way's range, and a running sum that crosses zero.
+TEST_F(HistoricoTest, EveryCellAsTheRecordsReadInFullGiveIt)
+{
+    const struct {
+        bool debito;
+        double valor;
+    } casos[] = {
+        {true, 10},          {false, 0.1},         {true, 0.2},         {true, 0.005},         {false, 1.005},
+        {true, 2.675},       {true, 0.004},        {false, 0.004},      {true, 1234567.891},   {false, 2469135.8},
+        {true, 85899345.92}, {true, 85899345.925}, {false, 85899346.5}, {true, 1e9 + 0.125},   {false, 1e9 + 0.13},
+        {true, 999.995},     {false, 1000.004999}, {true, 0.015},       {false, 123456789.01}, {true, 1e-9},
+        {true, 0.126},       {false, 7.777},
+    };
+    const int socios[] = {ana, rui, anulado};
+    int i = 0;
+    for (const auto& c : casos) {
+        const int socio = socios[i++ % 3];
+        if (c.debito)
+            b.debit(socio, "10-01-2026", c.valor, 1, QStringLiteral(" D%1 ").arg(i));
+        else
+            b.credit(socio, "11-01-2026", c.valor, 21, QStringLiteral("C%1").arg(i));
+    }
+    b.write();
+    operadores();
+
+    HistoricoMovimentos::Filtro f;
+    f.registo2 = 1000;
+    f.dia2 = 1e9;
+    f.socio2 = 1e9;
+    f.tipo2 = f.cobrador2 = f.operador2 = 99;
+    const QStringList descricoes = DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40);
+    const HistoricoMovimentos::Resultado r = HistoricoMovimentos::Consultar(f, descricoes);
+    ASSERT_EQ(r.linhas.rows(), int(std::size(casos)));
+
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const RecordFile fichas(FichaSocio::fileName, FichaSocio::length);
+    double soma = 0;
+    for (int l = 0; l < r.linhas.rows(); ++l) {
+        const MovimentoConta m = razao.read<MovimentoConta>(l + 1);
+        const FichaSocio s = fichas.read<FichaSocio>(qint64(m.CodInt));
+        soma += m.Debito - m.Credito;
+        const QStringList esperadas{QString::number(qint64(m.NumReg)),
+                                    FichasSocios::DataMostrada(m.Data.trimmed()),
+                                    ConsultaSocios::SemEspacosFinais(s.NumSocio),
+                                    m.NumSocio,
+                                    ConsultaSocios::SemEspacosFinais(s.Nome),
+                                    descricoes[int(m.CodDescricao) - 1],
+                                    m.NumDoc.trimmed(),
+                                    SaldosSocios::Valor(m.Debito),
+                                    SaldosSocios::Valor(m.Credito),
+                                    SaldosSocios::Valor(soma),
+                                    HistoricoMovimentos::NomeOperador(m.CodOperador),
+                                    m.DataOp,
+                                    m.HoraOp,
+                                    QString::number(qint64(m.CodInt)),
+                                    QString::number(double(m.Pago))};
+        QStringList celulas;
+        for (int c = 0; c < HistoricoMovimentos::Colunas; ++c)
+            celulas << r.linhas.text(l, c);
+        EXPECT_EQ(celulas, esperadas) << "row " << l + 1;
+    }
 }
