@@ -11,6 +11,7 @@
 #include "platform/regional/Regional.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/TextosLinhas.h"
 #include "tools/demodata/DemoGenerator.h"
 
 #include <QFile>
@@ -189,18 +190,6 @@ struct PastaLonga {
     }
 };
 
-QList<QStringList> celulas(const PackedRows& p)
-{
-    QList<QStringList> linhas;
-    for (int r = 0; r < p.rows(); ++r) {
-        QStringList l;
-        for (int c = 0; c < p.cols(); ++c)
-            l << p.text(r, c);
-        linhas << l;
-    }
-    return linhas;
-}
-
 }  // namespace
 
 TEST(SeleccaoSmsGrelha, ALongMemberFileGivesItsRowsInFileOrder)
@@ -211,7 +200,7 @@ TEST(SeleccaoSmsGrelha, ALongMemberFileGivesItsRowsInFileOrder)
         ouvidos << lidos;
         return true;
     });
-    EXPECT_EQ(celulas(linhas), PastaLonga::linhasAte(PastaLonga::Registos));
+    EXPECT_EQ(TextosLinhas(linhas), PastaLonga::linhasAte(PastaLonga::Registos));
     // The progress only goes forward, and ends on the torn last record.
     ASSERT_FALSE(ouvidos.isEmpty());
     EXPECT_TRUE(std::is_sorted(ouvidos.begin(), ouvidos.end()));
@@ -246,7 +235,7 @@ TEST(SeleccaoSmsGrelha, AStopGivesTheRowsOfTheRecordsReadSoFar)
         });
         EXPECT_TRUE(parado);
         EXPECT_EQ(depoisDoFim, 0);
-        EXPECT_EQ(celulas(linhas), PastaLonga::linhasAte(ultimo));
+        EXPECT_EQ(TextosLinhas(linhas), PastaLonga::linhasAte(ultimo));
     }
 }
 
@@ -314,6 +303,6 @@ TEST(SeleccaoSmsGrelha, AGeneratedAssociationsRowsAreThoseOfItsRecordsReadInFull
         SCOPED_TRACE(caso.nome);
         const QList<QStringList> esperadas = linhasLidasPorInteiro(caso.c);
         EXPECT_GT(esperadas.size(), 10);
-        EXPECT_EQ(celulas(SeleccaoSms::ConsultarGrelha(caso.c, Grelha)), esperadas);
+        EXPECT_EQ(TextosLinhas(SeleccaoSms::ConsultarGrelha(caso.c, Grelha)), esperadas);
     }
 }

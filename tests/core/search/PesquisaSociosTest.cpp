@@ -7,28 +7,13 @@
 #include "tests/core/print/QStringPrinter.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/TextosLinhas.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace PesquisaSocios;
-
-namespace {
-
-QList<QStringList> textos(const PackedRows& linhas)
-{
-    QList<QStringList> t;
-    for (int r = 0; r < linhas.rows(); ++r) {
-        QStringList l;
-        for (int c = 0; c < linhas.cols(); ++c)
-            l << linhas.text(r, c);
-        t << l;
-    }
-    return t;
-}
-
-}  // namespace
 
 TEST(ProcurarTextos, ScoresEveryWordOfTheQuery)
 {
@@ -152,7 +137,7 @@ TEST(PesquisaSocios, TheListHoldsValidMembersWithTheirEmailAndWidensItsColumns)
     Larguras larguras;
     QList<QStringList> linhas;
     const Medida cem = [](const QString& t) { return 100.0 * t.size(); };
-    linhas = textos(LerSocios(larguras, cem));
+    linhas = TextosLinhas(LerSocios(larguras, cem));
     const QList<QStringList> esperadas = {
         {"0007", "Ana Lima", "Rua Comprida de Cima, 1234", "", "1", "ana@x.pt"},
         {"4", "Rui", "", "4700-321 Braga", "4", QString(40, u'r')},
@@ -168,7 +153,7 @@ TEST(PesquisaSocios, TheListHoldsValidMembersWithTheirEmailAndWidensItsColumns)
 
     // Columns only grow: an empty member file leaves them as they were.
     QFile::remove(pasta.file("socsave.dbf"));
-    linhas = textos(LerSocios(larguras, cem));
+    linhas = TextosLinhas(LerSocios(larguras, cem));
     EXPECT_TRUE(linhas.isEmpty());
     EXPECT_EQ(larguras.morada, 2600);
 }
@@ -198,7 +183,8 @@ TEST(PesquisaSocios, EveryCellIsTheStoredTextTrimmed)
     b.write();
 
     Larguras larguras;
-    const QList<QStringList> linhas = textos(LerSocios(larguras, [](const QString& t) { return 10.0 * t.size(); }));
+    const QList<QStringList> linhas =
+        TextosLinhas(LerSocios(larguras, [](const QString& t) { return 10.0 * t.size(); }));
     ASSERT_EQ(linhas.size(), nomes.size() + 2);
     for (int i = 0; i < nomes.size(); ++i) {
         SCOPED_TRACE(i);
