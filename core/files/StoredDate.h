@@ -74,7 +74,7 @@ public:
     {
         if (field.size() > qsizetype(sizeof m_bytes))
             return storedDayNumber(field);
-        if (!m_known || field != QByteArrayView(m_bytes, m_size)) {
+        if (!sameAsLast(field)) {
             std::memcpy(m_bytes, field.data(), size_t(field.size()));
             m_size = field.size();
             m_day = storedDayNumber(field);
@@ -84,6 +84,28 @@ public:
     }
 
 private:
+    // Compared in place: a ledger asks this of every movement, and the
+    // library's out-of-line compare cost a tenth of a pass over it.
+    bool sameAsLast(QByteArrayView field) const
+    {
+        const qsizetype n = field.size();
+        if (!m_known || n != m_size)
+            return false;
+        const char* f = field.data();
+        if (n >= 8)  // two words that overlap when n < 16
+            return word(f) == word(m_bytes) && word(f + n - 8) == word(m_bytes + n - 8);
+        for (qsizetype i = 0; i < n; ++i)
+            if (f[i] != m_bytes[i])
+                return false;
+        return true;
+    }
+    static quint64 word(const char* p)
+    {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+
     char m_bytes[16] = {};
     qsizetype m_size = 0;
     bool m_known = false;

@@ -71,6 +71,38 @@ TEST(DatasGuardadas, TheStoredFormGivesTheDayNumberOfTheGeneralReading)
     }
 }
 
+// One reader of date fields after another keeps the last field's day: a field
+// that differs from the last in any byte (first, middle, last; any length up
+// to its 16 kept bytes, or beyond) must be read anew.
+TEST(DatasGuardadas, TheDayOfTheLastFieldIsKeptOnlyForTheSameBytes)
+{
+    const QByteArray campos[] = {
+        "14-12-2026",
+        "14-12-2026",
+        "14-12-2025",
+        "15-12-2025",
+        "15-12-2025",
+        "15-11-2025",
+        "1-1-26",
+        "1-1-25",
+        "1-1-25",
+        "01-01-26",
+        "01-01-25",
+        "01-01-2025  ",
+        "01-01-2024  ",
+        "02-01-2024  ",
+        "2026-01-15      ",
+        "2026-01-16      ",
+        "2026-01-16      x",
+        "2026-01-17      x",
+        "",
+        "15-11-2025",
+    };
+    StoredDayOfLast dia;
+    for (const QByteArray& c : campos)
+        EXPECT_EQ(dia(QByteArrayView(c)), storedDayNumber(QByteArrayView(c))) << c.toStdString();
+}
+
 // The register writes each row's value and running total through the quick
 // amount form plus " €": it must be the currency form.
 TEST(DatasGuardadas, TheRowsCurrencyFormIsTheRegionalOne)
