@@ -221,23 +221,26 @@ private:
     }
     // Eight bytes at a time, inline: two values of a field mostly differ in their
     // first eight, and a call to compare them would cost more than the comparing.
+    // A value of eight bytes or more ends with the eight bytes that end it, those
+    // already compared or not, so no byte is compared alone.
     static bool iguais(const QByteArray& a, QByteArrayView b)
     {
         if (a.size() != b.size())
             return false;
         const char *p = a.constData(), *q = b.data();
-        qsizetype n = a.size();
-        for (; n >= 8; n -= 8, p += 8, q += 8) {
-            quint64 x, y;
-            std::memcpy(&x, p, 8);
-            std::memcpy(&y, q, 8);
-            if (x != y)
+        const qsizetype n = a.size();
+        if (n < 8)
+            return std::memcmp(p, q, size_t(n)) == 0;
+        for (qsizetype i = 0; i < n - 8; i += 8)
+            if (oito(p + i) != oito(q + i))
                 return false;
-        }
-        for (; n > 0; --n)
-            if (*p++ != *q++)
-                return false;
-        return true;
+        return oito(p + n - 8) == oito(q + n - 8);
+    }
+    static quint64 oito(const char* p)
+    {
+        quint64 x;
+        std::memcpy(&x, p, 8);  // one load
+        return x;
     }
     std::vector<QByteArray> m_valores;
     std::vector<quint64> m_chaves;  // each value's first eight bytes
