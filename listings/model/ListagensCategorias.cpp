@@ -173,74 +173,98 @@ Listagem porValor(bool nacionalidade)
 // all, in the order first met: one text padded two ways is two entries that
 // decode alike, which the lists and counts built from them merge anyway. A
 // member file holds a handful of them, met again in each of 100,000 records:
-// compared one by one while they are few, looked up by hash once they are many.
+// the first few are also kept side by side in one array of the field's width,
+// with each one's first eight bytes, so the usual lookup is a few loads and no
+// call; past those, compared one by one while they are few, looked up by hash
+// once they are many.
 class Distintos {
 public:
     // The value's position, and whether it was met now for the first time.
     std::pair<size_t, bool> procurar(QByteArrayView guardado)
     {
-        if (m_valores.size() <= 16) {
+        if (guardado.size() == m_largura) {
             // Members come in no order of these values, so a guess at which one
-            // follows is wrong half the time: each value's first eight bytes are
-            // all looked at, without a branch, and the one that matches is
-            // compared in full (the loop below settles two that begin alike).
+            // follows is wrong half the time: each value's key (primeiros) is
+            // looked at, without a branch, and the one that matches is
+            // compared in full (procurarOutro settles two that begin alike).
             const quint64 chave = primeiros(guardado);
-            size_t achado = m_valores.size();
+            size_t achado = m_chaves.size();
             for (size_t i = 0; i < m_chaves.size(); ++i)
                 achado = m_chaves[i] == chave ? i : achado;
-            if (achado < m_valores.size() && iguais(m_valores[achado], guardado))
+            if (achado < m_chaves.size() &&
+                iguais(m_lado.data() + achado * size_t(m_largura), guardado.data(), m_largura))
                 return {achado, false};
-            for (size_t i = 0; i < m_valores.size(); ++i)
-                if (iguais(m_valores[i], guardado))
-                    return {m_ultimo = i, false};
-        } else if (m_ultimo < m_valores.size() && iguais(m_valores[m_ultimo], guardado)) {
-            // Runs of one value are common (members entered in turn); try the last one first.
-            return {m_ultimo, false};
-        } else if (const auto p = m_posicoes.constFind(QByteArray::fromRawData(guardado.data(), guardado.size()));
-                   p != m_posicoes.cend()) {
-            return {m_ultimo = *p, false};
         }
-        m_valores.emplace_back(guardado.toByteArray());
-        m_chaves.push_back(primeiros(guardado));
-        m_posicoes.insert(m_valores.back(), m_valores.size() - 1);
-        return {m_ultimo = m_valores.size() - 1, true};
+        return procurarOutro(guardado);
     }
     // The text of the value at `i`, as the record's decoding gives it.
     QString texto(size_t i) const { return RecordReader::decodeText(m_valores[i]); }
     size_t size() const { return m_valores.size(); }
 
 private:
+    static constexpr size_t LadoALado = 16;
+
+    std::pair<size_t, bool> procurarOutro(QByteArrayView guardado)
+    {
+        if (m_valores.size() <= LadoALado) {
+            for (size_t i = 0; i < m_valores.size(); ++i)
+                if (m_valores[i].size() == guardado.size() &&
+                    iguais(m_valores[i].constData(), guardado.data(), guardado.size()))
+                    return {m_ultimo = i, false};
+        } else if (m_ultimo < m_valores.size() && m_valores[m_ultimo] == guardado) {
+            // Runs of one value are common (members entered in turn); try the last one first.
+            return {m_ultimo, false};
+        } else if (const auto p = m_posicoes.constFind(QByteArray::fromRawData(guardado.data(), guardado.size()));
+                   p != m_posicoes.cend()) {
+            return {m_ultimo = *p, false};
+        }
+        if (m_valores.empty())
+            m_largura = guardado.size();
+        // Only the first values, of the field's width, side by side: the
+        // positions there are those of m_valores.
+        if (m_chaves.size() == m_valores.size() && m_chaves.size() < LadoALado && guardado.size() == m_largura) {
+            m_chaves.push_back(primeiros(guardado));
+            m_lado.insert(m_lado.end(), guardado.begin(), guardado.end());
+        }
+        m_valores.emplace_back(guardado.toByteArray());
+        m_posicoes.insert(m_valores.back(), m_valores.size() - 1);
+        return {m_ultimo = m_valores.size() - 1, true};
+    }
+    // A value's first sixteen bytes folded into eight: values that begin alike
+    // ("Divorciado", "Divorciada") mostly differ by the sixteenth.
     static quint64 primeiros(QByteArrayView b)
     {
-        quint64 k = 0;
+        if (b.size() >= 16)
+            return oito(b.data()) ^ oito(b.data() + 8);
         if (b.size() >= 8)
-            std::memcpy(&k, b.data(), 8);  // a copy of a known size is one load
-        else
-            std::memcpy(&k, b.data(), size_t(b.size()));
+            return oito(b.data());
+        quint64 k = 0;
+        std::memcpy(&k, b.data(), size_t(b.size()));
         return k;
     }
     // Eight bytes at a time, inline: two values of a field mostly differ in their
     // first eight, and a call to compare them would cost more than the comparing.
-    static bool iguais(const QByteArray& a, QByteArrayView b)
+    // A value of eight bytes or more ends with the eight bytes that end it, those
+    // already compared or not, so no byte is compared alone.
+    static bool iguais(const char* p, const char* q, qsizetype n)
     {
-        if (a.size() != b.size())
-            return false;
-        const char *p = a.constData(), *q = b.data();
-        qsizetype n = a.size();
-        for (; n >= 8; n -= 8, p += 8, q += 8) {
-            quint64 x, y;
-            std::memcpy(&x, p, 8);
-            std::memcpy(&y, q, 8);
-            if (x != y)
+        if (n < 8)
+            return std::memcmp(p, q, size_t(n)) == 0;
+        for (qsizetype i = 0; i < n - 8; i += 8)
+            if (oito(p + i) != oito(q + i))
                 return false;
-        }
-        for (; n > 0; --n)
-            if (*p++ != *q++)
-                return false;
-        return true;
+        return oito(p + n - 8) == oito(q + n - 8);
+    }
+    static quint64 oito(const char* p)
+    {
+        quint64 x;
+        std::memcpy(&x, p, 8);  // one load
+        return x;
     }
     std::vector<QByteArray> m_valores;
-    std::vector<quint64> m_chaves;  // each value's first eight bytes
+    qsizetype m_largura = -1;       // the field's width: that of the first value met
+    std::vector<quint64> m_chaves;  // the first values' first bytes, by primeiros
+    std::vector<char> m_lado;       // the first values, m_largura bytes each
     QHash<QByteArray, size_t> m_posicoes;
     size_t m_ultimo = 0;
 };

@@ -402,6 +402,26 @@ TEST(ListagensCategorias, ManyDistinctSexesStillCountOnceEach)
     EXPECT_EQ(ListagensCategorias::AbrirIdades().sexos, letras);
 }
 
+// The opening tells stored values apart by every byte of the field (30 wide
+// here), met again after others: values that begin alike, that differ only in
+// the last byte, or only past the sixteenth.
+TEST(ListagensCategorias, AgeOpeningListsStatusesThatBeginAlikeApart)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const QStringList estados{"Divorciado",           "Divorciada",           "Viúvo",
+                              QString(29, 'x') + 'b', QString(29, 'x') + 'a', QString(16, 'y') + '2',
+                              QString(16, 'y') + '1'};
+    for (int vez = 0; vez < 2; ++vez)
+        for (const QString& e : estados)
+            b.ficha(b.member(QStringLiteral("Sócio ") + e)).EstadoCivil = e;
+    b.write();
+    const Relogio relogio;
+    EXPECT_EQ(ListagensCategorias::AbrirIdades().estados,
+              (QStringList{"Divorciada", "Divorciado", "Viúvo", QString(29, 'x') + 'a', QString(29, 'x') + 'b',
+                           QString(16, 'y') + '1', QString(16, 'y') + '2'}));
+}
+
 TEST(ListagensCategorias, AgesFilterByRangeSexStatusAndIdentityCardsExpire)
 {
     TempDataFolder folder;
