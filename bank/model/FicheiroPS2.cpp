@@ -36,11 +36,19 @@ public:
         return *this;
     }
     // Right-aligned in `largura` and filled with zeros; `v` is not negative.
+    // Two digits come out of each division: half as many to wait for.
     Registos& numero(qint64 v, int largura)
     {
         char* const p = m_p;
-        for (int i = largura - 1; i >= 0; --i, v /= 10)
-            p[i] = char('0' + v % 10);
+        auto u = quint64(v);
+        int i = largura;
+        for (; i >= 2; i -= 2, u /= 100) {
+            const auto dois = unsigned(u % 100);
+            p[i - 2] = char('0' + dois / 10);
+            p[i - 1] = char('0' + dois % 10);
+        }
+        if (i == 1)
+            p[0] = char('0' + u % 10);
         m_p = p + largura;
         return *this;
     }
