@@ -98,11 +98,13 @@ Resultado Construir(const DadosOperacao& dados, const std::vector<LinhaDebito>& 
         return recusa(MensagemCabecalho);
     const QStringView operacao = QStringView(dados.Operacao).first(2);
 
-    // One pass checks each accepted row and writes it: the first row refused in
-    // the list's order gives the message, and only then the total is judged
-    // (summed from checked amounts only). Room is made for every row.
+    // One pass checks each accepted row, writes it and counts it into the
+    // trailer's totals (the rows written, as the list's totals count them): the
+    // first row refused in the list's order gives the message, and only then
+    // the total is judged. Room is made for every row.
     Registos r(qint64(linhas.size()) + 2);
     r.bytes(*inicio).fim();
+    DebitosDirectos::Totais totais;
     for (const LinhaDebito& l : linhas) {
         if (!l.aceite())
             continue;
@@ -113,8 +115,9 @@ Resultado Construir(const DadosOperacao& dados, const std::vector<LinhaDebito>& 
                               .arg(l.NumSocio));
         r.bytes("PS22").texto(operacao, 2).bytes("000").texto(l.NIB, 21).numero(l.Valor, 13);
         r.texto(l.RefEmpresa, 20).texto(l.RefTransferencia, 15).bytes("00").fim();
+        ++totais.NumMovimentos;
+        totais.ValorTotal += l.Valor;
     }
-    const DebitosDirectos::Totais totais = DebitosDirectos::Somar(linhas);
     if (totais.ValorTotal > DebitosDirectos::ValorMaximo)
         return recusa(QStringLiteral("O valor total a cobrar não pode passar de 99.999.999.999,99"));
     r.bytes("PS29").texto(operacao, 2).numero(0, 9).numero(totais.NumMovimentos, 14).numero(totais.ValorTotal, 13);
