@@ -11,8 +11,10 @@
 namespace FicheiroPS2 {
 namespace {
 
-// Writes the records straight into the file's bytes, sized beforehand: a list
-// holds tens of thousands of rows.
+// Writes the records straight into the file's bytes, sized beforehand for
+// every row: a list holds tens of thousands of rows. Each step works on a local
+// pointer: a byte written through the member could be the member itself, so
+// the compiler would reload it after every byte.
 class Registos {
 public:
     explicit Registos(qint64 linhas) : m_bytes(linhas * (Comprimento + 2), Qt::Uninitialized), m_p(m_bytes.data()) {}
@@ -25,25 +27,37 @@ public:
     // Windows-1252, left-aligned in `largura` and filled with blanks.
     Registos& texto(QStringView t, int largura)
     {
-        t = t.first(std::min<qsizetype>(t.size(), largura));
-        for (QChar c : t)
-            *m_p++ = c.unicode() < 0x80 ? char(c.unicode()) : Cp1252::encodeChar(c);
-        m_p = std::fill_n(m_p, largura - t.size(), ' ');
+        const qsizetype n = std::min<qsizetype>(t.size(), largura);
+        const char16_t* s = t.utf16();
+        char* p = m_p;
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = s[i] < 0x80 ? char(s[i]) : Cp1252::encodeChar(QChar(s[i]));
+        m_p = std::fill_n(p + n, largura - n, ' ');
         return *this;
     }
     // Right-aligned in `largura` and filled with zeros; `v` is not negative.
+    // Two digits come out of each division: half as many to wait for.
     Registos& numero(qint64 v, int largura)
     {
-        for (char* d = m_p + largura - 1; d >= m_p; --d, v /= 10)
-            *d = char('0' + v % 10);
-        m_p += largura;
+        char* const p = m_p;
+        auto u = quint64(v);
+        int i = largura;
+        for (; i >= 2; i -= 2, u /= 100) {
+            const auto dois = unsigned(u % 100);
+            p[i - 2] = char('0' + dois / 10);
+            p[i - 1] = char('0' + dois % 10);
+        }
+        if (i == 1)
+            p[0] = char('0' + u % 10);
+        m_p = p + largura;
         return *this;
     }
     void fim() { bytes("\r\n"); }
 
-    QByteArray ficheiro() const
+    // The bytes written (a refused row took no room).
+    QByteArray ficheiro()
     {
-        Q_ASSERT(m_p == m_bytes.constData() + m_bytes.size());
+        m_bytes.truncate(m_p - m_bytes.constData());
         return m_bytes;
     }
 
@@ -84,6 +98,13 @@ Resultado Construir(const DadosOperacao& dados, const std::vector<LinhaDebito>& 
         return recusa(MensagemCabecalho);
     const QStringView operacao = QStringView(dados.Operacao).first(2);
 
+    // One pass checks each accepted row, writes it and counts it into the
+    // trailer's totals (the rows written, as the list's totals count them): the
+    // first row refused in the list's order gives the message, and only then
+    // the total is judged. Room is made for every row.
+    Registos r(qint64(linhas.size()) + 2);
+    r.bytes(*inicio).fim();
+    DebitosDirectos::Totais totais;
     for (const LinhaDebito& l : linhas) {
         if (!l.aceite())
             continue;
@@ -92,19 +113,13 @@ Resultado Construir(const DadosOperacao& dados, const std::vector<LinhaDebito>& 
         if (l.Valor < DebitosDirectos::ValorMinimo || l.Valor > DebitosDirectos::ValorMaximo)
             return recusa(QStringLiteral("O valor a debitar ao sócio Nº %1 tem de estar entre 0,01 e 99.999.999.999,99")
                               .arg(l.NumSocio));
-    }
-    const DebitosDirectos::Totais totais = DebitosDirectos::Somar(linhas);
-    if (totais.ValorTotal > DebitosDirectos::ValorMaximo)
-        return recusa(QStringLiteral("O valor total a cobrar não pode passar de 99.999.999.999,99"));
-
-    Registos r(totais.NumMovimentos + 2);
-    r.bytes(*inicio).fim();
-    for (const LinhaDebito& l : linhas) {
-        if (!l.aceite())
-            continue;
         r.bytes("PS22").texto(operacao, 2).bytes("000").texto(l.NIB, 21).numero(l.Valor, 13);
         r.texto(l.RefEmpresa, 20).texto(l.RefTransferencia, 15).bytes("00").fim();
+        ++totais.NumMovimentos;
+        totais.ValorTotal += l.Valor;
     }
+    if (totais.ValorTotal > DebitosDirectos::ValorMaximo)
+        return recusa(QStringLiteral("O valor total a cobrar não pode passar de 99.999.999.999,99"));
     r.bytes("PS29").texto(operacao, 2).numero(0, 9).numero(totais.NumMovimentos, 14).numero(totais.ValorTotal, 13);
     r.numero(0, 38).fim();
     return {r.ficheiro(), {}};

@@ -1,5 +1,6 @@
 #include "bank/model/FicheiroPS2.h"
 #include "bank/model/LinhaDebito.h"
+#include "platform/text/Cp1252.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -76,6 +77,45 @@ TEST(FicheiroPS2, TextsAreWrittenInWindows1252)
     EXPECT_EQ(bytes.indexOf("\r\n"), 80);
 }
 
+// Every accepted row written the plainest way (texts cut, padded and encoded
+// whole), against the file's own writer, on texts that are not plain ASCII.
+TEST(FicheiroPS2, DetailLinesMatchThePlainWayOnHostileTexts)
+{
+    FicheiroPS2::DadosOperacao d = operacao();
+    d.Operacao = QStringLiteral("Çé-Operação");
+    const QString nib = QStringLiteral("003502340012345672198");
+    const std::vector<LinhaDebito> linhas = {
+        aceite(nib, 1, QStringLiteral("Março€"), QStringLiteral("ÁÉÍÓÚçãõ")),
+        recusada(nib, 0),
+        aceite(nib, 8'765'432'109'876, QStringLiteral("José Conceição de Magalhães"),
+               QStringLiteral("ñÿ•…‰ŒœŽ—™ABCDEFGH")),
+        aceite(nib, 1'234'567'890'000, QString(), QStringLiteral("日本 ł")),  // outside the code page
+        recusada(nib, -5),
+        aceite(nib, 100, QStringLiteral("12345678901234567890X"), QStringLiteral("123456789012345")),
+    };
+    const FicheiroPS2::Resultado r = FicheiroPS2::Construir(d, linhas);
+    ASSERT_EQ(r.recusa, QString());
+
+    QString plain;
+    qint64 count = 0, total = 0;
+    for (const LinhaDebito& l : linhas) {
+        if (!l.aceite())
+            continue;
+        ++count;
+        total += l.Valor;
+        plain += QStringLiteral("PS22") + d.Operacao.left(2) + QStringLiteral("000") + l.NIB +
+                 QString::number(l.Valor).rightJustified(13, u'0') + l.RefEmpresa.left(20).leftJustified(20, u' ') +
+                 l.RefTransferencia.left(15).leftJustified(15, u' ') + QStringLiteral("00\r\n");
+    }
+    plain += QStringLiteral("PS29") + d.Operacao.left(2) + QString(9, u'0') +
+             QString::number(count).rightJustified(14, u'0') + QString::number(total).rightJustified(13, u'0') +
+             QString(38, u'0') + QStringLiteral("\r\n");
+    const QByteArray expected = Cp1252::encode(plain);
+    ASSERT_EQ(r.bytes.size(), 82 * 6);
+    EXPECT_EQ(r.bytes.mid(82), expected);
+    EXPECT_EQ(r.bytes.mid(82, 6), QByteArray("PS22\xc7\xe9"));
+}
+
 struct Refusal {
     const char* why;
     std::function<void(FicheiroPS2::DadosOperacao&, std::vector<LinhaDebito>&)> change;
@@ -99,6 +139,13 @@ TEST(FicheiroPS2, RefusalsWriteNothing)
         {"an accepted credit", [](auto&, auto& l) { l[1].Valor = -1250; }, {}},
         {"an accepted amount beyond 13 digits", [](auto&, auto& l) { l[1].Valor = 10'000'000'000'000; }, {}},
         {"a total beyond 13 digits", [](auto&, auto& l) { l[0].Valor = l[1].Valor = 9'999'999'999'999; }, {}},
+        {"a bad NIB after a total beyond 13 digits",
+         [](auto&, auto& l) {
+             l[0].Valor = l[1].Valor = 9'999'999'999'999;
+             l.push_back(l[1]);
+             l.back().NIB.chop(1);
+         },
+         nib},
     };
     TempDataFolder folder;
     const QString path = folder.file(QStringLiteral("Soc_deb.ps2"));
