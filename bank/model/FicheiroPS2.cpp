@@ -115,8 +115,7 @@ Resultado Construir(const DadosOperacao& dados, const std::vector<LinhaDebito>& 
                               .arg(l.NumSocio));
         r.bytes("PS22").texto(operacao, 2).bytes("000").texto(l.NIB, 21).numero(l.Valor, 13);
         r.texto(l.RefEmpresa, 20).texto(l.RefTransferencia, 15).bytes("00").fim();
-        ++totais.NumMovimentos;
-        totais.ValorTotal += l.Valor;
+        totais.contar(l);
     }
     if (totais.ValorTotal > DebitosDirectos::ValorMaximo)
         return recusa(QStringLiteral("O valor total a cobrar não pode passar de 99.999.999.999,99"));

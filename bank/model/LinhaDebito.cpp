@@ -32,10 +32,8 @@ Totais Somar(const std::vector<LinhaDebito>& linhas)
 {
     Totais t;
     for (const LinhaDebito& l : linhas)
-        if (l.aceite()) {
-            ++t.NumMovimentos;
-            t.ValorTotal += l.Valor;
-        }
+        if (l.aceite())
+            t.contar(l);
     return t;
 }
 

@@ -43,6 +43,12 @@ QString RefTransferencia(const QString& refOperacao, const QString& numSocio);
 struct Totais {
     qint64 NumMovimentos = 0;
     qint64 ValorTotal = 0;
+    // An accepted row counted in.
+    void contar(const LinhaDebito& l)
+    {
+        ++NumMovimentos;
+        ValorTotal += l.Valor;
+    }
     bool operator==(const Totais&) const = default;
 };
 Totais Somar(const std::vector<LinhaDebito>& linhas);
