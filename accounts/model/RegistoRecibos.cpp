@@ -19,6 +19,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -93,12 +94,23 @@ private:
     QByteArrayView m_registo;
 };
 
-// QString::number(x, 'f', 0), written the short way for a whole number.
+// QString::number(x, 'f', 0), written the short way for a whole number: its
+// digits straight into the text (four numbers a row, each its own).
 QString semDecimais(double x)
 {
-    if (x > -1e15 && x < 1e15 && double(qint64(x)) == x && !(x == 0 && std::signbit(x)))
-        return QString::number(qint64(x));
-    return QString::number(x, 'f', 0);
+    if (!(x > -1e15 && x < 1e15 && double(qint64(x)) == x && !(x == 0 && std::signbit(x))))
+        return QString::number(x, 'f', 0);
+    const qint64 n = qint64(x);
+    quint64 resto = n < 0 ? quint64(-n) : quint64(n);
+    char16_t digitos[20];
+    char16_t* p = std::end(digitos);
+    do {
+        *--p = char16_t(u'0' + resto % 10);
+        resto /= 10;
+    } while (resto);
+    if (n < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), std::end(digitos) - p);
 }
 
 // SemEspacosFinais of a freshly decoded text, without copying it when nothing is cut.
@@ -324,7 +336,7 @@ Failure Procurar(const Criterios& c, const Destino& destino)
                 antecipar(i + Adiante);
             seguir = listar(cabecalho(i));
         }
-        lote.clear();
+        lote.resize(0);  // keeps the buffer: clear() gave it back, a large allocation a batch
         return seguir;
     };
     const bool lido = cabecalhos.scan([&](qint64, QByteArrayView bytes) {
