@@ -37,6 +37,16 @@ using ImpressaoRecibos::SemEspacosFinais;
 // the cent grid, the general way otherwise, with the same text.
 QString moeda(double valor) { return FormatosRapidos::Valor(valor, true, u" €"); }
 
+// RecordReader::decodeText in a text of exactly its length: growing an empty
+// text rounds its allocation up, and a row holds a dozen decoded texts.
+QString decodificar(QByteArrayView bytes)
+{
+    const QByteArrayView texto = RecordReader::unpadded(bytes);
+    QString s(texto.size(), Qt::Uninitialized);
+    RecordReader::decodeTextInto(s, texto);
+    return s;
+}
+
 // The bytes of records looked up by number again and again (the member,
 // e-mail and payment document of every listed receipt), from the first to the
 // last field a row shows: read for the whole file in large blocks at the first
@@ -83,7 +93,7 @@ public:
     // A text field of the record last read, as the record's decoding gives it.
     QString texto(const FieldBytes& campo) const
     {
-        return RecordReader::decodeText(m_registo.sliced(campo.place().offset - m_inicio, campo.place().width));
+        return decodificar(m_registo.sliced(campo.place().offset - m_inicio, campo.place().width));
     }
 
 private:
@@ -274,7 +284,7 @@ Failure Procurar(const Criterios& c, const Destino& destino)
         const double n = NumeroInicial(numero);
         if (n < socio1 || n > socio2)
             return true;
-        QString recibo = semEspacosFinais(RecordReader::decodeText(reciboCab.stored(bytes)));
+        QString recibo = semEspacosFinais(decodificar(reciboCab.stored(bytes)));
         if (CompararRecibos(recibo, c.reciboDe) < 0 || CompararRecibos(recibo, c.reciboAte) > 0)
             return true;
         if (!fichas2.ler(qint64(codInt))) {
