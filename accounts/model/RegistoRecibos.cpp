@@ -19,6 +19,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -63,11 +64,21 @@ public:
     {
         if (!m_lido) {
             m_lido = true;
-            m_bytes.reserve(m_ficheiro.recordCount() * m_largura);
-            if (!m_ficheiro.scan([&](qint64, QByteArrayView r) {
-                    m_bytes.append(r.sliced(m_inicio, m_largura));
-                    return true;
-                }))
+            // Each record's bytes copied into its place: appending them one
+            // by one cost more than the copy. A file that grew meanwhile is
+            // read up to what it held; one that shrank, up to what was read.
+            const qint64 registos = m_ficheiro.recordCount();
+            m_bytes.resize(registos * m_largura);
+            qint64 lidos = 0;
+            const bool lido = m_ficheiro.scan([&](qint64 k, QByteArrayView r) {
+                if (k > registos)
+                    return false;
+                std::memcpy(m_bytes.data() + (k - 1) * m_largura, r.data() + m_inicio, size_t(m_largura));
+                lidos = k;
+                return true;
+            });
+            m_bytes.truncate(lidos * m_largura);
+            if (!lido)
                 return false;
         }
         if (n >= 1 && n <= m_bytes.size() / m_largura) {
