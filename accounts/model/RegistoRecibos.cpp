@@ -19,6 +19,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,16 @@ using ImpressaoRecibos::SemEspacosFinais;
 // the cent grid, the general way otherwise, with the same text.
 QString moeda(double valor) { return FormatosRapidos::Valor(valor, true, u" €"); }
 
+// RecordReader::decodeText in a text of exactly its length: growing an empty
+// text rounds its allocation up, and a row holds a dozen decoded texts.
+QString decodificar(QByteArrayView bytes)
+{
+    const QByteArrayView texto = RecordReader::unpadded(bytes);
+    QString s(texto.size(), Qt::Uninitialized);
+    RecordReader::decodeTextInto(s, texto);
+    return s;
+}
+
 // The bytes of records looked up by number again and again (the member,
 // e-mail and payment document of every listed receipt), from the first to the
 // last field a row shows: read for the whole file in large blocks at the first
@@ -52,11 +64,21 @@ public:
     {
         if (!m_lido) {
             m_lido = true;
-            m_bytes.reserve(m_ficheiro.recordCount() * m_largura);
-            if (!m_ficheiro.scan([&](qint64, QByteArrayView r) {
-                    m_bytes.append(r.sliced(m_inicio, m_largura));
-                    return true;
-                }))
+            // Each record's bytes copied into its place: appending them one
+            // by one cost more than the copy. A file that grew meanwhile is
+            // read up to what it held; one that shrank, up to what was read.
+            const qint64 registos = m_ficheiro.recordCount();
+            m_bytes.resize(registos * m_largura);
+            qint64 lidos = 0;
+            const bool lido = m_ficheiro.scan([&](qint64 k, QByteArrayView r) {
+                if (k > registos)
+                    return false;
+                std::memcpy(m_bytes.data() + (k - 1) * m_largura, r.data() + m_inicio, size_t(m_largura));
+                lidos = k;
+                return true;
+            });
+            m_bytes.truncate(lidos * m_largura);
+            if (!lido)
                 return false;
         }
         if (n >= 1 && n <= m_bytes.size() / m_largura) {
@@ -82,7 +104,7 @@ public:
     // A text field of the record last read, as the record's decoding gives it.
     QString texto(const FieldBytes& campo) const
     {
-        return RecordReader::decodeText(m_registo.sliced(campo.place().offset - m_inicio, campo.place().width));
+        return decodificar(m_registo.sliced(campo.place().offset - m_inicio, campo.place().width));
     }
 
 private:
@@ -93,12 +115,23 @@ private:
     QByteArrayView m_registo;
 };
 
-// QString::number(x, 'f', 0), written the short way for a whole number.
+// QString::number(x, 'f', 0), written the short way for a whole number: its
+// digits straight into the text (four numbers a row, each its own).
 QString semDecimais(double x)
 {
-    if (x > -1e15 && x < 1e15 && double(qint64(x)) == x && !(x == 0 && std::signbit(x)))
-        return QString::number(qint64(x));
-    return QString::number(x, 'f', 0);
+    if (!(x > -1e15 && x < 1e15 && double(qint64(x)) == x && !(x == 0 && std::signbit(x))))
+        return QString::number(x, 'f', 0);
+    const qint64 n = qint64(x);
+    quint64 resto = n < 0 ? quint64(-n) : quint64(n);
+    char16_t digitos[20];
+    char16_t* p = std::end(digitos);
+    do {
+        *--p = char16_t(u'0' + resto % 10);
+        resto /= 10;
+    } while (resto);
+    if (n < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), std::end(digitos) - p);
 }
 
 // SemEspacosFinais of a freshly decoded text, without copying it when nothing is cut.
@@ -262,7 +295,7 @@ Failure Procurar(const Criterios& c, const Destino& destino)
         const double n = NumeroInicial(numero);
         if (n < socio1 || n > socio2)
             return true;
-        QString recibo = semEspacosFinais(RecordReader::decodeText(reciboCab.stored(bytes)));
+        QString recibo = semEspacosFinais(decodificar(reciboCab.stored(bytes)));
         if (CompararRecibos(recibo, c.reciboDe) < 0 || CompararRecibos(recibo, c.reciboAte) > 0)
             return true;
         if (!fichas2.ler(qint64(codInt))) {
@@ -324,7 +357,7 @@ Failure Procurar(const Criterios& c, const Destino& destino)
                 antecipar(i + Adiante);
             seguir = listar(cabecalho(i));
         }
-        lote.clear();
+        lote.resize(0);  // keeps the buffer: clear() gave it back, a large allocation a batch
         return seguir;
     };
     const bool lido = cabecalhos.scan([&](qint64, QByteArrayView bytes) {

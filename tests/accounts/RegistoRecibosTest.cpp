@@ -162,6 +162,41 @@ TEST_F(RegistoRecibosTest, EveryColumnAsStoredOnEveryRow)
     EXPECT_EQ(todas.back()[ColNumCab], QString::number(Recibos + 1));
 }
 
+// The line numbers a header stores are written as whole numbers the way the
+// grid always showed them, whatever the file holds: zero of either sign,
+// negatives, the largest exact ones, past them, and fractions rounded.
+TEST_F(RegistoRecibosTest, LineNumbersOfAnyStoredValue)
+{
+    const int ana = b.member(QStringLiteral("Ana Silva"));
+    const double valores[] = {0.0, -0.0, 7, -7, 999999999999999, -999999999999999, 1e15, -1e15, 1e20, 2.5, -2.5, 3.7};
+    constexpr int Quantos = int(std::size(valores));
+    for (int i = 0; i < (Quantos + 1) / 2; ++i)
+        b.payment(ana, QStringLiteral("10-01-2026"), {b.debit(ana, QStringLiteral("01-01-2026"), 1)});
+    b.write();
+    RecordFile cabecalhos(CabecalhoRecibo::fileName, CabecalhoRecibo::length);
+    for (int i = 0; i < (Quantos + 1) / 2; ++i) {
+        CabecalhoRecibo h = cabecalhos.read<CabecalhoRecibo>(i + 1);
+        h.PrimLinha = valores[2 * i];
+        h.UltLinha = valores[std::min(2 * i + 1, Quantos - 1)];
+        ASSERT_TRUE(cabecalhos.write(i + 1, h));
+    }
+    ASSERT_TRUE(cabecalhos.flush());
+
+    const Criterios c{QStringLiteral("01-01-2026"),
+                      QStringLiteral("31-12-2026"),
+                      QStringLiteral("1"),
+                      QStringLiteral("9"),
+                      {},
+                      QStringLiteral("zzz"),
+                      Emitidos};
+    const std::vector<QStringList> linhas = procurar(c);
+    ASSERT_EQ(linhas.size(), size_t((Quantos + 1) / 2));
+    for (int i = 0; i < Quantos; ++i)
+        EXPECT_EQ(linhas[size_t(i / 2)][i % 2 ? ColUltLinha : ColPrimLinha], QString::number(valores[i], 'f', 0))
+            << valores[i];
+    EXPECT_EQ(linhas[0][ColCodInt], QStringLiteral("1"));
+}
+
 TEST_F(RegistoRecibosTest, AnnulmentChangesOnlyTheState)
 {
     const int ana = b.member(QStringLiteral("Ana Silva"));
