@@ -234,14 +234,7 @@ static void BM_Baseline_Historico(benchmark::State& state)
     const PackedRows prontas = HistoricoMovimentos::Consultar(todos(), descricoes).linhas;
     for (auto _ : state) {
         state.PauseTiming();
-        PackedRows copia;
-        copia.setCols(prontas.cols());
-        std::vector<QByteArrayView> celulas(size_t(prontas.cols()));
-        for (int r = 0; r < prontas.rows(); ++r) {
-            for (int c = 0; c < prontas.cols(); ++c)
-                celulas[size_t(c)] = prontas.cell(r, c);
-            copia.appendRowUtf8(celulas.data(), prontas.cols());
-        }
+        PackedRows copia = BenchSupport::copyOf(prontas);
         state.ResumeTiming();
         lerEmBloco();
         MSFlexGrid grid;

@@ -8,6 +8,8 @@
 //
 // When LEDORA_BENCH_TABLE names a file, the verdict's rows are appended to it
 // too, for scripts/bench to gather into one table.
+#include "platform/text/PackedRows.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -47,6 +49,21 @@ struct Target {
     std::string baseline;
     double atMost;
 };
+
+// A fresh store of the same rows, written the way a query writes its own:
+// what a baseline hands to a grid, made before the clock starts.
+inline PackedRows copyOf(const PackedRows& rows)
+{
+    PackedRows copy;
+    copy.setCols(rows.cols());
+    std::vector<QByteArrayView> cells(size_t(rows.cols()));
+    for (int r = 0; r < rows.rows(); ++r) {
+        for (int c = 0; c < rows.cols(); ++c)
+            cells[size_t(c)] = rows.cell(r, c);
+        copy.appendRowUtf8(cells.data(), rows.cols());
+    }
+    return copy;
+}
 
 inline std::string load()
 {

@@ -53,6 +53,30 @@ double picoMB()
 
 const ConsultaSocios::Listagem& admissao() { return *Listagens::DaJanela(QStringLiteral("soc313")); }
 
+// The listing's query done once, marks asked for, with what its print needs:
+// a baseline's results made beforehand, or the print measured alone.
+struct ListagemFeita {
+    const ConsultaSocios::Valores todas{{QStringLiteral("Option3"), QStringLiteral("True")},
+                                        {QStringLiteral("Assinala"), QStringLiteral("SIM")}};
+    const ConsultaSocios::Resultado r = ConsultaSocios::Consultar(admissao(), todas);
+    const GridRules::CellText texto = [this](int l, int c) { return r.linhas.text(l - 1, c); };
+    const QString spool = QDir::current().filePath(QStringLiteral("CRVbench.tmp"));
+
+    ListagemFeita() = default;
+    ListagemFeita(const ListagemFeita&) = delete;
+    ListagemFeita& operator=(const ListagemFeita&) = delete;
+    ~ListagemFeita() { QFile::remove(spool); }
+
+    // The print's spool written afresh; its page count.
+    int compor() const
+    {
+        QFile::remove(spool);
+        const int paginas = ImpressaoListagem::Compor(admissao().folha(todas, texto), r.linhas.rows(), texto, spool);
+        ImpreCxTxt::closeSpool();
+        return paginas;
+    }
+};
+
 }  // namespace
 
 static void BM_Membros_BulkRead(benchmark::State& state)
@@ -114,26 +138,14 @@ static void BM_Soc313_QueryGridPrint(benchmark::State& state)
 static void BM_Soc313_MesmoTrabalho(benchmark::State& state)
 {
     folder();
-    const ConsultaSocios::Valores todas{{QStringLiteral("Option3"), QStringLiteral("True")},
-                                        {QStringLiteral("Assinala"), QStringLiteral("SIM")}};
-    const ConsultaSocios::Resultado r = ConsultaSocios::Consultar(admissao(), todas);
-    const GridRules::CellText texto = [&](int l, int c) { return r.linhas.text(l - 1, c); };
-    const QString spool = QDir::current().filePath(QStringLiteral("CRVbench.tmp"));
-    QFile::remove(spool);
-    ImpressaoListagem::Compor(admissao().folha(todas, texto), r.linhas.rows(), texto, spool);
-    ImpreCxTxt::closeSpool();
-    const BenchSupport::SameSpool mesmas(spool);
+    const ListagemFeita feita;
+    feita.compor();
+    const BenchSupport::SameSpool mesmas(feita.spool);
+    const ConsultaSocios::Resultado& r = feita.r;
     const int n = r.linhas.rows();
-    std::vector<QByteArrayView> celulas(size_t(r.linhas.cols()));
     for (auto _ : state) {
         state.PauseTiming();
-        PackedRows copia;
-        copia.setCols(r.linhas.cols());
-        for (int i = 0; i < n; ++i) {
-            for (int c = 0; c < r.linhas.cols(); ++c)
-                celulas[size_t(c)] = r.linhas.cell(i, c);
-            copia.appendRowUtf8(celulas.data(), r.linhas.cols());
-        }
+        PackedRows copia = BenchSupport::copyOf(r.linhas);
         state.ResumeTiming();
         benchmark::DoNotOptimize(BenchSupport::bulkRead(Paths::resolve(FichaSocio::fileName)));
         GridModel grelha;
@@ -146,7 +158,6 @@ static void BM_Soc313_MesmoTrabalho(benchmark::State& state)
                     grelha.setForeColour(i + 1, c, 255);
         mesmas.write();
     }
-    QFile::remove(spool);
 }
 
 // The parts of it: the query alone, and the print of a grid already filled.
@@ -161,18 +172,9 @@ static void BM_Soc313_Query(benchmark::State& state)
 static void BM_Soc313_Print(benchmark::State& state)
 {
     folder();
-    const ConsultaSocios::Valores todas{{QStringLiteral("Option3"), QStringLiteral("True")},
-                                        {QStringLiteral("Assinala"), QStringLiteral("SIM")}};
-    const ConsultaSocios::Resultado r = ConsultaSocios::Consultar(admissao(), todas);
-    const GridRules::CellText texto = [&](int l, int c) { return r.linhas.text(l - 1, c); };
-    const QString spool = QDir::current().filePath(QStringLiteral("CRVbench.tmp"));
-    for (auto _ : state) {
-        QFile::remove(spool);
-        benchmark::DoNotOptimize(
-            ImpressaoListagem::Compor(admissao().folha(todas, texto), r.linhas.rows(), texto, spool));
-        ImpreCxTxt::closeSpool();
-    }
-    QFile::remove(spool);
+    const ListagemFeita feita;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(feita.compor());
 }
 
 BENCHMARK(BM_Soc313_Query)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -46,16 +46,9 @@ static void BM_ListaSocios_MesmoTrabalho(benchmark::State& state)
 {
     folder();
     const PackedRows prontas = VisualizarFicha::ListaSocios();
-    std::vector<QByteArrayView> celulas(size_t(prontas.cols()));
     for (auto _ : state) {
         state.PauseTiming();
-        PackedRows copia;
-        copia.setCols(prontas.cols());
-        for (int i = 0; i < prontas.rows(); ++i) {
-            for (int c = 0; c < prontas.cols(); ++c)
-                celulas[size_t(c)] = prontas.cell(i, c);
-            copia.appendRowUtf8(celulas.data(), prontas.cols());
-        }
+        PackedRows copia = BenchSupport::copyOf(prontas);
         state.ResumeTiming();
         for (const QString& f : {FichaSocio::fileName, ContaCorrente::fileName})
             benchmark::DoNotOptimize(BenchSupport::bulkRead(f));

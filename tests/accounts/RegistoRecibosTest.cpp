@@ -58,6 +58,17 @@ protected:
         EXPECT_FALSE(f) << f.text.toStdString();
         return linhas;
     }
+    // The receipts issued this year to members 1 to 9, any number.
+    static Criterios doAno()
+    {
+        return {QStringLiteral("01-01-2026"),
+                QStringLiteral("31-12-2026"),
+                QStringLiteral("1"),
+                QStringLiteral("9"),
+                {},
+                QStringLiteral("zzz"),
+                Emitidos};
+    }
     NumeracaoRecibos numeracao() const
     {
         return RecordFile(NumeracaoRecibos::fileName, NumeracaoRecibos::length).read<NumeracaoRecibos>(1);
@@ -126,13 +137,7 @@ TEST_F(RegistoRecibosTest, EveryColumnAsStoredOnEveryRow)
     fora.NumCab = Recibos + 1;
     ASSERT_TRUE(cabecalhos.write(Recibos + 1, fora) && cabecalhos.flush());
 
-    Criterios c{QStringLiteral("01-01-2026"),
-                QStringLiteral("31-12-2026"),
-                QStringLiteral("1"),
-                QStringLiteral("9"),
-                {},
-                QStringLiteral("zzz"),
-                Emitidos};
+    Criterios c = doAno();
     const std::vector<QStringList> linhas = procurar(c);
     ASSERT_EQ(linhas.size(), size_t(Recibos));
     double soma = 0;
@@ -182,13 +187,7 @@ TEST_F(RegistoRecibosTest, LineNumbersOfAnyStoredValue)
     }
     ASSERT_TRUE(cabecalhos.flush());
 
-    const Criterios c{QStringLiteral("01-01-2026"),
-                      QStringLiteral("31-12-2026"),
-                      QStringLiteral("1"),
-                      QStringLiteral("9"),
-                      {},
-                      QStringLiteral("zzz"),
-                      Emitidos};
+    const Criterios c = doAno();
     const std::vector<QStringList> linhas = procurar(c);
     ASSERT_EQ(linhas.size(), size_t((Quantos + 1) / 2));
     for (int i = 0; i < Quantos; ++i)
