@@ -5,6 +5,7 @@
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/PedirLinha.h"
+#include "core/files/PorBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/files/StoredDate.h"
 #include "core/records/CategoriaSocio.h"
@@ -109,42 +110,24 @@ private:
 
 bool entre(double v, double a, double b) { return v >= a && v <= b; }
 
-// The text and day of the stored dates met lately: a ledger's payments come
-// in runs of one date and a payment's documents share a few dates, and
-// decoding each again cost an allocation a row. The text is the field's
-// decoding, the day ValorData's for it.
+// A stored date's text (the field's decoding) and its day as ValorData reads it.
+struct DataVista {
+    QString texto;
+    double dia = 0;
+};
+
+// Kept by a date's stored bytes: a ledger's payments come in runs of one date
+// and a payment's documents share a few dates, and decoding each again cost
+// an allocation a row.
 class DatasVistas {
 public:
-    struct Data {
-        QString texto;
-        double dia = 0;
-    };
-    const Data& operator()(QByteArrayView campo)
+    const DataVista& operator()(QByteArrayView campo)
     {
-        if (campo.size() > qsizetype(sizeof(Entrada::bytes))) {
-            m_fora = {RecordReader::decodeText(campo), storedDayNumber(campo)};
-            return m_fora;
-        }
-        quint64 h = 0;
-        for (const char c : campo)
-            h = h * 131 + quint8(c);
-        Entrada& e = m_entradas[size_t(h % m_entradas.size())];
-        if (e.tamanho < 0 || QByteArrayView(e.bytes, e.tamanho) != campo) {
-            std::memcpy(e.bytes, campo.data(), size_t(campo.size()));
-            e.tamanho = campo.size();
-            e.data = {RecordReader::decodeText(campo), storedDayNumber(campo)};
-        }
-        return e.data;
+        return m_datas(campo, [&] { return DataVista{RecordReader::decodeText(campo), storedDayNumber(campo)}; });
     }
 
 private:
-    struct Entrada {
-        char bytes[16] = {};
-        qsizetype tamanho = -1;  // none kept yet
-        Data data;
-    };
-    std::array<Entrada, 61> m_entradas;
-    Data m_fora;
+    PorBytes<DataVista> m_datas;
 };
 
 }  // namespace
@@ -391,7 +374,7 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
                 if (pagamentoDaLinha.f64(d) != m.NumReg)
                     break;
                 const float codDescricao = tipoDaLinha.f32(d);
-                const DatasVistas::Data& data = datasDocumentos(dataDaLinha.stored(d));
+                const DataVista& data = datasDocumentos(dataDaLinha.stored(d));
                 const double diaDocumento = data.dia;
                 if (!entre(codDescricao, l.c1, l.c2) || !entre(diaDocumento, l.e1, l.e2))
                     continue;

@@ -244,7 +244,7 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
         double numero = 0;
         QByteArray mostrada;
     };
-    SaldosSocios::PorBytes<Dia> dias;
+    PorBytes<Dia> dias;
     const auto dia = [&](QByteArrayView guardada) -> const Dia& {
         return dias(guardada, [&] {
             const QString t = RecordReader::decodeText(guardada);

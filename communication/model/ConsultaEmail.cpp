@@ -196,7 +196,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
             case EnderecoEmail::Verificacao::Vazio:
             case EnderecoEmail::Verificacao::SemPonto: return seguir();
             case EnderecoEmail::Verificacao::Aceite: {
-                aceite = AparadoGuardado(limpo);
+                aceite = Cp1252::trimmed(limpo);
                 // The blanks trimmed hold no "@" nor ".".
                 const qsizetype antes = aceite.data() - limpo.data();
                 cortes.arroba -= antes;
@@ -215,8 +215,8 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         // The row written where the grid keeps it, each stored text turned
         // into UTF-8 there.
         PackedRows::RowWriter linha = r.linhas.appendRowInPlace(BytesLinha);
-        linha.cellFromCp1252(AparadoGuardado(numeroGuardado));
-        linha.cellFromCp1252(AparadoGuardado(nome.text(bytes)));
+        linha.cellFromCp1252(Cp1252::trimmed(numeroGuardado));
+        linha.cellFromCp1252(nome.trimmed(bytes));
         if (!aceite.isEmpty())
             linha.cellFromCp1252(aceite);
         else

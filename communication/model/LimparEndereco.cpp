@@ -2,12 +2,10 @@
 
 #include "platform/text/Cp1252.h"
 
-#include <array>
-
 namespace {
 
 QStringView aparar(QStringView t) { return t.trimmed(); }
-QByteArrayView aparar(QByteArrayView t) { return AparadoGuardado(t); }
+QByteArrayView aparar(QByteArrayView t) { return Cp1252::trimmed(t); }
 
 template <class Texto> Texto limpar(Texto endereco)
 {
@@ -30,5 +28,3 @@ QString LimparEndereco(const QString& endereco)
     const QStringView e = LimparEndereco(QStringView(endereco));
     return e.size() == endereco.size() ? endereco : e.toString();
 }
-
-QByteArrayView AparadoGuardado(QByteArrayView guardado) { return Cp1252::trimmed(guardado); }

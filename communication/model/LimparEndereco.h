@@ -11,7 +11,3 @@ QStringView LimparEndereco(QStringView endereco);
 // The same on an address's bytes as stored (Windows-1252), its blanks being
 // the bytes that stand for blank characters.
 QByteArrayView LimparEndereco(QByteArrayView guardado);
-
-// Stored Windows-1252 bytes without the bytes around them that stand for
-// blank characters (what trimming the decoded text takes away).
-QByteArrayView AparadoGuardado(QByteArrayView guardado);

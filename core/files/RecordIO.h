@@ -96,7 +96,7 @@ private:
     {
         qsizetype end = raw.size();
 #ifdef __SSE2__
-        const __m128i keep = _mm_set1_epi8(char(0xDF)), zero = _mm_setzero_si128();
+        const __m128i keep = _mm_set1_epi8(char(NotPadding)), zero = _mm_setzero_si128();
         while (end >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + end - 16));
             const auto text = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, keep), zero))) & 0xFFFFu;

@@ -410,8 +410,8 @@ Listagem idades()
             linha.poeGuardado(5, localidade.text(r));
             linha.poeNumeroUtf8(6, qint64(s.CodInt));
             linha.poeUtf8(7, c.foto(s.CodInt));
-            linha.poeGuardado(8, Cp1252::trimmed(telefone.text(r)));
-            linha.poeGuardado(9, Cp1252::trimmed(telemovel.text(r)));
+            linha.poeGuardado(8, telefone.trimmed(r));
+            linha.poeGuardado(9, telemovel.trimmed(r));
             return true;
         };
     };
