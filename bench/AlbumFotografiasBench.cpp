@@ -39,8 +39,6 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -48,6 +46,7 @@ constexpr int Socios = 300;
 constexpr int Distintas = 12;
 const QSize Tamanho(5000, 4000);
 constexpr double LimiteMemoriaMB = 500, LimitePdfMB = 60;
+const std::string PicoMemoria = "peak resident memory", TamanhoPdf = "PDF size";
 
 // A photo-like picture: soft gradients, shapes and fine texture, so the JPEG
 // is as large and as slow to decode as a camera's.
@@ -81,32 +80,12 @@ QImage fotografia(int n)
     return img;
 }
 
-double memoriaMB(const char* campo)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(campo))
-            return l.mid(qsizetype(std::strlen(campo))).trimmed().split(' ').value(0).toDouble() / 1024;
-    return -1;
-}
-
-// The peak resident memory counts from here on.
-void reiniciarPico()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 struct Album {
     BenchSupport::DemoFolder demo{Socios, 1, QDate(2026, 12, 14)};
     std::vector<double> codInts;
     QStringList fotos;
     QString spool;
     int paginas = 0;
-    double picoMB = 0, pdfMB = 0;
 
     Album()
     {
@@ -155,7 +134,7 @@ static void BM_AlbumPrevisaoEPdf(benchmark::State& state)
     impressora.setPageSize(QPageSize(QPageSize::A4));
     impressora.setResolution(1200);
     for (auto _ : state) {
-        reiniciarPico();
+        BenchSupport::resetPeakMemory();
         // The preview removes its spool when it goes: each run shows a copy.
         const QString copia = QStringLiteral("album-copia.tmp");
         QFile::remove(copia);
@@ -179,12 +158,11 @@ static void BM_AlbumPrevisaoEPdf(benchmark::State& state)
             if (!QFileInfo::exists(pdf))
                 state.SkipWithError("a page was not printed");
         }
-        a.picoMB = memoriaMB("VmHWM:");
-        a.pdfMB = double(bytesPdf) / 1048576.0;
+        if (const double pico = BenchSupport::peakMemoryMB(); pico >= 0)
+            BenchSupport::sample(PicoMemoria, pico);
+        BenchSupport::sample(TamanhoPdf, double(bytesPdf) / 1048576.0);
         WindowRegistry::instance().unload(QStringLiteral("VaCrv"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.counters["peak_rss_MB"] = a.picoMB;
-        state.counters["pdf_MB"] = a.pdfMB;
     }
     impressora.setOutputFileName(QString());
 }
@@ -214,15 +192,10 @@ int main(int argc, char** argv)
     Dunmar_Register(ControlRegistry::instance());
     Kestrin_Register(ControlRegistry::instance());
     VaCrv::Registar(WindowRegistry::instance());
-    const int resultado = BenchSupport::run(
+    return BenchSupport::run(
         argc, argv,
         {{"BM_AlbumPrevisaoEPdf/iterations:1", "BM_AlbumPrevisaoEPdf_Baseline/iterations:1", 2.0},
-         {"BM_AlbumPrevisaoEPdf/iterations:1 (cpu)", "BM_AlbumPrevisaoEPdf_Baseline/iterations:1 (cpu)", 0}});
-    const Album& a = album();
-    const bool memoria = a.picoMB > 0 && a.picoMB < LimiteMemoriaMB;
-    const bool pdf = a.pdfMB > 0 && a.pdfMB < LimitePdfMB;
-    std::printf("peak resident memory %.0f MB (target under %.0f MB): %s\n", a.picoMB, LimiteMemoriaMB,
-                memoria ? "met" : "MISSED");
-    std::printf("PDF %.1f MB (target under %.0f MB): %s\n", a.pdfMB, LimitePdfMB, pdf ? "met" : "MISSED");
-    return resultado == 0 && memoria && pdf ? 0 : 1;
+         {"BM_AlbumPrevisaoEPdf/iterations:1 (cpu)", "BM_AlbumPrevisaoEPdf_Baseline/iterations:1 (cpu)", 0},
+         {PicoMemoria, "", LimiteMemoriaMB, "MB"},
+         {TamanhoPdf, "", LimitePdfMB, "MB"}});
 }

@@ -48,6 +48,7 @@ struct Target {
     std::string measured;
     std::string baseline;
     double atMost;
+    std::string unit = "ms";  // a limit's unit: a figure given by sample() may be another size
 };
 
 // A fresh store of the same rows, written the way a query writes its own:
@@ -79,6 +80,28 @@ inline std::map<std::string, std::vector<double>>& samples()
     return s;
 }
 inline void sample(const std::string& name, double value) { samples()[name].push_back(value); }
+
+// The process's peak resident memory counts from here on (from the memory it
+// holds now), so that what ran before does not count.
+inline void resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The peak resident memory since the last reset (or the start), in MB; -1
+// when the system does not tell it.
+inline double peakMemoryMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
 
 struct Figure {
     double median = 0, lowest = 0, highest = 0;
@@ -155,8 +178,9 @@ public:
                 const Figure f = figureOf(*m);
                 const bool met = f.median <= t.atMost;
                 allMet = allMet && met;
-                std::snprintf(row, sizeof row, "%-44s %-34s %6.1fms %6.1f-%6.1fms %6.1fms %s", t.measured.c_str(),
-                              "(a limit)", f.median, f.lowest, f.highest, t.atMost, met ? "met" : "MISSED");
+                const char* u = t.unit.c_str();
+                std::snprintf(row, sizeof row, "%-44s %-34s %6.1f%s %6.1f-%6.1f%s %6.1f%s %s", t.measured.c_str(),
+                              "(a limit)", f.median, u, f.lowest, f.highest, u, t.atMost, u, met ? "met" : "MISSED");
             } else {
                 const Figure fm = figureOf(*m), fb = figureOf(*b);
                 const double ratio = fb.median > 0 ? fm.median / fb.median : 0;

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -42,13 +41,6 @@ Folder& folder()
 {
     static Folder f;
     return f;
-}
-
-double picoMB()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
 }
 
 const ConsultaSocios::Listagem& admissao() { return *Listagens::DaJanela(QStringLiteral("soc313")); }
@@ -130,7 +122,7 @@ static void BM_Soc313_QueryGridPrint(benchmark::State& state)
     }
     state.counters["rows"] = double(linhas);
     state.counters["pages"] = double(paginas);
-    state.counters["peak_MB"] = picoMB();
+    state.counters["peak_MB"] = BenchSupport::peakMemoryMB();
 }
 
 // The baseline: the file read in bulk, then what follows the query done with
