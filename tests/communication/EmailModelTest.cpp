@@ -404,7 +404,7 @@ TEST(ConsultaEmail, SecondRecordsAndCollectorsPastABlockAndPastTheirEnd)
 // of the whole code page, NULs, as wide as the field; names and numbers with
 // blanks, accents and no digits; cancelled members, another category and a
 // collector out of the range. Both options, with malformed ones answered
-// with nothing.
+// with nothing: the box is asked for exactly those of members in the ranges.
 TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
 {
     TempDataFolder folder;
@@ -464,6 +464,7 @@ TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
 
     for (const bool comEmail : {true, false}) {
         QList<QStringList> esperado;
+        QList<QStringList> perguntasEsperadas;  // malformed addresses of members in the ranges, in turn
         const RecordFile segundas(FichaSocio2::fileName, FichaSocio2::length);
         const RecordFile cobradores(CobradorSocio::fileName, CobradorSocio::length);
         RecordFile(FichaSocio::fileName, FichaSocio::length).scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
@@ -475,6 +476,8 @@ TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
             const EnderecoEmail::Verificacao v = EnderecoEmail::Verificar(limpo);
             if (comEmail ? v == V::Vazio || v == V::SemPonto : !limpo.isEmpty())
                 return true;
+            if (v == V::MalFormado && comEmail)
+                perguntasEsperadas << QStringList{s.NumSocio, s.Nome, limpo};
             const QString email = v == V::Aceite ? limpo.trimmed() : QString();
             esperado << QStringList{s.NumSocio.trimmed(),
                                     s.Nome.trimmed(),
@@ -487,7 +490,13 @@ TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
                                     EnderecoEmail::Servidor_mail2(email)};
             return true;
         });
-        const auto r = ConsultaEmail::Consultar({1, 1e9, 1, 1, 0, 99, comEmail}, {});
+        QList<QStringList> perguntas;
+        const auto r = ConsultaEmail::Consultar({1, 1e9, 1, 1, 0, 99, comEmail},
+                                                [&](const QString& n, const QString& nome, const QString& e) {
+                                                    perguntas << QStringList{n, nome, e};
+                                                    return std::nullopt;
+                                                });
+        EXPECT_EQ(perguntas, perguntasEsperadas) << comEmail;
         QList<QStringList> listado;
         for (int i = 0; i < r.linhas.rows(); ++i) {
             QStringList t;
