@@ -166,7 +166,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
     const qsizetype BytesLinha = 3 * (numero.place().width + nome.place().width + 2 * email.place().width) + 64;
     NumeroLinha linhas;
     QByteArray corrigido;    // an answer to the correction box, as the grid keeps it
-    QVarLengthArray<char, 300> enderecoUtf8(3 * email.place().width);
+    QVarLengthArray<char, 300> enderecoUtf8(3 * qsizetype(email.place().width));
     FichaSocio s;
     socios.scan([&](qint64 n, QByteArrayView bytes) {
         const auto seguir = [&] { return !progresso || progresso(n, total); };
