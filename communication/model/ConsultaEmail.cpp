@@ -165,6 +165,9 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
     // bytes of UTF-8, and the numbers.
     const qsizetype BytesLinha = 3 * (numero.place().width + nome.place().width + 2 * email.place().width) + 64;
     NumeroLinha linhas;
+    // A number range narrower than the member file's records leaves members
+    // out before their second records need reading: it is tested first.
+    const bool numeroPrimeiro = c.desdeNumero > 1 || c.ateNumero < double(total);
     QByteArray corrigido;    // an answer to the correction box, as the grid keeps it
     QVarLengthArray<char, 300> enderecoUtf8(3 * qsizetype(email.place().width));
     FichaSocio s;
@@ -175,9 +178,17 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
             return seguir();
         if (s.Categoria < c.categoriaDe || s.Categoria > c.categoriaAte)
             return seguir();
-        // The member's address decides for most members: tested before his
-        // number and collector, which cost more to look up. A malformed one
-        // is offered for correction only once all the ranges hold.
+        // A member number in the range (the text of one that is no number never is).
+        const QByteArrayView numeroGuardado = numero.text(bytes);
+        const auto numeroNoIntervalo = [&] {
+            const std::optional<double> valor = FichasSocios::ValorNumSocioGuardado(numeroGuardado);
+            return valor && !(*valor < c.desdeNumero || *valor > c.ateNumero);
+        };
+        if (numeroPrimeiro && !numeroNoIntervalo())
+            return seguir();
+        // Otherwise the member's address decides for most members, and is
+        // tested before his number. A malformed one is offered for correction
+        // only once all the ranges hold.
         const QByteArrayView r2 = segundas.registo(s.CodInt);
         const QByteArrayView limpo = LimparEndereco(r2.isEmpty() ? QByteArrayView() : email.text(r2));
         EnderecoEmail::Verificado cortes;
@@ -189,9 +200,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         } else if (!limpo.isEmpty()) {
             return seguir();
         }
-        const QByteArrayView numeroGuardado = numero.text(bytes);
-        const std::optional<double> valor = FichasSocios::ValorNumSocioGuardado(numeroGuardado);
-        if (!valor || *valor < c.desdeNumero || *valor > c.ateNumero)
+        if (!numeroPrimeiro && !numeroNoIntervalo())
             return seguir();
         const QByteArrayView rc = cobradores.registo(s.CodInt);
         if (!rc.isEmpty())

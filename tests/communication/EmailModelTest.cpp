@@ -462,7 +462,15 @@ TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
     }
     b.write();
 
-    for (const bool comEmail : {true, false}) {
+    // Both options over every number, and over a range narrower than the
+    // file (the number then tested before the address).
+    struct Caso {
+        double desde, ate;
+        bool comEmail;
+        int linhasAoMenos;
+    };
+    for (const auto& [desde, ate, comEmail, linhasAoMenos] :
+         {Caso{1, 1e9, true, 100}, Caso{1, 1e9, false, 30}, Caso{3, 400, true, 60}, Caso{3, 400, false, 20}}) {
         QList<QStringList> esperado;
         QList<QStringList> perguntasEsperadas;  // malformed addresses of members in the ranges, in turn
         const RecordFile segundas(FichaSocio2::fileName, FichaSocio2::length);
@@ -470,7 +478,7 @@ TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
         RecordFile(FichaSocio::fileName, FichaSocio::length).scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
             const std::optional<double> numero = FichasSocios::ValorNumSocio(s.NumSocio);
             const double cobrador = cobradores.read<CobradorSocio>(qint64(s.CodInt)).CodCobrador;
-            if (!s.activo() || s.Categoria != 1 || !numero || *numero < 1 || cobrador > 99)
+            if (!s.activo() || s.Categoria != 1 || !numero || *numero < desde || *numero > ate || cobrador > 99)
                 return true;
             const QString limpo = LimparEndereco(segundas.read<FichaSocio2>(qint64(s.CodInt)).Email);
             const EnderecoEmail::Verificacao v = EnderecoEmail::Verificar(limpo);
@@ -491,7 +499,7 @@ TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
             return true;
         });
         QList<QStringList> perguntas;
-        const auto r = ConsultaEmail::Consultar({1, 1e9, 1, 1, 0, 99, comEmail},
+        const auto r = ConsultaEmail::Consultar({desde, ate, 1, 1, 0, 99, comEmail},
                                                 [&](const QString& n, const QString& nome, const QString& e) {
                                                     perguntas << QStringList{n, nome, e};
                                                     return std::nullopt;
@@ -504,7 +512,7 @@ TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
                 t << r.linhas.text(i, k);
             listado << t;
         }
-        EXPECT_GT(esperado.size(), comEmail ? 100 : 30);
+        EXPECT_GT(esperado.size(), linhasAoMenos);
         ASSERT_EQ(listado.size(), esperado.size()) << comEmail;
         for (qsizetype i = 0; i < esperado.size(); ++i)
             ASSERT_EQ(listado[i], esperado[i]) << comEmail << " row " << i;
