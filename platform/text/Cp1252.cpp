@@ -144,7 +144,7 @@ char* toUtf8(QByteArrayView bytes, char* out)
     return out;
 }
 
-QByteArrayView trimmed(QByteArrayView bytes)
+QByteArrayView trimmedByPage(QByteArrayView bytes)
 {
     // The bytes whose character is blank, learnt from the code page itself.
     static const std::array<bool, 256> branco = [] {

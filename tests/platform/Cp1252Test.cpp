@@ -69,6 +69,23 @@ TEST(Cp1252, Utf8OfAccentsAnywhereInTextsOfAnyLength)
         EXPECT_EQ(utf8Into(Cp1252::encode(nome)), nome.toUtf8()) << qPrintable(nome);
 }
 
+TEST(Cp1252, TrimmedBytesAreWhatTrimmingTheTextTakesAway)
+{
+    // Every byte alone, at either end of a text and at both, next to blanks of
+    // the page (tab, space, no-break space) and to the other printable ends.
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray c(1, char(b));
+        for (const QByteArray& t : {c, c + c, c + "x", "x" + c, c + "Ana Sá" + c, " \t" + c + "\xA0", c + " y z " + c,
+                                    "~" + c + "!", "\xA0" + c + "a"}) {
+            const QByteArrayView aparado = Cp1252::trimmed(t);
+            ASSERT_EQ(Cp1252::decode(aparado), Cp1252::decode(t).trimmed()) << t.toHex().constData();
+            ASSERT_TRUE(aparado.isEmpty() || (aparado.data() >= t.constData() &&
+                                              aparado.data() + aparado.size() <= t.constData() + t.size()));
+        }
+    }
+    EXPECT_TRUE(Cp1252::trimmed({}).isEmpty());
+}
+
 TEST(Cp1252, CharactersOutsideThePageBecomeQuestionMarks)
 {
     EXPECT_EQ(Cp1252::encode(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
