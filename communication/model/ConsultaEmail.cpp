@@ -6,6 +6,8 @@
 #include "members/model/FichaSocio.h"
 #include "platform/text/Cp1252.h"
 
+#include <QVarLengthArray>
+
 #include <array>
 #include <cmath>
 
@@ -163,7 +165,11 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
     // bytes of UTF-8, and the numbers.
     const qsizetype BytesLinha = 3 * (numero.place().width + nome.place().width + 2 * email.place().width) + 64;
     NumeroLinha linhas;
+    // A number range narrower than the member file's records leaves members
+    // out before their second records need reading: it is tested first.
+    const bool numeroPrimeiro = c.desdeNumero > 1 || c.ateNumero < double(total);
     QByteArray corrigido;    // an answer to the correction box, as the grid keeps it
+    QVarLengthArray<char, 300> enderecoUtf8(3 * qsizetype(email.place().width));
     FichaSocio s;
     socios.scan([&](qint64 n, QByteArrayView bytes) {
         const auto seguir = [&] { return !progresso || progresso(n, total); };
@@ -172,9 +178,29 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
             return seguir();
         if (s.Categoria < c.categoriaDe || s.Categoria > c.categoriaAte)
             return seguir();
+        // A member number in the range (the text of one that is no number never is).
         const QByteArrayView numeroGuardado = numero.text(bytes);
-        const std::optional<double> valor = FichasSocios::ValorNumSocioGuardado(numeroGuardado);
-        if (!valor || *valor < c.desdeNumero || *valor > c.ateNumero)
+        const auto numeroNoIntervalo = [&] {
+            const std::optional<double> valor = FichasSocios::ValorNumSocioGuardado(numeroGuardado);
+            return valor && !(*valor < c.desdeNumero || *valor > c.ateNumero);
+        };
+        if (numeroPrimeiro && !numeroNoIntervalo())
+            return seguir();
+        // Otherwise the member's address decides for most members, and is
+        // tested before his number. A malformed one is offered for correction
+        // only once all the ranges hold.
+        const QByteArrayView r2 = segundas.registo(s.CodInt);
+        const QByteArrayView limpo = LimparEndereco(r2.isEmpty() ? QByteArrayView() : email.text(r2));
+        EnderecoEmail::Verificado cortes;
+        if (c.comEmail) {
+            cortes = EnderecoEmail::VerificarComCortes(limpo);
+            if (cortes.verificacao == EnderecoEmail::Verificacao::Vazio ||
+                cortes.verificacao == EnderecoEmail::Verificacao::SemPonto)
+                return seguir();
+        } else if (!limpo.isEmpty()) {
+            return seguir();
+        }
+        if (!numeroPrimeiro && !numeroNoIntervalo())
             return seguir();
         const QByteArrayView rc = cobradores.registo(s.CodInt);
         if (!rc.isEmpty())
@@ -183,44 +209,35 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
             cobrador.CodCobrador = 0;
         if (cobrador.CodCobrador < c.cobradorDe || cobrador.CodCobrador > c.cobradorAte)
             return seguir();
-        const QByteArrayView r2 = segundas.registo(s.CodInt);
-        const QByteArrayView limpo = LimparEndereco(r2.isEmpty() ? QByteArrayView() : email.text(r2));
-        // The listed address: its stored bytes and where its parts are cut,
-        // or (none accepted) its text as the grid keeps it.
-        QByteArrayView aceite;
-        EnderecoEmail::Verificado cortes;
-        QByteArrayView outro;
-        if (c.comEmail) {
-            cortes = EnderecoEmail::VerificarComCortes(limpo);
-            switch (cortes.verificacao) {
-            case EnderecoEmail::Verificacao::Vazio:
-            case EnderecoEmail::Verificacao::SemPonto: return seguir();
-            case EnderecoEmail::Verificacao::Aceite: {
-                aceite = Cp1252::trimmed(limpo);
-                // The blanks trimmed hold no "@" nor ".".
-                const qsizetype antes = aceite.data() - limpo.data();
-                cortes.arroba -= antes;
-                cortes.ponto -= antes;
-                break;
-            }
-            case EnderecoEmail::Verificacao::MalFormado:
+        // The listed address as the grid keeps it (UTF-8), and its parts.
+        QByteArrayView endereco;
+        std::pair<QByteArrayView, QByteArrayView> partes;
+        if (cortes.verificacao == EnderecoEmail::Verificacao::Aceite) {
+            const QByteArrayView aceite = Cp1252::trimmed(limpo);
+            endereco = QByteArrayView(enderecoUtf8.data(), Cp1252::toUtf8(aceite, enderecoUtf8.data()));
+            // Cut at ASCII "@" and ".", the parts are pieces of the address's
+            // UTF-8: where every byte was ASCII, at the same places as in the
+            // stored bytes (the blanks trimmed hold neither).
+            const qsizetype antes = aceite.data() - limpo.data();
+            partes = endereco.size() == aceite.size()
+                         ? EnderecoEmail::Partes(endereco, cortes.arroba - antes, cortes.ponto - antes)
+                         : EnderecoEmail::Partes(endereco);
+        } else {
+            if (cortes.verificacao == EnderecoEmail::Verificacao::MalFormado) {
                 Texto::apply(Texto::places(), bytes.data(), 0, s);
                 corrigido = enderecoListado(s, Cp1252::decode(limpo), correccao, r.falhas)->trimmed().toUtf8();
-                outro = corrigido;
-                break;
+            } else {
+                corrigido.clear();
             }
-        } else if (!limpo.isEmpty()) {
-            return seguir();
+            endereco = corrigido;
+            partes = EnderecoEmail::Partes(endereco);
         }
         // The row written where the grid keeps it, each stored text turned
         // into UTF-8 there.
         PackedRows::RowWriter linha = r.linhas.appendRowInPlace(BytesLinha);
         linha.cellFromCp1252(Cp1252::trimmed(numeroGuardado));
         linha.cellFromCp1252(nome.trimmed(bytes));
-        if (!aceite.isEmpty())
-            linha.cellFromCp1252(aceite);
-        else
-            linha.cell(outro);
+        linha.cell(endereco);
         char* const codigo = linha.room(MaisLongoInteiro);
         if (char* fim = inteiro(s.CodInt, codigo))
             linha.done(fim);
@@ -229,17 +246,8 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         linha.cell({});  // Status
         linha.cell({});  // Mensagem
         linha.cell(linhas.seguinte());
-        // The parts of the address: cut from the stored bytes at ASCII
-        // characters, they turn into UTF-8 as the whole address does.
-        const auto [servidor, dominio] = !aceite.isEmpty() ? EnderecoEmail::Partes(aceite, cortes.arroba, cortes.ponto)
-                                                           : EnderecoEmail::Partes(outro);
-        if (!aceite.isEmpty()) {
-            linha.cellFromCp1252(servidor);
-            linha.cellFromCp1252(dominio);
-        } else {
-            linha.cell(servidor);
-            linha.cell(dominio);
-        }
+        linha.cell(partes.first);
+        linha.cell(partes.second);
         linha.finish();
         return seguir();
     });

@@ -63,6 +63,13 @@ template <class Texto> Verificado verificar(Texto e)
 }
 
 #ifdef __SSE2__
+// The bytes of `v` equal to any of the forbidden characters: one compare each,
+// unrolled, with its constant made by the compiler.
+template <size_t... K> __m128i proibidosEm(__m128i v, std::index_sequence<K...>)
+{
+    return (_mm_setzero_si128() | ... | _mm_cmpeq_epi8(v, _mm_set1_epi8(Proibidos[K])));
+}
+
 // The same on bytes, sixteen at a time: each step gives a mask of its
 // forbidden characters, of its "@" and of its "." (bit k for byte k).
 Verificado verificarBytes(QByteArrayView e)
@@ -70,16 +77,46 @@ Verificado verificarBytes(QByteArrayView e)
     const qsizetype n = e.size();
     if (n == 0)
         return {};
-    const auto passo = [](const char* p, unsigned& proibido, unsigned& arroba, unsigned& ponto) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto igual = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-        __m128i m = igual(Proibidos[0]);
-        for (size_t k = 1; k < sizeof Proibidos; ++k)
-            m = _mm_or_si128(m, igual(Proibidos[k]));
-        proibido = unsigned(_mm_movemask_epi8(m));
-        arroba = unsigned(_mm_movemask_epi8(igual('@')));
-        ponto = unsigned(_mm_movemask_epi8(igual('.')));
+    const auto mascaras = [](__m128i v, unsigned& proibido, unsigned& arroba, unsigned& ponto) {
+        proibido = unsigned(_mm_movemask_epi8(proibidosEm(v, std::make_index_sequence<std::size(Proibidos)>())));
+        arroba = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('@'))));
+        ponto = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))));
     };
+    const auto passo = [&](const char* p, unsigned& proibido, unsigned& arroba, unsigned& ponto) {
+        mascaras(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), proibido, arroba, ponto);
+    };
+    if (n >= 4 && n < 16) {
+        // A short address: its first and last eight (or four) bytes in one
+        // step, whose masks are then laid out by the bytes' places.
+        const char* p = e.data();
+        const int metade = n >= 8 ? 8 : 4;
+        __m128i v;
+        if (metade == 8) {
+            v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8)));
+        } else {
+            quint32 inicio, fim;
+            std::memcpy(&inicio, p, 4);
+            std::memcpy(&fim, p + n - 4, 4);
+            v = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(inicio)), _mm_cvtsi32_si128(int(fim)));
+        }
+        unsigned proibido, arroba, ponto;
+        mascaras(v, proibido, arroba, ponto);
+        const unsigned primeiros = (1u << metade) - 1;
+        const auto nosLugares = [&](unsigned m) {
+            return (m & primeiros) | (((m >> metade) & primeiros) << (n - metade));
+        };
+        if (proibido & (primeiros | primeiros << metade))
+            return {Verificacao::MalFormado};
+        arroba = nosLugares(arroba);
+        if (!arroba)
+            return {Verificacao::MalFormado};
+        const int a = std::countr_zero(arroba);
+        ponto = nosLugares(ponto) & (~0u << (a + 1));
+        if (!ponto)
+            return {Verificacao::SemPonto, a, -1};
+        return {Verificacao::Aceite, a, std::countr_zero(ponto)};
+    }
     Verificado v{Verificacao::MalFormado};
     for (qsizetype i = 0; i < n; i += 16) {
         unsigned proibido, arroba, ponto;
@@ -93,7 +130,7 @@ Verificado verificarBytes(QByteArrayView e)
             arroba >>= vistos;
             ponto >>= vistos;
         } else {
-            // A short address: its bytes in a step of NULs, none of which counts.
+            // Under four bytes: in a step of NULs, none of which counts.
             char curto[16] = {};
             std::memcpy(curto, e.data(), size_t(n));
             passo(curto, proibido, arroba, ponto);

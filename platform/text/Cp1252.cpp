@@ -1,6 +1,7 @@
 #include "platform/text/Cp1252.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -72,40 +73,78 @@ QString decode(QByteArrayView bytes)
     return out;
 }
 
+namespace {
+
+// Each byte's character in UTF-8, learnt from the code page: a length, then its bytes.
+constexpr std::array<std::array<char, 4>, 256> kUtf8 = [] {
+    std::array<std::array<char, 4>, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) {
+        const unsigned c = b >= 0x80 && b < 0xA0 ? unsigned(kHigh[b - 0x80]) : b;
+        std::array<char, 4>& u = t[b];
+        if (c < 0x80) {
+            u = {1, char(c)};
+        } else if (c < 0x800) {
+            u = {2, char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        } else {
+            u = {3, char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+        }
+    }
+    return t;
+}();
+
+char* byteToUtf8(unsigned char b, char* out)
+{
+    const std::array<char, 4>& u = kUtf8[b];
+    std::memcpy(out, u.data() + 1, 3);
+    return out + u[0];
+}
+
+}  // namespace
+
 char* toUtf8(QByteArrayView bytes, char* out)
 {
-    // Each byte's character in UTF-8, learnt from the code page: a length, then its bytes.
-    static const std::array<std::array<char, 4>, 256> table = [] {
-        std::array<std::array<char, 4>, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const QByteArray u = QString(decodeChar(static_cast<unsigned char>(b))).toUtf8();
-            t[size_t(b)][0] = char(u.size());
-            std::memcpy(t[size_t(b)].data() + 1, u.constData(), size_t(u.size()));
-        }
-        return t;
-    }();
-    // Eight bytes at a time while they are ASCII, the same in UTF-8.
-    qsizetype i = 0;
-    for (quint64 w; i + 8 <= bytes.size(); i += 8, out += 8) {
-        std::memcpy(&w, bytes.data() + i, 8);
-        if (w & 0x8080808080808080ull)
-            break;
+    // ASCII is the same in UTF-8: eight bytes are copied at a time, and a
+    // byte above it (an accent, mostly one or two in a name) is written from
+    // the table before going on by eight again. Writing eight bytes stays in
+    // the room while eight or more are left, as each needs three.
+    const char* s = bytes.data();
+    const char* const end = s + bytes.size();
+    constexpr quint64 Alto = 0x8080808080808080ull;
+    while (end - s >= 8) {
+        quint64 w;
+        std::memcpy(&w, s, 8);
         std::memcpy(out, &w, 8);
-    }
-    for (const char c : bytes.sliced(i)) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            *out++ = c;
-        } else {
-            const std::array<char, 4>& u = table[b];
-            std::memcpy(out, u.data() + 1, 3);
-            out += u[0];
+        if (!(w & Alto)) {
+            s += 8;
+            out += 8;
+            continue;
         }
+        const int ascii = std::countr_zero(w & Alto) / 8;
+        s += ascii;
+        out = byteToUtf8(static_cast<unsigned char>(*s++), out + ascii);
+    }
+    // Four to seven left, all ASCII: two words that overlap, written exactly.
+    if (const qsizetype resto = end - s; resto >= 4) {
+        quint32 a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, end - 4, 4);
+        if (!((a | b) & 0x80808080u)) {
+            std::memcpy(out, &a, 4);
+            std::memcpy(out + resto - 4, &b, 4);
+            return out + resto;
+        }
+    }
+    for (; s < end; ++s) {
+        const auto b = static_cast<unsigned char>(*s);
+        if (b < 0x80)
+            *out++ = char(b);
+        else
+            out = byteToUtf8(b, out);
     }
     return out;
 }
 
-QByteArrayView trimmed(QByteArrayView bytes)
+QByteArrayView trimmedByPage(QByteArrayView bytes)
 {
     // The bytes whose character is blank, learnt from the code page itself.
     static const std::array<bool, 256> branco = [] {

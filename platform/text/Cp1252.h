@@ -19,7 +19,16 @@ QChar decodeChar(unsigned char b);
 char* toUtf8(QByteArrayView bytes, char* out);
 // Stored bytes without the bytes around them that stand for blank characters:
 // what trimming their decoded text takes away.
-QByteArrayView trimmed(QByteArrayView bytes);
+QByteArrayView trimmedByPage(QByteArrayView bytes);
+inline QByteArrayView trimmed(QByteArrayView bytes)
+{
+    // Most texts begin and end with a printable ASCII character, never blank:
+    // nothing to take away, no call made.
+    const auto visivel = [](char c) { return c > 0x20 && c < 0x7F; };
+    if (bytes.isEmpty() || (visivel(bytes.front()) && visivel(bytes.back())))
+        return bytes;
+    return trimmedByPage(bytes);
+}
 
 // Case mapping that stays in the code page: a character whose capital (or
 // small) letter the page lacks ("µ", "ƒ") is kept as it is, so a stored text

@@ -404,7 +404,7 @@ TEST(ConsultaEmail, SecondRecordsAndCollectorsPastABlockAndPastTheirEnd)
 // of the whole code page, NULs, as wide as the field; names and numbers with
 // blanks, accents and no digits; cancelled members, another category and a
 // collector out of the range. Both options, with malformed ones answered
-// with nothing.
+// with nothing: the box is asked for exactly those of members in the ranges.
 TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
 {
     TempDataFolder folder;
@@ -462,19 +462,30 @@ TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
     }
     b.write();
 
-    for (const bool comEmail : {true, false}) {
+    // Both options over every number, and over a range narrower than the
+    // file (the number then tested before the address).
+    struct Caso {
+        double desde, ate;
+        bool comEmail;
+        int linhasAoMenos;
+    };
+    for (const auto& [desde, ate, comEmail, linhasAoMenos] :
+         {Caso{1, 1e9, true, 100}, Caso{1, 1e9, false, 30}, Caso{3, 400, true, 60}, Caso{3, 400, false, 20}}) {
         QList<QStringList> esperado;
+        QList<QStringList> perguntasEsperadas;  // malformed addresses of members in the ranges, in turn
         const RecordFile segundas(FichaSocio2::fileName, FichaSocio2::length);
         const RecordFile cobradores(CobradorSocio::fileName, CobradorSocio::length);
         RecordFile(FichaSocio::fileName, FichaSocio::length).scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
             const std::optional<double> numero = FichasSocios::ValorNumSocio(s.NumSocio);
             const double cobrador = cobradores.read<CobradorSocio>(qint64(s.CodInt)).CodCobrador;
-            if (!s.activo() || s.Categoria != 1 || !numero || *numero < 1 || cobrador > 99)
+            if (!s.activo() || s.Categoria != 1 || !numero || *numero < desde || *numero > ate || cobrador > 99)
                 return true;
             const QString limpo = LimparEndereco(segundas.read<FichaSocio2>(qint64(s.CodInt)).Email);
             const EnderecoEmail::Verificacao v = EnderecoEmail::Verificar(limpo);
             if (comEmail ? v == V::Vazio || v == V::SemPonto : !limpo.isEmpty())
                 return true;
+            if (v == V::MalFormado && comEmail)
+                perguntasEsperadas << QStringList{s.NumSocio, s.Nome, limpo};
             const QString email = v == V::Aceite ? limpo.trimmed() : QString();
             esperado << QStringList{s.NumSocio.trimmed(),
                                     s.Nome.trimmed(),
@@ -487,7 +498,13 @@ TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
                                     EnderecoEmail::Servidor_mail2(email)};
             return true;
         });
-        const auto r = ConsultaEmail::Consultar({1, 1e9, 1, 1, 0, 99, comEmail}, {});
+        QList<QStringList> perguntas;
+        const auto r = ConsultaEmail::Consultar({desde, ate, 1, 1, 0, 99, comEmail},
+                                                [&](const QString& n, const QString& nome, const QString& e) {
+                                                    perguntas << QStringList{n, nome, e};
+                                                    return std::nullopt;
+                                                });
+        EXPECT_EQ(perguntas, perguntasEsperadas) << comEmail;
         QList<QStringList> listado;
         for (int i = 0; i < r.linhas.rows(); ++i) {
             QStringList t;
@@ -495,7 +512,7 @@ TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
                 t << r.linhas.text(i, k);
             listado << t;
         }
-        EXPECT_GT(esperado.size(), comEmail ? 100 : 30);
+        EXPECT_GT(esperado.size(), linhasAoMenos);
         ASSERT_EQ(listado.size(), esperado.size()) << comEmail;
         for (qsizetype i = 0; i < esperado.size(); ++i)
             ASSERT_EQ(listado[i], esperado[i]) << comEmail << " row " << i;
