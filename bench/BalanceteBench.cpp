@@ -30,11 +30,12 @@
 #include <QApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 
 const QDate UltimoDia(2026, 12, 14);
+// The process's peak memory while the history fills its grid.
+const std::string PicoHistorico = "history peak resident memory";
 
 struct Folder {
     BenchSupport::DemoFolder demo{100000, 5, UltimoDia};
@@ -60,13 +61,6 @@ Balancete::Filtro filtro()
     f.cobrador1 = 0;
     f.cobrador2 = 99;
     return f;
-}
-
-double maxRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
 }
 
 }  // namespace
@@ -100,7 +94,6 @@ static void BM_Baseline_ScanLedgerAndMembers(benchmark::State& state)
         benchmark::DoNotOptimize(soma);
         state.counters["movements"] = double(razao.recordCount());
         state.counters["members"] = double(activos);
-        state.counters["maxRSS_MB"] = maxRssMb();
     }
 }
 BENCHMARK(BM_Baseline_ScanLedgerAndMembers)->Unit(benchmark::kMillisecond);
@@ -252,6 +245,7 @@ static void BM_Historico_TodosOsRegistosNaGrelha(benchmark::State& state)
     const QStringList descricoes = DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40);
     const HistoricoMovimentos::Filtro f = todos();
     for (auto _ : state) {
+        BenchSupport::resetPeakMemory();
         // The window's way: the rows found handed to the grid whole.
         MSFlexGrid grid;
         grid.setCols(HistoricoMovimentos::Colunas);
@@ -259,7 +253,8 @@ static void BM_Historico_TodosOsRegistosNaGrelha(benchmark::State& state)
         HistoricoMovimentos::Resultado r = HistoricoMovimentos::Consultar(f, descricoes);
         grid.replaceRowsFrom(1, std::move(r.linhas));
         state.counters["rows"] = double(r.listados);
-        state.counters["maxRSS_MB"] = maxRssMb();
+        if (const double pico = BenchSupport::peakMemoryMB(); pico >= 0)
+            BenchSupport::sample(PicoHistorico, pico);
     }
 }
 BENCHMARK(BM_Historico_TodosOsRegistosNaGrelha)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -273,6 +268,7 @@ int main(int argc, char** argv)
         {{"BM_Balancete_ConsultaComRelatorio", "BM_Baseline_Balancete", 3},
          {"BM_Mapa_Consulta", "BM_Baseline_Mapa", 3},
          {"BM_Historico_TodosOsRegistosNaGrelha/iterations:2", "BM_Baseline_Historico/iterations:2", 5},
+         {PicoHistorico, "", 500, "MB"},
          {"BM_Balancete_ConsultaComRelatorio", "BM_Baseline_BulkReadLedgerAndMembers", 0},
          {"BM_Balancete_ConsultaComRelatorio", "BM_Baseline_ScanLedgerAndMembers", 0},
          {"BM_Historico_TodosOsRegistosSemGrelha", "BM_Baseline_ScanLedgerAndMembers", 0}});
