@@ -227,11 +227,12 @@ PackedRows ListaSocios()
     PackedRows linhas;
     linhas.setCols(ColunasLista);
     linhas.reserve(int(total), total * 128);  // a usual row takes about 100 bytes
+    PackedRows::RowWriter linha = linhas.appendRowsInPlace();
     socios.scan([&](qint64, QByteArrayView bytes) {
         const double cod = codInt.f64(bytes);
         if (!(cod > 0) || estado.i16(bytes) != FichaSocio::EstadoActivo)
             return true;
-        PackedRows::RowWriter linha = linhas.appendRowInPlace(maiorLinha);
+        linha.nextRow(maiorLinha);
         for (const FieldBytes& t : textos) {  // trailing blanks are left behind
             char* const d = linha.room(3 * qsizetype(t.place().width));
             linha.done(t.utf8Text(bytes, d));
@@ -260,6 +261,7 @@ PackedRows ListaSocios()
         }
         return true;
     });
+    linha.finish();
     return linhas;
 }
 

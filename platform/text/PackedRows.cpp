@@ -363,10 +363,12 @@ void PackedRows::appendRowUtf8(const QByteArrayView* cells, int n)
     r.size = static_cast<quint32>(m_arena.size() - at);
 }
 
-PackedRows::RowWriter PackedRows::appendRowInPlace(qsizetype bytes) { return RowWriter(*this, bytes); }
+PackedRows::RowWriter PackedRows::appendRowInPlace(qsizetype bytes) { return RowWriter(*this, bytes, true); }
 
-PackedRows::RowWriter::RowWriter(PackedRows& store, qsizetype bytes)
-    : m_store(store), m_start(store.m_arena.size()), m_at(m_start), m_used(m_start), m_limit(m_start)
+PackedRows::RowWriter PackedRows::appendRowsInPlace() { return RowWriter(*this, 0, false); }
+
+PackedRows::RowWriter::RowWriter(PackedRows& store, qsizetype bytes, bool rowBegun)
+    : m_store(store), m_start(store.m_arena.size()), m_at(m_start), m_used(m_start), m_limit(m_start), m_inRow(rowBegun)
 {
     if (bytes > 0)
         grow(bytes);
@@ -375,12 +377,14 @@ PackedRows::RowWriter::RowWriter(PackedRows& store, qsizetype bytes)
 void PackedRows::RowWriter::grow(qsizetype most)
 {
     // The room is made part of the buffer (its bytes not yet written), so
-    // the buffer's own bounds hold for every byte written in it.
+    // the buffer's own bounds hold for every byte written in it. All the
+    // buffer holds is taken at once: the rows that follow need no step of
+    // their own until it is full.
     const qsizetype need = m_at + 5 + std::max<qsizetype>(most, 64);
     m_store.makeRoom(need - m_store.m_arena.size());
-    m_store.m_arena.resize(need);
+    m_store.m_arena.resize(std::max(need, m_store.m_arena.capacity()));
     m_base = m_store.m_arena.data();
-    m_limit = need;
+    m_limit = m_store.m_arena.size();
 }
 
 void PackedRows::RowWriter::longCell(quint32 bytes)
@@ -408,17 +412,37 @@ void PackedRows::RowWriter::cellFromCp1252(QByteArrayView bytes)
     done(Cp1252::toUtf8(bytes, d));
 }
 
-void PackedRows::RowWriter::finish()
+void PackedRows::RowWriter::addRow()
 {
-    if (m_finished)
-        return;
-    m_finished = true;
-    m_store.m_arena.resize(m_used);
     Row& r = m_store.m_rows.emplace_back();
     if (m_used > m_start) {
         r.offset = static_cast<quint32>(m_start);
         r.size = static_cast<quint32>(m_used - m_start);
     }
+}
+
+void PackedRows::RowWriter::nextRow(qsizetype bytes)
+{
+    Q_ASSERT(!m_finished);
+    if (m_inRow)
+        addRow();
+    m_inRow = true;
+    // Trailing empty cells are not kept: the row begins after the last cell
+    // that holds text.
+    m_start = m_at = m_used;
+    m_col = 0;
+    if (m_at + 5 + bytes > m_limit)
+        grow(bytes);
+}
+
+void PackedRows::RowWriter::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_inRow)
+        addRow();
+    m_store.m_arena.resize(m_used);
 }
 
 void PackedRows::reserve(int rows, qsizetype bytes)

@@ -41,6 +41,9 @@ public:
     // A new last row written in place, cell by cell (see RowWriter), with
     // room for about `bytes` bytes of it made at once.
     RowWriter appendRowInPlace(qsizetype bytes = 0);
+    // A writer of many new last rows, none begun yet (see RowWriter::nextRow):
+    // a query of many rows makes room for them in few steps.
+    RowWriter appendRowsInPlace();
     // Room for `rows` more rows of `bytes` more bytes in all: a query that
     // knows about how much it will append grows its store once.
     void reserve(int rows, qsizetype bytes);
@@ -94,7 +97,9 @@ private:
 // bytes (cell, cellFromCp1252) or written by the caller into room handed out
 // (room, then done with the end written). finish() (or the end of the writer)
 // adds the row as appendRowUtf8 would: trailing empty cells are not stored,
-// cells beyond the columns are dropped. Nothing else may change the store
+// cells beyond the columns are dropped. One writer may write many rows, each
+// begun by nextRow(): the room it makes lasts across rows, and finish() sets
+// the buffer's size to what the rows hold. Nothing else may use the store
 // while a writer is open.
 class PackedRows::RowWriter {
 public:
@@ -128,13 +133,19 @@ public:
     void cell(QByteArrayView utf8);
     // A cell of stored bytes (Windows-1252) as UTF-8.
     void cellFromCp1252(QByteArrayView bytes);
+    // The row being written (if any) is added, and a new last row begins,
+    // with room for about `bytes` bytes of it.
+    void nextRow(qsizetype bytes = 0);
+    // Adds the row being written and gives the store back, its buffer's size
+    // set to the rows' bytes. Once only: again, it does nothing.
     void finish();
 
 private:
     friend class PackedRows;
-    RowWriter(PackedRows& store, qsizetype bytes);
+    RowWriter(PackedRows& store, qsizetype bytes, bool rowBegun);
     void grow(qsizetype most);
     void longCell(quint32 bytes);
+    void addRow();
 
     PackedRows& m_store;
     char* m_base = nullptr;  // the buffer's bytes, while the writer has it grown
@@ -143,5 +154,6 @@ private:
     qsizetype m_used = 0;    // the end of the last cell not empty
     qsizetype m_limit = 0;   // the end of the room made
     int m_col = 0;
+    bool m_inRow = false;
     bool m_finished = false;
 };

@@ -285,6 +285,16 @@ TEST(RecordFields, ATextFieldAsUtf8IsItsDecodingInUtf8)
                     campos.push_back(campo.first(em).fill(' ') + campo.sliced(em));
             }
         }
+        // Several such bytes, close together and far apart (a text goes on
+        // after each), ending in text or in padding.
+        const char altos[] = {'\xE9', '\x80', '\xFF', '\xC7', '\x9F'};
+        for (const int passo : {1, 2, 5, 16, 17}) {
+            QByteArray campo(largura, 'b');
+            for (int i = 0; i < largura; i += passo)
+                campo[i] = altos[(i / passo) % std::size(altos)];
+            campos.push_back(campo);
+            campos.push_back(campo.first(largura - largura / 3) + QByteArray(largura / 3, ' '));
+        }
         const FieldBytes campo(FieldPlace{0, 3, largura, FieldPlace::Text});
         for (const QByteArray& c : campos) {
             const QByteArray registo = "\xC3\xA7\x80" + c + "\xE7\xE7\xE7";

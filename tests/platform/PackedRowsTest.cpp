@@ -150,10 +150,13 @@ TEST(PackedRowsCelulas, RowsGivenAsBytesReadBackAsGiven)
 }
 
 // Rows written in place, cell by cell, against the same cells handed over as
-// bytes: each case written twice (with no room made ahead, and with too little,
-// so the buffer moves in the middle of a row), all rows into one store so a
-// row that overruns its room spoils the next. Widened afterwards, a dropped
-// cell beyond the columns must not come back.
+// bytes: each case written twice with a writer of its own (with no room made
+// ahead, and with too little, so the buffer moves in the middle of a row),
+// then all of them twice through one writer of many rows (its room grown
+// between rows, and made once for all), all rows into one store so a row that
+// overruns its room spoils the next, and a row added the plain way after
+// them. Widened afterwards, a dropped cell beyond the columns must not come
+// back.
 TEST(PackedRowsCelulas, RowsWrittenInPlaceMatchRowsGivenAsBytes)
 {
     enum Modo { Utf8, DeCp1252, NoEspaco };
@@ -183,40 +186,71 @@ TEST(PackedRowsCelulas, RowsWrittenInPlaceMatchRowsGivenAsBytes)
     escritas.setCols(Colunas);
     dadas.setCols(Colunas);
     std::vector<std::vector<QByteArray>> esperadas;
+    // Writes a case's cells; gives them as UTF-8, as the other store takes them.
+    const auto escrever = [](PackedRows::RowWriter& w, const Caso& c) {
+        std::vector<QByteArray> utf8;
+        for (const Celula& cel : c.celulas) {
+            switch (cel.modo) {
+            case Utf8: w.cell(cel.bytes); break;
+            case DeCp1252: w.cellFromCp1252(cel.bytes); break;
+            case NoEspaco: {
+                char* const d = w.room(cel.bytes.size() + 7);
+                std::memcpy(d, cel.bytes.constData(), size_t(cel.bytes.size()));
+                w.done(d + cel.bytes.size());
+                break;
+            }
+            }
+            utf8.push_back(cel.modo == DeCp1252 ? Cp1252::decode(cel.bytes).toUtf8() : cel.bytes);
+        }
+        return utf8;
+    };
+    const auto dar = [&](const Caso& c, std::vector<QByteArray> utf8) {
+        std::vector<QByteArrayView> vistas(utf8.begin(), utf8.end());
+        dadas.appendRowUtf8(vistas.data(), int(vistas.size()));
+        utf8.resize(Colunas + 2);
+        std::fill(utf8.begin() + std::min<size_t>(c.celulas.size(), Colunas), utf8.end(), QByteArray());
+        esperadas.push_back(utf8);
+    };
     for (const qsizetype espaco : {0, 16}) {
         for (const Caso& c : casos) {
-            std::vector<QByteArray> utf8;
-            {
-                PackedRows::RowWriter w = escritas.appendRowInPlace(espaco);
-                for (const Celula& cel : c.celulas) {
-                    switch (cel.modo) {
-                    case Utf8: w.cell(cel.bytes); break;
-                    case DeCp1252: w.cellFromCp1252(cel.bytes); break;
-                    case NoEspaco: {
-                        char* const d = w.room(cel.bytes.size() + 7);
-                        std::memcpy(d, cel.bytes.constData(), size_t(cel.bytes.size()));
-                        w.done(d + cel.bytes.size());
-                        break;
-                    }
-                    }
-                    utf8.push_back(cel.modo == DeCp1252 ? Cp1252::decode(cel.bytes).toUtf8() : cel.bytes);
-                }
-                if (espaco)  // the other ends with the writer
-                    w.finish();
-            }
-            std::vector<QByteArrayView> vistas(utf8.begin(), utf8.end());
-            dadas.appendRowUtf8(vistas.data(), int(vistas.size()));
-            utf8.resize(Colunas + 2);
-            std::fill(utf8.begin() + std::min<size_t>(c.celulas.size(), Colunas), utf8.end(), QByteArray());
-            esperadas.push_back(utf8);
+            PackedRows::RowWriter w = escritas.appendRowInPlace(espaco);
+            dar(c, escrever(w, c));
+            if (espaco)  // the other ends with the writer
+                w.finish();
         }
     }
+    for (const bool juntas : {false, true}) {
+        if (juntas)  // room for every row of the pass made in one step
+            escritas.reserve(int(std::size(casos)), 1 << 16);
+        PackedRows::RowWriter w = escritas.appendRowsInPlace();
+        for (const Caso& c : casos) {
+            w.nextRow(juntas ? 0 : 16);
+            dar(c, escrever(w, c));
+        }
+        if (juntas) {  // finished twice (and by its end): the last row is added once
+            w.finish();
+            w.finish();
+        }
+    }
+    const int antes = escritas.rows();
+    {
+        PackedRows::RowWriter nenhuma = escritas.appendRowsInPlace();
+        nenhuma.finish();
+        PackedRows::RowWriter abandonada = escritas.appendRowsInPlace();
+    }
+    ASSERT_EQ(escritas.rows(), antes);  // no row begun, none added
+    const Caso depois{"added after the writers", {{Utf8, "depois"}, {Utf8, longa128}}};
+    std::vector<QByteArrayView> vistas;
+    for (const Celula& cel : depois.celulas)
+        vistas.push_back(cel.bytes);
+    escritas.appendRowUtf8(vistas.data(), int(vistas.size()));
+    dar(depois, std::vector<QByteArray>{"depois", longa128});
     escritas.setCols(Colunas + 2);
     dadas.setCols(Colunas + 2);
     ASSERT_EQ(escritas.rows(), int(esperadas.size()));
     ASSERT_EQ(dadas.rows(), int(esperadas.size()));
     for (int r = 0; r < escritas.rows(); ++r) {
-        SCOPED_TRACE(casos[size_t(r) % std::size(casos)].nome);
+        SCOPED_TRACE(size_t(r) < 4 * std::size(casos) ? casos[size_t(r) % std::size(casos)].nome : depois.nome);
         for (int c = 0; c < Colunas + 2; ++c) {
             EXPECT_EQ(escritas.cell(r, c), QByteArrayView(esperadas[size_t(r)][size_t(c)])) << r << "," << c;
             EXPECT_EQ(escritas.cell(r, c), dadas.cell(r, c)) << r << "," << c;
