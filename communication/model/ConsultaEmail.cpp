@@ -171,6 +171,9 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
     QByteArray corrigido;    // an answer to the correction box, as the grid keeps it
     QVarLengthArray<char, 300> enderecoUtf8(3 * qsizetype(email.place().width));
     FichaSocio s;
+    // The rows written where the grid keeps them, each stored text turned
+    // into UTF-8 there; room is made for many rows at a time.
+    PackedRows::RowWriter linha = r.linhas.appendRowsInPlace();
     socios.scan([&](qint64 n, QByteArrayView bytes) {
         const auto seguir = [&] { return !progresso || progresso(n, total); };
         Filtro::apply(Filtro::places(), bytes.data(), 0, s);
@@ -232,9 +235,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
             endereco = corrigido;
             partes = EnderecoEmail::Partes(endereco);
         }
-        // The row written where the grid keeps it, each stored text turned
-        // into UTF-8 there.
-        PackedRows::RowWriter linha = r.linhas.appendRowInPlace(BytesLinha);
+        linha.nextRow(BytesLinha);
         linha.cellFromCp1252(Cp1252::trimmed(numeroGuardado));
         linha.cellFromCp1252(nome.trimmed(bytes));
         linha.cell(endereco);
@@ -248,9 +249,9 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         linha.cell(linhas.seguinte());
         linha.cell(partes.first);
         linha.cell(partes.second);
-        linha.finish();
         return seguir();
     });
+    linha.finish();
     return r;
 }
 

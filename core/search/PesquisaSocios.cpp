@@ -138,6 +138,8 @@ PackedRows LerSocios(Larguras& larguras, const Medida& medida)
     const RecordFile f(FichaSocio::fileName, FichaSocio::length);
     const qint64 registos = std::max<qint64>(0, f.recordCount());
     linhas.reserve(int(std::min<qint64>(registos, INT_MAX)), registos * 64);
+    // The cells go as UTF-8 straight from the stored bytes to the store.
+    PackedRows::RowWriter linha = linhas.appendRowsInPlace();
     f.scan([&](qint64, QByteArrayView r) {
         const double cod = codIntCampo.f64(r);
         if (!(cod > 0 && estado.i16(r) == FichaSocio::EstadoActivo))
@@ -146,9 +148,8 @@ PackedRows LerSocios(Larguras& larguras, const Medida& medida)
         const std::array<QByteArrayView, 4> textos = {numSocio.trimmed(r), nome.trimmed(r), morada.trimmed(r),
                                                       localidade.trimmed(r)};
         const QByteArrayView email = emails.doRegisto(codInt);
-        // The cells go as UTF-8 straight from the stored bytes to the store.
-        PackedRows::RowWriter linha = linhas.appendRowInPlace(
-            3 * (textos[0].size() + textos[1].size() + textos[2].size() + textos[3].size() + email.size()) + 24);
+        linha.nextRow(3 * (textos[0].size() + textos[1].size() + textos[2].size() + textos[3].size() + email.size()) +
+                      24);
         for (const QByteArrayView& t : textos)
             linha.cellFromCp1252(t);
         if (double(codInt) == cod) {
@@ -158,7 +159,6 @@ PackedRows LerSocios(Larguras& larguras, const Medida& medida)
             linha.cell(QString::number(cod, 'f', 0).toLatin1());
         }
         linha.cellFromCp1252(email);
-        linha.finish();
         alargar(textos[1], larguras.nome);
         alargar(textos[2], larguras.morada);
         alargar(textos[3], larguras.localidade);
@@ -168,6 +168,7 @@ PackedRows LerSocios(Larguras& larguras, const Medida& medida)
         }
         return true;
     });
+    linha.finish();
     return linhas;
 }
 
