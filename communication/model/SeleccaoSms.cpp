@@ -434,14 +434,17 @@ class Filtro {
 public:
     Filtro(const Criterios& c, const Tabelas& t) : m_c(c), m_t(t) {}
 
-    // The numbers and the tables first; the texts only for who passes them,
-    // the member number, which takes the longest, last.
-    // The tests read a few fields where they lie; a text is decoded only when
-    // it is not plain ASCII.
+    // The numbers and the tables first (the e-mail table, a byte a member
+    // that turns away the many with an address, before the others); the
+    // texts only for who passes them, the member number, which takes the
+    // longest, last. The tests read a few fields where they lie; a text is
+    // decoded only when it is not plain ASCII.
     bool passa(QByteArrayView r, Telemovel& telemovel) const
     {
         const double codInt = m_campos.codInt.f64(r);
         if (!(codInt > 0 && m_campos.estado.i16(r) == FichaSocio::EstadoActivo))
+            return false;
+        if (m_c.soSemEmail && de(m_t.comEmail, codInt))
             return false;
         const qint16 categoria = m_campos.categoria.i16(r);
         if (categoria < m_c.categoriaDe || categoria > m_c.categoriaAte)
@@ -451,8 +454,6 @@ public:
             return false;
         const double saldo = de(m_t.saldos, codInt);
         if (saldo < m_c.saldoDe || saldo > m_c.saldoAte)
-            return false;
-        if (m_c.soSemEmail && de(m_t.comEmail, codInt))
             return false;
         const QByteArrayView t = m_campos.telemovel.text(r);
         telemovel.ascii = ascii(t);
