@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -144,16 +145,77 @@ QByteArrayView aparado(QByteArrayView t)
     return t;
 }
 
+#ifdef __SSE2__
+// The sixteen bytes from the start of `t` into `v`, when they all lie
+// before `ate` (the end of what holds it) and hold the whole of `t`.
+bool bloco(QByteArrayView t, const char* ate, __m128i& v)
+{
+    if (!ate || t.size() > 16 || ate - t.data() < 16)
+        return false;
+    v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data()));
+    return true;
+}
+// Bit k set: byte k of `t` lies in it.
+unsigned dentro(QByteArrayView t) { return (1u << t.size()) - 1; }
+#endif
+
+// NumerosSms::Limpar on a trimmed number of ASCII bytes: `t` without its
+// blanks, commas and points, written at `saida` (room for 32 bytes); the
+// bytes written. `ate`: as for bloco(), which must leave 32 bytes to read.
+qsizetype limpar(QByteArrayView t, const char* ate, char* saida)
+{
+#ifdef __SSE2__
+    if (__m128i v; ate - t.data() >= 32 && bloco(t, ate, v)) {
+        // The runs between them copied sixteen bytes at a time, each
+        // overwriting what lay beyond the one before.
+        const __m128i b = _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), c = _mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
+                      p = _mm_cmpeq_epi8(v, _mm_set1_epi8('.'));
+        unsigned fora = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(b, c), p))) & dentro(t);
+        char* o = saida;
+        qsizetype de = 0;
+        const auto copiar = [&](qsizetype fim) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + de)));
+            o += fim - de;
+        };
+        for (; fora; fora &= fora - 1) {
+            const int k = std::countr_zero(fora);
+            copiar(k);
+            de = k + 1;
+        }
+        copiar(t.size());
+        return o - saida;
+    }
+#endif
+    char* o = saida;
+    for (const char ch : t)
+        if (ch != ' ' && ch != ',' && ch != '.')
+            *o++ = ch;
+    return o - saida;
+}
+
+// Whether `t` is digits only. `ate`: as for bloco().
+bool soDigitos(QByteArrayView t, const char* ate)
+{
+#ifdef __SSE2__
+    if (__m128i v; bloco(t, ate, v)) {
+        const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+        const auto digitos = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+        return (~digitos & dentro(t)) == 0;
+    }
+#endif
+    return std::all_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 // NumerosSms::Valido on a cleaned number of ASCII bytes: a sign or none, then
 // digits only, nine characters at least, a mobile prefix (91, 92, 93, 96) or
-// "+", and no more than nine when it starts with 9.
-bool validoAscii(QByteArrayView t)
+// "+", and no more than nine when it starts with 9. `ate`: as for bloco().
+bool validoAscii(QByteArrayView t, const char* ate)
 {
     if (t.size() < 9)
         return false;
-    for (qsizetype i = t[0] == '+' || t[0] == '-' ? 1 : 0; i < t.size(); ++i)
-        if (t[i] < '0' || t[i] > '9')
-            return false;
+    if (!soDigitos(t.sliced(t[0] == '+' || t[0] == '-' ? 1 : 0), ate))
+        return false;
     if (t[0] == '+')
         return true;
     return t[0] == '9' && (t[1] == '1' || t[1] == '2' || t[1] == '3' || t[1] == '6') && t.size() == 9;
@@ -218,6 +280,30 @@ private:
     bool m_rapido = false;
 };
 
+// Whether a field holds padding only (blanks, NULs: what clearing bit 5
+// leaves at 0), all its bytes taken together, with no branch on where its
+// text ends.
+bool soPreenchimento(QByteArrayView campo)
+{
+    const char* const p = campo.data();
+    const qsizetype n = campo.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    if (n >= 16) {
+        // The last block overlaps the one before where the width is no multiple of sixteen.
+        __m128i todos = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+        for (; i + 16 <= n; i += 16)
+            todos = _mm_or_si128(todos, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        const __m128i texto = _mm_and_si128(todos, _mm_set1_epi8(char(RecordReader::NotPadding)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(texto, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
+    quint8 todos = 0;
+    for (; i < n; ++i)
+        todos |= quint8(p[i]);
+    return (todos & RecordReader::NotPadding) == 0;
+}
+
 // What the selection knows of each member beyond his record, read before
 // the member file: the three per-member files are read whole (a few megabytes
 // for a hundred thousand members), one scan each instead of a read per member.
@@ -265,18 +351,9 @@ Lido lerParte(Tabelas& t, int f, const RecordFile& ficheiro, qint64 primeiro, qi
         });
     } else {
         // Only whether an address is there: its bytes are looked at, not decoded.
+        const FieldBytes email(&FichaSocio2::Email);
         lido = ficheiro.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView r) {
-            // Eight bytes at a time: a blank (0x20) or a NUL is what clearing bit 5 leaves at 0.
-            quint64 resto = 0;
-            int i = 0;
-            for (; i + 8 <= 100; i += 8) {
-                quint64 w;
-                std::memcpy(&w, r.data() + i, 8);
-                resto |= w;
-            }
-            for (; i < 100; ++i)
-                resto |= quint8(r[i]);
-            t.comEmail[size_t(n)] = (resto & 0xDFDFDFDFDFDFDFDFull) != 0;
+            t.comEmail[size_t(n)] = !soPreenchimento(email.stored(r));
             l.ultimo = n;
             return true;
         });
@@ -345,20 +422,29 @@ Tabelas lerTabelas(const Criterios& c)
     return t;
 }
 
+// A member's mobile number as the filter found it, for his row.
+struct Telemovel {
+    bool ascii = false;
+    QByteArrayView aparado;  // when ASCII: the bytes without the white space around them
+};
+
 // The tests of one member record. Read-only once made, so the threads that
 // scan parts of the member file share one.
 class Filtro {
 public:
     Filtro(const Criterios& c, const Tabelas& t) : m_c(c), m_t(t) {}
 
-    // The numbers and the tables first; the texts only for who passes them,
-    // the member number, which takes the longest, last.
-    // The tests read a few fields where they lie; a text is decoded only when
-    // it is not plain ASCII.
-    bool passa(QByteArrayView r) const
+    // The numbers and the tables first (the e-mail table, a byte a member
+    // that turns away the many with an address, before the others); the
+    // texts only for who passes them, the member number, which takes the
+    // longest, last. The tests read a few fields where they lie; a text is
+    // decoded only when it is not plain ASCII.
+    bool passa(QByteArrayView r, Telemovel& telemovel) const
     {
         const double codInt = m_campos.codInt.f64(r);
         if (!(codInt > 0 && m_campos.estado.i16(r) == FichaSocio::EstadoActivo))
+            return false;
+        if (m_c.soSemEmail && de(m_t.comEmail, codInt))
             return false;
         const qint16 categoria = m_campos.categoria.i16(r);
         if (categoria < m_c.categoriaDe || categoria > m_c.categoriaAte)
@@ -369,11 +455,15 @@ public:
         const double saldo = de(m_t.saldos, codInt);
         if (saldo < m_c.saldoDe || saldo > m_c.saldoAte)
             return false;
-        if (m_c.soSemEmail && de(m_t.comEmail, codInt))
+        const QByteArrayView t = m_campos.telemovel.text(r);
+        telemovel.ascii = ascii(t);
+        if (telemovel.ascii) {
+            telemovel.aparado = aparado(t);
+            if (telemovel.aparado.size() < 9)
+                return false;
+        } else if (!NumerosSms::Listavel(m_campos.telemovel.decoded(r))) {
             return false;
-        const QByteArrayView telemovel = m_campos.telemovel.text(r);
-        if (ascii(telemovel) ? aparado(telemovel).size() < 9 : !NumerosSms::Listavel(m_campos.telemovel.decoded(r)))
-            return false;
+        }
         return numeroEntre(m_campos, r, m_c.socioDe, m_c.socioAte);
     }
     double saldo(QByteArrayView r) const { return de(m_t.saldos, m_campos.codInt.f64(r)); }
@@ -404,8 +494,8 @@ constexpr int FiosNoMaximo = 4;
 
 // Every active member that passes the criteria, in file order, as rows of
 // `modelo`'s kind: a copy of it per thread makes a part's rows
-// (`nova()`, then `aceitar(rows, record bytes, balance)` for each member in
-// turn; `reservar(rows, tamanho(last part's rows))` makes room for about as
+// (`nova()`, then `aceitar(rows, record bytes, balance, mobile number)` for each
+// member in turn; `reservar(rows, tamanho(last part's rows))` makes room for about as
 // many as the thread's last part had), and the parts are joined in file
 // order (`juntar(rows, part)`).
 //
@@ -430,9 +520,10 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
         tabelas = lerTabelas(c);
         Construtor k = modelo;
         auto linhas = k.nova();
+        Telemovel telemovel;
         socios.scan([&](qint64 n, QByteArrayView r) {
-            if (filtro.passa(r))
-                k.aceitar(linhas, r, filtro.saldo(r));
+            if (filtro.passa(r, telemovel))
+                k.aceitar(linhas, r, filtro.saldo(r), telemovel);
             return !progresso || progresso(n, registos);
         });
         return linhas;
@@ -499,6 +590,7 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
         // The rows of the thread's last part: about what its next one makes,
         // so its store is grown once, not doubled a dozen times.
         typename Construtor::Tamanho anterior{};
+        Telemovel telemovel;
         for (;;) {
             const qint64 i = proxima.fetch_add(1);
             if (i >= limite.load() || parar.load())
@@ -511,8 +603,8 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
                 const bool lida = ficheiro.scanRange(p.lido + 1, ultimoDe(i), [&](qint64 n, QByteArrayView r) {
                     if (parar.load(std::memory_order_relaxed))
                         return false;
-                    if (filtro.passa(r))
-                        k.aceitar(p.linhas, r, filtro.saldo(r));
+                    if (filtro.passa(r, telemovel))
+                        k.aceitar(p.linhas, r, filtro.saldo(r), telemovel);
                     p.lido = n;
                     return true;
                 });
@@ -618,7 +710,7 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
 class Lista {
 public:
     QList<Linha> nova() const { return {}; }
-    void aceitar(QList<Linha>& linhas, QByteArrayView r, double saldo)
+    void aceitar(QList<Linha>& linhas, QByteArrayView r, double saldo, const Telemovel&)
     {
         m_listados.apply(r, m_socio);
         const QString limpo = NumerosSms::Limpar(m_socio.Telemovel);
@@ -653,12 +745,11 @@ public:
                 m_celulas.resize(size_t(coluna) + 1, Vazia);
             m_celulas[size_t(coluna)] = celula;
         }
-        // The most a row takes: every text three bytes a stored byte (and
-        // sixteen over, where a name is copied in blocks), the amounts and
-        // marks as long as they come, a length before each.
+        // The most a row takes: every text three bytes a stored byte, the
+        // amounts and marks as long as they come, a length before each.
         m_maximo =
             3 * (m_campos.numSocio.place().width + m_campos.nome.place().width + m_campos.telemovel.place().width) +
-            16 + 24 + 48 + std::max(m_valido.size(), m_invalido.size()) + 1 + 5 * qsizetype(m_celulas.size());
+            24 + 48 + std::max(m_valido.size(), m_invalido.size()) + 1 + 5 * qsizetype(m_celulas.size());
     }
     PackedRows nova() const
     {
@@ -666,20 +757,17 @@ public:
         linhas.setCols(m_colunas);
         return linhas;
     }
-    void aceitar(PackedRows& linhas, QByteArrayView r, double valor)
+    void aceitar(PackedRows& linhas, QByteArrayView r, double valor, const Telemovel& lido)
     {
         // The number cleaned as NumerosSms::Limpar does (trimmed, without
         // blanks, commas and points) before any cell: its mark may come first.
-        const QByteArrayView t = m_campos.telemovel.text(r);
         QByteArrayView telemovel;
         bool ok = false;
-        if (ascii(t)) {
-            char* o = m_telemovel;
-            for (const char ch : aparado(t))
-                if (ch != ' ' && ch != ',' && ch != '.')
-                    *o++ = ch;
-            telemovel = QByteArrayView(m_telemovel, o - m_telemovel);
-            ok = validoAscii(telemovel);
+        const char* ate = nullptr;  // the end of what holds it
+        if (lido.ascii) {
+            telemovel = QByteArrayView(m_telemovel, limpar(lido.aparado, r.data() + r.size(), m_telemovel));
+            ate = std::end(m_telemovel);
+            ok = validoAscii(telemovel, ate);
         } else {
             const QString limpo = NumerosSms::Limpar(m_campos.telemovel.decoded(r));
             telemovel = m_telemovelUtf8 = limpo.toUtf8();
@@ -690,8 +778,8 @@ public:
             switch (c) {
             case NumSocio: texto(linha, m_campos.numSocio, r); break;
             case Nome: texto(linha, m_campos.nome, r); break;
-            case Telemovel: linha.cell(telemovel); break;
-            case Marca: linha.cell(ok ? m_valido : m_invalido); break;
+            case Telemovel: curta(linha, telemovel, ate); break;
+            case Marca: curta(linha, ok ? m_valido : m_invalido); break;
             case CodInt: {
                 char* const d = linha.room(24);
                 linha.done(d + CodIntTexto(m_campos.codInt.f64(r), d));
@@ -706,8 +794,13 @@ public:
                     linha.cell(euros);  // the general formatter's, apart
                 break;
             }
-            case Situacao: linha.cell(ok ? "1" : "0"); break;
-            case Vazia: linha.cell({}); break;
+            case Situacao: {
+                char* const d = linha.room(1);
+                *d = ok ? '1' : '0';
+                linha.done(d + 1);
+                break;
+            }
+            case Vazia: linha.done(linha.room(0)); break;
             }
         }
     }
@@ -719,47 +812,29 @@ public:
 private:
     enum Celula : quint8 { Vazia, NumSocio, Nome, Telemovel, Marca, CodInt, Saldo, Situacao };
 
-    // A text field's cell: plain ASCII, as most are, copied as it lies; else
-    // from the code page. Its end is where RecordReader::unpadded has it
-    // (blanks and NULs after it are padding).
+    // A text field's cell, written where it stays.
     static void texto(PackedRows::RowWriter& linha, const FieldBytes& campo, QByteArrayView r)
     {
-        const QByteArrayView guardado = campo.stored(r);
-        const qsizetype largura = guardado.size();
-        char* const d = linha.room(3 * largura + 16);
+        linha.done(campo.utf8Text(r, linha.room(3 * qsizetype(campo.place().width))));
+    }
+    // A cell of a few bytes, copied here rather than through the store's own
+    // call: a row has up to four of them.
+    // `ate`, when known: as for bloco() (none: not known).
+    static void curta(PackedRows::RowWriter& linha, QByteArrayView t, const char* ate = nullptr)
+    {
 #ifdef __SSE2__
-        if (largura >= 16) {
-            textoLongo(linha, guardado, d);
+        if (__m128i v; bloco(t, ate, v)) {
+            char* const d = linha.room(16);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+            linha.done(d + t.size());
             return;
         }
 #endif
-        const QByteArrayView t = campo.text(r);
-        linha.done(ascii(t) ? std::copy(t.begin(), t.end(), d) : Cp1252::toUtf8(t, d));
+        char* const d = linha.room(t.size());
+        for (qsizetype i = 0; i < t.size(); ++i)
+            d[i] = t[i];
+        linha.done(d + t.size());
     }
-
-#ifdef __SSE2__
-    static void textoLongo(PackedRows::RowWriter& linha, QByteArrayView guardado, char* d)
-    {
-        const qsizetype largura = guardado.size();
-        // A long field (a name) sixteen bytes at a time, the last block
-        // overlapping, copied whole: the text's end and whether it is all
-        // ASCII come out of the same pass, with no branch on its length.
-        const __m128i semEspaco = _mm_set1_epi8(char(0xDF)), zero = _mm_setzero_si128();
-        unsigned altos = 0;
-        qsizetype fim = 0;
-        for (qsizetype i = 0; i < largura; i += 16) {
-            const qsizetype em = std::min(i, largura - 16);
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(guardado.data() + em));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + em), v);
-            altos |= unsigned(_mm_movemask_epi8(v));
-            const unsigned letras =
-                ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, semEspaco), zero))) & 0xFFFFu;
-            if (letras)
-                fim = em + 32 - __builtin_clz(letras);
-        }
-        linha.done(altos ? Cp1252::toUtf8(guardado.first(fim), d) : d + fim);
-    }
-#endif
 
     int m_colunas;
     QByteArray m_valido, m_invalido;
@@ -767,7 +842,7 @@ private:
     qsizetype m_maximo = 0;
     CamposSocio m_campos;
     Euros m_euros;
-    char m_telemovel[32];  // the cleaned number, when ASCII (the field holds 20 bytes)
+    char m_telemovel[32];  // the cleaned number, when ASCII (the field holds 20 bytes; see limpar())
     QByteArray m_telemovelUtf8, m_emEuros;
 };
 

@@ -52,6 +52,15 @@ TEST(SeleccaoSmsGrelha, MobileNumbersCleanedAndMarked)
         {"\t912345678\r", "912345678", true},  // white space other than blanks trimmed at both ends
         {" \t 961 234 567", "961234567", true},
         {"91234567890123456789", "91234567890123456789", false},  // the whole field
+        {"+351912345678901", "+351912345678901", true},           // sixteen characters
+        {"+3519123456789012", "+3519123456789012", true},         // seventeen
+        {"+35191234567890x", "+35191234567890x", false},          // the sixteenth no digit
+        {"+1234567a", "+1234567a", false},
+        {"91234567:", "91234567:", false},  // the characters either side of the digits
+        {"+/12345678", "+/12345678", false},
+        {"91234567890 1234567", "912345678901234567", false},  // beyond sixteen when cleaned
+        {".912 345 678,", "912345678", true},                  // taken out first and last
+        {"91,.2  3456 78", "912345678", true},                 // and side by side
         {"9212345\xE7"
          "7",
          "9212345ç7", false},
