@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,27 +82,33 @@ inline std::map<std::string, std::vector<double>>& samples()
 }
 inline void sample(const std::string& name, double value) { samples()[name].push_back(value); }
 
-// The process's peak resident memory counts from here on (from the memory it
-// holds now), so that what ran before does not count.
+// The process's peak resident memory counts from here on, from the memory it
+// holds now: what the benchmarks before freed is given back to the system
+// first, so that only what the process still uses counts.
 inline void resetPeakMemory()
 {
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
 }
 
-// The peak resident memory since the last reset (or the start), in MB; -1
-// when the system does not tell it.
-inline double peakMemoryMB()
+// A size from the process's status ("VmHWM:", the peak resident memory since
+// the last reset; "VmRSS:", the resident memory now), in MB; -1 when the
+// system does not tell it.
+inline double memoryMB(const char* field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
+    const qsizetype n = qsizetype(std::strlen(field));
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith(field))
+            return line.mid(n).trimmed().split(' ').value(0).toDouble() / 1024;
     return -1;
 }
+inline double peakMemoryMB() { return memoryMB("VmHWM:"); }
+inline double residentMemoryMB() { return memoryMB("VmRSS:"); }
 
 struct Figure {
     double median = 0, lowest = 0, highest = 0;

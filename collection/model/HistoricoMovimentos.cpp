@@ -272,6 +272,14 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
     const double primeiro = std::max(1.0, std::floor(f.registo1));
     const double ultimo = std::floor(f.registo2);
     const qint64 total = std::max<qint64>(1, qint64(ultimo - primeiro));
+    // Room for a row of every movement in the range, of the length most rows
+    // have, made once: the store is not regrown (each step copying and
+    // freeing what it held) while the rows come. Room never written to takes
+    // no memory.
+    {
+        const qint64 movimentos = std::min<qint64>(total + 1, std::max<qint64>(0, ledger.recordCount()));
+        r.linhas.reserve(int(std::min<qint64>(movimentos, 1 << 24)), std::min<qint64>(movimentos, 1 << 24) * 160);
+    }
     // A movement's row, false to stop.
     const auto tratar =
         [&](QByteArrayView bytes) {
