@@ -133,18 +133,6 @@ bool ascii(QByteArrayView t)
     return (altos & 0x8080808080808080ull) == 0;
 }
 
-bool espaco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// `t` without the white space at both ends (ASCII texts).
-QByteArrayView aparado(QByteArrayView t)
-{
-    while (!t.isEmpty() && espaco(t.front()))
-        t = t.sliced(1);
-    while (!t.isEmpty() && espaco(t.back()))
-        t = t.first(t.size() - 1);
-    return t;
-}
-
 #ifdef __SSE2__
 // The sixteen bytes from the start of `t` into `v`, when they all lie
 // before `ate` (the end of what holds it) and hold the whole of `t`.
@@ -280,30 +268,6 @@ private:
     bool m_rapido = false;
 };
 
-// Whether a field holds padding only (blanks, NULs: what clearing bit 5
-// leaves at 0), all its bytes taken together, with no branch on where its
-// text ends.
-bool soPreenchimento(QByteArrayView campo)
-{
-    const char* const p = campo.data();
-    const qsizetype n = campo.size();
-    qsizetype i = 0;
-#ifdef __SSE2__
-    if (n >= 16) {
-        // The last block overlaps the one before where the width is no multiple of sixteen.
-        __m128i todos = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
-        for (; i + 16 <= n; i += 16)
-            todos = _mm_or_si128(todos, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
-        const __m128i texto = _mm_and_si128(todos, _mm_set1_epi8(char(RecordReader::NotPadding)));
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(texto, _mm_setzero_si128())) == 0xFFFF;
-    }
-#endif
-    quint8 todos = 0;
-    for (; i < n; ++i)
-        todos |= quint8(p[i]);
-    return (todos & RecordReader::NotPadding) == 0;
-}
-
 // What the selection knows of each member beyond his record, read before
 // the member file: the three per-member files are read whole (a few megabytes
 // for a hundred thousand members), one scan each instead of a read per member.
@@ -353,7 +317,7 @@ Lido lerParte(Tabelas& t, int f, const RecordFile& ficheiro, qint64 primeiro, qi
         // Only whether an address is there: its bytes are looked at, not decoded.
         const FieldBytes email(&FichaSocio2::Email);
         lido = ficheiro.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView r) {
-            t.comEmail[size_t(n)] = !soPreenchimento(email.stored(r));
+            t.comEmail[size_t(n)] = !email.text(r).isEmpty();
             l.ultimo = n;
             return true;
         });
@@ -458,7 +422,7 @@ public:
         const QByteArrayView t = m_campos.telemovel.text(r);
         telemovel.ascii = ascii(t);
         if (telemovel.ascii) {
-            telemovel.aparado = aparado(t);
+            telemovel.aparado = Cp1252::trimmed(t);
             if (telemovel.aparado.size() < 9)
                 return false;
         } else if (!NumerosSms::Listavel(m_campos.telemovel.decoded(r))) {

@@ -14,9 +14,7 @@
 #include <QString>
 #include <QtEndian>
 #include <algorithm>
-#include <array>
 #include <bit>
-#include <cstring>
 
 class FieldBytes {
 public:
@@ -44,7 +42,6 @@ public:
 private:
 #ifdef __SSE2__
     template <int Step> static qsizetype copySteps(const char* s, qsizetype n, char* out, unsigned& high);
-    static char* accentedUtf8(QByteArrayView s, qsizetype end, char* out);
 #endif
     FieldPlace m_place;
 };
@@ -80,53 +77,13 @@ template <int Step> qsizetype FieldBytes::copySteps(const char* s, qsizetype n, 
 }
 #endif
 
-// The first `end` bytes of a field that holds bytes of 0x80 and above, as
-// UTF-8: the plain runs between them go 16 bytes at a step, each such byte
-// through its character's bytes (learnt from the code page once). A field's
-// accented letters are few, so its text is mostly copied whole.
-inline char* FieldBytes::accentedUtf8(QByteArrayView s, qsizetype end, char* out)
-{
-    struct Character {
-        char bytes[3];
-        quint8 size;
-    };
-    static const std::array<Character, 128> high = [] {
-        std::array<Character, 128> t{};
-        for (int b = 0x80; b < 0x100; ++b) {
-            const char c = char(b);
-            Character& u = t[size_t(b - 0x80)];
-            u.size = quint8(Cp1252::toUtf8(QByteArrayView(&c, 1), u.bytes) - u.bytes);
-        }
-        return t;
-    }();
-    const char* const p = s.data();
-    qsizetype i = 0;
-    // A step reads and writes 16 bytes: it stays inside the field, and the
-    // room for three bytes a byte stays ahead of what is written.
-    while (i < end && i + 16 <= s.size()) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-        const unsigned plain = std::countr_zero(unsigned(_mm_movemask_epi8(v)) | 0x10000u);
-        if (i + plain >= end)
-            return out + (end - i);  // the bytes past the text are padding, never high
-        out += plain;
-        i += plain;
-        if (plain == 16)
-            continue;
-        const Character& u = high[size_t(quint8(p[i]) - 0x80)];
-        std::memcpy(out, u.bytes, sizeof u.bytes);
-        out += u.size;
-        ++i;
-    }
-    return i < end ? Cp1252::toUtf8(s.sliced(i, end - i), out) : out;
-}
-
 inline char* FieldBytes::utf8Text(QByteArrayView r, char* out) const
 {
     const QByteArrayView s = stored(r);
 #ifdef __SSE2__
     // A field of plain ASCII, nearly every one, is the same in UTF-8: copied
-    // whole and cut after its text, in one pass over the field.
+    // whole and cut after its text, in one pass over the field. One with
+    // accented letters is written again by the code page's own rule.
     unsigned high = 0;
     qsizetype end = -1;
     if (s.size() >= 16)
@@ -134,7 +91,7 @@ inline char* FieldBytes::utf8Text(QByteArrayView r, char* out) const
     else if (s.size() >= 8)
         end = copySteps<8>(s.data(), s.size(), out, high);
     if (end >= 0)
-        return high ? accentedUtf8(s, end, out) : out + end;
+        return high ? Cp1252::toUtf8(s.first(end), out) : out + end;
 #endif
     return Cp1252::toUtf8(RecordReader::unpadded(s), out);
 }
