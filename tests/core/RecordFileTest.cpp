@@ -215,6 +215,51 @@ TEST(RecordFile, AFileThatCannotBeOpenedOrReadIsNotAnEmptyFile)
     }
 }
 
+// A scan reads the block after the one it is on while the visitor works:
+// whatever the blocks, the range and where the visitor stops, it meets the
+// same records in the same order as reads one at a time give them, and the
+// visitor may read the same file meanwhile.
+TEST(RecordFile, ARangeMeetsItsRecordsInOrderWhateverTheBlocksAndWhereItStops)
+{
+    TempDataFolder data;
+    const int length = 10;
+    QByteArray content;
+    for (int i = 1; i <= 1000; ++i)
+        content += QByteArray::number(i).leftJustified(length, ' ');
+    content += "end";  // a short last record
+    data.writeBytes(QStringLiteral("faixa.db_"), content);
+    const RecordFile f(QStringLiteral("faixa.db_"), length);
+    const struct {
+        qint64 first, last;
+    } faixas[] = {{1, 0}, {1, 1}, {7, 7}, {3, 33}, {0, 12}, {995, 1001}, {990, 5000}, {1001, 0}, {1002, 0}, {9, 8}};
+    for (const qint64 block : {qint64(10), qint64(30), qint64(64), qint64(1000), qint64(1) << 20})
+        for (const auto& faixa : faixas) {
+            const qint64 first = std::max<qint64>(1, faixa.first);
+            const qint64 last = faixa.last >= 1 ? std::min<qint64>(faixa.last, 1001) : 1001;
+            const qint64 count = std::max<qint64>(0, last - first + 1);
+            for (const qint64 stopAfter : {qint64(-1), qint64(1), count / 2, count - 1, count}) {
+                SCOPED_TRACE(QStringLiteral("block %1, range %2-%3, stop after %4")
+                                 .arg(block)
+                                 .arg(faixa.first)
+                                 .arg(faixa.last)
+                                 .arg(stopAfter)
+                                 .toStdString());
+                qint64 seen = 0;
+                const bool read = f.scanRange(
+                    faixa.first, faixa.last,
+                    [&](qint64 n, QByteArrayView rec) {
+                        EXPECT_EQ(n, first + seen);
+                        EXPECT_EQ(rec.toByteArray(), f.readRecord(n));
+                        return ++seen != stopAfter;
+                    },
+                    block);
+                EXPECT_TRUE(read);
+                EXPECT_EQ(seen, stopAfter >= 1 ? std::min(stopAfter, count) : count);
+            }
+        }
+    EXPECT_EQ(f.error(), 0);
+}
+
 TEST(RecordFile, AScanThatCannotReadToTheEndSaysSo)
 {
     TempDataFolder data;
