@@ -17,6 +17,7 @@
 // otherwise is found through Paths' cache of the folder's names.
 //
 // To read a few fields of many records, name them: see RecordFields.h.
+#include "core/files/LimparVectores.h"
 #include "core/files/RecordFields.h"
 #include "core/files/RecordIO.h"
 
@@ -197,6 +198,7 @@ template <class F> bool RecordFile::scanRange(qint64 first, qint64 last, F&& vis
         const qint64 records = (got + m_length - 1) / m_length;
         if (got % m_length)
             std::memset(block.data() + got, 0, m_length - got % m_length);
+        limparVectores();
         for (qint64 i = 0; i < records; ++i, ++n)
             if (!visit(n, QByteArrayView(block.constData() + i * m_length, m_length)))
                 return true;

@@ -1,3 +1,4 @@
+#include "core/files/LimparVectores.h"
 #include "core/files/RecordFile.h"
 #include "platform/VbError.h"
 #include "platform/fs/WriteFaults.h"
@@ -6,6 +7,10 @@
 #include "tests/support/UnprivilegedUser.h"
 
 #include <QDir>
+#include <optional>
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <cpuid.h>
+#endif
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,6 +264,51 @@ TEST(RecordFile, ARangeMeetsItsRecordsInOrderWhateverTheBlocksAndWhereItStops)
         }
     EXPECT_EQ(f.error(), 0);
 }
+
+#if defined(__GNUC__) && defined(__x86_64__)
+namespace {
+// Whether the upper halves of the wide vector registers are in use, as the
+// processor tracks them; nullopt where it does not tell.
+std::optional<bool> metadesAltasEmUso()
+{
+    unsigned a, b, c, d;
+    if (!__builtin_cpu_supports("avx") || !__get_cpuid_count(0xD, 1, &a, &b, &c, &d) || !(a & 4))
+        return std::nullopt;
+    unsigned lo, hi;
+    asm volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(1));
+    return (lo & 4) != 0;
+}
+void usarMetadesAltas() { asm volatile("vpcmpeqd %%ymm0, %%ymm0, %%ymm0" ::: "xmm0"); }
+}  // namespace
+
+// Code under us may leave the upper halves of the wide registers in use,
+// which slows every 128-bit instruction after it: a scan clears them before
+// its visitor works on a block.
+TEST(RecordFile, AScanClearsTheWideRegistersOtherCodeLeftInUse)
+{
+    usarMetadesAltas();
+    const std::optional<bool> sujos = metadesAltasEmUso();
+    if (!sujos || !*sujos)
+        GTEST_SKIP() << "this processor does not tell whether they are in use";
+    limparVectores();
+    EXPECT_EQ(metadesAltasEmUso(), false);
+
+    TempDataFolder data;
+    data.writeBytes(QStringLiteral("v.db_"), QByteArray(300, 'x'));
+    const RecordFile f(QStringLiteral("v.db_"), 10);
+    int emUso = 0, vistos = 0;
+    f.scan(
+        [&](qint64, QByteArrayView) {
+            emUso += metadesAltasEmUso().value_or(true);
+            ++vistos;
+            usarMetadesAltas();  // as a call the visitor makes might
+            return true;
+        },
+        100);
+    EXPECT_EQ(vistos, 30);
+    EXPECT_EQ(emUso, 3 * 9);  // three blocks: each one's first record finds them clear, not the others
+}
+#endif
 
 TEST(RecordFile, AScanThatCannotReadToTheEndSaysSo)
 {
