@@ -10,7 +10,11 @@ inline void limparVectores()
 {
 #if defined(__GNUC__) && defined(__x86_64__)
     static const bool largos = __builtin_cpu_supports("avx");
+    // The registers named: in a build for wide registers, nothing the
+    // compiler keeps in one lives across this.
     if (largos)
-        asm volatile("vzeroupper" ::: "memory");
+        asm volatile("vzeroupper" ::
+                         : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10",
+                           "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
 #endif
 }
