@@ -9,8 +9,8 @@
 // the same way; the history's rows handed to the grid whole. Targets: the
 // balance-sheet query with its report composed, and the map query, at most 3×
 // their baselines; the history of every register into the grid at most 5×,
-// taking under 500 MB beyond what the process held. A bulk read alone and a decoding scan of both files are shown
-// beside them.
+// taking under 500 MB beyond what the process held. A bulk read alone and a
+// decoding scan of both files are shown beside them.
 #include "accounts/model/DocumentosRecebidos.h"
 #include "accounts/model/LedgerRecords.h"
 #include "bench/BenchSupport.h"
@@ -247,8 +247,11 @@ static void BM_Historico_TodosOsRegistosNaGrelha(benchmark::State& state)
     const QStringList descricoes = DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40);
     const HistoricoMovimentos::Filtro f = todos();
     for (auto _ : state) {
+        // Reading the memory is the benchmark's work, not the window's.
+        state.PauseTiming();
         BenchSupport::resetPeakMemory();
         const double antes = BenchSupport::residentMemoryMB();
+        state.ResumeTiming();
         // The window's way: the rows found handed to the grid whole.
         MSFlexGrid grid;
         grid.setCols(HistoricoMovimentos::Colunas);

@@ -37,6 +37,19 @@ struct Big {
     QString Texto = QStringLiteral("longo");
     template <class IO> void fields(IO& io) { io.text(Texto, 722); }
 };
+
+// A file of 1,000 records of 10 bytes, each its number padded with blanks,
+// and a short last record "end".
+RecordFile milNumerados(TempDataFolder& data, const QString& name)
+{
+    QByteArray content;
+    for (int i = 1; i <= 1000; ++i)
+        content += QByteArray::number(i).leftJustified(10, ' ');
+    content += "end";
+    data.writeBytes(name, content);
+    return RecordFile(name, 10);
+}
+
 }  // namespace
 
 TEST(RecordFile, OneShortWriteMakesATwoByteFile)
@@ -121,13 +134,7 @@ TEST(RecordFile, TaggedValuesRoundTrip)
 TEST(RecordFile, ScanVisitsEveryRecordIncludingAShortLastOne)
 {
     TempDataFolder data;
-    const int length = 10;
-    QByteArray content;
-    for (int i = 1; i <= 1000; ++i)
-        content += QByteArray::number(i).leftJustified(length, ' ');
-    content += "end";  // a short last record
-    data.writeBytes(QStringLiteral("big.db_"), content);
-    RecordFile f(QStringLiteral("big.db_"), length);
+    const RecordFile f = milNumerados(data, QStringLiteral("big.db_"));
     EXPECT_EQ(f.recordCount(), 1001);
     qint64 seen = 0;
     f.scan(
@@ -220,20 +227,13 @@ TEST(RecordFile, AFileThatCannotBeOpenedOrReadIsNotAnEmptyFile)
     }
 }
 
-// A scan reads the block after the one it is on while the visitor works:
-// whatever the blocks, the range and where the visitor stops, it meets the
-// same records in the same order as reads one at a time give them, and the
-// visitor may read the same file meanwhile.
+// Whatever the blocks, the range and where the visitor stops, a scan meets
+// the same records in the same order as reads one at a time give them, and
+// the visitor may read the same file meanwhile.
 TEST(RecordFile, ARangeMeetsItsRecordsInOrderWhateverTheBlocksAndWhereItStops)
 {
     TempDataFolder data;
-    const int length = 10;
-    QByteArray content;
-    for (int i = 1; i <= 1000; ++i)
-        content += QByteArray::number(i).leftJustified(length, ' ');
-    content += "end";  // a short last record
-    data.writeBytes(QStringLiteral("faixa.db_"), content);
-    const RecordFile f(QStringLiteral("faixa.db_"), length);
+    const RecordFile f = milNumerados(data, QStringLiteral("faixa.db_"));
     const struct {
         qint64 first, last;
     } faixas[] = {{1, 0}, {1, 1}, {7, 7}, {3, 33}, {0, 12}, {995, 1001}, {990, 5000}, {1001, 0}, {1002, 0}, {9, 8}};
