@@ -252,13 +252,24 @@ private:
 
 // Runs the benchmarks given on the command line with the verdict, each five
 // times unless the command line says how often; fails when a target is missed.
+// The repetitions of all the benchmarks take turns in a shuffled order, so
+// that the machine speeding up or slowing down during the run (other guests
+// of the host, its clock) weighs on a figure and its baseline alike, not on
+// whichever ran at the wrong moment. Each benchmark therefore enters its own
+// folder rather than relying on the one before it.
 inline int run(int argc, char** argv, std::vector<Target> targets)
 {
     std::vector<char*> args(argv, argv + argc);
+    const auto given = [&](const char* option) {
+        return std::any_of(args.begin(), args.end(),
+                           [&](const char* a) { return std::strncmp(a, option, std::strlen(option)) == 0; });
+    };
     static char repetitions[] = "--benchmark_repetitions=5";
-    if (std::none_of(args.begin(), args.end(),
-                     [](const char* a) { return std::strncmp(a, "--benchmark_repetitions", 23) == 0; }))
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (!given("--benchmark_repetitions"))
         args.push_back(repetitions);
+    if (!given("--benchmark_enable_random_interleaving"))
+        args.push_back(interleaving);
     int count = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
