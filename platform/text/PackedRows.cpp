@@ -447,7 +447,8 @@ void PackedRows::RowWriter::finish()
 
 void PackedRows::reserve(int rows, qsizetype bytes)
 {
-    m_rows.reserve(m_rows.size() + size_t(std::max(0, rows)));
+    constexpr size_t FixedRows = 8;
+    m_rows.reserve(m_rows.size() + size_t(std::max(0, rows)) + FixedRows);
     makeRoom(std::max<qsizetype>(0, bytes));
 }
 

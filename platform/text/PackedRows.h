@@ -45,7 +45,10 @@ public:
     // a query of many rows makes room for them in few steps.
     RowWriter appendRowsInPlace();
     // Room for `rows` more rows of `bytes` more bytes in all: a query that
-    // knows about how much it will append grows its store once.
+    // knows about how much it will append grows its store once. A few rows
+    // more are kept for the fixed rows (headings) a grid puts before a
+    // query's rows when they are handed to it (replaceFrom): without them,
+    // a query that fills its room moves every row to a new list then.
     void reserve(int rows, qsizetype bytes);
     void clearTexts();
 
