@@ -8,6 +8,7 @@
 //
 // When LEDORA_BENCH_TABLE names a file, the verdict's rows are appended to it
 // too, for scripts/bench to gather into one table.
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/text/PackedRows.h"
 
 #include <QFile>
@@ -39,6 +40,16 @@ inline qint64 bulkRead(const QString& path)
         benchmark::ClobberMemory();
     }
     return total;
+}
+
+// Writes out to the disk what the system still holds of a file a benchmark
+// wrote without a sync, off the clock: the repetitions take turns, and no
+// benchmark after it should pay for those bytes in its own sync.
+inline void writeOut(const QString& path)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadWrite))
+        WholeFiles::syncToDisk(f);
 }
 
 // A ratio that must stay within atMost (0: shown for comparison only); with

@@ -84,11 +84,7 @@ static void BM_PlainWriteOfTheSameBytes(benchmark::State& state)
             state.SkipWithError("write failed");
         f.close();
     }
-    // Off the clock: its bytes written to the disk now, so that no benchmark
-    // after it (the repetitions take turns) pays for them in its own sync.
-    QFile f(path);
-    if (f.open(QIODevice::ReadWrite))
-        ::fsync(f.handle());
+    BenchSupport::writeOut(path);
     state.SetBytesProcessed(state.iterations() * fx.bytes.size());
 }
 

@@ -23,7 +23,6 @@
 
 #include <QFile>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -146,11 +145,7 @@ static void BM_Presencas_EscritaSimples(benchmark::State& s)
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             s.SkipWithError("write failed");
     }
-    // Off the clock: its bytes written to the disk now, so that no benchmark
-    // after it (the repetitions take turns) pays for them in its own sync.
-    QFile f(QStringLiteral("simples.db_"));
-    if (f.open(QIODevice::ReadWrite))
-        ::fsync(f.handle());
+    BenchSupport::writeOut(QStringLiteral("simples.db_"));
     s.SetBytesProcessed(s.iterations() * bytes.size());
 }
 
