@@ -21,6 +21,7 @@
 #include <malloc.h>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace BenchSupport {
@@ -51,6 +52,12 @@ inline void writeOut(const QString& path)
     if (f.open(QIODevice::ReadWrite))
         WholeFiles::syncToDisk(f);
 }
+
+// Writes out to the disk everything the system still holds unwritten, off
+// the clock: called once a benchmark's folder is generated, so the system's
+// own write-back of it, some thirty seconds later, does not run under the
+// benchmarks measured then.
+inline void writeOutAll() { ::sync(); }
 
 // A ratio that must stay within atMost (0: shown for comparison only); with
 // an empty baseline, atMost is a limit on the measured figure itself. A name

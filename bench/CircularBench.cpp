@@ -36,6 +36,7 @@ struct Pasta {
         o.until = Hoje;
         if (!DemoData::generate(o))
             std::fprintf(stderr, "generation failed\n");
+        BenchSupport::writeOutAll();
     }
 };
 

@@ -2,6 +2,7 @@
 // The generated association most benchmarks measure against: made once into a
 // temporary folder that becomes the current (data) folder, with a line saying
 // what was made and how long it took.
+#include "bench/BenchSupport.h"
 #include "platform/fs/Paths.h"
 #include "tools/demodata/DemoGenerator.h"
 
@@ -29,6 +30,7 @@ struct DemoFolder {
             std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
         std::fprintf(stderr, "generated %lld members, %lld movements, %lld settlement lines, %lld receipts in %.1f s\n",
                      s.members, s.movements, s.settlementLines, s.receipts, t.elapsed() / 1000.0);
+        writeOutAll();
     }
 };
 

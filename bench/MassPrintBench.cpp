@@ -46,6 +46,7 @@ struct Folder {
         QString error;
         if (!DemoData::generate(o, nullptr, &error))
             std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+        BenchSupport::writeOutAll();
     }
 };
 Folder& folder()

@@ -49,6 +49,7 @@ struct Folder {
         std::fprintf(stderr, "generated %lld members, %lld movements, %lld settlement lines, %lld receipts in %.1f s\n",
                      s.members, s.movements, s.settlementLines, s.receipts, t.elapsed() / 1000.0);
         quietDay();
+        BenchSupport::writeOutAll();
     }
 
     // No member born on Dia's day and month and no note of that day, so that

@@ -50,6 +50,7 @@ struct Folder {
         movements = summary.movements;
         std::fprintf(stderr, "%d members, %lld movements, made in %.1f s\n", members, summary.movements,
                      t.elapsed() / 1000.0);
+        BenchSupport::writeOutAll();
     }
 
     // Debits of member 1 posted the way a debit posting keeps the account files

@@ -51,6 +51,7 @@ struct Folder {
         Quilla_Register(ControlRegistry::instance());
         Pesq::Registar(WindowRegistry::instance());
         pesq = Pesq::Abrir(QStringLiteral("soc32"), QStringLiteral("Indique o Sócio"));
+        BenchSupport::writeOutAll();
     }
     MSFlexGrid* lista(const char* nome) const { return pesq->findChild<MSFlexGrid*>(nome); }
 };

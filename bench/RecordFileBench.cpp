@@ -59,6 +59,7 @@ struct Folder {
         std::shuffle(order.begin(), order.end(), std::mt19937(20261214));
         std::fprintf(stderr, "%d members and %d other files in %lld entries, made in %.1f s\n", Members, OtherFiles,
                      qlonglong(QDir().entryList(QDir::Files).size()), t.elapsed() / 1000.0);
+        BenchSupport::writeOutAll();
     }
 };
 

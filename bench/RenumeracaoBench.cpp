@@ -37,6 +37,7 @@ struct Folder {
             original += recordBytes(s);
         }
         restore();
+        BenchSupport::writeOutAll();
     }
     // The member file as generated, and no backups.
     void restore()

@@ -53,6 +53,7 @@ struct Pasta {
             std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
         std::fprintf(stderr, "%d members, %d years: %lld movements, made in %.1f s\n", members, years, s.movements,
                      t.elapsed() / 1000.0);
+        BenchSupport::writeOutAll();
     }
     void entrar() const { Paths::setCurrent(dir.path()); }
 };
@@ -214,6 +215,7 @@ QString copiaDezAnos()
         const QString c = copia.path();
         for (const QString& n : QDir(dezAnos().dir.path()).entryList(QDir::Files))
             QFile::copy(QDir(dezAnos().dir.path()).filePath(n), QDir(c).filePath(n));
+        BenchSupport::writeOutAll();
         return c;
     }();
     return caminho;

@@ -42,6 +42,7 @@ struct Folder {
             std::fprintf(stderr, "generation failed\n");
         std::fprintf(stderr, "generated %lld members, %lld movements, %lld settlement lines in %.1f s\n", s.members,
                      s.movements, s.settlementLines, t.elapsed() / 1000.0);
+        BenchSupport::writeOutAll();
     }
 };
 
