@@ -53,7 +53,6 @@ struct Pasta {
             std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
         std::fprintf(stderr, "%d members, %d years: %lld movements, made in %.1f s\n", members, years, s.movements,
                      t.elapsed() / 1000.0);
-        BenchSupport::writeOutAll();
     }
     void entrar() const { Paths::setCurrent(dir.path()); }
 };
@@ -215,7 +214,6 @@ QString copiaDezAnos()
         const QString c = copia.path();
         for (const QString& n : QDir(dezAnos().dir.path()).entryList(QDir::Files))
             QFile::copy(QDir(dezAnos().dir.path()).filePath(n), QDir(c).filePath(n));
-        BenchSupport::writeOutAll();
         return c;
     }();
     return caminho;
@@ -325,6 +323,7 @@ int main(int argc, char** argv)
     ficheiroRetorno();
     dezAnos();
     copiaDezAnos();
+    BenchSupport::writeOutAll();  // all three made: none is still being written under a benchmark
     return BenchSupport::run(
         argc, argv,
         {{"BM_Importar_30000/iterations:3/manual_time", "BM_Base_LeituraESocios/iterations:3/manual_time", 2.0},
