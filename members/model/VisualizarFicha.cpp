@@ -14,10 +14,13 @@
 #include "platform/regional/Regional.h"
 
 #include <QHash>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 namespace VisualizarFicha {
 
@@ -190,18 +193,14 @@ std::optional<Ficha> LerFicha(double codInt)
     return f;
 }
 
-PackedRows ListaSocios()
+namespace {
+
+// The rows of the active members among records primeiro..ultimo of the member
+// file (ultimo below 1: to its end), each with its balance from `contas`, in
+// a store with room made for the rows of `registos` records.
+PackedRows linhasDeSocios(qint64 primeiro, qint64 ultimo, qint64 registos,
+                          const std::vector<std::pair<double, double>>& contas)
 {
-    // The balances first, in one pass: a positioned read per member would
-    // cost a system call each.
-    std::vector<std::pair<double, double>> contas;
-    const RecordFile ficheiroContas(ContaCorrente::fileName, ContaCorrente::length);
-    contas.reserve(size_t(std::max<qint64>(ficheiroContas.recordCount(), 0)));
-    ficheiroContas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
-        [&](qint64, const ContaCorrente& c) {
-            contas.emplace_back(c.TotalDebitos, c.TotalCreditos);
-            return true;
-        });
     // Few balances are distinct (a quota or two owed): each is written once.
     QHash<double, QByteArray> saldos;
     const auto saldoTexto = [&](double saldo) {
@@ -223,12 +222,12 @@ PackedRows ListaSocios()
     QByteArrayView saldoAnterior;
     double saldoAnteriorValor = 0;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    const qint64 total = std::clamp<qint64>(socios.recordCount(), 0, 1 << 24);
+    registos = std::clamp<qint64>(registos, 0, 1 << 24);
     PackedRows linhas;
     linhas.setCols(ColunasLista);
-    linhas.reserve(int(total), total * 128);  // a usual row takes about 100 bytes
+    linhas.reserve(int(registos), registos * 128);  // a usual row takes about 100 bytes
     PackedRows::RowWriter linha = linhas.appendRowsInPlace();
-    socios.scan([&](qint64, QByteArrayView bytes) {
+    socios.scanRange(primeiro, ultimo, [&](qint64, QByteArrayView bytes) {
         const double cod = codInt.f64(bytes);
         if (!(cod > 0) || estado.i16(bytes) != FichaSocio::EstadoActivo)
             return true;
@@ -263,6 +262,43 @@ PackedRows ListaSocios()
     });
     linha.finish();
     return linhas;
+}
+
+}  // namespace
+
+PackedRows ListaSocios()
+{
+    // The balances first, in one pass: a positioned read per member would
+    // cost a system call each.
+    std::vector<std::pair<double, double>> contas;
+    const RecordFile ficheiroContas(ContaCorrente::fileName, ContaCorrente::length);
+    contas.reserve(size_t(std::max<qint64>(ficheiroContas.recordCount(), 0)));
+    ficheiroContas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
+        [&](qint64, const ContaCorrente& c) {
+            contas.emplace_back(c.TotalDebitos, c.TotalCreditos);
+            return true;
+        });
+    // A long member file is read in two halves at once, the second on a
+    // thread of its own: each half's reads and rows take about as long as
+    // the other's. The first half's store is made with room for every row,
+    // so the second half's rows are added to it without it moving.
+    constexpr qint64 MinimoEmDuasMetades = 20000;
+    const qint64 total = RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount();
+    if (total >= MinimoEmDuasMetades && QThread::idealThreadCount() >= 2) {
+        const qint64 meio = total / 2;
+        std::future<PackedRows> segunda;
+        try {
+            segunda = std::async(std::launch::async, [&] { return linhasDeSocios(meio + 1, 0, total - meio, contas); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the calling thread reads it all.
+        }
+        if (segunda.valid()) {
+            PackedRows linhas = linhasDeSocios(1, meio, total, contas);
+            linhas.appendRows(segunda.get());
+            return linhas;
+        }
+    }
+    return linhasDeSocios(1, 0, total, contas);
 }
 
 bool CodigoCartao(const QString& texto)

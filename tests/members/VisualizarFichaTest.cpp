@@ -22,6 +22,7 @@
 #include "tests/core/mainwindow/MainWindowSupport.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDataFolder.h"
 #include "tools/demodata/DemoGenerator.h"
 
 #include <QAction>
@@ -113,6 +114,24 @@ QByteArray f64(double v)
 QString nibValido(const QString& dezanove)
 {
     return dezanove + QStringLiteral("%1").arg(nibS::DigitosNIB(dezanove), 2, 10, QLatin1Char('0'));
+}
+
+// The list's rows as a plain read of each member's record and account gives them.
+std::vector<QStringList> listaLidaUmaAUma()
+{
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    std::vector<QStringList> linhas;
+    for (qint64 n = 1; n <= socios.recordCount(); ++n) {
+        const FichaSocio s = socios.read<FichaSocio>(n);
+        if (!s.activo())
+            continue;
+        const ContaCorrente c = contas.read<ContaCorrente>(qint64(s.CodInt));
+        linhas.push_back({s.NumSocio, s.Nome, s.Morada, s.Localidade,
+                          Regional::formatNumber(c.TotalDebitos - c.TotalCreditos, u"#####0.00"),
+                          QString::number(qint64(s.CodInt))});
+    }
+    return linhas;
 }
 
 }  // namespace
@@ -576,18 +595,7 @@ TEST_F(Visualizador, EveryCellOfTheListIsTheRecordsOwnText)
     b.credit(outro, "01-01-2022", 1234.56);
     b.write();
 
-    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    std::vector<QStringList> esperadas;
-    for (qint64 n = 1; n <= socios.recordCount(); ++n) {
-        const FichaSocio s = socios.read<FichaSocio>(n);
-        if (!s.activo())
-            continue;
-        const ContaCorrente c = contas.read<ContaCorrente>(qint64(s.CodInt));
-        esperadas.push_back({s.NumSocio, s.Nome, s.Morada, s.Localidade,
-                             Regional::formatNumber(c.TotalDebitos - c.TotalCreditos, u"#####0.00"),
-                             QString::number(qint64(s.CodInt))});
-    }
+    std::vector<QStringList> esperadas = listaLidaUmaAUma();
     ASSERT_EQ(esperadas.size(), 5u);
     EXPECT_EQ(esperadas[0][ColNome].size(), largura);
     EXPECT_EQ(esperadas[0][ColNumero], "  7");  // blanks before a text stay
@@ -748,6 +756,27 @@ TEST_F(Visualizador, ThePhotoPopUpShowsClearsOrHidesAndNeverKeepsAnotherMembersP
         if (p.visivel)
             ft->hide();
     }
+}
+
+// A long member file is read in two halves at once: the rows are still those
+// of each record in file order.
+TEST(VisualizarFichaLista, ALongMemberFilesRowsAreThoseOfEachRecordInOrder)
+{
+    TempDataFolder pasta;
+    DemoData::Options o;
+    o.members = 24001;  // two halves, the second a record longer
+    o.years = 1;
+    o.until = QDate(2026, 12, 14);
+    ASSERT_TRUE(DemoData::generate(o));
+    const std::vector<QStringList> esperadas = listaLidaUmaAUma();
+    ASSERT_GT(esperadas.size(), 20000u);
+    const PackedRows linhas = ListaSocios();
+    ASSERT_EQ(linhas.rows(), int(esperadas.size()));
+    int diferentes = 0;
+    for (int r = 0; r < linhas.rows(); ++r)
+        for (int col = 0; col < ColunasLista; ++col)
+            diferentes += linhas.text(r, col) != esperadas[size_t(r)][col];
+    EXPECT_EQ(diferentes, 0);
 }
 
 // The size the viewer is made for: 100,000 members open and one is found at once.
