@@ -24,7 +24,7 @@
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "members/model/AlbumFotografias.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/Aniversarios.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/time/Clock.h"
 
 #include <QDir>

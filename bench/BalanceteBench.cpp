@@ -12,7 +12,7 @@
 // taking under 500 MB beyond what the process held. A bulk read alone and a
 // decoding scan of both files are shown beside them.
 #include "accounts/model/DocumentosRecebidos.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "bench/SameSpool.h"
@@ -22,7 +22,7 @@
 #include "core/files/RecordFile.h"
 #include "core/grid/GridRules.h"
 #include "core/print/ImpreCxTxt.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"

@@ -12,7 +12,7 @@
 #include "communication/model/ConsultaEmail.h"
 #include "communication/model/MensagemEmail.h"
 #include "core/files/RecordFile.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/fs/Paths.h"
 
 #include <QGuiApplication>

@@ -10,7 +10,7 @@
 #include "bench/SameSpool.h"
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/Listagens.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "tools/demodata/DemoGenerator.h"

@@ -11,7 +11,7 @@
 #include "listings/model/EstatisticaListagem.h"
 #include "listings/model/Listagens.h"
 #include "listings/model/ListagensCategorias.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "tools/demodata/DemoGenerator.h"

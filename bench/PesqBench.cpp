@@ -15,7 +15,7 @@
 #include "core/grid/GridRules.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tools/demodata/DemoGenerator.h"

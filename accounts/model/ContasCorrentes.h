@@ -1,6 +1,6 @@
 #pragma once
 // The rules every reader and writer of the current accounts shares.
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/Failure.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "accounts/model/CorreccaoMovimento.h"
 
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/ReservaServidor.h"
 #include "core/dates/ValorDatas.h"

@@ -1,7 +1,7 @@
 #include "accounts/model/DocumentosRecebidos.h"
 
 #include "accounts/model/FormatosRapidos.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/PedirLinha.h"
@@ -10,7 +10,7 @@
 #include "core/files/StoredDate.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/EntradasCodigo.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 

@@ -1,7 +1,7 @@
 #include "accounts/model/ExtractoConta.h"
 
 #include "accounts/model/ContasCorrentes.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/GridRules.h"

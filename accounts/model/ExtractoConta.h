@@ -7,7 +7,7 @@
 // (matched as text, active members only), the list of active members that the
 // next and previous buttons walk, and the movement descriptions, whose NUL
 // characters are repaired when the window loads.
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "accounts/model/ImpressaoExtracto.h"
 
 #include "accounts/model/CaixasListagem.h"
-#include "accounts/model/DadosColectividade.h"
+#include "core/records/DadosColectividade.h"
 #include "core/dates/DataDiasFunc.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"

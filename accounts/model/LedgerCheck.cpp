@@ -1,6 +1,6 @@
 #include "accounts/model/LedgerCheck.h"
 
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/fs/Paths.h"
 
 #include <QDir>

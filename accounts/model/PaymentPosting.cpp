@@ -2,7 +2,7 @@
 
 #include "accounts/model/ContasCorrentes.h"
 #include "accounts/model/ExtensoFunc.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/Recebimentos.h"
 #include "core/dates/ValorDatas.h"

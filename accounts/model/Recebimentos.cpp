@@ -2,7 +2,7 @@
 
 #include "accounts/model/ContasCorrentes.h"
 #include "core/dates/ValorDatas.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 

@@ -4,7 +4,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/server/ServerLock.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/mail/MailMessage.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/model/CaixasListagem.h"
 #include "accounts/model/FormatosRapidos.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/ReservaServidor.h"
 #include "core/dates/DataDiasFunc.h"
@@ -12,7 +12,7 @@
 #include "core/files/RecordFile.h"
 #include "core/files/StoredDate.h"
 #include "core/text/ErrosNomes.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>

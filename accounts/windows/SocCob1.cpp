@@ -3,7 +3,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
 #include "accounts/model/CaixasListagem.h"
-#include "accounts/model/FicheiroCobradores.h"
+#include "core/records/FicheiroCobradores.h"
 #include "accounts/model/ListagemCobradores.h"
 #include "accounts/windows/WindowParts.h"
 #include "core/grid/TeclarMsFlexGrid.h"

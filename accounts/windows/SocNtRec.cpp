@@ -4,7 +4,7 @@
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlBase.h"
 #include "accounts/model/ImpressaoRecibos.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "accounts/model/ReciboEmail.h"
 #include "accounts/model/RegistoRecibos.h"
 #include "accounts/windows/EnchimentoGrelha.h"

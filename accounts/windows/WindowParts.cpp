@@ -11,7 +11,7 @@
 #include "core/windows/WindowBase.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
 #include <QComboBox>

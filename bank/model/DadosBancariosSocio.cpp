@@ -2,7 +2,7 @@
 
 #include "bank/model/DefinicoesPS2.h"
 #include "bank/model/LinhaDebito.h"
-#include "bank/model/nibS.h"
+#include "core/records/nibS.h"
 #include "core/files/RecordFile.h"
 
 namespace DadosBancariosSocio {

@@ -1,7 +1,7 @@
 #include "bank/model/FicheiroRetorno.h"
 
 #include "bank/model/ValorInicial.h"
-#include "bank/model/nibS.h"
+#include "core/records/nibS.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 

@@ -3,7 +3,7 @@
 #include "bank/model/DefinicoesPS2.h"
 #include "bank/model/SituacaoMovimento.h"
 #include "core/files/RecordFile.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/text/Cp1252.h"
 

@@ -1,10 +1,10 @@
 #include "bank/model/LancamentoRetorno.h"
 
 #include "accounts/model/DocumentosRecebidos.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/PostingJournal.h"
-#include "bank/model/FichaBancaria.h"
+#include "core/records/FichaBancaria.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "core/server/ServerLock.h"

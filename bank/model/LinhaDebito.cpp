@@ -1,8 +1,8 @@
 #include "bank/model/LinhaDebito.h"
 
 #include "bank/model/ValorInicial.h"
-#include "bank/model/nibS.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/nibS.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "collection/model/DocumentosPorLiquidar.h"
 
 #include "core/dates/ValorDatas.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
 #include <algorithm>

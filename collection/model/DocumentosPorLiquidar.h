@@ -8,7 +8,7 @@
 // Only the member's own registers are read, in large blocks; registers past
 // the ledger's end are no movements, and a movement of another member inside
 // the range is passed over.
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 
 #include <QString>
 #include <QStringList>

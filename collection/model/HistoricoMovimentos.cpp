@@ -1,6 +1,6 @@
 #include "collection/model/HistoricoMovimentos.h"
 
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "collection/model/SaldosSocios.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/PedirLinha.h"
@@ -11,7 +11,7 @@
 #include "core/records/EncriptarTxt.h"
 #include "core/records/FichaOperador.h"
 #include "listings/model/ConsultaSocios.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>

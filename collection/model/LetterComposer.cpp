@@ -1,7 +1,7 @@
 #include "collection/model/LetterComposer.h"
 
-#include "accounts/model/Cobrador.h"
-#include "bank/model/nibS.h"
+#include "core/records/Cobrador.h"
+#include "core/records/nibS.h"
 #include "core/dates/DataDiasFunc.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"

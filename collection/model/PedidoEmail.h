@@ -9,8 +9,8 @@
 // documents', the settings') is escaped, so a name holding "&" or "<" reads as
 // typed and cannot change the message's markup. The head declares UTF-8, the
 // encoding the message is sent in.
-#include "accounts/model/Cobrador.h"
-#include "accounts/model/DadosColectividade.h"
+#include "core/records/Cobrador.h"
+#include "core/records/DadosColectividade.h"
 #include "collection/model/DefinicoesPedidoLiq.h"
 
 #include <QString>

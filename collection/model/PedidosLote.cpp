@@ -1,6 +1,6 @@
 #include "collection/model/PedidosLote.h"
 
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "collection/model/TabelaLinhas.h"
 #include "core/dates/ValorDatas.h"

@@ -7,7 +7,7 @@
 // A member's side records (second record with the e-mail address, collector
 // assignment, account totals) may be missing: he then has no address, collector
 // 0 and balance 0. The selection reads each side file once, whole.
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 
 #include <QString>
 #include <QStringList>

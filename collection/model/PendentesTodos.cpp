@@ -1,6 +1,6 @@
 #include "collection/model/PendentesTodos.h"
 
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "collection/model/CaixasRelatorio.h"
 #include "collection/model/DocumentosPorLiquidar.h"
@@ -10,7 +10,7 @@
 #include "core/files/RecordFile.h"
 #include "core/text/TextoUtil.h"
 #include "listings/model/ConsultaSocios.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "collection/model/SaldosSocios.h"
 
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "listings/model/ConsultaSocios.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
 #include <QDate>

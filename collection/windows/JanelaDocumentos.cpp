@@ -1,7 +1,7 @@
 #include "collection/windows/JanelaDocumentos.h"
 
 #include "OCX/Quilla/Txt.h"
-#include "accounts/model/FicheiroCobradores.h"
+#include "core/records/FicheiroCobradores.h"
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "core/dates/ValorDatas.h"

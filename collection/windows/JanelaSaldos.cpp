@@ -3,7 +3,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/CaptionControl.h"
-#include "accounts/model/FicheiroCobradores.h"
+#include "core/records/FicheiroCobradores.h"
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/Balancete.h"
 #include "core/dates/ValorDatas.h"

@@ -5,8 +5,8 @@
 // window hands it work. A member already in its list is not queued again.
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
-#include "accounts/model/Cobrador.h"
-#include "accounts/model/DadosColectividade.h"
+#include "core/records/Cobrador.h"
+#include "core/records/DadosColectividade.h"
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "collection/model/PedidoEmail.h"

@@ -3,7 +3,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/PushButton.h"
-#include "accounts/model/Cobrador.h"
+#include "core/records/Cobrador.h"
 #include "accounts/model/ExtractoConta.h"
 #include "accounts/windows/WindowParts.h"
 #include "collection/model/DocumentosPorLiquidar.h"

@@ -3,7 +3,7 @@
 #include "communication/model/EnderecoEmail.h"
 #include "communication/model/LimparEndereco.h"
 #include "core/files/FieldBytes.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/text/Cp1252.h"
 
 #include <QVarLengthArray>

@@ -1,6 +1,6 @@
 #include "communication/model/CorpoEmail.h"
 
-#include "accounts/model/DadosColectividade.h"
+#include "core/records/DadosColectividade.h"
 
 namespace CorpoEmail {
 

@@ -1,6 +1,6 @@
 #include "communication/model/Eventos.h"
 
-#include "accounts/model/TabelaSaldos.h"
+#include "core/records/TabelaSaldos.h"
 #include "communication/model/ListaEventos.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"

@@ -1,10 +1,10 @@
 #include "communication/model/ImpressaoCircular.h"
 
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "communication/model/SaldosSocios.h"
 #include "core/print/PrintHost.h"
 #include "core/records/SociosTipos.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/rtf/Rtf.h"
 

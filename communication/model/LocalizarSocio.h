@@ -2,7 +2,7 @@
 // Finding one member for the recipient list by a field typed in a box: the
 // first valid member whose field, blanks around it removed, equals the text
 // exactly (a trailing blank typed finds nothing).
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 
 #include <optional>
 

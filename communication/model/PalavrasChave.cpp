@@ -2,7 +2,7 @@
 
 #include "core/dates/DataDiasFunc.h"
 #include "core/text/PrimUltNome.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>

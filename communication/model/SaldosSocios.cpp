@@ -1,7 +1,7 @@
 #include "communication/model/SaldosSocios.h"
 
-#include "accounts/model/LedgerRecords.h"
-#include "accounts/model/TabelaSaldos.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/dates/ValorDatas.h"
 #include "platform/regional/Regional.h"
 

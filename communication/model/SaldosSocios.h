@@ -2,7 +2,7 @@
 // The members' balances as of a day, from one pass over the movement ledger:
 // for each valid movement dated on or before that day, its debit less its
 // credit goes to the entry of its member. Read by internal code.
-#include "accounts/model/TabelaSaldos.h"
+#include "core/records/TabelaSaldos.h"
 
 #include <QDate>
 #include <QList>

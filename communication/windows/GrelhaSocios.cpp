@@ -3,7 +3,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/HiddenLabel.h"
 #include "core/windows/Pesq.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 

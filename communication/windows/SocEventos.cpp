@@ -27,7 +27,7 @@
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"

@@ -3,7 +3,7 @@
 // printing and templates.
 #include "OCX/Quilla/TextBox.h"
 #include "OCX/frame/ControlBase.h"
-#include "accounts/model/DadosColectividade.h"
+#include "core/records/DadosColectividade.h"
 #include "communication/model/CorpoEmail.h"
 #include "communication/model/ModeloEmail.h"
 #include "communication/windows/socMail.h"

@@ -2,7 +2,7 @@
 
 #include "OCX/Quilla/TextBox.h"
 #include "OCX/frame/ControlBase.h"
-#include "accounts/model/FicheiroCobradores.h"
+#include "core/records/FicheiroCobradores.h"
 #include "communication/model/ContadoresSms.h"
 #include "communication/model/CriteriosCircular.h"
 #include "communication/model/LimiteAntesDoTraco.h"

@@ -1,6 +1,6 @@
 #include "core/records/Ultimosocio.h"
 
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 #include "platform/ui/BusyPointer.h"
 

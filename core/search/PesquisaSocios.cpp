@@ -6,7 +6,7 @@
 #include "core/print/Impressao.h"
 #include "core/search/ProcurarTextos.h"
 #include "core/text/PrimUltNome.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"

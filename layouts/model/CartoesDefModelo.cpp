@@ -7,7 +7,7 @@
 #include "core/files/RecordFile.h"
 #include "core/headers/EscritorDesenho.h"
 #include "core/headers/RegrasDesenho.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"

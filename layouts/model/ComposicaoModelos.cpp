@@ -3,7 +3,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/LoteCxTxt.h"
 #include "core/sheets/CaixasDesenho.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 
 namespace ComposicaoModelos {
 

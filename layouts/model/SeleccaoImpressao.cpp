@@ -1,6 +1,6 @@
 #include "layouts/model/SeleccaoImpressao.h"
 
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/GerirFicheiros.h"

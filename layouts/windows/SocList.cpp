@@ -4,7 +4,7 @@
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
-#include "accounts/model/Cobrador.h"
+#include "core/records/Cobrador.h"
 #include "accounts/windows/WindowParts.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"

@@ -13,7 +13,7 @@
 // rules live in layouts/model.
 #include "core/windows/WindowBase.h"
 #include "layouts/model/ComposicaoModelos.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 
 #include <QStringList>
 #include <functional>

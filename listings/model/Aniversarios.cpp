@@ -1,6 +1,6 @@
 #include "listings/model/Aniversarios.h"
 
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "core/dates/DataDiasFunc.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
@@ -8,7 +8,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/CoresListagem.h"
 #include "listings/model/ConsultaSocios.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 

@@ -1,7 +1,7 @@
 #include "listings/model/ConsultaSocios.h"
 
-#include "accounts/model/LedgerRecords.h"
-#include "accounts/model/TabelaSaldos.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"

@@ -8,7 +8,7 @@
 #include "core/files/RecordFields.h"
 #include "core/grid/GridRules.h"
 #include "listings/model/ImpressaoListagem.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/text/PackedRows.h"
 
 #include <QDate>

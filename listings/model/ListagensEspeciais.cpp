@@ -1,7 +1,7 @@
 #include "listings/model/ListagensEspeciais.h"
 
-#include "accounts/model/LedgerRecords.h"
-#include "bank/model/FichaBancaria.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/FichaBancaria.h"
 #include "bank/model/SituacaoMovimento.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
@@ -10,7 +10,7 @@
 #include "core/records/CoresListagem.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Paginador.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/ObservacoesSocio.h"
 #include "platform/regional/Regional.h"
 

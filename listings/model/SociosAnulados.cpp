@@ -1,6 +1,6 @@
 #include "listings/model/SociosAnulados.h"
 
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFields.h"
 #include "core/files/RecordFile.h"
@@ -11,7 +11,7 @@
 #include "core/server/Servidor.h"
 #include "listings/model/ConsultaSocios.h"
 #include "listings/model/Paginador.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"

@@ -3,7 +3,7 @@
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
-#include "accounts/model/FicheiroCobradores.h"
+#include "core/records/FicheiroCobradores.h"
 #include "accounts/windows/WindowParts.h"
 #include "core/dates/ValorDatas.h"
 #include "core/grid/TeclarMsFlexGrid.h"

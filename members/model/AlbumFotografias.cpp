@@ -7,7 +7,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/SociosTipos.h"
 #include "core/text/PrimUltNome.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/Idade.h"
 #include "platform/regional/Regional.h"
 

@@ -5,7 +5,7 @@
 // how it is shown in a listing and how it is read back as a number. Numbers
 // and amounts follow the regional profile: "1.234,50" and "1.234,50 €".
 #include "core/files/Snapshot.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/Failure.h"
 
 #include <QDate>

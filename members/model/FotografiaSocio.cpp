@@ -3,7 +3,7 @@
 #include "core/files/RecordFile.h"
 #include "core/images/ImagemAoTamanho.h"
 #include "core/records/Contadores.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/fs/Paths.h"
 
 #include <QFileInfo>

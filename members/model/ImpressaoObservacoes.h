@@ -7,7 +7,7 @@
 // pages after it, which have no head.
 #include "core/print/TextMeasurer.h"
 #include "core/records/CoresListagem.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/ObservacoesEdicao.h"
 
 #include <QDate>

@@ -7,7 +7,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/Paginador.h"
 #include "members/model/AgregadoFamiliar.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/Idade.h"
 
 #include <QList>

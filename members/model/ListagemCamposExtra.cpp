@@ -8,7 +8,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/Paginador.h"
 #include "members/model/CamposExtra.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/Idade.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"

@@ -1,7 +1,7 @@
 #include "members/model/ListagemFotografias.h"
 
-#include "accounts/model/LedgerRecords.h"
-#include "accounts/model/TabelaSaldos.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/PedirLinha.h"
@@ -11,7 +11,7 @@
 #include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/SociosTipos.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 
 #include <QList>

@@ -6,7 +6,7 @@
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/RegistoSocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"

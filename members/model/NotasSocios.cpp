@@ -4,7 +4,7 @@
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "core/text/ErrosNomes.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/RegistoSocio.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"

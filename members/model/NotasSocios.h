@@ -6,7 +6,7 @@
 // Estado alone, so a text saved meanwhile on another workstation is kept.
 // The boxes hold line breaks as "\n"; the file keeps them as CR LF.
 #include "core/files/Snapshot.h"
-#include "members/model/NotaSocio.h"
+#include "core/records/NotaSocio.h"
 #include "platform/Failure.h"
 
 #include <QColor>

@@ -2,7 +2,7 @@
 
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/fs/SaveWholeFile.h"
 
 namespace ObservacoesSocios {

@@ -19,7 +19,7 @@
 // Only the bytes of the fields a change names are touched: every other byte of
 // every record, empty slots and the padding of texts included, stays as it was.
 // Windows that keep the member file open must open it again after a rewrite.
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/Failure.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 #include "members/model/VisualizarFicha.h"
 
-#include "accounts/model/Cobrador.h"
-#include "accounts/model/LedgerRecords.h"
-#include "bank/model/FichaBancaria.h"
-#include "bank/model/nibS.h"
+#include "core/records/Cobrador.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/FichaBancaria.h"
+#include "core/records/nibS.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"

@@ -16,7 +16,7 @@
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
 #include "listings/model/ConsultaSocios.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/ImpressaoNotas.h"
 #include "members/model/NotasSocios.h"
 #include "members/windows/LinhasControlos.h"

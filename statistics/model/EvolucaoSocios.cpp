@@ -1,6 +1,6 @@
 #include "statistics/model/EvolucaoSocios.h"
 
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 #include "statistics/model/AnulacaoSocio.h"
 #include "statistics/model/Formatos.h"

@@ -7,7 +7,7 @@
 // as zeros, so its state is 0, as a read of it would give). Where each field
 // lies is learnt from the record type's own field list, so no layout is
 // written twice. Every scan of a record file goes through here.
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 
 #include <QByteArrayView>
 #include <QDate>

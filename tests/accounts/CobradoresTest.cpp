@@ -1,6 +1,6 @@
 // The collectors file as the window and every collector list meet it: codes,
 // whole-record saves, deletes that keep the record, and the two listings.
-#include "accounts/model/FicheiroCobradores.h"
+#include "core/records/FicheiroCobradores.h"
 #include "accounts/model/ListagemCobradores.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/model/ExtractoConta.h"
 #include "accounts/model/LedgerCheck.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"

@@ -8,7 +8,7 @@
 #include "layouts/model/CartoesDefModelo.h"
 #include "layouts/model/ItemModelo.h"
 #include "members/model/FamiliaresSocio.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/ObservacoesEdicao.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"

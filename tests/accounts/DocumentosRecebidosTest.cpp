@@ -3,7 +3,7 @@
 // documents, the days late, the totals and the summary by description.
 #include "accounts/model/DocumentosRecebidos.h"
 #include "accounts/model/FormatosRapidos.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "platform/regional/Regional.h"

@@ -7,7 +7,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlRegistry.h"
-#include "accounts/model/Cobrador.h"
+#include "core/records/Cobrador.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/windows/ControlTable.h"

@@ -1,8 +1,8 @@
-#include "accounts/model/Cobrador.h"
+#include "core/records/Cobrador.h"
 #include "accounts/model/ContasCorrentes.h"
-#include "accounts/model/DadosColectividade.h"
-#include "accounts/model/LedgerRecords.h"
-#include "accounts/model/TabelaSaldos.h"
+#include "core/records/DadosColectividade.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 

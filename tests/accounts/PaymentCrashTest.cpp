@@ -2,7 +2,7 @@
 // two workstations posting at once never settle a document twice nor use a
 // number twice. The postings run in child processes (PaymentContender).
 #include "accounts/model/LedgerCheck.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/Recebimentos.h"

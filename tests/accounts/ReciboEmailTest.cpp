@@ -14,7 +14,7 @@
 #include "core/progress/SeeEspera.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/mail/SmtpSender.h"
 #include "platform/settings/KeyStore.h"
 #include "platform/settings/MailSettings.h"

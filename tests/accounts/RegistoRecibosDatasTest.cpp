@@ -3,7 +3,7 @@
 // the general date reading gives. And the annulment, failed at each of its
 // writes in turn, leaves the receipt files as they were or wholly annulled.
 #include "accounts/model/FormatosRapidos.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/RegistoRecibos.h"
 #include "core/dates/ValorDatas.h"

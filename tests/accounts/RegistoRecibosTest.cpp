@@ -1,6 +1,6 @@
 // The receipts register's rules without its window: the receipt-number
 // order, the annulment (one field, all or nothing) and the printed list.
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "accounts/model/RegistoRecibos.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"

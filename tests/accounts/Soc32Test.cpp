@@ -10,7 +10,7 @@
 #include "accounts/model/CorreccaoMovimento.h"
 #include "accounts/model/ImpressaoExtracto.h"
 #include "accounts/model/LedgerCheck.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/Registration.h"

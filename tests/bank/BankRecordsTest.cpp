@@ -1,6 +1,6 @@
 #include "bank/model/BalcaoBanco.h"
 #include "bank/model/DefinicoesPS2.h"
-#include "bank/model/FichaBancaria.h"
+#include "core/records/FichaBancaria.h"
 #include "bank/model/SituacaoMovimento.h"
 #include "platform/fs/Paths.h"
 #include "tests/support/DataFolderBuilder.h"

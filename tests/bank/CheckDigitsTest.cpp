@@ -2,7 +2,7 @@
 // 97-10 value below is 98 - (N x 100 mod 97) for the number N the digits form,
 // the remainder computed on the whole number (not with the weights), and the
 // random comparison asks python3-stdnum.
-#include "bank/model/nibS.h"
+#include "core/records/nibS.h"
 
 #include <QProcess>
 #include <QStringList>

@@ -4,9 +4,9 @@
 // and a posting killed at each of its record writes or run by two processes
 // at once.
 #include "accounts/model/LedgerCheck.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "accounts/model/PaymentPosting.h"
-#include "bank/model/FichaBancaria.h"
+#include "core/records/FichaBancaria.h"
 #include "bank/model/ImportacaoRetorno.h"
 #include "bank/model/LancamentoRetorno.h"
 #include "core/files/RecordFile.h"

@@ -8,7 +8,7 @@
 #include "OCX/frame/ControlRegistry.h"
 #include "bank/model/DadosBancariosSocio.h"
 #include "bank/model/DefinicoesPS2.h"
-#include "bank/model/FichaBancaria.h"
+#include "core/records/FichaBancaria.h"
 #include "bank/windows/soc141.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"

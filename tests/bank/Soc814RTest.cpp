@@ -8,7 +8,7 @@
 #include "OCX/frame/ControlBase.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "accounts/model/LedgerCheck.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "bank/windows/Soc814R.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"

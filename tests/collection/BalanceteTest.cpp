@@ -21,7 +21,7 @@
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"

@@ -2,7 +2,7 @@
 // the table, lines a page, the carried line, the heading lines, the total, the
 // signature, and the payment blocks with a Multibanco reference checked
 // against check digits worked out apart (python: 98 - int(digits + "00") % 97).
-#include "accounts/model/Cobrador.h"
+#include "core/records/Cobrador.h"
 #include "collection/model/LetterComposer.h"
 #include "core/print/ImpreCxTxt.h"
 #include "tests/support/TempDataFolder.h"

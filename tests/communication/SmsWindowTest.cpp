@@ -4,7 +4,7 @@
 // two lists printed (spool boxes and a PDF).
 #include "OCX/Quilla/TextBox.h"
 #include "OCX/frame/ControlBase.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "communication/model/ContadoresSms.h"
 #include "communication/model/Eventos.h"
 #include "communication/model/ListasImpressas.h"
@@ -17,7 +17,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/windows/SocFt.h"
 #include "platform/settings/KeyStore.h"
 #include "platform/sms/SmsGateway.h"

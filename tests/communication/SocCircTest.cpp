@@ -10,7 +10,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/RichTextBox.h"

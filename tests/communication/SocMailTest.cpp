@@ -15,7 +15,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/mail/SmtpSender.h"
 #include "platform/settings/KeyStore.h"

@@ -2,9 +2,9 @@
 // every record type of the program, over a builder-made folder whose files
 // also hold never-written (NUL) records, a short last record and Windows-1252
 // texts.
-#include "accounts/model/Cobrador.h"
-#include "accounts/model/DadosColectividade.h"
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/Cobrador.h"
+#include "core/records/DadosColectividade.h"
+#include "core/records/LedgerRecords.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/print/CxTxt.h"
@@ -13,9 +13,9 @@
 #include "core/records/FichaOperador.h"
 #include "core/server/BloqueioServidor.h"
 #include "members/model/AgregadoFamiliar.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/MapaLocalizacao.h"
-#include "members/model/NotaSocio.h"
+#include "core/records/NotaSocio.h"
 #include "members/model/ObservacoesSocio.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"

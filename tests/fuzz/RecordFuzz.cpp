@@ -5,7 +5,7 @@
 // record written back and decoded again gives the same bytes.
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "tests/fuzz/PastaFuzz.h"
 
 #include <QDir>

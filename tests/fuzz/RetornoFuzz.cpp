@@ -7,7 +7,7 @@
 #include "bank/model/FicheiroRetorno.h"
 #include "bank/model/ImportacaoRetorno.h"
 #include "core/files/RecordFile.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "tests/fuzz/PastaFuzz.h"
 
 #include <QDir>

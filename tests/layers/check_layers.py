@@ -20,14 +20,6 @@ import sys
 
 # Includes that stay, each with why: (including file, included file) -> reason.
 ALLOWED = {
-    ("core/records/Ultimosocio.cpp", "members/model/FichaSocio.h"):
-        "the last member number is read from the member file, whose format lives with members",
-    ("core/search/PesquisaSocios.cpp", "members/model/FichaSocio.h"):
-        "the member search scans the member file, whose format lives with members",
-    ("core/startup/Arranque.cpp", "members/model/FichaSocio.h"):
-        "the birthdays shown at start come from the member file, whose format lives with members",
-    ("core/startup/Arranque.cpp", "members/model/NotaSocio.h"):
-        "the notes due shown at start come from the member notes file, whose format lives with members",
     ("core/sheets/SociosFichas.h", "layouts/model/CodigosCampo.h"):
         "a member sheet is filled through the layout field codes, which the layout designer owns",
     ("core/sheets/SociosFichas.cpp", "layouts/model/ItemModelo.h"):

@@ -3,7 +3,7 @@
 // the month counts, and the print's group lines and page estimate.
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/Aniversarios.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"

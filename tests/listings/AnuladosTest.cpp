@@ -4,7 +4,7 @@
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/SociosAnulados.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"

@@ -20,7 +20,7 @@
 #include "listings/model/SociosAnulados.h"
 #include "listings/windows/ListagemEspecial.h"
 #include "listings/windows/SocCrit.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/ObservacoesSocio.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"

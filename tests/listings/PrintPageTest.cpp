@@ -1,6 +1,6 @@
 // The listing print page read back from its spool: where the rows, group
 // headers and page lines fall, what the cells say and in which colour.
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 #include "core/headers/EscritorDesenho.h"
 #include "core/headers/ItemCabecalho.h"
 #include "core/print/ImpreCxTxt.h"

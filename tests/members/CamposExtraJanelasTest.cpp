@@ -10,7 +10,7 @@
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/windows/soc16.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/grid/MSFlexGrid.h"

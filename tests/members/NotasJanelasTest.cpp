@@ -10,7 +10,7 @@
 #include "core/startup/Arranque.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
-#include "members/model/NotaSocio.h"
+#include "core/records/NotaSocio.h"
 #include "platform/color/OleColor.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "platform/widgets/grid/MSFlexGrid.h"

@@ -3,7 +3,7 @@
 // old file or the whole new one, never a mix, and whenever it is the new one a
 // backup equal to the old one exists. No backup is ever left that differs from
 // the old file.
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "tests/members/RenumberingSupport.h"
 
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 // photo pop-up the listings drive.
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/ControlBase.h"
-#include "accounts/model/LedgerRecords.h"
-#include "bank/model/nibS.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/nibS.h"
 #include "core/files/RecordFile.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/Pesq.h"

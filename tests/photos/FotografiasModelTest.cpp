@@ -5,7 +5,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/CoresListagem.h"
 #include "members/model/AlbumFotografias.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/ListagemFotografias.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"

@@ -4,7 +4,7 @@
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/CoresListagem.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/MapasSocios.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"

@@ -1,7 +1,7 @@
 // The statistics' figures on small ledgers built with the real writers, checked
 // cell by cell as the user reads them in the grids and captions.
 #include "core/dates/ValorDatas.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "statistics/model/Cobranca.h"
 #include "statistics/model/EvolucaoSocios.h"
 #include "statistics/model/MovimentosAnos.h"

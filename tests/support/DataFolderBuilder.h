@@ -14,10 +14,10 @@
 //   b.write();
 #include "bank/model/BalcaoBanco.h"
 #include "bank/model/DefinicoesPS2.h"
-#include "bank/model/FichaBancaria.h"
+#include "core/records/FichaBancaria.h"
 #include "layouts/model/ItemModelo.h"
-#include "members/model/FichaSocio.h"
-#include "members/model/NotaSocio.h"
+#include "core/records/FichaSocio.h"
+#include "core/records/NotaSocio.h"
 #include "tools/demodata/CodeTables.h"
 #include "tools/demodata/LedgerPlan.h"
 

@@ -8,7 +8,7 @@
 // model 1 of the card, label, envelope and annual-quota sticker printing. Also
 // the plain picture the payment requests show beside a payment reference
 // (drawn only under a GUI application, which text drawing needs).
-#include "accounts/model/DadosColectividade.h"
+#include "core/records/DadosColectividade.h"
 
 namespace DemoData {
 

@@ -4,7 +4,7 @@
 // totals, the receipts and both counters. Writing them all from one plan keeps
 // the rules between those files by construction; tests and the demo data
 // generator both go through here.
-#include "accounts/model/LedgerRecords.h"
+#include "core/records/LedgerRecords.h"
 
 #include <QString>
 #include <array>

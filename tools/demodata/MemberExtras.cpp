@@ -3,7 +3,7 @@
 #include "communication/model/Eventos.h"
 #include "core/files/RecordFile.h"
 #include "members/model/FamiliaresSocio.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 #include "members/model/Idade.h"
 #include "members/model/ObservacoesEdicao.h"
 #include "members/model/ObservacoesSocio.h"

@@ -1,4 +1,4 @@
-#include "accounts/model/Cobrador.h"
+#include "core/records/Cobrador.h"
 
 #include "core/files/RecordFile.h"
 #include "core/records/EntradasCodigo.h"

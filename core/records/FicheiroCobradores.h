@@ -5,7 +5,7 @@
 // save writes the whole record afresh: the eight texts cut at their widths,
 // Estado 0 and both reserved fields 0. A delete keeps the record with all its
 // texts and only turns its Estado to 2, so codes are never reused.
-#include "accounts/model/Cobrador.h"
+#include "core/records/Cobrador.h"
 #include "platform/Failure.h"
 
 #include <QList>

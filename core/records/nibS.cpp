@@ -1,4 +1,4 @@
-#include "bank/model/nibS.h"
+#include "core/records/nibS.h"
 
 #include <algorithm>
 #include <span>

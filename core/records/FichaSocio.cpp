@@ -1,4 +1,4 @@
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 
 #include "core/files/KeptRecordFiles.h"
 #include "core/records/Contadores.h"

@@ -1,4 +1,4 @@
-#include "bank/model/FichaBancaria.h"
+#include "core/records/FichaBancaria.h"
 
 #include "platform/fs/SaveWholeFile.h"
 #include "core/files/GerirFicheiros.h"

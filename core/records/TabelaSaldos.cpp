@@ -1,7 +1,7 @@
-#include "accounts/model/TabelaSaldos.h"
+#include "core/records/TabelaSaldos.h"
 
 #include "core/files/RecordFile.h"
-#include "members/model/FichaSocio.h"
+#include "core/records/FichaSocio.h"
 
 #include <QLoggingCategory>
 

@@ -1,4 +1,4 @@
-#include "accounts/model/FicheiroCobradores.h"
+#include "core/records/FicheiroCobradores.h"
 
 #include "core/files/RecordFile.h"
 #include "core/grid/GridRules.h"
