@@ -2,8 +2,8 @@
 
 #include "bank/model/GrelhaDebitos.h"
 #include "bank/model/IconesDebito.h"
-#include "listings/model/ComposicaoLista.h"
-#include "listings/model/Paginador.h"
+#include "core/listing/ComposicaoLista.h"
+#include "core/listing/Paginador.h"
 #include "platform/regional/Regional.h"
 
 #include <algorithm>

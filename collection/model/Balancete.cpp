@@ -3,7 +3,7 @@
 #include "collection/model/CaixasRelatorio.h"
 #include "collection/model/SaldosSocios.h"
 #include "core/grid/GridRules.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "platform/regional/Regional.h"
 
 #include <QList>

@@ -10,7 +10,7 @@
 // after a full page holds the headings and the totals alone.
 #include "core/grid/GridRules.h"
 #include "core/records/CoresListagem.h"
-#include "listings/model/ImpressaoListagem.h"
+#include "core/listing/ImpressaoListagem.h"
 
 #include <QString>
 #include <QStringList>

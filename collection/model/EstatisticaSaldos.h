@@ -10,7 +10,7 @@
 // taller (7 cm on the panel, 8 cm in print) and its labels go on past T.
 #include "core/grid/GridRules.h"
 #include "core/records/CoresListagem.h"
-#include "listings/model/ImpressaoListagem.h"
+#include "core/listing/ImpressaoListagem.h"
 
 #include <QString>
 #include <array>

@@ -10,7 +10,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/EncriptarTxt.h"
 #include "core/records/FichaOperador.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 

@@ -5,7 +5,7 @@
 #include "collection/model/TabelaLinhas.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "platform/regional/Regional.h"
 
 #include <algorithm>

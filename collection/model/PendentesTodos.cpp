@@ -9,7 +9,7 @@
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/text/TextoUtil.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 

@@ -3,7 +3,7 @@
 #include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 

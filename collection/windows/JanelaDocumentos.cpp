@@ -17,7 +17,7 @@
 #include "core/windows/ProgressoFatiado.h"
 #include "core/windows/RestoreOnThrow.h"
 #include "core/windows/soc.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"

@@ -18,7 +18,7 @@
 #include "core/windows/ProgressoFatiado.h"
 #include "core/windows/RestoreOnThrow.h"
 #include "core/windows/soc.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"

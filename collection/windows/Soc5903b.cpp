@@ -29,7 +29,7 @@
 #include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "listings/model/Listagens.h"
 #include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"

@@ -1,7 +1,7 @@
 #include "communication/model/ListaEmail.h"
 
-#include "listings/model/ComposicaoLista.h"
-#include "listings/model/Paginador.h"
+#include "core/listing/ComposicaoLista.h"
+#include "core/listing/Paginador.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 

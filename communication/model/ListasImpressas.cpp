@@ -1,7 +1,7 @@
 #include "communication/model/ListasImpressas.h"
 
-#include "listings/model/ComposicaoLista.h"
-#include "listings/model/Paginador.h"
+#include "core/listing/ComposicaoLista.h"
+#include "core/listing/Paginador.h"
 
 #include <algorithm>
 #include <cmath>

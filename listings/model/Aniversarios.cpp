@@ -7,7 +7,7 @@
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/CoresListagem.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The listings of members by number, name, admission date, address and
 // locality, locality, phones and profession: one Listagem row each.
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 
 namespace Listagens {
 

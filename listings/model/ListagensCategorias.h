@@ -4,7 +4,7 @@
 // (Soc314MFs): one Listagem row each for the listing engine, and what these
 // windows read when they open: their range lists, the highest member number and
 // the counts of their statistics.
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "listings/model/EstatisticaListagem.h"
 
 #include <QHash>

@@ -22,7 +22,7 @@
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/Aniversarios.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "listings/model/ListagensEspeciais.h"
 #include "listings/model/SociosAnulados.h"
 #include "platform/regional/Regional.h"

@@ -16,7 +16,7 @@
 #include "core/windows/RestoreOnThrow.h"
 #include "core/windows/soc.h"
 #include "listings/model/Aniversarios.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "listings/windows/ListagemEspecial.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"

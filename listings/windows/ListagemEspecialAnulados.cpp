@@ -6,7 +6,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/RestoreOnThrow.h"
 #include "core/windows/soc.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "listings/model/SociosAnulados.h"
 #include "listings/windows/ListagemEspecial.h"
 #include "platform/regional/Regional.h"

@@ -5,7 +5,7 @@
 // a heading click, finds rows by typing, opens a member's sheet or photo, and
 // hands the grid to the print page for the preview or the printer.
 #include "core/windows/WindowBase.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "listings/model/EstatisticaListagem.h"
 
 #include <QFont>

@@ -6,7 +6,7 @@
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
-#include "listings/model/Paginador.h"
+#include "core/listing/Paginador.h"
 #include "members/model/CamposExtra.h"
 #include "core/records/FichaSocio.h"
 #include "members/model/Idade.h"

@@ -2,7 +2,7 @@
 
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
-#include "listings/model/Paginador.h"
+#include "core/listing/Paginador.h"
 #include "platform/fs/Paths.h"
 
 namespace PrevisaoRenumeracao {

@@ -15,7 +15,7 @@
 #include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "members/model/CamposExtra.h"
 #include "members/windows/LinhasControlos.h"
 #include "platform/VbError.h"

@@ -17,7 +17,7 @@
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "members/model/ImpressaoNotas.h"
 #include "members/model/NotasSocios.h"
 #include "members/windows/Aparencia.h"

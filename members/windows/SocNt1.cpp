@@ -15,7 +15,7 @@
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "core/records/FichaSocio.h"
 #include "members/model/ImpressaoNotas.h"
 #include "members/model/NotasSocios.h"

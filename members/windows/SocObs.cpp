@@ -12,7 +12,7 @@
 #include "core/windows/GravarSobreOLido.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowRegistry.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "members/model/ImpressaoObservacoes.h"
 #include "members/model/ObservacoesEdicao.h"
 #include "members/model/ObservacoesSocio.h"

@@ -9,7 +9,7 @@
 #include "core/windows/GravarSobreOLido.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "members/model/FamiliaresSocio.h"
 #include "members/model/Idade.h"
 #include "members/windows/Aparencia.h"

@@ -10,7 +10,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/GravarSobreOLido.h"
 #include "core/windows/WindowRegistry.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"

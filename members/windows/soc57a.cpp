@@ -20,7 +20,7 @@
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 #include "members/model/ListagemAgregados.h"
 #include "members/windows/LinhasControlos.h"
 #include "platform/VbError.h"

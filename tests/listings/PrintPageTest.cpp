@@ -4,8 +4,8 @@
 #include "core/headers/EscritorDesenho.h"
 #include "core/headers/ItemCabecalho.h"
 #include "core/print/ImpreCxTxt.h"
-#include "listings/model/ImpressaoListagem.h"
-#include "listings/model/Paginador.h"
+#include "core/listing/ImpressaoListagem.h"
+#include "core/listing/Paginador.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 

@@ -1,4 +1,4 @@
-#include "listings/model/ConsultaSocios.h"
+#include "core/listing/ConsultaSocios.h"
 
 #include "core/records/LedgerRecords.h"
 #include "core/records/TabelaSaldos.h"

@@ -1,10 +1,10 @@
-#include "listings/model/ImpressaoListagem.h"
+#include "core/listing/ImpressaoListagem.h"
 
 #include "core/records/LedgerRecords.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
-#include "listings/model/Paginador.h"
+#include "core/listing/Paginador.h"
 #include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 

@@ -1,4 +1,4 @@
-#include "listings/model/ComposicaoLista.h"
+#include "core/listing/ComposicaoLista.h"
 
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"

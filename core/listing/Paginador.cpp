@@ -1,4 +1,4 @@
-#include "listings/model/Paginador.h"
+#include "core/listing/Paginador.h"
 
 Paginador::Paginador(Regras regras, Inicio inicio, Rodape rodape)
     : m_regras(regras), m_inicio(std::move(inicio)), m_rodape(std::move(rodape))

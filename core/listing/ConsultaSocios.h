@@ -7,7 +7,7 @@
 // every record, when the caller may stop it.
 #include "core/files/RecordFields.h"
 #include "core/grid/GridRules.h"
-#include "listings/model/ImpressaoListagem.h"
+#include "core/listing/ImpressaoListagem.h"
 #include "core/records/FichaSocio.h"
 #include "platform/text/PackedRows.h"
 
