@@ -1,7 +1,7 @@
 #include "bank/model/ImportacaoRetorno.h"
 
 #include "bank/model/DefinicoesPS2.h"
-#include "bank/model/SituacaoMovimento.h"
+#include "core/records/SituacaoMovimento.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
 #include "platform/fs/SaveWholeFile.h"

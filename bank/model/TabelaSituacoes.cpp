@@ -1,6 +1,6 @@
 #include "bank/model/TabelaSituacoes.h"
 
-#include "bank/model/SituacaoMovimento.h"
+#include "core/records/SituacaoMovimento.h"
 #include "core/files/RecordFile.h"
 #include "platform/fs/SaveWholeFile.h"
 

@@ -3,7 +3,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
 #include "accounts/windows/WindowParts.h"
-#include "bank/model/SituacaoMovimento.h"
+#include "core/records/SituacaoMovimento.h"
 #include "bank/model/TabelaSituacoes.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"

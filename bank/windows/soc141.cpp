@@ -7,7 +7,7 @@
 #include "bank/model/BalcaoBanco.h"
 #include "bank/model/DadosBancariosSocio.h"
 #include "core/records/FichaBancaria.h"
-#include "bank/model/SituacaoMovimento.h"
+#include "core/records/SituacaoMovimento.h"
 #include "core/records/nibS.h"
 #include "core/files/RecordFile.h"
 #include "core/records/CoresListagem.h"

@@ -1,7 +1,7 @@
 #include "listings/model/Idades.h"
 
 #include "core/files/StoredDate.h"
-#include "members/model/Idade.h"
+#include "core/dates/Idade.h"
 #include "platform/regional/Regional.h"
 
 namespace Idades {

@@ -1,6 +1,6 @@
 #pragma once
 // A member's age in whole years and the ten-year bands the age listing counts.
-// The age is the members' one age rule (members/model/Idade.h). Shared by the
+// The age is the members' one age rule (core/dates/Idade.h). Shared by the
 // listings by age, identity card and sex.
 #include <QDate>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "listings/model/Idades.h"
-#include "members/model/Idade.h"
+#include "core/dates/Idade.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 #include "platform/time/Clock.h"

@@ -2,7 +2,7 @@
 
 #include "core/records/LedgerRecords.h"
 #include "core/records/FichaBancaria.h"
-#include "bank/model/SituacaoMovimento.h"
+#include "core/records/SituacaoMovimento.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
@@ -11,7 +11,7 @@
 #include "core/listing/ConsultaSocios.h"
 #include "core/listing/Paginador.h"
 #include "core/records/FichaSocio.h"
-#include "members/model/ObservacoesSocio.h"
+#include "core/records/ObservacoesSocio.h"
 #include "platform/regional/Regional.h"
 
 #include <QList>

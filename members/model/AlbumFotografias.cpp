@@ -8,7 +8,7 @@
 #include "core/records/SociosTipos.h"
 #include "core/text/PrimUltNome.h"
 #include "core/records/FichaSocio.h"
-#include "members/model/Idade.h"
+#include "core/dates/Idade.h"
 #include "platform/regional/Regional.h"
 
 #include <QFont>

@@ -8,7 +8,7 @@
 #include "core/listing/Paginador.h"
 #include "members/model/AgregadoFamiliar.h"
 #include "core/records/FichaSocio.h"
-#include "members/model/Idade.h"
+#include "core/dates/Idade.h"
 
 #include <QList>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "core/listing/Paginador.h"
 #include "members/model/CamposExtra.h"
 #include "core/records/FichaSocio.h"
-#include "members/model/Idade.h"
+#include "core/dates/Idade.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 

@@ -3,7 +3,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/text/ErrosNomes.h"
-#include "members/model/ObservacoesSocio.h"
+#include "core/records/ObservacoesSocio.h"
 #include "members/model/RegistoSocio.h"
 
 namespace ObservacoesSocios {

@@ -7,7 +7,7 @@
 // Every lookup gives a member number; the window then looks that number up in
 // its list of active members, so that one path decides which member is shown.
 #include "core/records/FichaSocio.h"
-#include "members/model/ObservacoesSocio.h"
+#include "core/records/ObservacoesSocio.h"
 #include "platform/Failure.h"
 #include "platform/text/PackedRows.h"
 

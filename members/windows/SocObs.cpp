@@ -15,7 +15,7 @@
 #include "core/listing/ConsultaSocios.h"
 #include "members/model/ImpressaoObservacoes.h"
 #include "members/model/ObservacoesEdicao.h"
-#include "members/model/ObservacoesSocio.h"
+#include "core/records/ObservacoesSocio.h"
 #include "members/windows/Aparencia.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"

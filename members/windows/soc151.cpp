@@ -11,7 +11,7 @@
 #include "core/windows/soc.h"
 #include "core/listing/ConsultaSocios.h"
 #include "members/model/FamiliaresSocio.h"
-#include "members/model/Idade.h"
+#include "core/dates/Idade.h"
 #include "members/windows/Aparencia.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"

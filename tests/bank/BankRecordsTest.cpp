@@ -1,7 +1,7 @@
 #include "bank/model/BalcaoBanco.h"
 #include "bank/model/DefinicoesPS2.h"
 #include "core/records/FichaBancaria.h"
-#include "bank/model/SituacaoMovimento.h"
+#include "core/records/SituacaoMovimento.h"
 #include "platform/fs/Paths.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"

@@ -16,7 +16,7 @@
 #include "core/records/FichaSocio.h"
 #include "members/model/MapaLocalizacao.h"
 #include "core/records/NotaSocio.h"
-#include "members/model/ObservacoesSocio.h"
+#include "core/records/ObservacoesSocio.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 

@@ -7,7 +7,7 @@
 #include "listings/model/Idades.h"
 #include "listings/model/Listagens.h"
 #include "listings/model/ListagensCategorias.h"
-#include "members/model/Idade.h"
+#include "core/dates/Idade.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"

@@ -21,7 +21,7 @@
 #include "listings/windows/ListagemEspecial.h"
 #include "listings/windows/SocCrit.h"
 #include "core/records/FichaSocio.h"
-#include "members/model/ObservacoesSocio.h"
+#include "core/records/ObservacoesSocio.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"

@@ -5,7 +5,7 @@
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/ListagensEspeciais.h"
-#include "members/model/ObservacoesSocio.h"
+#include "core/records/ObservacoesSocio.h"
 #include "platform/time/Clock.h"
 #include "tests/core/print/FakeMeasurer.h"
 #include "tests/support/DataFolderBuilder.h"

@@ -10,7 +10,7 @@
 #include "core/windows/VaCrv.h"
 #include "members/model/AgregadoFamiliar.h"
 #include "members/model/FamiliaresSocio.h"
-#include "members/model/ObservacoesSocio.h"
+#include "core/records/ObservacoesSocio.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/text/Cp1252.h"
 #include "platform/widgets/grid/MSFlexGrid.h"

@@ -3,7 +3,7 @@
 #include "members/model/FotografiaSocio.h"
 #include "members/model/MapaLocalizacao.h"
 #include "core/records/NotaSocio.h"
-#include "members/model/ObservacoesSocio.h"
+#include "core/records/ObservacoesSocio.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"

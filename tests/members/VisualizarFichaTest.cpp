@@ -11,7 +11,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/PlaceholderWindow.h"
-#include "members/model/ObservacoesSocio.h"
+#include "core/records/ObservacoesSocio.h"
 #include "members/model/VisualizarFicha.h"
 #include "members/windows/SOC12.h"
 #include "members/windows/SocFt.h"

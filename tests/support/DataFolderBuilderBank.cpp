@@ -1,6 +1,6 @@
 // The bank side of DataFolderBuilder: members' bank records, the branch table,
 // the situation texts and the PS2 settings.
-#include "bank/model/SituacaoMovimento.h"
+#include "core/records/SituacaoMovimento.h"
 #include "core/files/RecordFile.h"
 #include "tests/support/DataFolderBuilder.h"
 

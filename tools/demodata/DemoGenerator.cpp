@@ -3,7 +3,7 @@
 #include "bank/model/BalcaoBanco.h"
 #include "bank/model/DefinicoesPS2.h"
 #include "core/records/FichaBancaria.h"
-#include "bank/model/SituacaoMovimento.h"
+#include "core/records/SituacaoMovimento.h"
 #include "core/records/nibS.h"
 #include "core/files/RecordFile.h"
 #include "listings/model/SociosAnulados.h"

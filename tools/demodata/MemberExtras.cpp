@@ -4,9 +4,9 @@
 #include "core/files/RecordFile.h"
 #include "members/model/FamiliaresSocio.h"
 #include "core/records/FichaSocio.h"
-#include "members/model/Idade.h"
+#include "core/dates/Idade.h"
 #include "members/model/ObservacoesEdicao.h"
-#include "members/model/ObservacoesSocio.h"
+#include "core/records/ObservacoesSocio.h"
 #include "platform/regional/Regional.h"
 #include "tools/demodata/Rng.h"
 

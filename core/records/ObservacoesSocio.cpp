@@ -1,4 +1,4 @@
-#include "members/model/ObservacoesSocio.h"
+#include "core/records/ObservacoesSocio.h"
 
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"

@@ -1,4 +1,4 @@
-#include "members/model/Idade.h"
+#include "core/dates/Idade.h"
 
 #include "core/files/RecordIO.h"
 #include "platform/regional/Regional.h"

@@ -1,4 +1,4 @@
-#include "bank/model/SituacaoMovimento.h"
+#include "core/records/SituacaoMovimento.h"
 
 #include "core/files/RecordFile.h"
 
