@@ -5,7 +5,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/records/SociosTipos.h"
 #include "core/sheets/CaixasDesenho.h"
-#include "layouts/model/ItemModelo.h"
+#include "core/sheets/ItemModelo.h"
 
 namespace SociosFichas {
 

@@ -7,7 +7,7 @@
 //
 // A failure to read a file or to append a box raises VbError; the caller then
 // disposes of the partial spool.
-#include "layouts/model/CodigosCampo.h"
+#include "core/sheets/CodigosCampo.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/sheets/SociosFichas.h"
 #include "core/windows/ImpressaoSpool.h"
-#include "layouts/model/ItemModelo.h"
+#include "core/sheets/ItemModelo.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 

@@ -21,7 +21,7 @@
 #include "core/files/Snapshot.h"
 #include "core/headers/CabDesignerModelo.h"
 #include "core/server/ServerLock.h"
-#include "layouts/model/ItemModelo.h"
+#include "core/sheets/ItemModelo.h"
 #include "platform/Failure.h"
 
 #include <QImage>

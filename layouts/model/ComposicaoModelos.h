@@ -11,9 +11,9 @@
 //
 // A failure to read a file or to append a box raises VbError; the spool
 // append has then deleted the partial spool.
-#include "layouts/model/CodigosCampo.h"
+#include "core/sheets/CodigosCampo.h"
 #include "layouts/model/ContadorImpressao.h"
-#include "layouts/model/ItemModelo.h"
+#include "core/sheets/ItemModelo.h"
 
 #include <QList>
 #include <QString>

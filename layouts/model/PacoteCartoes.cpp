@@ -1,6 +1,6 @@
 #include "layouts/model/PacoteCartoes.h"
 
-#include "layouts/model/ItemModelo.h"
+#include "core/sheets/ItemModelo.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"

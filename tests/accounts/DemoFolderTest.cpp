@@ -6,7 +6,7 @@
 #include "communication/model/Eventos.h"
 #include "core/headers/CabDesignerModelo.h"
 #include "layouts/model/CartoesDefModelo.h"
-#include "layouts/model/ItemModelo.h"
+#include "core/sheets/ItemModelo.h"
 #include "members/model/FamiliaresSocio.h"
 #include "core/records/FichaSocio.h"
 #include "members/model/ObservacoesEdicao.h"

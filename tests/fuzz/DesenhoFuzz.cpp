@@ -8,7 +8,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "layouts/model/CartoesDefModelo.h"
 #include "layouts/model/ComposicaoModelos.h"
-#include "layouts/model/ItemModelo.h"
+#include "core/sheets/ItemModelo.h"
 #include "platform/VbError.h"
 #include "tests/fuzz/PastaFuzz.h"
 

@@ -19,12 +19,7 @@ import re
 import sys
 
 # Includes that stay, each with why: (including file, included file) -> reason.
-ALLOWED = {
-    ("core/sheets/SociosFichas.h", "layouts/model/CodigosCampo.h"):
-        "a member sheet is filled through the layout field codes, which the layout designer owns",
-    ("core/sheets/SociosFichas.cpp", "layouts/model/ItemModelo.h"):
-        "a member sheet is printed from a layout design, whose file format the layout designer owns",
-}
+ALLOWED = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

@@ -1,6 +1,6 @@
 // The field codes of layout designs, substituted for members of a built data
 // folder at a pinned moment.
-#include "layouts/model/CodigosCampo.h"
+#include "core/sheets/CodigosCampo.h"
 #include "platform/time/Clock.h"
 #include "tests/core/print/QStringPrinter.h"
 #include "tests/support/DataFolderBuilder.h"

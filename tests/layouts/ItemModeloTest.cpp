@@ -1,6 +1,6 @@
 // The layout design file: the 572-byte record, the carry-over of the writer,
 // and readers that take only the three kinds of record.
-#include "layouts/model/ItemModelo.h"
+#include "core/sheets/ItemModelo.h"
 #include "tests/core/print/QStringPrinter.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"

@@ -15,7 +15,7 @@
 #include "bank/model/BalcaoBanco.h"
 #include "bank/model/DefinicoesPS2.h"
 #include "core/records/FichaBancaria.h"
-#include "layouts/model/ItemModelo.h"
+#include "core/sheets/ItemModelo.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/NotaSocio.h"
 #include "tools/demodata/CodeTables.h"

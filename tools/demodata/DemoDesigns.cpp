@@ -4,8 +4,8 @@
 #include "collection/model/DefinicoesPedidoLiq.h"
 #include "collection/model/LetterComposer.h"
 #include "core/headers/CabDesignerModelo.h"
-#include "layouts/model/CodigosCampo.h"
-#include "layouts/model/ItemModelo.h"
+#include "core/sheets/CodigosCampo.h"
+#include "core/sheets/ItemModelo.h"
 
 #include <QDir>
 #include <QGuiApplication>

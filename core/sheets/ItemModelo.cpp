@@ -1,4 +1,4 @@
-#include "layouts/model/ItemModelo.h"
+#include "core/sheets/ItemModelo.h"
 
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"

@@ -1,4 +1,4 @@
-#include "layouts/model/CodigosCampo.h"
+#include "core/sheets/CodigosCampo.h"
 
 #include "core/dates/DataDiasFunc.h"
 #include "core/print/Codigo_de_barras.h"
