@@ -2,7 +2,7 @@
 
 #include "OCX/Vindal/ChBx.h"
 #include "accounts/model/CaixasListagem.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/ImpressaoSpool.h"

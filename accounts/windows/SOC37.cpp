@@ -6,7 +6,7 @@
 #include "core/records/FicheiroCobradores.h"
 #include "accounts/windows/EnchimentoGrelha.h"
 #include "accounts/windows/FrImp1.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/effects/Sombras.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/progress/BarraProgresso.h"

@@ -7,7 +7,7 @@
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/Recebimentos.h"
 #include "accounts/windows/SaidaRecibos.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/records/CoresListagem.h"

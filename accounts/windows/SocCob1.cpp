@@ -5,7 +5,7 @@
 #include "accounts/model/CaixasListagem.h"
 #include "core/records/FicheiroCobradores.h"
 #include "accounts/model/ListagemCobradores.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"

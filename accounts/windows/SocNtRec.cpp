@@ -9,7 +9,7 @@
 #include "accounts/model/RegistoRecibos.h"
 #include "accounts/windows/EnchimentoGrelha.h"
 #include "accounts/windows/SaidaRecibos.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/progress/SeeEspera.h"

@@ -5,7 +5,7 @@
 #include "OCX/frame/PushButton.h"
 #include "accounts/model/CorreccaoMovimento.h"
 #include "accounts/model/ImpressaoExtracto.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/progress/BarraProgresso.h"

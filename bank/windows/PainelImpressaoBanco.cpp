@@ -1,6 +1,6 @@
 #include "bank/windows/PainelImpressaoBanco.h"
 
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/ImpressaoSpool.h"

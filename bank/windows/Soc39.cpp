@@ -2,7 +2,7 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/records/SituacaoMovimento.h"
 #include "bank/model/TabelaSituacoes.h"
 #include "core/grid/TeclarMsFlexGrid.h"

@@ -3,7 +3,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/CaptionControl.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "bank/model/BalcaoBanco.h"
 #include "bank/model/DefinicoesPS2.h"
 #include "core/records/FichaBancaria.h"

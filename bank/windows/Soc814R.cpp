@@ -4,7 +4,7 @@
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/CaptionControl.h"
 #include "accounts/model/DocumentosRecebidos.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "bank/model/IconesDebito.h"
 #include "bank/model/LancamentoRetorno.h"
 #include "bank/model/ListaRetorno.h"

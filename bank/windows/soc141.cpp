@@ -2,7 +2,7 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "bank/model/AutorizacaoDebito.h"
 #include "bank/model/BalcaoBanco.h"
 #include "bank/model/DadosBancariosSocio.h"

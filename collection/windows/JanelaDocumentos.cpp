@@ -2,7 +2,7 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "core/records/FicheiroCobradores.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "core/dates/ValorDatas.h"
 #include "core/grid/TeclarMsFlexGrid.h"

@@ -4,7 +4,7 @@
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/CaptionControl.h"
 #include "core/records/FicheiroCobradores.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "collection/model/Balancete.h"
 #include "core/dates/ValorDatas.h"
 #include "core/grid/TeclarMsFlexGrid.h"

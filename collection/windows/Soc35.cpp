@@ -1,6 +1,6 @@
 #include "collection/windows/Soc35.h"
 
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"

@@ -5,7 +5,7 @@
 #include "OCX/frame/ControlBase.h"
 #include "core/records/Cobrador.h"
 #include "core/records/FicheiroCobradores.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "collection/model/LetterComposer.h"
 #include "collection/model/PedidosLote.h"

@@ -7,7 +7,7 @@
 #include "OCX/Vindal/ChBx.h"
 #include "core/records/Cobrador.h"
 #include "core/records/DadosColectividade.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "collection/model/PedidoEmail.h"
 #include "collection/model/PedidosLote.h"

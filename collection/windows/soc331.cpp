@@ -5,7 +5,7 @@
 #include "OCX/frame/PushButton.h"
 #include "core/records/Cobrador.h"
 #include "accounts/model/ExtractoConta.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "collection/model/LetterComposer.h"
 #include "collection/windows/FRDef.h"

@@ -5,7 +5,7 @@
 #include "accounts/model/DocumentosRecebidos.h"
 #include "core/records/FicheiroCobradores.h"
 #include "core/records/LedgerRecords.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "collection/model/HistoricoMovimentos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"

@@ -3,7 +3,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/help/Ajudas.h"
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"

@@ -1,7 +1,7 @@
 #include "layouts/windows/SOC591.h"
 
 #include "OCX/Quilla/Txt.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/ControlTable.h"

@@ -2,7 +2,7 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/records/CoresListagem.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"

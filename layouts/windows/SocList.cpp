@@ -5,7 +5,7 @@
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
 #include "core/records/Cobrador.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"

@@ -11,7 +11,7 @@
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/printer/Impressora.h"

@@ -3,7 +3,7 @@
 // the main window's birthday alert.
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlBase.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/dates/DataDiasFunc.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"

@@ -1,7 +1,7 @@
 // The cancelled members' window (Soc92): its defaults and reason lists, the
 // print orders and the readmission of a member.
 #include "OCX/Vindal/ChBx.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/RestoreOnThrow.h"

@@ -1,6 +1,6 @@
 #include "listings/windows/PaineisListagem.h"
 
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/windows/DesignLayout.h"
 
 #include <QHash>

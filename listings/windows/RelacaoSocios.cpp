@@ -4,7 +4,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "core/records/FicheiroCobradores.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/dates/ValorDatas.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"

@@ -7,7 +7,7 @@
 
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Quilla/Txt.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxtDesenho.h"

@@ -3,7 +3,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/PushButton.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"

@@ -1,6 +1,6 @@
 #include "members/windows/LinhasControlos.h"
 
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 
 using namespace WindowParts;
 

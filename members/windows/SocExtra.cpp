@@ -3,7 +3,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/CaptionControl.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/dates/ValorDatas.h"
 #include "core/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"

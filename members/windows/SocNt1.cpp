@@ -2,7 +2,7 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/PushButton.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/GridRules.h"
 #include "core/print/TextMeasurer.h"

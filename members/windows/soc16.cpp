@@ -2,7 +2,7 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/PushButton.h"
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
 #include "core/text/TextoUtil.h"

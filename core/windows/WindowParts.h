@@ -1,5 +1,5 @@
 #pragma once
-// What the windows of the current accounts share: the looks of their panels,
+// What the windows of every subsystem share: the looks of their panels,
 // buttons, boxes, captions and option buttons as property bags for the control
 // tables; a panel shown over the window with its shadow; and a composed spool
 // handed to the preview.

@@ -1,4 +1,4 @@
-#include "accounts/windows/WindowParts.h"
+#include "core/windows/WindowParts.h"
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/ControlBase.h"
