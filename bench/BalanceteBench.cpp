@@ -20,7 +20,7 @@
 #include "collection/model/HistoricoMovimentos.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"

@@ -7,7 +7,7 @@
 // same way, made beforehand (the query's rows also sorted the same way).
 // Target: at most 1.5 times that sum each.
 #include "bench/BenchSupport.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "listings/model/EstatisticaListagem.h"
 #include "listings/model/Listagens.h"
 #include "listings/model/ListagensCategorias.h"

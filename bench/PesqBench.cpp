@@ -12,7 +12,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "bench/BenchSupport.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/records/FichaSocio.h"

@@ -9,7 +9,7 @@
 // A payment with documents gives a payment row holding its first document,
 // a document row for each further one and an empty separator row; a payment
 // without listed documents gives its payment row alone.
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 
 #include <QDate>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/GerirFicheiros.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 

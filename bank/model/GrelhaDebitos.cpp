@@ -1,6 +1,6 @@
 #include "bank/model/GrelhaDebitos.h"
 
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
 
 #include <QStringList>

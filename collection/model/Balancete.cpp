@@ -2,7 +2,7 @@
 
 #include "collection/model/CaixasRelatorio.h"
 #include "collection/model/SaldosSocios.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/listing/ConsultaSocios.h"
 #include "platform/regional/Regional.h"
 

@@ -1,6 +1,6 @@
 #include "collection/model/TabelaLinhas.h"
 
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 
 namespace TabelaLinhas {
 

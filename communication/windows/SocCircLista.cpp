@@ -16,7 +16,7 @@
 #include "core/records/FicheiroCobradores.h"
 #include "core/records/LedgerRecords.h"
 #include "core/files/GerirFicheiros.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/progress/BarraProgresso.h"

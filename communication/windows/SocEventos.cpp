@@ -9,7 +9,7 @@
 #include "core/effects/Sombras.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/Snapshot.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/print/ImpreCxTxt.h"

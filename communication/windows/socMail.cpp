@@ -13,7 +13,7 @@
 #include "communication/model/PalavrasChave.h"
 #include "communication/windows/GrelhaSocios.h"
 #include "core/effects/Sombras.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/progress/SeeEspera.h"

@@ -12,7 +12,7 @@
 #include "communication/windows/Aparencia.h"
 #include "core/effects/Sombras.h"
 #include "core/files/GerirFicheiros.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/help/InstalarAjuda.h"

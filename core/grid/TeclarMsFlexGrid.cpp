@@ -1,6 +1,6 @@
 #include "core/grid/TeclarMsFlexGrid.h"
 
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/grid/MSFlexGrid.h"

@@ -6,7 +6,7 @@
 // listing shows balances, the category names once, and reports progress after
 // every record, when the caller may stop it.
 #include "core/files/RecordFields.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/listing/ImpressaoListagem.h"
 #include "core/records/FichaSocio.h"
 #include "platform/text/PackedRows.h"

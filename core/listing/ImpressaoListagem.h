@@ -7,7 +7,7 @@
 //
 // A listing describes its page once (FolhaListagem); the grid is read through
 // an accessor, so the composition needs no widget and is tested alone.
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/records/CoresListagem.h"
 
 #include <QString>

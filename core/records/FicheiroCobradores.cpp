@@ -1,7 +1,7 @@
 #include "core/records/FicheiroCobradores.h"
 
 #include "core/files/RecordFile.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/server/ServerLock.h"
 #include "platform/VbError.h"

@@ -2,7 +2,7 @@
 
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/print/Impressao.h"
 #include "core/search/ProcurarTextos.h"
 #include "core/text/PrimUltNome.h"

@@ -3,7 +3,7 @@
 #include "OCX/Quilla/TextBox.h"
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/search/ProcurarTextos.h"
 #include "core/windows/BotoesImagem.h"

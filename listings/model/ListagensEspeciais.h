@@ -5,7 +5,7 @@
 // and the window's criteria to the grid's rows; each print composes the rows a
 // window shows, in the order it shows them, into a spool. Nothing here writes
 // a data file.
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/print/TextMeasurer.h"
 
 #include <QString>

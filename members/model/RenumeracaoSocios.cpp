@@ -2,7 +2,7 @@
 
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordIO.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "OCX/frame/CaptionControl.h"
 #include "core/windows/WindowParts.h"
 #include "core/dates/ValorDatas.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/records/CoresListagem.h"

@@ -4,7 +4,7 @@
 #include "OCX/frame/PushButton.h"
 #include "core/windows/WindowParts.h"
 #include "core/files/RecordFile.h"
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "core/print/TextMeasurer.h"
 #include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"

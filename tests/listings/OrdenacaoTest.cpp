@@ -1,5 +1,5 @@
 // The listing engine's sort and number reading, and soc313's admission column as shown.
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "listings/model/Listagens.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"

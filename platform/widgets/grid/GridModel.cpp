@@ -1,6 +1,6 @@
 #include "platform/widgets/grid/GridModel.h"
 
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 

@@ -1,6 +1,6 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "platform/VbError.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"

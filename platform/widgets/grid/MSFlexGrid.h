@@ -11,7 +11,7 @@
 // cells only, and the fixed views never scroll with the current cell. Keys move
 // the current cell over the data cells as in any grid, passing over columns of
 // width 0 and rows of height 0.
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "platform/widgets/grid/GridModel.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "core/grid/GridRules.h"
+#include "platform/grid/GridRules.h"
 #include "platform/text/PackedRows.h"
 
 #include <algorithm>
