@@ -10,7 +10,7 @@
 // spool deleted unless the preview window shows it; with -1 (a picture) the
 // spool stays; the overlay always deletes its spool and leaves the job open.
 // The wait notice and the preview's visibility come from the PrintHost.
-#include "core/print/TextMeasurer.h"
+#include "platform/text/TextMeasurer.h"
 
 #include <QString>
 

@@ -4,8 +4,6 @@ namespace Impressao {
 
 namespace {
 
-TextMeasurer* g_printer = nullptr;
-
 double largura(const TextMeasurer& device, const QString& texto) { return device.textWidth(texto).value_or(0); }
 double altura(const TextMeasurer& device, const QString& texto) { return device.textHeight(texto).value_or(0); }
 
@@ -66,15 +64,6 @@ QString comDoisPontos(const QString& texto)
 }
 
 }  // namespace
-
-TextMeasurer& printerMeasurer()
-{
-    // Never destroyed: its font must not outlive the application's font database.
-    static FontMetricsMeasurer* const builtIn = new FontMetricsMeasurer;
-    return g_printer ? *g_printer : *builtIn;
-}
-
-void setPrinterMeasurer(TextMeasurer* measurer) { g_printer = measurer; }
 
 double CentrarX(const TextMeasurer& device, const QString& texto, double x1, double x2)
 {

@@ -4,18 +4,16 @@
 // filling a caption with dots or spaces up to a width. A measurement that fails
 // counts as 0 and the routine goes on. The "...Impressora" routines measure on
 // the system printer (printerMeasurer()).
-#include "core/print/TextMeasurer.h"
+#include "platform/text/TextMeasurer.h"
 
 #include <QFont>
 #include <QString>
 
 namespace Impressao {
 
-// The system printer as a measurer. The program installs the current printer's
-// measurer; until then a 600 dpi printer is used. Tests install a fake.
-TextMeasurer& printerMeasurer();
-// nullptr restores the built-in one. The measurer must outlive its use.
-void setPrinterMeasurer(TextMeasurer* measurer);
+// The system printer as a measurer (platform/text/TextMeasurer.h).
+using ::printerMeasurer;
+using ::setPrinterMeasurer;
 
 double CentrarX(const TextMeasurer& device, const QString& texto, double x1, double x2);
 double CentrarXImpressora(const QString& texto, double x1, double x2);

@@ -2,7 +2,7 @@
 
 #include "core/print/Codigo_de_barras.h"
 #include "core/print/Impressao.h"
-#include "core/print/TextMeasurer.h"
+#include "platform/text/TextMeasurer.h"
 #include "platform/color/OleColor.h"
 
 #include <algorithm>

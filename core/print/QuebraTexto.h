@@ -4,7 +4,7 @@
 // and the line is measured after each; when it reaches the width it is cut
 // after its last space, and the rest starts the next line. A carriage return
 // ends a line; line feeds are dropped.
-#include "core/print/TextMeasurer.h"
+#include "platform/text/TextMeasurer.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 // window shows, in the order it shows them, into a spool. Nothing here writes
 // a data file.
 #include "platform/grid/GridRules.h"
-#include "core/print/TextMeasurer.h"
+#include "platform/text/TextMeasurer.h"
 
 #include <QString>
 #include <QStringList>

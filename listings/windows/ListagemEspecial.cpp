@@ -8,7 +8,7 @@
 #include "core/help/Ajudas.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
-#include "core/print/TextMeasurer.h"
+#include "platform/text/TextMeasurer.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/Ultimosocio.h"
 #include "core/windows/ControlTable.h"

@@ -8,7 +8,7 @@
 #include "platform/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxtDesenho.h"
-#include "core/print/TextMeasurer.h"
+#include "platform/text/TextMeasurer.h"
 #include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"

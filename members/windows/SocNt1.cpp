@@ -5,7 +5,7 @@
 #include "core/windows/WindowParts.h"
 #include "core/files/RecordFile.h"
 #include "platform/grid/GridRules.h"
-#include "core/print/TextMeasurer.h"
+#include "platform/text/TextMeasurer.h"
 #include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"

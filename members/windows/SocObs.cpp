@@ -3,7 +3,7 @@
 #include "OCX/frame/PushButton.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
-#include "core/print/TextMeasurer.h"
+#include "platform/text/TextMeasurer.h"
 #include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"

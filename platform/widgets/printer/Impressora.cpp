@@ -1,6 +1,6 @@
 #include "platform/widgets/printer/Impressora.h"
 
-#include "core/print/Impressao.h"
+#include "platform/text/TextMeasurer.h"
 #include "platform/widgets/printer/DialogoImpressora.h"
 
 #include <QPrinter>
@@ -11,7 +11,7 @@ QPrinter& currentPrinter()
     // Never destroyed: print jobs may still refer to it while the program ends.
     static QPrinter* const printer = [] {
         auto* p = new QPrinter(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        Impressao::setPrinterMeasurer(new FontMetricsMeasurer(p));
+        setPrinterMeasurer(new FontMetricsMeasurer(p));
         return p;
     }();
     return *printer;

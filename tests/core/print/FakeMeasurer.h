@@ -1,7 +1,7 @@
 #pragma once
 // A measurer of fixed widths: every character 0.2 units wide at 10 points (in
 // proportion to the size), lines 0.5 high. `broken` makes it fail to measure.
-#include "core/print/TextMeasurer.h"
+#include "platform/text/TextMeasurer.h"
 
 class FakeMeasurer : public TextMeasurer {
 public:

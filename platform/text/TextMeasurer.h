@@ -69,3 +69,9 @@ private:
     // pixels: placing a box measures its text to fit it and again to align it.
     mutable std::optional<std::pair<QString, double>> m_ultimaLargura;
 };
+
+// The system printer as a measurer. The program installs the current printer's
+// measurer; until then a 600 dpi printer is used. Tests install a fake.
+TextMeasurer& printerMeasurer();
+// nullptr restores the built-in one. The measurer must outlive its use.
+void setPrinterMeasurer(TextMeasurer* measurer);

@@ -1,4 +1,4 @@
-#include "core/print/TextMeasurer.h"
+#include "platform/text/TextMeasurer.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -69,3 +69,16 @@ std::optional<double> FontMetricsMeasurer::textHeight(const QString& text) const
     const QFontMetricsF& fm = metrics();
     return fromPixels(fm.height() * linhas(text).size(), true);
 }
+
+namespace {
+TextMeasurer* g_printer = nullptr;
+}
+
+TextMeasurer& printerMeasurer()
+{
+    // Never destroyed: its font must not outlive the application's font database.
+    static FontMetricsMeasurer* const builtIn = new FontMetricsMeasurer;
+    return g_printer ? *g_printer : *builtIn;
+}
+
+void setPrinterMeasurer(TextMeasurer* measurer) { g_printer = measurer; }
