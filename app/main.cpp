@@ -5,7 +5,7 @@
 #include "OCX/frame/ControlRegistry.h"
 #include "core/server/Serv.h"
 #include "core/windows/EventBoundary.h"
-#include "core/windows/Registration.h"
+#include "app/Registration.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/ui/ProgramName.h"
 #include "platform/widgets/MsgBox.h"

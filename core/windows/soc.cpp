@@ -1,7 +1,6 @@
 #include "core/windows/soc.h"
 
 #include "OCX/frame/CaptionControl.h"
-#include "accounts/model/PaymentPosting.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/menu/MenuPrincipal.h"
@@ -128,8 +127,9 @@ QString chave(const QString& nome, int indice)
 
 }  // namespace
 
-soc::soc(QWidget* parent)
+soc::soc(Recuperacao recuperar, QWidget* parent)
     : WindowBase(QStringLiteral("soc"), QStringLiteral("Ledora 2022"), QSizeF(DesignWidth, DesignHeight + 330), parent),
+      m_recuperar(std::move(recuperar)),
       m_nivel(addHiddenLabel(QStringLiteral("Nivel"))),
       m_operador(addHiddenLabel(QStringLiteral("Operador"), QStringLiteral("0")))
 {
@@ -368,11 +368,9 @@ void soc::Form_Load()
     case Arranque::Instalacao::SemArquivo: mensagem(this, QMessageBox::NoIcon, instalacao.mensagem); break;
     case Arranque::Instalacao::Falhou: mensagem(this, QMessageBox::Critical, instalacao.mensagem); break;
     }
-    // A payment that a stopped workstation left half-written is completed
-    // before anything reads the accounts.
-    {
+    if (m_recuperar) {
         Serv aviso;
-        if (const Failure f = PaymentPosting::RecuperarNoArranque(&aviso); f)
+        if (const Failure f = m_recuperar(&aviso); f)
             mensagem(this, QMessageBox::Critical, f.text);
     }
 

@@ -4,7 +4,9 @@
 // menu bar that opens every feature window, the panel of shortcut images, the
 // shortcut bar, the status bar with clock and long date, and the background
 // picture. Other windows read and write its public state.
+#include "core/server/Servidor.h"
 #include "core/windows/WindowBase.h"
+#include "platform/Failure.h"
 
 #include <QImage>
 #include <QMap>
@@ -22,8 +24,14 @@ class QTimer;
 class soc : public WindowBase {
     Q_OBJECT
 public:
+    // Work a stopped workstation left half-done, completed by the start-up
+    // before anything reads the data folder. The program's composition hands it
+    // over, since only the subsystems know their own; without it nothing is
+    // recovered.
+    using Recuperacao = std::function<Failure(Servidor::AvisoEspera*)>;
+
     // Builds the window and runs the start-up.
-    explicit soc(QWidget* parent = nullptr);
+    explicit soc(Recuperacao recuperar = {}, QWidget* parent = nullptr);
     ~soc() override;
 
     // The main window while it is loaded, else null.
@@ -80,6 +88,7 @@ private:
     void piscar(ControlBase* button);
     void mostrarAjuda();
 
+    Recuperacao m_recuperar;
     HiddenLabel* m_nivel;
     HiddenLabel* m_operador;
     QMenuBar* m_menuBar = nullptr;

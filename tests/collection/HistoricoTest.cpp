@@ -16,7 +16,7 @@
 #include "core/records/EncriptarTxt.h"
 #include "core/records/FichaOperador.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/Registration.h"
+#include "app/Registration.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"

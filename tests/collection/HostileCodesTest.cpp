@@ -18,7 +18,7 @@
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/Registration.h"
+#include "app/Registration.h"
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/SeleccaoImpressao.h"
 #include "core/records/FichaSocio.h"

@@ -7,7 +7,7 @@
 #include "collection/windows/soc332.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/Registration.h"
+#include "app/Registration.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"

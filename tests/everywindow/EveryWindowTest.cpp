@@ -9,7 +9,7 @@
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/PushButton.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/Registration.h"
+#include "app/Registration.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/grid/MSFlexGrid.h"

@@ -12,7 +12,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/Registration.h"
+#include "app/Registration.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"

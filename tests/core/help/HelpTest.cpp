@@ -9,7 +9,7 @@
 #include "core/windows/Ajudar2.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/HelpFrm.h"
-#include "core/windows/Registration.h"
+#include "app/Registration.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/RichTextBox.h"

@@ -10,7 +10,7 @@
 #include "core/progress/SeeEspera.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/DwnNet.h"
-#include "core/windows/Registration.h"
+#include "app/Registration.h"
 #include "core/windows/Web.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/widgets/MsgBox.h"

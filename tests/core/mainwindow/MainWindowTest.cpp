@@ -1,4 +1,5 @@
 #include "MainWindowSupport.h"
+#include "accounts/model/PostingJournal.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/menu/MenuPrincipal.h"
 #include "core/startup/Arranque.h"
@@ -52,6 +53,30 @@ QStringList entradas(const QWidget* w, const char* menu)
 }
 
 }  // namespace
+
+// The start recovers what a stopped workstation left half-done before anything
+// reads the data folder: the program's window table hands the main window the
+// payment recovery, which drops a damaged journal; a recovery that fails is
+// told and the start goes on.
+TEST_F(MainWindowTest, StartRunsTheRecoveryItIsHanded)
+{
+    DataFolderBuilder().write();
+    folder.writeBytes(PostingJournal::fileName, QByteArrayLiteral("Ledora posting journal 1\n\x03\x00\x00"));
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.path() + u'/' + PostingJournal::fileName));
+    unloadAllBut({});
+
+    int runs = 0;
+    auto* w = new soc([&](Servidor::AvisoEspera*) {
+        ++runs;
+        return Failure{0, QStringLiteral("Não foi possível concluir o pagamento interrompido.")};
+    });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::Critical, "Não foi possível concluir o pagamento interrompido."}}));
+    EXPECT_EQ(w->Nivel()->caption(), "9");
+    delete w;
+}
 
 TEST_F(MainWindowTest, StartsWithCaptionMenusAlertsAndBlinkingNoteLight)
 {

@@ -7,7 +7,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/Cores2010.h"
-#include "core/windows/Registration.h"
+#include "app/Registration.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/color/OleColor.h"

@@ -1,5 +1,6 @@
-#include "core/windows/Registration.h"
+#include "app/Registration.h"
 
+#include "accounts/model/PaymentPosting.h"
 #include "accounts/windows/SOC37.h"
 #include "accounts/windows/Soc231B.h"
 #include "accounts/windows/SocCob1.h"
@@ -80,7 +81,11 @@ void RegistarJanelas(WindowRegistry& registry)
             return w;
         });
     }
-    registry.add(QStringLiteral("soc"), [] { return new soc; });
+    // A payment that a stopped workstation left half-written is completed
+    // before anything reads the accounts.
+    registry.add(QStringLiteral("soc"), [] {
+        return new soc([](Servidor::AvisoEspera* aviso) { return PaymentPosting::RecuperarNoArranque(aviso); });
+    });
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
     registry.add(QStringLiteral("Web"), [] { return new Web; });
     registry.add(QStringLiteral("Cores2010"), [] { return new Cores2010; });

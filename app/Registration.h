@@ -3,6 +3,8 @@
 // with their own classes, every other one as a placeholder that shows its
 // caption and the labels handed to it, so each menu command opens something.
 // A subsystem that builds its window replaces the placeholder's factory here.
+// This is the one place that knows every subsystem: the program is composed
+// here, down to the start-up work each subsystem hands the main window.
 #include <QList>
 #include <QString>
 #include <QStringList>
