@@ -16,6 +16,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QApplication>
@@ -126,9 +127,7 @@ void mensagem(const QString& titulo, const QString& texto)
         g_dialogos.mensagem(titulo, texto);
         return;
     }
-    QMessageBox caixa(QMessageBox::Information, titulo.isEmpty() ? QGuiApplication::applicationDisplayName() : titulo,
-                      texto, QMessageBox::Ok);
-    caixa.exec();
+    MsgBox::show(nullptr, QMessageBox::Information, texto, QMessageBox::Ok, titulo);
 }
 
 QString pedirNome(QWidget* dono, const QString& titulo, const QString& nome)
