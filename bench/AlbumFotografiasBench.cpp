@@ -21,10 +21,10 @@
 #include "core/images/ImagemAoTamanho.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/CoresListagem.h"
+#include "core/records/FichaSocio.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "members/model/AlbumFotografias.h"
-#include "core/records/FichaSocio.h"
 #include "platform/widgets/printer/Impressora.h"
 
 #include <QApplication>

@@ -12,8 +12,8 @@
 #include "bench/SameSpool.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
-#include "listings/model/Aniversarios.h"
 #include "core/records/FichaSocio.h"
+#include "listings/model/Aniversarios.h"
 #include "platform/time/Clock.h"
 
 #include <QDir>

@@ -12,7 +12,6 @@
 // taking under 500 MB beyond what the process held. A bulk read alone and a
 // decoding scan of both files are shown beside them.
 #include "accounts/model/DocumentosRecebidos.h"
-#include "core/records/LedgerRecords.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "bench/SameSpool.h"
@@ -20,9 +19,10 @@
 #include "collection/model/HistoricoMovimentos.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
-#include "platform/grid/GridRules.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"

@@ -8,9 +8,7 @@
 // at most twice the baseline. And the documents listing of one month of that
 // report composed into a spool.
 #include "accounts/model/DocumentosRecebidos.h"
-#include "core/records/FicheiroCobradores.h"
 #include "accounts/model/ImpressaoRecebimentos.h"
-#include "core/records/LedgerRecords.h"
 #include "accounts/windows/EnchimentoGrelha.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
@@ -18,8 +16,10 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/records/Ultimosocio.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/FicheiroCobradores.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/Ultimosocio.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 

@@ -3,9 +3,9 @@
 // window's opening range of ten years; against its baseline in the same run:
 // one block scan of the same record range of the ledger. Target: at most 3x.
 #include "accounts/model/ExtractoConta.h"
-#include "core/records/LedgerRecords.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/time/Clock.h"
 
 #include <QCoreApplication>

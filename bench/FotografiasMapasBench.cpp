@@ -7,11 +7,11 @@
 //   each locality's range of keys) against a bulk read of "socsave.dbf";
 //   target at most 2x.
 // A plain decoding scan of the same fields of each file is shown beside them.
-#include "core/records/LedgerRecords.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "members/model/ListagemFotografias.h"
 #include "members/model/MapasSocios.h"
 #include "platform/time/Clock.h"

@@ -19,8 +19,8 @@
 // items it takes): both sides are measured on what they do with the texts, not
 // on formatting them, which by itself costs about a third of Qt's fill.
 #include "bench/BenchSupport.h"
-#include "platform/grid/GridRules.h"
 #include "core/grid/TeclarMsFlexGrid.h"
+#include "platform/grid/GridRules.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
 #include <QApplication>

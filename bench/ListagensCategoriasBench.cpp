@@ -7,11 +7,11 @@
 // same way, made beforehand (the query's rows also sorted the same way).
 // Target: at most 1.5 times that sum each.
 #include "bench/BenchSupport.h"
-#include "platform/grid/GridRules.h"
+#include "core/records/FichaSocio.h"
 #include "listings/model/EstatisticaListagem.h"
 #include "listings/model/Listagens.h"
 #include "listings/model/ListagensCategorias.h"
-#include "core/records/FichaSocio.h"
+#include "platform/grid/GridRules.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "tools/demodata/DemoGenerator.h"

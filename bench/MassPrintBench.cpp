@@ -6,15 +6,15 @@
 // from ready texts and looking for the same photo files (target: at most
 // twice; a bulk read of the ledger and member file alone, and a decoded scan
 // of both, are shown beside it). The report ends with the ratios.
-#include "core/records/LedgerRecords.h"
 #include "bench/BenchSupport.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/print/PlanoCaixa.h"
+#include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "layouts/model/ComposicaoModelos.h"
 #include "layouts/model/SeleccaoImpressao.h"
-#include "core/records/FichaSocio.h"
 #include "platform/color/OleColor.h"
 #include "platform/fs/Paths.h"
 #include "tools/demodata/DemoGenerator.h"

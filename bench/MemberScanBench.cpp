@@ -3,11 +3,11 @@
 // alert scans, each against a bulk read of the same bytes in the same run.
 // The projecting scans are the way the program scans; the full decodes are
 // kept for comparison. The report ends with the ratios and their targets.
-#include "core/records/LedgerRecords.h"
 #include "bench/BenchSupport.h"
-#include "core/startup/Arranque.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "core/records/NotaSocio.h"
+#include "core/startup/Arranque.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "tools/demodata/DemoGenerator.h"

@@ -6,11 +6,11 @@
 // members with a balance, listed and sorted by name) for 100,000 members,
 // against a bulk read of the member and account files.
 #include "accounts/model/ContasCorrentes.h"
-#include "core/records/LedgerRecords.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/Recebimentos.h"
 #include "bench/BenchSupport.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/fs/Paths.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tools/demodata/DemoGenerator.h"

@@ -10,8 +10,6 @@
 // at most 3× its bulk read; the batch selection with 1,000 letters composed at
 // most 5× its bulk read. The decoding scans of the ledger and of the member
 // file are shown beside them.
-#include "core/records/Cobrador.h"
-#include "core/records/LedgerRecords.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "collection/model/DefinicoesPedidoLiq.h"
@@ -25,7 +23,9 @@
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/LoteCxTxt.h"
+#include "core/records/Cobrador.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 

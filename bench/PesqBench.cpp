@@ -12,11 +12,11 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "bench/BenchSupport.h"
-#include "platform/grid/GridRules.h"
+#include "core/records/FichaSocio.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/WindowRegistry.h"
-#include "core/records/FichaSocio.h"
 #include "platform/fs/Paths.h"
+#include "platform/grid/GridRules.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tools/demodata/DemoGenerator.h"
 

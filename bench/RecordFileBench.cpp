@@ -6,11 +6,11 @@
 // by its name as on disk and in another case, and the one-record lookups (a
 // member's collector, a category's name) against the same reads through a
 // descriptor opened once.
-#include "core/records/LedgerRecords.h"
 #include "bench/BenchSupport.h"
 #include "core/records/CategoriaSocio.h"
-#include "core/records/SociosTipos.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/SociosTipos.h"
 #include "platform/fs/Paths.h"
 #include "tools/demodata/DemoGenerator.h"
 

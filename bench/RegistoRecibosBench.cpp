@@ -4,14 +4,14 @@
 // same run: a bulk read of the files it reads (the receipt headers, both
 // member files, the payment documents) plus the same rows, made beforehand,
 // handed to the grid the same way. Target: at most twice the baseline.
-#include "core/records/LedgerRecords.h"
 #include "accounts/model/RegistoRecibos.h"
 #include "accounts/windows/EnchimentoGrelha.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "core/files/RecordFile.h"
-#include "core/records/Ultimosocio.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/Ultimosocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/GridModel.h"

@@ -8,16 +8,16 @@
 //   then the same record writes (bank record, counters, payment, settlement
 //   line, settled document, account) by a loop under one lock, with one sync
 //   of each file at the end. The same writes alone are shown for comparison.
-#include "core/records/LedgerRecords.h"
 #include "bank/model/DefinicoesPS2.h"
-#include "core/records/FichaBancaria.h"
 #include "bank/model/ImportacaoRetorno.h"
 #include "bank/model/LancamentoRetorno.h"
 #include "bank/model/LinhaDebito.h"
 #include "bench/BenchSupport.h"
 #include "core/files/RecordFile.h"
-#include "core/server/ServerLock.h"
+#include "core/records/FichaBancaria.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/server/ServerLock.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "tools/demodata/DemoGenerator.h"

@@ -3,13 +3,13 @@
 // against a bulk read of the three files it reads plus composing the same rows
 // from ready texts (NIB check and references included), and, shown beside it,
 // decoding scans of the three files, in the same run.
-#include "core/records/LedgerRecords.h"
-#include "core/records/FichaBancaria.h"
 #include "bank/model/SeleccaoDebitos.h"
-#include "core/records/nibS.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
+#include "core/records/FichaBancaria.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/nibS.h"
 
 #include <QDir>
 #include <QElapsedTimer>

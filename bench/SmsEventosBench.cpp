@@ -10,13 +10,13 @@
 // - saving 10,000 members present in an attendance file of 100,000 records
 //   against writing the same bytes once as a whole file (new file, flush,
 //   sync, rename), and, for comparison only, a plain write of them.
-#include "core/records/LedgerRecords.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "communication/model/Eventos.h"
 #include "communication/model/SeleccaoSms.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/widgets/grid/GridModel.h"

@@ -4,10 +4,10 @@
 // (numbers straight from the bytes, texts decoded). Targets: soc367, soc369,
 // soc396 and soc392 at most twice their baseline, soc367a at most three times
 // (ledger and settlement lines).
-#include "core/records/LedgerRecords.h"
 #include "bench/BenchSupport.h"
 #include "core/dates/ValorDatas.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/fs/Paths.h"
 #include "statistics/model/Cobranca.h"
 #include "statistics/model/EvolucaoSocios.h"

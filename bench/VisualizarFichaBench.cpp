@@ -6,9 +6,9 @@
 // decoding scan of the same fields that builds nothing, are shown beside it.
 // One member's whole file (every per-member file read by record number) is
 // shown for comparison.
-#include "core/records/LedgerRecords.h"
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
+#include "core/records/LedgerRecords.h"
 #include "members/model/VisualizarFicha.h"
 #include "platform/widgets/grid/GridModel.h"
 

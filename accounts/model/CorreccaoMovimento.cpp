@@ -1,9 +1,9 @@
 #include "accounts/model/CorreccaoMovimento.h"
 
-#include "core/records/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/ReservaServidor.h"
 #include "core/dates/ValorDatas.h"
+#include "core/records/LedgerRecords.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"

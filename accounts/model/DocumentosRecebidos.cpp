@@ -1,7 +1,6 @@
 #include "accounts/model/DocumentosRecebidos.h"
 
 #include "accounts/model/FormatosRapidos.h"
-#include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/PedirLinha.h"
@@ -11,6 +10,7 @@
 #include "core/records/CategoriaSocio.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 

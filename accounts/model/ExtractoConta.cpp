@@ -1,9 +1,9 @@
 #include "accounts/model/ExtractoConta.h"
 
 #include "accounts/model/ContasCorrentes.h"
-#include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/GerirFicheiros.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"

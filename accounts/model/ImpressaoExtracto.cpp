@@ -1,10 +1,10 @@
 #include "accounts/model/ImpressaoExtracto.h"
 
 #include "accounts/model/CaixasListagem.h"
-#include "core/records/DadosColectividade.h"
 #include "core/dates/DataDiasFunc.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
+#include "core/records/DadosColectividade.h"
 #include "core/text/PrimUltNome.h"
 #include "core/text/TextoUtil.h"
 #include "platform/VbError.h"

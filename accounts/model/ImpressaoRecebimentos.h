@@ -8,8 +8,8 @@
 // The documents listing leaves out a payment of 0,00 together with its
 // documents: their amounts cancel out, and printing them without the payment
 // would count half a settlement in the running total.
-#include "platform/grid/GridRules.h"
 #include "core/records/CoresListagem.h"
+#include "platform/grid/GridRules.h"
 
 #include <QString>
 #include <functional>

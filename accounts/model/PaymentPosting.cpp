@@ -2,11 +2,11 @@
 
 #include "accounts/model/ContasCorrentes.h"
 #include "accounts/model/ExtensoFunc.h"
-#include "core/records/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/Recebimentos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/records/Contadores.h"
+#include "core/records/LedgerRecords.h"
 #include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"

@@ -10,8 +10,8 @@
 // The typed address is checked before anything is sent or stored: one
 // address of the plain form, no control characters, at most 100 characters
 // (the width of FichaSocio2.Email).
-#include "core/records/DadosColectividade.h"
 #include "accounts/model/ImpressaoRecibos.h"
+#include "core/records/DadosColectividade.h"
 #include "core/server/Servidor.h"
 #include "platform/Failure.h"
 

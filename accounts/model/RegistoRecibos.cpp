@@ -2,7 +2,6 @@
 
 #include "accounts/model/CaixasListagem.h"
 #include "accounts/model/FormatosRapidos.h"
-#include "core/records/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/ReservaServidor.h"
 #include "core/dates/DataDiasFunc.h"
@@ -11,8 +10,9 @@
 #include "core/files/PedirLinha.h"
 #include "core/files/RecordFile.h"
 #include "core/files/StoredDate.h"
-#include "core/text/ErrosNomes.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/text/ErrosNomes.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>

@@ -2,12 +2,12 @@
 
 #include "OCX/Vindal/ChBx.h"
 #include "accounts/model/CaixasListagem.h"
-#include "core/windows/WindowParts.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowBase.h"
+#include "core/windows/WindowParts.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"

@@ -2,8 +2,8 @@
 
 #include "bank/model/DefinicoesPS2.h"
 #include "bank/model/LinhaDebito.h"
-#include "core/records/nibS.h"
 #include "core/files/RecordFile.h"
+#include "core/records/nibS.h"
 
 namespace DadosBancariosSocio {
 namespace {

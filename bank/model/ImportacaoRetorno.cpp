@@ -1,9 +1,9 @@
 #include "bank/model/ImportacaoRetorno.h"
 
 #include "bank/model/DefinicoesPS2.h"
-#include "core/records/SituacaoMovimento.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/SituacaoMovimento.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/text/Cp1252.h"
 

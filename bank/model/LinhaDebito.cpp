@@ -1,8 +1,8 @@
 #include "bank/model/LinhaDebito.h"
 
 #include "bank/model/ValorInicial.h"
-#include "core/records/nibS.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/nibS.h"
 #include "platform/regional/Regional.h"
 
 #include <cmath>

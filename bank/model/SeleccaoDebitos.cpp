@@ -1,14 +1,14 @@
 #include "bank/model/SeleccaoDebitos.h"
 
-#include "core/records/LedgerRecords.h"
-#include "core/records/TabelaSaldos.h"
-#include "core/records/FichaBancaria.h"
-#include "core/records/nibS.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/files/StoredDate.h"
+#include "core/records/FichaBancaria.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
+#include "core/records/nibS.h"
 #include "platform/regional/Regional.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "bank/model/TabelaSituacoes.h"
 
-#include "core/records/SituacaoMovimento.h"
 #include "core/files/RecordFile.h"
+#include "core/records/SituacaoMovimento.h"
 #include "platform/fs/SaveWholeFile.h"
 
 namespace TabelaSituacoes {

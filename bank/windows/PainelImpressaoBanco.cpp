@@ -1,10 +1,10 @@
 #include "bank/windows/PainelImpressaoBanco.h"
 
-#include "core/windows/WindowParts.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowBase.h"
+#include "core/windows/WindowParts.h"
 #include "platform/regional/Regional.h"
 #include "platform/widgets/printer/Impressora.h"
 

@@ -2,8 +2,8 @@
 
 #include "collection/model/CaixasRelatorio.h"
 #include "collection/model/SaldosSocios.h"
-#include "platform/grid/GridRules.h"
 #include "core/listing/ConsultaSocios.h"
+#include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
 
 #include <QList>

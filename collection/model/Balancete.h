@@ -8,9 +8,9 @@
 // (39 on a balance sheet that names its collector), ends with "A transportar"
 // and the sums so far, and the last page ends with the totals line. The page
 // after a full page holds the headings and the totals alone.
-#include "platform/grid/GridRules.h"
-#include "core/records/CoresListagem.h"
 #include "core/listing/ImpressaoListagem.h"
+#include "core/records/CoresListagem.h"
+#include "platform/grid/GridRules.h"
 
 #include <QString>
 #include <QStringList>

@@ -8,9 +8,9 @@
 // The chart's scale T is the next multiple of 100 above the highest count, so
 // the tallest bar never reaches the top of the 5 cm scale; the axis itself is
 // taller (7 cm on the panel, 8 cm in print) and its labels go on past T.
-#include "platform/grid/GridRules.h"
-#include "core/records/CoresListagem.h"
 #include "core/listing/ImpressaoListagem.h"
+#include "core/records/CoresListagem.h"
+#include "platform/grid/GridRules.h"
 
 #include <QString>
 #include <array>

@@ -1,17 +1,17 @@
 #include "collection/model/HistoricoMovimentos.h"
 
-#include "core/records/LedgerRecords.h"
 #include "collection/model/SaldosSocios.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/PedirLinha.h"
 #include "core/files/RecordFields.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
+#include "core/listing/ConsultaSocios.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/EncriptarTxt.h"
 #include "core/records/FichaOperador.h"
-#include "core/listing/ConsultaSocios.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>

@@ -8,8 +8,8 @@
 // The member's own status is not tested: movements of cancelled members are
 // listed too. The member number shown is the member's current one; the number
 // the movement was posted with shows beside it ("NºAntigo").
-#include "platform/grid/GridRules.h"
 #include "core/records/CoresListagem.h"
+#include "platform/grid/GridRules.h"
 #include "platform/text/PackedRows.h"
 
 #include <QString>

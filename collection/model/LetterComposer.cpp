@@ -1,10 +1,10 @@
 #include "collection/model/LetterComposer.h"
 
-#include "core/records/Cobrador.h"
-#include "core/records/nibS.h"
 #include "core/dates/DataDiasFunc.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/records/Cobrador.h"
+#include "core/records/nibS.h"
 #include "core/text/PrimUltNome.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"

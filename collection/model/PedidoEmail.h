@@ -9,9 +9,9 @@
 // documents', the settings') is escaped, so a name holding "&" or "<" reads as
 // typed and cannot change the message's markup. The head declares UTF-8, the
 // encoding the message is sent in.
+#include "collection/model/DefinicoesPedidoLiq.h"
 #include "core/records/Cobrador.h"
 #include "core/records/DadosColectividade.h"
-#include "collection/model/DefinicoesPedidoLiq.h"
 
 #include <QString>
 #include <QStringList>

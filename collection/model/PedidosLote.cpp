@@ -1,11 +1,11 @@
 #include "collection/model/PedidosLote.h"
 
-#include "core/records/LedgerRecords.h"
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "collection/model/TabelaLinhas.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "core/listing/ConsultaSocios.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/regional/Regional.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "collection/model/PendentesTodos.h"
 
-#include "core/records/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "collection/model/CaixasRelatorio.h"
 #include "collection/model/DocumentosPorLiquidar.h"
@@ -8,9 +7,10 @@
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
-#include "core/text/TextoUtil.h"
 #include "core/listing/ConsultaSocios.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/text/TextoUtil.h"
 #include "platform/regional/Regional.h"
 
 #include <cmath>

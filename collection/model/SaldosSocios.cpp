@@ -1,10 +1,10 @@
 #include "collection/model/SaldosSocios.h"
 
-#include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "core/listing/ConsultaSocios.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/regional/Regional.h"
 
 #include <QDate>

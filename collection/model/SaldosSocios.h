@@ -9,8 +9,8 @@
 // 0). The tables have one entry per record of the member file (TabelaPorSocio),
 // whatever the counter of "soccod.dbf" says, so a counter left behind never
 // drops a member's sums and a hostile code never sizes them.
-#include "core/records/TabelaSaldos.h"
 #include "core/files/PorBytes.h"
+#include "core/records/TabelaSaldos.h"
 
 #include <QByteArrayView>
 #include <QString>

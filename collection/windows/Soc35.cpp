@@ -1,6 +1,5 @@
 #include "collection/windows/Soc35.h"
 
-#include "core/windows/WindowParts.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
@@ -8,6 +7,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/VbError.h"
 #include "platform/ui/BusyPointer.h"

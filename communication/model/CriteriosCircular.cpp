@@ -1,11 +1,11 @@
 #include "communication/model/CriteriosCircular.h"
 
-#include "core/records/TabelaSaldos.h"
 #include "communication/model/SaldosSocios.h"
 #include "core/dates/ValorDatas.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/TabelaSaldos.h"
 
 namespace CriteriosCircular {
 

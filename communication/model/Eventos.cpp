@@ -1,9 +1,9 @@
 #include "communication/model/Eventos.h"
 
-#include "core/records/TabelaSaldos.h"
 #include "communication/model/ListaEventos.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/server/ServerLock.h"
 #include "core/text/TextoGravavel.h"
 #include "platform/fs/Paths.h"

@@ -1,10 +1,10 @@
 #include "communication/model/ImpressaoCircular.h"
 
-#include "core/records/LedgerRecords.h"
 #include "communication/model/SaldosSocios.h"
 #include "core/print/PrintHost.h"
-#include "core/records/SociosTipos.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/SociosTipos.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/rtf/Rtf.h"
 

@@ -1,9 +1,9 @@
 #include "communication/model/MensagemEmail.h"
 
-#include "core/records/LedgerRecords.h"
 #include "communication/model/CorpoEmail.h"
-#include "core/text/PrimUltNome.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/text/PrimUltNome.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>

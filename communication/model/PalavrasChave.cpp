@@ -1,8 +1,8 @@
 #include "communication/model/PalavrasChave.h"
 
 #include "core/dates/DataDiasFunc.h"
-#include "core/text/PrimUltNome.h"
 #include "core/records/FichaSocio.h"
+#include "core/text/PrimUltNome.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "communication/model/SaldosSocios.h"
 
+#include "core/dates/ValorDatas.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/TabelaSaldos.h"
-#include "core/dates/ValorDatas.h"
 #include "platform/regional/Regional.h"
 
 namespace SaldosSocios {

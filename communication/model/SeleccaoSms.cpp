@@ -1,11 +1,11 @@
 #include "communication/model/SeleccaoSms.h"
 
-#include "core/records/DadosColectividade.h"
-#include "core/records/LedgerRecords.h"
 #include "communication/model/NumerosSms.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
+#include "core/records/DadosColectividade.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 

@@ -1,9 +1,9 @@
 #include "communication/windows/GrelhaSocios.h"
 
+#include "core/records/FichaSocio.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/HiddenLabel.h"
 #include "core/windows/Pesq.h"
-#include "core/records/FichaSocio.h"
 #include "platform/regional/Regional.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 

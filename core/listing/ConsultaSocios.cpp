@@ -1,11 +1,11 @@
 #include "core/listing/ConsultaSocios.h"
 
-#include "core/records/LedgerRecords.h"
-#include "core/records/TabelaSaldos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/records/CategoriaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 #include "platform/time/Clock.h"

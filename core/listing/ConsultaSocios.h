@@ -6,9 +6,9 @@
 // listing shows balances, the category names once, and reports progress after
 // every record, when the caller may stop it.
 #include "core/files/RecordFields.h"
-#include "platform/grid/GridRules.h"
 #include "core/listing/ImpressaoListagem.h"
 #include "core/records/FichaSocio.h"
+#include "platform/grid/GridRules.h"
 #include "platform/text/PackedRows.h"
 
 #include <QDate>

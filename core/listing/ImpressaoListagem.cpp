@@ -1,11 +1,11 @@
 #include "core/listing/ImpressaoListagem.h"
 
-#include "core/records/LedgerRecords.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
-#include "core/print/ImpreCxTxt.h"
 #include "core/listing/Paginador.h"
+#include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/regional/Regional.h"
 
 #include <QList>

@@ -7,8 +7,8 @@
 //
 // A listing describes its page once (FolhaListagem); the grid is read through
 // an accessor, so the composition needs no widget and is tested alone.
-#include "platform/grid/GridRules.h"
 #include "core/records/CoresListagem.h"
+#include "platform/grid/GridRules.h"
 
 #include <QString>
 #include <functional>

@@ -2,8 +2,8 @@
 
 #include "core/print/Codigo_de_barras.h"
 #include "core/print/Impressao.h"
-#include "platform/text/TextMeasurer.h"
 #include "platform/color/OleColor.h"
+#include "platform/text/TextMeasurer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "core/records/FichaBancaria.h"
 
-#include "platform/fs/SaveWholeFile.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,10 +1,10 @@
 #include "core/records/FicheiroCobradores.h"
 
 #include "core/files/RecordFile.h"
-#include "platform/grid/GridRules.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/server/ServerLock.h"
 #include "platform/VbError.h"
+#include "platform/grid/GridRules.h"
 
 #include <QLoggingCategory>
 

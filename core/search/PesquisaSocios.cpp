@@ -2,12 +2,12 @@
 
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
-#include "platform/grid/GridRules.h"
 #include "core/print/Impressao.h"
+#include "core/records/FichaSocio.h"
 #include "core/search/ProcurarTextos.h"
 #include "core/text/PrimUltNome.h"
-#include "core/records/FichaSocio.h"
 #include "platform/fs/Paths.h"
+#include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 

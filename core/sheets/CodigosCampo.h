@@ -10,8 +10,8 @@
 // after it are still replaced. The design's own text is searched from its start
 // on every pass, so a "CD" of it that is not followed by a number (the "CDU" of
 // "CDU CD05") stops the codes after it.
-#include "core/records/LedgerRecords.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 
 #include <QString>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "core/windows/SociosFichasImpressao.h"
 
 #include "core/files/GerirFicheiros.h"
+#include "core/sheets/ItemModelo.h"
 #include "core/sheets/SociosFichas.h"
 #include "core/windows/ImpressaoSpool.h"
-#include "core/sheets/ItemModelo.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
 

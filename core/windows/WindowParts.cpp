@@ -4,6 +4,7 @@
 #include "OCX/frame/ControlBase.h"
 #include "core/effects/Sombras.h"
 #include "core/progress/SeeEspera.h"
+#include "core/records/FichaSocio.h"
 #include "core/windows/BotoesImagem.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/Pesq.h"
@@ -11,7 +12,6 @@
 #include "core/windows/WindowBase.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
-#include "core/records/FichaSocio.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
 #include <QComboBox>

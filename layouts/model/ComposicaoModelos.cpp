@@ -2,8 +2,8 @@
 
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/LoteCxTxt.h"
-#include "core/sheets/CaixasDesenho.h"
 #include "core/records/FichaSocio.h"
+#include "core/sheets/CaixasDesenho.h"
 
 namespace ComposicaoModelos {
 

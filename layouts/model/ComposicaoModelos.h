@@ -12,8 +12,8 @@
 // A failure to read a file or to append a box raises VbError; the spool
 // append has then deleted the partial spool.
 #include "core/sheets/CodigosCampo.h"
-#include "layouts/model/ContadorImpressao.h"
 #include "core/sheets/ItemModelo.h"
+#include "layouts/model/ContadorImpressao.h"
 
 #include <QList>
 #include <QString>

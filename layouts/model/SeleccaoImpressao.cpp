@@ -1,9 +1,9 @@
 #include "layouts/model/SeleccaoImpressao.h"
 
-#include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/GerirFicheiros.h"
+#include "core/records/LedgerRecords.h"
 #include "layouts/model/ContadorImpressao.h"
 #include "platform/regional/Regional.h"
 

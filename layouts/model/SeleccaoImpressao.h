@@ -6,8 +6,8 @@
 //
 // Missing per-member records read as zeros and blanks: collector 0, no photo,
 // never printed. The ledger tables reach the highest code met in the ledger.
-#include "core/records/TabelaSaldos.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/Failure.h"
 
 #include <QDate>

@@ -1,12 +1,12 @@
 #include "layouts/windows/SOC591.h"
 
 #include "OCX/Quilla/Txt.h"
-#include "core/windows/WindowParts.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/RestoreOnThrow.h"
+#include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/ComposicaoModelos.h"
 #include "layouts/windows/TrabalhoImpressao.h"

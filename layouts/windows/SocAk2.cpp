@@ -2,10 +2,10 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
-#include "core/windows/WindowParts.h"
 #include "core/records/CoresListagem.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/AutorizacaoDebito.h"
 #include "layouts/windows/TrabalhoImpressao.h"

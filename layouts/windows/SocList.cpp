@@ -4,14 +4,13 @@
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
-#include "core/records/Cobrador.h"
-#include "core/windows/WindowParts.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CategoriaSocio.h"
+#include "core/records/Cobrador.h"
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
@@ -19,6 +18,7 @@
 #include "core/windows/MoneyBox.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/RestoreOnThrow.h"
+#include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "layouts/model/ComposicaoModelos.h"
@@ -40,8 +40,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>

@@ -11,9 +11,9 @@
 // window also writes the captions LB1, Botao3, Lab2 and BtImg10 through
 // hidden labels of those names. Its controls are a table (ControlTable); the
 // rules live in layouts/model.
+#include "core/records/FichaSocio.h"
 #include "core/windows/WindowBase.h"
 #include "layouts/model/ComposicaoModelos.h"
-#include "core/records/FichaSocio.h"
 
 #include <QStringList>
 #include <functional>

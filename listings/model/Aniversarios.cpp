@@ -1,14 +1,14 @@
 #include "listings/model/Aniversarios.h"
 
-#include "core/records/LedgerRecords.h"
 #include "core/dates/DataDiasFunc.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
+#include "core/listing/ConsultaSocios.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/CoresListagem.h"
-#include "core/listing/ConsultaSocios.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 

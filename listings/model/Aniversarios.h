@@ -3,8 +3,8 @@
 // age completed on it, within a range of dates and member numbers; the count
 // of birthdays per month with its chart; and the prints of both. A birthday on
 // 29 February falls on 28 February in years without that day.
-#include "platform/grid/GridRules.h"
 #include "listings/model/ListagensEspeciais.h"
+#include "platform/grid/GridRules.h"
 #include "platform/text/PackedRows.h"
 
 #include <QDate>

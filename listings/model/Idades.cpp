@@ -1,7 +1,7 @@
 #include "listings/model/Idades.h"
 
-#include "core/files/StoredDate.h"
 #include "core/dates/Idade.h"
+#include "core/files/StoredDate.h"
 #include "platform/regional/Regional.h"
 
 namespace Idades {

@@ -1,10 +1,10 @@
 #include "listings/model/ListagensCategorias.h"
 
+#include "core/dates/Idade.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "listings/model/Idades.h"
-#include "core/dates/Idade.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 #include "platform/time/Clock.h"

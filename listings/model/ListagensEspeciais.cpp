@@ -1,17 +1,17 @@
 #include "listings/model/ListagensEspeciais.h"
 
-#include "core/records/LedgerRecords.h"
-#include "core/records/FichaBancaria.h"
-#include "core/records/SituacaoMovimento.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
+#include "core/listing/ConsultaSocios.h"
+#include "core/listing/Paginador.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/QuebraTexto.h"
 #include "core/records/CoresListagem.h"
-#include "core/listing/ConsultaSocios.h"
-#include "core/listing/Paginador.h"
+#include "core/records/FichaBancaria.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "core/records/ObservacoesSocio.h"
+#include "core/records/SituacaoMovimento.h"
 #include "platform/regional/Regional.h"
 
 #include <QList>

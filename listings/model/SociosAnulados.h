@@ -8,9 +8,9 @@
 // read again and written back only while it is still cancelled and the number
 // it gets is still free among the active members; the write is one record
 // whose bytes differ from the old ones in Estado and NumSocio alone.
-#include "platform/grid/GridRules.h"
 #include "core/server/ServerLock.h"
 #include "platform/Failure.h"
+#include "platform/grid/GridRules.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
 // The cancelled members' window (Soc92): its defaults and reason lists, the
 // print orders and the readmission of a member.
 #include "OCX/Vindal/ChBx.h"
-#include "core/windows/WindowParts.h"
+#include "core/listing/ConsultaSocios.h"
 #include "core/server/Serv.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/RestoreOnThrow.h"
+#include "core/windows/WindowParts.h"
 #include "core/windows/soc.h"
-#include "core/listing/ConsultaSocios.h"
 #include "listings/model/SociosAnulados.h"
 #include "listings/windows/ListagemEspecial.h"
 #include "platform/regional/Regional.h"

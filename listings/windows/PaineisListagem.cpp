@@ -1,7 +1,7 @@
 #include "listings/windows/PaineisListagem.h"
 
-#include "core/windows/WindowParts.h"
 #include "core/windows/DesignLayout.h"
+#include "core/windows/WindowParts.h"
 
 #include <QHash>
 #include <algorithm>

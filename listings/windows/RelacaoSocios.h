@@ -4,8 +4,8 @@
 // its table, fills the query panel, runs the query and shows its rows, sorts on
 // a heading click, finds rows by typing, opens a member's sheet or photo, and
 // hands the grid to the print page for the preview or the printer.
-#include "core/windows/WindowBase.h"
 #include "core/listing/ConsultaSocios.h"
+#include "core/windows/WindowBase.h"
 #include "listings/model/EstatisticaListagem.h"
 
 #include <QFont>

@@ -7,11 +7,11 @@
 
 #include "OCX/Dunmar/DarkLabel.h"
 #include "OCX/Quilla/Txt.h"
-#include "core/windows/WindowParts.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/ListagensCategorias.h"

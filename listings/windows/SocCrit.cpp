@@ -2,10 +2,10 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/PushButton.h"
-#include "core/windows/WindowParts.h"
 #include "core/server/Serv.h"
 #include "core/server/Servidor.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "listings/model/SociosAnulados.h"

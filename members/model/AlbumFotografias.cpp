@@ -1,14 +1,14 @@
 #include "members/model/AlbumFotografias.h"
 
+#include "core/dates/Idade.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/records/FichaSocio.h"
 #include "core/records/SociosTipos.h"
 #include "core/text/PrimUltNome.h"
-#include "core/records/FichaSocio.h"
-#include "core/dates/Idade.h"
 #include "platform/regional/Regional.h"
 
 #include <QFont>

@@ -7,8 +7,8 @@
 // empty line below the line before it. Several notes: each note's head and
 // text follow the previous note 5 cm further down, with "Página Nº n" at the
 // foot of every page.
-#include "platform/text/TextMeasurer.h"
 #include "core/records/CoresListagem.h"
+#include "platform/text/TextMeasurer.h"
 
 #include <QString>
 #include <vector>

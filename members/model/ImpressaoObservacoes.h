@@ -5,10 +5,10 @@
 // Arial 10 at the spaces (a word wider than a line is cut at the last
 // character that fits), 22 cm of lines on page 1 and on from 0.5 cm on the
 // pages after it, which have no head.
-#include "platform/text/TextMeasurer.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/FichaSocio.h"
 #include "members/model/ObservacoesEdicao.h"
+#include "platform/text/TextMeasurer.h"
 
 #include <QDate>
 

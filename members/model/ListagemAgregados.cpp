@@ -1,14 +1,14 @@
 #include "members/model/ListagemAgregados.h"
 
+#include "core/dates/Idade.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
+#include "core/listing/Paginador.h"
 #include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/listing/Paginador.h"
-#include "members/model/AgregadoFamiliar.h"
 #include "core/records/FichaSocio.h"
-#include "core/dates/Idade.h"
+#include "members/model/AgregadoFamiliar.h"
 
 #include <QList>
 #include <cmath>

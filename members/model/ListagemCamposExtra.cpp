@@ -1,15 +1,15 @@
 #include "members/model/ListagemCamposExtra.h"
 
+#include "core/dates/Idade.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
+#include "core/listing/Paginador.h"
 #include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/listing/Paginador.h"
-#include "members/model/CamposExtra.h"
 #include "core/records/FichaSocio.h"
-#include "core/dates/Idade.h"
+#include "members/model/CamposExtra.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 

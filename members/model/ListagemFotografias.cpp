@@ -1,7 +1,5 @@
 #include "members/model/ListagemFotografias.h"
 
-#include "core/records/LedgerRecords.h"
-#include "core/records/TabelaSaldos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/PedirLinha.h"
@@ -10,8 +8,10 @@
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/records/SociosTipos.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/SociosTipos.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/regional/Regional.h"
 
 #include <QList>

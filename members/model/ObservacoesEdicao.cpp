@@ -2,8 +2,8 @@
 
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
-#include "core/text/ErrosNomes.h"
 #include "core/records/ObservacoesSocio.h"
+#include "core/text/ErrosNomes.h"
 #include "members/model/RegistoSocio.h"
 
 namespace ObservacoesSocios {

@@ -1,8 +1,8 @@
 #include "members/model/PrevisaoRenumeracao.h"
 
 #include "core/headers/Cabecos_Func.h"
-#include "core/print/ImpreCxTxt.h"
 #include "core/listing/Paginador.h"
+#include "core/print/ImpreCxTxt.h"
 #include "platform/fs/Paths.h"
 
 namespace PrevisaoRenumeracao {

@@ -2,6 +2,8 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/PushButton.h"
+#include "core/dates/Idade.h"
+#include "core/listing/ConsultaSocios.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
 #include "core/windows/ConfirmarGravacao.h"
@@ -9,9 +11,7 @@
 #include "core/windows/GravarSobreOLido.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
-#include "core/listing/ConsultaSocios.h"
 #include "members/model/FamiliaresSocio.h"
-#include "core/dates/Idade.h"
 #include "members/windows/Aparencia.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"

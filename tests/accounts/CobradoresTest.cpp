@@ -1,10 +1,10 @@
 // The collectors file as the window and every collector list meet it: codes,
 // whole-record saves, deletes that keep the record, and the two listings.
-#include "core/records/FicheiroCobradores.h"
 #include "accounts/model/ListagemCobradores.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/records/FicheiroCobradores.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"

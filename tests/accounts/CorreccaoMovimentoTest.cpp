@@ -2,19 +2,19 @@
 
 #include "accounts/model/ExtractoConta.h"
 #include "accounts/model/LedgerCheck.h"
-#include "core/records/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "tests/accounts/PaymentRequest.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include "platform/fs/WriteFaults.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include "platform/fs/WriteFaults.h"
 
 #include <gtest/gtest.h>
 #include <map>

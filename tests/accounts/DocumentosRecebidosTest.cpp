@@ -3,9 +3,9 @@
 // documents, the days late, the totals and the summary by description.
 #include "accounts/model/DocumentosRecebidos.h"
 #include "accounts/model/FormatosRapidos.h"
-#include "core/records/LedgerRecords.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/regional/Regional.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"

@@ -1,5 +1,5 @@
-#include "core/records/Cobrador.h"
 #include "accounts/model/ContasCorrentes.h"
+#include "core/records/Cobrador.h"
 #include "core/records/DadosColectividade.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/TabelaSaldos.h"

@@ -2,10 +2,10 @@
 // two workstations posting at once never settle a document twice nor use a
 // number twice. The postings run in child processes (PaymentContender).
 #include "accounts/model/LedgerCheck.h"
-#include "core/records/LedgerRecords.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/Recebimentos.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "tests/accounts/PaymentRequest.h"

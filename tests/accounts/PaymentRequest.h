@@ -3,9 +3,9 @@
 // asked for as the payment window asks for it (the member's open documents as
 // listed, those chosen by NumReg, their shown amounts added up, and the
 // receipt number proposed, or "Acerto c/c" for a total of 0).
-#include "core/records/LedgerRecords.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/Recebimentos.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/regional/Regional.h"
 
 #include <vector>

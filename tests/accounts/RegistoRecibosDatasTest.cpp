@@ -3,12 +3,12 @@
 // the general date reading gives. And the annulment, failed at each of its
 // writes in turn, leaves the receipt files as they were or wholly annulled.
 #include "accounts/model/FormatosRapidos.h"
-#include "core/records/LedgerRecords.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/RegistoRecibos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "core/files/StoredDate.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"

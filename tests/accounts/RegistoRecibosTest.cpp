@@ -1,17 +1,17 @@
 // The receipts register's rules without its window: the receipt-number
 // order, the annulment (one field, all or nothing) and the printed list.
-#include "core/records/LedgerRecords.h"
 #include "accounts/model/RegistoRecibos.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
-#include <QFile>
 #include "platform/fs/WriteFaults.h"
+#include <QFile>
 
 #include <gtest/gtest.h>
 

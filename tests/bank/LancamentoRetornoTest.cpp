@@ -4,12 +4,12 @@
 // and a posting killed at each of its record writes or run by two processes
 // at once.
 #include "accounts/model/LedgerCheck.h"
-#include "core/records/LedgerRecords.h"
 #include "accounts/model/PaymentPosting.h"
-#include "core/records/FichaBancaria.h"
 #include "bank/model/ImportacaoRetorno.h"
 #include "bank/model/LancamentoRetorno.h"
 #include "core/files/RecordFile.h"
+#include "core/records/FichaBancaria.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"

@@ -2,9 +2,9 @@
 // the table, lines a page, the carried line, the heading lines, the total, the
 // signature, and the payment blocks with a Multibanco reference checked
 // against check digits worked out apart (python: 98 - int(digits + "00") % 97).
-#include "core/records/Cobrador.h"
 #include "collection/model/LetterComposer.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/records/Cobrador.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>

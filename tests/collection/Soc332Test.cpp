@@ -2,12 +2,12 @@
 // user meets them: opened from the menu, queried, re-ordered, the paid mark by
 // F12, and the reports previewed and printed.
 #include "OCX/Quilla/Txt.h"
+#include "app/Registration.h"
 #include "collection/model/PendentesTodos.h"
 #include "collection/windows/soc040812.h"
 #include "collection/windows/soc332.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/windows/ControlTable.h"
-#include "app/Registration.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"

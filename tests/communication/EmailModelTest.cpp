@@ -2,7 +2,6 @@
 // the server parts, the range bounds, the selection with its correction, the
 // composer's HTML, the template files, each recipient's message and the
 // printed and exported recipient list.
-#include "core/records/DadosColectividade.h"
 #include "communication/model/ConsultaEmail.h"
 #include "communication/model/CorpoEmail.h"
 #include "communication/model/EnderecoEmail.h"
@@ -12,6 +11,7 @@
 #include "communication/model/MensagemEmail.h"
 #include "communication/model/ModeloEmail.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/records/DadosColectividade.h"
 #include "core/records/FichaSocio.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/text/Cp1252.h"

@@ -3,11 +3,11 @@
 // the mobile numbers' cleaning and mark, checked against values written here;
 // and a member file long enough to be read in parts, whole and stopped; and
 // a generated association's rows against its records read in full.
-#include "core/records/LedgerRecords.h"
 #include "communication/model/NumerosSms.h"
 #include "communication/model/SeleccaoSms.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/regional/Regional.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"

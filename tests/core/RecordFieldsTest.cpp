@@ -2,21 +2,21 @@
 // every record type of the program, over a builder-made folder whose files
 // also hold never-written (NUL) records, a short last record and Windows-1252
 // texts.
-#include "core/records/Cobrador.h"
-#include "core/records/DadosColectividade.h"
-#include "core/records/LedgerRecords.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/print/CxTxt.h"
 #include "core/records/CategoriaSocio.h"
+#include "core/records/Cobrador.h"
 #include "core/records/CoresListagem.h"
+#include "core/records/DadosColectividade.h"
 #include "core/records/FichaOperador.h"
-#include "core/server/BloqueioServidor.h"
-#include "members/model/AgregadoFamiliar.h"
 #include "core/records/FichaSocio.h"
-#include "members/model/MapaLocalizacao.h"
+#include "core/records/LedgerRecords.h"
 #include "core/records/NotaSocio.h"
 #include "core/records/ObservacoesSocio.h"
+#include "core/server/BloqueioServidor.h"
+#include "members/model/AgregadoFamiliar.h"
+#include "members/model/MapaLocalizacao.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 

@@ -6,9 +6,9 @@
 // reads a design, lay out a few blank proposals into a spool whose boxes read
 // back.
 #include "core/print/ImpreCxTxt.h"
+#include "core/sheets/ItemModelo.h"
 #include "layouts/model/CartoesDefModelo.h"
 #include "layouts/model/ComposicaoModelos.h"
-#include "core/sheets/ItemModelo.h"
 #include "platform/VbError.h"
 #include "tests/fuzz/PastaFuzz.h"
 

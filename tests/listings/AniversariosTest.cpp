@@ -2,8 +2,8 @@
 // date and number ranges across a year end, the order of a shared birthday,
 // the month counts, and the print's group lines and page estimate.
 #include "core/print/ImpreCxTxt.h"
-#include "listings/model/Aniversarios.h"
 #include "core/records/FichaSocio.h"
+#include "listings/model/Aniversarios.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"

@@ -3,8 +3,8 @@
 // print's pages of 42 rows.
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
-#include "listings/model/SociosAnulados.h"
 #include "core/records/FichaSocio.h"
+#include "listings/model/SociosAnulados.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"

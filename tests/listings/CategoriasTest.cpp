@@ -2,12 +2,12 @@
 // sex as rules: the age rule and its bands, the statistics' order, chart and
 // printed page, the bands painted over soc314's rows, and what each window
 // reads as it opens and keeps in its query, on builder-made data folders.
+#include "core/dates/Idade.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/Idades.h"
 #include "listings/model/Listagens.h"
 #include "listings/model/ListagensCategorias.h"
-#include "core/dates/Idade.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"

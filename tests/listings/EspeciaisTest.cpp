@@ -4,8 +4,8 @@
 // NIB as stored, the pages of 41 rows).
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
-#include "listings/model/ListagensEspeciais.h"
 #include "core/records/ObservacoesSocio.h"
+#include "listings/model/ListagensEspeciais.h"
 #include "platform/time/Clock.h"
 #include "tests/core/print/FakeMeasurer.h"
 #include "tests/support/DataFolderBuilder.h"

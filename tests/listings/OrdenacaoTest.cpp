@@ -1,6 +1,6 @@
 // The listing engine's sort and number reading, and soc313's admission column as shown.
-#include "platform/grid/GridRules.h"
 #include "listings/model/Listagens.h"
+#include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"

@@ -1,11 +1,11 @@
 // The listing print page read back from its spool: where the rows, group
 // headers and page lines fall, what the cells say and in which colour.
-#include "core/records/LedgerRecords.h"
 #include "core/headers/EscritorDesenho.h"
 #include "core/headers/ItemCabecalho.h"
-#include "core/print/ImpreCxTxt.h"
 #include "core/listing/ImpressaoListagem.h"
 #include "core/listing/Paginador.h"
+#include "core/print/ImpreCxTxt.h"
+#include "core/records/LedgerRecords.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 

@@ -1,15 +1,15 @@
 // The model under the observations and family windows and the family listing:
 // the age rule, the two one-record saves (offsets typed by hand, failed writes),
 // the observations printout and the family listing's query and pages.
+#include "core/dates/Idade.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/records/ObservacoesSocio.h"
 #include "members/model/AgregadoFamiliar.h"
 #include "members/model/FamiliaresSocio.h"
-#include "core/dates/Idade.h"
 #include "members/model/ImpressaoObservacoes.h"
 #include "members/model/ListagemAgregados.h"
 #include "members/model/ObservacoesEdicao.h"
-#include "core/records/ObservacoesSocio.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/text/Cp1252.h"
 #include "platform/time/Clock.h"

@@ -12,8 +12,8 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QRandomGenerator>
-#include <numeric>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using statstest::alterar;
 

@@ -15,9 +15,9 @@
 #include "bank/model/BalcaoBanco.h"
 #include "bank/model/DefinicoesPS2.h"
 #include "core/records/FichaBancaria.h"
-#include "core/sheets/ItemModelo.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/NotaSocio.h"
+#include "core/sheets/ItemModelo.h"
 #include "tools/demodata/CodeTables.h"
 #include "tools/demodata/LedgerPlan.h"
 

@@ -1,9 +1,8 @@
 // The bank side of DataFolderBuilder: members' bank records, the branch table,
 // the situation texts and the PS2 settings.
-#include "core/records/SituacaoMovimento.h"
 #include "core/files/RecordFile.h"
+#include "core/records/SituacaoMovimento.h"
 #include "tests/support/DataFolderBuilder.h"
-
 
 DataFolderBuilder& DataFolderBuilder::bankData(int codInt, const QString& bankName, const QString& nib)
 {

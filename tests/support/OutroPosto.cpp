@@ -13,10 +13,10 @@
 //   tests_other_workstation <folder> acrescentar <ficheiro> <texto>
 // Each change runs under the shared-workstation lock, as the program's own
 // windows make it; "feito" on success, the reason and exit code 2 otherwise.
-#include "core/records/FicheiroCobradores.h"
-#include "core/records/FichaBancaria.h"
 #include "bank/model/TabelaSituacoes.h"
 #include "communication/model/Eventos.h"
+#include "core/records/FichaBancaria.h"
+#include "core/records/FicheiroCobradores.h"
 #include "core/server/ServerLock.h"
 #include "members/model/CamposExtra.h"
 #include "members/model/FamiliaresSocio.h"

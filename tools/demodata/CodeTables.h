@@ -3,12 +3,12 @@
 // descriptions, collectors, operators, the association's data, receipt
 // numbering, extra-field definitions), with the ordinary values of a
 // Portuguese association.
+#include "core/records/CategoriaSocio.h"
 #include "core/records/Cobrador.h"
 #include "core/records/DadosColectividade.h"
-#include "core/records/LedgerRecords.h"
-#include "core/records/CategoriaSocio.h"
 #include "core/records/FichaOperador.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "tools/demodata/BlockWriter.h"
 
 #include <array>

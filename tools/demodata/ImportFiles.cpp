@@ -1,11 +1,11 @@
 #include "tools/demodata/ImportFiles.h"
 
-#include "core/records/LedgerRecords.h"
 #include "bank/model/DefinicoesPS2.h"
 #include "bank/model/FicheiroPS2.h"
 #include "bank/model/SeleccaoDebitos.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"

@@ -1,12 +1,12 @@
 #include "tools/demodata/MemberExtras.h"
 
 #include "communication/model/Eventos.h"
-#include "core/files/RecordFile.h"
-#include "members/model/FamiliaresSocio.h"
-#include "core/records/FichaSocio.h"
 #include "core/dates/Idade.h"
-#include "members/model/ObservacoesEdicao.h"
+#include "core/files/RecordFile.h"
+#include "core/records/FichaSocio.h"
 #include "core/records/ObservacoesSocio.h"
+#include "members/model/FamiliaresSocio.h"
+#include "members/model/ObservacoesEdicao.h"
 #include "platform/regional/Regional.h"
 #include "tools/demodata/Rng.h"
 

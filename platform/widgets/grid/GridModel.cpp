@@ -1,7 +1,7 @@
 #include "platform/widgets/grid/GridModel.h"
 
-#include "platform/grid/GridRules.h"
 #include "platform/VbError.h"
+#include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
 
 #include <QBrush>

@@ -1,7 +1,7 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 
-#include "platform/grid/GridRules.h"
 #include "platform/VbError.h"
+#include "platform/grid/GridRules.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 

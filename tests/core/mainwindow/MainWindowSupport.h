@@ -12,8 +12,8 @@
 #include "app/Registration.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/time/Clock.h"
+#include "platform/widgets/MsgBox.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QCoreApplication>

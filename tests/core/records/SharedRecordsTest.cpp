@@ -3,10 +3,10 @@
 #include "core/records/EncriptarTxt.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FichaOperador.h"
+#include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "core/records/SociosTipos.h"
 #include "core/records/Ultimosocio.h"
-#include "core/records/LedgerRecords.h"
-#include "core/records/FichaSocio.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/ui/BusyPointer.h"
 #include "tests/support/RecordLayout.h"
@@ -15,8 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace layout;
 
