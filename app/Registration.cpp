@@ -83,9 +83,7 @@ void RegistarJanelas(WindowRegistry& registry)
     }
     // A payment that a stopped workstation left half-written is completed
     // before anything reads the accounts.
-    registry.add(QStringLiteral("soc"), [] {
-        return new soc([](Servidor::AvisoEspera* aviso) { return PaymentPosting::RecuperarNoArranque(aviso); });
-    });
+    registry.add(QStringLiteral("soc"), [] { return new soc(&PaymentPosting::RecuperarNoArranque); });
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
     registry.add(QStringLiteral("Web"), [] { return new Web; });
     registry.add(QStringLiteral("Cores2010"), [] { return new Cores2010; });

@@ -120,7 +120,7 @@ private:
 // The sentence broken for a layout: its full lines and its last piece.
 Impressao::TextoQuebrado quebrar(const QString& frase, qint16 tamanho, double largura)
 {
-    TextMeasurer& impressora = Impressao::printerMeasurer();
+    TextMeasurer& impressora = printerMeasurer();
     impressora.setScaleMode(ScaleMode::Centimetres);
     QFont fonte(QStringLiteral("Arial"));
     fonte.setPointSizeF(tamanho);

@@ -10,7 +10,7 @@
 //
 // Vertical positions are kept in whole hundredths of a centimetre, so the
 // page-break tests hold exactly at their bounds. The sentence is measured on
-// the printer (Impressao::printerMeasurer) in the layout's font.
+// the printer (printerMeasurer) in the layout's font.
 #include "core/records/CoresListagem.h"
 
 #include <QString>

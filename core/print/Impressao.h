@@ -3,17 +3,13 @@
 // positions, measuring in another object's font, cutting a text to a width and
 // filling a caption with dots or spaces up to a width. A measurement that fails
 // counts as 0 and the routine goes on. The "...Impressora" routines measure on
-// the system printer (printerMeasurer()).
+// the system printer (printerMeasurer(), platform/text/TextMeasurer.h).
 #include "platform/text/TextMeasurer.h"
 
 #include <QFont>
 #include <QString>
 
 namespace Impressao {
-
-// The system printer as a measurer (platform/text/TextMeasurer.h).
-using ::printerMeasurer;
-using ::setPrinterMeasurer;
 
 double CentrarX(const TextMeasurer& device, const QString& texto, double x1, double x2);
 double CentrarXImpressora(const QString& texto, double x1, double x2);

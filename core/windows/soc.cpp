@@ -127,9 +127,8 @@ QString chave(const QString& nome, int indice)
 
 }  // namespace
 
-soc::soc(Recuperacao recuperar, QWidget* parent)
+soc::soc(const Recuperacao& recuperar, QWidget* parent)
     : WindowBase(QStringLiteral("soc"), QStringLiteral("Ledora 2022"), QSizeF(DesignWidth, DesignHeight + 330), parent),
-      m_recuperar(std::move(recuperar)),
       m_nivel(addHiddenLabel(QStringLiteral("Nivel"))),
       m_operador(addHiddenLabel(QStringLiteral("Operador"), QStringLiteral("0")))
 {
@@ -158,7 +157,7 @@ soc::soc(Recuperacao recuperar, QWidget* parent)
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &soc::mostrarAjuda);
 
-    Form_Load();
+    Form_Load(recuperar);
     m_timer->start();
 }
 
@@ -357,7 +356,7 @@ void soc::setImage1(const QImage& picture)
     m_image1->setPixmap(QPixmap::fromImage(picture));
 }
 
-void soc::Form_Load()
+void soc::Form_Load(const Recuperacao& recuperar)
 {
     const WaitCursor busy;
     Leftovers::RemoverNoArranque();  // what stopped instances left behind
@@ -368,9 +367,9 @@ void soc::Form_Load()
     case Arranque::Instalacao::SemArquivo: mensagem(this, QMessageBox::NoIcon, instalacao.mensagem); break;
     case Arranque::Instalacao::Falhou: mensagem(this, QMessageBox::Critical, instalacao.mensagem); break;
     }
-    if (m_recuperar) {
+    if (recuperar) {
         Serv aviso;
-        if (const Failure f = m_recuperar(&aviso); f)
+        if (const Failure f = recuperar(&aviso); f)
             mensagem(this, QMessageBox::Critical, f.text);
     }
 

@@ -31,7 +31,7 @@ public:
     using Recuperacao = std::function<Failure(Servidor::AvisoEspera*)>;
 
     // Builds the window and runs the start-up.
-    explicit soc(Recuperacao recuperar = {}, QWidget* parent = nullptr);
+    explicit soc(const Recuperacao& recuperar = {}, QWidget* parent = nullptr);
     ~soc() override;
 
     // The main window while it is loaded, else null.
@@ -79,7 +79,7 @@ private:
     void construirMenu();
     QList<ControlDesenho> tabela() const;
     void construirControlos();
-    void Form_Load();
+    void Form_Load(const Recuperacao& recuperar);
     void relogio();
     void abrir(const QString& janela, const QList<std::pair<QString, QString>>& etiquetas, bool mostrar);
     void abrirFichaSocio();
@@ -88,7 +88,6 @@ private:
     void piscar(ControlBase* button);
     void mostrarAjuda();
 
-    Recuperacao m_recuperar;
     HiddenLabel* m_nivel;
     HiddenLabel* m_operador;
     QMenuBar* m_menuBar = nullptr;

@@ -58,10 +58,10 @@ Recibo recibo(int documentos, const QString& nome = QStringLiteral("Ana Silva"))
 
 class ImpressaoRecibosTest : public ::testing::Test {
 protected:
-    void SetUp() override { Impressao::setPrinterMeasurer(&medidor); }
+    void SetUp() override { setPrinterMeasurer(&medidor); }
     void TearDown() override
     {
-        Impressao::setPrinterMeasurer(nullptr);
+        setPrinterMeasurer(nullptr);
         ImpreCxTxt::closeSpool();
         QFile::remove(spool);
     }
@@ -286,7 +286,7 @@ TEST_F(ImpressaoRecibosTest, ThreeCopyReprintContinuesOnANewPage)
 
 TEST_F(ImpressaoRecibosTest, PrintedToPdf)
 {
-    Impressao::setPrinterMeasurer(nullptr);  // measured as a printer measures
+    setPrinterMeasurer(nullptr);  // measured as a printer measures
     ASSERT_EQ(ComporDuasVias(recibo(2), cores, spool), 1);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("recibo.pdf"));
