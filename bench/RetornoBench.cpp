@@ -188,13 +188,14 @@ std::vector<LinhaRetorno> linhasDezAnos()
 
 void BM_Lancar_5000(benchmark::State& state)
 {
-    std::vector<LinhaRetorno> linhas = linhasDezAnos();
+    ImportacaoRetorno linhas;
+    linhas.linhas = linhasDezAnos();
     for (auto _ : state) {
         dezAnos().entrar();
         QElapsedTimer t;
         t.start();
         const LancamentoRetorno::Resultado r = LancamentoRetorno::Gravar(
-            linhas, {QStringLiteral("15-12-2026"), 35, QStringLiteral("Débito Directo"), false, 1});
+            linhas, {QStringLiteral("15-12-2026"), 35, QStringLiteral("Débito Directo"), false, 1, {}});
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         if (r.falha)
             state.SkipWithError(qPrintable(r.falha.text));

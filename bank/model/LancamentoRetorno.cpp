@@ -11,6 +11,7 @@
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
+#include "platform/time/Clock.h"
 
 #include <QHash>
 #include <QSet>
@@ -18,12 +19,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace LancamentoRetorno {
 namespace {
 
 constexpr int CreditoExtraCodigo = 22;
+const QString NadaGravado = QStringLiteral(" Nada foi gravado.");
 constexpr int SituacaoOffset = 313;  // FichaBancaria.SituacaoUltMov
 
 qint64 centimos(double v) { return std::llround(v * 100); }
@@ -124,6 +127,7 @@ public:
             return {};
         bool depois = false;
         const Failure f = m_diario.run(&depois);
+        m_gravou = m_gravou || !f || depois;
         m_diario = PostingJournal();
         std::vector<std::function<void()>> feitas;
         feitas.swap(m_depois);
@@ -139,10 +143,152 @@ public:
         return {f.number, f.text + QStringLiteral(" Os últimos %1 registos não foram gravados.").arg(feitas.size())};
     }
 
+    // True once a batch landed, or was left for the journal to complete.
+    bool gravou() const { return m_gravou; }
+
 private:
     PostingJournal m_diario;
     std::vector<std::function<void()>> m_depois;
+    bool m_gravou = false;
 };
+
+// Where the movements of an earlier posting of a file lie in the ledger:
+// after its mark, up to the next posting's mark.
+struct Intervalo {
+    qint64 depois = 0, ate = 0;
+    bool contem(qint64 n) const { return n > depois && n <= ate; }
+};
+
+// Where the earlier postings of `ficheiro` lie in the ledger.
+std::vector<Intervalo> lancamentosDe(const std::vector<FicheiroLancado>& registo, const FicheiroLancado& ficheiro)
+{
+    std::vector<Intervalo> v;
+    for (size_t i = 0; i < registo.size(); ++i)
+        if (FicheirosLancados::MesmoFicheiro(registo[i], ficheiro))
+            v.push_back({qint64(registo[i].Marca),
+                         i + 1 < registo.size() ? qint64(registo[i + 1].Marca) : std::numeric_limits<qint64>::max()});
+    return v;
+}
+
+// Plans the rows still to post into batches and lands them; `creditos`: the
+// credits of each return row's key that earlier postings of the file wrote;
+// `antesDoPrimeiro`, when given, runs before the first row is planned.
+// Why the run stopped, when it did: the batches before it stay.
+Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes& o, std::map<qint64, Socio>& socios,
+                     const QHash<QString, int>& creditos, std::function<Failure()> antesDoPrimeiro, Lote& lote,
+                     Resultado& r, const Progresso& progresso)
+{
+    const std::array<QString, 41> descricoes = DocumentosRecebidos::Descricoes();
+    const RecordFile fichas(FichaBancaria::fileName, FichaBancaria::length);
+    QHash<QString, int> ocorrencias;  // the rows of each key so far, the marked ones too
+    for (LinhaRetorno& l : linhas) {
+        if (lote.cheio())
+            if (const Failure f = lote.gravar(); f)
+                return f;
+        if (l.CodInt > 0)
+            planearSituacao(lote.diario(), fichas, l.CodInt, l.Codigo);
+        if (fichas.error()) {
+            if (const Failure f = lote.gravar(); f)
+                return f;
+            return {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler a situação do sócio Nº %1 em \"%2\".")
+                                            .arg(l.NumSocio, FichaBancaria::fileName)};
+        }
+        if (!l.cobrada())
+            continue;
+        const QString numDoc = l.Referencia.trimmed();
+        const QString chave = chaveCredito(l.CodInt, numDoc, l.Valor);
+        const int ordem = !folha && l.CodInt > 0 && l.Valor > 0 ? ++ocorrencias[chave] : 0;
+        if (l.Lancamento != LinhaRetorno::PorLancar && l.Lancamento != LinhaRetorno::NaoLancada)
+            continue;
+        const auto passar = [&](const QString& motivo) {
+            l.Lancamento = LinhaRetorno::NaoLancada;
+            l.Motivo = motivo;
+            r.NaoLancadas << quem(l) + QStringLiteral(": ") + motivo;
+        };
+        if (l.CodInt <= 0) {
+            passar(QStringLiteral("não existe no ficheiro de sócios"));
+            continue;
+        }
+        if (l.Valor <= 0) {
+            passar(QStringLiteral("valor 0"));
+            continue;
+        }
+        // The n-th row of a key is posted once that posting holds n credits of it.
+        if (ordem > 0 && ordem <= creditos.value(chave)) {
+            passar(QStringLiteral("já lançado anteriormente"));
+            continue;
+        }
+        Socio& s = socios[qint64(l.CodInt)];
+        PedidoPagamento p;
+        p.CodInt = l.CodInt;
+        p.NumSocio = l.NumSocio;
+        p.Data = o.Data;
+        p.CodigoModo = o.CodigoModo;
+        p.Modo = o.Modo.left(20);
+        p.NumDocPag = numDoc;
+        p.Valor = euros(l.Valor);
+        p.Operador = o.Operador;
+        p.ComRecibo = o.ComRecibo;
+        const std::optional<std::vector<size_t>> escolha =
+            s.conta.PrimReg > 0 && s.conta.UltReg > 0 ? Emparelhar(s.abertos, l.Valor) : std::nullopt;
+        if (escolha && !escolha->empty()) {
+            for (size_t i : *escolha) {
+                const MovimentoConta& d = s.documentos[i];
+                const int codigo = int(d.CodDescricao);
+                p.Documentos.push_back({d.NumReg, d.Data,
+                                        codigo >= 1 && codigo <= 40 ? descricoes[size_t(codigo)].trimmed() : QString(),
+                                        d.NumDoc.trimmed(), euros(s.abertos[i].Valor)});
+            }
+        } else {
+            p.tipo = PedidoPagamento::CreditoExtra;
+        }
+        if (antesDoPrimeiro) {
+            if (const Failure f = antesDoPrimeiro(); f)
+                return {f.number, f.text + (lote.gravou() ? QString() : NadaGravado)};
+            antesDoPrimeiro = nullptr;
+        }
+        PaymentPosting lancamento(p);
+        if (const Failure f = lancamento.planearEm(lote.diario()); f) {
+            // The rows planned before this one still land.
+            if (const Failure antes = lote.gravar(); antes)
+                return antes;
+            return {f.number, quem(l) + QStringLiteral(": ") + f.text};
+        }
+        // What the next rows of the member find.
+        const bool pagamento = p.tipo == PedidoPagamento::Pagamento;
+        if (pagamento) {
+            std::vector<size_t> idx = *escolha;
+            std::sort(idx.rbegin(), idx.rend());
+            for (size_t i : idx) {
+                s.abertos.erase(s.abertos.begin() + qsizetype(i));
+                s.documentos.erase(s.documentos.begin() + qsizetype(i));
+            }
+        } else {
+            MovimentoConta d;
+            d.NumReg = lancamento.NumReg();
+            d.Data = p.Data;
+            d.CodDescricao = CreditoExtraCodigo;
+            d.NumDoc = p.NumDocPag;
+            s.abertos.push_back({d.NumReg, -l.Valor, 0});
+            s.documentos.push_back(d);
+        }
+        if (!(s.conta.PrimReg > 0))
+            s.conta.PrimReg = lancamento.NumReg();
+        s.conta.UltReg = lancamento.NumReg();
+        const int abatidos = pagamento ? int(escolha->size()) : 0;
+        lote.planeada([&r, &l, pagamento, abatidos] {
+            r.Abatidos += abatidos;
+            r.CreditosExtra += pagamento ? 0 : 1;
+            l.Lancamento = pagamento ? LinhaRetorno::Lancada : LinhaRetorno::CreditoExtra;
+            l.Creditado = l.Valor;
+            l.Motivo.clear();
+            ++r.Efectuados;
+        });
+        if (progresso)
+            progresso();
+    }
+    return lote.gravar();
+}
 
 }  // namespace
 
@@ -185,7 +331,7 @@ Failure Validar(const Opcoes& o)
     return dataInvalida(QStringLiteral("recebimento"), o.Data);
 }
 
-Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progresso& progresso,
+Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso& progresso,
                  Servidor::AvisoEspera* aviso)
 {
     Resultado r;
@@ -194,9 +340,25 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
     const ServerLock reserva(aviso);
     if ((r.falha = naoPodeLancar(reserva)))
         return r;
+    std::vector<LinhaRetorno>& linhas = importacao.linhas;
+    const bool folha = importacao.Ficheiro.Tipo == FicheiroLancado::Folha;
+
+    // The file among those posted before: a return file's earlier posting
+    // holds the movements its rows may already have.
+    Failure falha;
+    const std::optional<std::vector<FicheiroLancado>> registo = FicheirosLancados::Ler(falha);
+    if (!registo) {
+        r.falha = {falha.number, falha.text + NadaGravado};
+        return r;
+    }
+    const std::vector<Intervalo> dessaOperacao =
+        folha ? std::vector<Intervalo>() : lancamentosDe(*registo, importacao.Ficheiro);
+    const auto dessaOperacaoContem = [&](qint64 n) {
+        return std::any_of(dessaOperacao.begin(), dessaOperacao.end(), [n](const Intervalo& i) { return i.contem(n); });
+    };
 
     // The members of the rows still to post, their totals, open documents and
-    // the credits they already have.
+    // the credits the operation's earlier postings gave them.
     std::map<qint64, Socio> socios;
     for (const LinhaRetorno& l : linhas)
         if (l.cobrada() && l.CodInt > 0 &&
@@ -205,15 +367,21 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     for (auto& [codInt, s] : socios)
         s.conta = contas.read<ContaCorrente>(codInt);
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const qint64 movimentos = razao.recordCount();
     QHash<QString, int> creditos;  // valid payments and extra credits of each key
+    qint64 antigo = 0;             // the last credit of these payroll bytes by their old document number
     const bool lido = lerRazao([&](qint64 n, const auto& m) {
         const auto it = socios.find(qint64(m.CodInt));
         if (it == socios.end() || m.Estado != MovimentoConta::EstadoValido)
             return;
         // Only a credit of one of his rows' amounts can be one of theirs.
-        if ((CodigosDescricao::Pagamento(m.CodDescricao) || m.CodDescricao == CreditoExtraCodigo) &&
-            it->second.valores.contains(centimos(m.Credito)))
-            ++creditos[chaveCredito(m.CodInt, m.NumDoc, centimos(m.Credito))];
+        if (CodigosDescricao::Pagamento(m.CodDescricao) || m.CodDescricao == CreditoExtraCodigo) {
+            if (!dessaOperacao.empty() && it->second.valores.contains(centimos(m.Credito)) && dessaOperacaoContem(n))
+                ++creditos[chaveCredito(m.CodInt, m.NumDoc, centimos(m.Credito))];
+            if (folha && m.NumDoc == importacao.RefAntiga)
+                antigo = n;
+        }
         const Socio& s = it->second;
         if (double(n) >= s.conta.PrimReg && double(n) <= s.conta.UltReg &&
             CodigosDescricao::Documento(m.CodDescricao) && m.Pago == 0) {
@@ -226,123 +394,54 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
             it->second.documentos.push_back(d);
         }
     });
-    if (!lido || contas.error()) {
-        r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes. Nada foi gravado.")};
+    if (!lido || contas.error() || razao.error()) {
+        r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes.") + NadaGravado};
         return r;
     }
-    const std::array<QString, 41> descricoes = DocumentosRecebidos::Descricoes();
-    const RecordFile fichas(FichaBancaria::fileName, FichaBancaria::length);
+
+    // A run that posts enters the register first (a return file's run, once
+    // it reaches a row to post).
+    bool registou = false;
+    const auto registar = [&]() -> Failure {
+        FicheiroLancado novo = importacao.Ficheiro;
+        novo.DataLancamento = Regional::formatDate(Clock::today());
+        novo.Marca = double(movimentos);
+        std::vector<FicheiroLancado> comNovo = *registo;
+        comNovo.push_back(novo);
+        if (const Failure f = FicheirosLancados::Gravar(comNovo); f)
+            return f;
+        registou = importacao.Registado = true;
+        return {};
+    };
+
+    // The same payroll rows posted before: nothing until the user agrees.
+    if (folha && !importacao.Registado) {
+        const std::optional<size_t> anterior = FicheirosLancados::Ultimo(*registo, importacao.Ficheiro);
+        std::optional<FicheiroLancado> antes;
+        if (anterior) {
+            antes = (*registo)[*anterior];
+        } else if (antigo > 0) {
+            antes = importacao.Ficheiro;
+            antes->DataLancamento = razao.readFields<&MovimentoConta::DataOp>(antigo).DataOp.trimmed();
+        }
+        if (antes && o.Repetir != antes) {
+            r.Repetido = antes;
+            return r;
+        }
+        if (const Failure f = registar(); f) {
+            r.falha = {f.number, f.text + NadaGravado};
+            return r;
+        }
+    }
 
     Lote lote;
-    QHash<QString, int> ocorrencias;  // the rows of each key so far, the marked ones too
-    for (LinhaRetorno& l : linhas) {
-        if (lote.cheio() && (r.falha = lote.gravar()))
-            return r;
-        if (l.CodInt > 0)
-            planearSituacao(lote.diario(), fichas, l.CodInt, l.Codigo);
-        if (fichas.error()) {
-            if (const Failure f = lote.gravar(); f)
-                r.falha = f;
-            else
-                r.falha = {VbErrors::DeviceIO,
-                           QStringLiteral("Não foi possível ler a situação do sócio Nº %1 em \"%2\".")
-                               .arg(l.NumSocio, FichaBancaria::fileName)};
-            return r;
-        }
-        if (!l.cobrada())
-            continue;
-        // A payroll row's document number names its file: the same file
-        // posts once, however named or dated.
-        const QString numDoc = l.Folha ? l.RefFicheiro : l.Referencia.trimmed();
-        const QString chave = chaveCredito(l.CodInt, numDoc, l.Valor);
-        const int ordem = l.CodInt > 0 && l.Valor > 0 ? ++ocorrencias[chave] : 0;
-        if (l.Lancamento != LinhaRetorno::PorLancar && l.Lancamento != LinhaRetorno::NaoLancada)
-            continue;
-        const auto passar = [&](const QString& motivo) {
-            l.Lancamento = LinhaRetorno::NaoLancada;
-            l.Motivo = motivo;
-            r.NaoLancadas << quem(l) + QStringLiteral(": ") + motivo;
-        };
-        if (l.CodInt <= 0) {
-            passar(QStringLiteral("não existe no ficheiro de sócios"));
-            continue;
-        }
-        if (l.Valor <= 0) {
-            passar(QStringLiteral("valor 0"));
-            continue;
-        }
-        // The n-th row of a key is posted once the ledger holds n credits of it.
-        if (ordem <= creditos.value(chave)) {
-            passar(QStringLiteral("já lançado anteriormente"));
-            continue;
-        }
-        Socio& s = socios[qint64(l.CodInt)];
-        PedidoPagamento p;
-        p.CodInt = l.CodInt;
-        p.NumSocio = l.NumSocio;
-        p.Data = o.Data;
-        p.CodigoModo = o.CodigoModo;
-        p.Modo = o.Modo.left(20);
-        p.NumDocPag = numDoc;
-        p.Valor = euros(l.Valor);
-        p.Operador = o.Operador;
-        p.ComRecibo = o.ComRecibo;
-        const std::optional<std::vector<size_t>> escolha =
-            s.conta.PrimReg > 0 && s.conta.UltReg > 0 ? Emparelhar(s.abertos, l.Valor) : std::nullopt;
-        if (escolha && !escolha->empty()) {
-            for (size_t i : *escolha) {
-                const MovimentoConta& d = s.documentos[i];
-                const int codigo = int(d.CodDescricao);
-                p.Documentos.push_back({d.NumReg, d.Data,
-                                        codigo >= 1 && codigo <= 40 ? descricoes[size_t(codigo)].trimmed() : QString(),
-                                        d.NumDoc.trimmed(), euros(s.abertos[i].Valor)});
-            }
-        } else {
-            p.tipo = PedidoPagamento::CreditoExtra;
-        }
-        PaymentPosting lancamento(p);
-        if (const Failure f = lancamento.planearEm(lote.diario()); f) {
-            // The rows planned before this one still land.
-            if (const Failure antes = lote.gravar(); antes)
-                r.falha = antes;
-            else
-                r.falha = {f.number, quem(l) + QStringLiteral(": ") + f.text};
-            return r;
-        }
-        // What the next rows of the member find.
-        const bool pagamento = p.tipo == PedidoPagamento::Pagamento;
-        if (pagamento) {
-            std::vector<size_t> idx = *escolha;
-            std::sort(idx.rbegin(), idx.rend());
-            for (size_t i : idx) {
-                s.abertos.erase(s.abertos.begin() + qsizetype(i));
-                s.documentos.erase(s.documentos.begin() + qsizetype(i));
-            }
-        } else {
-            MovimentoConta d;
-            d.NumReg = lancamento.NumReg();
-            d.Data = p.Data;
-            d.CodDescricao = CreditoExtraCodigo;
-            d.NumDoc = p.NumDocPag;
-            s.abertos.push_back({d.NumReg, -l.Valor, 0});
-            s.documentos.push_back(d);
-        }
-        if (!(s.conta.PrimReg > 0))
-            s.conta.PrimReg = lancamento.NumReg();
-        s.conta.UltReg = lancamento.NumReg();
-        const int abatidos = pagamento ? int(escolha->size()) : 0;
-        lote.planeada([&r, &l, pagamento, abatidos] {
-            r.Abatidos += abatidos;
-            r.CreditosExtra += pagamento ? 0 : 1;
-            l.Lancamento = pagamento ? LinhaRetorno::Lancada : LinhaRetorno::CreditoExtra;
-            l.Creditado = l.Valor;
-            l.Motivo.clear();
-            ++r.Efectuados;
-        });
-        if (progresso)
-            progresso();
+    r.falha = lancarLinhas(linhas, folha, o, socios, creditos, folha ? std::function<Failure()>() : registar, lote, r,
+                           progresso);
+    if (registou && r.falha && !lote.gravou()) {
+        // Nothing of it landed: the register forgets it again.
+        if (!FicheirosLancados::Gravar(*registo))
+            importacao.Registado = false;
     }
-    r.falha = lote.gravar();
     return r;
 }
 

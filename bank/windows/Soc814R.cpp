@@ -355,7 +355,7 @@ void Soc814R::importar()
     ImportacaoRetorno i;
     {
         const WaitCursor espera;
-        m_linhas.clear();
+        m_importacao = {};
         mostrarLinhas();
         for (const char* b : {"Botao3", "Botao4", "Botao5", "Botao6", "Botao7"})
             controlo(QString::fromLatin1(b))->hide();
@@ -367,7 +367,7 @@ void Soc814R::importar()
             return;
         i = ImportacoesRetorno::Importar(caminho);
         if (i.recusa.isEmpty()) {
-            m_linhas = std::move(i.linhas);
+            m_importacao = i;
             mostrarLinhas();
             legenda(QStringLiteral("Label3"), dinheiro(i.TotalDebitado));
             legenda(QStringLiteral("Label4"), dinheiro(i.TotalNaoDebitado));
@@ -401,9 +401,9 @@ void Soc814R::importar()
 
 void Soc814R::mostrarLinhas()
 {
-    m_grid1->setRows(1 + int(m_linhas.size()));
-    for (size_t k = 0; k < m_linhas.size(); ++k) {
-        const LinhaRetorno& l = m_linhas[k];
+    m_grid1->setRows(1 + int(m_importacao.linhas.size()));
+    for (size_t k = 0; k < m_importacao.linhas.size(); ++k) {
+        const LinhaRetorno& l = m_importacao.linhas[k];
         const int r = int(k) + 1;
         const QString t[NumColunas] = {QString::number(l.CodInt, 'f', 0),
                                        l.NumSocio,
@@ -464,9 +464,21 @@ void Soc814R::lancar()
     repor.hide(controlo(QStringLiteral("BtInfo")));
     repor.show(m_frRes);
     LancamentoRetorno::Resultado r;
-    {
-        const WaitCursor espera;
-        r = LancamentoRetorno::Gravar(m_linhas, o, [] { QCoreApplication::processEvents(); });
+    for (;;) {
+        {
+            const WaitCursor espera;
+            r = LancamentoRetorno::Gravar(m_importacao, o, [] { QCoreApplication::processEvents(); });
+        }
+        // The same payroll rows posted before: posted again only when the user says so.
+        if (!r.Repetido || !MsgBox::yesNo(this, FicheirosLancados::PerguntaRepetir(*r.Repetido), QMessageBox::Question,
+                                          QMessageBox::No))
+            break;
+        o.Repetir = r.Repetido;
+    }
+    if (r.Repetido) {  // "Não": nothing was posted, the panel closes as on "Cancelar"
+        m_frRes->hide();
+        EsconderPainel(*m_sb1, *m_frLanc);
+        return;
     }
     legenda(QStringLiteral("LbEfectuados"), QString::number(r.Efectuados));
     legenda(QStringLiteral("LbAbatidos"), QString::number(r.Abatidos));
@@ -534,7 +546,7 @@ void Soc814R::debitar()
     LancamentoRetorno::ResultadoDebito r;
     {
         const WaitCursor espera;
-        r = LancamentoRetorno::Debitar(m_linhas, o, [] { QCoreApplication::processEvents(); });
+        r = LancamentoRetorno::Debitar(m_importacao.linhas, o, [] { QCoreApplication::processEvents(); });
     }
     legenda(QStringLiteral("LbEfectuadosD"), QString::number(r.Efectuados));
     legenda(QStringLiteral("LbTotalD"), dinheiro(r.TotalDebitado));
@@ -559,6 +571,7 @@ void Soc814R::imprimir()
     o.data = texto(QStringLiteral("TxtData"));
     m_painelImpressao.lerFonte(o);
     o.cores = CoresListagem::Ler();
-    m_painelImpressao.imprimir([&](const QString& spool) { return ListaRetorno::Compor(m_linhas, o, spool); },
-                               ListaRetorno::TituloPrevisao, QPageLayout::Portrait);
+    m_painelImpressao.imprimir(
+        [&](const QString& spool) { return ListaRetorno::Compor(m_importacao.linhas, o, spool); },
+        ListaRetorno::TituloPrevisao, QPageLayout::Portrait);
 }
