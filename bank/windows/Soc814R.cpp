@@ -23,6 +23,7 @@
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -45,6 +47,7 @@ namespace {
 
 constexpr double Largura = 12000, Altura = 9000;
 constexpr double LarguraPainel = 7200;
+constexpr double MargemCelula = 120;  // twips around a cell's text
 constexpr quint32 Vermelho = 0x0000FF;
 const QString NaoDisponivel = QStringLiteral("Opção não disponível nesta versão.");
 
@@ -402,6 +405,9 @@ void Soc814R::importar()
 void Soc814R::mostrarLinhas()
 {
     m_grid1->setRows(1 + int(m_importacao.linhas.size()));
+    // The situation column widens to show a repeated detail's flag whole.
+    const QFontMetricsF medida(m_grid1->font());
+    double largura = Larguras[ColTexto];
     for (size_t k = 0; k < m_importacao.linhas.size(); ++k) {
         const LinhaRetorno& l = m_importacao.linhas[k];
         const int r = int(k) + 1;
@@ -420,6 +426,8 @@ void Soc814R::mostrarLinhas()
                                        l.Email};
         for (int c = 0; c < NumColunas; ++c)
             m_grid1->setTextMatrix(r, c, t[c]);
+        if (!l.Repeticoes.isEmpty())
+            largura = std::max(largura, Twips::fromPixels(medida.horizontalAdvance(t[ColTexto])) + MargemCelula);
         if (!l.Folha) {
             m_grid1->setRow(r);
             m_grid1->setCol(ColIcone);
@@ -430,6 +438,7 @@ void Soc814R::mostrarLinhas()
             }
         }
     }
+    m_grid1->setColWidth(ColTexto, largura);
 }
 
 void Soc814R::abrirLancamento()

@@ -445,6 +445,13 @@ TEST_F(JanelaRetorno, ARepeatedDetailIsListedOnceAndFlagged)
              ReturnFile::write({{double(ana), 1000}, {double(rui), 1500}, {double(ana), 1000}}, Entidade));
     EXPECT_EQ(coluna(w, 1), (QStringList{"1", "2"}));
     EXPECT_EQ(coluna(w, 7), (QStringList{"Cobrado (repetido no ficheiro: linha 4)", "Cobrado"}));
+    // The flag can be read whole: scrolled to, its cell shows the text and the cell's margins.
+    MSFlexGrid* g = grelha(w);
+    const QModelIndex celula = g->model()->index(1, 7);
+    g->scrollTo(celula);
+    const QRect lugar = g->visualRect(celula);
+    EXPECT_GE(lugar.width(), QFontMetrics(g->font()).horizontalAdvance(coluna(w, 7)[0]) + 6);
+    EXPECT_TRUE(g->viewport()->rect().contains(lugar)) << lugar.x() << "+" << lugar.width();
     EXPECT_EQ(legenda(w, "Label3"), QStringLiteral("25,00"));
     EXPECT_EQ(legenda(w, "Label9"), QStringLiteral("2"));
     ASSERT_EQ(mensagens.shown.size(), 1);
