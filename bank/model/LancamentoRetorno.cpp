@@ -4,6 +4,7 @@
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/PostingJournal.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaBancaria.h"
 #include "core/records/LedgerRecords.h"
@@ -83,17 +84,25 @@ QString chaveDebito(double codInt, int codigo, const QString& numDoc, const QStr
         .arg(valor);
 }
 
-// Every movement of the ledger, the fields the posting reads, in one block scan.
-template <class F> bool lerRazao(F&& visitar)
+// The movements of the members `doSocio` accepts (by CodInt), with the
+// fields the posting reads, in one block scan of the ledger: the other
+// movements, most of a long ledger, are passed over on their member's code.
+template <class Q, class F> bool lerRazao(Q&& doSocio, F&& visitar)
 {
-    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    return razao.scanFields<&MovimentoConta::NumReg, &MovimentoConta::Data, &MovimentoConta::CodInt,
-                            &MovimentoConta::CodDescricao, &MovimentoConta::NumDoc, &MovimentoConta::Debito,
-                            &MovimentoConta::Credito, &MovimentoConta::Pago, &MovimentoConta::Estado>(
-        [&](qint64 n, const auto& m) {
-            visitar(n, m);
-            return true;
-        });
+    static const Projection<MovimentoConta> campos(
+        &MovimentoConta::NumReg, &MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::CodDescricao,
+        &MovimentoConta::NumDoc, &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Pago,
+        &MovimentoConta::Estado);
+    const FieldBytes codInt(&MovimentoConta::CodInt);
+    MovimentoConta m;
+    return RecordFile(MovimentoConta::fileName, MovimentoConta::length).scan([&](qint64 n, QByteArrayView r) {
+        const double c = codInt.f64(r);  // a damaged code is no member's
+        if (c >= 1 && c <= std::numeric_limits<qint32>::max() && doSocio(qint64(c))) {
+            campos.apply(r, m);
+            visitar(n, std::as_const(m));
+        }
+        return true;
+    });
 }
 
 // The row's return code into the member's bank record, planned in the batch
@@ -371,7 +380,8 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
     const qint64 movimentos = razao.recordCount();
     QHash<QString, int> creditos;  // valid payments and extra credits of each key
     qint64 antigo = 0;             // the last credit of these payroll bytes by their old document number
-    const bool lido = lerRazao([&](qint64 n, const auto& m) {
+    const auto deUmSocio = [&](qint64 codInt) { return socios.count(codInt) > 0; };
+    const bool lido = lerRazao(deUmSocio, [&](qint64 n, const MovimentoConta& m) {
         const auto it = socios.find(qint64(m.CodInt));
         if (it == socios.end() || m.Estado != MovimentoConta::EstadoValido)
             return;
@@ -469,9 +479,9 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
         if (!l.cobrada() && l.CodInt > 0)
             membros.insert(qint64(l.CodInt));
     QSet<QString> feitos;
-    if (!lerRazao([&](qint64, const auto& m) {
-            if (membros.contains(qint64(m.CodInt)) && m.Estado == MovimentoConta::EstadoValido &&
-                CodigosDescricao::Debito(m.CodDescricao))
+    const auto deUmSocio = [&](qint64 codInt) { return membros.contains(codInt); };
+    if (!lerRazao(deUmSocio, [&](qint64, const MovimentoConta& m) {
+            if (m.Estado == MovimentoConta::EstadoValido && CodigosDescricao::Debito(m.CodDescricao))
                 feitos.insert(chaveDebito(m.CodInt, int(m.CodDescricao), m.NumDoc, m.Data, centimos(m.Debito)));
         })) {
         r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes. Nada foi gravado.")};
