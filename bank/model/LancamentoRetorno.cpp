@@ -84,21 +84,43 @@ QString chaveDebito(double codInt, int codigo, const QString& numDoc, const QStr
         .arg(valor);
 }
 
-// The movements of the members `doSocio` accepts (by CodInt), with the
-// fields the posting reads, in one block scan of the ledger: the other
-// movements, most of a long ledger, are passed over on their member's code.
-template <class Q, class F> bool lerRazao(Q&& doSocio, F&& visitar)
+// A movement as the ledger scan meets it: the fields that choose it read
+// from its bytes, the others the posting reads decoded only when asked for
+// (most movements of a long ledger are passed over on their member's code).
+struct MovimentoLido {
+    qint64 CodInt = 0;
+    float CodDescricao = 0, Pago = 0, Estado = 0;
+    QByteArrayView bytes;
+
+    bool credito() const { return CodigosDescricao::Pagamento(CodDescricao) || CodDescricao == CreditoExtraCodigo; }
+    // NumReg, Data, NumDoc, Debito and Credito besides the fields above.
+    MovimentoConta campos() const
+    {
+        static const Projection<MovimentoConta> lidos(
+            &MovimentoConta::NumReg, &MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::CodDescricao,
+            &MovimentoConta::NumDoc, &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Pago,
+            &MovimentoConta::Estado);
+        MovimentoConta m;
+        lidos.apply(bytes, m);
+        return m;
+    }
+};
+
+// Every valid movement of the ledger with a sound member code, in one block
+// scan: `visitar(n, lido)`.
+template <class F> bool lerRazao(F&& visitar)
 {
-    static const Projection<MovimentoConta> campos(
-        &MovimentoConta::NumReg, &MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::CodDescricao,
-        &MovimentoConta::NumDoc, &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Pago,
-        &MovimentoConta::Estado);
-    const FieldBytes codInt(&MovimentoConta::CodInt);
-    MovimentoConta m;
+    const FieldBytes codInt(&MovimentoConta::CodInt), codDescricao(&MovimentoConta::CodDescricao),
+        pago(&MovimentoConta::Pago), estado(&MovimentoConta::Estado);
+    MovimentoLido m;
     return RecordFile(MovimentoConta::fileName, MovimentoConta::length).scan([&](qint64 n, QByteArrayView r) {
         const double c = codInt.f64(r);  // a damaged code is no member's
-        if (c >= 1 && c <= std::numeric_limits<qint32>::max() && doSocio(qint64(c))) {
-            campos.apply(r, m);
+        m.Estado = estado.f32(r);
+        if (m.Estado == MovimentoConta::EstadoValido && c >= 1 && c <= std::numeric_limits<qint32>::max()) {
+            m.CodInt = qint64(c);
+            m.CodDescricao = codDescricao.f32(r);
+            m.Pago = pago.f32(r);
+            m.bytes = r;
             visitar(n, std::as_const(m));
         }
         return true;
@@ -380,31 +402,33 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
     const qint64 movimentos = razao.recordCount();
     QHash<QString, int> creditos;  // valid payments and extra credits of each key
     qint64 antigo = 0;             // the last credit of these payroll bytes by their old document number
-    const auto deUmSocio = [&](qint64 codInt) { return socios.count(codInt) > 0; };
-    const bool lido = lerRazao(deUmSocio, [&](qint64 n, const MovimentoConta& m) {
-        const auto it = socios.find(qint64(m.CodInt));
-        if (it == socios.end() || m.Estado != MovimentoConta::EstadoValido)
+    const bool comCreditos = !dessaOperacao.empty() || folha;
+    const bool razaoLida = lerRazao([&](qint64 n, const MovimentoLido& lido) {
+        const auto it = socios.find(lido.CodInt);
+        if (it == socios.end())
             return;
-        // Only a credit of one of his rows' amounts can be one of theirs.
-        if (CodigosDescricao::Pagamento(m.CodDescricao) || m.CodDescricao == CreditoExtraCodigo) {
-            if (!dessaOperacao.empty() && it->second.valores.contains(centimos(m.Credito)) && dessaOperacaoContem(n))
+        Socio& s = it->second;
+        if (lido.credito() && comCreditos) {
+            const MovimentoConta m = lido.campos();
+            // Only a credit of one of his rows' amounts can be one of theirs.
+            if (!dessaOperacao.empty() && s.valores.contains(centimos(m.Credito)) && dessaOperacaoContem(n))
                 ++creditos[chaveCredito(m.CodInt, m.NumDoc, centimos(m.Credito))];
             if (folha && m.NumDoc == importacao.RefAntiga)
                 antigo = n;
         }
-        const Socio& s = it->second;
         if (double(n) >= s.conta.PrimReg && double(n) <= s.conta.UltReg &&
-            CodigosDescricao::Documento(m.CodDescricao) && m.Pago == 0) {
-            it->second.abertos.push_back({m.NumReg, centimos(m.Debito - m.Credito), centimos(m.Debito)});
+            CodigosDescricao::Documento(lido.CodDescricao) && lido.Pago == 0) {
+            const MovimentoConta m = lido.campos();
+            s.abertos.push_back({m.NumReg, centimos(m.Debito - m.Credito), centimos(m.Debito)});
             MovimentoConta d;
             d.NumReg = m.NumReg;
             d.Data = m.Data;
             d.CodDescricao = m.CodDescricao;
             d.NumDoc = m.NumDoc;
-            it->second.documentos.push_back(d);
+            s.documentos.push_back(d);
         }
     });
-    if (!lido || contas.error() || razao.error()) {
+    if (!razaoLida || contas.error() || razao.error()) {
         r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes.") + NadaGravado};
         return r;
     }
@@ -479,10 +503,11 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
         if (!l.cobrada() && l.CodInt > 0)
             membros.insert(qint64(l.CodInt));
     QSet<QString> feitos;
-    const auto deUmSocio = [&](qint64 codInt) { return membros.contains(codInt); };
-    if (!lerRazao(deUmSocio, [&](qint64, const MovimentoConta& m) {
-            if (m.Estado == MovimentoConta::EstadoValido && CodigosDescricao::Debito(m.CodDescricao))
+    if (!lerRazao([&](qint64, const MovimentoLido& lido) {
+            if (membros.contains(lido.CodInt) && CodigosDescricao::Debito(lido.CodDescricao)) {
+                const MovimentoConta m = lido.campos();
                 feitos.insert(chaveDebito(m.CodInt, int(m.CodDescricao), m.NumDoc, m.Data, centimos(m.Debito)));
+            }
         })) {
         r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes. Nada foi gravado.")};
         return r;
