@@ -1,12 +1,13 @@
 #include "bank/model/FicheirosLancados.h"
 
+#include "accounts/model/PostingJournal.h"
 #include "core/files/RecordIO.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
-#include "platform/fs/SaveWholeFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 
@@ -70,7 +71,12 @@ std::optional<std::vector<FicheiroLancado>> Ler(Failure& falha)
 {
     std::vector<FicheiroLancado> registos;
     bool existe = false;
-    const QString caminho = Paths::resolve(FicheiroLancado::fileName, &existe);
+    QString caminho = Paths::resolve(FicheiroLancado::fileName, &existe);
+    if (existe && !QFileInfo::exists(caminho)) {
+        // Known under this name a moment ago: removed or renamed since.
+        Paths::forget(caminho);
+        caminho = Paths::resolve(FicheiroLancado::fileName, &existe);
+    }
     if (!existe)
         return registos;
     QFile f(caminho);
@@ -88,14 +94,9 @@ std::optional<std::vector<FicheiroLancado>> Ler(Failure& falha)
     return registos;
 }
 
-Failure Gravar(const std::vector<FicheiroLancado>& registos)
+void Acrescentar(PostingJournal& diario, const std::vector<FicheiroLancado>& registos, const FicheiroLancado& novo)
 {
-    QByteArray bytes;
-    bytes.reserve(qsizetype(registos.size()) * FicheiroLancado::length);
-    for (const FicheiroLancado& r : registos)
-        bytes += recordBytes(r);
-    // A new file takes the lower-case name the record files are made with.
-    return saveWholeFile(FicheiroLancado::fileName.toLower(), bytes);
+    diario.add(FicheiroLancado::fileName, FicheiroLancado::length, qint64(registos.size()) + 1, recordBytes(novo));
 }
 
 bool MesmoFicheiro(const FicheiroLancado& a, const FicheiroLancado& b)

@@ -15,14 +15,17 @@
 //
 // Each record notes where the ledger ended when its posting began (`Marca`):
 // that posting's movements lie after it, up to the next record's mark. Every
-// run that posts enters a record first. The register is rewritten whole,
-// under the workstation lock the posting holds.
+// run that posts appends its record through the journal of its first batch
+// of writes, under the workstation lock the posting holds: after a kill the
+// record and that batch are both there or neither.
 #include "bank/model/FicheiroRetorno.h"
 #include "platform/Failure.h"
 
 #include <QString>
 #include <optional>
 #include <vector>
+
+class PostingJournal;
 
 struct FicheiroLancado {
     static constexpr int length = 228;
@@ -64,8 +67,10 @@ FicheiroLancado DeFolha(const QString& nome, const FicheiroRetorno::LeituraFolha
 // reason in `falha`, when it cannot be read. A record cut short at the end is
 // left out.
 std::optional<std::vector<FicheiroLancado>> Ler(Failure& falha);
-// Writes `registos` as the whole register: the old one stays whole on failure.
-[[nodiscard]] Failure Gravar(const std::vector<FicheiroLancado>& registos);
+// Plans `novo` into `diario` as the record after `registos`, the register as
+// Ler read it under the same lock: a record cut short at the end is written
+// over. A missing register is made by the first write.
+void Acrescentar(PostingJournal& diario, const std::vector<FicheiroLancado>& registos, const FicheiroLancado& novo);
 
 // Whether two records are of the same file: return files of one operation
 // (its date and reference), payroll files of the same rows.

@@ -53,7 +53,8 @@ struct ImportacaoRetorno {
     // Details repeated in the file, counted once: "Linha 5: Sócio Nº 12 ... (linha 3)", one a line.
     QString repetidos;
     // What identifies the file among those posted (FicheirosLancados), and
-    // whether the posting of this list has entered it in the register.
+    // whether a posting of this list landed whole, its record in the register
+    // with it: a payroll list's next run then asks nothing.
     FicheiroLancado Ficheiro;
     bool Registado = false;
     // A payroll file's document number as postings carried it before the

@@ -141,15 +141,31 @@ void planearSituacao(PostingJournal& lote, const RecordFile& fichas, double codI
 }
 
 // The rows of a run land in batches of at most LinhasPorLote rows: one
-// journal and one sync of each file a batch, each row whole or absent. What
-// a row's posting changes in the list (its mark, the counters) is kept until
-// its batch has landed.
+// journal and one sync of each file a batch, each row whole or absent. A
+// whole run (a payroll file's) is one batch, whatever its size: it lands
+// whole or not at all. What a row's posting changes in the list (its mark,
+// the counters) is kept until its batch has landed.
 class Lote {
 public:
+    explicit Lote(bool inteiro = false) : m_inteiro(inteiro) {}
     PostingJournal& diario() { return m_diario; }
     // After a row planned into the batch: what to change once it lands.
     void planeada(std::function<void()> depois) { m_depois.push_back(std::move(depois)); }
-    bool cheio() const { return int(m_depois.size()) >= LinhasPorLote; }
+    bool cheio() const { return !m_inteiro && int(m_depois.size()) >= LinhasPorLote; }
+
+    // A row that cannot be planned stops the run for `motivo`: the rows
+    // planned before it land, unless the run is whole.
+    Failure parar(const Failure& motivo)
+    {
+        if (!m_inteiro) {
+            if (const Failure f = gravar(); f)
+                return f;
+            return motivo;
+        }
+        m_diario = PostingJournal();
+        m_depois.clear();
+        return {motivo.number, motivo.text + NadaGravado};
+    }
 
     // Writes the batch; empty when it landed.
     Failure gravar()
@@ -158,7 +174,6 @@ public:
             return {};
         bool depois = false;
         const Failure f = m_diario.run(&depois);
-        m_gravou = m_gravou || !f || depois;
         m_diario = PostingJournal();
         std::vector<std::function<void()>> feitas;
         feitas.swap(m_depois);
@@ -171,16 +186,15 @@ public:
             return {f.number, f.text + QStringLiteral(" Os últimos %1 registos ficaram a meio e serão completados no "
                                                       "próximo lançamento ou quando o programa voltar a arrancar.")
                                            .arg(feitas.size())};
+        if (m_inteiro)
+            return {f.number, f.text + NadaGravado};
         return {f.number, f.text + QStringLiteral(" Os últimos %1 registos não foram gravados.").arg(feitas.size())};
     }
 
-    // True once a batch landed, or was left for the journal to complete.
-    bool gravou() const { return m_gravou; }
-
 private:
+    bool m_inteiro;
     PostingJournal m_diario;
     std::vector<std::function<void()>> m_depois;
-    bool m_gravou = false;
 };
 
 // Where the movements of an earlier posting of a file lie in the ledger:
@@ -203,11 +217,12 @@ std::vector<Intervalo> lancamentosDe(const std::vector<FicheiroLancado>& registo
 
 // Plans the rows still to post into batches and lands them; `creditos`: the
 // credits of each return row's key that earlier postings of the file wrote;
-// `antesDoPrimeiro`, when given, runs before the first row is planned.
-// Why the run stopped, when it did: the batches before it stay.
+// `antesDoPrimeiro`, when given, plans its writes into the batch of the
+// first row posted. Why the run stopped, when it did: the batches before it
+// stay.
 Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes& o, std::map<qint64, Socio>& socios,
-                     const QHash<QString, int>& creditos, std::function<Failure()> antesDoPrimeiro, Lote& lote,
-                     Resultado& r, const Progresso& progresso)
+                     const QHash<QString, int>& creditos, std::function<void(PostingJournal&)> antesDoPrimeiro,
+                     Lote& lote, Resultado& r, const Progresso& progresso)
 {
     const std::array<QString, 41> descricoes = DocumentosRecebidos::Descricoes();
     const RecordFile fichas(FichaBancaria::fileName, FichaBancaria::length);
@@ -218,12 +233,10 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
                 return f;
         if (l.CodInt > 0)
             planearSituacao(lote.diario(), fichas, l.CodInt, l.Codigo);
-        if (fichas.error()) {
-            if (const Failure f = lote.gravar(); f)
-                return f;
-            return {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler a situação do sócio Nº %1 em \"%2\".")
-                                            .arg(l.NumSocio, FichaBancaria::fileName)};
-        }
+        if (fichas.error())
+            return lote.parar({VbErrors::DeviceIO, QStringLiteral("Não foi possível ler a situação do sócio Nº %1 em "
+                                                                  "\"%2\".")
+                                                       .arg(l.NumSocio, FichaBancaria::fileName)});
         if (!l.cobrada())
             continue;
         const QString numDoc = l.Referencia.trimmed();
@@ -274,17 +287,12 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
             p.tipo = PedidoPagamento::CreditoExtra;
         }
         if (antesDoPrimeiro) {
-            if (const Failure f = antesDoPrimeiro(); f)
-                return {f.number, f.text + (lote.gravou() ? QString() : NadaGravado)};
+            antesDoPrimeiro(lote.diario());
             antesDoPrimeiro = nullptr;
         }
         PaymentPosting lancamento(p);
-        if (const Failure f = lancamento.planearEm(lote.diario()); f) {
-            // The rows planned before this one still land.
-            if (const Failure antes = lote.gravar(); antes)
-                return antes;
-            return {f.number, quem(l) + QStringLiteral(": ") + f.text};
-        }
+        if (const Failure f = lancamento.planearEm(lote.diario()); f)
+            return lote.parar({f.number, quem(l) + QStringLiteral(": ") + f.text});
         // What the next rows of the member find.
         const bool pagamento = p.tipo == PedidoPagamento::Pagamento;
         if (pagamento) {
@@ -433,20 +441,18 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
         return r;
     }
 
-    // A run that posts enters the register first (a return file's run, once
-    // it reaches a row to post).
+    // A run that posts enters the register in its first batch (a return
+    // file's run, once it reaches a row to post): after a kill the record and
+    // that batch are both there or neither.
     bool registou = false;
-    const auto registar = [&]() -> Failure {
+    const auto registar = [&](PostingJournal& diario) {
         FicheiroLancado novo = importacao.Ficheiro;
         novo.DataLancamento = Regional::formatDate(Clock::today());
         novo.Marca = double(movimentos);
-        std::vector<FicheiroLancado> comNovo = *registo;
-        comNovo.push_back(novo);
-        if (const Failure f = FicheirosLancados::Gravar(comNovo); f)
-            return f;
-        registou = importacao.Registado = true;
-        return {};
+        FicheirosLancados::Acrescentar(diario, *registo, novo);
+        registou = true;
     };
+    Lote lote(folha);
 
     // The same payroll rows posted before: nothing until the user agrees.
     if (folha && !importacao.Registado) {
@@ -462,20 +468,12 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
             r.Repetido = antes;
             return r;
         }
-        if (const Failure f = registar(); f) {
-            r.falha = {f.number, f.text + NadaGravado};
-            return r;
-        }
+        registar(lote.diario());
     }
 
-    Lote lote;
-    r.falha = lancarLinhas(linhas, folha, o, socios, creditos, folha ? std::function<Failure()>() : registar, lote, r,
-                           progresso);
-    if (registou && r.falha && !lote.gravou()) {
-        // Nothing of it landed: the register forgets it again.
-        if (!FicheirosLancados::Gravar(*registo))
-            importacao.Registado = false;
-    }
+    r.falha = lancarLinhas(linhas, folha, o, socios, creditos,
+                           folha ? std::function<void(PostingJournal&)>() : registar, lote, r, progresso);
+    importacao.Registado = importacao.Registado || (registou && !r.falha);
     return r;
 }
 

@@ -1,10 +1,13 @@
 // The register of posted return and payroll files: its record layout, what
-// tells one file from another, and reading a register cut short.
+// tells one file from another, and reading and appending to a register cut
+// short.
+#include "accounts/model/PostingJournal.h"
 #include "bank/model/FicheirosLancados.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/ReturnFile.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,7 +66,7 @@ TEST(FicheirosLancados, AReturnFileIsItsOperation)
     EXPECT_FALSE(FicheirosLancados::MesmoFicheiro(folha, f));
 }
 
-TEST(FicheirosLancados, TheRegisterReadsWholeRecordsOnly)
+TEST(FicheirosLancados, TheRegisterReadsAndAppendsWholeRecordsOnly)
 {
     TempDataFolder pasta;
     Failure falha;
@@ -75,14 +78,34 @@ TEST(FicheirosLancados, TheRegisterReadsWholeRecordsOnly)
     a.Marca = 10;
     FicheiroLancado b = a;
     b.Nome = QStringLiteral("b.csv");
-    ASSERT_FALSE(FicheirosLancados::Gravar({a, b}));
+    FicheiroLancado c = a;
+    c.Nome = QStringLiteral("c.csv");
+    const auto acrescentar = [&](const FicheiroLancado& novo) {
+        const auto registos = FicheirosLancados::Ler(falha);
+        ASSERT_TRUE(registos);
+        PostingJournal diario;
+        FicheirosLancados::Acrescentar(diario, *registos, novo);
+        ASSERT_FALSE(diario.run());
+    };
+    acrescentar(a);  // the first posting makes the register
+    acrescentar(b);
     EXPECT_EQ(pasta.bytes(QStringLiteral("socbnklanc.db_")).size(), 2 * FicheiroLancado::length);
-    // A record cut short at the end (by hand: the program writes whole files) is left out.
+    // A record cut short at the end (by hand: the program writes whole
+    // records) is left out, and the next posting's record is written over it.
     pasta.writeBytes(QStringLiteral("socbnklanc.db_"),
                      pasta.bytes(QStringLiteral("socbnklanc.db_")).left(FicheiroLancado::length + 100));
-    const auto lidos = FicheirosLancados::Ler(falha);
+    auto lidos = FicheirosLancados::Ler(falha);
     ASSERT_TRUE(lidos);
     EXPECT_EQ(*lidos, std::vector<FicheiroLancado>{a});
+    acrescentar(c);
+    lidos = FicheirosLancados::Ler(falha);
+    ASSERT_TRUE(lidos);
+    EXPECT_EQ(*lidos, (std::vector<FicheiroLancado>{a, c}));
+    // Removed since it was read (a folder put back from an older copy): none posted.
+    ASSERT_TRUE(QFile::remove(pasta.file(QStringLiteral("socbnklanc.db_"))));
+    lidos = FicheirosLancados::Ler(falha);
+    ASSERT_TRUE(lidos) << falha.text.toStdString();
+    EXPECT_TRUE(lidos->empty());
 }
 
 }  // namespace

@@ -69,7 +69,41 @@ struct Banco : ::testing::Test {
         EXPECT_EQ(i.recusa, QString());
         return i;
     }
+    // Every data file of the folder (the imported files aside), by name: what
+    // "nothing changed" compares.
+    std::map<QString, QByteArray> dados() const
+    {
+        std::map<QString, QByteArray> m;
+        for (const QString& n : QDir(pasta.path()).entryList(QDir::Files))
+            if (!importado(n))
+                m[n] = pasta.bytes(n);
+        return m;
+    }
+    // Puts the data folder back as dados() found it.
+    void repor(const std::map<QString, QByteArray>& d) const
+    {
+        for (const QString& n : QDir(pasta.path()).entryList(QDir::Files))
+            if (!importado(n))
+                QFile::remove(pasta.file(n));
+        for (const auto& [nome, bytes] : d)
+            pasta.writeBytes(nome, bytes);
+    }
+    static bool importado(const QString& n)
+    {
+        return n.endsWith(QStringLiteral(".csv")) || n.endsWith(QStringLiteral(".ps2"));
+    }
 };
+
+// Runs `f` with the n-th read of a record file failing: false when `f` never
+// reached it (the fault then strikes the next read, here).
+template <class F> bool comLeituraFalhada(int n, F&& f)
+{
+    const WriteFaults falha(WriteFaults::Counts{0, 0, n});
+    f();
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    (void)razao.readRecord(1);
+    return razao.error() == 0;
+}
 
 TEST(Emparelhar, ThePassesInTheirOrder)
 {
@@ -326,6 +360,20 @@ void contarEscrita()
         ::kill(::getpid(), SIGKILL);
 }
 
+// Runs `f` and returns how many record writes and renames it made; with
+// `morrerEm`, the process kills itself before that one.
+template <class F> int contandoEscritas(F&& f, int morrerEm = 0)
+{
+    g_escritas = 0;
+    g_morrerEm = morrerEm;
+    WriteFaults::setRecordWriteHook(&contarEscrita);
+    WriteFaults::setRenameHook(&contarEscrita);
+    f();
+    WriteFaults::setRecordWriteHook(nullptr);
+    WriteFaults::setRenameHook(nullptr);
+    return g_escritas;
+}
+
 TEST_F(Banco, KilledAtEachWriteThenPostedAgainPostsEachRowOnce)
 {
     Lote lote;
@@ -340,33 +388,22 @@ TEST_F(Banco, KilledAtEachWriteThenPostedAgainPostsEachRowOnce)
         for (const QString& n : QDir(modelo).entryList(QDir::Files))
             QFile::copy(modelo + u'/' + n, pasta.file(n));
     };
-    // How many record writes a whole run makes.
+    // How many record writes and renames (the journal's) a whole run makes.
     int total = 0;
     {
         ImportacaoRetorno linhas = importar(lote.debitos);
-        g_escritas = 0;
-        g_morrerEm = 0;
-        WriteFaults::setRecordWriteHook(&contarEscrita);
-        ASSERT_FALSE(Gravar(linhas, opcoes(true)).falha);
-        WriteFaults::setRecordWriteHook(nullptr);
-        total = g_escritas;
+        total = contandoEscritas([&] { EXPECT_FALSE(Gravar(linhas, opcoes(true)).falha); });
         EXPECT_EQ(posted(razao()), 6);
     }
     ASSERT_GT(total, 20);
-    // Killed at each record write, then at each whole-file save's rename (the
-    // register of posted files, the journal): the register is the old one or
-    // the new one, and the next run completes what is missing.
-    const auto matarEm = [&](int n, bool renomear) {
+    // Killed at each record write and rename: the register holds whole
+    // records, and the next run completes what is missing.
+    for (int n = 1; n <= total; ++n) {
+        SCOPED_TRACE(n);
         repor();
         const int estado = filho([&] {
             ImportacaoRetorno linhas = importar(lote.debitos);
-            g_escritas = 0;
-            g_morrerEm = n;
-            if (renomear)
-                WriteFaults::setRenameHook(&contarEscrita);
-            else
-                WriteFaults::setRecordWriteHook(&contarEscrita);
-            (void)Gravar(linhas, opcoes(true));
+            (void)contandoEscritas([&] { (void)Gravar(linhas, opcoes(true)); }, n);
         });
         ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
         EXPECT_EQ(pasta.bytes(FicheiroLancado::fileName.toLower()).size() % FicheiroLancado::length, 0);
@@ -375,14 +412,6 @@ TEST_F(Banco, KilledAtEachWriteThenPostedAgainPostsEachRowOnce)
         ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
         EXPECT_EQ(posted(razao()), 6);
         EXPECT_EQ(LedgerCheck::violations(), QStringList());
-    };
-    for (int n = 1; n <= total; ++n) {
-        SCOPED_TRACE(n);
-        matarEm(n, false);
-    }
-    for (int n = 1; n <= 2; ++n) {
-        SCOPED_TRACE(QStringLiteral("rename %1").arg(n).toStdString());
-        matarEm(n, true);
     }
     QDir(modelo).removeRecursively();
 }
@@ -502,14 +531,27 @@ struct Folha : Banco {
         ImportacaoRetorno i = importarFolha(nome, bytes);
         return Gravar(i, opcoes(true));
     }
-    // Every file of the data folder, by name: what "nothing changed" compares.
-    std::map<QString, QByteArray> dados() const
+    // Kills a posting of `nome` at its n-th record write or rename, in a child
+    // process, then recovers as the next start does: whether it landed, which
+    // is whole (every row and the register's record) or nothing at all.
+    bool matarEm(int n, const QString& nome, const std::map<double, int>& inteira)
     {
-        std::map<QString, QByteArray> m;
-        for (const QString& n : QDir(pasta.path()).entryList(QDir::Files))
-            if (!n.endsWith(QStringLiteral(".csv")))
-                m[n] = pasta.bytes(n);
-        return m;
+        const int estado = filho([&] {
+            ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(nome));
+            (void)contandoEscritas([&] { (void)Gravar(i, opcoes(true)); }, n);
+        });
+        EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL) << estado;
+        EXPECT_EQ(PaymentPosting::RecuperarNoArranque().text, QString());
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+        const std::map<double, int> creditos = creditosPorSocio();
+        int linhas = 0;
+        for (const auto& [codInt, k] : creditos)
+            linhas += k;
+        const bool lancada = linhas > 0;
+        EXPECT_TRUE(!lancada || creditos == inteira) << linhas << " rows credited";
+        Failure falha;
+        EXPECT_EQ(FicheirosLancados::Ler(falha).value_or(std::vector<FicheiroLancado>()).size(), lancada ? 1U : 0U);
+        return lancada;
     }
 };
 
@@ -606,16 +648,16 @@ TEST_F(Folha, APostingOfTheOldDocumentNumberIsFound)
     EXPECT_FALSE(postar(QStringLiteral("lf.csv"), QByteArray(ficheiro).replace("\r\n", "\n")).Repetido);
 }
 
-// A posting of which nothing landed is taken out of the register again: the
+// A posting of which nothing landed leaves no record in the register: the
 // same list, or the file imported again, then posts without asking.
 TEST_F(Folha, APostingThatLandedNothingIsForgotten)
 {
     const std::map<QString, QByteArray> antes = dados();
     ImportacaoRetorno i = importarFolha(QStringLiteral("f.csv"), ficheiro);
     {
-        WriteFaults falha(1);  // the batch's first record write
+        WriteFaults falha(1);  // the journal's first record write: the register's
         const Resultado r = Gravar(i, opcoes());
-        EXPECT_TRUE(r.falha.text.contains(QStringLiteral("não foram gravados"))) << r.falha.text.toStdString();
+        EXPECT_TRUE(r.falha.text.endsWith(QStringLiteral("Nada foi gravado."))) << r.falha.text.toStdString();
     }
     EXPECT_EQ(pasta.bytes(FicheiroLancado::fileName.toLower()), QByteArray());
     for (const auto& [nome, bytes] : antes)  // every file that held data holds the same bytes
@@ -627,9 +669,9 @@ TEST_F(Folha, APostingThatLandedNothingIsForgotten)
     EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 2}, {rui, 1}}));
 }
 
-// The register is saved whole before anything is posted: a failed save (the
-// n-th save, a full disk) leaves every file as it was.
-TEST_F(Folha, ARegisterThatCannotBeSavedPostsNothing)
+// The register's record is saved in the posting's journal: a journal that
+// cannot be saved (the n-th save, a full disk) leaves every file as it was.
+TEST_F(Folha, AJournalThatCannotBeSavedPostsNothing)
 {
     ASSERT_FALSE(postar(QStringLiteral("marco.csv"), ficheiro).falha);
     const std::map<QString, QByteArray> antes = dados();
@@ -641,7 +683,7 @@ TEST_F(Folha, ARegisterThatCannotBeSavedPostsNothing)
     }
     EXPECT_EQ(dados(), antes);
     {
-        const FileSizeLimit cheio(FicheiroLancado::length + 100);
+        const FileSizeLimit cheio(1024);  // less than the journal needs
         ASSERT_TRUE(cheio.active());
         const Resultado r = postar(QStringLiteral("abril.csv"), outra);
         EXPECT_TRUE(r.falha.text.contains(QStringLiteral("o disco está cheio"))) << r.falha.text.toStdString();
@@ -686,6 +728,91 @@ TEST_F(Folha, TwoProcessesPostingOneFilePostItOnce)
     EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 2}, {rui, 1}}));
     EXPECT_EQ(RecordFile(CabecalhoRecibo::fileName, CabecalhoRecibo::length).recordCount(), 3);
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// A payroll run stopped by a read that fails anywhere (the ledger scan, a
+// row's planning, the old bytes kept before writing) posts nothing and says
+// so, though rows before it were planned; a fault it gets past posts whole.
+TEST_F(Folha, ARunStoppedByAFailedReadPostsNothing)
+{
+    const std::map<QString, QByteArray> antes = dados();
+    int paradasNumaLinha = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ImportacaoRetorno i = importarFolha(QStringLiteral("f.csv"), ficheiro);
+        Resultado r;
+        if (!comLeituraFalhada(n, [&] { r = Gravar(i, opcoes()); }))
+            break;
+        if (!r.falha) {
+            EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 2}, {rui, 1}}));
+            repor(antes);
+            continue;
+        }
+        EXPECT_TRUE(r.falha.text.endsWith(QStringLiteral("Nada foi gravado."))) << r.falha.text.toStdString();
+        paradasNumaLinha += r.falha.text.startsWith(QStringLiteral("Sócio Nº %1 Rui").arg(rui));
+        for (const auto& [nome, bytes] : dados()) {
+            if (nome != QStringLiteral("server.inf")) {  // the workstation lock's own file
+                EXPECT_EQ(bytes, antes.count(nome) ? antes.at(nome) : QByteArray()) << nome.toStdString();
+            }
+        }
+        EXPECT_EQ(i.linhas[0].Lancamento, LinhaRetorno::PorLancar);
+    }
+    EXPECT_GT(paradasNumaLinha, 0);  // stopped at the last row, the others planned
+}
+
+// A payroll posting killed at each of its record writes and renames, then
+// the start's recovery: the same file imported again asks only when the
+// posting had landed, and otherwise posts; each row is credited once.
+TEST_F(Folha, KilledAtEachWriteThenImportedAgainEachRowOnce)
+{
+    const std::map<double, int> inteira{{ana, 2}, {rui, 1}};
+    const std::map<QString, QByteArray> antes = dados();
+    ImportacaoRetorno inteiro = importarFolha(QStringLiteral("f.csv"), ficheiro);
+    const int total = contandoEscritas([&] { EXPECT_FALSE(Gravar(inteiro, opcoes(true)).falha); });
+    ASSERT_GT(total, 10);
+    int lancadas = 0;
+    for (int n = 1; n <= total; ++n) {
+        SCOPED_TRACE(n);
+        repor(antes);
+        const bool lancada = matarEm(n, QStringLiteral("f.csv"), inteira);
+        lancadas += lancada;
+        ImportacaoRetorno i = importarFolha(QStringLiteral("f.csv"), ficheiro);
+        const Resultado r = Gravar(i, opcoes(true));  // a question is "Não"
+        ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+        EXPECT_EQ(bool(r.Repetido), lancada);
+        EXPECT_EQ(creditosPorSocio(), inteira);
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    }
+    EXPECT_GT(lancadas, 0);
+    EXPECT_LT(lancadas, total);
+}
+
+// A payroll of more rows than a return file's batch lands in one piece: killed
+// part-way through its writes, it is posted whole or not at all.
+TEST_F(Folha, ALargePayrollKilledPartWayIsPostedWholeOrNotAtAll)
+{
+    constexpr int Linhas = LinhasPorLote + 500;
+    std::map<double, int> inteira;
+    QByteArray csv = "Num;Nome;Sec;Valor\r\n";
+    for (int k = 0; k < Linhas; ++k) {
+        const int m = b.member(QStringLiteral("Sócio %1").arg(k));
+        b.extraValue(m, 1, QString::number(1000 + k));
+        b.debit(m, QStringLiteral("01-03-2026"), 10);
+        inteira[m] = 1;
+        csv += QByteArray::number(1000 + k) + ";S;A;10,00\r\n";
+    }
+    b.write();
+    const std::map<QString, QByteArray> antes = dados();
+    pasta.writeBytes(QStringLiteral("grande.csv"), csv);
+    ImportacaoRetorno inteiro = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("grande.csv")));
+    ASSERT_EQ(int(inteiro.linhas.size()), Linhas);
+    const int total = contandoEscritas([&] { EXPECT_FALSE(Gravar(inteiro, opcoes(true)).falha); });
+    for (const int n : {1, total / 2, total}) {
+        SCOPED_TRACE(n);
+        repor(antes);
+        const bool lancada = matarEm(n, QStringLiteral("grande.csv"), inteira);
+        EXPECT_EQ(lancada, n > 1);  // the first is the journal's rename
+    }
 }
 
 // 5,000 collected rows, a real child killed at record writes across its
