@@ -128,11 +128,14 @@ template <class F> bool lerRazao(F&& visitar)
 }
 
 // The row's return code into the member's bank record, planned in the batch
-// (the whole record, every other byte as it was); nothing when it holds it.
+// (the whole record, every other byte as it was); nothing when it holds it,
+// nor when the record could not be read (its zeros would blank it).
 void planearSituacao(PostingJournal& lote, const RecordFile& fichas, double codInt, int codigo)
 {
     const qint64 n = qint64(codInt);
     QByteArray registo = lote.read(fichas, FichaBancaria::fileName, n);
+    if (fichas.error())
+        return;
     const float atual = qFromLittleEndian<float>(registo.constData() + SituacaoOffset);
     if (atual == float(codigo) && lote.recordCount(fichas, FichaBancaria::fileName) >= n)
         return;

@@ -503,6 +503,30 @@ TEST_F(Banco, EachMonthsReturnFilePostsOnce)
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
 }
 
+// A read that fails while a return list is posted never writes back a
+// member's bank record it could not read: whatever read fails, the bank and
+// account stay, and what posted is whole.
+TEST_F(Banco, AFailedReadNeverBlanksABankRecord)
+{
+    const int ana = b.member(QStringLiteral("Ana"));
+    const int rui = b.member(QStringLiteral("Rui"));
+    b.debit(ana, QStringLiteral("01-03-2026"), 10);
+    for (int m : {ana, rui})
+        b.bankData(m, QStringLiteral("Banco Azul"), QStringLiteral("003502340012345678988"));
+    b.write();
+    const std::map<QString, QByteArray> antes = dados();
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ImportacaoRetorno i = importar({{double(ana), 1000}, {double(rui), 1000, 4}});
+        if (!comLeituraFalhada(n, [&] { (void)Gravar(i, opcoes()); }))
+            break;
+        for (int m : {ana, rui})
+            EXPECT_EQ(FichasBancarias::Ler(m).NomeBanco.trimmed(), QStringLiteral("Banco Azul")) << m;
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+        repor(antes);
+    }
+}
+
 // Ana twice on the payroll for 10,00 (two quotas), Rui once for 7,50.
 struct Folha : Banco {
     int ana = 0, rui = 0;
