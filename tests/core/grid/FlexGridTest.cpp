@@ -423,10 +423,12 @@ TEST(MSFlexGrid, SortTakesEveryMethodAndRefusesOthers)
         return n.join(' ');
     };
     g.setCol(1);
+    // "b" and "B" keep their order but where case counts (7, 8): small letter first.
     const struct {
         int method;
         const char* order;
-    } cases[] = {{6, "c b B A"}, {0, "c b B A"}, {7, "A B b c"}, {8, "c b B A"}, {5, "A b B c"}, {2, "c b B A"}, {1, "A B b c"}};
+    } cases[] = {{6, "c b B A"}, {0, "c b B A"}, {7, "A b B c"}, {8, "c B b A"},
+                 {5, "A B b c"}, {2, "c B b A"}, {1, "A B b c"}};
     for (const auto& c : cases) {
         g.setSort(c.method);
         EXPECT_EQ(names(), c.order) << c.method;
