@@ -28,8 +28,9 @@ SortKind kindOf(int method)
 
 bool descending(int method) { return method % 2 == 0; }
 
-// Only the case-sensitive text sort tells apart texts equal but for case.
-Qt::CaseSensitivity caseOf(SortKind kind) { return kind == SortKind::Text ? Qt::CaseSensitive : Qt::CaseInsensitive; }
+// Texts equal but for case stay together and are told apart last (so a
+// text and its exact repeats are neighbours), except where case is not to count.
+Qt::CaseSensitivity caseOf(SortKind kind) { return kind == SortKind::NoCase ? Qt::CaseInsensitive : Qt::CaseSensitive; }
 
 // A cell as it is compared: a number, or a text in the program's text order.
 struct Cell {

@@ -18,11 +18,11 @@ using CellText = std::function<QString(int row, int col)>;
 
 // Sort methods of the grid, each ascending then descending:
 // generic: two texts that both read as numbers compare as numbers, otherwise as
-//   texts in the text order (TextOrder), without regard to case; numbers come
-//   before texts;
+//   texts in the text order (TextOrder), where case tells apart only texts
+//   otherwise equal (small letters first); numbers come before texts;
 // numeric: every text by its value, a text that is no number counting as 0;
-// text without regard to case; text, case-sensitive: the same text order, in
-//   which texts equal but for case are then told apart.
+// text without regard to case (texts equal but for case keep their order);
+// text, case-sensitive: the text order as the generic sort has it.
 // 0 sorts nothing; any other number is no method.
 enum SortMethod {
     SortNone = 0,

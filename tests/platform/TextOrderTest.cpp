@@ -7,9 +7,11 @@
 namespace {
 
 // Names as an association holds them, in no order; "Alvaro" and "alvaro" are
-// equal without regard to case and keep their order.
+// equal but for case: small letter first, or in their order where case does
+// not count.
 const QStringList Nomes{"Zeca", "Úrsula", "Álvaro", "Zé", "Alvaro", "Çarina", "", "Óscar", "alvaro", "Élio", "Ângela"};
-const QStringList EmOrdem{"", "Alvaro", "alvaro", "Álvaro", "Ângela", "Çarina", "Élio", "Óscar", "Úrsula", "Zé", "Zeca"};
+const QStringList EmOrdem{"",     "alvaro", "Alvaro", "Álvaro", "Ângela", "Çarina",
+                          "Élio", "Óscar",  "Úrsula", "Zé",     "Zeca"};
 
 QStringList ordenados(const std::vector<int>& ordem, int primeira)
 {
@@ -29,18 +31,17 @@ TEST(TextOrder, TheGridsSortPutsAccentedNamesAmongTheirLetters)
     for (const QString& n : Nomes)
         linhas.appendRow({n});
     const int ultima = int(Nomes.size()) - 1;
-    for (const int metodo : {GridRules::SortGenericAscending, GridRules::SortStringNoCaseAscending}) {
+    for (const int metodo : {GridRules::SortGenericAscending, GridRules::SortStringAscending}) {
         EXPECT_EQ(ordenados(GridRules::sortOrder(1, ultima + 1, 0, 0, metodo, coluna), 1), EmOrdem) << metodo;
         EXPECT_EQ(ordenados(GridRules::sortOrder(linhas, 0, ultima, 0, 0, metodo), 0), EmOrdem) << metodo;
     }
-    // Where case counts, it counts last: small letters first, the accent before it.
-    QStringList comCaixa = EmOrdem;
-    comCaixa.swapItemsAt(1, 2);
-    EXPECT_EQ(ordenados(GridRules::sortOrder(1, ultima + 1, 0, 0, GridRules::SortStringAscending, coluna), 1), comCaixa);
-    QStringList descendente(EmOrdem.rbegin(), EmOrdem.rend());
-    descendente.swapItemsAt(8, 9);  // equal names keep their order
     EXPECT_EQ(ordenados(GridRules::sortOrder(linhas, 0, ultima, 0, 0, GridRules::SortGenericDescending), 0),
-              descendente);
+              QStringList(EmOrdem.rbegin(), EmOrdem.rend()));
+    // Where case does not count, "Alvaro" and "alvaro" keep their order.
+    QStringList semCaixa = EmOrdem;
+    semCaixa.swapItemsAt(1, 2);
+    EXPECT_EQ(ordenados(GridRules::sortOrder(1, ultima + 1, 0, 0, GridRules::SortStringNoCaseAscending, coluna), 1),
+              semCaixa);
 }
 
 TEST(TextOrder, ComparesAsAPortugueseReaderReads)
@@ -50,11 +51,13 @@ TEST(TextOrder, ComparesAsAPortugueseReaderReads)
         const char* b;
         int semCaixa, comCaixa;  // the sign of compare(a, b) without and with regard to case
     } casos[] = {
-        {"Álvaro", "Alvaro", 1, 1},      {"alvaro", "ALVARO", 0, -1},   {"Çarina", "Carlos", -1, -1},
-        {"Carla", "Çarla", -1, -1},      {"Zé", "Zeca", -1, -1},        {"Ana Maria", "Anabela", -1, -1},
-        {"B", "Ba", -1, -1},             {"", "a", -1, -1},             {"10", "9", -1, -1},
-        {"João", "Joao", 1, 1},          {"Óscar", "zzzzzz", -1, -1},   {"ZZZZZZ", "zzzzzz", 0, 1},
-        {"   Zeca", "Ana", -1, -1},      {"Maria-José", "Maria José", 1, 1},
+        {"Álvaro", "Alvaro", 1, 1},   {"alvaro", "ALVARO", 0, -1},
+        {"Çarina", "Carlos", -1, -1}, {"Carla", "Çarla", -1, -1},
+        {"Zé", "Zeca", -1, -1},       {"Ana Maria", "Anabela", -1, -1},
+        {"B", "Ba", -1, -1},          {"", "a", -1, -1},
+        {"10", "9", -1, -1},          {"João", "Joao", 1, 1},
+        {"Óscar", "zzzzzz", -1, -1},  {"ZZZZZZ", "zzzzzz", 0, 1},
+        {"   Zeca", "Ana", -1, -1},   {"Maria-José", "Maria José", 1, 1},
     };
     const auto sinal = [](int v) { return (v > 0) - (v < 0); };
     for (const auto& c : casos) {
@@ -64,12 +67,13 @@ TEST(TextOrder, ComparesAsAPortugueseReaderReads)
         EXPECT_EQ(sinal(TextOrder::compare(a, b, Qt::CaseSensitive)), c.comCaixa) << c.a << " / " << c.b;
         // A key made once compares as the texts do.
         EXPECT_EQ(sinal(TextOrder::key(a).compare(TextOrder::key(b))), c.semCaixa) << c.a << " / " << c.b;
-        EXPECT_EQ(sinal(TextOrder::key(a, Qt::CaseSensitive).compare(TextOrder::key(b, Qt::CaseSensitive))),
-                  c.comCaixa)
+        EXPECT_EQ(sinal(TextOrder::key(a, Qt::CaseSensitive).compare(TextOrder::key(b, Qt::CaseSensitive))), c.comCaixa)
             << c.a << " / " << c.b;
     }
     QStringList nomes = Nomes;
     TextOrder::sort(nomes);
+    EXPECT_EQ(nomes.mid(1, 2), (QStringList{"Alvaro", "alvaro"}));
+    nomes.swapItemsAt(1, 2);
     EXPECT_EQ(nomes, EmOrdem);
 }
 

@@ -22,7 +22,7 @@ TEST(GridRules, GenericSortComparesNumbersAsNumbers)
     QStringList sorted;
     for (int r : order)
         sorted << cells[r - 1];
-    // Texts equal but for case keep their order.
+    // Texts equal but for case: small letters first.
     EXPECT_EQ(sorted, (QStringList{"-3", "9", "10", "100", "1.234,5", "", "abc", "ABC", "Abd"}));
 }
 
@@ -36,7 +36,7 @@ TEST(GridRules, EverySortMethodBothWays)
         std::vector<int> rows;
     } cases[] = {
         {SortGenericAscending, {7, 2, 8, 1, 6, 3, 5, 4, 9}},
-        {SortGenericDescending, {9, 4, 3, 5, 6, 1, 2, 8, 7}},
+        {SortGenericDescending, {9, 4, 5, 3, 6, 1, 2, 8, 7}},
         {SortNumericAscending, {7, 3, 4, 5, 6, 9, 2, 8, 1}},  // a text counts as 0
         {SortNumericDescending, {1, 2, 8, 3, 4, 5, 6, 9, 7}},
         {SortStringNoCaseAscending, {6, 7, 1, 2, 8, 3, 5, 4, 9}},
@@ -79,10 +79,9 @@ TEST(GridRules, GenericSortOfARowStoreReadsItsCellsAsTheTextsWouldBe)
     rows.setCols(1);
     for (const QString& c : cells)
         rows.appendRow({c});
-    const std::vector<int> expected{11, 10, 6, 5, 7, 9, 8, 3, 0, 1, 2, 4};
+    const std::vector<int> expected{11, 10, 6, 5, 7, 9, 8, 3, 0, 2, 4, 1};
     EXPECT_EQ(sortOrder(rows, 0, rows.rows() - 1, 0, 0, SortGenericAscending), expected);
-    // Descending, the three spellings of one text keep their order.
-    const std::vector<int> descending{1, 2, 4, 0, 3, 8, 9, 7, 5, 6, 10, 11};
+    std::vector<int> descending(expected.rbegin(), expected.rend());
     EXPECT_EQ(sortOrder(rows, 0, rows.rows() - 1, 0, 0, SortGenericDescending), descending);
     std::vector<int> viaTexts = sortOrder(1, cells.size(), 0, 0, SortGenericAscending, column(cells));
     for (int& r : viaTexts)
@@ -93,9 +92,9 @@ TEST(GridRules, GenericSortOfARowStoreReadsItsCellsAsTheTextsWouldBe)
 TEST(GridRules, RowStoreSortOnSeveralColumnsBreaksScatteredTiesBothWays)
 {
     // Rows tied on the first column lie apart in the store; the texts of the
-    // second column tie without regard to case (a trailing NUL counts for
-    // nothing), and the third decides; rows 0 and 7 are equal throughout and
-    // keep their order.
+    // second column tie where they differ by a trailing NUL only (it counts
+    // for nothing), and case tells them apart last; rows 0 and 7 are equal
+    // throughout and keep their order.
     const QString nul = QStringLiteral("ab") + QChar(0);
     const QList<QStringList> cells{{"2", "ab", "x"}, {"1", "ab", "y"}, {"2", "AB", "a"}, {"1", "ab", "b"},
                                    {"2", "ab", "a"}, {"1", nul, "c"},  {"1", "Ab", "c"}, {"2", "ab", "x"}};
@@ -108,8 +107,8 @@ TEST(GridRules, RowStoreSortOnSeveralColumnsBreaksScatteredTiesBothWays)
         int method;
         std::vector<int> order;
     } cases[] = {
-        {SortGenericAscending, {3, 5, 6, 1, 2, 4, 0, 7}},
-        {SortGenericDescending, {0, 7, 2, 4, 1, 5, 6, 3}},
+        {SortGenericAscending, {3, 5, 1, 6, 4, 0, 7, 2}},
+        {SortGenericDescending, {2, 0, 7, 4, 6, 1, 5, 3}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sortOrder(rows, 0, 7, 0, 2, c.method), c.order) << c.method;
