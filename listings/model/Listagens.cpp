@@ -6,8 +6,8 @@
 #include "core/records/EntradasCodigo.h"
 #include "listings/model/ListagensCategorias.h"
 #include "platform/regional/Regional.h"
+#include "platform/text/TextOrder.h"
 
-#include <QCollator>
 #include <charconv>
 #include <set>
 
@@ -28,10 +28,6 @@ bool dentro(double valor, const QString& de, const QString& ate)
 {
     const std::optional<double> a = Limite(de), b = Limite(ate);
     return !(a && valor < *a) && !(b && valor > *b);
-}
-bool dentroTexto(const QString& valor, const QString& de, const QString& ate, Qt::CaseSensitivity cs)
-{
-    return QString::compare(valor, de, cs) >= 0 && QString::compare(valor, ate, cs) <= 0;
 }
 // The number range of the windows whose bounds read 0 when they are no number.
 bool numeroEntre(const FichaSocio& s, const Contexto& c, const char* de = "Socio1", const char* ate = "Socio2")
@@ -124,8 +120,8 @@ Listagem numerica()
             if (const std::optional<double> n = FichasSocios::ValorNumSocio(s.NumSocio))
                 if (!dentro(*n, c.valor(QStringLiteral("Txt1")), c.valor(QStringLiteral("Txt2"))))
                     return false;
-            if (!dentroTexto(c.categoria(s.Categoria), c.valor(QStringLiteral("Combo2")),
-                             c.valor(QStringLiteral("Combo3")), Qt::CaseInsensitive))
+            if (!TextOrder::within(c.categoria(s.Categoria), c.valor(QStringLiteral("Combo2")),
+                                   c.valor(QStringLiteral("Combo3"))))
                 return false;
             const double cobrador = c.cobrador(s.CodInt);
             if (cobrador < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo6"))) ||
@@ -172,8 +168,7 @@ Listagem alfabetica()
             if (!dentro(Val(s.NumSocio), c.valor(QStringLiteral("Txt3")), c.valor(QStringLiteral("Txt4"))))
                 return false;
             const QString nome = SemEspacosFinais(s.Nome);
-            if (!dentroTexto(nome, c.valor(QStringLiteral("Txt1")), c.valor(QStringLiteral("Txt2")),
-                             Qt::CaseInsensitive))
+            if (!TextOrder::within(nome, c.valor(QStringLiteral("Txt1")), c.valor(QStringLiteral("Txt2"))))
                 return false;
             if (s.Categoria < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo1"))) ||
                 s.Categoria > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo2"))))
@@ -452,9 +447,9 @@ Listagem profissao()
     l.linha = [](const Contexto& c) -> Construtor {
         return [&c](const FichaSocio& s, Celulas& linha) {
             const QString profissao = SemEspacosFinais(s.Profissao);
-            // By character codes: the blank entry reads as an empty text, below every profession.
-            if (!dentroTexto(profissao, SemEspacosFinais(c.valor(QStringLiteral("Combo1"))),
-                             SemEspacosFinais(c.valor(QStringLiteral("Combo2"))), Qt::CaseSensitive))
+            // The blank entry reads as an empty text, below every profession.
+            if (!TextOrder::within(profissao, SemEspacosFinais(c.valor(QStringLiteral("Combo1"))),
+                                   SemEspacosFinais(c.valor(QStringLiteral("Combo2")))))
                 return false;
             if (!numeroEntre(s, c))
                 return false;
@@ -562,9 +557,10 @@ Profissoes LerProfissoes()
             return true;
         });
     Profissoes p;
-    p.entradas << QStringLiteral(" ");
     for (const QString& d : distintas)
         p.entradas << d;
+    TextOrder::sort(p.entradas);
+    p.entradas.prepend(QStringLiteral(" "));
     p.ultimoNumero = maior ? QString::number(qint64(*maior)) : QString();
     return p;
 }
@@ -586,9 +582,7 @@ QStringList NomesCategoriasOrdenados()
     for (int i = 1; i <= 30; ++i)
         if (!nomes[size_t(i)].isEmpty())
             e << nomes[size_t(i)];
-    std::sort(e.begin(), e.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    TextOrder::sort(e);
     e.prepend(QString());
     return e;
 }

@@ -57,7 +57,7 @@ using Criterios = std::array<QString, 10>;
 
 // Reasons 1..10 without trailing blanks; empty past the end of the file.
 Criterios LerCriterios();
-// The reasons that are not blank, sorted without regard to case.
+// The reasons that are not blank, in the text order.
 QStringList ListaCriterios();
 // The ten reasons as ten records of blanks-padded, cut texts, saved whole
 // (beside, then renamed over) under the lock `reservar` takes. The old file
