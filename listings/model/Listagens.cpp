@@ -24,11 +24,11 @@ QString num(const FichaSocio& s) { return SemEspacosFinais(s.NumSocio); }
 bool marcado(const Valores& v, const QString& nome) { return v.value(nome) == Sim; }
 
 // A value within typed bounds; a bound that is no number lets it pass.
-bool dentro(double valor, const QString& de, const QString& ate)
+bool dentro(double valor, std::optional<double> de, std::optional<double> ate)
 {
-    const std::optional<double> a = Limite(de), b = Limite(ate);
-    return !(a && valor < *a) && !(b && valor > *b);
+    return !(de && valor < *de) && !(ate && valor > *ate);
 }
+bool dentro(double valor, const QString& de, const QString& ate) { return dentro(valor, Limite(de), Limite(ate)); }
 // The number range of the windows whose bounds read 0 when they are no number.
 bool numeroEntre(const FichaSocio& s, const Contexto& c, const char* de = "Socio1", const char* ate = "Socio2")
 {
@@ -164,20 +164,36 @@ Listagem alfabetica()
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       &FichaSocio::Categoria);
     l.linha = [](const Contexto& c) -> Construtor {
-        return [&c](const FichaSocio& s, Celulas& linha) {
-            if (!dentro(Val(s.NumSocio), c.valor(QStringLiteral("Txt3")), c.valor(QStringLiteral("Txt4"))))
+        // The bounds, read once per query.
+        struct Limites {
+            std::optional<double> socioDe, socioAte, saldoDe, saldoAte;
+            QString nomeDe, nomeAte;
+            int categoriaDe, categoriaAte, cobradorDe, cobradorAte;
+        };
+        const auto codigo = [&c](const char* nome) {
+            return EntradasCodigo::Codigo(c.valor(QString::fromLatin1(nome)));
+        };
+        const Limites b{c.limite(QStringLiteral("Txt3")),
+                        c.limite(QStringLiteral("Txt4")),
+                        c.limite(QStringLiteral("Txt9")),
+                        c.limite(QStringLiteral("Txt10")),
+                        c.valor(QStringLiteral("Txt1")),
+                        c.valor(QStringLiteral("Txt2")),
+                        codigo("Combo1"),
+                        codigo("Combo2"),
+                        codigo("Combo6"),
+                        codigo("Combo7")};
+        return [&c, b](const FichaSocio& s, Celulas& linha) {
+            if (!dentro(Val(s.NumSocio), b.socioDe, b.socioAte))
                 return false;
-            const QString nome = SemEspacosFinais(s.Nome);
-            if (!TextOrder::within(nome, c.valor(QStringLiteral("Txt1")), c.valor(QStringLiteral("Txt2"))))
+            if (!TextOrder::within(SemEspacosFinais(s.Nome), b.nomeDe, b.nomeAte))
                 return false;
-            if (s.Categoria < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo1"))) ||
-                s.Categoria > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo2"))))
+            if (s.Categoria < b.categoriaDe || s.Categoria > b.categoriaAte)
                 return false;
             const double cobrador = c.cobrador(s.CodInt);
-            if (cobrador < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo6"))) ||
-                cobrador > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo7"))))
+            if (cobrador < b.cobradorDe || cobrador > b.cobradorAte)
                 return false;
-            if (!dentro(c.saldo(s.CodInt), c.valor(QStringLiteral("Txt9")), c.valor(QStringLiteral("Txt10"))))
+            if (!dentro(c.saldo(s.CodInt), b.saldoDe, b.saldoAte))
                 return false;
             PoeMorada(linha, s, 0, 4);
             return true;
