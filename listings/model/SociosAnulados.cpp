@@ -65,7 +65,7 @@ Failure GravarCriterios(const Criterios& textos, const ServerLock::Take& reserva
     QByteArray bytes;
     for (const QString& t : textos) {
         CriterioAnulacao c;
-        c.Descricao = t.left(30);
+        c.Descricao = t.left(CriterioAnulacao::Largura);
         bytes += recordBytes(c);
     }
     const ServerLock lock(reservar ? reservar : ServerLock::Take([] { return Servidor::ReservarServidor(); }));

@@ -23,13 +23,15 @@ struct CriterioAnulacao {
     static constexpr int length = 32;
     static inline const QString fileName = QStringLiteral("soc_crit.dbf");
 
+    static constexpr int Largura = 30;
+
     qint16 Reservado = 0;
     QString Descricao;
 
     template <class IO> void fields(IO& io)
     {
         io.i16(Reservado);
-        io.text(Descricao, 30);
+        io.text(Descricao, Largura);
     }
     bool operator==(const CriterioAnulacao&) const = default;
 };
