@@ -10,6 +10,7 @@
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/records/CoresListagem.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/ImpressaoSpool.h"
@@ -549,6 +550,8 @@ void Soc814R::debitar()
             MsgBox::critical(this, f.text);
         return;
     }
+    if (!ConfirmarGravacao(this, {{QStringLiteral("Nº do Documento"), o.NumDoc}}))
+        return;
     RestoreOnThrow repor;  // a debit that fails half way leaves the window as it was
     repor.hide(controlo(QStringLiteral("BtFecharD")));
     repor.show(m_frResD);
