@@ -3,8 +3,10 @@
 // account totals, the settlement lines, the receipts and the movement
 // description texts.
 #include "core/files/RecordFile.h"
+#include "platform/regional/Cents.h"
 
 #include <QString>
+#include <optional>
 
 // Description codes: 1 to 20 debits, 21 to 30 credits, 31 to 40 payment modes.
 namespace CodigosDescricao {
@@ -112,6 +114,12 @@ struct ContaCorrente {
     }
     // Positive: owed by the member.
     double saldo() const { return TotalDebitos - TotalCreditos; }
+    // The balance in whole cents; none when a total is damaged (Cents).
+    std::optional<qint64> saldoCentimos() const
+    {
+        const std::optional<qint64> d = Cents::of(TotalDebitos), c = Cents::of(TotalCreditos);
+        return d && c ? std::optional<qint64>(*d - *c) : std::nullopt;
+    }
     bool operator==(const ContaCorrente&) const = default;
 };
 

@@ -29,8 +29,9 @@ void ValoresLidos::registar(const QString& ficheiro) const
                                             << "records skipped: an amount not finite or beyond ±999.999.999,99";
 }
 
-QString ValorMostrado(double valor, QStringView padrao)
+QString ValorMostrado(double valor, QStringView padrao) { return CentimosMostrados(Cents::of(valor), padrao); }
+
+QString CentimosMostrados(std::optional<qint64> centimos, QStringView padrao)
 {
-    const std::optional<qint64> c = Cents::of(valor);
-    return c ? Regional::formatNumber(Cents::euros(*c), padrao) : ValorDanificado;
+    return centimos ? Regional::formatNumber(Cents::euros(*centimos), padrao) : ValorDanificado;
 }

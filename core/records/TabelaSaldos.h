@@ -109,3 +109,5 @@ private:
 // An amount of a record as a row shows it with `padrao` ("###,##0.00"), or
 // ValorDanificado.
 QString ValorMostrado(double valor, QStringView padrao = u"###,##0.00");
+// The same for cents, none for a damaged amount.
+QString CentimosMostrados(std::optional<qint64> centimos, QStringView padrao = u"###,##0.00");
