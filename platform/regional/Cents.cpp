@@ -13,12 +13,25 @@ std::optional<qint64> of(double euros)
     if (!(std::fabs(scaled) < 1e13))
         return std::nullopt;
     qint64 cents = std::llround(scaled);
-    // Near a half cent the decimal form decides, halves to even.
-    if (std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) < 1e-6)
-        cents = std::llround(Regional::roundHalfEven(euros, 2) * 100);
+    // Near a half cent the amount as written decides, as where it is shown.
+    if (std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) < 1e-6) {
+        QString shown = Regional::formatNumber(euros, u"0.00");
+        shown.remove(Regional::decimalSeparator());
+        cents = shown.toLongLong();
+    }
     if (cents > Maximum || cents < -Maximum)
         return std::nullopt;
     return cents;
+}
+
+qint64 bound(double euros)
+{
+    constexpr qint64 beyond = qint64(1) << 60;
+    if (std::isnan(euros))
+        return 0;
+    if (const std::optional<qint64> cents = of(euros))
+        return *cents;
+    return euros > 0 ? beyond : -beyond;
 }
 
 std::optional<qint64> ofShown(QStringView text)

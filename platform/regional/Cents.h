@@ -19,13 +19,18 @@ namespace Cents {
 // 999.999.999,99
 inline constexpr qint64 Maximum = 99'999'999'999;
 
-// The whole cents of an amount, halves to the even cent as the amount is
-// written (Regional::roundHalfEven); none when the amount is damaged.
+// The whole cents of an amount as the program shows it (Regional's "0.00":
+// halves away from zero, decided on the amount as written), so that a row's
+// amount and what it adds to a sum never differ; none when it is damaged.
 std::optional<qint64> of(double euros);
 
 // The cents of an amount as a report shows it ("1.234,50", "-3,00",
 // "12,50 €"); none for a text that is no amount (an empty cell, "danificado").
 std::optional<qint64> ofShown(QStringView text);
+
+// The cents of a bound of a range of amounts (a balance "from" or "to"); a
+// bound beyond every amount stands beyond every sum too, and a NaN is 0.
+qint64 bound(double euros);
 
 constexpr double euros(qint64 cents) { return double(cents) / 100; }
 

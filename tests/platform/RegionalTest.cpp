@@ -239,7 +239,7 @@ TEST(MoneyText, ReadsAmountsWholeAndRefusesNamingTheBox)
 }
 
 // Stored amounts to whole cents: the traces of binary fractions gone, halves
-// to the even cent as the amount is written, and no cents for a damaged amount.
+// rounded as the program shows the amount, and no cents for a damaged amount.
 TEST(Cents, StoredAmountsToWholeCents)
 {
     double twelveQuotas = 0;
@@ -251,10 +251,12 @@ TEST(Cents, StoredAmountsToWholeCents)
         {4 * 6.3, 2520},
         {twelveQuotas - 4 * 6.3, 0},
         {-3.1, -310},
-        {0.125, 12},
+        {0.125, 13},
+        {-0.125, -13},
         {0.135, 14},
-        {2.665, 266},
+        {2.665, 267},
         {2.675, 268},
+        {1.005, 101},
         {999999999.99, 99999999999},
         {-999999999.99, -99999999999},
         {999999999.995, std::nullopt},
@@ -264,8 +266,12 @@ TEST(Cents, StoredAmountsToWholeCents)
         {inf, std::nullopt},
         {-inf, std::nullopt},
     };
-    for (const auto& [euros, cents] : cases)
+    for (const auto& [euros, cents] : cases) {
         EXPECT_EQ(Cents::of(euros), cents) << std::setprecision(17) << euros;
+        if (cents) {
+            EXPECT_EQ(Regional::formatNumber(Cents::euros(*cents), u"0.00"), Regional::formatNumber(euros, u"0.00"));
+        }
+    }
     EXPECT_EQ(Cents::ofShown(u"1.234,50"), 123450);
     EXPECT_EQ(Cents::ofShown(u"-30,00 €"), -3000);
     EXPECT_EQ(Cents::ofShown(u""), std::nullopt);
