@@ -6,30 +6,40 @@
 
 namespace Cents {
 
-std::optional<qint64> of(double euros)
+namespace {
+
+// The cents of any finite amount within ±1e13 euros; none beyond.
+std::optional<qint64> centimos(double euros)
 {
     const double scaled = euros * 100;
     // Also false for a NaN; the bound keeps llround within range.
-    if (!(std::fabs(scaled) < 1e13))
+    if (!(std::fabs(scaled) < 1e15))
         return std::nullopt;
-    qint64 cents = std::llround(scaled);
     // Near a half cent the amount as written decides, as where it is shown.
     if (std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) < 1e-6) {
         QString shown = Regional::formatNumber(euros, u"0.00");
         shown.remove(Regional::decimalSeparator());
-        cents = shown.toLongLong();
+        return shown.toLongLong();
     }
-    if (cents > Maximum || cents < -Maximum)
+    return std::llround(scaled);
+}
+
+}  // namespace
+
+std::optional<qint64> of(double euros)
+{
+    const std::optional<qint64> cents = centimos(euros);
+    if (!cents || *cents > Maximum || *cents < -Maximum)
         return std::nullopt;
     return cents;
 }
 
-qint64 bound(double euros)
+qint64 ofSum(double euros)
 {
     constexpr qint64 beyond = qint64(1) << 60;
     if (std::isnan(euros))
         return 0;
-    if (const std::optional<qint64> cents = of(euros))
+    if (const std::optional<qint64> cents = centimos(euros))
         return *cents;
     return euros > 0 ? beyond : -beyond;
 }

@@ -28,9 +28,10 @@ std::optional<qint64> of(double euros);
 // "12,50 €"); none for a text that is no amount (an empty cell, "danificado").
 std::optional<qint64> ofShown(QStringView text);
 
-// The cents of a bound of a range of amounts (a balance "from" or "to"); a
-// bound beyond every amount stands beyond every sum too, and a NaN is 0.
-qint64 bound(double euros);
+// The cents of a sum, or of a typed bound of a range of balances, held as
+// euros: as of(), but a value beyond the ceiling of a single amount is no
+// damage here (a bound far beyond it stands beyond every sum); a NaN is 0.
+qint64 ofSum(double euros);
 
 constexpr double euros(qint64 cents) { return double(cents) / 100; }
 
