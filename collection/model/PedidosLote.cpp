@@ -93,7 +93,7 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
     const qint64 total = socios.recordCount();
     // Balances in cents: a member at zero is never asked to pay; damaged
     // totals count in no range.
-    const qint64 saldo1 = Cents::bound(f.saldo1), saldo2 = Cents::bound(f.saldo2);
+    const qint64 saldo1 = Cents::ofSum(f.saldo1), saldo2 = Cents::ofSum(f.saldo2);
     ValoresLidos valores;
     FichaSocio s;
     socios.scan([&](qint64 n, QByteArrayView bytes) {

@@ -6,6 +6,7 @@
 #include "platform/regional/Cents.h"
 
 #include <QString>
+#include <limits>
 #include <optional>
 
 // Description codes: 1 to 20 debits, 21 to 30 credits, 31 to 40 payment modes.
@@ -112,9 +113,14 @@ struct ContaCorrente {
         io.f64(PrimReg);
         io.f64(UltReg);
     }
-    // Positive: owed by the member.
-    double saldo() const { return TotalDebitos - TotalCreditos; }
-    // The balance in whole cents; none when a total is damaged (Cents).
+    // Positive: owed by the member; euros of whole cents (Cents), NaN when a
+    // total is damaged (ValorMostrado shows it so).
+    double saldo() const
+    {
+        const std::optional<qint64> c = saldoCentimos();
+        return c ? Cents::euros(*c) : std::numeric_limits<double>::quiet_NaN();
+    }
+    // The balance in whole cents; none when a total is damaged.
     std::optional<qint64> saldoCentimos() const
     {
         const std::optional<qint64> d = Cents::of(TotalDebitos), c = Cents::of(TotalCreditos);

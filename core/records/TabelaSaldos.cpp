@@ -31,6 +31,12 @@ void ValoresLidos::registar(const QString& ficheiro) const
 
 QString ValorMostrado(double valor, QStringView padrao) { return CentimosMostrados(Cents::of(valor), padrao); }
 
+QString MoedaMostrada(double valor)
+{
+    const std::optional<qint64> c = Cents::of(valor);
+    return c ? Regional::formatCurrency(Cents::euros(*c)) : ValorDanificado;
+}
+
 QString CentimosMostrados(std::optional<qint64> centimos, QStringView padrao)
 {
     return centimos ? Regional::formatNumber(Cents::euros(*centimos), padrao) : ValorDanificado;

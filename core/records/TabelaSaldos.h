@@ -111,3 +111,5 @@ private:
 QString ValorMostrado(double valor, QStringView padrao = u"###,##0.00");
 // The same for cents, none for a damaged amount.
 QString CentimosMostrados(std::optional<qint64> centimos, QStringView padrao = u"###,##0.00");
+// In the currency form ("1.234,50 €", Regional::formatCurrency), or ValorDanificado.
+QString MoedaMostrada(double valor);

@@ -5,6 +5,7 @@
 #include "core/files/StoredDate.h"
 #include "core/records/EntradasCodigo.h"
 #include "listings/model/ListagensCategorias.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <QCollator>
@@ -28,6 +29,13 @@ bool dentro(double valor, const QString& de, const QString& ate)
 {
     const std::optional<double> a = Limite(de), b = Limite(ate);
     return !(a && valor < *a) && !(b && valor > *b);
+}
+// A balance within the typed money bounds of `de` and `ate`, compared in cents;
+// a bound that is no amount lets it pass.
+bool saldoDentro(const Contexto& c, double saldo, const QString& de, const QString& ate)
+{
+    const std::optional<qint64> s = Cents::of(saldo), a = c.limiteCentimos(de), b = c.limiteCentimos(ate);
+    return s && !(a && *s < *a) && !(b && *s > *b);
 }
 bool dentroTexto(const QString& valor, const QString& de, const QString& ate, Qt::CaseSensitivity cs)
 {
@@ -132,7 +140,7 @@ Listagem numerica()
                 cobrador > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo7"))))
                 return false;
             const double saldo = c.saldo(s.CodInt);
-            if (!dentro(saldo, c.valor(QStringLiteral("Txt9")), c.valor(QStringLiteral("Txt10"))))
+            if (!saldoDentro(c, saldo, QStringLiteral("Txt9"), QStringLiteral("Txt10")))
                 return false;
             PoeMorada(linha, s, 0, 4);
             linha.poeTexto(5, Regional::formatNumber(saldo, u"0.00"));
@@ -182,7 +190,7 @@ Listagem alfabetica()
             if (cobrador < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo6"))) ||
                 cobrador > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo7"))))
                 return false;
-            if (!dentro(c.saldo(s.CodInt), c.valor(QStringLiteral("Txt9")), c.valor(QStringLiteral("Txt10"))))
+            if (!saldoDentro(c, c.saldo(s.CodInt), QStringLiteral("Txt9"), QStringLiteral("Txt10")))
                 return false;
             PoeMorada(linha, s, 0, 4);
             return true;
