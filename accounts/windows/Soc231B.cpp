@@ -17,6 +17,7 @@
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "platform/fs/Paths.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -373,7 +374,7 @@ Soc231B::Soc231B(QWidget* parent)
             [this](qint16& tecla) {
                 if (tecla != TeclaEnter)
                     return;
-                const bool zero = Regional::parseNumber(caixa("ValorPag")->Texto()).value_or(0) == 0;
+                const bool zero = Cents::ofShown(caixa("ValorPag")->Texto()).value_or(0) == 0;
                 PushButton* seguinte = botao(zero ? "Outro" : "Gravar");
                 if (seguinte->isEnabled())
                     seguinte->setFocus();
@@ -602,7 +603,7 @@ void Soc231B::mudarTotal(const QString& total)
 
 void Soc231B::continuar()
 {
-    const std::optional<double> total = Regional::parseNumber(legenda("Total"));
+    const std::optional<qint64> total = Cents::ofShown(legenda("Total"));
     if (total && *total < 0) {
         MsgBox::critical(this, TotalNegativo);
         return;
