@@ -442,7 +442,9 @@ std::vector<std::optional<quint32>> CoresDocumentos(int linhas, const GridRules:
 Resumo Resumir(const GridRules::CellText& grid2)
 {
     Resumo r;
-    const auto mais = [&](double& total, int linha, int coluna) { total = somar(total, Cents::ofShown(grid2(linha, coluna))); };
+    const auto mais = [&](double& total, int linha, int coluna) {
+        total = somar(total, Cents::ofShown(grid2(linha, coluna)));
+    };
     for (int linha = 1; linha <= 20; ++linha) {
         mais(r.debitos, linha, 1);
         mais(linha <= 10 ? r.creditos : r.recebimentos, linha, 3);

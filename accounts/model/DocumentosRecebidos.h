@@ -66,7 +66,7 @@ struct Pagamento {
 };
 struct Documento {
     QString data, descricao, numDoc;
-    double valor = 0;  // Debito - Credito; NaN when either is damaged
+    double valor = 0;                  // Debito - Credito; NaN when either is damaged
     std::optional<qint32> diasAtraso;  // none when the document's date is no date
     double somaDocumentos = 0;  // of the payment's documents listed so far
     int codigo = 0;

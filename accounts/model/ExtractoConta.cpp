@@ -5,8 +5,8 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/TabelaSaldos.h"
-#include "platform/regional/Cents.h"
 #include "platform/grid/GridRules.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 

@@ -166,8 +166,10 @@ qint16 Compor(const Carta& carta, const Opcoes& opcoes, const CoresListagem& cor
     const auto somas = [&](const QString& rotulo, double x1, qint64 debitos, qint64 creditos, const QString& saldo,
                            double topo) {
         caixa(e.linha, {rotulo, Direita, x1, 11.5, topo, topo + 0.5});
-        caixa(e.soma, {Regional::formatNumber(Cents::euros(debitos), u"###,##0.00"), Direita, 11.5, 14, topo, topo + 0.5});
-        caixa(e.soma, {Regional::formatNumber(Cents::euros(creditos), u"###,##0.00"), Direita, 14, 16.5, topo, topo + 0.5});
+        caixa(e.soma,
+              {Regional::formatNumber(Cents::euros(debitos), u"###,##0.00"), Direita, 11.5, 14, topo, topo + 0.5});
+        caixa(e.soma,
+              {Regional::formatNumber(Cents::euros(creditos), u"###,##0.00"), Direita, 14, 16.5, topo, topo + 0.5});
         caixa(e.soma, {saldo, Direita, 16.5, 19, topo, topo + 0.5});
     };
     const auto rodape = [&](double topo) {

@@ -10,7 +10,6 @@
 #include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
 
-
 namespace SeleccaoDebitos {
 
 namespace {

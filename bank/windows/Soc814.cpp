@@ -547,8 +547,8 @@ void Soc814::seleccionar()
     c.SocioAte = BancoTexto::valorInicial(texto(QStringLiteral("Txt9")));
     c.CategoriaDe = int(BancoTexto::valorInicial(texto(QStringLiteral("Combo4")).left(2)));
     c.CategoriaAte = int(BancoTexto::valorInicial(texto(QStringLiteral("Combo5")).left(2)));
-    for (auto [nome, valor] : {std::pair{"Txt12", &c.SaldoMinimo}, std::pair{"Txt14", &c.SaldoMaximo},
-                               std::pair{"Txt10", &c.ValorFixo}}) {
+    for (auto [nome, valor] :
+         {std::pair{"Txt12", &c.SaldoMinimo}, std::pair{"Txt14", &c.SaldoMaximo}, std::pair{"Txt10", &c.ValorFixo}}) {
         if (const Failure f = MoneyBox::read(*caixa(QString::fromLatin1(nome)), *valor); f) {
             MsgBox::exclamation(this, f.text);
             caixa(QString::fromLatin1(nome))->setFocus();

@@ -227,8 +227,8 @@ int ComporBalancete(const Impressao& im, int linhas, const GridRules::CellText& 
                  5.5 + y, 6.0 + y, false, true);
         const qint64 v[6] = {somas[0], somas[1], somas[0] - somas[1], somas[2], somas[3], somas[2] - somas[3]};
         for (int k = 0; k < 6; ++k)
-            cx.dados(p, Regional::formatCurrency(Cents::euros(v[k])), Direita, Colunas[k + 2][0], Colunas[k + 2][1], 5.5 + y, 6.0 + y,
-                     true, false);
+            cx.dados(p, Regional::formatCurrency(Cents::euros(v[k])), Direita, Colunas[k + 2][0], Colunas[k + 2][1],
+                     5.5 + y, 6.0 + y, true, false);
         cx.rodape(p, total, y + 1);
     };
     const int paginas = CaixasRelatorio::Paginar(linhas, {inicio, inicio, 20}, topo, linha, fecho, progresso);

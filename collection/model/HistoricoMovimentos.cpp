@@ -316,8 +316,8 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
                 celulas[ColDocumento] =
                     codigo >= 1 && codigo <= descricoes.size() ? QByteArrayView(documentos[size_t(codigo)]) : "";
                 celulas[ColNumDoc] = texto(numDoc.bytes(bytes), true, reservas[ColNumDoc]);
-                celulas[ColDebito] = Cents::of(deb) ? valor(deb, numeros[ColDebito], reservas[ColDebito])
-                                                    : QByteArrayView(danificado);
+                celulas[ColDebito] =
+                    Cents::of(deb) ? valor(deb, numeros[ColDebito], reservas[ColDebito]) : QByteArrayView(danificado);
                 celulas[ColCredito] = Cents::of(cred) ? valor(cred, numeros[ColCredito], reservas[ColCredito])
                                                       : QByteArrayView(danificado);
                 celulas[ColSoma] = valor(Cents::euros(soma), numeros[ColSoma], reservas[ColSoma]);

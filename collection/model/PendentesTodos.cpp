@@ -248,9 +248,9 @@ int comporMapa(const Impressao& im, const std::vector<QStringList>& linhas, cons
         f.dados(p, l.value(ColNumDoc), Esquerda, 7.5, 9.5, a, b, 8, true, false);
         const std::optional<qint64> debito = Cents::ofShown(l.value(ColDebito)),
                                     credito = Cents::ofShown(l.value(ColCredito));
-        f.dados(p, debito && credito ? Regional::formatNumber(Cents::euros(*debito - *credito), u"0.00") : ValorDanificado,
-                Direita,
-                9.5, 11.5, a, b, 8, true, false);
+        f.dados(p,
+                debito && credito ? Regional::formatNumber(Cents::euros(*debito - *credito), u"0.00") : ValorDanificado,
+                Direita, 9.5, 11.5, a, b, 8, true, false);
         f.dados(p, l.value(ColSaldo), Direita, 11.5, 13.5, a, b, 8, true, false);
         f.dados(p, {}, Centro, 13.5, 15.5, a, b, 8, true, false);
         f.dados(p, {}, Centro, 15.5, 18, a, b, 8, true, false);

@@ -25,8 +25,8 @@ void RegistarCodigosIgnorados(const QString& ficheiro, qint64 ignorados)
 void ValoresLidos::registar(const QString& ficheiro) const
 {
     if (m_danificados > 0)
-        qCWarning(lcTabelaSaldos).noquote() << ficheiro << ":" << m_danificados
-                                            << "records skipped: an amount not finite or beyond ±999.999.999,99";
+        qCWarning(lcTabelaSaldos).noquote()
+            << ficheiro << ":" << m_danificados << "records skipped: an amount not finite or beyond ±999.999.999,99";
 }
 
 QString ValorMostrado(double valor, QStringView padrao) { return CentimosMostrados(Cents::of(valor), padrao); }

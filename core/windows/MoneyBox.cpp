@@ -18,8 +18,7 @@ namespace {
 // half gone.
 class Rule : public QObject {
 public:
-    Rule(QLineEdit& edit, QString name, MoneyText::Sign sign) : QObject(&edit), m_name(std::move(name)), m_sign(sign)
-    {}
+    Rule(QLineEdit& edit, QString name, MoneyText::Sign sign) : QObject(&edit), m_name(std::move(name)), m_sign(sign) {}
 
     Failure read(const QString& text, qint64& cents) const
     {

@@ -125,7 +125,8 @@ QList<QStringList> Grelha(Tipo tipo, const std::vector<QString>& descricoes, con
     for (int c = primeiro(tipo); c <= ultimo(tipo); ++c) {
         const size_t i = size_t(c);
         QStringList& linha = g[c - primeiro(tipo) + 1];
-        const qint64 valorDocumentos = Cents::ofSum(f.valorDocumentos[i]), valorCobrado = Cents::ofSum(f.valorCobrado[i]);
+        const qint64 valorDocumentos = Cents::ofSum(f.valorDocumentos[i]),
+                     valorCobrado = Cents::ofSum(f.valorCobrado[i]);
         linha[2] = euros(valorDocumentos);
         linha[3] = Registos(f.registosDocumentos[i]);
         linha[4] = euros(valorCobrado);

@@ -122,8 +122,12 @@ Documento Tabela(const Quadro& q, const QString& titulo, const CoresListagem& co
         const qint64 vd = Cents::ofSum(LerNumeroOuZero(q.vd[i])), vc = Cents::ofSum(LerNumeroOuZero(q.vc[i])),
                      sd = Cents::ofSum(LerNumeroOuZero(q.sd[i]));
         const auto moeda = [](qint64 centimos) { return Regional::formatCurrency(Cents::euros(centimos)); };
-        const QString textos[] = {NomesMeses()[i], moeda(vd),          moeda(vc),
-                                  moeda(sd),       moeda(vd - (vc + sd)), moeda(Cents::ofSum(LerNumeroOuZero(q.ac[i])))};
+        const QString textos[] = {NomesMeses()[i],
+                                  moeda(vd),
+                                  moeda(vc),
+                                  moeda(sd),
+                                  moeda(vd - (vc + sd)),
+                                  moeda(Cents::ofSum(LerNumeroOuZero(q.ac[i])))};
         for (int k = 0; k < 6; ++k)
             cx << Caixa(textos[k], k == 0 ? 0 : 1, colunas[k].de, colunas[k].ate, 5.5 + 0.5 * m, 6 + 0.5 * m,
                         cores.CorTextoDados, cores.CorFundoDados, cores.CorRebordoDados, 8, false, false, true, 1);

@@ -319,7 +319,8 @@ void teclas(QWidget* caixa, const QString& texto)
 
 QString recusa(const ValorEscrito& v)
 {
-    return QStringLiteral("O valor indicado em \"Valor\" (%1) %2").arg(QString::fromUtf8(v.texto), QString::fromUtf8(v.por));
+    return QStringLiteral("O valor indicado em \"Valor\" (%1) %2")
+        .arg(QString::fromUtf8(v.texto), QString::fromUtf8(v.por));
 }
 
 // Typed key by key: the text stays as typed, "Alterar" posts it or refuses it.

@@ -373,7 +373,7 @@ TEST_F(JanelaPS2, TheFixedAmountAndTheBalanceRangeAreTakenAsTyped)
     };
     const Caso casos[] = {
         {"0,01", "5,00", 500, nullptr},
-        {"0.01", "7.5", 750, nullptr},        // the keypad's point is the decimal one
+        {"0.01", "7.5", 750, nullptr},         // the keypad's point is the decimal one
         {"-10,00", "1.000", 100000, nullptr},  // a negative balance bounds the range; a thousand as shown
         {"0,01", "2,5,0", 0, "O valor indicado em \"Debitar a todos apenas o valor de\" (2,5,0) não é um número."},
         {"0,01", "5,005", 0,

@@ -157,8 +157,8 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     h.dia2 = hoje;
     h.socio2 = 99;
     h.tipo2 = h.cobrador2 = h.operador2 = 99;
-    const HistoricoMovimentos::Resultado historico =
-        HistoricoMovimentos::Consultar(h, DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40));
+    const HistoricoMovimentos::Resultado historico = HistoricoMovimentos::Consultar(
+        h, DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40));
     textos.clear();
     for (int r = 0; r < historico.linhas.rows(); ++r)
         for (int c = 0; c < HistoricoMovimentos::Colunas; ++c)
@@ -174,10 +174,11 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     d.k2 = d.r2 = 99;
     d.s2 = 99;
     QStringList recebidos;
-    const DocumentosRecebidos::Totais t = DocumentosRecebidos::Consultar(d, [&](std::vector<DocumentosRecebidos::Linha>& l) {
-        for (const DocumentosRecebidos::Linha& linha : l)
-            recebidos << DocumentosRecebidos::TextosLinha(linha);
-    });
+    const DocumentosRecebidos::Totais t =
+        DocumentosRecebidos::Consultar(d, [&](std::vector<DocumentosRecebidos::Linha>& l) {
+            for (const DocumentosRecebidos::Linha& linha : l)
+                recebidos << DocumentosRecebidos::TextosLinha(linha);
+        });
     EXPECT_EQ(estragados(recebidos), QStringList());
     EXPECT_TRUE(recebidos.contains(ValorDanificado));
     EXPECT_EQ(t.recebido, 0);
@@ -212,5 +213,6 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     EXPECT_EQ(estragados(textos), QStringList());
 
     // Each skip is counted and logged, naming the file.
-    EXPECT_FALSE(log.lines.filter(QStringLiteral("an amount not finite")).isEmpty()) << log.lines.join(u'\n').toStdString();
+    EXPECT_FALSE(log.lines.filter(QStringLiteral("an amount not finite")).isEmpty())
+        << log.lines.join(u'\n').toStdString();
 }

@@ -477,9 +477,10 @@ TEST_F(SocMailTest, AMassSendingCountOutsideItsRangeIsRefused)
         teclar(QString::fromLatin1(c.teclas));
         EXPECT_EQ(quantidade->Texto(), QString::fromLatin1(c.mostrada));
         UserPath::click(UserPath::control(w, QStringLiteral("BtEnvioMassa")));
-        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("A quantidade indicada em \"Quant. p/1\" (%1) tem de ser "
-                                                               "um número inteiro de 1 a 100.")
-                                                    .arg(QString::fromLatin1(c.mostrada))})
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("A quantidade indicada em \"Quant. p/1\" (%1) tem de ser "
+                                             "um número inteiro de 1 a 100.")
+                                  .arg(QString::fromLatin1(c.mostrada))})
             << c.teclas;
     }
     EXPECT_EQ(coluna(w, 4), QStringList(5, QString()));

@@ -223,7 +223,8 @@ TEST(MoneyText, ReadsAmountsWholeAndRefusesNamingTheBox)
         const Failure fc = MoneyText::readCents(text, QStringLiteral("Valor"), cents, c.sign);
         EXPECT_EQ(fc.text, f.text) << c.text;
         if (c.why) {
-            EXPECT_EQ(f.text, QStringLiteral("O valor indicado em \"Valor\" (%1) %2").arg(text, QString::fromUtf8(c.why)))
+            EXPECT_EQ(f.text,
+                      QStringLiteral("O valor indicado em \"Valor\" (%1) %2").arg(text, QString::fromUtf8(c.why)))
                 << c.text;
             EXPECT_EQ(value, -77) << c.text;
             EXPECT_EQ(cents, -77) << c.text;
