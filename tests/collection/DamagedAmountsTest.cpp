@@ -27,6 +27,7 @@
 #include "statistics/model/MovimentosMes.h"
 #include "statistics/model/PorDescricao.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QRegularExpression>
@@ -35,24 +36,6 @@
 #include <limits>
 
 namespace {
-
-// The log lines of the ledger readers while it lives.
-struct LogCapture {
-    static inline QStringList* sink = nullptr;
-    QStringList lines;
-    QtMessageHandler previous;
-    LogCapture() : previous(qInstallMessageHandler(&LogCapture::handle)) { sink = &lines; }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(previous);
-        sink = nullptr;
-    }
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& text)
-    {
-        if (sink && QByteArray(context.category) == "ledora.codes")
-            *sink << text;
-    }
-};
 
 // Texts that read as no number a program of ours writes.
 QStringList estragados(const QStringList& textos)
@@ -89,7 +72,7 @@ struct DamagedAmounts : ::testing::Test {
 
     TempDataFolder folder;
     DataFolderBuilder b;
-    LogCapture log;
+    LogCapture log{"ledora.codes"};
     int ana = 0, rui = 0, ze = 0, nan = 0, pagamento = 0;
 };
 

@@ -162,6 +162,22 @@ protected:
         escreverCaixa(w, QStringLiteral("Utilizador"), QStringLiteral("recibos@colectividade.pt"));
     }
 
+    // Mode 2 with members 1 to 5 listed, the send panel filled for `s` and
+    // the mass sending ticked.
+    WindowBase* envioEmMassa(const LoopbackSmtp& s)
+    {
+        EXPECT_TRUE(cofre.write(MailSettings::PasswordKey, Senha));
+        WindowBase* w = abrirModo(QStringLiteral("2"));
+        escreverCaixa(w, QStringLiteral("AoNumero"), QStringLiteral("5"));
+        UserPath::click(UserPath::button(w, QStringLiteral("Consultar")));
+        UserPath::click(UserPath::button(w, QStringLiteral("Enviar Mensagens")));
+        configurar(w, s);
+        EXPECT_FALSE(UserPath::control(w, QStringLiteral("BtEnvioMassa"))->isVisible());
+        marcar(w, QStringLiteral("Massa"), true);
+        EXPECT_TRUE(UserPath::control(w, QStringLiteral("BtEnvioMassa"))->isVisible());
+        return w;
+    }
+
     bool esperar(const std::function<bool()>& feito, int ms = 30000)
     {
         QElapsedTimer t;
@@ -423,15 +439,7 @@ TEST_F(SocMailTest, AStopAfterTwoThenSendSendsOnlyTheRest)
 TEST_F(SocMailTest, MassSendingCarriesItsCountOfMessagesOnEachLogin)
 {
     LoopbackSmtp servidor;
-    ASSERT_TRUE(cofre.write(MailSettings::PasswordKey, Senha));
-    WindowBase* w = abrirModo(QStringLiteral("2"));
-    escreverCaixa(w, QStringLiteral("AoNumero"), QStringLiteral("5"));
-    UserPath::click(UserPath::button(w, QStringLiteral("Consultar")));
-    UserPath::click(UserPath::button(w, QStringLiteral("Enviar Mensagens")));
-    configurar(w, servidor);
-    EXPECT_FALSE(UserPath::control(w, QStringLiteral("BtEnvioMassa"))->isVisible());
-    marcar(w, QStringLiteral("Massa"), true);
-    ASSERT_TRUE(UserPath::control(w, QStringLiteral("BtEnvioMassa"))->isVisible());
+    WindowBase* w = envioEmMassa(servidor);
     escreverCaixa(w, QStringLiteral("Quantidade"), QStringLiteral("2"));
     UserPath::click(UserPath::control(w, QStringLiteral("BtEnvioMassa")));
     ASSERT_TRUE(esperar([&] { return terminou(w); })) << estado(w).toStdString();
@@ -454,13 +462,7 @@ TEST_F(SocMailTest, MassSendingCarriesItsCountOfMessagesOnEachLogin)
 TEST_F(SocMailTest, AMassSendingCountOutsideItsRangeIsRefused)
 {
     LoopbackSmtp servidor;
-    ASSERT_TRUE(cofre.write(MailSettings::PasswordKey, Senha));
-    WindowBase* w = abrirModo(QStringLiteral("2"));
-    escreverCaixa(w, QStringLiteral("AoNumero"), QStringLiteral("5"));
-    UserPath::click(UserPath::button(w, QStringLiteral("Consultar")));
-    UserPath::click(UserPath::button(w, QStringLiteral("Enviar Mensagens")));
-    configurar(w, servidor);
-    marcar(w, QStringLiteral("Massa"), true);
+    WindowBase* w = envioEmMassa(servidor);
     auto* quantidade = UserPath::control<Txt>(w, QStringLiteral("Quantidade"));
     const struct {
         const char* teclas;
