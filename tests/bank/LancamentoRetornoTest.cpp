@@ -22,9 +22,9 @@
 #include <QFile>
 #include <QThread>
 #include <csignal>
-#include <limits>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
