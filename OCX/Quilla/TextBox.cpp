@@ -539,7 +539,14 @@ void TextBox::pasteText(const QString& text)
 {
     static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]"));
     const qsizetype lineBreak = text.indexOf(lineBreaks);
-    typeText(lineBreak < 0 ? text : text.left(lineBreak));
+    const QString line = lineBreak < 0 ? text : text.left(lineBreak);
+    if (pasteCheck_) {
+        QString after = textOutsideSelection();
+        after.insert(edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition(), line);
+        if (!pasteCheck_(after))
+            return;
+    }
+    typeText(line);
 }
 
 void TextBox::keyReleased(QKeyEvent* event)

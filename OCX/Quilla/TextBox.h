@@ -15,7 +15,9 @@
 // what an input method or a dead key composes, the clipboard pasted by Ctrl+V
 // (once its own KeyPress 22 is let through), Shift+Insert or the context menu,
 // the selection pasted by the middle button, text dropped from elsewhere. A
-// cancelled character is not typed; a changed one is typed as changed.
+// cancelled character is not typed; a changed one is typed as changed. A host
+// whose box is read whole (an amount) may check pasted and dropped text whole
+// first (setPasteCheck).
 #include "OCX/Quilla/QuillaExport.h"
 #include "OCX/frame/FramedControl.h"
 
@@ -84,6 +86,12 @@ public:
     // the key replaces.
     QString textOutsideSelection() const;
     QRectF boxTwips() const { return box_; }
+
+    // Pasted and dropped text (its first line) is offered to `check` whole
+    // before it is typed: `check` gets the text the box would then hold and
+    // returns false to leave the box as it was (having told the user why).
+    // None by default: every character goes its way alone.
+    void setPasteCheck(std::function<bool(const QString& text)> check) { pasteCheck_ = std::move(check); }
 
     // Shown once for every layout step the control's size makes impossible; a
     // host or a test may replace it. By default a message box with an OK button.
@@ -165,4 +173,5 @@ private:
     QString numberPattern_, datePattern_, passChar_;
     bool focused_ = false;
     bool releaseEndsDoubleClick_ = false;
+    std::function<bool(const QString&)> pasteCheck_;
 };

@@ -97,7 +97,8 @@ std::optional<QString> EmitirNumeroRecibo(int ano, Failure* motivo)
 
 bool TemSaldo(const ContaCorrente& conta)
 {
-    return Regional::roundHalfEven(conta.saldo(), 4) != 0;
+    const std::optional<qint64> saldo = conta.saldoCentimos();
+    return !saldo || *saldo != 0;
 }
 
 std::vector<MovimentoConta> MovimentosDoSocio(double codInt, Filtro filtro)

@@ -5,6 +5,7 @@
 #include "core/dates/ValorDatas.h"
 #include "core/records/LedgerRecords.h"
 #include "core/text/ErrosNomes.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -19,7 +20,6 @@ namespace {
 
 const QString NadaAlterado = QStringLiteral(" Nada foi alterado.");
 const QString ValorCaixa = QStringLiteral("Valor");  // the amount box of the alteration panel
-constexpr double MeioCentimo = 0.005;
 
 Failure recusa(const QString& texto) { return {0, texto}; }
 
@@ -82,9 +82,14 @@ Failure planearTotais(PostingJournal& diario, const MovimentoConta& antes, doubl
     if (contas.error())
         return falhaDeFicheiro(contas);
     ContaCorrente conta = recordFromBytes<ContaCorrente>(bytes);
-    // Kept at whole cents, so that sums of binary fractions leave no trace.
-    conta.TotalDebitos = Regional::roundHalfEven(conta.TotalDebitos - antes.Debito + debito, 2);
-    conta.TotalCreditos = Regional::roundHalfEven(conta.TotalCreditos - antes.Credito + credito, 2);
+    // Kept at whole cents, so that sums of binary fractions leave no trace. A
+    // damaged amount of the movement (one being altered to repair it) never
+    // counted in them.
+    const auto mudar = [](double total, double antigo, double novo) {
+        return Regional::roundHalfEven(total - Cents::euros(Cents::of(antigo).value_or(0)) + novo, 2);
+    };
+    conta.TotalDebitos = mudar(conta.TotalDebitos, antes.Debito, debito);
+    conta.TotalCreditos = mudar(conta.TotalCreditos, antes.Credito, credito);
     QByteArray nova = bytes;
     copiar<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(nova, recordBytes(conta));
     diario.add(ContaCorrente::fileName, ContaCorrente::length, qint64(antes.CodInt), nova);
@@ -182,14 +187,15 @@ Failure AnulacaoMovimento::run(bool mesmoAssim, Servidor::AvisoEspera* aviso)
         if (mov.r.pagamento()) {
             const RecordFile linhas(LinhaLiquidacao::fileName, LinhaLiquidacao::length);
             const qint64 n = linhas.recordCount();
-            double soma = 0;
+            std::optional<qint64> soma = 0;  // cents; none once a line's amount is damaged
             for (qint64 l = std::max<qint64>(1, qint64(mov.r.PrimLinhaLiq)); mov.r.PrimLinhaLiq >= 1 && l <= n; ++l) {
                 const LinhaLiquidacao linha = linhas.read<LinhaLiquidacao>(l);
                 if (linhas.error())
                     return falhaDeFicheiro(linhas);
                 if (linha.RegPagamento != m_numReg)
                     break;
-                soma += linha.Debito - linha.Credito;
+                const std::optional<qint64> debito = Cents::of(linha.Debito), credito = Cents::of(linha.Credito);
+                soma = soma && debito && credito ? std::optional<qint64>(*soma + *debito - *credito) : std::nullopt;
                 const Registo<MovimentoConta> doc = ler<MovimentoConta>(razao, linha.RegDocumento);
                 if (razao.error())
                     return falhaDeFicheiro(razao);
@@ -199,7 +205,7 @@ Failure AnulacaoMovimento::run(bool mesmoAssim, Servidor::AvisoEspera* aviso)
                 if (!documentos.count(r))
                     documentos[r] = doc.bytes;
             }
-            if (!(std::abs(soma - mov.r.Credito) < MeioCentimo) && !mesmoAssim) {
+            if ((!soma || soma != Cents::of(mov.r.Credito)) && !mesmoAssim) {
                 m_diferenca = true;
                 return recusa(ProblemasAnulacao);
             }

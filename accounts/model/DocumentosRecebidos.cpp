@@ -11,7 +11,9 @@
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/VbError.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <algorithm>
@@ -34,8 +36,12 @@ QString semEspacosDireita(const QString& s)
 
 double numero(const QString& s) { return Regional::parseNumber(s).value_or(0); }
 
-// Totals shown in labels are read back from their two-decimal text at every step.
-double somar(double total, double valor) { return std::round((total + valor) * 100) / 100; }
+// Sums kept in whole cents (Cents), as the labels show them: the total is
+// always a whole number of cents; an amount that is none adds nothing.
+double somar(double total, std::optional<qint64> centimos)
+{
+    return Cents::euros(std::llround(total * 100) + centimos.value_or(0));
+}
 
 int codigoValido(double codigo) { return codigo >= 1 && codigo <= 40 ? int(codigo) : 0; }
 
@@ -201,7 +207,7 @@ QStringList TextosLinhas::operator()(Linha linha)
         t[2] = std::move(p->nome);
         t[3] = std::move(p->modo);
         t[4] = std::move(p->numDoc);
-        t[5] = valor(p->valor, false);
+        t[5] = std::isnan(p->valor) ? ValorDanificado : valor(p->valor, false);
         t[6] = Valor(p->somaRecebida, false);
         t[14] = codigo(p->codigo);
     }
@@ -209,7 +215,7 @@ QStringList TextosLinhas::operator()(Linha linha)
         t[7] = std::move(d->data);
         t[8] = std::move(d->descricao);
         t[9] = std::move(d->numDoc);
-        t[10] = valor(d->valor, true);
+        t[10] = std::isnan(d->valor) ? ValorDanificado : valor(d->valor, true);
         if (d->diasAtraso)
             t[11] = dias(*d->diasAtraso);
         t[12] = valor(d->somaDocumentos, true);
@@ -284,6 +290,7 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
     const qint64 total = razao.recordCount();
 
     Totais t;
+    ValoresLidos valores, valoresLinhas;
     double recebido = 0;   // column 6
     double acumulado = 0;  // column 13
     bool continuar = true;
@@ -349,10 +356,12 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         m.NumDoc = numDocPagamento.decoded(bytes);
 
         ++t.cobrancas;
-        t.recebido = somar(t.recebido, m.Credito);
+        // A damaged amount is listed as such and summed nowhere.
+        const std::optional<qint64> credito = valores.centimos(m.Credito);
+        t.recebido = somar(t.recebido, credito);
         const int modo = codigoValido(m.CodDescricao);
-        t.porCodigo[size_t(modo)] = somar(t.porCodigo[size_t(modo)], m.Credito);
-        recebido = somar(recebido, m.Credito);
+        t.porCodigo[size_t(modo)] = somar(t.porCodigo[size_t(modo)], credito);
+        recebido = somar(recebido, credito);
         std::vector<Linha>& doPagamento = este.linhas;
         doPagamento.clear();
         doPagamento.push_back({Pagamento{m.Data,
@@ -360,7 +369,7 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
                                          {},
                                          descricoes[size_t(modo)],
                                          m.NumDoc.trimmed(),
-                                         m.Credito,
+                                         credito ? m.Credito : std::numeric_limits<double>::quiet_NaN(),
                                          recebido,
                                          int(m.CodDescricao)},
                                {},
@@ -378,10 +387,13 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
                 const double diaDocumento = data.dia;
                 if (!entre(codDescricao, l.c1, l.c2) || !entre(diaDocumento, l.e1, l.e2))
                     continue;
-                const double v = debitoDaLinha.f64(d) - creditoDaLinha.f64(d);
+                qint64 deb = 0, cred = 0;
+                const bool sao = valoresLinhas.centimos(debitoDaLinha.f64(d), creditoDaLinha.f64(d), deb, cred);
+                const std::optional<qint64> c = sao ? std::optional<qint64>(deb - cred) : std::nullopt;
+                const double v = c ? Cents::euros(*c) : std::numeric_limits<double>::quiet_NaN();
                 const int codigo = codigoValido(codDescricao);
-                t.porCodigo[size_t(codigo)] = somar(t.porCodigo[size_t(codigo)], v);
-                soma = somar(soma, v);
+                t.porCodigo[size_t(codigo)] = somar(t.porCodigo[size_t(codigo)], c);
+                soma = somar(soma, c);
                 std::optional<qint32> dias;
                 if (diaDocumento != 0)
                     dias = qint32(dia - diaDocumento);
@@ -390,9 +402,9 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
                     soma,       int(codDescricao)};
                 doPagamento.emplace_back();
                 ++t.documentos;
-                t.abatido = somar(t.abatido, v);
+                t.abatido = somar(t.abatido, c);
             }
-            acumulado = somar(acumulado, soma);
+            acumulado = somar(acumulado, std::llround(soma * 100));
             // On the last listed document's row; the empty row after it is the separator.
             const size_t ultima = doPagamento.size() > 1 ? doPagamento.size() - 2 : 0;
             doPagamento[ultima].acumulado = acumulado;
@@ -409,6 +421,8 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         entregar(pendente(n));
     if (progresso && continuar)
         progresso(total, total);
+    valores.registar(MovimentoConta::fileName);
+    valoresLinhas.registar(LinhaLiquidacao::fileName);
     return t;
 }
 
@@ -429,8 +443,7 @@ Resumo Resumir(const GridRules::CellText& grid2)
 {
     Resumo r;
     const auto mais = [&](double& total, int linha, int coluna) {
-        if (const auto v = Regional::parseNumber(grid2(linha, coluna)))
-            total = somar(total, *v);
+        total = somar(total, Cents::ofShown(grid2(linha, coluna)));
     };
     for (int linha = 1; linha <= 20; ++linha) {
         mais(r.debitos, linha, 1);

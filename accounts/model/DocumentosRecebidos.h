@@ -60,13 +60,13 @@ void ExigirFicheiro(const QString& nome);
 
 struct Pagamento {
     QString data, numSocio, nome, modo, numDoc;
-    double valor = 0;
+    double valor = 0;         // NaN when damaged (shown so, summed nowhere)
     double somaRecebida = 0;  // of the payments listed so far, this one included
     int codigo = 0;
 };
 struct Documento {
     QString data, descricao, numDoc;
-    double valor = 0;  // Debito - Credito
+    double valor = 0;                  // Debito - Credito; NaN when either is damaged
     std::optional<qint32> diasAtraso;  // none when the document's date is no date
     double somaDocumentos = 0;  // of the payment's documents listed so far
     int codigo = 0;

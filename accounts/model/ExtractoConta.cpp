@@ -4,7 +4,9 @@
 #include "core/dates/ValorDatas.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/grid/GridRules.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 
@@ -29,9 +31,6 @@ std::vector<QString> descricoes()
     return out;
 }
 
-// A running sum kept as the window keeps it: a text read back before each addition.
-double somar(double total, double v) { return LerValor(Valor(total + v)).value_or(0); }
-
 }  // namespace
 
 QString Valor(double v) { return Regional::formatNumber(v, u"###,##0.00"); }
@@ -42,7 +41,9 @@ Extracto Construir(double codInt, const QString& desde, const QString& ate)
 {
     Extracto e;
     const double inicio = ValorDatas::ValorData(desde), fim = ValorDatas::ValorData(ate);
-    double debitos = 0, creditos = 0, anterioresD = 0, anterioresC = 0;
+    // Cents; a movement with a damaged amount is shown as such and counts in no sum.
+    qint64 debitos = 0, creditos = 0;
+    ValoresLidos valores;
     struct Movimento {
         double dia;
         MovimentoConta m;
@@ -51,20 +52,22 @@ Extracto Construir(double codInt, const QString& desde, const QString& ate)
     if (codInt > 0) {
         for (MovimentoConta& m : ContasCorrentes::MovimentosDoSocio(codInt, ContasCorrentes::Filtro::Validos)) {
             const double dia = ValorDatas::ValorData(m.Data);
+            qint64 d = 0, c = 0;
             if (dia < inicio) {
-                anterioresD = somar(anterioresD, m.Debito);
-                anterioresC = somar(anterioresC, m.Credito);
+                if (valores.centimos(m.Debito, m.Credito, d, c)) {
+                    debitos += d;
+                    creditos += c;
+                }
             } else if (dia <= fim) {
                 doPeriodo.push_back({dia, std::move(m)});
             }
         }
     }
-    debitos = anterioresD;
-    creditos = anterioresC;
-    if (anterioresD - anterioresC != 0) {
+    qint64 saldo = debitos - creditos;
+    if (saldo != 0) {
         QStringList linha(Colunas);
         linha[ColDescricao] = SaldoAnterior;
-        linha[ColDebito] = Valor(anterioresD - anterioresC);
+        linha[ColDebito] = linha[ColSaldo] = Valor(Cents::euros(saldo));
         e.linhas.push_back(std::move(linha));
     }
     std::stable_sort(doPeriodo.begin(), doPeriodo.end(), [](const Movimento& a, const Movimento& b) {
@@ -73,31 +76,31 @@ Extracto Construir(double codInt, const QString& desde, const QString& ate)
     const std::vector<QString> textos = doPeriodo.empty() ? std::vector<QString>() : descricoes();
     for (const Movimento& d : doPeriodo) {
         const MovimentoConta& m = d.m;
-        debitos = somar(debitos, m.Debito);
-        creditos = somar(creditos, m.Credito);
+        qint64 dc = 0, cc = 0;
+        if (valores.centimos(m.Debito, m.Credito, dc, cc)) {
+            debitos += dc;
+            creditos += cc;
+            saldo += dc - cc;
+        }
         const int codigo = int(m.CodDescricao);
         QStringList linha(Colunas);
         linha[ColNumReg] = inteiro(m.NumReg);
         linha[ColData] = m.Data;
         linha[ColDescricao] = codigo >= 1 && codigo <= CodigosDescricao::Maximo ? textos[size_t(codigo)] : QString();
         linha[ColNumDoc] = m.NumDoc.trimmed();
-        linha[ColDebito] = Valor(m.Debito);
-        linha[ColCredito] = Valor(m.Credito);
+        linha[ColDebito] = ValorMostrado(m.Debito);
+        linha[ColCredito] = ValorMostrado(m.Credito);
+        linha[ColSaldo] = Valor(Cents::euros(saldo));
         linha[ColDia] = inteiro(d.dia);
         linha[ColReg] = inteiro(m.NumReg);
         linha[ColCodigo] = QString::number(m.CodDescricao);
         linha[ColPago] = QString::number(m.Pago);
         e.linhas.push_back(std::move(linha));
     }
-    // The balance after each row, from the amounts as shown.
-    double saldo = 0;
-    for (QStringList& linha : e.linhas) {
-        saldo = somar(saldo, LerValor(linha[ColDebito]).value_or(0) - LerValor(linha[ColCredito]).value_or(0));
-        linha[ColSaldo] = Valor(saldo);
-    }
-    e.DebitoT = Valor(debitos);
-    e.CreditoT = Valor(creditos);
-    e.Saldos = Valor(debitos - creditos);
+    valores.registar(MovimentoConta::fileName);
+    e.DebitoT = Valor(Cents::euros(debitos));
+    e.CreditoT = Valor(Cents::euros(creditos));
+    e.Saldos = Valor(Cents::euros(debitos - creditos));
     return e;
 }
 

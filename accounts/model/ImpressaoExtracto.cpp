@@ -10,6 +10,7 @@
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 
@@ -162,11 +163,13 @@ qint16 Compor(const Carta& carta, const Opcoes& opcoes, const CoresListagem& cor
         for (const Coluna& c : Colunas)
             caixa(e.cabeca, {QString::fromUtf8(c.titulo), Centro, c.x1, c.x2, topo, topo + 0.5});
     };
-    const auto somas = [&](const QString& rotulo, double x1, double debitos, double creditos, const QString& saldo,
+    const auto somas = [&](const QString& rotulo, double x1, qint64 debitos, qint64 creditos, const QString& saldo,
                            double topo) {
         caixa(e.linha, {rotulo, Direita, x1, 11.5, topo, topo + 0.5});
-        caixa(e.soma, {Regional::formatNumber(debitos, u"###,##0.00"), Direita, 11.5, 14, topo, topo + 0.5});
-        caixa(e.soma, {Regional::formatNumber(creditos, u"###,##0.00"), Direita, 14, 16.5, topo, topo + 0.5});
+        caixa(e.soma,
+              {Regional::formatNumber(Cents::euros(debitos), u"###,##0.00"), Direita, 11.5, 14, topo, topo + 0.5});
+        caixa(e.soma,
+              {Regional::formatNumber(Cents::euros(creditos), u"###,##0.00"), Direita, 14, 16.5, topo, topo + 0.5});
         caixa(e.soma, {saldo, Direita, 16.5, 19, topo, topo + 0.5});
     };
     const auto rodape = [&](double topo) {
@@ -175,15 +178,16 @@ qint16 Compor(const Carta& carta, const Opcoes& opcoes, const CoresListagem& cor
     };
 
     cabecas(10);
-    double y = 0, debitos = 0, creditos = 0;
+    double y = 0;
+    qint64 debitos = 0, creditos = 0;  // cents, of the amounts as shown
     QString saldo = Regional::formatNumber(0, u"###,##0.00");
     for (int i = 0; i < n; ++i) {
         const QStringList& l = carta.linhas[size_t(i)];
         const double topo = 10.5 + y;
         for (int c = 0; c < 6; ++c)
             caixa(e.linha, {l.value(c), Colunas[c].alinhamento, Colunas[c].x1, Colunas[c].x2, topo, topo + 0.5});
-        debitos += Numero(l.value(3)).value_or(0);
-        creditos += Numero(l.value(4)).value_or(0);
+        debitos += Cents::ofShown(l.value(3)).value_or(0);
+        creditos += Cents::ofShown(l.value(4)).value_or(0);
         saldo = l.value(5);
         y += 0.5;
         if (y >= 15) {

@@ -7,7 +7,9 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/Impressao.h"
 #include "core/print/QuebraTexto.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/VbError.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <array>
@@ -35,7 +37,11 @@ QString dataPorExtenso(const QString& data)
     }
 }
 
-QString moeda(double v) { return Regional::formatCurrency(v); }
+// An amount in the currency form; a damaged one reads "danificado".
+QString moeda(double v) { return MoedaMostrada(v); }
+
+// The receipt's lines added in whole cents (Cents); a damaged amount adds nothing.
+void mais(double& soma, double valor) { soma = Cents::euros(Cents::ofSum(soma) + Cents::of(valor).value_or(0)); }
 
 const QString Transportar = QStringLiteral("Total a transportar.........:");
 const QString Recebido = QStringLiteral("Total Recebido.........:");
@@ -229,7 +235,7 @@ qint16 ComporDuasVias(const Recibo& r, const CoresListagem& cores, const QString
     for (size_t i = 0; i < r.Linhas.size(); ++i) {
         for (const int o : Vias)
             f.documento(r.Linhas[i], LinhaEmissao, 600 + y + o, 635 + y + o);
-        soma += r.Linhas[i].Valor;
+        mais(soma, r.Linhas[i].Valor);
         if (i + 1 < r.Linhas.size() && y >= 488) {
             total(Transportar, soma, false);
             ++f.pagina;
@@ -287,7 +293,7 @@ qint16 ComporTresVias(const Recibo& r, const CoresListagem& cores, const Papel& 
     for (size_t i = 0; i < r.Linhas.size(); ++i) {
         for (const int o : Vias)
             f.documento(r.Linhas[i], LinhaEmissao, 450 + y + o, 500 + y + o);
-        soma += r.Linhas[i].Valor;
+        mais(soma, r.Linhas[i].Valor);
         y += 35;
         if (i + 1 < r.Linhas.size() && y >= 220) {
             total(Transportar, soma);
@@ -397,7 +403,7 @@ qint16 ReimprimirUmaVia(const std::vector<Recibo>& recibos, bool morada, const C
         double soma = 0;
         for (const LinhaDocumento& l : r.Linhas) {
             f.documento(l, LinhaReimpressao, 600 + y + o, 635 + y + o);
-            soma += l.Valor;
+            mais(soma, l.Valor);
             y += 35;
             if (y >= 560) {
                 total(Transportar, soma, 1900);
@@ -435,7 +441,7 @@ qint16 ReimprimirDuasVias(const std::vector<Recibo>& recibos, bool morada, const
         for (size_t i = 0; i < r.Linhas.size(); ++i) {
             for (const int o : {0, 1470})
                 f.documento(r.Linhas[i], LinhaReimpressao, 600 + y + o, 635 + y + o);
-            soma += r.Linhas[i].Valor;
+            mais(soma, r.Linhas[i].Valor);
             if (i + 1 < r.Linhas.size() && y >= 488) {
                 f.texto(Transportar, Direita, 100, 1500, 1135 + d, 1235 + d, 14, true);
                 f.texto({}, Direita, 1500, 1950, 1134, 1234, 14, true, true);
@@ -504,7 +510,7 @@ qint16 ReimprimirTresVias(const std::vector<Recibo>& recibos, const CoresListage
         for (const LinhaDocumento& l : r.Linhas) {
             for (const int o : Vias)
                 f.documento(l, {100, 400, 450, 1150, 1200, 1500, 1900}, 450 + y + o, 500 + y + o);
-            soma += l.Valor;
+            mais(soma, l.Valor);
             y += 35;
             if (y >= 220) {
                 total(Transportar, soma);

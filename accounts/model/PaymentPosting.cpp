@@ -10,6 +10,7 @@
 #include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 
@@ -26,7 +27,6 @@ Q_LOGGING_CATEGORY(lcPosting, "ledora.posting")
 namespace {
 
 using Documento = PedidoPagamento::Documento;
-constexpr double MeioCentimo = 0.005;
 constexpr int CodigoCreditoExtra = 22;
 const QString NadaGravado = QStringLiteral(" O recebimento não foi gravado.");
 
@@ -99,6 +99,13 @@ private:
     Contadores::ContadorBloqueado m_bloqueado;
 };
 
+// A document whose amount in the ledger is damaged is never settled: what it
+// was is unknown.
+QString Danificado(const Documento& d)
+{
+    return QStringLiteral("O documento %1 tem um valor danificado no ficheiro de movimentos.").arg(nomeDocumento(d));
+}
+
 Failure falhaDeFicheiro(const RecordFile& f)
 {
     return {f.error(), ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription())};
@@ -130,7 +137,7 @@ Failure PaymentPosting::validar() const
     if (p.Documentos.empty())
         return recusa(QStringLiteral("Não foi seleccionado nenhum documento para liquidar."));
     QSet<qint64> vistos;
-    double soma = 0;
+    qint64 soma = 0;  // cents
     for (const Documento& d : p.Documentos) {
         if (!(d.NumReg >= 1) || d.NumReg != std::floor(d.NumReg) || d.NumReg > std::numeric_limits<qint32>::max())
             return recusa(QStringLiteral("O documento %1 não tem um número de registo válido.").arg(nomeDocumento(d)));
@@ -138,7 +145,10 @@ Failure PaymentPosting::validar() const
             return recusa(
                 QStringLiteral("O documento %1 está seleccionado mais do que uma vez.").arg(nomeDocumento(d)));
         vistos.insert(qint64(d.NumReg));
-        soma += d.Valor;
+        const std::optional<qint64> valor = Cents::of(d.Valor);
+        if (!valor)
+            return recusa(Danificado(d));
+        soma += *valor;
     }
     if (!CodigosDescricao::Pagamento(p.CodigoModo))
         return recusa(QStringLiteral("Indique a descrição do recebimento: um modo de pagamento, de código 31 a 40."));
@@ -146,9 +156,9 @@ Failure PaymentPosting::validar() const
         return recusa(QStringLiteral("A data do recebimento (%1) não é uma data válida.").arg(p.Data));
     if (p.Valor < 0)
         return recusa(Recebimentos::TotalNegativo);
-    if (!(std::abs(p.Valor - soma) < MeioCentimo))
+    if (Cents::of(p.Valor) != soma)
         return recusa(QStringLiteral("O valor recebido (%1) não é a soma dos documentos seleccionados (%2).")
-                          .arg(Recebimentos::TextoValor(p.Valor), Recebimentos::TextoValor(soma)));
+                          .arg(Recebimentos::TextoValor(p.Valor), Recebimentos::TextoValor(Cents::euros(soma))));
     return {};
 }
 
@@ -239,7 +249,10 @@ Failure PaymentPosting::planear(PostingJournal& diario)
         if (!m.documento() || !m.pendente())
             return recusa(QStringLiteral("O documento %1 já não está por liquidar.").arg(nomeDocumento(d)) +
                           NadaGravado);
-        if (!(std::abs(Recebimentos::ValorListado(m.valorEmAberto()) - d.Valor) < MeioCentimo))
+        const std::optional<qint64> debito = Cents::of(m.Debito), credito = Cents::of(m.Credito);
+        if (!debito || !credito)
+            return recusa(Danificado(d) + NadaGravado);
+        if (*debito - *credito != Cents::of(d.Valor))
             return recusa(QStringLiteral("O documento %1 foi alterado depois de listado.").arg(nomeDocumento(d)) +
                           NadaGravado);
         registos.push_back(std::move(bytes));

@@ -3,6 +3,8 @@
 #include "accounts/model/ContasCorrentes.h"
 #include "core/dates/ValorDatas.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/TabelaSaldos.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 
@@ -34,8 +36,6 @@ std::array<QString, CodigosDescricao::Maximo + 1> descricoes()
 
 QString TextoValor(double valor) { return Regional::formatNumber(valor, u"0.00"); }
 
-double ValorListado(double valor) { return Regional::parseNumber(TextoValor(valor)).value_or(0); }
-
 QList<QStringList> SociosComSaldo()
 {
     // The totals of every member at once, by CodInt.
@@ -61,8 +61,8 @@ QList<QStringList> SociosComSaldo()
         const ContaCorrente& c = contas[size_t(s.CodInt) - 1];
         if (!ContasCorrentes::TemSaldo(c))
             return true;
-        linhas.append({s.NumSocio, s.Nome, s.Morada, s.Localidade, numero(s.CodInt), s.NIF, TextoValor(c.saldo()),
-                       numero(c.PrimReg), numero(c.UltReg)});
+        linhas.append({s.NumSocio, s.Nome, s.Morada, s.Localidade, numero(s.CodInt), s.NIF,
+                       CentimosMostrados(c.saldoCentimos(), u"0.00"), numero(c.PrimReg), numero(c.UltReg)});
         return true;
     });
     return linhas;
@@ -79,14 +79,20 @@ QList<QStringList> DocumentosEmAberto(double codInt)
 
     const auto textos = descricoes();
     QList<QStringList> linhas;
+    ValoresLidos valores;
     for (const auto& [dia, m] : porData) {
         const int codigo = int(m->CodDescricao);
         const bool conhecido = codigo >= 1 && codigo <= CodigosDescricao::Maximo;
         const QString descricao = conhecido ? textos[size_t(codigo)] : QString();
-        linhas.append({numero(m->NumReg), numero(m->CodInt), m->Data, descricao, m->NumDoc.trimmed(),
-                       TextoValor(m->valorEmAberto()), QString(), QString::number(m->CodDescricao), numero(m->NumReg),
-                       numero(dia), QString(), QStringLiteral("0")});
+        qint64 debito = 0, credito = 0;
+        const QString valor = valores.centimos(m->Debito, m->Credito, debito, credito)
+                                  ? TextoValor(Cents::euros(debito - credito))
+                                  : ValorDanificado;
+        linhas.append({numero(m->NumReg), numero(m->CodInt), m->Data, descricao, m->NumDoc.trimmed(), valor, QString(),
+                       QString::number(m->CodDescricao), numero(m->NumReg), numero(dia), QString(),
+                       QStringLiteral("0")});
     }
+    valores.registar(MovimentoConta::fileName);
     return linhas;
 }
 
@@ -143,10 +149,10 @@ std::optional<QString> NumSocioPorCampo1(const QString& texto)
 
 std::optional<QString> SomarAoTotal(const QString& total, const QString& valor, bool somar)
 {
-    const std::optional<double> t = Regional::parseNumber(total), v = Regional::parseNumber(valor);
+    const std::optional<qint64> t = Cents::ofShown(total), v = Cents::ofShown(valor);
     if (!t || !v)
         return std::nullopt;
-    return Regional::formatNumber(somar ? *t + *v : *t - *v, FormatoTotal);
+    return Regional::formatNumber(Cents::euros(somar ? *t + *v : *t - *v), FormatoTotal);
 }
 
 QString NumeroReciboProposto()

@@ -24,12 +24,10 @@ inline const QString TotalNegativo = QStringLiteral("O total a receber não pode
 
 // An amount as the grids show it ("0.00": "12,50").
 QString TextoValor(double valor);
-// The amount a window computes with: the shown text read back.
-double ValorListado(double valor);
 
-// Active members numbered above 0 whose balance, to four decimals, is not 0,
+// Active members numbered above 0 with a balance (ContasCorrentes::TemSaldo),
 // in file order: number, name, address, locality, CodInt, taxpayer number,
-// balance, PrimReg, UltReg.
+// balance ("danificado" for damaged totals), PrimReg, UltReg.
 QList<QStringList> SociosComSaldo();
 
 // The member's open documents, by date (then by NumReg), columns 0 to 11 of

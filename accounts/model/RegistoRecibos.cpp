@@ -12,7 +12,9 @@
 #include "core/files/StoredDate.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/text/ErrosNomes.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>
@@ -244,7 +246,8 @@ Failure Procurar(const Criterios& c, const Destino& destino)
     Consulta fichas(socios, numSocio.place(), nif.place());
     Consulta fichas2(socios2, email.place(), email.place());
     Consulta documentos(pagamentos, documento.place(), documento.place());
-    double soma = 0;
+    qint64 soma = 0;  // cents; a damaged amount is shown as such and adds nothing
+    ValoresLidos lidos;
     // Texts that repeat from row to row are made once and shared: the state
     // (every listed header has the state searched for), the amounts, which
     // are a handful of quotas over and over, and the payment modes.
@@ -308,7 +311,8 @@ Failure Procurar(const Criterios& c, const Destino& destino)
             return false;
         }
         const double v = valorCab.f64(bytes);
-        soma += v;
+        const std::optional<qint64> centimos = lidos.centimos(v);
+        soma += centimos.value_or(0);
         // Each text moved into its column: a row's texts are made once.
         QStringList l(Colunas);
         l[ColCodInt] = semDecimais(codInt);
@@ -322,8 +326,8 @@ Failure Procurar(const Criterios& c, const Destino& destino)
         l[ColNumRecibo] = std::move(recibo);
         l[ColNumCab] = semDecimais(cab);
         l[ColEstado] = estado;
-        l[ColValor] = valor(v);
-        l[ColSoma] = moeda(soma);
+        l[ColValor] = centimos ? valor(v) : ValorDanificado;
+        l[ColSoma] = moeda(Cents::euros(soma));
         l[ColContribuinte] = fichas.texto(nif);
         l[ColNif] = SemEspacosFinais(l[ColContribuinte]);
         l[ColContribuinte] = std::move(l[ColContribuinte]).trimmed();
@@ -371,6 +375,7 @@ Failure Procurar(const Criterios& c, const Destino& destino)
     });
     if (!falhou)
         despejar();
+    lidos.registar(Cab::fileName);
     if (falhou)
         return falhaDe(*falhou);
     if (!lido)

@@ -18,6 +18,7 @@
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "platform/fs/Paths.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -374,7 +375,7 @@ Soc231B::Soc231B(QWidget* parent)
             [this](qint16& tecla) {
                 if (tecla != TeclaEnter)
                     return;
-                const bool zero = Regional::parseNumber(caixa("ValorPag")->Texto()).value_or(0) == 0;
+                const bool zero = Cents::ofShown(caixa("ValorPag")->Texto()).value_or(0) == 0;
                 PushButton* seguinte = botao(zero ? "Outro" : "Gravar");
                 if (seguinte->isEnabled())
                     seguinte->setFocus();
@@ -587,10 +588,12 @@ void Soc231B::marcar()
         return;
     const bool marcado = m_gridDoc1->TextMatrix(r, DocSel) == u"1";
     const std::optional<QString> total = SomarAoTotal(legenda("Total"), m_gridDoc1->TextMatrix(r, DocValor), !marcado);
+    // A document whose amount is damaged is never ticked: it adds nothing known.
+    if (!total)
+        return;
     m_gridDoc1->setTextMatrix(r, DocSel, marcado ? QStringLiteral("0") : QStringLiteral("1"));
     m_gridDoc1->gridModel()->setCellPicture(r, DocPagar, marcado ? m_vazio : m_marcado);
-    if (total)
-        escrever("Total", *total);
+    escrever("Total", *total);
 }
 
 void Soc231B::mudarTotal(const QString& total)
@@ -601,7 +604,7 @@ void Soc231B::mudarTotal(const QString& total)
 
 void Soc231B::continuar()
 {
-    const std::optional<double> total = Regional::parseNumber(legenda("Total"));
+    const std::optional<qint64> total = Cents::ofShown(legenda("Total"));
     if (total && *total < 0) {
         MsgBox::critical(this, TotalNegativo);
         return;

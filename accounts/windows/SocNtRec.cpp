@@ -26,6 +26,7 @@
 #include "platform/color/OleColor.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/SmtpSender.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/settings/KeyStore.h"
 #include "platform/settings/MailSettings.h"
@@ -472,12 +473,10 @@ void SocNtRec::ordenar(int coluna)
 void SocNtRec::SomaGH()
 {
     const WaitCursor ampulheta;
-    double soma = 0;
+    qint64 soma = 0;  // cents
     for (int r = 1; r < m_grid1->Rows(); ++r) {
-        QString valor = m_grid1->TextMatrix(r, ColValor);
-        valor.remove(u'€');
-        soma += Regional::parseNumber(valor.trimmed()).value_or(0);
-        m_grid1->setTextMatrix(r, ColSoma, Regional::formatCurrency(soma));
+        soma += Cents::ofShown(m_grid1->TextMatrix(r, ColValor)).value_or(0);
+        m_grid1->setTextMatrix(r, ColSoma, Regional::formatCurrency(Cents::euros(soma)));
     }
 }
 

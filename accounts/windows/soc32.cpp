@@ -234,7 +234,7 @@ soc32::soc32(QWidget* parent)
     m_sb2 = Controlo<QLabel>(*this, QStringLiteral("Sb2"));
     m_image1 = Controlo<QLabel>(*this, QStringLiteral("Image1"));
     m_fr1 = Controlo(*this, QStringLiteral("fr1"));
-    MoneyBox::prepare(*caixa("aValor"));
+    MoneyBox::prepare(*caixa("aValor"), QStringLiteral("Valor"));
     m_fr5 = Controlo(*this, QStringLiteral("Fr5"));
     m_frame2 = Controlo(*this, QStringLiteral("Frame2"));
     m_frameOpc = Controlo(*this, QStringLiteral("FrameOpc"));

@@ -8,6 +8,7 @@
 #include "core/files/RecordFile.h"
 #include "core/records/FichaBancaria.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
@@ -414,6 +415,9 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
     QHash<QString, int> creditos;  // valid payments and extra credits of each key
     qint64 antigo = 0;             // the last credit of these payroll bytes by their old document number
     const bool comCreditos = !dessaOperacao.empty() || folha;
+    // A document whose amount is damaged is no open document: no debit is
+    // matched to it, nor is it settled (counted and logged).
+    ValoresLidos valores;
     const bool razaoLida = lerRazao([&](qint64 n, const MovimentoLido& lido) {
         const auto it = socios.find(lido.CodInt);
         if (it == socios.end())
@@ -422,15 +426,19 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
         if (lido.credito() && comCreditos) {
             const MovimentoConta m = lido.campos();
             // Only a credit of one of his rows' amounts can be one of theirs.
-            if (!dessaOperacao.empty() && s.valores.contains(centimos(m.Credito)) && dessaOperacaoContem(n))
-                ++creditos[chaveCredito(m.CodInt, m.NumDoc, centimos(m.Credito))];
+            const std::optional<qint64> credito = Cents::of(m.Credito);
+            if (!dessaOperacao.empty() && credito && s.valores.contains(*credito) && dessaOperacaoContem(n))
+                ++creditos[chaveCredito(m.CodInt, m.NumDoc, *credito)];
             if (folha && m.NumDoc == importacao.RefAntiga)
                 antigo = n;
         }
         if (double(n) >= s.conta.PrimReg && double(n) <= s.conta.UltReg &&
             CodigosDescricao::Documento(lido.CodDescricao) && lido.Pago == 0) {
             const MovimentoConta m = lido.campos();
-            s.abertos.push_back({m.NumReg, centimos(m.Debito - m.Credito), centimos(m.Debito)});
+            qint64 debito = 0, credito = 0;
+            if (!valores.centimos(m.Debito, m.Credito, debito, credito))
+                return;
+            s.abertos.push_back({m.NumReg, debito - credito, debito});
             MovimentoConta d;
             d.NumReg = m.NumReg;
             d.Data = m.Data;
@@ -443,6 +451,7 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
         r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes.") + NadaGravado};
         return r;
     }
+    valores.registar(MovimentoConta::fileName);
 
     // A run that posts enters the register in its first batch (a return
     // file's run, once it reaches a row to post): after a kill the record and

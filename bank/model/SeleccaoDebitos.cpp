@@ -9,10 +9,7 @@
 #include "core/records/LedgerRecords.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
-#include "platform/regional/Regional.h"
 #include "platform/text/TextOrder.h"
-
-#include <cmath>
 
 namespace SeleccaoDebitos {
 
@@ -77,12 +74,14 @@ Bancos bancos(const Criterios& c)
     return b;
 }
 
-// Valid debits less valid credits up to the pending-documents date, for each
-// member of the member file. The fields are read from the record's bytes: a
-// ledger holds millions of movements.
-TabelaPorSocio<double> saldos(const Criterios& c)
+// Valid debits less valid credits up to the pending-documents date, in cents,
+// for each member of the member file; a movement with a damaged amount counts
+// in none. The fields are read from the record's bytes: a ledger holds
+// millions of movements.
+TabelaPorSocio<qint64> saldos(const Criterios& c)
 {
-    TabelaPorSocio<double> saldo;
+    TabelaPorSocio<qint64> saldo;
+    ValoresLidos valores;
     const double limite = ValorDatas::ValorData(c.DataPendentes);
     const FieldBytes codInt(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data),
         debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito);
@@ -93,23 +92,23 @@ TabelaPorSocio<double> saldos(const Criterios& c)
             return true;
         if (!(limite >= diaDe(data.stored(r))))
             return true;
-        if (double* s = saldo.em(codInt.f64(r)))
-            *s += debito.f64(r) - credito.f64(r);
+        qint64 d = 0, k = 0;
+        if (qint64* s = saldo.em(codInt.f64(r)); s && valores.centimos(debito.f64(r), credito.f64(r), d, k))
+            *s += d - k;
         return true;
     });
     f.check();
     saldo.registar(MovimentoConta::fileName);
+    valores.registar(MovimentoConta::fileName);
     return saldo;
 }
-
-qint64 centimos(double valor) { return std::llround(Regional::roundHalfEven(valor, 2) * 100); }
 
 }  // namespace
 
 std::vector<LinhaDebito> Seleccionar(const Criterios& c)
 {
     const Bancos comBanco = bancos(c);
-    const TabelaPorSocio<double> saldo = saldos(c);
+    const TabelaPorSocio<qint64> saldo = saldos(c);
 
     // The active members within the number and category ranges who have a
     // bank within the range, in file order.
@@ -135,7 +134,7 @@ std::vector<LinhaDebito> Seleccionar(const Criterios& c)
         l.Nome = nome.decoded(r).trimmed();
         l.NIB = b->nib;
         l.BancoOuMotivo = b->nome.trimmed();
-        const qint64 devido = centimos(saldo.valor(l.CodInt));
+        const qint64 devido = saldo.valor(l.CodInt);
         if (l.NIB.size() != 21 || nibS::ValidaNIB(l.NIB) != nibS::NIBValido) {
             l.Valor = 0;
             l.EstadoDebito = LinhaDebito::Recusado;

@@ -280,16 +280,6 @@ QPixmap celula(const QImage& icone, double larguraTwips)
     return p;
 }
 
-// An amount box's text in cents; an empty box is 0.
-Failure centimos(const QString& texto, const QString& caixa, qint64& valor, MoneyText::Sign sinal)
-{
-    double euros = 0;
-    if (const Failure f = MoneyText::readOptional(texto, caixa, euros, sinal); f)
-        return f;
-    valor = std::llround(euros * 100);
-    return {};
-}
-
 }  // namespace
 
 Soc814::Soc814(QWidget* parent)
@@ -322,8 +312,16 @@ Soc814::Soc814(QWidget* parent)
         t->writeValNum(true);
         t->writeFormatarNum(QString::fromLatin1(formato));
     }
-    for (const char* nome : {"Txt10", "Txt12", "Txt14"})
-        MoneyBox::prepare(*caixa(QString::fromLatin1(nome)));
+    // A balance may be negative; a debit is never negative.
+    const struct {
+        const char* nome;
+        const char* rotulo;
+        MoneyText::Sign sinal;
+    } montantes[] = {{"Txt12", "Saldos entre", MoneyText::Sign::Any},
+                     {"Txt14", "Saldos entre", MoneyText::Sign::Any},
+                     {"Txt10", "Debitar a todos apenas o valor de", MoneyText::Sign::PositiveOnly}};
+    for (const auto& m : montantes)
+        MoneyBox::prepare(*caixa(QString::fromLatin1(m.nome)), QString::fromUtf8(m.rotulo), m.sinal);
     for (const char* nome : {"Txt6", "Txt13"}) {
         Txt* t = caixa(QString::fromLatin1(nome));
         t->writeValData(true);
@@ -552,23 +550,11 @@ void Soc814::seleccionar()
     c.SocioAte = BancoTexto::valorInicial(texto(QStringLiteral("Txt9")));
     c.CategoriaDe = int(BancoTexto::valorInicial(texto(QStringLiteral("Combo4")).left(2)));
     c.CategoriaAte = int(BancoTexto::valorInicial(texto(QStringLiteral("Combo5")).left(2)));
-    struct Montante {
-        const char* caixa;
-        const char* nome;
-        qint64& valor;
-        MoneyText::Sign sinal;
-    };
-    // A balance may be negative; a debit is never negative.
-    const Montante montantes[] = {
-        {"Txt12", "Saldos entre", c.SaldoMinimo, MoneyText::Sign::Any},
-        {"Txt14", "Saldos entre", c.SaldoMaximo, MoneyText::Sign::Any},
-        {"Txt10", "Debitar a todos apenas o valor de", c.ValorFixo, MoneyText::Sign::PositiveOnly},
-    };
-    for (const Montante& m : montantes) {
-        const QString caixaNome = QString::fromLatin1(m.caixa);
-        if (const Failure f = centimos(texto(caixaNome), QString::fromUtf8(m.nome), m.valor, m.sinal); f) {
+    for (auto [nome, valor] :
+         {std::pair{"Txt12", &c.SaldoMinimo}, std::pair{"Txt14", &c.SaldoMaximo}, std::pair{"Txt10", &c.ValorFixo}}) {
+        if (const Failure f = MoneyBox::read(*caixa(QString::fromLatin1(nome)), *valor); f) {
             MsgBox::exclamation(this, f.text);
-            caixa(caixaNome)->setFocus();
+            caixa(QString::fromLatin1(nome))->setFocus();
             return;
         }
     }

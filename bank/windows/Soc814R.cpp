@@ -20,7 +20,6 @@
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "platform/fs/Paths.h"
-#include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -287,7 +286,7 @@ Soc814R::Soc814R(QWidget* parent)
         caixa(QString::fromLatin1(d))->writeValData(true);
         caixa(QString::fromLatin1(d))->writeFormatarData(QStringLiteral("dd-mm-yyyy"));
     }
-    MoneyBox::prepare(*caixa(QStringLiteral("TxtValor")));
+    MoneyBox::prepare(*caixa(QStringLiteral("TxtValor")), QStringLiteral("Valor a Debitar"));
     legenda(QStringLiteral("TxtValor"), QStringLiteral("0,00"));
     m_iconeAceite = celula(IconesDebito::Aceite(), Larguras[ColIcone]);
     m_iconeRecusado = celula(IconesDebito::Recusado(), Larguras[ColIcone]);
@@ -534,9 +533,7 @@ void Soc814R::debitar()
     o.CodigoDescricao = codigoDe(texto(QStringLiteral("Combo2")));
     o.NumDoc = texto(QStringLiteral("TxtDoc"));
     double valor = 0;
-    if (const Failure f =
-            MoneyText::readOptional(texto(QStringLiteral("TxtValor")), QStringLiteral("Valor a Debitar"), valor);
-        f) {
+    if (const Failure f = MoneyBox::read(*caixa(QStringLiteral("TxtValor")), valor); f) {
         MsgBox::critical(this, f.text);
         caixa(QStringLiteral("TxtValor"))->setFocus();
         return;

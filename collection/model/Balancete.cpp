@@ -4,6 +4,7 @@
 #include "collection/model/SaldosSocios.h"
 #include "core/listing/ConsultaSocios.h"
 #include "platform/grid/GridRules.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ constexpr double Branco = 16777215;
 constexpr qint16 Sim = -1;
 enum { Esquerda = 0, Direita = 1, Centro = 2 };
 
-QString valor(double v) { return SaldosSocios::Valor(v); }
+QString valor(qint64 centimos) { return SaldosSocios::ValorCentimos(centimos); }
 
 // The member pass shared by both queries: `linha` gives the member's row (none
 // when the filters leave it out) and adds to the totals.
@@ -120,7 +121,8 @@ private:
     qint16 m_tamanho;
 };
 
-double numero(const QString& t) { return Regional::parseNumber(t).value_or(0); }
+// The cents of a cell as the grid shows it; nothing for a cell that is no amount.
+qint64 centimos(const QString& t) { return Cents::ofShown(t).value_or(0); }
 
 }  // namespace
 
@@ -131,15 +133,15 @@ Resultado Consultar(const Filtro& f, const Progresso& progresso)
                   [&](const SaldosSocios::Socio& s, const SaldosSocios::Tabelas& t,
                       Resultado& totais) -> std::optional<QStringList> {
                       const qint64 i = s.codigo;
-                      const double d = t.debito(i), c = t.credito(i);
-                      if (f.soComSaldo && d - c == 0)
+                      const qint64 d = t.debito(i), c = t.credito(i);
+                      if (f.soComSaldo && d == c)
                           return std::nullopt;
                       if (!dentro(s.numero, f.socio1, f.socio2) || !dentro(s.cobrador, f.cobrador1, f.cobrador2) ||
                           !dentro(s.categoria, f.categoria1, f.categoria2))
                           return std::nullopt;
-                      totais.totalDebitos = SaldosSocios::SomaArredondada(totais.totalDebitos, d);
-                      totais.totalCreditos = SaldosSocios::SomaArredondada(totais.totalCreditos, c);
-                      const double da = t.debitoAno(i), ca = t.creditoAno(i);
+                      totais.totalDebitos += d;
+                      totais.totalCreditos += c;
+                      const qint64 da = t.debitoAno(i), ca = t.creditoAno(i);
                       return QStringList{s.numSocio,     s.nome,   valor(da), valor(ca),
                                          valor(da - ca), valor(d), valor(c),  valor(d - c)};
                   });
@@ -153,13 +155,13 @@ Resultado ConsultarMapa(const Filtro& f, const Progresso& progresso)
     Resultado r = percorrer(f, progresso, false,
                             [&](const SaldosSocios::Socio& s, const SaldosSocios::Tabelas& t,
                                 Resultado& totais) -> std::optional<QStringList> {
-                                const double d = t.debito(s.codigo), c = t.credito(s.codigo);
-                                if (d - c == 0 || !dentro(s.numero, f.socio1, f.socio2) ||
+                                const qint64 d = t.debito(s.codigo), c = t.credito(s.codigo);
+                                if (d == c || !dentro(s.numero, f.socio1, f.socio2) ||
                                     !dentro(s.cobrador, f.cobrador1, f.cobrador2) ||
                                     !dentro(s.categoria, f.categoria1, f.categoria2))
                                     return std::nullopt;
-                                totais.totalDebitos = SaldosSocios::SomaArredondada(totais.totalDebitos, d);
-                                totais.totalCreditos = SaldosSocios::SomaArredondada(totais.totalCreditos, c);
+                                totais.totalDebitos += d;
+                                totais.totalCreditos += c;
                                 return QStringList{s.numSocio, s.nome, valor(d - c)} + BrancosMapa;
                             });
     if (r.linhas.size() >= 2)
@@ -206,7 +208,7 @@ int ComporBalancete(const Impressao& im, int linhas, const GridRules::CellText& 
     };
     constexpr double Colunas[8][2] = {{0, 1.5},     {1.5, 8.1},   {8.2, 10.2},  {10.2, 12.2},
                                       {12.2, 14.2}, {14.3, 16.3}, {16.3, 18.3}, {18.3, 20.3}};
-    double somas[4] = {0, 0, 0, 0};  // year debits, year credits, general debits, general credits
+    qint64 somas[4] = {0, 0, 0, 0};  // cents: year debits, year credits, general debits, general credits
     const auto linha = [&](int p, int r, double& y) {
         for (int k = 0; k < 8; ++k)
             cx.dados(p, texto(r, k),
@@ -214,19 +216,19 @@ int ComporBalancete(const Impressao& im, int linhas, const GridRules::CellText& 
                      : k == 1 ? Esquerda
                               : Direita,
                      Colunas[k][0], Colunas[k][1], 5.5 + y, 6.0 + y, true, false);
-        somas[0] += numero(texto(r, 2));
-        somas[1] += numero(texto(r, 3));
-        somas[2] += numero(texto(r, 5));
-        somas[3] += numero(texto(r, 6));
+        somas[0] += centimos(texto(r, 2));
+        somas[1] += centimos(texto(r, 3));
+        somas[2] += centimos(texto(r, 5));
+        somas[3] += centimos(texto(r, 6));
     };
     // The sums so far, then the page number.
     const auto fecho = [&](int p, double y, bool ultima) {
         cx.dados(p, ultima ? QStringLiteral(" T O T A I S ") : QStringLiteral("A transportar"), Direita, 1, 8.1,
                  5.5 + y, 6.0 + y, false, true);
-        const double v[6] = {somas[0], somas[1], somas[0] - somas[1], somas[2], somas[3], somas[2] - somas[3]};
+        const qint64 v[6] = {somas[0], somas[1], somas[0] - somas[1], somas[2], somas[3], somas[2] - somas[3]};
         for (int k = 0; k < 6; ++k)
-            cx.dados(p, Regional::formatCurrency(v[k]), Direita, Colunas[k + 2][0], Colunas[k + 2][1], 5.5 + y, 6.0 + y,
-                     true, false);
+            cx.dados(p, Regional::formatCurrency(Cents::euros(v[k])), Direita, Colunas[k + 2][0], Colunas[k + 2][1],
+                     5.5 + y, 6.0 + y, true, false);
         cx.rodape(p, total, y + 1);
     };
     const int paginas = CaixasRelatorio::Paginar(linhas, {inicio, inicio, 20}, topo, linha, fecho, progresso);
@@ -253,9 +255,9 @@ int ComporMapa(const Impressao& im, int linhas, const GridRules::CellText& texto
         cx.cabeca(p, QStringLiteral("Data Pgtº"), 15.8, 18.3, 5.15, 5.5, false, true, true);
         cx.cabeca(p, QStringLiteral("Valor Rec."), 18.3, 20.3, 5.15, 5.5, false, true, true);
     };
-    double transportado = 0;
+    qint64 transportado = 0;  // cents
     const auto linha = [&](int p, int r, double& y) {
-        transportado += numero(texto(r, 2));
+        transportado += centimos(texto(r, 2));
         const double a = 5.5 + y, b = 6.0 + y;
         cx.dados(p, texto(r, 0), Centro, 0, 1.5, a, b, true, false);
         cx.dados(p, texto(r, 1), Esquerda, 1.5, 8.1, a, b, true, false);
@@ -272,7 +274,7 @@ int ComporMapa(const Impressao& im, int linhas, const GridRules::CellText& texto
         const double a = 5.5 + y, b = 6.0 + y;
         cx.dados(p, ultima ? QStringLiteral(" Valor por Receber ") : QStringLiteral("A transportar"), Direita, 1, 8.1,
                  a, b, false, true);
-        cx.dados(p, Regional::formatCurrency(transportado), Direita, 8.2, 10.2, a, b, true, false);
+        cx.dados(p, Regional::formatCurrency(Cents::euros(transportado)), Direita, 8.2, 10.2, a, b, true, false);
         cx.dados(p, QStringLiteral("Total Recebido"), Direita, 14.3, 18.2, a, b, false, false);
         cx.dados(p, {}, Direita, 18.3, 20.3, a, b, true, false);
         cx.rodape(p, total, y + 1);

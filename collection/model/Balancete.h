@@ -32,7 +32,7 @@ struct Filtro {
 
 struct Resultado {
     std::vector<QStringList> linhas;
-    double totalDebitos = 0, totalCreditos = 0;  // of the general columns, rounded at every addition
+    qint64 totalDebitos = 0, totalCreditos = 0;  // of the general columns, cents
     bool parado = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "core/dates/ValorDatas.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/TabelaSaldos.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <algorithm>
@@ -61,7 +63,10 @@ std::vector<QStringList> Consultar(double codInt, const Intervalo& i)
     });
     const std::vector<QString> descricoes = Descricoes();
     std::vector<std::pair<double, QStringList>> linhas;
+    ValoresLidos valores;
     for (const MovimentoConta& m : docs) {
+        qint64 debito = 0, credito = 0;
+        valores.centimos(m.Debito, m.Credito, debito, credito);
         const int codigo = int(m.CodDescricao);
         const QString descricao =
             codigo >= 1 && codigo <= CodigosDescricao::Maximo ? descricoes[size_t(codigo)] : QString();
@@ -71,19 +76,20 @@ std::vector<QStringList> Consultar(double codInt, const Intervalo& i)
                            m.Data,
                            descricao,
                            m.NumDoc.trimmed(),
-                           Valor(m.Debito),
-                           Valor(m.Credito),
+                           ValorMostrado(m.Debito),
+                           ValorMostrado(m.Credito),
                            {},
                            QString::number(dia, 'f', 0)}});
     }
+    valores.registar(MovimentoConta::fileName);
     std::stable_sort(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    // The balance is summed from the texts shown, as the user reads them.
-    double debitos = 0, creditos = 0;
+    // The balance is summed in cents from the texts shown, as the user reads
+    // them: a damaged amount adds nothing.
+    qint64 saldo = 0;
     std::vector<QStringList> r;
     for (auto& [dia, l] : linhas) {
-        debitos += Regional::parseNumber(l[ColDebito]).value_or(0);
-        creditos += Regional::parseNumber(l[ColCredito]).value_or(0);
-        l[ColSaldo] = Valor(debitos - creditos);
+        saldo += Cents::ofShown(l[ColDebito]).value_or(0) - Cents::ofShown(l[ColCredito]).value_or(0);
+        l[ColSaldo] = Valor(Cents::euros(saldo));
         r.push_back(std::move(l));
     }
     return r;

@@ -12,6 +12,8 @@
 #include "core/records/FichaOperador.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>
@@ -28,8 +30,6 @@ namespace {
 constexpr double Branco = 16777215;
 constexpr qint16 Sim = -1;
 enum { Esquerda = 0, Direita = 1, Centro = 2 };
-
-QString valor(double v) { return SaldosSocios::Valor(v); }
 
 // The cells of a row are written as UTF-8 bytes: into `buf` (24 bytes) when
 // the quick way applies, else into `reserva`; the view returned holds them.
@@ -158,9 +158,6 @@ private:
 };
 static_assert(sizeof(Membro) == 64);
 
-// A fixed-point amount of four decimals, as the summary's totals are kept.
-qint64 moeda(double v) { return std::llround(v * 10000); }
-
 }  // namespace
 
 QString NomeOperador(int numero)
@@ -266,8 +263,11 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
     QByteArray reservas[Colunas];
     std::array<QByteArrayView, Colunas> celulas;
 
-    std::array<double, 41> liquido{};
-    double soma = 0;
+    // Cents; a movement with a damaged amount is shown as such and adds nothing.
+    std::array<qint64, 41> liquido{};
+    qint64 soma = 0;
+    ValoresLidos valores;
+    static const QByteArray danificado = ValorDanificado.toUtf8();
     // Register numbers below 1 are no records: the range starts at 1.
     const double primeiro = std::max(1.0, std::floor(f.registo1));
     const double ultimo = std::floor(f.registo2);
@@ -301,10 +301,11 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
             }
             if (listado) {
                 const double deb = debito.f64(bytes), cred = credito.f64(bytes);
-                const double liq = deb - cred;
-                soma += liq;
+                qint64 dc = 0, cc = 0;
+                valores.centimos(deb, cred, dc, cc);  // both 0 when damaged
+                soma += dc - cc;
                 if (codigo >= 1 && codigo <= 40)
-                    liquido[size_t(codigo)] += liq;
+                    liquido[size_t(codigo)] += dc - cc;
                 ++r.listados;
                 const float p = pago.f32(bytes);
                 celulas[ColNumReg] = inteiro(numReg.f64(bytes), numeros[ColNumReg], reservas[ColNumReg]);
@@ -315,9 +316,11 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
                 celulas[ColDocumento] =
                     codigo >= 1 && codigo <= descricoes.size() ? QByteArrayView(documentos[size_t(codigo)]) : "";
                 celulas[ColNumDoc] = texto(numDoc.bytes(bytes), true, reservas[ColNumDoc]);
-                celulas[ColDebito] = valor(deb, numeros[ColDebito], reservas[ColDebito]);
-                celulas[ColCredito] = valor(cred, numeros[ColCredito], reservas[ColCredito]);
-                celulas[ColSoma] = valor(soma, numeros[ColSoma], reservas[ColSoma]);
+                celulas[ColDebito] =
+                    Cents::of(deb) ? valor(deb, numeros[ColDebito], reservas[ColDebito]) : QByteArrayView(danificado);
+                celulas[ColCredito] = Cents::of(cred) ? valor(cred, numeros[ColCredito], reservas[ColCredito])
+                                                      : QByteArrayView(danificado);
+                celulas[ColSoma] = valor(Cents::euros(soma), numeros[ColSoma], reservas[ColSoma]);
                 celulas[ColOperador] = operador(op);
                 celulas[ColDataOp] = texto(dataOp.bytes(bytes), false, reservas[ColDataOp]);
                 celulas[ColHoraOp] = texto(horaOp.bytes(bytes), false, reservas[ColHoraOp]);
@@ -366,26 +369,28 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
         });
     for (qint64 i = std::max<qint64>(0, lidos - Adiante); seguir && i < lidos; ++i)
         seguir = tratar(emFila(i));
+    valores.registar(MovimentoConta::fileName);
 
     qint64 debitos = 0, creditos = 0;
     for (int c = 1; c <= 40; ++c) {
         const QString entrada =
             c <= descricoes.size() ? ConsultaSocios::SemEspacosFinais(descricoes[c - 1]) : QString();
         const bool comTexto = entrada.size() > 3;
-        const double v = liquido[size_t(c)];
+        const qint64 v = liquido[size_t(c)];
         if (v == 0 && !comTexto)
             continue;
         QStringList l{entrada, {}, {}};
         if (v > 0) {
-            l[1] = valor(v);
-            debitos += moeda(v);
+            l[1] = SaldosSocios::ValorCentimos(v);
+            debitos += v;
         } else if (v < 0) {
-            l[2] = valor(-v);
-            creditos += moeda(-v);
+            l[2] = SaldosSocios::ValorCentimos(-v);
+            creditos -= v;
         }
         r.resumo.push_back(l);
     }
-    r.resumo.push_back({QStringLiteral("Totais"), valor(debitos / 10000.0), valor(creditos / 10000.0)});
+    r.resumo.push_back(
+        {QStringLiteral("Totais"), SaldosSocios::ValorCentimos(debitos), SaldosSocios::ValorCentimos(creditos)});
     return r;
 }
 

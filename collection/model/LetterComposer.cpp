@@ -7,6 +7,7 @@
 #include "core/records/nibS.h"
 #include "core/text/PrimUltNome.h"
 #include "platform/VbError.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <QLoggingCategory>
@@ -231,8 +232,8 @@ std::optional<Referencia> ReferenciaMultibanco(const DefinicoesPedidoLiq& d, con
     if (numero >= 5000)
         return std::nullopt;
     const int banda = numero < 1000 ? 0 : int(numero / 1000);
-    const double centimos = std::round(valor * 100);
-    if (!(centimos >= 0) || centimos >= 100000000)
+    const std::optional<qint64> centimos = Cents::of(valor);
+    if (!centimos || *centimos < 0 || *centimos >= 100000000)
         return std::nullopt;
     const std::optional<QString> entidade = digitos(d.EntidadeMB, 5);
     const std::optional<QString> prefixo = digitos(d.PrefixoRef[size_t(banda)], 4);
@@ -240,7 +241,7 @@ std::optional<Referencia> ReferenciaMultibanco(const DefinicoesPedidoLiq& d, con
         return std::nullopt;
     QString cauda = numSocio.trimmed().right(3);
     cauda = digitos(cauda, 3).value_or(QStringLiteral("000"));
-    const QString valorDigitos = QStringLiteral("%1").arg(qlonglong(centimos), 8, 10, QChar(u'0'));
+    const QString valorDigitos = QStringLiteral("%1").arg(qlonglong(*centimos), 8, 10, QChar(u'0'));
     Referencia r;
     r.entidade = *entidade;
     r.digitos = *entidade + *prefixo + cauda + valorDigitos;
@@ -328,7 +329,7 @@ qint16 Compor(const QString& spool, qint16 pagina, const DefinicoesPedidoLiq& d,
     Estilo soma10 = linha10;
     soma10.moldura = true;
     const double espaco = lote ? 0.35 : 0.5;
-    double debitos = 0, creditos = 0;
+    qint64 debitos = 0, creditos = 0;  // cents, of the amounts as shown
     QString saldo;
     const int n = int(linhas.size());
     for (int i = 0; i < n; ++i) {
@@ -336,14 +337,16 @@ qint16 Compor(const QString& spool, qint16 pagina, const DefinicoesPedidoLiq& d,
         for (int col = 0; col < 6; ++col)
             c.caixa(linha8, l.value(col), Tabela[col].alinhamento, Tabela[col].x1, Tabela[col].x2, 11.5 + c.d,
                     12 + c.d);
-        debitos += Regional::parseNumber(l.value(3)).value_or(0);
-        creditos += Regional::parseNumber(l.value(4)).value_or(0);
+        debitos += Cents::ofShown(l.value(3)).value_or(0);
+        creditos += Cents::ofShown(l.value(4)).value_or(0);
         saldo = l.value(5);
         c.d += espaco;
         if (c.d >= 11.5) {
             c.caixa(linha10, QStringLiteral("A Transportar"), Direita, 5, 11.5, 12 + c.d, 12.5 + c.d);
-            c.caixa(soma10, Regional::formatNumber(debitos, u"###,##0.00"), Direita, 11.5, 14, 12 + c.d, 12.5 + c.d);
-            c.caixa(soma10, Regional::formatNumber(creditos, u"###,##0.00"), Direita, 14, 16.5, 12 + c.d, 12.5 + c.d);
+            c.caixa(soma10, Regional::formatNumber(Cents::euros(debitos), u"###,##0.00"), Direita, 11.5, 14, 12 + c.d,
+                    12.5 + c.d);
+            c.caixa(soma10, Regional::formatNumber(Cents::euros(creditos), u"###,##0.00"), Direita, 14, 16.5, 12 + c.d,
+                    12.5 + c.d);
             c.caixa(soma10, saldo, Direita, 16.5, 19, 12 + c.d, 12.5 + c.d);
             ++c.pagina;
             c.d = -9;
@@ -354,7 +357,7 @@ qint16 Compor(const QString& spool, qint16 pagina, const DefinicoesPedidoLiq& d,
             progresso(i + 1, n);
     }
     // 10. The total: the balance of the last line; without lines, nothing owed.
-    const double valor = Regional::parseNumber(saldo).value_or(debitos - creditos);
+    const double valor = Cents::euros(Cents::ofShown(saldo).value_or(debitos - creditos));
     c.caixa(linha10, QStringLiteral("Total por Liquidar"), Direita, 9, 16.5, 12 + c.d, 12.5 + c.d);
     c.caixa(soma10, Regional::formatCurrency(valor), Direita, 16.5, 19, 12 + c.d, 12.5 + c.d);
     c.d += 0.5;
@@ -375,7 +378,7 @@ qint16 Compor(const QString& spool, qint16 pagina, const DefinicoesPedidoLiq& d,
     }
 
     // 14. The payment blocks, from the debit and credit sums of the lines.
-    blocos(c, d, socio, o, cobrador, debitos - creditos);
+    blocos(c, d, socio, o, cobrador, Cents::euros(debitos - creditos));
     return c.pagina;
 }
 

@@ -6,6 +6,8 @@
 #include "core/files/RecordFile.h"
 #include "core/listing/ConsultaSocios.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <algorithm>
@@ -89,15 +91,22 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
     std::vector<QStringList> linhas;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = socios.recordCount();
+    // Balances in cents: a member at zero is never asked to pay; damaged
+    // totals count in no range.
+    const qint64 saldo1 = Cents::ofSum(f.saldo1), saldo2 = Cents::ofSum(f.saldo2);
+    ValoresLidos valores;
     FichaSocio s;
     socios.scan([&](qint64 n, QByteArrayView bytes) {
         chave.apply(bytes, s);
         const auto seguir = [&] { return !progresso || progresso(n, total); };
         if (!s.activo() || s.Categoria < f.categoria1 || s.Categoria > f.categoria2)
             return seguir();
-        const double saldo = em(debitos, s.CodInt) - em(creditos, s.CodInt);
+        qint64 debito = 0, credito = 0;
+        if (!valores.centimos(em(debitos, s.CodInt), em(creditos, s.CodInt), debito, credito))
+            return seguir();
+        const qint64 saldo = debito - credito;
         const double cobrador = em(cobradores, s.CodInt);
-        if (saldo == 0 || saldo < f.saldo1 || saldo > f.saldo2 || cobrador < f.cobrador1 || cobrador > f.cobrador2)
+        if (saldo == 0 || saldo < saldo1 || saldo > saldo2 || cobrador < f.cobrador1 || cobrador > f.cobrador2)
             return seguir();
         const double numero = ConsultaSocios::Val(s.NumSocio);
         if (numero < f.socio1 || numero > f.socio2)
@@ -107,10 +116,11 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
                           (f.email == OpcaoEmail::SemEmail && !endereco.contains(u'@'));
         if (toma) {
             textos.apply(bytes, s);
-            linhas.push_back(Linha(s, saldo, cobrador, endereco));
+            linhas.push_back(Linha(s, Cents::euros(saldo), cobrador, endereco));
         }
         return seguir();
     });
+    valores.registar(ContaCorrente::fileName);
     TabelaLinhas::Ordenar(linhas, ColNumero, ColVMail);
     return linhas;
 }
@@ -128,7 +138,7 @@ std::optional<Adicao> LinhaDoSocio(double codInt)
         return std::nullopt;
     const ContaCorrente conta =
         RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(qint64(codInt));
-    a.saldo = conta.saldo();
+    a.saldo = Cents::euros(conta.saldoCentimos().value_or(0));
     const QString email =
         RecordFile(FichaSocio2::fileName, FichaSocio2::length).read<FichaSocio2>(qint64(codInt)).Email;
     a.linha = Linha(a.ficha, a.saldo, DocumentosPorLiquidar::CobradorDoSocio(codInt), email);
@@ -192,23 +202,27 @@ namespace {
 Documentos linhasDe(const std::vector<MovimentoConta>& docs, const std::vector<QString>& descricoes)
 {
     Documentos r;
+    ValoresLidos valores;
     for (const MovimentoConta& m : docs) {
         const int c = int(m.CodDescricao);
         const double dia = ValorDatas::ValorData(m.Data);
+        qint64 debito = 0, credito = 0;
+        valores.centimos(m.Debito, m.Credito, debito, credito);
         r.linhas.push_back({m.Data, c >= 1 && c < int(descricoes.size()) ? descricoes[size_t(c)] : QString(),
-                            m.NumDoc.trimmed(), DocumentosPorLiquidar::Valor(m.Debito),
-                            DocumentosPorLiquidar::Valor(m.Credito), QString(), QString::number(dia, 'f', 0)});
+                            m.NumDoc.trimmed(), ValorMostrado(m.Debito), ValorMostrado(m.Credito), QString(),
+                            QString::number(dia, 'f', 0)});
     }
+    valores.registar(MovimentoConta::fileName);
     std::stable_sort(r.linhas.begin(), r.linhas.end(), [](const QStringList& a, const QStringList& b) {
         return a[DocDia].toDouble() < b[DocDia].toDouble();
     });
-    // Summed from the texts shown, as the user reads them.
-    double soma = 0;
+    // Summed in cents from the texts shown, as the user reads them: a damaged amount adds nothing.
+    qint64 soma = 0;
     for (QStringList& l : r.linhas) {
-        soma += Regional::parseNumber(l[DocDebito]).value_or(0) - Regional::parseNumber(l[DocCredito]).value_or(0);
-        l[DocSaldo] = DocumentosPorLiquidar::Valor(soma);
+        soma += Cents::ofShown(l[DocDebito]).value_or(0) - Cents::ofShown(l[DocCredito]).value_or(0);
+        l[DocSaldo] = DocumentosPorLiquidar::Valor(Cents::euros(soma));
     }
-    r.total = soma;
+    r.total = Cents::euros(soma);
     return r;
 }
 

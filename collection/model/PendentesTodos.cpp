@@ -10,10 +10,13 @@
 #include "core/listing/ConsultaSocios.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/text/TextoUtil.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <cmath>
+#include <limits>
 
 namespace PendentesTodos {
 
@@ -31,8 +34,8 @@ QString semFim(const QString& t)
     return t.left(n);
 }
 QString aparado(const QString& t) { return QString(t).remove(QChar(0)).trimmed(); }
-double centimos(double v) { return std::round(v * 100) / 100; }
-double numero(const QString& t) { return Regional::parseNumber(t).value_or(0); }
+// The cents of a cell as shown; a damaged amount or an empty cell adds nothing.
+qint64 centimos(const QString& t) { return Cents::ofShown(t).value_or(0); }
 QString codigo(double v) { return QString::number(v, 'f', 0); }
 
 // What the query needs of each member, by record number.
@@ -243,8 +246,11 @@ int comporMapa(const Impressao& im, const std::vector<QStringList>& linhas, cons
         const double a = 5.5 + y, b = 6 + y;
         f.dados(p, l.value(ColDescricao), Esquerda, 5.5, 7.5, a, b, 8, true, false);
         f.dados(p, l.value(ColNumDoc), Esquerda, 7.5, 9.5, a, b, 8, true, false);
-        f.dados(p, Regional::formatNumber(numero(l.value(ColDebito)) - numero(l.value(ColCredito)), u"0.00"), Direita,
-                9.5, 11.5, a, b, 8, true, false);
+        const std::optional<qint64> debito = Cents::ofShown(l.value(ColDebito)),
+                                    credito = Cents::ofShown(l.value(ColCredito));
+        f.dados(p,
+                debito && credito ? Regional::formatNumber(Cents::euros(*debito - *credito), u"0.00") : ValorDanificado,
+                Direita, 9.5, 11.5, a, b, 8, true, false);
         f.dados(p, l.value(ColSaldo), Direita, 11.5, 13.5, a, b, 8, true, false);
         f.dados(p, {}, Centro, 13.5, 15.5, a, b, 8, true, false);
         f.dados(p, {}, Centro, 15.5, 18, a, b, 8, true, false);
@@ -279,6 +285,8 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
         numDoc(&MovimentoConta::NumDoc), debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
         pago(&MovimentoConta::Pago), estado(&MovimentoConta::Estado);
     MovimentoConta m;
+    ValoresLidos valores;
+    qint64 debitos = 0, creditos = 0;  // cents
     const bool completo =
         razao.scan(
             [&](qint64 n, QByteArrayView bytes) {
@@ -312,8 +320,8 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
                               m.Data,
                               cd >= 1 && cd < int(descricoes.size()) ? descricoes[size_t(cd)] : QString(),
                               m.NumDoc.trimmed(),
-                              DocumentosPorLiquidar::Valor(m.Debito),
-                              DocumentosPorLiquidar::Valor(m.Credito),
+                              ValorMostrado(m.Debito),
+                              ValorMostrado(m.Credito),
                               QString(),
                               QString(),
                               socios.nome[s],
@@ -325,11 +333,15 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
                 else
                     l << codigo(m.NumReg);
                 r.linhas.push_back(std::move(l));
-                r.debitos = centimos(r.debitos + m.Debito);
-                r.creditos = centimos(r.creditos + m.Credito);
+                qint64 deb = 0, cred = 0;
+                if (valores.centimos(m.Debito, m.Credito, deb, cred)) {
+                    r.debitos = Cents::euros(debitos += deb);
+                    r.creditos = Cents::euros(creditos += cred);
+                }
                 ++r.documentos;
                 return seguir();
             });
+    valores.registar(MovimentoConta::fileName);
     r.parado = !completo && razao.error() == 0;
     if (r.parado)
         return r;
@@ -345,7 +357,8 @@ std::function<double(double)> SaldosContas()
     auto saldos = std::make_shared<std::vector<double>>(1);
     const RecordFile f(ContaCorrente::fileName, ContaCorrente::length);
     f.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>([&](qint64, const ContaCorrente& c) {
-        saldos->push_back(c.saldo());
+        const std::optional<qint64> saldo = c.saldoCentimos();
+        saldos->push_back(saldo ? Cents::euros(*saldo) : std::numeric_limits<double>::quiet_NaN());
         return true;
     });
     return [saldos](double codInt) {
@@ -356,8 +369,8 @@ std::function<double(double)> SaldosContas()
 std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas,
                            const std::function<double(double)>& saldoConta)
 {
-    const auto valor = DocumentosPorLiquidar::Valor;
-    double debitos = 0, creditos = 0, corrido = 0;
+    const auto valor = [](qint64 centimos) { return DocumentosPorLiquidar::Valor(Cents::euros(centimos)); };
+    qint64 debitos = 0, creditos = 0, corrido = 0;  // cents
     const int n = int(linhas.size());
     for (int r = 0; r < n; ++r) {
         QStringList& l = linhas[size_t(r)];
@@ -371,7 +384,7 @@ std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas,
             debitos = creditos = 0;
         }
         l[ColSaldo].clear();
-        const double d = numero(l.value(ColDebito)), c = numero(l.value(ColCredito));
+        const qint64 d = centimos(l.value(ColDebito)), c = centimos(l.value(ColCredito));
         debitos += d;
         creditos += c;
         corrido += d - c;
@@ -394,8 +407,8 @@ std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas,
         const double codInt = l.value(ColCodInt).toDouble();
         if (!(codInt > 0) || l.value(ColSaldo).trimmed().isEmpty())
             continue;
-        if (Regional::formatNumber(numero(l.value(ColSaldo)), u"0.00") !=
-            Regional::formatNumber(saldoConta(codInt), u"0.00"))
+        // Damaged account totals differ from any sum.
+        if (Cents::ofShown(l.value(ColSaldo)) != Cents::of(saldoConta(codInt)))
             rosa.push_back(r);
     }
     return rosa;

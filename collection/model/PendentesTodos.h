@@ -61,7 +61,7 @@ struct Filtro {
 
 struct Resultado {
     std::vector<QStringList> linhas;   // sorted as the query leaves them
-    double debitos = 0, creditos = 0;  // rounded to cents at every addition
+    double debitos = 0, creditos = 0;  // whole cents; damaged amounts left out
     int documentos = 0;
     bool parado = false;
 };
@@ -79,7 +79,7 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso = {}
 // differs from the member's account totals (`saldoConta` by CodInt).
 std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas,
                            const std::function<double(double codInt)>& saldoConta = {});
-// The account balance of every member, by CodInt, for SomarGrid.
+// The account balance of every member, by CodInt, for SomarGrid; NaN for damaged totals.
 std::function<double(double)> SaldosContas();
 
 // The orders: soc332 0 number, 1 name; the map 0 number, 1 name, 2 address.

@@ -47,6 +47,7 @@ Tabelas Acumular(double corte, int ano, const std::function<bool(qint64 contados
     const FieldPlace& data =
         RecordFieldsDetail::placeOf<MovimentoConta>(RecordFieldsDetail::memberOffset(&MovimentoConta::Data));
     MovimentoConta m;
+    ValoresLidos valores;
     f.scan([&](qint64, QByteArrayView bytes) {
         Numeros::apply(Numeros::places(), bytes.data(), 0, m);
         if (m.Estado != MovimentoConta::EstadoValido)
@@ -55,18 +56,20 @@ Tabelas Acumular(double corte, int ano, const std::function<bool(qint64 contados
         if (dia > corte)
             return true;
         Somas* s = t.somas.em(m.CodInt);
-        if (!s)
+        qint64 debito = 0, credito = 0;
+        if (!s || !valores.centimos(m.Debito, m.Credito, debito, credito))
             return true;
-        s->debito += m.Debito;
-        s->credito += m.Credito;
+        s->debito += debito;
+        s->credito += credito;
         if (dia >= anoDe && dia <= anoAte) {
-            s->debitoAno += m.Debito;
-            s->creditoAno += m.Credito;
+            s->debitoAno += debito;
+            s->creditoAno += credito;
         }
         ++contados;
         return !(progresso && (contados & 1023) == 0 && !progresso(contados, registos));
     });
     t.somas.registar(MovimentoConta::fileName);
+    valores.registar(MovimentoConta::fileName);
     if (progresso)
         progresso(contados, registos);
     return t;
@@ -113,6 +116,12 @@ QString Valor(double v)
     const qint64 c = std::llround(centimos);
     if (c == 0 && v != 0)
         return Regional::formatNumber(v, u"###,##0.00");
+    return ValorCentimos(v < 0 ? -c : c);
+}
+
+QString ValorCentimos(qint64 centimos)
+{
+    const qint64 c = centimos < 0 ? -centimos : centimos;
     char digitos[32];
     int n = 0;
     qint64 inteiro = c / 100;
@@ -124,7 +133,7 @@ QString Valor(double v)
     } while (inteiro > 0);
     QString t;
     t.reserve(n + 4);
-    if (v < 0 && c != 0)
+    if (centimos < 0)
         t += u'-';
     while (n > 0)
         t += QChar::fromLatin1(digitos[--n]);
@@ -141,7 +150,5 @@ double Dias::operator()(QByteArrayView data)
         return ValorDatas::ValorData(m_texto);
     });
 }
-
-double SomaArredondada(double soma, double parcela) { return Regional::roundHalfEven(soma + parcela, 2); }
 
 }  // namespace SaldosSocios

@@ -6,7 +6,8 @@
 //
 // A movement counts when it is valid (Estado 1) and dated on or before the
 // cut-off day; a movement whose date is no date counts too (its day number is
-// 0). The tables have one entry per record of the member file (TabelaPorSocio),
+// 0). The sums are whole cents; a movement with a damaged amount counts in
+// none (ValoresLidos). The tables have one entry per record of the member file (TabelaPorSocio),
 // whatever the counter of "soccod.dbf" says, so a counter left behind never
 // drops a member's sums and a hostile code never sizes them.
 #include "core/files/PorBytes.h"
@@ -20,18 +21,19 @@
 
 namespace SaldosSocios {
 
+// Cents.
 struct Somas {
-    double debito = 0, credito = 0, debitoAno = 0, creditoAno = 0;
+    qint64 debito = 0, credito = 0, debitoAno = 0, creditoAno = 0;
 };
 
 struct Tabelas {
     TabelaPorSocio<Somas> somas;
 
-    double debito(qint64 k) const { return somas.valor(double(k)).debito; }
-    double credito(qint64 k) const { return somas.valor(double(k)).credito; }
-    double debitoAno(qint64 k) const { return somas.valor(double(k)).debitoAno; }
-    double creditoAno(qint64 k) const { return somas.valor(double(k)).creditoAno; }
-    double saldo(qint64 k) const { return debito(k) - credito(k); }
+    qint64 debito(qint64 k) const { return somas.valor(double(k)).debito; }
+    qint64 credito(qint64 k) const { return somas.valor(double(k)).credito; }
+    qint64 debitoAno(qint64 k) const { return somas.valor(double(k)).debitoAno; }
+    qint64 creditoAno(qint64 k) const { return somas.valor(double(k)).creditoAno; }
+    qint64 saldo(qint64 k) const { return debito(k) - credito(k); }
 };
 
 // The highest internal code in use as "soccod.dbf" holds it: 0 when the file is
@@ -66,6 +68,8 @@ void PercorrerSocios(qint64 codigos, const std::function<bool(const Socio&, qint
 // parsing the pattern for each of the many cells of a sheet; exactly what
 // Regional::formatNumber gives.
 QString Valor(double v);
+// An amount of cents the same way.
+QString ValorCentimos(qint64 centimos);
 
 // The day number of a stored date's bytes as ValorDatas::ValorData reads its text.
 class Dias {
@@ -76,8 +80,5 @@ private:
     PorBytes<double> m_dias;
     QString m_texto;  // a date decoded, its buffer kept
 };
-
-// Sums rounded to two decimals at every addition.
-double SomaArredondada(double soma, double parcela);
 
 }  // namespace SaldosSocios

@@ -20,6 +20,7 @@
 #include "core/windows/WindowParts.h"
 #include "core/windows/soc.h"
 #include "listings/model/Listagens.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
@@ -407,9 +408,9 @@ void JanelaSaldos::consultar()
     inb->hide();
     EsconderPainel(*m_sb1, *m_consulta);
     m_grid1->show();
-    legenda(QStringLiteral("TdebT"), Regional::formatNumber(r.totalDebitos, u"0.00"));
-    legenda(QStringLiteral("TCreT"), Regional::formatNumber(r.totalCreditos, u"0.00"));
-    legenda(QStringLiteral("TSaldT"), Regional::formatNumber(r.totalDebitos - r.totalCreditos, u"0.00"));
+    legenda(QStringLiteral("TdebT"), Regional::formatNumber(Cents::euros(r.totalDebitos), u"0.00"));
+    legenda(QStringLiteral("TCreT"), Regional::formatNumber(Cents::euros(r.totalCreditos), u"0.00"));
+    legenda(QStringLiteral("TSaldT"), Regional::formatNumber(Cents::euros(r.totalDebitos - r.totalCreditos), u"0.00"));
 }
 
 void JanelaSaldos::ordenar(int primeira)

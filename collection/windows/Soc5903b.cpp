@@ -297,7 +297,7 @@ Soc5903b::Soc5903b(QWidget* parent)
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
     for (const char* nome : {"Txt3", "Txt4"})
-        MoneyBox::prepare(*caixa(nome));
+        MoneyBox::prepare(*caixa(nome), QStringLiteral("Com saldo c/c de"), MoneyText::Sign::Any);
     designLayout().setFirstPanel(Controlo(*this, QStringLiteral("LB1")));
     m_grid2 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid2"));
     m_grid4 = Controlo<MSFlexGrid>(*this, QStringLiteral("Grid4"));
@@ -584,9 +584,7 @@ void Soc5903b::seleccionar()
         return;
     double saldo1 = 0, saldo2 = 0;
     for (auto [nome, valor] : {std::pair{"Txt3", &saldo1}, std::pair{"Txt4", &saldo2}})
-        if (const Failure f =
-                MoneyText::readOptional(texto(nome), QStringLiteral("Com saldo c/c de"), *valor, MoneyText::Sign::Any);
-            f) {
+        if (const Failure f = MoneyBox::read(*caixa(nome), *valor); f) {
             MsgBox::exclamation(this, f.text);
             caixa(nome)->setFocus();
             return;

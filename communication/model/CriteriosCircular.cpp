@@ -6,6 +6,7 @@
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/TabelaSaldos.h"
+#include "platform/regional/Cents.h"
 #include "platform/text/TextOrder.h"
 
 namespace CriteriosCircular {
@@ -59,7 +60,8 @@ bool Passa(const Criterios& c, const FichaSocio& s, const Dados& d, const QDate&
     const int idade = Idade(s.DataNascimento, hoje);
     if (idade < c.idadeDe || idade > c.idadeAte)
         return false;
-    if (d.saldo < c.saldoDe || d.saldo > c.saldoAte)
+    const qint64 saldo = Cents::ofSum(d.saldo);
+    if (saldo < Cents::ofSum(c.saldoDe) || saldo > Cents::ofSum(c.saldoAte))
         return false;
     const bool comEmail = d.email.contains(u'@');
     QString telemovel = s.Telemovel;

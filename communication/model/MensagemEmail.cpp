@@ -3,6 +3,7 @@
 #include "communication/model/CorpoEmail.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/text/PrimUltNome.h"
 #include "platform/regional/Regional.h"
 
@@ -103,7 +104,7 @@ struct FonteValores::Ficheiros {
             return *i;
         if (saldos.size() >= 4096)
             saldos.clear();  // a long run keeps only the recent ones
-        return *saldos.insert(chave, Regional::formatCurrency(valor));
+        return *saldos.insert(chave, MoedaMostrada(valor));
     }
 
     double saldoDe(qint64 codInt)
@@ -112,8 +113,7 @@ struct FonteValores::Ficheiros {
                                         [](const std::pair<qint64, double>& e, qint64 c) { return e.first < c; });
         if (i != saldosLidos.end() && i->first == codInt)
             return i->second;
-        const ContaCorrente cc = contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(codInt);
-        return cc.TotalDebitos - cc.TotalCreditos;
+        return contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(codInt).saldo();
     }
 
     // The balances of `codigos` in few reads: members lying close together in
@@ -154,7 +154,7 @@ struct FonteValores::Ficheiros {
                     if (n != quem[proximo])
                         return true;
                     Totais::apply(lugares, bytes.data(), 0, cc);
-                    lidos.emplace_back(n, cc.TotalDebitos - cc.TotalCreditos);
+                    lidos.emplace_back(n, cc.saldo());
                     return ++proximo <= ate;
                 },
                 std::min<qint64>((ultimo - primeiro + 1) * ContaCorrente::length, qint64(256) * 1024));

@@ -2,6 +2,7 @@
 
 #include "core/dates/DataDiasFunc.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/text/PrimUltNome.h"
 #include "platform/regional/Regional.h"
 
@@ -51,7 +52,7 @@ Valores ValoresSocio(const FichaSocio& s, double saldo, const QString& categoria
     const QString data = Regional::formatDate(hoje);
     QString nome = s.Nome.trimmed();
     return {
-        {"[Saldo]", Regional::formatCurrency(saldo)},
+        {"[Saldo]", MoedaMostrada(saldo)},
         {"[Nome]", nome},
         {"[Morada]", s.Morada.trimmed()},
         {"[Localidade]", s.Localidade.trimmed()},

@@ -3,6 +3,7 @@
 #include "core/dates/ValorDatas.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/TabelaSaldos.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 namespace SaldosSocios {
@@ -37,7 +38,8 @@ bool ateAoDia(const QString& data, int chave, double dia)
 // empty) up to the day goes to that member's entry.
 Tabela calcular(qint64 entradas, const QDate& hoje, const std::vector<bool>& quem)
 {
-    TabelaPorSocio<double> saldos(entradas);
+    TabelaPorSocio<qint64> saldos(entradas);  // cents
+    ValoresLidos lidos;
     const double dia = Regional::dayNumber(hoje);
     const int chave = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
     using Dono = Fields<&MovimentoConta::CodInt>;
@@ -50,16 +52,21 @@ Tabela calcular(qint64 entradas, const QDate& hoje, const std::vector<bool>& que
     Tabela t;
     t.lida = razao.scan([&](qint64, QByteArrayView bytes) {
         Dono::apply(dono, bytes.data(), 0, m);
-        double* saldo = saldos.em(m.CodInt);
+        qint64* saldo = saldos.em(m.CodInt);
         if (!saldo || (!quem.empty() && !quem[size_t(saldo - saldos.linhas().data())]))
             return true;
         Valores::apply(valores, bytes.data(), 0, m);
-        if (m.Estado == MovimentoConta::EstadoValido && ateAoDia(m.Data, chave, dia))
-            *saldo += m.Debito - m.Credito;
+        qint64 debito = 0, credito = 0;
+        if (m.Estado == MovimentoConta::EstadoValido && ateAoDia(m.Data, chave, dia) &&
+            lidos.centimos(m.Debito, m.Credito, debito, credito))
+            *saldo += debito - credito;
         return true;
     });
     saldos.registar(MovimentoConta::fileName);
-    t.saldos = std::move(saldos.linhas());
+    lidos.registar(MovimentoConta::fileName);
+    t.saldos.reserve(saldos.linhas().size());
+    for (const qint64 c : saldos.linhas())
+        t.saldos.push_back(Cents::euros(c));
     return t;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The members' balances as of a day, from one pass over the movement ledger:
 // for each valid movement dated on or before that day, its debit less its
-// credit goes to the entry of its member. Read by internal code.
+// credit goes to the entry of its member, in whole cents (Cents); a movement
+// with a damaged amount counts in none. Read by internal code.
 #include "core/records/TabelaSaldos.h"
 
 #include <QDate>
@@ -11,7 +12,7 @@
 namespace SaldosSocios {
 
 struct Tabela {
-    std::vector<double> saldos;  // index = CodInt; entries outside are ignored
+    std::vector<double> saldos;  // index = CodInt, euros of whole cents; entries outside are ignored
     bool lida = true;            // false: the ledger could not be read to the end
     double saldo(double codInt) const
     {

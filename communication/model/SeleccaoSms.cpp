@@ -6,6 +6,8 @@
 #include "core/records/DadosColectividade.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 
@@ -22,6 +24,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -53,10 +56,18 @@ Linha linhaDe(const FichaSocio& s, const QString& telemovel, bool valido, double
     return l;
 }
 
+// A member's balance from his account totals, in euros of whole cents; NaN
+// when a total is damaged (shown so, and in no range).
+double saldoDe(double totalDebitos, double totalCreditos)
+{
+    const std::optional<qint64> d = Cents::of(totalDebitos), c = Cents::of(totalCreditos);
+    return d && c ? Cents::euros(*d - *c) : std::numeric_limits<double>::quiet_NaN();
+}
+
 double saldoDe(const RecordFile& contas, double codInt)
 {
     const auto c = contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(qint64(codInt));
-    return c.TotalDebitos - c.TotalCreditos;
+    return saldoDe(c.TotalDebitos, c.TotalCreditos);
 }
 
 bool numeroEntre(const QString& numSocio, double de, double ate)
@@ -302,7 +313,7 @@ Lido lerParte(Tabelas& t, int f, const RecordFile& ficheiro, qint64 primeiro, qi
     if (f == Contas) {
         const FieldBytes debitos(&ContaCorrente::TotalDebitos), creditos(&ContaCorrente::TotalCreditos);
         lido = ficheiro.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView r) {
-            t.saldos[size_t(n)] = debitos.f64(r) - creditos.f64(r);
+            t.saldos[size_t(n)] = saldoDe(debitos.f64(r), creditos.f64(r));
             l.ultimo = n;
             return true;
         });
@@ -371,6 +382,16 @@ void cortar(Tabelas& t, int f, qint64 ultimo)
         t.comEmail.resize(std::min(t.comEmail.size(), tamanho));
 }
 
+// Logs the members whose account totals are damaged: they pass no range.
+void registarDanificados(const Tabelas& t)
+{
+    ValoresLidos valores;
+    for (const double s : t.saldos)
+        if (std::isnan(s))
+            valores.centimos(s);
+    valores.registar(ContaCorrente::fileName);
+}
+
 Tabelas lerTabelas(const Criterios& c)
 {
     Tabelas t;
@@ -383,6 +404,7 @@ Tabelas lerTabelas(const Criterios& c)
         if (!l.inteiro)
             cortar(t, f, l.ultimo);
     }
+    registarDanificados(t);
     return t;
 }
 
@@ -396,7 +418,9 @@ struct Telemovel {
 // scan parts of the member file share one.
 class Filtro {
 public:
-    Filtro(const Criterios& c, const Tabelas& t) : m_c(c), m_t(t) {}
+    Filtro(const Criterios& c, const Tabelas& t)
+        : m_c(c), m_t(t), m_saldoDe(Cents::ofSum(c.saldoDe)), m_saldoAte(Cents::ofSum(c.saldoAte))
+    {}
 
     // The numbers and the tables first (the e-mail table, a byte a member
     // that turns away the many with an address, before the others); the
@@ -416,8 +440,9 @@ public:
         const double cobrador = de(m_t.cobradores, codInt);
         if (cobrador < m_c.cobradorDe || cobrador > m_c.cobradorAte)
             return false;
-        const double saldo = de(m_t.saldos, codInt);
-        if (saldo < m_c.saldoDe || saldo > m_c.saldoAte)
+        // Compared in cents; a damaged balance is in no range.
+        const std::optional<qint64> saldo = Cents::of(de(m_t.saldos, codInt));
+        if (!saldo || *saldo < m_saldoDe || *saldo > m_saldoAte)
             return false;
         const QByteArrayView t = m_campos.telemovel.text(r);
         telemovel.ascii = ascii(t);
@@ -441,6 +466,7 @@ private:
 
     const Criterios& m_c;
     const Tabelas& m_t;
+    const qint64 m_saldoDe, m_saldoAte;  // cents
     const CamposSocio m_campos;
 };
 
@@ -629,6 +655,7 @@ auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& 
             cortado[size_t(p.ficheiro)] = true;
         }
     }
+    registarDanificados(tabelas);
     {
         const std::lock_guard fecho(guarda);
         tabelasProntas = true;
@@ -750,6 +777,10 @@ public:
                 break;
             }
             case Saldo: {
+                if (std::isnan(valor)) {
+                    linha.cell(m_danificado);
+                    break;
+                }
                 char* const d = linha.room(48);
                 const QByteArrayView euros = m_euros.escrever(valor, d, m_emEuros);
                 if (euros.data() == d)
@@ -808,6 +839,7 @@ private:
     Euros m_euros;
     char m_telemovel[32];  // the cleaned number, when ASCII (the field holds 20 bytes; see limpar())
     QByteArray m_telemovelUtf8, m_emEuros;
+    const QByteArray m_danificado = ValorDanificado.toUtf8();
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "communication/windows/SocCirc.h"
 
+#include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
 #include "communication/model/CriteriosCircular.h"
@@ -9,6 +10,7 @@
 #include "core/help/Ajudas.h"
 #include "core/progress/SeeEspera.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/MoneyBox.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
@@ -315,6 +317,8 @@ SocCirc::SocCirc(QWidget* parent)
 void SocCirc::construir()
 {
     ConstruirControlos(*this, tabela());
+    for (int i = 0; i < 2; ++i)
+        MoneyBox::prepare(*Controlo<Txt>(*this, "Saldo", i), QStringLiteral("Saldo c/c"), MoneyText::Sign::Any);
     const QList<PalavrasChave::PalavraChave>& palavras = PalavrasChave::Lista();
     for (int i = 0; i < palavras.size(); ++i)
         Controlo(*this, "Palavra", i)->setToolTip(palavras[i].dica);

@@ -10,6 +10,7 @@
 #include "layouts/model/SeleccaoSocios.h"
 
 #include "OCX/Quilla/TextBox.h"
+#include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
 #include "OCX/frame/PushButton.h"
@@ -21,8 +22,10 @@
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FicheiroCobradores.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/MoneyBox.h"
 #include "platform/fs/Paths.h"
 #include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
@@ -59,7 +62,7 @@ struct PastaLembrada {
 
 QString semBrancos(QString t) { return t.remove(u' '); }
 
-QString saldoEmLista(double saldo) { return Regional::formatNumber(saldo, u"0.00"); }
+QString saldoEmLista(double saldo) { return ValorMostrado(saldo, u"0.00"); }
 
 }  // namespace
 
@@ -271,6 +274,15 @@ void SocCirc::SeleccionarCriterios()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
+    CriteriosCircular::Criterios c;
+    for (int i = 0; i < 2; ++i) {
+        Txt* saldo = Controlo<Txt>(*this, "Saldo", i);
+        if (const Failure f = MoneyBox::read(*saldo, i == 0 ? c.saldoDe : c.saldoAte); f) {
+            MsgBox::exclamation(this, f.text);
+            saldo->setFocus();
+            return;
+        }
+    }
     const WaitCursor ampulheta;
     QWidget* progresso = Controlo(*this, "ProgressoSeleccao");
     auto* barra = Controlo<ProgressPicture>(*this, "BarraProgressoSeleccao");
@@ -280,7 +292,6 @@ void SocCirc::SeleccionarCriterios()
     repor.show(progresso);
     repor.hide(m_grelha);
 
-    CriteriosCircular::Criterios c;
     const auto numero = [this](const char* nome, int indice = -1) {
         return Regional::parseNumber(TextoMostrado(Controlo(*this, QString::fromLatin1(nome), indice))).value_or(0);
     };
@@ -295,8 +306,6 @@ void SocCirc::SeleccionarCriterios()
     c.sexoAte = lista("Sexo", 1);
     c.idadeDe = lista("Idade", 0).toInt();
     c.idadeAte = lista("Idade", 1).toInt();
-    c.saldoDe = numero("Saldo", 0);
-    c.saldoAte = numero("Saldo", 1);
     for (int i = 0; i < 4; ++i)
         if (auto* o = Controlo<QRadioButton>(*this, "OpEmail", i); o && o->isChecked())
             c.email = CriteriosCircular::Email(i);

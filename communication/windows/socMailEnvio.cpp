@@ -227,6 +227,22 @@ void socMail::Enviar(bool massa)
         return;
     }
 
+    // The mass sending's count is refused, never taken as 1 or 100 unseen.
+    int porSessao = 1;
+    if (massa) {
+        const QString quantidade = texto(QStringLiteral("Quantidade"));
+        bool inteiro = false;
+        porSessao = quantidade.trimmed().toInt(&inteiro);
+        if (!inteiro || porSessao < 1 || porSessao > SmtpSender::MaxMessagesPerSession) {
+            MsgBox::info(this, QStringLiteral("A quantidade indicada em \"Quant. p/1\" (%1) tem de ser um número "
+                                              "inteiro de 1 a %2.")
+                                   .arg(quantidade)
+                                   .arg(SmtpSender::MaxMessagesPerSession));
+            Controlo(*this, "Quantidade")->setFocus();
+            return;
+        }
+    }
+
     m_envio = Envio{};
     for (int r = 1; r < m_grelha->Rows(); ++r)
         if (m_grelha->TextMatrix(r, ColStatus) != Enviado)
@@ -241,9 +257,7 @@ void socMail::Enviar(bool massa)
         for (const int r : std::as_const(m_envio.linhas))
             codigos << m_grelha->TextMatrix(r, 3).toDouble();
     m_envio.valores = std::make_shared<MensagemEmail::FonteValores>(m_envio.corpo, codigos);
-    m_envio.porSessao =
-        massa ? std::clamp(texto(QStringLiteral("Quantidade")).trimmed().toInt(), 1, SmtpSender::MaxMessagesPerSession)
-              : 1;
+    m_envio.porSessao = porSessao;
     if (!m_smtp)
         m_smtp = new SmtpSender(this);
     m_smtp->setMessagesPerSession(m_envio.porSessao);

@@ -1,6 +1,7 @@
 #include "communication/windows/socSms.h"
 
 #include "OCX/Quilla/TextBox.h"
+#include "OCX/Quilla/Txt.h"
 #include "OCX/frame/ControlBase.h"
 #include "communication/model/ContadoresSms.h"
 #include "communication/model/CriteriosCircular.h"
@@ -21,11 +22,13 @@
 #include "core/records/CoresListagem.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FicheiroCobradores.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/MoneyBox.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/RestoreOnThrow.h"
 #include "core/windows/VaCrv.h"
@@ -354,6 +357,9 @@ socSms::~socSms() = default;
 void socSms::construir()
 {
     ConstruirControlos(*this, tabela(m_v));
+    for (int i = 0; i < 2; ++i)
+        if (auto* saldo = Controlo<Txt>(*this, "Saldo", i))
+            MoneyBox::prepare(*saldo, QStringLiteral("Saldo c/c entre"), MoneyText::Sign::Any);
     QWidget* moldura = Controlo(*this, "MolduraGrelha");
     m_grelha = new MSFlexGrid(moldura);
     m_grelha->setObjectName(QStringLiteral("Grid1"));
@@ -574,7 +580,7 @@ void socSms::acrescentar(const SeleccaoSms::Linha& l)
     m_grelha->setTextMatrix(r, 2, l.telemovel);
     m_grelha->setTextMatrix(r, 3, l.valido ? Valido : Invalido);
     m_grelha->setTextMatrix(r, 4, QString::number(l.codInt, 'f', 0));
-    m_grelha->setTextMatrix(r, m_v.colSaldo, Regional::formatCurrency(l.saldo));
+    m_grelha->setTextMatrix(r, m_v.colSaldo, MoedaMostrada(l.saldo));
     m_grelha->setTextMatrix(r, m_v.colSit, l.valido ? QStringLiteral("1") : QStringLiteral("0"));
     if (m_v.tipo == Tipo::Aniversario) {
         m_grelha->setTextMatrix(r, 5, Regional::formatDate(l.aniversario));
@@ -601,6 +607,15 @@ void socSms::Consultar()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
+    double saldos[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        auto* saldo = m_v.tipo == Tipo::Geral ? Controlo<Txt>(*this, "Saldo", i) : nullptr;
+        if (const Failure f = saldo ? MoneyBox::read(*saldo, saldos[i]) : Failure{}; f) {
+            MsgBox::exclamation(this, f.text);
+            saldo->setFocus();
+            return;
+        }
+    }
     const WaitCursor ampulheta;
     const auto numero = [this](const char* nome, int indice) {
         return Regional::parseNumber(TextoMostrado(Controlo(*this, QString::fromLatin1(nome), indice))).value_or(0);
@@ -616,8 +631,8 @@ void socSms::Consultar()
         SeleccaoSms::Criterios c;
         c.socioDe = numero("Socio", 0);
         c.socioAte = numero("Socio", 1);
-        c.saldoDe = numero("Saldo", 0);
-        c.saldoAte = numero("Saldo", 1);
+        c.saldoDe = saldos[0];
+        c.saldoAte = saldos[1];
         c.categoriaDe = EntradasCodigo::Codigo(Controlo<QComboBox>(*this, "Categoria", 0)->currentText());
         c.categoriaAte = EntradasCodigo::Codigo(Controlo<QComboBox>(*this, "Categoria", 1)->currentText());
         c.cobradorDe = LimiteAntesDoTraco(Controlo<QComboBox>(*this, "Cobrador", 0)->currentText());

@@ -6,6 +6,8 @@
 #include "core/records/CategoriaSocio.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/TabelaSaldos.h"
+#include "platform/regional/Cents.h"
+#include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 #include "platform/time/Clock.h"
@@ -150,6 +152,17 @@ std::optional<double> Contexto::limite(const QString& nome) const
     return *i;
 }
 
+std::optional<qint64> Contexto::limiteCentimos(const QString& nome) const
+{
+    auto i = limitesCentimos.constFind(nome);
+    if (i == limitesCentimos.cend()) {
+        qint64 c = 0;
+        const bool lido = !MoneyText::readCents(valores.value(nome), {}, c, MoneyText::Sign::Any);
+        i = limitesCentimos.insert(nome, lido ? std::optional<qint64>(c) : std::nullopt);
+    }
+    return *i;
+}
+
 double Contexto::val(const QString& nome) const
 {
     auto i = vals.constFind(nome);
@@ -195,18 +208,25 @@ std::vector<double> CodigosCobradores()
 
 std::vector<double> SaldosAte(double dia)
 {
-    TabelaPorSocio<double> saldos;
+    TabelaPorSocio<qint64> saldos;  // cents
+    ValoresLidos valores;
     const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
     f.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito,
                  &MovimentoConta::Estado>([&](qint64, const MovimentoConta& m) {
         if (m.Estado != MovimentoConta::EstadoValido || ValorDatas::ValorData(m.Data) > dia)
             return true;
-        if (double* s = saldos.em(m.CodInt))
-            *s += m.Debito - m.Credito;
+        qint64 debito = 0, credito = 0;
+        if (qint64* s = saldos.em(m.CodInt); s && valores.centimos(m.Debito, m.Credito, debito, credito))
+            *s += debito - credito;
         return true;
     });
     saldos.registar(MovimentoConta::fileName);
-    return std::move(saldos.linhas());
+    valores.registar(MovimentoConta::fileName);
+    std::vector<double> euros;
+    euros.reserve(saldos.linhas().size());
+    for (const qint64 c : saldos.linhas())
+        euros.push_back(Cents::euros(c));
+    return euros;
 }
 
 std::array<QString, 31> NomesCategorias()
@@ -337,7 +357,7 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
     const TextosSeguidos fotos = l.comFotos ? CaminhosFotos() : TextosSeguidos{};
     const std::array<QString, 31> categorias = NomesCategorias();
     Contexto contexto{valores, saldos, cobradores, fotos, categorias, hoje, Regional::dateFromDayNumber(hoje),
-                      {},      {},     {},         {}};
+                      {},      {},     {},         {},    {}};
 
     Resultado r;
     // The grid's columns: its headings, or its widths where more are given.

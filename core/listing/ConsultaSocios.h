@@ -67,8 +67,12 @@ struct Contexto {
     // A control's typed bound (Limite) and its leading number (Val), read once per query.
     std::optional<double> limite(const QString& nome) const;
     double val(const QString& nome) const;
+    // A control's typed balance bound, read as money (MoneyText) in cents once
+    // per query; none when it is no amount (the bound then lets every balance pass).
+    std::optional<qint64> limiteCentimos(const QString& nome) const;
     mutable QHash<QString, double> dias;
     mutable QHash<QString, std::optional<double>> limites;
+    mutable QHash<QString, std::optional<qint64>> limitesCentimos;
     mutable QHash<QString, double> vals;
 };
 
@@ -184,7 +188,8 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
 
 // The balance of every member at `dia` from the ledger: debits less credits of
 // the valid movements dated on or before it (a movement whose date is no date
-// counts). One entry per record of the member file (TabelaPorSocio).
+// counts), in euros of whole cents (Cents); a movement with a damaged amount
+// counts in none. One entry per record of the member file (TabelaPorSocio).
 std::vector<double> SaldosAte(double dia);
 
 // The names of categories 1..30, trimmed.

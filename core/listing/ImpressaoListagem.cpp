@@ -6,6 +6,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/regional/Regional.h"
 
 #include <QList>
@@ -169,7 +170,7 @@ int Compor(const FolhaListagem& folha, int linhas, const GridRules::CellText& te
                 const ContaCorrente conta =
                     codInt > 0 ? contas->readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(codInt)
                                : ContaCorrente{};
-                t = Regional::formatCurrency(conta.saldo());
+                t = MoedaMostrada(conta.saldo());
                 break;
             }
             }

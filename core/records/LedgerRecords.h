@@ -3,8 +3,11 @@
 // account totals, the settlement lines, the receipts and the movement
 // description texts.
 #include "core/files/RecordFile.h"
+#include "platform/regional/Cents.h"
 
 #include <QString>
+#include <limits>
+#include <optional>
 
 // Description codes: 1 to 20 debits, 21 to 30 credits, 31 to 40 payment modes.
 namespace CodigosDescricao {
@@ -110,8 +113,19 @@ struct ContaCorrente {
         io.f64(PrimReg);
         io.f64(UltReg);
     }
-    // Positive: owed by the member.
-    double saldo() const { return TotalDebitos - TotalCreditos; }
+    // Positive: owed by the member; euros of whole cents (Cents), NaN when a
+    // total is damaged (ValorMostrado shows it so).
+    double saldo() const
+    {
+        const std::optional<qint64> c = saldoCentimos();
+        return c ? Cents::euros(*c) : std::numeric_limits<double>::quiet_NaN();
+    }
+    // The balance in whole cents; none when a total is damaged.
+    std::optional<qint64> saldoCentimos() const
+    {
+        const std::optional<qint64> d = Cents::of(TotalDebitos), c = Cents::of(TotalCreditos);
+        return d && c ? std::optional<qint64>(*d - *c) : std::nullopt;
+    }
     bool operator==(const ContaCorrente&) const = default;
 };
 

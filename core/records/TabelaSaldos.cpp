@@ -3,6 +3,8 @@
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
 
+#include "platform/regional/Regional.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcTabelaSaldos, "ledora.codes")
@@ -18,4 +20,24 @@ void RegistarCodigosIgnorados(const QString& ficheiro, qint64 ignorados)
         qCWarning(lcTabelaSaldos).noquote()
             << ficheiro << ":" << ignorados << "records skipped: member code 0, negative, not whole or beyond"
             << FichaSocio::fileName;
+}
+
+void ValoresLidos::registar(const QString& ficheiro) const
+{
+    if (m_danificados > 0)
+        qCWarning(lcTabelaSaldos).noquote()
+            << ficheiro << ":" << m_danificados << "records skipped: an amount not finite or beyond ±999.999.999,99";
+}
+
+QString ValorMostrado(double valor, QStringView padrao) { return CentimosMostrados(Cents::of(valor), padrao); }
+
+QString MoedaMostrada(double valor)
+{
+    const std::optional<qint64> c = Cents::of(valor);
+    return c ? Regional::formatCurrency(Cents::euros(*c)) : ValorDanificado;
+}
+
+QString CentimosMostrados(std::optional<qint64> centimos, QStringView padrao)
+{
+    return centimos ? Regional::formatNumber(Cents::euros(*centimos), padrao) : ValorDanificado;
 }

@@ -7,8 +7,17 @@
 // outside input, and one movement coded 2,000,000,000 must not ask for gigabytes.
 // A code that is 0, negative, not whole or beyond the member file belongs to no
 // member: it is skipped and counted, and the count is logged when the pass ends.
+//
+// Amounts are summed in whole cents (Cents), read through ValoresLidos: a
+// record whose amount is damaged (not finite, or beyond ±999.999.999,99) is
+// skipped from every sum the same way, counted and logged, and a row that
+// shows it says ValorDanificado in place of the amount; no total ever reads
+// "nan" or "inf".
+#include "platform/regional/Cents.h"
+
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 // The entries for the member file as it is now: its record count + 1 (entry 0
@@ -61,3 +70,46 @@ private:
     std::vector<T> m_t;
     qint64 m_ignorados = 0;
 };
+
+// What a row shows in place of a damaged amount.
+inline const QString ValorDanificado = QStringLiteral("danificado");
+
+// The amounts of one pass over a record file, in whole cents.
+class ValoresLidos {
+public:
+    // The cents of a record's amount; none, the record counted, when it is damaged.
+    std::optional<qint64> centimos(double valor)
+    {
+        const std::optional<qint64> c = Cents::of(valor);
+        if (!c)
+            ++m_danificados;
+        return c;
+    }
+    // A record's two amounts (its debit and credit): false, the record counted
+    // once, when either is damaged.
+    bool centimos(double a, double b, qint64& ca, qint64& cb)
+    {
+        const std::optional<qint64> x = Cents::of(a), y = Cents::of(b);
+        if (!x || !y) {
+            ++m_danificados;
+            return false;
+        }
+        ca = *x;
+        cb = *y;
+        return true;
+    }
+    qint64 danificados() const { return m_danificados; }
+    // Logs the records of the pass over `ficheiro` that were skipped (nothing when none was).
+    void registar(const QString& ficheiro) const;
+
+private:
+    qint64 m_danificados = 0;
+};
+
+// An amount of a record as a row shows it with `padrao` ("###,##0.00"), or
+// ValorDanificado.
+QString ValorMostrado(double valor, QStringView padrao = u"###,##0.00");
+// The same for cents, none for a damaged amount.
+QString CentimosMostrados(std::optional<qint64> centimos, QStringView padrao = u"###,##0.00");
+// In the currency form ("1.234,50 €", Regional::formatCurrency), or ValorDanificado.
+QString MoedaMostrada(double valor);

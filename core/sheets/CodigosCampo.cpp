@@ -4,6 +4,7 @@
 #include "core/print/Codigo_de_barras.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/SociosTipos.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/text/PrimUltNome.h"
 #include "core/text/TextoUtil.h"
 #include "platform/regional/Regional.h"
@@ -168,7 +169,7 @@ QString valor(int n, const Socio& socio)
     case 20: return quota(socio, 4);
     case 21: return quota(socio, 12);
     case 22: return quota(socio, 12, 2);
-    case 23: return Regional::formatCurrency(socio.contaCorrente().saldo());
+    case 23: return MoedaMostrada(socio.contaCorrente().saldo());
     case 39: return semEspacosFinais(s.EstadoCivil);
     case 40: return semEspacosFinais(s.Sexo);
     case 41: return semEspacosFinais(s.NumBI);

@@ -5,6 +5,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/records/LedgerRecords.h"
 #include "layouts/model/ContadorImpressao.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <QSet>
@@ -95,6 +96,7 @@ TabelasConta TabelasConta::Ler(const QDate& hoje, qint64 codInt)
     std::vector<bool> pagou(ultimos.size());
     Data anterior{};
     bool anteriorAteHoje = ateHoje(QString(), hojeOrdem, hojeValor);
+    ValoresLidos valores;
     const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
     f.scan([&](qint64, QByteArrayView r) {
         const double cod = codigo.f64(r);
@@ -108,9 +110,10 @@ TabelasConta TabelasConta::Ler(const QDate& hoje, qint64 codInt)
             std::memcpy(anterior.data(), dia.data(), anterior.size());
             anteriorAteHoje = ateHoje(data.decoded(r), hojeOrdem, hojeValor);
         }
-        if (anteriorAteHoje) {
-            c->debitos += debito.f64(r);
-            c->creditos += credito.f64(r);
+        qint64 d = 0, k = 0;
+        if (anteriorAteHoje && valores.centimos(debito.f64(r), credito.f64(r), d, k)) {
+            c->debitos += d;
+            c->creditos += k;
         }
         if (descricao.f32(r) >= PrimeiroPagamento) {
             const size_t i = size_t(c - t.m_contas.linhas().data());
@@ -124,10 +127,11 @@ TabelasConta TabelasConta::Ler(const QDate& hoje, qint64 codInt)
         if (pagou[i])
             t.m_contas.linhas()[i].ultimo = anoMesDia(RecordReader::decodeText(QByteArrayView(ultimos[i].data(), 10)));
     t.m_contas.registar(MovimentoConta::fileName);
+    valores.registar(MovimentoConta::fileName);
     return t;
 }
 
-double TabelasConta::saldo(qint64 codInt) const
+qint64 TabelasConta::saldoCentimos(qint64 codInt) const
 {
     const Conta c = m_contas.valor(double(codInt));
     return c.debitos - c.creditos;
@@ -247,6 +251,7 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
     const std::vector<QString> fotos = todos<&FotoSocio::CaminhoFoto>(FotoSocio::fileName);
     const std::vector<ContadorImpressao> contados = contadores(fileInf);
     const int periodicidade = Periodicidade(fileInf);
+    const qint64 saldoDe = Cents::ofSum(filtro.saldoDe), saldoAte = Cents::ofSum(filtro.saldoAte);
 
     QList<QStringList> linhas;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
@@ -264,8 +269,8 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
             if (s.Categoria < filtro.categoriaDe || s.Categoria > filtro.categoriaAte)
                 return true;
             const qint64 c = qint64(s.CodInt);
-            const double saldo = tabelas.saldo(c);
-            if (saldo < filtro.saldoDe || saldo > filtro.saldoAte)
+            const qint64 saldo = tabelas.saldoCentimos(c);
+            if (saldo < saldoDe || saldo > saldoAte)
                 return true;
             Extras e;
             e.cobrador = em(cobradores, c);

@@ -28,18 +28,20 @@ inline const QString Formato = QStringLiteral(
     "<Localização da Foto|<NºTelemóvel|<E-mail");
 constexpr double Larguras[Colunas] = {0, 1200, 5000, 4750, 4500, 1200, 0, 1450, 1450, 1450, 1200, 5000, 1500, 5000};
 
-// The members' debits and credits dated today or earlier, and their last
-// payment date ("yyyy-mm-dd"), from one pass over the valid movements.
+// The members' debits and credits dated today or earlier, in whole cents (a
+// movement with a damaged amount counts in none), and their last payment date
+// ("yyyy-mm-dd"), from one pass over the valid movements.
 class TabelasConta {
 public:
     // Every member, or only `codInt` when above 0.
     static TabelasConta Ler(const QDate& hoje, qint64 codInt = 0);
-    double saldo(qint64 codInt) const;
+    qint64 saldoCentimos(qint64 codInt) const;
+    double saldo(qint64 codInt) const { return Cents::euros(saldoCentimos(codInt)); }
     QString ultimoPagamento(qint64 codInt) const;
 
 private:
     struct Conta {
-        double debitos = 0, creditos = 0;
+        qint64 debitos = 0, creditos = 0;  // cents
         QString ultimo;
     };
     TabelaPorSocio<Conta> m_contas;

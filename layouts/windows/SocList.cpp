@@ -239,7 +239,7 @@ SocList::SocList(QWidget* parent)
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ConstruirControlos(*this, tabela());
     for (const char* nome : {"Txt9", "Txt10"})
-        MoneyBox::prepare(*caixa(*this, nome));
+        MoneyBox::prepare(*caixa(*this, nome), QStringLiteral("Com saldo c/c de"), MoneyText::Sign::Any);
     Controlo<Txt>(*this, QStringLiteral("Txt3"))->writeTexto(QStringLiteral("1"));
     designLayout().setFirstPanel(Controlo(*this, QStringLiteral("LB1")));
     m_sb1 = Controlo<QLabel>(*this, QStringLiteral("SB1"));
@@ -735,9 +735,7 @@ void SocList::enviarParaSeleccao()
         return;
     double saldoDe = 0, saldoAte = 0;
     for (auto [nome, valor] : {std::pair{"Txt9", &saldoDe}, std::pair{"Txt10", &saldoAte}})
-        if (const Failure f = MoneyText::readOptional(caixa(*this, nome)->Texto(), QStringLiteral("Com saldo c/c de"),
-                                                      *valor, MoneyText::Sign::Any);
-            f) {
+        if (const Failure f = MoneyBox::read(*caixa(*this, nome), *valor); f) {
             MsgBox::exclamation(this, f.text);
             caixa(*this, nome)->setFocus();
             return;

@@ -9,6 +9,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 
@@ -383,7 +384,7 @@ int Imprimir(int linhas, const GridRules::CellText& texto, const Criterios& crit
                     t = SemEspacosFinais(texto(i, col.grelha));
                 } else if (escrever) {
                     const ContaCorrente cc = contas.read<ContaCorrente>(qint64(Val(texto(i, 7))));
-                    t = Regional::formatCurrency(cc.TotalDebitos - cc.TotalCreditos);
+                    t = MoedaMostrada(cc.saldo());
                 }
                 CxTxt* c = caixa(t, col.alinhamento, col.de, col.ate, 5 + y, 5.5 + y);
                 dados(c);

@@ -5,6 +5,7 @@
 #include "core/files/StoredDate.h"
 #include "core/records/EntradasCodigo.h"
 #include "listings/model/ListagensCategorias.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/TextOrder.h"
 
@@ -27,6 +28,13 @@ bool marcado(const Valores& v, const QString& nome) { return v.value(nome) == Si
 bool dentro(double valor, std::optional<double> de, std::optional<double> ate)
 {
     return !(de && valor < *de) && !(ate && valor > *ate);
+}
+// A balance within the typed money bounds of `de` and `ate`, compared in cents;
+// a bound that is no amount lets it pass.
+bool saldoDentro(const Contexto& c, double saldo, const QString& de, const QString& ate)
+{
+    const std::optional<qint64> s = Cents::of(saldo), a = c.limiteCentimos(de), b = c.limiteCentimos(ate);
+    return s && !(a && *s < *a) && !(b && *s > *b);
 }
 bool dentro(double valor, const QString& de, const QString& ate) { return dentro(valor, Limite(de), Limite(ate)); }
 // The number range of the windows whose bounds read 0 when they are no number.
@@ -128,7 +136,7 @@ Listagem numerica()
                 cobrador > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo7"))))
                 return false;
             const double saldo = c.saldo(s.CodInt);
-            if (!dentro(saldo, c.valor(QStringLiteral("Txt9")), c.valor(QStringLiteral("Txt10"))))
+            if (!saldoDentro(c, saldo, QStringLiteral("Txt9"), QStringLiteral("Txt10")))
                 return false;
             PoeMorada(linha, s, 0, 4);
             linha.poeTexto(5, Regional::formatNumber(saldo, u"0.00"));
@@ -166,7 +174,7 @@ Listagem alfabetica()
     l.linha = [](const Contexto& c) -> Construtor {
         // The bounds, read once per query.
         struct Limites {
-            std::optional<double> socioDe, socioAte, saldoDe, saldoAte;
+            std::optional<double> socioDe, socioAte;
             QString nomeDe, nomeAte;
             int categoriaDe, categoriaAte, cobradorDe, cobradorAte;
         };
@@ -175,8 +183,6 @@ Listagem alfabetica()
         };
         const Limites b{c.limite(QStringLiteral("Txt3")),
                         c.limite(QStringLiteral("Txt4")),
-                        c.limite(QStringLiteral("Txt9")),
-                        c.limite(QStringLiteral("Txt10")),
                         c.valor(QStringLiteral("Txt1")),
                         c.valor(QStringLiteral("Txt2")),
                         codigo("Combo1"),
@@ -193,7 +199,7 @@ Listagem alfabetica()
             const double cobrador = c.cobrador(s.CodInt);
             if (cobrador < b.cobradorDe || cobrador > b.cobradorAte)
                 return false;
-            if (!dentro(c.saldo(s.CodInt), b.saldoDe, b.saldoAte))
+            if (!saldoDentro(c, c.saldo(s.CodInt), QStringLiteral("Txt9"), QStringLiteral("Txt10")))
                 return false;
             PoeMorada(linha, s, 0, 4);
             return true;

@@ -12,6 +12,7 @@
 #include "core/records/LedgerRecords.h"
 #include "core/records/ObservacoesSocio.h"
 #include "core/records/SituacaoMovimento.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/TextOrder.h"
 
@@ -307,7 +308,7 @@ Linhas ConsultarBancos(TipoBanco tipo, const CriteriosBanco& c, const Progresso&
             if (!passa || !(b.SituacaoUltMov >= sitDe && b.SituacaoUltMov <= sitAte))
                 return seguir();
             const ContaCorrente cc = contas.read<ContaCorrente>(qint64(f.CodInt));
-            const QString saldo = Regional::formatCurrency(cc.TotalDebitos - cc.TotalCreditos);
+            const QString saldo = MoedaMostrada(cc.saldo());
             // Each part as stored, blanks included: 24 characters.
             const QString nib =
                 b.CodBanco.leftJustified(4, u' ', true) + u'.' + b.CodBalcao.leftJustified(4, u' ', true) + u'.' +

@@ -11,6 +11,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/server/Servidor.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
@@ -108,7 +109,7 @@ std::vector<QStringList> Consultar(const Filtro& filtro)
         const ContaCorrente cc = codigo > 0 ? contas.read<ContaCorrente>(codigo) : ContaCorrente{};
         linhas.push_back({QString::number(qint64(f.CodInt)), SemEspacosFinais(f.NumSocio), f.Nome, data(f.DataAdmissao),
                           data(a.DataAnulacao), motivo, diaTexto(admitido), diaTexto(demitido),
-                          Regional::formatNumber(cc.TotalDebitos - cc.TotalCreditos, u"###,##0.00")});
+                          ValorMostrado(cc.saldo())});
         return true;
     });
     return linhas;

@@ -14,6 +14,7 @@
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/MoneyBox.h"
 #include "core/windows/ProgressoFatiado.h"
 #include "core/windows/RestoreOnThrow.h"
 #include "core/windows/SociosFichasImpressao.h"
@@ -26,6 +27,7 @@
 #include "platform/text/TextOrder.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -142,6 +144,9 @@ RelacaoSocios::RelacaoSocios(const Listagem& listagem, QWidget* parent)
     addHiddenLabel(listagem.etiquetaImpressao, QStringLiteral("0"));
     if (listagem.janela == u"soc312")
         addHiddenLabel(QStringLiteral("Label3"), QStringLiteral("0"));
+    for (const char* nome : {"Txt9", "Txt10"})
+        if (auto* saldo = Controlo<Txt>(*this, QString::fromLatin1(nome)))
+            MoneyBox::prepare(*saldo, QStringLiteral("Com saldo de"), MoneyText::Sign::Any);
 
     const auto clicar = [this](const QString& nome, std::function<void()> accao, int indice = -1) {
         if (QWidget* c = Controlo(*this, nome, indice))
@@ -353,6 +358,15 @@ void RelacaoSocios::consultar()
     // A second "Consultar" while one runs is refused.
     if (!guarda.entered())
         return;
+    for (const char* nome : {"Txt9", "Txt10"}) {
+        auto* saldo = Controlo<Txt>(*this, QString::fromLatin1(nome));
+        double valor = 0;
+        if (const Failure f = saldo ? MoneyBox::read(*saldo, valor) : Failure{}; f) {
+            MsgBox::exclamation(this, f.text);
+            saldo->setFocus();
+            return;
+        }
+    }
     const PaineisListagem::Desenho& d = PaineisListagem::DesenhoDe(m_listagem.janela);
     QWidget* botao = controlo(d.consultar);
     QWidget* lab5 = controlo(QStringLiteral("LAB5"));

@@ -12,6 +12,7 @@
 #include "core/records/LedgerRecords.h"
 #include "core/records/SociosTipos.h"
 #include "core/records/TabelaSaldos.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <QList>
@@ -66,7 +67,7 @@ template <class T> class Adiadas {
 public:
     struct Parcela {
         T* entrada;
-        double debito, credito;
+        qint64 debito, credito;  // cents
     };
     void juntar(const Parcela& p)
     {
@@ -98,9 +99,10 @@ private:
 std::vector<double> Saldos(const QDate& hoje)
 {
     struct Somas {
-        double debito = 0, credito = 0;
+        qint64 debito = 0, credito = 0;  // cents
     };
     TabelaPorSocio<Somas> somas;
+    ValoresLidos valores;
     if (GerirFicheiros::FicheiroExiste(MovimentoConta::fileName)) {
         const double dia = ValorDatas::ValorData(hoje.toString(QStringLiteral("dd-MM-yyyy")));
         const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
@@ -128,10 +130,12 @@ std::vector<double> Saldos(const QDate& hoje)
                     return true;
                 // By the member file, not the counter: a counter left behind (or
                 // missing) must not show a member who owes money with a balance of 0.
-                if (Somas* s = somas.em(qFromLittleEndian<double>(lugar(bytes, 0)))) {
+                qint64 debito = 0, credito = 0;
+                if (Somas* s = somas.em(qFromLittleEndian<double>(lugar(bytes, 0)));
+                    s && valores.centimos(qFromLittleEndian<double>(lugar(bytes, 1)),
+                                          qFromLittleEndian<double>(lugar(bytes, 2)), debito, credito)) {
                     pedirLinha(reinterpret_cast<const char*>(s));
-                    pendentes.juntar(
-                        {s, qFromLittleEndian<double>(lugar(bytes, 1)), qFromLittleEndian<double>(lugar(bytes, 2))});
+                    pendentes.juntar({s, debito, credito});
                 }
                 return true;
             },
@@ -139,10 +143,11 @@ std::vector<double> Saldos(const QDate& hoje)
         pendentes.esvaziar();
         f.check();
         somas.registar(MovimentoConta::fileName);
+        valores.registar(MovimentoConta::fileName);
     }
     std::vector<double> saldos(somas.linhas().size());
     for (size_t i = 0; i < saldos.size(); ++i)
-        saldos[i] = somas.linhas()[i].debito - somas.linhas()[i].credito;
+        saldos[i] = Cents::euros(somas.linhas()[i].debito - somas.linhas()[i].credito);
     return saldos;
 }
 
@@ -180,7 +185,8 @@ std::vector<Linha> Consultar(const Criterios& c, const std::function<void(qint64
             return true;
         const qint64 k = EntradaDoCodigo(f.CodInt, qint64(saldos.size()));
         const double saldo = k > 0 ? saldos[size_t(k)] : 0;
-        if (saldo < c.saldoDe || saldo > c.saldoAte)
+        const qint64 centimos = Cents::ofSum(saldo);
+        if (centimos < Cents::ofSum(c.saldoDe) || centimos > Cents::ofSum(c.saldoAte))
             return true;
         const QString caminho =
             fotos ? semBrancosDireita(fotos->readFields<&FotoSocio::CaminhoFoto>(qint64(f.CodInt)).CaminhoFoto)

@@ -16,7 +16,8 @@ namespace ListagemFotografias {
 enum class Opcao { Todos, ComFoto, SemFoto };
 
 // Debits minus credits of every valid movement dated `hoje` or earlier, by
-// internal code: one entry per record of the member file (TabelaPorSocio), so
+// internal code, in euros of whole cents (a movement with a damaged amount
+// counts in none): one entry per record of the member file (TabelaPorSocio), so
 // neither a counter behind the ledger nor a hostile code sizes it.
 std::vector<double> Saldos(const QDate& hoje);
 

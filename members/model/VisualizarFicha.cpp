@@ -8,6 +8,7 @@
 #include "core/records/FichaBancaria.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/SociosTipos.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
 #include "members/model/FotografiaSocio.h"
 #include "platform/fs/SaveWholeFile.h"
@@ -180,9 +181,9 @@ std::optional<Ficha> LerFicha(double codInt)
 
     const ContaCorrente c = RecordFile(ContaCorrente::fileName, ContaCorrente::length)
                                 .readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(n);
-    f.Debito = Regional::formatCurrency(c.TotalDebitos);
-    f.Credito = Regional::formatCurrency(c.TotalCreditos);
-    f.Saldo = Regional::formatCurrency(c.TotalDebitos - c.TotalCreditos);
+    f.Debito = MoedaMostrada(c.TotalDebitos);
+    f.Credito = MoedaMostrada(c.TotalCreditos);
+    f.Saldo = MoedaMostrada(c.saldo());
 
     f.foto = FotografiaSocio::Caminho(codInt);
     const SubFichaSocio sub = RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).read<SubFichaSocio>(n);
@@ -221,6 +222,7 @@ PackedRows linhasDeSocios(qint64 primeiro, qint64 ultimo, qint64 registos,
     QByteArray codigoOutro;                         // a code that is no whole number
     QByteArrayView saldoAnterior;
     double saldoAnteriorValor = 0;
+    const QByteArray danificado = ValorDanificado.toUtf8();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     registos = std::clamp<qint64>(registos, 0, 1 << 24);
     PackedRows linhas;
@@ -237,13 +239,16 @@ PackedRows linhasDeSocios(qint64 primeiro, qint64 ultimo, qint64 registos,
             linha.done(t.utf8Text(bytes, d));
         }
         // The account of the member's own code; beyond the file it reads as zeros.
-        double saldo = 0;
+        double saldo = 0;  // euros of whole cents, NaN when damaged
         if (cod <= double(contas.size())) {
             const auto& [debitos, creditos] = contas[size_t(cod) - 1];
-            saldo = debitos - creditos;
+            saldo = ContaCorrente{0, debitos, creditos, 0, 0}.saldo();
         }
         // The row before's balance, when it is the same, is its text too.
-        if (saldoAnterior.isNull() || saldo != saldoAnteriorValor) {
+        if (std::isnan(saldo)) {
+            saldoAnterior = danificado;
+            saldoAnteriorValor = saldo;
+        } else if (saldoAnterior.isNull() || saldo != saldoAnteriorValor) {
             saldoAnterior = saldoTexto(saldo);
             saldoAnteriorValor = saldo;
         }

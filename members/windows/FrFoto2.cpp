@@ -12,6 +12,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/MoneyBox.h"
 #include "core/windows/ProgressoFatiado.h"
 #include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowParts.h"
@@ -140,6 +141,9 @@ FrFoto2::FrFoto2(QWidget* parent) : WindowBase(Nome, Titulo, QSizeF(W, H), paren
     Centrar(*this, *m_consulta);
     Centrar(*this, *m_impressao);
     addHiddenLabel(QStringLiteral("Label4"), QStringLiteral("0"));
+    for (const char* nome : {"Txt3", "Txt4"})
+        MoneyBox::prepare(*Controlo<Txt>(*this, QLatin1String(nome)), QStringLiteral("Saldo c/c entre"),
+                          MoneyText::Sign::Any);
 
     const auto clicar = [this](const char* nome, std::function<void()> accao) {
         AoClicar(*this, QLatin1String(nome), this, std::move(accao));
@@ -223,20 +227,26 @@ void FrFoto2::consultar()
     WindowBase::LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
+    ListagemFotografias::Criterios c;
+    for (auto [nome, saldo] : {std::pair{"Txt3", &c.saldoDe}, std::pair{"Txt4", &c.saldoAte}}) {
+        Txt* caixa = Controlo<Txt>(*this, QLatin1String(nome));
+        if (const Failure f = MoneyBox::read(*caixa, *saldo); f) {
+            MsgBox::exclamation(this, f.text);
+            caixa->setFocus();
+            return;
+        }
+    }
     const WaitCursor busy;
     RestoreOnThrow repor;  // a query that fails half way gives the grid back
     repor.hide(m_grid1);
     m_grid1->setRows(1);
     repor.show(m_picture1);
     m_picture1->Cls();
-    ListagemFotografias::Criterios c;
     const auto valor = [this](const char* nome) {
         return Regional::parseNumber(legenda(QLatin1String(nome)).trimmed()).value_or(0);
     };
     c.socioDe = valor("Txt1");
     c.socioAte = valor("Txt2");
-    c.saldoDe = valor("Txt3");
-    c.saldoAte = valor("Txt4");
     c.opcao = ListagemFotografias::Opcao(opcao());
     c.hoje = Clock::today();
     std::vector<ListagemFotografias::Linha> linhas;

@@ -1,5 +1,6 @@
 #include "statistics/model/Cobranca.h"
 
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "statistics/model/Formatos.h"
 
@@ -25,7 +26,7 @@ struct LinhaConsiderada {
     qint64 numero;
     double regPagamento;
     int codigo;  // -1: outside the table
-    double valor;
+    qint64 valor;  // cents
 };
 
 std::vector<LinhaConsiderada> linhasConsideradas(Tipo tipo, const Intervalos& iv)
@@ -38,7 +39,7 @@ std::vector<LinhaConsiderada> linhasConsideradas(Tipo tipo, const Intervalos& iv
         if (dia < iv.documentosDesde || dia > iv.documentosAte)
             return;
         linhas.push_back({n, l.RegPagamento, IndiceCodigo(l.CodDescricao, maximo(tipo)).value_or(-1),
-                          tipo == Tipo::Debitos ? l.Debito : l.Credito});
+                          tipo == Tipo::Debitos ? l.centimosDebito : l.centimosCredito});
     });
     return linhas;
 }
@@ -60,6 +61,7 @@ Figuras Calcular(Tipo tipo, const Intervalos& iv, bool anulados, const Progresso
     for (qint64 j = totalLinhas; j >= 1; --j)
         seguinte[size_t(j)] = std::min(seguinte[size_t(j)], seguinte[size_t(j + 1)]);
     const EstadosSocios socios = anulados ? EstadosSocios() : EstadosSocios::Ler();
+    std::vector<qint64> documentos(n), cobrado(n);  // cents
     PercorrerMovimentos(
         [&](const Movimento& m) {
             const auto registo = RegistoDe(m.CodInt);
@@ -71,7 +73,7 @@ Figuras Calcular(Tipo tipo, const Intervalos& iv, bool anulados, const Progresso
                 const double dia = DiaDe(m.Data);
                 const auto c = IndiceCodigo(m.CodDescricao, maximo(tipo));
                 if (c && iv.documentosDesde <= dia && dia <= iv.documentosAte) {
-                    f.valorDocumentos[size_t(*c)] += tipo == Tipo::Debitos ? m.Debito : m.Credito;
+                    documentos[size_t(*c)] += tipo == Tipo::Debitos ? m.centimosDebito : m.centimosCredito;
                     f.registosDocumentos[size_t(*c)] += 1;
                 }
             } else if (m.CodDescricao >= 31) {
@@ -84,12 +86,16 @@ Figuras Calcular(Tipo tipo, const Intervalos& iv, bool anulados, const Progresso
                 for (auto l = linhas.begin() + seguinte[size_t(*primeira)];
                      l != linhas.end() && l->regPagamento == m.NumReg; ++l)
                     if (l->codigo >= 0) {
-                        f.valorCobrado[size_t(l->codigo)] += l->valor;
+                        cobrado[size_t(l->codigo)] += l->valor;
                         f.registosCobrado[size_t(l->codigo)] += 1;
                     }
             }
         },
         progresso);
+    for (size_t c = 0; c < n; ++c) {
+        f.valorDocumentos[c] = Cents::euros(documentos[c]);
+        f.valorCobrado[c] = Cents::euros(cobrado[c]);
+    }
     return f;
 }
 
@@ -113,34 +119,38 @@ QList<QStringList> GrelhaInicial(Tipo tipo, const std::vector<QString>& descrico
 QList<QStringList> Grelha(Tipo tipo, const std::vector<QString>& descricoes, const Figuras& f)
 {
     QList<QStringList> g = GrelhaInicial(tipo, descricoes);
-    double totais[4] = {};
+    qint64 debitado = 0, cobrado = 0;  // cents
+    double registos[2] = {};
+    const auto euros = [](qint64 centimos) { return Valor(Cents::euros(centimos)); };
     for (int c = primeiro(tipo); c <= ultimo(tipo); ++c) {
         const size_t i = size_t(c);
         QStringList& linha = g[c - primeiro(tipo) + 1];
-        linha[2] = Valor(f.valorDocumentos[i]);
+        const qint64 valorDocumentos = Cents::ofSum(f.valorDocumentos[i]),
+                     valorCobrado = Cents::ofSum(f.valorCobrado[i]);
+        linha[2] = euros(valorDocumentos);
         linha[3] = Registos(f.registosDocumentos[i]);
-        linha[4] = Valor(f.valorCobrado[i]);
+        linha[4] = euros(valorCobrado);
         linha[5] = Registos(f.registosCobrado[i]);
-        linha[6] = Valor(f.valorDocumentos[i] - f.valorCobrado[i]);
+        linha[6] = euros(valorDocumentos - valorCobrado);
         linha[7] = Registos(f.registosDocumentos[i] - f.registosCobrado[i]);
         if (tipo == Tipo::Debitos) {
             const double abertos = LerNumeroOuZero(linha[7]), documentos = LerNumeroOuZero(linha[3]);
             if (documentos != 0)  // no documents: no share
                 linha[8] = Registos(abertos * 100 / documentos) + QStringLiteral("%");
         }
-        totais[0] += f.valorDocumentos[i];
-        totais[1] += f.registosDocumentos[i];
-        totais[2] += f.valorCobrado[i];
-        totais[3] += f.registosCobrado[i];
+        debitado += valorDocumentos;
+        registos[0] += f.registosDocumentos[i];
+        cobrado += valorCobrado;
+        registos[1] += f.registosCobrado[i];
     }
     QStringList& t = g[21];
     t[1] = Totais;
-    t[2] = Valor(totais[0]);
-    t[3] = Registos(totais[1]);
-    t[4] = Valor(totais[2]);
-    t[5] = Registos(totais[3]);
-    t[6] = Valor(totais[0] - totais[2]);
-    t[7] = Registos(totais[1] - totais[3]);
+    t[2] = euros(debitado);
+    t[3] = Registos(registos[0]);
+    t[4] = euros(cobrado);
+    t[5] = Registos(registos[1]);
+    t[6] = euros(debitado - cobrado);
+    t[7] = Registos(registos[0] - registos[1]);
     g.erase(std::remove_if(g.begin() + 1, g.end(), [](const QStringList& l) { return l.value(1).isEmpty(); }),
             g.end());
     return g;

@@ -1,6 +1,7 @@
 #include "statistics/model/Leituras.h"
 
 #include "core/records/FichaSocio.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/regional/Regional.h"
 #include "statistics/model/AnulacaoSocio.h"
 
@@ -104,6 +105,7 @@ void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, c
                      estado = lugar(&M::Estado), data = lugar(&M::Data);
     const RecordFile razao(M::fileName, M::length);
     const qint64 total = razao.recordCount();
+    ValoresLidos valores;
     razao.scan([&](qint64 n, QByteArrayView r) {
         Movimento m;
         m.NumReg = numero<double>(r, numReg);
@@ -114,11 +116,13 @@ void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, c
         m.PrimLinhaLiq = numero<double>(r, linha);
         m.Estado = numero<float>(r, estado);
         m.Data = r.sliced(data, 10);
-        visitar(m);
+        if (valores.centimos(m.Debito, m.Credito, m.centimosDebito, m.centimosCredito))
+            visitar(m);
         if (progresso && (n % PassoProgresso == 0 || n == total))
             progresso(n, total);
         return true;
     });
+    valores.registar(M::fileName);
 }
 
 void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& visitar)
@@ -127,6 +131,7 @@ void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& vis
     static const int codigo = lugar(&LL::CodDescricao), pago = lugar(&LL::Pago), debito = lugar(&LL::Debito),
                      credito = lugar(&LL::Credito), pagamento = lugar(&LL::RegPagamento), data = lugar(&LL::Data);
     const RecordFile linhas(LL::fileName, LL::length);
+    ValoresLidos valores;
     linhas.scan([&](qint64 n, QByteArrayView r) {
         Linha l;
         l.CodDescricao = numero<float>(r, codigo);
@@ -135,9 +140,11 @@ void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& vis
         l.Credito = numero<double>(r, credito);
         l.RegPagamento = numero<double>(r, pagamento);
         l.Data = r.sliced(data, 10);
-        visitar(n, l);
+        if (valores.centimos(l.Debito, l.Credito, l.centimosDebito, l.centimosCredito))
+            visitar(n, l);
         return true;
     });
+    valores.registar(LL::fileName);
 }
 
 void PercorrerSocios(const std::function<void(const Socio&)>& visitar)

@@ -52,11 +52,13 @@ private:
     std::vector<qint16> m_estados;
 };
 
-// The fields of a movement the statistics use; the date as stored (10 bytes).
+// The fields of a movement the statistics use; the date as stored (10 bytes);
+// the amounts also in whole cents, which the statistics add (Cents).
 struct Movimento {
     double NumReg = 0, CodInt = 0;
     float CodDescricao = 0;
     double Debito = 0, Credito = 0, PrimLinhaLiq = 0;
+    qint64 centimosDebito = 0, centimosCredito = 0;
     float Estado = 0;
     QByteArrayView Data;
 };
@@ -64,6 +66,7 @@ struct Movimento {
 struct Linha {
     float CodDescricao = 0, Pago = 0;
     double Debito = 0, Credito = 0, RegPagamento = 0;
+    qint64 centimosDebito = 0, centimosCredito = 0;
     QByteArrayView Data;
 };
 // The fields of a member record the evolution of members uses.
@@ -77,7 +80,8 @@ struct Socio {
 // Estado 1, the member's state 0): what the ledger statistics count.
 bool DeSocioActivo(const Movimento& m, const EstadosSocios& socios);
 
-// Every movement of "sochis.db_" in record order.
+// Every movement of "sochis.db_" in record order; a movement with a damaged
+// amount is skipped, counted and logged (ValoresLidos), as are such lines.
 void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso);
 // Every settlement line of "socrec.db_" in record order, with its number.
 void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& visitar);

@@ -1,6 +1,7 @@
 #include "statistics/model/MovimentosAnos.h"
 
 #include "platform/VbError.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "statistics/model/Formatos.h"
@@ -14,16 +15,6 @@ using namespace Estatisticas;
 namespace {
 
 constexpr double Branco = 16777215;
-
-// The caption after one addition, in cents: the sum written with two decimals.
-qint64 somar(qint64 centimos, double valor)
-{
-    const double v = double(centimos) / 100 + valor;
-    const double c = v * 100, inteiro = std::nearbyint(c);
-    if (std::fabs(c - inteiro) < 0.49 && std::fabs(v) < 1e12)
-        return qint64(inteiro);
-    return qint64(std::llround(LerNumeroOuZero(ValorSimples(v)) * 100));
-}
 
 // The year of a movement's date; none when the text is no date.
 std::optional<int> anoDe(QByteArrayView data)
@@ -67,12 +58,13 @@ Soma Calcular(const AoErro& aoErro, const Progresso& progresso)
                 return;  // after this year: no slot
             const size_t slot = size_t(std::max(0, *ano - (s.ano - 9)));
             const double c = m.CodDescricao;
+            const qint64 liquido = m.centimosDebito - m.centimosCredito;
             if (c >= 1 && c <= 20)
-                s.debitos[slot] = somar(s.debitos[slot], m.Debito - m.Credito);
+                s.debitos[slot] += liquido;
             else if (c >= 21 && c <= 30)
-                s.creditos[slot] = somar(s.creditos[slot], m.Credito - m.Debito);
+                s.creditos[slot] -= liquido;
             else if (c >= 31 && c <= 40)
-                s.recebimentos[slot] = somar(s.recebimentos[slot], m.Credito - m.Debito);
+                s.recebimentos[slot] -= liquido;
         },
         progresso);
     return s;
@@ -128,13 +120,14 @@ Documento Tabela(const Quadro& q, const CoresListagem& cores)
     for (const auto& c : colunas)
         cx << Caixa(QString::fromUtf8(c.titulo), 2, c.de, c.ate, 5, 5.5, cores.CorTextoFixo, cores.CorFundoFixo,
                     cores.CorRebordoFixo, 10, true, false, true, 1, cores.ImagemFundoFixo);
-    double soma = 0;
+    qint64 soma = 0;  // cents, of the captions as shown
     for (int k = 0; k < Anos; ++k) {
         const Linha& l = q.linhas[size_t(k)];
-        const double vd = LerNumeroOuZero(l.vd), vc = LerNumeroOuZero(l.vc), sd = LerNumeroOuZero(l.sd);
-        const double saldo = vd - (vc + sd);
+        const qint64 vd = Cents::ofSum(LerNumeroOuZero(l.vd)), vc = Cents::ofSum(LerNumeroOuZero(l.vc)),
+                     sd = Cents::ofSum(LerNumeroOuZero(l.sd));
+        const qint64 saldo = vd - (vc + sd);
         soma += saldo;
-        const auto moeda = Regional::formatCurrency;
+        const auto moeda = [](qint64 centimos) { return Regional::formatCurrency(Cents::euros(centimos)); };
         const QString textos[] = {l.ano, moeda(vd), l.pd, moeda(vc), l.pc, moeda(sd), l.ps, moeda(saldo), moeda(soma),
                                   l.ap};
         const float alinhamentos[] = {2, 1, 2, 1, 2, 1, 2, 1, 1, 2};

@@ -1,5 +1,6 @@
 #include "statistics/model/MovimentosMes.h"
 
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "statistics/model/Formatos.h"
 
@@ -26,6 +27,7 @@ Soma Calcular(const QString& ano, const Progresso& progresso)
     Soma s;
     const double alvo = LerNumeroOuZero(ano);
     const EstadosSocios socios = EstadosSocios::Ler();
+    std::array<qint64, Meses> debitos{}, creditos{}, recebimentos{};  // cents
     PercorrerMovimentos(
         [&](const Movimento& m) {
             if (!DeSocioActivo(m, socios))
@@ -35,18 +37,24 @@ Soma Calcular(const QString& ano, const Progresso& progresso)
                 return;
             const size_t mes = size_t(data->month() - 1);
             const double c = m.CodDescricao;
-            if (c >= 1 && c <= 20 && m.Debito != 0) {
-                s.debitos[mes] += m.Debito - m.Credito;
+            const qint64 liquido = m.centimosDebito - m.centimosCredito;
+            if (c >= 1 && c <= 20 && m.centimosDebito != 0) {
+                debitos[mes] += liquido;
                 s.comDebitos[mes] = true;
-            } else if (c >= 21 && c <= 30 && m.Credito != 0) {
-                s.creditos[mes] += m.Credito - m.Debito;
+            } else if (c >= 21 && c <= 30 && m.centimosCredito != 0) {
+                creditos[mes] -= liquido;
                 s.comCreditos[mes] = true;
-            } else if (c >= 31 && c <= 40 && m.Credito != 0) {
-                s.recebimentos[mes] += m.Credito - m.Debito;
+            } else if (c >= 31 && c <= 40 && m.centimosCredito != 0) {
+                recebimentos[mes] -= liquido;
                 s.comRecebimentos[mes] = true;
             }
         },
         progresso);
+    for (size_t mes = 0; mes < Meses; ++mes) {
+        s.debitos[mes] = Cents::euros(debitos[mes]);
+        s.creditos[mes] = Cents::euros(creditos[mes]);
+        s.recebimentos[mes] = Cents::euros(recebimentos[mes]);
+    }
     return s;
 }
 
@@ -62,19 +70,22 @@ Quadro Legendas(const Soma* soma)
         q.vdt = q.vct = q.sdt = q.act = zero;
         return q;
     }
+    // Added in cents.
     std::array<double, Meses> ac{};
-    double vdt = 0, vct = 0, sdt = 0, act = 0, acumulado = 0;
+    qint64 vdt = 0, vct = 0, sdt = 0, acumulado = 0;
     for (size_t m = 0; m < Meses; ++m) {
-        acumulado += soma->debitos[m] - (soma->creditos[m] + soma->recebimentos[m]);
-        ac[m] = acumulado;
-        vdt += soma->debitos[m];
-        vct += soma->creditos[m];
-        sdt += soma->recebimentos[m];
+        const qint64 d = Cents::ofSum(soma->debitos[m]), c = Cents::ofSum(soma->creditos[m]),
+                     r = Cents::ofSum(soma->recebimentos[m]);
+        acumulado += d - (c + r);
+        ac[m] = Cents::euros(acumulado);
+        vdt += d;
+        vct += c;
+        sdt += r;
     }
-    act = vdt - (vct + sdt);
+    const qint64 act = vdt - (vct + sdt);
     // A column whose total is above 0 is shown with grouping and two decimals.
     const auto coluna = [](std::array<QString, Meses>& legendas, const std::array<double, Meses>& v,
-                           const std::array<bool, Meses>& somado, double total) {
+                           const std::array<bool, Meses>& somado, qint64 total) {
         for (size_t m = 0; m < Meses; ++m)
             legendas[m] = total > 0 ? Valor(v[m]) : somado[m] ? NumeroSimples(v[m]) : ValorSimples(0);
     };
@@ -84,10 +95,10 @@ Quadro Legendas(const Soma* soma)
     coluna(q.vc, soma->creditos, soma->comCreditos, vct);
     coluna(q.sd, soma->recebimentos, soma->comRecebimentos, sdt);
     coluna(q.ac, ac, todos, act);
-    q.vdt = Valor(vdt);
-    q.vct = Valor(vct);
-    q.sdt = Valor(sdt);
-    q.act = Valor(act);
+    q.vdt = Valor(Cents::euros(vdt));
+    q.vct = Valor(Cents::euros(vct));
+    q.sdt = Valor(Cents::euros(sdt));
+    q.act = Valor(Cents::euros(act));
     return q;
 }
 
@@ -107,10 +118,16 @@ Documento Tabela(const Quadro& q, const QString& titulo, const CoresListagem& co
                     cores.CorRebordoFixo, 10, true, false, true, 1, cores.ImagemFundoFixo);
     for (int m = 0; m < Meses; ++m) {
         const size_t i = size_t(m);
-        const double vd = LerNumeroOuZero(q.vd[i]), vc = LerNumeroOuZero(q.vc[i]), sd = LerNumeroOuZero(q.sd[i]);
-        const auto moeda = Regional::formatCurrency;
-        const QString textos[] = {NomesMeses()[i], moeda(vd),          moeda(vc),
-                                  moeda(sd),       moeda(vd - (vc + sd)), moeda(LerNumeroOuZero(q.ac[i]))};
+        // Cents, of the captions as shown.
+        const qint64 vd = Cents::ofSum(LerNumeroOuZero(q.vd[i])), vc = Cents::ofSum(LerNumeroOuZero(q.vc[i])),
+                     sd = Cents::ofSum(LerNumeroOuZero(q.sd[i]));
+        const auto moeda = [](qint64 centimos) { return Regional::formatCurrency(Cents::euros(centimos)); };
+        const QString textos[] = {NomesMeses()[i],
+                                  moeda(vd),
+                                  moeda(vc),
+                                  moeda(sd),
+                                  moeda(vd - (vc + sd)),
+                                  moeda(Cents::ofSum(LerNumeroOuZero(q.ac[i])))};
         for (int k = 0; k < 6; ++k)
             cx << Caixa(textos[k], k == 0 ? 0 : 1, colunas[k].de, colunas[k].ate, 5.5 + 0.5 * m, 6 + 0.5 * m,
                         cores.CorTextoDados, cores.CorFundoDados, cores.CorRebordoDados, 8, false, false, true, 1);

@@ -1,5 +1,6 @@
 #include "statistics/model/PorDescricao.h"
 
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "statistics/model/Formatos.h"
 
@@ -16,6 +17,7 @@ Figuras Calcular(double desde, double ate, const Progresso& progresso)
 {
     Figuras f;
     const EstadosSocios socios = EstadosSocios::Ler();
+    std::array<qint64, CodigosDescricao::Maximo + 1> centimos{};
     PercorrerMovimentos(
         [&](const Movimento& m) {
             if (!DeSocioActivo(m, socios))
@@ -25,11 +27,13 @@ Figuras Calcular(double desde, double ate, const Progresso& progresso)
                 return;
             const double dia = DiaDe(m.Data);
             if (desde <= dia && dia <= ate) {
-                f.valor[size_t(*codigo)] += m.Debito - m.Credito;
+                centimos[size_t(*codigo)] += m.centimosDebito - m.centimosCredito;
                 f.registos[size_t(*codigo)] += 1;
             }
         },
         progresso);
+    for (size_t c = 0; c < centimos.size(); ++c)
+        f.valor[c] = Cents::euros(centimos[c]);
     return f;
 }
 
@@ -38,12 +42,14 @@ QList<QStringList> Grelha(const std::vector<QString>& descricoes, const Figuras*
     QList<QStringList> g(Linhas, QStringList(Colunas));
     g[0] = QStringList{"Nº", "Descrições a Débito", "Valor", "Registos", "Nº", "Descrições a Crédito", "Valor",
                        "Registos"};
-    const auto amount = [&](double v) { return figuras ? Valor(v) : ValorSimples(0); };
-    double debitos = 0, nDebitos = 0, creditos = 0, nCreditos = 0, recebimentos = 0, nRecebimentos = 0;
+    const auto amount = [&](qint64 v) { return figuras ? Valor(Cents::euros(v)) : ValorSimples(0); };
+    qint64 debitos = 0, creditos = 0, recebimentos = 0;  // cents
+    double nDebitos = 0, nCreditos = 0, nRecebimentos = 0;
     for (int r = 1; r <= 20; ++r) {
         const int c = r + 20;
-        const double vd = figuras ? figuras->valor[size_t(r)] : 0, nd = figuras ? figuras->registos[size_t(r)] : 0;
-        const double vc = figuras ? -figuras->valor[size_t(c)] : 0, nc = figuras ? figuras->registos[size_t(c)] : 0;
+        const qint64 vd = figuras ? Cents::ofSum(figuras->valor[size_t(r)]) : 0;
+        const qint64 vc = figuras ? -Cents::ofSum(figuras->valor[size_t(c)]) : 0;
+        const double nd = figuras ? figuras->registos[size_t(r)] : 0, nc = figuras ? figuras->registos[size_t(c)] : 0;
         g[r] = QStringList{Regional::formatNumber(r, u"00"), descricoes.at(size_t(r)), amount(vd), Registos(nd),
                            Regional::formatNumber(c, u"00"), descricoes.at(size_t(c)), amount(vc), Registos(nc)};
         debitos += vd;
@@ -52,16 +58,16 @@ QList<QStringList> Grelha(const std::vector<QString>& descricoes, const Figuras*
         (c <= 30 ? nCreditos : nRecebimentos) += nc;
     }
     g[21][1] = QStringLiteral("Total dos Débitos");
-    g[21][2] = Valor(debitos);
+    g[21][2] = Valor(Cents::euros(debitos));
     g[21][3] = Registos(nDebitos);
     g[21][5] = QStringLiteral("Total dos Créditos");
-    g[21][6] = Valor(creditos);
+    g[21][6] = Valor(Cents::euros(creditos));
     g[21][7] = Registos(nCreditos);
     g[22][5] = QStringLiteral("Total dos Recebimentos");
-    g[22][6] = Valor(recebimentos);
+    g[22][6] = Valor(Cents::euros(recebimentos));
     g[22][7] = Registos(nRecebimentos);
     g[23][5] = QStringLiteral("Saldos C/c");
-    g[23][6] = Valor(debitos - (creditos + recebimentos));
+    g[23][6] = Valor(Cents::euros(debitos - (creditos + recebimentos)));
     return g;
 }
 

@@ -102,9 +102,9 @@ TEST_F(Correccao, RefusalsChangeNothing)
          QStringLiteral("O valor indicado em \"Valor\" (doze) não é um número. Nada foi alterado.")},
         {pedido(quota, QString()),
          QStringLiteral("O valor indicado em \"Valor\" () não é um número. Nada foi alterado.")},
-        // A decimal point would have made 1.250,00; a fraction of a cent would stay in the totals.
-        {pedido(quota, QStringLiteral("12.50")),
-         QStringLiteral("O valor indicado em \"Valor\" (12.50) não é um número. Nada foi alterado.")},
+        // A thousand read as one euro, or a fraction of a cent left in the totals.
+        {pedido(quota, QStringLiteral("1,000")),
+         QStringLiteral("O valor indicado em \"Valor\" (1,000) tem mais de duas casas decimais. Nada foi alterado.")},
         {pedido(quota, QStringLiteral("12,505")),
          QStringLiteral("O valor indicado em \"Valor\" (12,505) tem mais de duas casas decimais. Nada foi alterado.")},
         {pedido(quota, QStringLiteral("-12,50")),

@@ -215,11 +215,19 @@ TEST(Ledger, ReceiptNumbers)
     EXPECT_EQ(recordFromBytes<CabecalhoRecibo>(recordBytes(h)).NumRecibo, QStringLiteral("0042/SERIE"));
 }
 
-TEST(Ledger, BalanceToFourDecimals)
+TEST(Ledger, BalanceInWholeCents)
 {
+    double debitos = 0;
+    for (int i = 0; i < 12; ++i)
+        debitos += 2.1;
+    EXPECT_FALSE(ContasCorrentes::TemSaldo(ContaCorrente{0, debitos, 4 * 6.3, 0, 0}));
     EXPECT_FALSE(ContasCorrentes::TemSaldo(ContaCorrente{0, 10.00004, 10, 0, 0}));
-    EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, 10.0001, 10, 0, 0}));
+    EXPECT_FALSE(ContasCorrentes::TemSaldo(ContaCorrente{0, 10.0001, 10, 0, 0}));
+    EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, 10.01, 10, 0, 0}));
     EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, 0, 5, 0, 0}));
+    // Damaged totals are listed, for the user to see them.
+    EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, std::numeric_limits<double>::quiet_NaN(), 0, 0, 0}));
+    EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, 1e308, 1e308, 0, 0}));
 }
 
 TEST(Ledger, IssuingReceiptNumbersKeepsTheOtherFields)

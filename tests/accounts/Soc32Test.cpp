@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QProcess>
@@ -86,6 +87,27 @@ struct Soc32Test : ::testing::Test {
         QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
     }
     QString legenda(const char* nome) const { return Controlo<ControlBase>(*w, nome)->readMember("Caption").toString(); }
+    // The open quota of 01-01-2026 in the statement, its alteration panel
+    // opened: returns its register number.
+    int alterarQuotaAberta()
+    {
+        if (!w) {
+            EXPECT_TRUE(abrir());
+            QApplication::setActiveWindow(w);
+            w->hiddenLabel("Apresenta")->setCaption(QString::number(maria));
+            clicar("BtImg1");
+        }
+        const int aberta = coluna(0).last().toInt();
+        EXPECT_EQ(coluna(1).last(), QStringLiteral("01-01-2026"));
+        grelha()->setRow(linhaDe(aberta));
+        if (!Controlo(*w, "Fr5")->isVisible())
+            clicar("BtImg6");
+        return aberta;
+    }
+    double debito(int numReg) const
+    {
+        return RecordFile(MovimentoConta::fileName, MovimentoConta::length).read<MovimentoConta>(numReg).Debito;
+    }
     void teclar(const char* caixa, const QString& texto) const
     {
         Txt* c = Controlo<Txt>(*w, caixa);
@@ -221,7 +243,7 @@ TEST_F(Soc32Test, TheAlterationPostsTheAmountAsTypedOrRefusesIt)
         {"12,50", 12.5, nullptr},
         {"7.25", 7.25, nullptr},  // the keypad's point types the comma
         {"12,505", 7.25, "O valor indicado em \"Valor\" (12,505) tem mais de duas casas decimais. Nada foi alterado."},
-        {"1,5,0", 1.5, nullptr},  // a second comma is cancelled
+        {"1,5,0", 7.25, "O valor indicado em \"Valor\" (1,5,0) não é um número. Nada foi alterado."},
     };
     ASSERT_TRUE(abrir());
     QApplication::setActiveWindow(w);
@@ -247,6 +269,107 @@ TEST_F(Soc32Test, TheAlterationPostsTheAmountAsTypedOrRefusesIt)
         EXPECT_EQ(m.Debito, c.debito) << c.teclas;
         EXPECT_EQ(mensagens.texts(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList())
             << c.teclas;
+    }
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// Every amount as a Portuguese user writes it, read whole whether typed by keys
+// or pasted: what is read is posted, anything else is refused with the text
+// quoted as it was given and the ledger left as it was.
+struct ValorEscrito {
+    const char* texto;
+    double valor;     // posted when read
+    const char* por;  // why it is refused, or nullptr
+};
+const ValorEscrito ValoresEscritos[] = {
+    {"12,50", 12.5, nullptr},
+    {"1,000", 0, "tem mais de duas casas decimais."},
+    {"12.50", 12.5, nullptr},
+    {"1.000", 1000, nullptr},
+    {"12,505", 0, "tem mais de duas casas decimais."},
+    {"12,5", 12.5, nullptr},
+    {"1.2345", 0, "não é um número."},
+    {" 12,50 €", 12.5, nullptr},
+    {"1.23.4", 0, "não é um número."},
+    {",5", 0.5, nullptr},
+    {"1.0000", 0, "não é um número."},
+    {"1.000,00", 1000, nullptr},
+    {"1e3", 0, "não é um número."},
+    {"1000", 1000, nullptr},
+    {"Quota 2024/01 10,00", 0, "não é um número."},
+    {"1.234,56", 1234.56, nullptr},
+    {"12,50-", 0, "não é um número."},
+    {"1234,56", 1234.56, nullptr},
+    {"--5", 0, "não é um número."},
+    {"12.345.678,90", 12345678.9, nullptr},
+    {"-5", 0, "não pode ser negativo."},
+    {"1.000.000.000", 0, "excede o máximo de 999.999.999,99 €."},
+};
+
+// Types a text key by key, "€" included (the key that types it on a Portuguese keyboard).
+void teclas(QWidget* caixa, const QString& texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 128)
+            QTest::keyClick(caixa, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, caixa, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+QString recusa(const ValorEscrito& v)
+{
+    return QStringLiteral("O valor indicado em \"Valor\" (%1) %2")
+        .arg(QString::fromUtf8(v.texto), QString::fromUtf8(v.por));
+}
+
+// Typed key by key: the text stays as typed, "Alterar" posts it or refuses it.
+TEST_F(Soc32Test, EveryAmountTypedIsPostedAsReadOrRefusedAsTyped)
+{
+    double antes = 12.5;
+    for (const ValorEscrito& v : ValoresEscritos) {
+        const QString texto = QString::fromUtf8(v.texto);
+        mensagens.shown.clear();
+        const int aberta = alterarQuotaAberta();
+        Txt* valor = Controlo<Txt>(*w, "aValor");
+        Controlo<Txt>(*w, "aNdoc")->box()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Controlo<Txt>(*w, "aNdoc")->box(), Qt::Key_Tab);
+        ASSERT_TRUE(valor->box()->hasFocus()) << v.texto;
+        teclas(valor->box(), texto);
+        EXPECT_EQ(valor->Texto(), texto) << v.texto;  // no key changed
+        QTest::keyClick(valor->box(), Qt::Key_Tab);
+        clicar("BtImg7");
+        const double depois = v.por ? antes : v.valor;
+        EXPECT_EQ(debito(aberta), depois) << v.texto;
+        EXPECT_EQ(mensagens.texts(), v.por ? QStringList{recusa(v) + " Nada foi alterado."} : QStringList()) << v.texto;
+        antes = depois;
+    }
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// Pasted with Shift+Insert over the whole text: a text that is no amount is
+// refused at once, never cut down to its digits, and the box keeps its text.
+TEST_F(Soc32Test, EveryAmountPastedIsPostedAsReadOrRefusedWhole)
+{
+    double antes = 12.5;
+    for (const ValorEscrito& v : ValoresEscritos) {
+        const QString texto = QString::fromUtf8(v.texto);
+        mensagens.shown.clear();
+        const int aberta = alterarQuotaAberta();
+        Txt* valor = Controlo<Txt>(*w, "aValor");
+        valor->box()->setFocus(Qt::TabFocusReason);
+        valor->box()->selectAll();
+        const QString tinha = valor->Texto();
+        QGuiApplication::clipboard()->setText(texto);
+        QTest::keyClick(valor->box(), Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(valor->Texto(), v.por ? tinha : texto) << v.texto;
+        EXPECT_EQ(mensagens.texts(), v.por ? QStringList{recusa(v)} : QStringList()) << v.texto;
+        mensagens.shown.clear();
+        clicar("BtImg7");
+        const double depois = v.por ? antes : v.valor;
+        EXPECT_EQ(debito(aberta), depois) << v.texto;
+        EXPECT_EQ(mensagens.texts(), QStringList()) << v.texto;
+        antes = depois;
     }
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
 }

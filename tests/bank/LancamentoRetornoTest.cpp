@@ -14,6 +14,7 @@
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ReturnFile.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -211,6 +213,27 @@ TEST_F(Banco, AnnulledAndSettledDocumentsAreNotOpen)
     EXPECT_EQ(razao()[size_t(q3) - 1].Pago, 1);
     EXPECT_EQ(razao()[size_t(q2) - 1].Pago, 0);
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// A ledger copied from elsewhere may hold a document whose amount is no
+// amount: it is never matched nor settled, and the debit pays the sound one.
+TEST_F(Banco, ADocumentWithADamagedAmountIsNotOpen)
+{
+    const int ana = b.member(QStringLiteral("Ana"));
+    const int nan = b.debit(ana, QStringLiteral("01-01-2026"), std::numeric_limits<double>::quiet_NaN());
+    const int enorme = b.debit(ana, QStringLiteral("01-02-2026"), 1e308);
+    const int quota = b.debit(ana, QStringLiteral("01-03-2026"), 10);
+    b.write();
+    const LogCapture log{"ledora.codes"};
+    ImportacaoRetorno linhas = importar({{double(ana), 1000}});
+    const Resultado r = Gravar(linhas, opcoes());
+    ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+    EXPECT_EQ(r.CreditosExtra, 0);
+    const std::vector<MovimentoConta> m = razao();
+    EXPECT_EQ(m[size_t(nan) - 1].Pago, 0);
+    EXPECT_EQ(m[size_t(enorme) - 1].Pago, 0);
+    EXPECT_EQ(m[size_t(quota) - 1].Pago, 1);
+    EXPECT_EQ(log.lines.filter(QStringLiteral("2 records skipped")).size(), 1) << log.lines.join(u'\n').toStdString();
 }
 
 TEST_F(Banco, ReceiptsWhenTicked)

@@ -373,11 +373,12 @@ TEST_F(JanelaPS2, TheFixedAmountAndTheBalanceRangeAreTakenAsTyped)
     };
     const Caso casos[] = {
         {"0,01", "5,00", 500, nullptr},
-        {"0.01", "7.5", 750, nullptr},      // the keypad's point types the comma
-        {"-10,00", "2,5,0", 250, nullptr},  // a negative balance bounds the range; a second comma is cancelled
+        {"0.01", "7.5", 750, nullptr},         // the keypad's point is the decimal one
+        {"-10,00", "1.000", 100000, nullptr},  // a negative balance bounds the range; a thousand as shown
+        {"0,01", "2,5,0", 0, "O valor indicado em \"Debitar a todos apenas o valor de\" (2,5,0) não é um número."},
         {"0,01", "5,005", 0,
          "O valor indicado em \"Debitar a todos apenas o valor de\" (5,005) tem mais de duas casas decimais."},
-        {"0,01", "-5", 0, "O valor indicado em \"Debitar a todos apenas o valor de\" (-5,00) não pode ser negativo."},
+        {"0,01", "-5", 0, "O valor indicado em \"Debitar a todos apenas o valor de\" (-5) não pode ser negativo."},
         {"0,001", "5", 0, "O valor indicado em \"Saldos entre\" (0,001) tem mais de duas casas decimais."},
     };
     Soc814* w = abrir();

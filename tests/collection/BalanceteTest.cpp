@@ -520,6 +520,37 @@ TEST_F(MapaTest, ZeroBalancesOutANegativeOneLowersTheCarriedTotalAndTheHeadingSo
     EXPECT_TRUE(t.contains(QStringLiteral("Página nº1 de 1")));
 }
 
+// Twelve quotas of 2,10 paid three at a time: the ledger's binary fractions
+// do not add up exactly, and a member who owes nothing is still no debtor.
+TEST_F(SaldosTest, TwelveQuotasPaidInFourPaymentsLeaveAMemberAtZero)
+{
+    const int ana = b.member(QStringLiteral("Ana Silva"), QStringLiteral("1"));
+    const int rui = b.member(QStringLiteral("Rui Sá"), QStringLiteral("2"));
+    std::vector<int> quotas;
+    for (int m = 1; m <= 12; ++m)
+        quotas.push_back(b.debit(ana, QStringLiteral("01-%1-2025").arg(m, 2, 10, QChar(u'0')), 2.1));
+    for (int p = 0; p < 4; ++p)
+        b.payment(ana, QStringLiteral("20-12-2025"), {quotas.begin() + 3 * p, quotas.begin() + 3 * p + 3});
+    b.debit(rui, "01-01-2026", 5.0);
+    b.write();
+
+    ASSERT_TRUE(abrir("mnu040811", "Soc040811"));
+    consultar();
+    EXPECT_EQ(coluna(0), QStringList{"2"});
+    EXPECT_EQ(legenda("TSaldT"), QStringLiteral("5,00"));
+    w->unload();
+
+    ASSERT_TRUE(abrir("mnu0407", "Soc35"));
+    consultar();
+    EXPECT_EQ(linha(1), (QStringList{"1", "Ana Silva", "0,00", "0,00", "0,00", "25,20", "25,20", "0,00"}));
+    painel();
+    clicar("Check1");  // "Listar apenas sócios c/saldo"
+    consultar();
+    EXPECT_EQ(coluna(0), QStringList{"2"});
+    EXPECT_EQ((QStringList{legenda("TdebT"), legenda("TCreT"), legenda("TSaldT")}),
+              (QStringList{"5,00", "0,00", "5,00"}));
+}
+
 TEST_F(MapaTest, FortyRowsLeaveTheClosingLineAloneOnPageTwoAndAnEmptyMapPrintsOnePage)
 {
     for (int i = 1; i <= 40; ++i)

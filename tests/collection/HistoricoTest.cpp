@@ -18,10 +18,12 @@
 #include "core/records/FichaOperador.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "platform/regional/Cents.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -317,7 +319,8 @@ TEST_F(HistoricoTest, CellsOfAccentsThousandsAndANegativeRunningSum)
 // Every cell of the listed rows against the records read in full and the
 // general formatters, over amounts that take each way of writing them: whole
 // and half cents, cents that round to none, thousands, amounts past the
-// quick way's range, and a running sum that crosses zero.
+// quick way's range and past the ceiling (damaged: shown so, summed nowhere),
+// and a running sum in whole cents that crosses zero.
 TEST_F(HistoricoTest, EveryCellAsTheRecordsReadInFullGiveIt)
 {
     const struct {
@@ -353,11 +356,13 @@ TEST_F(HistoricoTest, EveryCellAsTheRecordsReadInFullGiveIt)
 
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     const RecordFile fichas(FichaSocio::fileName, FichaSocio::length);
-    double soma = 0;
+    qint64 soma = 0;
+    const auto valor = [](double v) { return Cents::of(v) ? SaldosSocios::Valor(v) : ValorDanificado; };
     for (int l = 0; l < r.linhas.rows(); ++l) {
         const MovimentoConta m = razao.read<MovimentoConta>(l + 1);
         const FichaSocio s = fichas.read<FichaSocio>(qint64(m.CodInt));
-        soma += m.Debito - m.Credito;
+        if (Cents::of(m.Debito) && Cents::of(m.Credito))
+            soma += *Cents::of(m.Debito) - *Cents::of(m.Credito);
         const QStringList esperadas{QString::number(qint64(m.NumReg)),
                                     FichasSocios::DataMostrada(m.Data.trimmed()),
                                     ConsultaSocios::SemEspacosFinais(s.NumSocio),
@@ -365,9 +370,9 @@ TEST_F(HistoricoTest, EveryCellAsTheRecordsReadInFullGiveIt)
                                     ConsultaSocios::SemEspacosFinais(s.Nome),
                                     descricoes[int(m.CodDescricao) - 1],
                                     m.NumDoc.trimmed(),
-                                    SaldosSocios::Valor(m.Debito),
-                                    SaldosSocios::Valor(m.Credito),
-                                    SaldosSocios::Valor(soma),
+                                    valor(m.Debito),
+                                    valor(m.Credito),
+                                    SaldosSocios::ValorCentimos(soma),
                                     HistoricoMovimentos::NomeOperador(m.CodOperador),
                                     m.DataOp,
                                     m.HoraOp,

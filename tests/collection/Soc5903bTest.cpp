@@ -217,7 +217,7 @@ TEST_F(Soc5903bTest, FiltersSelectOwingMembersAndEachSelectionReplacesTheList)
     clicar("Botao5");
     teclar("Txt3", "0.01", false);
     teclar("Txt4", "999.99", false);
-    EXPECT_EQ(legenda("Txt4"), "999,99");
+    EXPECT_EQ(legenda("Txt4"), "999.99");  // as typed: the keypad's point is read as the decimal one
     clicar("Botao8");
     teclar("Nsoc", "3");
     clicar("BtImg6", 1);

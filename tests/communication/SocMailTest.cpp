@@ -162,6 +162,22 @@ protected:
         escreverCaixa(w, QStringLiteral("Utilizador"), QStringLiteral("recibos@colectividade.pt"));
     }
 
+    // Mode 2 with members 1 to 5 listed, the send panel filled for `s` and
+    // the mass sending ticked.
+    WindowBase* envioEmMassa(const LoopbackSmtp& s)
+    {
+        EXPECT_TRUE(cofre.write(MailSettings::PasswordKey, Senha));
+        WindowBase* w = abrirModo(QStringLiteral("2"));
+        escreverCaixa(w, QStringLiteral("AoNumero"), QStringLiteral("5"));
+        UserPath::click(UserPath::button(w, QStringLiteral("Consultar")));
+        UserPath::click(UserPath::button(w, QStringLiteral("Enviar Mensagens")));
+        configurar(w, s);
+        EXPECT_FALSE(UserPath::control(w, QStringLiteral("BtEnvioMassa"))->isVisible());
+        marcar(w, QStringLiteral("Massa"), true);
+        EXPECT_TRUE(UserPath::control(w, QStringLiteral("BtEnvioMassa"))->isVisible());
+        return w;
+    }
+
     bool esperar(const std::function<bool()>& feito, int ms = 30000)
     {
         QElapsedTimer t;
@@ -423,15 +439,7 @@ TEST_F(SocMailTest, AStopAfterTwoThenSendSendsOnlyTheRest)
 TEST_F(SocMailTest, MassSendingCarriesItsCountOfMessagesOnEachLogin)
 {
     LoopbackSmtp servidor;
-    ASSERT_TRUE(cofre.write(MailSettings::PasswordKey, Senha));
-    WindowBase* w = abrirModo(QStringLiteral("2"));
-    escreverCaixa(w, QStringLiteral("AoNumero"), QStringLiteral("5"));
-    UserPath::click(UserPath::button(w, QStringLiteral("Consultar")));
-    UserPath::click(UserPath::button(w, QStringLiteral("Enviar Mensagens")));
-    configurar(w, servidor);
-    EXPECT_FALSE(UserPath::control(w, QStringLiteral("BtEnvioMassa"))->isVisible());
-    marcar(w, QStringLiteral("Massa"), true);
-    ASSERT_TRUE(UserPath::control(w, QStringLiteral("BtEnvioMassa"))->isVisible());
+    WindowBase* w = envioEmMassa(servidor);
     escreverCaixa(w, QStringLiteral("Quantidade"), QStringLiteral("2"));
     UserPath::click(UserPath::control(w, QStringLiteral("BtEnvioMassa")));
     ASSERT_TRUE(esperar([&] { return terminou(w); })) << estado(w).toStdString();
@@ -447,6 +455,45 @@ TEST_F(SocMailTest, MassSendingCarriesItsCountOfMessagesOnEachLogin)
         grelha(w)->setTextMatrix(r, 4, QString());
     enviarTudo(w);
     EXPECT_EQ(outro.connections, 5);
+}
+
+// A count outside 1 to 100 is refused with what was typed, never taken as 1
+// or 100 unseen, and nothing is sent.
+TEST_F(SocMailTest, AMassSendingCountOutsideItsRangeIsRefused)
+{
+    LoopbackSmtp servidor;
+    WindowBase* w = envioEmMassa(servidor);
+    auto* quantidade = UserPath::control<Txt>(w, QStringLiteral("Quantidade"));
+    const struct {
+        const char* teclas;
+        const char* mostrada;  // a digits-only box: the letters are not typed
+    } casos[] = {{"0", "0"}, {"abc", ""}, {"999", "999"}, {"101", "101"}};
+    const auto teclar = [&](const QString& teclas) {
+        quantidade->box()->setFocus();
+        quantidade->box()->selectAll();
+        QTest::keyClick(quantidade->box(), Qt::Key_Delete);
+        QTest::keyClicks(quantidade->box(), teclas);
+    };
+    for (const auto& c : casos) {
+        messages.shown.clear();
+        teclar(QString::fromLatin1(c.teclas));
+        EXPECT_EQ(quantidade->Texto(), QString::fromLatin1(c.mostrada));
+        UserPath::click(UserPath::control(w, QStringLiteral("BtEnvioMassa")));
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("A quantidade indicada em \"Quant. p/1\" (%1) tem de ser "
+                                             "um número inteiro de 1 a 100.")
+                                  .arg(QString::fromLatin1(c.mostrada))})
+            << c.teclas;
+    }
+    EXPECT_EQ(coluna(w, 4), QStringList(5, QString()));
+    EXPECT_EQ(servidor.connections, 0);
+
+    messages.shown.clear();
+    teclar(QStringLiteral("100"));
+    UserPath::click(UserPath::control(w, QStringLiteral("BtEnvioMassa")));
+    ASSERT_TRUE(esperar([&] { return terminou(w); })) << estado(w).toStdString();
+    EXPECT_EQ(servidor.connections, 1);
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 TEST_F(SocMailTest, TheFileDialogsOfferTheirTypesInPortuguese)

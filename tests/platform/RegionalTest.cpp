@@ -1,3 +1,4 @@
+#include "platform/regional/Cents.h"
 #include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -133,48 +134,149 @@ TEST(Regional, TheStoredDateFormReadsAndWritesAsAnyOther)
     EXPECT_EQ(Regional::formatDate(QDate()), QString());
 }
 
-TEST(MoneyText, ReadsCentsStrictlyAndRefusesNamingTheBox)
+// Every amount as a Portuguese user types or pastes it, read whole: the
+// keypad's point, the thousands point and the comma, and every other shape
+// refused with the text quoted as typed.
+TEST(MoneyText, ReadsAmountsWholeAndRefusesNamingTheBox)
 {
     using MoneyText::Sign;
     struct Case {
         const char* text;
         Sign sign;
-        double value;         // when read
-        const char* refusal;  // the whole message, or nullptr
+        double value;     // when read
+        const char* why;  // the end of the refusal, or nullptr
     };
+    const char* const number = "não é um número.";
+    const char* const decimals = "tem mais de duas casas decimais.";
     const Case cases[] = {
         {"12,50", Sign::PositiveOnly, 12.5, nullptr},
+        {"12.50", Sign::PositiveOnly, 12.5, nullptr},  // the keypad's point
         {"12,5", Sign::PositiveOnly, 12.5, nullptr},
+        {" 12,50 €", Sign::PositiveOnly, 12.5, nullptr},
+        {",5", Sign::PositiveOnly, 0.5, nullptr},
+        {"1.000", Sign::PositiveOnly, 1000, nullptr},
+        {"1.000,00", Sign::PositiveOnly, 1000, nullptr},
+        {"1000", Sign::PositiveOnly, 1000, nullptr},
+        {"1.234,56", Sign::PositiveOnly, 1234.56, nullptr},
+        {"1234,56", Sign::PositiveOnly, 1234.56, nullptr},
+        {"12.345.678,90", Sign::PositiveOnly, 12345678.9, nullptr},
+        {"1,000", Sign::PositiveOnly, 0, decimals},
+        {"12,505", Sign::PositiveOnly, 0, decimals},
+        {"1.2345", Sign::PositiveOnly, 0, number},
+        {"1.23.4", Sign::PositiveOnly, 0, number},
+        {"1.0000", Sign::PositiveOnly, 0, number},
+        {"1e3", Sign::PositiveOnly, 0, number},
+        {"Quota 2024/01 10,00", Sign::PositiveOnly, 0, number},
+        {"12,50-", Sign::Any, 0, number},
+        {"--5", Sign::Any, 0, number},
+        {"5-", Sign::PositiveOnly, 0, number},
+        // More of the same rule.
+        {"12.5", Sign::PositiveOnly, 12.5, nullptr},
+        {".5", Sign::PositiveOnly, 0.5, nullptr},
+        {"1234.56", Sign::PositiveOnly, 1234.56, nullptr},
+        {"1.00", Sign::PositiveOnly, 1, nullptr},  // one or two digits after a lone point: decimals
+        {"1.000.000", Sign::PositiveOnly, 1000000, nullptr},
+        {"1.234,5", Sign::PositiveOnly, 1234.5, nullptr},
         {" 1.234,56 ", Sign::PositiveOnly, 1234.56, nullptr},
-        {"12,500", Sign::PositiveOnly, 12.5, nullptr},  // trailing zeros lose no cent
+        {"-1.234,56 €", Sign::Any, -1234.56, nullptr},  // as the program shows a credit
+        {"12,50€", Sign::PositiveOnly, 12.5, nullptr},
+        {"+7", Sign::PositiveOnly, 7, nullptr},
+        {"5,", Sign::PositiveOnly, 5, nullptr},
+        {"007,50", Sign::PositiveOnly, 7.5, nullptr},
         {"0,01", Sign::PositiveOnly, 0.01, nullptr},
         {"-3,10", Sign::Any, -3.1, nullptr},
+        {"-,5", Sign::Any, -0.5, nullptr},
         {"0", Sign::PositiveOnly, 0, nullptr},
+        {"-0,00", Sign::PositiveOnly, 0, nullptr},
         {"999.999.999,99", Sign::PositiveOnly, 999999999.99, nullptr},
-        {"12,505", Sign::PositiveOnly, 0, "O valor indicado em \"Valor\" (12,505) tem mais de duas casas decimais."},
-        {"0,001", Sign::Any, 0, "O valor indicado em \"Valor\" (0,001) tem mais de duas casas decimais."},
-        {"12.50", Sign::PositiveOnly, 0, "O valor indicado em \"Valor\" (12.50) não é um número."},
-        {"1,2,3", Sign::PositiveOnly, 0, "O valor indicado em \"Valor\" (1,2,3) não é um número."},
-        {"", Sign::PositiveOnly, 0, "O valor indicado em \"Valor\" () não é um número."},
-        {"-5", Sign::PositiveOnly, 0, "O valor indicado em \"Valor\" (-5) não pode ser negativo."},
-        {"5-", Sign::PositiveOnly, 0, "O valor indicado em \"Valor\" (5-) não pode ser negativo."},
-        {"1.000.000.000,00", Sign::PositiveOnly, 0,
-         "O valor indicado em \"Valor\" (1.000.000.000,00) excede o máximo de 999.999.999,99 €."},
-        {"-1.000.000.000", Sign::Any, 0,
-         "O valor indicado em \"Valor\" (-1.000.000.000) excede o máximo de 999.999.999,99 €."},
+        {"999999999.99", Sign::PositiveOnly, 999999999.99, nullptr},
+        {"12,500", Sign::PositiveOnly, 0, decimals},  // a zero is a decimal too
+        {"1.000,505", Sign::PositiveOnly, 0, decimals},
+        {"0,001", Sign::Any, 0, decimals},
+        {"0.500", Sign::PositiveOnly, 0, number},     // no group starts with 0
+        {"1234.567", Sign::PositiveOnly, 0, number},  // a first group of four digits
+        {"1.000.00", Sign::PositiveOnly, 0, number},
+        {"1,2,3", Sign::PositiveOnly, 0, number},
+        {"1.234,5.6", Sign::PositiveOnly, 0, number},
+        {"1 000", Sign::PositiveOnly, 0, number},
+        {"€12,50", Sign::PositiveOnly, 0, number},
+        {"- 5", Sign::Any, 0, number},
+        {"+-5", Sign::Any, 0, number},
+        {",", Sign::PositiveOnly, 0, number},
+        {".", Sign::PositiveOnly, 0, number},
+        {"€", Sign::PositiveOnly, 0, number},
+        {"", Sign::PositiveOnly, 0, number},
+        {"١٢", Sign::PositiveOnly, 0, number},  // digits of another script
+        {"12\n", Sign::PositiveOnly, 12, nullptr},
+        {"1\n2", Sign::PositiveOnly, 0, number},
+        {"-5", Sign::PositiveOnly, 0, "não pode ser negativo."},
+        {"-0,01", Sign::PositiveOnly, 0, "não pode ser negativo."},
+        {"1.000.000.000,00", Sign::PositiveOnly, 0, "excede o máximo de 999.999.999,99 €."},
+        {"-1.000.000.000", Sign::Any, 0, "excede o máximo de 999.999.999,99 €."},
+        {"99999999999999999999999,5", Sign::Any, 0, "excede o máximo de 999.999.999,99 €."},
     };
     for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
         double value = -77;
-        const Failure f = MoneyText::read(QString::fromUtf8(c.text), QStringLiteral("Valor"), value, c.sign);
-        if (c.refusal) {
-            EXPECT_EQ(f.text, QString::fromUtf8(c.refusal)) << c.text;
+        const Failure f = MoneyText::read(text, QStringLiteral("Valor"), value, c.sign);
+        qint64 cents = -77;
+        const Failure fc = MoneyText::readCents(text, QStringLiteral("Valor"), cents, c.sign);
+        EXPECT_EQ(fc.text, f.text) << c.text;
+        if (c.why) {
+            EXPECT_EQ(f.text,
+                      QStringLiteral("O valor indicado em \"Valor\" (%1) %2").arg(text, QString::fromUtf8(c.why)))
+                << c.text;
             EXPECT_EQ(value, -77) << c.text;
+            EXPECT_EQ(cents, -77) << c.text;
         } else {
             EXPECT_FALSE(f) << c.text << ": " << f.text.toStdString();
             EXPECT_EQ(value, c.value) << c.text;
+            EXPECT_EQ(cents, std::llround(c.value * 100)) << c.text;
         }
     }
     double value = -77;
     EXPECT_FALSE(MoneyText::readOptional(u"  ", QStringLiteral("Valor"), value));
     EXPECT_EQ(value, 0);
+}
+
+// Stored amounts to whole cents: the traces of binary fractions gone, halves
+// rounded as the program shows the amount, and no cents for a damaged amount.
+TEST(Cents, StoredAmountsToWholeCents)
+{
+    double twelveQuotas = 0;
+    for (int i = 0; i < 12; ++i)
+        twelveQuotas += 2.1;
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, std::optional<qint64>> cases[] = {
+        {twelveQuotas, 2520},
+        {4 * 6.3, 2520},
+        {twelveQuotas - 4 * 6.3, 0},
+        {-3.1, -310},
+        {0.125, 13},
+        {-0.125, -13},
+        {0.135, 14},
+        {2.665, 267},
+        {2.675, 268},
+        {1.005, 101},
+        {999999999.99, 99999999999},
+        {-999999999.99, -99999999999},
+        {999999999.995, std::nullopt},
+        {1e12, std::nullopt},
+        {-1e308, std::nullopt},
+        {nan, std::nullopt},
+        {inf, std::nullopt},
+        {-inf, std::nullopt},
+    };
+    for (const auto& [euros, cents] : cases) {
+        EXPECT_EQ(Cents::of(euros), cents) << std::setprecision(17) << euros;
+        if (cents) {
+            EXPECT_EQ(Regional::formatNumber(Cents::euros(*cents), u"0.00"), Regional::formatNumber(euros, u"0.00"));
+        }
+    }
+    EXPECT_EQ(Cents::ofShown(u"1.234,50"), 123450);
+    EXPECT_EQ(Cents::ofShown(u"-30,00 €"), -3000);
+    EXPECT_EQ(Cents::ofShown(u""), std::nullopt);
+    EXPECT_EQ(Cents::ofShown(u"danificado"), std::nullopt);
+    EXPECT_EQ(Cents::ofShown(u"nan,00"), std::nullopt);
+    EXPECT_EQ(Cents::euros(2520), 25.2);
 }

@@ -4,6 +4,7 @@
 #include "core/server/Servidor.h"
 #include "platform/time/Clock.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -22,24 +23,6 @@ const QByteArray Taken("\x00\x00", 2);
 struct PinnedClock {
     PinnedClock() { Clock::pin(QDateTime(QDate(2026, 3, 1), QTime(23, 59, 58))); }
     ~PinnedClock() { Clock::unpin(); }
-};
-
-// The lock's log lines while it lives.
-struct LogCapture {
-    static inline QStringList* sink = nullptr;
-    QStringList lines;
-    QtMessageHandler previous;
-    LogCapture() : previous(qInstallMessageHandler(&LogCapture::handle)) { sink = &lines; }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(previous);
-        sink = nullptr;
-    }
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& text)
-    {
-        if (sink && QByteArray(context.category) == "ledora.servidor")
-            *sink << text;
-    }
 };
 
 // Records what the notice showed; `onStep` lets a test act during the wait.
@@ -114,7 +97,7 @@ TEST(Servidor, FlagLeftTakenWithNoHolderIsTakenOverAfterTheWait)
 {
     TempDataFolder data;
     PinnedClock clock;
-    LogCapture log;
+    LogCapture log{"ledora.servidor"};
     data.writeBytes("server.inf", Taken);  // by a workstation that only knows the flag
     TakeOverNotices told;
     FakeNotice notice;
@@ -166,7 +149,7 @@ TEST(Servidor, ALiveHolderIsWaitedForAndRefusedAndAKilledOneTakenOverAtOnce)
 {
     TempDataFolder data;
     PinnedClock clock;
-    LogCapture log;
+    LogCapture log{"ledora.servidor"};
     QProcess holder;
     holder.start(QStringLiteral(SERVER_CONTENDER), {"hold", data.path()});
     ASSERT_TRUE(holder.waitForReadyRead(20000));

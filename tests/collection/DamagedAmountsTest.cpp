@@ -1,0 +1,201 @@
+// A ledger copied from elsewhere may hold an amount that is no amount: NaN,
+// infinity, 1e308. Every reader that sums or shows the ledger leaves such a
+// record out of its sums, counts it and logs it, and shows "danificado" where
+// the amount would be: no total reads "nan" or "inf", and the other members'
+// sums are as if the record were not there.
+#include "accounts/model/DocumentosRecebidos.h"
+#include "accounts/model/ExtractoConta.h"
+#include "accounts/model/Recebimentos.h"
+#include "bank/model/SeleccaoDebitos.h"
+#include "collection/model/Balancete.h"
+#include "collection/model/DocumentosPorLiquidar.h"
+#include "collection/model/HistoricoMovimentos.h"
+#include "collection/model/PedidosLote.h"
+#include "collection/model/PendentesTodos.h"
+#include "communication/model/SaldosSocios.h"
+#include "core/files/RecordFile.h"
+#include "core/listing/ConsultaSocios.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
+#include "layouts/model/SeleccaoImpressao.h"
+#include "members/model/ListagemFotografias.h"
+#include "platform/regional/Regional.h"
+#include "platform/time/Clock.h"
+#include "statistics/model/Cobranca.h"
+#include "statistics/model/Leituras.h"
+#include "statistics/model/MovimentosAnos.h"
+#include "statistics/model/MovimentosMes.h"
+#include "statistics/model/PorDescricao.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+// Texts that read as no number a program of ours writes.
+QStringList estragados(const QStringList& textos)
+{
+    static const QRegularExpression nada(QStringLiteral("nan|inf|e\\+"), QRegularExpression::CaseInsensitiveOption);
+    QStringList l;
+    for (const QString& t : textos)
+        if (t.contains(nada))
+            l << t;
+    return l;
+}
+
+struct DamagedAmounts : ::testing::Test {
+    void SetUp() override
+    {
+        Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        ana = b.member(QStringLiteral("Ana Silva"), QStringLiteral("1"));
+        rui = b.member(QStringLiteral("Rui Sá"), QStringLiteral("2"));
+        ze = b.member(QStringLiteral("Zé Neves"), QStringLiteral("3"));
+        b.debit(ana, "01-01-2026", 10.0);
+        nan = b.debit(ana, "02-01-2026", std::numeric_limits<double>::quiet_NaN());
+        b.debit(rui, "01-01-2026", 5.0);
+        b.credit(rui, "03-01-2026", 1e308);
+        const int quota = b.debit(ze, "01-01-2026", 7.5);
+        pagamento = b.payment(ze, "15-01-2026", {quota});
+        b.write();
+        // The payment, once posted, damaged where it lies.
+        RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        MovimentoConta m = razao.read<MovimentoConta>(pagamento);
+        m.Credito = std::numeric_limits<double>::infinity();
+        ASSERT_TRUE(razao.write(pagamento, m));
+    }
+    void TearDown() override { Clock::unpin(); }
+
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    LogCapture log{"ledora.codes"};
+    int ana = 0, rui = 0, ze = 0, nan = 0, pagamento = 0;
+};
+
+}  // namespace
+
+TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
+{
+    const double hoje = Regional::dayNumber(Clock::today());
+
+    // The balance sheet and the collection map: each member's sums without the damaged records.
+    Balancete::Filtro f;
+    f.corte = hoje;
+    f.ano = 2026;
+    f.socio2 = 99;
+    f.categoria2 = f.cobrador2 = 99;
+    const Balancete::Resultado balancete = Balancete::Consultar(f);
+    QStringList textos;
+    for (const QStringList& l : balancete.linhas)
+        textos << l;
+    EXPECT_EQ(estragados(textos), QStringList());
+    ASSERT_EQ(balancete.linhas.size(), 3u);
+    EXPECT_EQ(balancete.linhas[0].mid(5), (QStringList{"10,00", "0,00", "10,00"}));
+    EXPECT_EQ(balancete.linhas[1].mid(5), (QStringList{"5,00", "0,00", "5,00"}));
+    EXPECT_EQ(balancete.linhas[2].mid(5), (QStringList{"7,50", "0,00", "7,50"}));
+    EXPECT_EQ(balancete.totalDebitos, 2250);
+    EXPECT_EQ(balancete.totalCreditos, 0);
+    EXPECT_EQ(Balancete::ConsultarMapa(f).totalDebitos, 2250);
+
+    // The statement: the damaged movement's row says so, the totals leave it out.
+    const ExtractoConta::Extracto e = ExtractoConta::Construir(ana, "01-01-2026", "31-12-2026");
+    EXPECT_EQ((QStringList{e.DebitoT, e.CreditoT, e.Saldos}), (QStringList{"10,00", "0,00", "10,00"}));
+    ASSERT_EQ(e.linhas.size(), 2u);
+    EXPECT_EQ(e.linhas[1].mid(ExtractoConta::ColDebito, 3), (QStringList{ValorDanificado, "0,00", "10,00"}));
+    const ExtractoConta::Extracto z = ExtractoConta::Construir(ze, "01-01-2026", "31-12-2026");
+    EXPECT_EQ((QStringList{z.DebitoT, z.CreditoT, z.Saldos}), (QStringList{"7,50", "0,00", "7,50"}));
+
+    // The documents to receive, the payment window and the letters.
+    const std::vector<QStringList> docs = DocumentosPorLiquidar::Consultar(ana, {"01-01-2026", "31-12-2026"});
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(docs[1][DocumentosPorLiquidar::ColDebito], ValorDanificado);
+    EXPECT_EQ(docs[1][DocumentosPorLiquidar::ColSaldo], QStringLiteral("10,00"));
+    const QList<QStringList> abertos = Recebimentos::DocumentosEmAberto(ana);
+    ASSERT_EQ(abertos.size(), 2);
+    EXPECT_EQ(abertos[1][Recebimentos::DocValor], ValorDanificado);
+    QStringList comSaldo;
+    for (const QStringList& s : Recebimentos::SociosComSaldo())
+        comSaldo << s[Recebimentos::SocioNome] + u'|' + s[Recebimentos::SocioSaldo];
+    // Ana's and Rui's totals hold the damaged amounts; Zé's do not, and his is 0.
+    EXPECT_EQ(comSaldo, (QStringList{"Ana Silva|danificado", "Rui Sá|danificado"}));
+    EXPECT_EQ(PedidosLote::DocumentosAte(ana, hoje, DocumentosPorLiquidar::Descricoes()).total, 10);
+
+    // The pending documents, the movement history and the documents received.
+    PendentesTodos::Filtro p;
+    p.dia2 = hoje;
+    p.socio2 = 99;
+    PendentesTodos::Resultado pendentes = PendentesTodos::Consultar(PendentesTodos::Variante::Documentos, p);
+    PendentesTodos::SomarGrid(PendentesTodos::Variante::Documentos, pendentes.linhas, PendentesTodos::SaldosContas());
+    textos.clear();
+    for (const QStringList& l : pendentes.linhas)
+        textos << l;
+    EXPECT_EQ(estragados(textos), QStringList());
+    EXPECT_EQ(pendentes.debitos, 15);
+    HistoricoMovimentos::Filtro h;
+    h.registo2 = 100;
+    h.dia2 = hoje;
+    h.socio2 = 99;
+    h.tipo2 = h.cobrador2 = h.operador2 = 99;
+    const HistoricoMovimentos::Resultado historico = HistoricoMovimentos::Consultar(
+        h, DocumentosRecebidos::EntradasDescricoes(DocumentosRecebidos::Descricoes(), 1, 40));
+    textos.clear();
+    for (int r = 0; r < historico.linhas.rows(); ++r)
+        for (int c = 0; c < HistoricoMovimentos::Colunas; ++c)
+            textos << historico.linhas.text(r, c);
+    for (const QStringList& l : historico.resumo)
+        textos << l;
+    EXPECT_EQ(estragados(textos), QStringList());
+    EXPECT_EQ(textos.count(ValorDanificado), 3);
+    EXPECT_EQ(historico.resumo.back(), (QStringList{"Totais", "22,50", "0,00"}));
+    DocumentosRecebidos::Limites d;
+    d.d2 = d.e2 = hoje;
+    d.m2 = d.c2 = 40;
+    d.k2 = d.r2 = 99;
+    d.s2 = 99;
+    QStringList recebidos;
+    const DocumentosRecebidos::Totais t =
+        DocumentosRecebidos::Consultar(d, [&](std::vector<DocumentosRecebidos::Linha>& l) {
+            for (const DocumentosRecebidos::Linha& linha : l)
+                recebidos << DocumentosRecebidos::TextosLinha(linha);
+        });
+    EXPECT_EQ(estragados(recebidos), QStringList());
+    EXPECT_TRUE(recebidos.contains(ValorDanificado));
+    EXPECT_EQ(t.recebido, 0);
+    EXPECT_EQ(t.abatido, 7.5);
+
+    // The balances the listings, letters, selections and debits select by.
+    for (const std::vector<double>& saldos :
+         {ConsultaSocios::SaldosAte(hoje), ListagemFotografias::Saldos(Clock::today()),
+          SaldosSocios::Calcular(4, Clock::today()).saldos}) {
+        ASSERT_EQ(saldos.size(), 4u);
+        EXPECT_EQ(std::vector<double>(saldos.begin() + 1, saldos.end()), (std::vector<double>{10, 5, 7.5}));
+    }
+    EXPECT_EQ(SeleccaoImpressao::TabelasConta::Ler(Clock::today()).saldo(rui), 5);
+
+    // The statistics.
+    const MovimentosAnos::Soma ano = MovimentosAnos::Calcular();
+    const MovimentosAnos::Quadro anos = MovimentosAnos::Legendas(&ano);
+    EXPECT_EQ((QStringList{anos.vdt, anos.vct, anos.sdt, anos.act}), (QStringList{"22,50", "0,00", "0,00", "22,50"}));
+    const MovimentosMes::Soma mes = MovimentosMes::Calcular(QStringLiteral("2026"));
+    const MovimentosMes::Quadro meses = MovimentosMes::Legendas(&mes);
+    EXPECT_EQ((QStringList{meses.vdt, meses.vct, meses.sdt, meses.act}),
+              (QStringList{"22,50", "0,00", "0,00", "22,50"}));
+    const PorDescricao::Figuras porDescricao = PorDescricao::Calcular(0, hoje);
+    textos.clear();
+    for (const QStringList& l : PorDescricao::Grelha(Estatisticas::LerDescricoes(), &porDescricao))
+        textos << l;
+    EXPECT_EQ(estragados(textos), QStringList());
+    const Cobranca::Figuras cobranca = Cobranca::Calcular(Cobranca::Tipo::Debitos, {0, hoje, 0, hoje}, false);
+    textos.clear();
+    for (const QStringList& l : Cobranca::Grelha(Cobranca::Tipo::Debitos, Estatisticas::LerDescricoes(), cobranca))
+        textos << l;
+    EXPECT_EQ(estragados(textos), QStringList());
+
+    // Each skip is counted and logged, naming the file.
+    EXPECT_FALSE(log.lines.filter(QStringLiteral("an amount not finite")).isEmpty())
+        << log.lines.join(u'\n').toStdString();
+}
