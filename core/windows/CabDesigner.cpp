@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDialog>
 #include <QKeyEvent>
@@ -300,8 +301,7 @@ void CabDesigner::ligar()
             m_modelo.abrirFicheiro(m_opFile->caption());
         }
         mostrar();
-        if (m_modelo.medidasDanificadas())
-            MsgBox::exclamation(this, AvisoMedidasDanificadas(m_modelo.OpFile()));
+        avisarCarga(m_modelo.OpFile());
     });
 
     // The canvas and its frame.
@@ -593,6 +593,7 @@ void CabDesigner::gravar()
                                                    "feitas aqui perdem-se."))) {
             m_modelo.Carregar();
             mostrar();
+            avisarCarga(m_modelo.OpFile());
         }
         return;
     }
@@ -614,8 +615,23 @@ void CabDesigner::abrirOutro()
                                    QStringLiteral("*.inf (%1)").arg(semCaixa("*.inf"))});
     }
     Paths::setCurrent(pasta);
-    WaitCursor busy;
-    m_modelo.Abrir(escolhido);
+    {
+        WaitCursor busy;
+        m_modelo.Abrir(escolhido);
+    }
+    mostrar();
+    avisarCarga(escolhido.isEmpty() ? m_modelo.OpFile() : QFileInfo(escolhido).fileName());
+}
+
+void CabDesigner::avisarCarga(const QString& ficheiro)
+{
+    if (m_modelo.medidasDanificadas())
+        MsgBox::exclamation(this, AvisoMedidasDanificadas(ficheiro));
+    if (const int fora = m_modelo.foraDoDocumento(); fora > 0)
+        MsgBox::info(this, QStringLiteral("%1 objecto(s) deste modelo estão fora dos limites do documento. Foram "
+                                          "mantidos e são gravados com ele: aumente a altura ou o comprimento do "
+                                          "documento para os ver.")
+                               .arg(fora));
 }
 
 void CabDesigner::verTeste()
