@@ -93,7 +93,8 @@ RecordFile::~RecordFile() { close(); }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_writable(other.m_writable), m_length(other.m_length),
-      m_slots(other.m_slots), m_path(std::move(other.m_path)), m_error(other.m_error), m_errorDescription(std::move(other.m_errorDescription))
+      m_slots(other.m_slots), m_path(std::move(other.m_path)), m_error(other.m_error),
+      m_errorDescription(std::move(other.m_errorDescription))
 {
 }
 

@@ -113,10 +113,9 @@ QString DefinicoesSubFicha::aviso() const
     for (int n : danificados)
         numeros << QString::number(n);
     const QString ultimo = numeros.takeLast();
-    const QString quais = numeros.isEmpty()
-                              ? QStringLiteral("uma largura inválida no campo extra %1, lida").arg(ultimo)
-                              : QStringLiteral("larguras inválidas nos campos extra %1 e %2, lidas")
-                                    .arg(numeros.join(QStringLiteral(", ")), ultimo);
+    const QString quais = numeros.isEmpty() ? QStringLiteral("uma largura inválida no campo extra %1, lida").arg(ultimo)
+                                            : QStringLiteral("larguras inválidas nos campos extra %1 e %2, lidas")
+                                                  .arg(numeros.join(QStringLiteral(", ")), ultimo);
     return QStringLiteral("O ficheiro \"%1\" tinha %2 como %3 caracteres, a largura de um valor.")
         .arg(CampoSubFicha::fileName, quais)
         .arg(SubFichaSocio::Largura);

@@ -172,7 +172,10 @@ TEST(RecordFile, APartialLastRecordIsNoRecordAndTheNextAppendWritesOverIt)
         RecordFile f(QStringLiteral("razao.db_"), 10);
         EXPECT_EQ(f.recordCount(), 2);
         QList<QByteArray> lidos;
-        EXPECT_TRUE(f.scan([&](qint64, QByteArrayView r) { lidos << r.toByteArray(); return true; }));
+        EXPECT_TRUE(f.scan([&](qint64, QByteArrayView r) {
+            lidos << r.toByteArray();
+            return true;
+        }));
         EXPECT_EQ(lidos, (QList<QByteArray>{"primeiro..", "segundo..."}));
         char bloco[50];
         EXPECT_EQ(f.readRecords(1, 5, bloco), 2);

@@ -331,9 +331,10 @@ TEST_F(JanelasCamposExtra, ADamagedWidthIsToldOnceAndTheListingKeepsItsSize)
     b.extraFieldDefinition(7).Largura = 32767;
     b.write();
     WindowBase* w = listagem(7);
-    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::Warning,
-                                         "O ficheiro \"subficha.par\" tinha uma largura inválida no campo extra 7, lida "
-                                         "como 100 caracteres, a largura de um valor."}}));
+    EXPECT_EQ(messages,
+              (QList<Message>{{QMessageBox::Warning,
+                               "O ficheiro \"subficha.par\" tinha uma largura inválida no campo extra 7, lida "
+                               "como 100 caracteres, a largura de um valor."}}));
     auto* g = w->findChild<MSFlexGrid*>(QStringLiteral("Grid1"));
     EXPECT_NEAR(g->ColWidth(3), 55 * 100, 15);
     clicar(w, "Botao1");

@@ -271,8 +271,9 @@ TEST(MemberRecords, ExtraFieldDefinitionsAreReadWithinTheirRanges)
             danificados << n;
     }
     EXPECT_EQ(lidas.danificados, danificados);
-    EXPECT_EQ(lidas.aviso(), "O ficheiro \"subficha.par\" tinha larguras inválidas nos campos extra 6, 7 e 8, lidas como "
-                             "100 caracteres, a largura de um valor.");
+    EXPECT_EQ(lidas.aviso(),
+              "O ficheiro \"subficha.par\" tinha larguras inválidas nos campos extra 6, 7 e 8, lidas como "
+              "100 caracteres, a largura de um valor.");
 }
 
 TEST(MemberRecords, ExtraFieldWidthAndCaption)

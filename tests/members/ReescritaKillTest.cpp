@@ -37,8 +37,7 @@ QByteArray membros()
 struct Filho {
     QProcess processo;
     explicit Filho(const QString& pasta, int etapa = -1) : Filho(pasta, etapa >= 0 ? QString::number(etapa) : QString())
-    {
-    }
+    {}
     Filho(const QString& pasta, const QString& parar)
     {
         QStringList args{pasta};

@@ -128,11 +128,21 @@ TEST(Leftovers, OnlyTheProgramsOwnOldLeftoversGo)
                            "posting.journal.~ledora-x1y2z3.tmp", "SocSave_NumAnt_0042.dbf.~ledora-9.tmp",
                            "bloqueio.~ledora-zz.tmp"};
     // A user's names stay, those that look like an earlier version's temporary names too.
-    const QStringList kept{"socsave.dbf",          "socsave.dbf.copia-1.tmp",    "socsave.dbf.tmp",
-                           "notas.backup.tmp",     "socsave.dbf.k3j2hq.tmp.txt", "socsave.dbf.abcdefg.tmp",
-                           "ledora-descompactar-x", "socsave.dbf.k3j2hq.tmp",    "relatorio.pdf.v2.tmp",
-                           "socsave.dbf.copia.tmp", "sochis.db_.old.tmp",        "posting.journal.x1y2z3.tmp",
-                           "socsave.dbf.~ledora-.tmp", "socsave.dbf.~ledora-abcdefg.tmp", "~ledora-k3.tmp"};
+    const QStringList kept{"socsave.dbf",
+                           "socsave.dbf.copia-1.tmp",
+                           "socsave.dbf.tmp",
+                           "notas.backup.tmp",
+                           "socsave.dbf.k3j2hq.tmp.txt",
+                           "socsave.dbf.abcdefg.tmp",
+                           "ledora-descompactar-x",
+                           "socsave.dbf.k3j2hq.tmp",
+                           "relatorio.pdf.v2.tmp",
+                           "socsave.dbf.copia.tmp",
+                           "sochis.db_.old.tmp",
+                           "posting.journal.x1y2z3.tmp",
+                           "socsave.dbf.~ledora-.tmp",
+                           "socsave.dbf.~ledora-abcdefg.tmp",
+                           "~ledora-k3.tmp"};
     for (const QString& name : gone + kept)
         plant(data.file(name));
     plant(data.file("socsave.dbf.~ledora-novo1.tmp"), true);  // a save running now on another workstation
