@@ -6,10 +6,17 @@
 // marked, and the same print's boxes written to a spool a page at a time. A
 // plain scan of the member file (the fields the query reads) and the bulk read
 // alone are shown beside it. The peak memory of the process is reported with it.
+//
+// The listing by name, queried with the ranges its window opens with, names
+// in the text order (a key made once a row), against the same query with the
+// names sorted as they were before that order: by the codes of their
+// characters, a key made once a row too. Target: at most 1.5 times that.
 #include "bench/BenchSupport.h"
 #include "bench/SameSpool.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/FicheiroCobradores.h"
+#include "core/records/Ultimosocio.h"
 #include "listings/model/Listagens.h"
 #include "platform/fs/Paths.h"
 #include "platform/widgets/grid/GridModel.h"
@@ -19,6 +26,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <numeric>
 
 namespace {
 
@@ -45,6 +53,23 @@ Folder& folder()
 }
 
 const ConsultaSocios::Listagem& admissao() { return *Listagens::DaJanela(QStringLiteral("soc313")); }
+const ConsultaSocios::Listagem& alfabetica() { return *Listagens::DaJanela(QStringLiteral("soc312")); }
+
+// soc312's ranges as the window opens, over the folder's categories and collectors.
+ConsultaSocios::Valores abertura312()
+{
+    const QStringList categorias = Listagens::EntradasCategorias(), cobradores = FicheiroCobradores::Entradas();
+    return {{QStringLiteral("Txt3"), QStringLiteral("1")},
+            {QStringLiteral("Txt4"), Ultimosocio::UltimoSocio()},
+            {QStringLiteral("Txt1"), QString()},
+            {QStringLiteral("Txt2"), QStringLiteral("zzzzzz")},
+            {QStringLiteral("Combo1"), categorias.value(0)},
+            {QStringLiteral("Combo2"), categorias.value(categorias.size() - 1)},
+            {QStringLiteral("Combo6"), cobradores.value(0)},
+            {QStringLiteral("Combo7"), cobradores.value(cobradores.size() - 1)},
+            {QStringLiteral("Txt9"), QStringLiteral("-999,00")},
+            {QStringLiteral("Txt10"), QStringLiteral("999,99")}};
+}
 
 // The listing's query done once, marks asked for, with what its print needs:
 // a baseline's results made beforehand, or the print measured alone.
@@ -170,6 +195,52 @@ static void BM_Soc313_Print(benchmark::State& state)
         benchmark::DoNotOptimize(feita.compor());
 }
 
+static void BM_Soc312_Query(benchmark::State& state)
+{
+    folder();
+    const ConsultaSocios::Valores v = abertura312();
+    qint64 linhas = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(linhas = ConsultaSocios::Consultar(alfabetica(), v).linhas.rows());
+    state.counters["rows"] = double(linhas);
+}
+
+// The baseline: the same query (its filters included) with the names in the
+// order they had before the text order: by the codes of their characters,
+// capitals read as small letters first, then as written; then the same marks
+// of repeated names.
+static void BM_Soc312_OrdemDosCodigos(benchmark::State& state)
+{
+    folder();
+    ConsultaSocios::Listagem porCodigos = alfabetica();
+    porCodigos.depois = [](ConsultaSocios::Resultado& r) {
+        const int n = r.linhas.rows();
+        std::vector<std::pair<QString, QString>> chaves(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            QString nome = r.linhas.text(i, 1);
+            chaves[size_t(i)] = {nome.toCaseFolded(), nome};
+        }
+        std::vector<int> ordem(static_cast<size_t>(n));
+        std::iota(ordem.begin(), ordem.end(), 0);
+        std::stable_sort(ordem.begin(), ordem.end(),
+                         [&](int a, int b) { return chaves[size_t(a)] < chaves[size_t(b)]; });
+        r.linhas.reorder(0, ordem);
+        QString anterior;
+        for (int i = 0; i < n; ++i) {
+            QString nome = r.linhas.text(i, 1);
+            r.marcadas[size_t(i)] = nome == anterior;
+            anterior = std::move(nome);
+        }
+    };
+    const ConsultaSocios::Valores v = abertura312();
+    qint64 linhas = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(linhas = ConsultaSocios::Consultar(porCodigos, v).linhas.rows());
+    state.counters["rows"] = double(linhas);
+}
+
+BENCHMARK(BM_Soc312_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Soc312_OrdemDosCodigos)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Soc313_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Soc313_Print)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Membros_BulkRead)->Unit(benchmark::kMillisecond);
@@ -177,11 +248,13 @@ BENCHMARK(BM_Membros_PlainScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Soc313_QueryGridPrint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Soc313_MesmoTrabalho)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The target: at most 3x the same work done the plainest way.
+// The targets: at most 3x the same work done the plainest way; the listing by
+// name at most 1.5x its query with the names in the order of their codes.
 int main(int argc, char** argv)
 {
     return BenchSupport::run(argc, argv,
                              {{"BM_Membros_PlainScan", "BM_Membros_BulkRead", 0},
                               {"BM_Soc313_QueryGridPrint/iterations:3", "BM_Soc313_MesmoTrabalho/iterations:3", 3},
-                              {"BM_Soc313_QueryGridPrint/iterations:3", "BM_Membros_BulkRead", 0}});
+                              {"BM_Soc313_QueryGridPrint/iterations:3", "BM_Membros_BulkRead", 0},
+                              {"BM_Soc312_Query/iterations:3", "BM_Soc312_OrdemDosCodigos/iterations:3", 1.5}});
 }

@@ -4,10 +4,14 @@
 //   members) at most 2x a plain read of the file plus a decoding scan of the
 //   member file "socsave.dbf" (100,000 members);
 // - posting 5,000 collected rows into a ten-year folder at most 2x the same
-//   work done plainly in a copy of that folder: a decoding scan of its ledger,
-//   then the same record writes (bank record, counters, payment, settlement
-//   line, settled document, account) by a loop under one lock, with one sync
-//   of each file at the end. The same writes alone are shown for comparison.
+//   work done plainly: a decoding scan of its ledger, then the same record
+//   writes (bank record, counters, payment, settlement line, settled
+//   document, account) by a loop under one lock, with one sync of each file
+//   at the end. The same writes alone are shown for comparison. Each
+//   repetition of each of them works in a fresh copy of the prepared folder,
+//   made and written out to the disk off the clock, so that every repetition
+//   posts all 5,000 rows into the same ledger; the rows each posting posted
+//   are shown among the figures.
 #include "bank/model/DefinicoesPS2.h"
 #include "bank/model/ImportacaoRetorno.h"
 #include "bank/model/LancamentoRetorno.h"
@@ -165,11 +169,40 @@ std::map<qint64, Aberto> primeirosAbertos()
     return primeiro;
 }
 
-std::vector<LinhaRetorno> linhasDezAnos()
+// Those of the ten-year folder, read once before the benchmarks run.
+const std::map<qint64, Aberto>& abertosDezAnos()
+{
+    static const std::map<qint64, Aberto> abertos = [] {
+        dezAnos().entrar();
+        return primeirosAbertos();
+    }();
+    return abertos;
+}
+
+// A fresh copy of the ten-year folder, entered, its bytes on the disk: what
+// one repetition works in. Removed with the object.
+struct Copia {
+    QTemporaryDir dir;
+    Copia()
+    {
+        for (const QString& n : QDir(dezAnos().dir.path()).entryList(QDir::Files))
+            QFile::copy(QDir(dezAnos().dir.path()).filePath(n), dir.filePath(n));
+        BenchSupport::writeOutAll();
+        Paths::setCurrent(dir.path());
+    }
+};
+
+// The return list of the 5,000 rows, as an import of the December file gives it.
+ImportacaoRetorno linhasDezAnos()
 {
     dezAnos().entrar();
-    std::vector<LinhaRetorno> v;
-    for (const auto& [codInt, aberto] : primeirosAbertos()) {
+    ImportacaoRetorno importacao;
+    importacao.Ficheiro.Tipo = FicheiroLancado::Retorno;
+    importacao.Ficheiro.Nome = QStringLiteral("retorno.ps2");
+    importacao.Ficheiro.DataOperacao = QStringLiteral("20261201");
+    importacao.Ficheiro.RefOperacao = QStringLiteral("DEZ2026");
+    std::vector<LinhaRetorno>& v = importacao.linhas;
+    for (const auto& [codInt, aberto] : abertosDezAnos()) {
         const qint64 valor = aberto.valor;
         if (int(v.size()) == Lancamentos)
             break;
@@ -183,45 +216,33 @@ std::vector<LinhaRetorno> linhasDezAnos()
         v.push_back(l);
     }
     std::fprintf(stderr, "%zu collected rows to post\n", v.size());
-    return v;
+    return importacao;
 }
 
 void BM_Lancar_5000(benchmark::State& state)
 {
-    std::vector<LinhaRetorno> linhas = linhasDezAnos();
+    static const ImportacaoRetorno preparada = linhasDezAnos();
     for (auto _ : state) {
-        dezAnos().entrar();
+        ImportacaoRetorno importacao = preparada;
+        const Copia copia;
         QElapsedTimer t;
         t.start();
         const LancamentoRetorno::Resultado r = LancamentoRetorno::Gravar(
-            linhas, {QStringLiteral("15-12-2026"), 35, QStringLiteral("Débito Directo"), false, 1});
+            importacao, {QStringLiteral("15-12-2026"), 35, QStringLiteral("Débito Directo"), false, 1, {}});
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         if (r.falha)
             state.SkipWithError(qPrintable(r.falha.text));
-        state.counters["posted"] = r.Efectuados;
+        else if (r.Efectuados != int(preparada.linhas.size()))
+            state.SkipWithError("a repetition posted fewer rows than the list holds");
+        BenchSupport::sample("BM_Lancar_5000 rows posted", r.Efectuados);
     }
 }
 
-// The baseline: in a copy of the ten-year folder, made before the posting
-// runs, the same record writes of the same rows by a plain loop under the
-// lock, one sync of each file at the end; with or without a scan of the
-// ledger first.
-QString copiaDezAnos()
-{
-    // A temporary folder of its own, removed when the program ends.
-    static QTemporaryDir copia;
-    static const QString caminho = [] {
-        const QString c = copia.path();
-        for (const QString& n : QDir(dezAnos().dir.path()).entryList(QDir::Files))
-            QFile::copy(QDir(dezAnos().dir.path()).filePath(n), QDir(c).filePath(n));
-        return c;
-    }();
-    return caminho;
-}
-
+// The baseline: in a fresh copy of the ten-year folder, the same record
+// writes of the same rows by a plain loop under the lock, one sync of each
+// file at the end; with or without a scan of the ledger first.
 bool mesmasEscritas(bool comLeitura)
 {
-    Paths::setCurrent(copiaDezAnos());
     const ServerLock lock;
     if (!lock.held())
         return false;
@@ -234,7 +255,7 @@ bool mesmasEscritas(bool comLeitura)
             });
         benchmark::DoNotOptimize(n);
     }
-    static const std::map<qint64, Aberto> abertos = primeirosAbertos();
+    const std::map<qint64, Aberto>& abertos = abertosDezAnos();
     RecordFile bancos(FichaBancaria::fileName, FichaBancaria::length);
     RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     RecordFile linhas(LinhaLiquidacao::fileName, LinhaLiquidacao::length);
@@ -290,6 +311,7 @@ bool mesmasEscritas(bool comLeitura)
 void BM_Base_MesmoTrabalho(benchmark::State& state)
 {
     for (auto _ : state) {
+        const Copia copia;
         QElapsedTimer t;
         t.start();
         if (!mesmasEscritas(true))
@@ -301,6 +323,7 @@ void BM_Base_MesmoTrabalho(benchmark::State& state)
 void BM_Base_MesmasEscritas(benchmark::State& state)
 {
     for (auto _ : state) {
+        const Copia copia;
         QElapsedTimer t;
         t.start();
         if (!mesmasEscritas(false))
@@ -321,9 +344,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ficheiroRetorno();
-    dezAnos();
-    copiaDezAnos();
-    BenchSupport::writeOutAll();  // all three made: none is still being written under a benchmark
+    abertosDezAnos();
+    BenchSupport::writeOutAll();  // both made: neither is still being written under a benchmark
     return BenchSupport::run(
         argc, argv,
         {{"BM_Importar_30000/iterations:3/manual_time", "BM_Base_LeituraESocios/iterations:3/manual_time", 2.0},

@@ -12,6 +12,7 @@
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
 #include "core/server/Serv.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
@@ -661,6 +662,8 @@ void Soc231B::gravar()
         pedido.Documentos.push_back(DocumentoDaLinha(linha));
     }
 
+    if (!ConfirmarGravacao(this, {{QStringLiteral("Nº do Doc."), pedido.NumDocPag}}))
+        return;
     ligar(botao("Gravar"), false);
     PaymentPosting lancamento(pedido);
     Failure falha;

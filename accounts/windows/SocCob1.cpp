@@ -8,6 +8,7 @@
 #include "core/records/FicheiroCobradores.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/GravarSobreOLido.h"
 #include "core/windows/ImpressaoSpool.h"
@@ -246,6 +247,8 @@ void SocCob1::gravar()
     FicheiroCobradores::Textos textos;
     for (int i = 0; i < 8; ++i)
         textos[size_t(i)] = m_txt1[i]->Texto();
+    if (!ConfirmarGravacao(this, FicheiroCobradores::CamposAGravar(textos)))
+        return;
     Failure falha;
     bool alterado = false;
     RestoreOnThrow repor;  // a save that fails half way gives the button back

@@ -17,6 +17,7 @@
 #include "core/server/Serv.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesigner.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
@@ -668,7 +669,8 @@ void SocNtRec::enviarEmail()
             const QString pergunta = QStringLiteral("O E-mail indicado é diferente do\nexistente na ficha de sócio.\n\n"
                                                     "Deseja substituir o E-mail da Ficha por este?");
             if (MsgBox::show(this, QMessageBox::NoIcon, pergunta, QMessageBox::Yes | QMessageBox::No) ==
-                QMessageBox::Yes) {
+                    QMessageBox::Yes &&
+                ConfirmarGravacao(this, {{QStringLiteral("E-mail"), para}})) {
                 Serv aviso;
                 if (const Failure f = ReciboEmail::GuardarEmail(codInt, para, &aviso))
                     MsgBox::critical(this, f.text);

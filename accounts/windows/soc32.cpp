@@ -12,6 +12,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
 #include "core/windows/CabDesigner.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/MoneyBox.h"
@@ -558,6 +559,8 @@ void soc32::confirmar()
             MsgBox::critical(this, f.text);
             return;
         }
+        if (!ConfirmarGravacao(this, {{QStringLiteral("Nº Documento"), caixa("aNdoc")->Texto()}}))
+            return;
         ligar("BtImg7", false);
         const WaitCursor ampulheta;
         Serv aviso;
@@ -615,6 +618,10 @@ void soc32::guardarOpcoes()
     o.local = caixa("Txt1")->Texto();
     o.titulo = caixa("Txt2")->Texto();
     o.cabecalho = Controlo<ChBx>(*this, QStringLiteral("cabecalho"))->Pressed();
+    if (!ConfirmarGravacao(this, {{QStringLiteral("Saudação"), o.saudacao},
+                                  {QStringLiteral("Local"), o.local},
+                                  {QStringLiteral("Título"), o.titulo}}))
+        return;
     if (const Failure f = ImpressaoExtracto::GravarOpcoes(o); f) {
         MsgBox::critical(this, f.text);
         return;

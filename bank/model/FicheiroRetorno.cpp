@@ -46,6 +46,27 @@ template <class F> void linhas(QByteArrayView bytes, F&& visitar)
 // Cents as the list shows them: "1.234,56".
 QString Euros(qint64 centimos) { return Regional::formatNumber(double(centimos) / 100, u"###,##0.00"); }
 
+constexpr char FimDeFicheiro = 0x1A;  // the DOS end-of-file mark
+
+bool embranco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A file up to the end of its last line that is not blank: a DOS end-of-file
+// mark with nothing but blanks after it ends the file, and the blank lines
+// after the last line with text are left out. That line keeps its own blanks.
+QByteArrayView ateUltimaLinha(QByteArrayView bytes)
+{
+    qsizetype fim = bytes.size();
+    while (fim > 0 && (embranco(bytes[fim - 1]) || bytes[fim - 1] == FimDeFicheiro))
+        --fim;
+    if (fim == 0)
+        return {};
+    if (const qsizetype marca = bytes.indexOf(FimDeFicheiro, fim); marca >= 0)
+        bytes = bytes.first(marca);
+    if (const qsizetype quebra = bytes.indexOf('\n', fim); quebra >= 0)
+        bytes = bytes.first(quebra);
+    return bytes;
+}
+
 }  // namespace
 
 LeituraPS2 LerPS2(QByteArrayView bytes, const QString& codEntidadeCredora)
@@ -55,9 +76,11 @@ LeituraPS2 LerPS2(QByteArrayView bytes, const QString& codEntidadeCredora)
     // The whole file or nothing: one header on the first line, the details,
     // one trailer on the last line whose count and total are the details'.
     int ultima = 0, cabecalho = 0, rodape = 0;
+    bool ultimaEhRodape = false;  // the last line is a trailer, sound or damaged
     qint64 contados = -1, totalRodape = -1, soma = 0;
-    linhas(bytes, [&](int numero, QByteArrayView linha) {
+    linhas(ateUltimaLinha(bytes), [&](int numero, QByteArrayView linha) {
         ultima = numero;
+        ultimaEhRodape = linha.startsWith("PS29");
         const auto mal = [&](const QString& motivo) { r.invalidas.push_back({numero, motivo}); };
         if (linha.size() != ComprimentoPS2) {
             mal(QStringLiteral("tem %1 caracteres em vez de %2").arg(linha.size()).arg(ComprimentoPS2));
@@ -70,9 +93,11 @@ LeituraPS2 LerPS2(QByteArrayView bytes, const QString& codEntidadeCredora)
             return;
         }
         if (tipo == u"PS21") {
-            if (numero == 1)
+            if (numero == 1) {
                 cabecalho = numero;
-            else
+                r.DataOperacao = t.mid(33, 8).trimmed();
+                r.RefOperacao = t.mid(41, 20).trimmed();
+            } else
                 mal(QStringLiteral("o registo inicial PS21 só pode estar na primeira linha"));
             return;
         }
@@ -123,7 +148,8 @@ LeituraPS2 LerPS2(QByteArrayView bytes, const QString& codEntidadeCredora)
         r.invalidas.push_back({1, QStringLiteral("o ficheiro está vazio")});
     else if (cabecalho != 1 && (r.invalidas.empty() || r.invalidas.front().linha != 1))
         r.invalidas.push_back({1, QStringLiteral("o ficheiro não começa pelo registo inicial PS21")});
-    if (ultima > 0 && rodape == 0)
+    // A damaged trailer has been told why; only a file that ends elsewhere lacks one.
+    if (ultima > 0 && rodape == 0 && !ultimaEhRodape)
         r.invalidas.push_back(
             {ultima, QStringLiteral("falta o registo final PS29: o ficheiro acaba nesta linha, talvez cortado")});
     if (linhasBoas && rodape > 0 && contados >= 0) {

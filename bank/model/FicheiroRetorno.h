@@ -36,14 +36,20 @@ struct DetalheRetorno {
 };
 
 struct LeituraPS2 {
+    // The operation as the header holds it: the date yyyymmdd (columns
+    // 34-41) and the reference (42-61), without the blanks after them.
+    QString DataOperacao;
+    QString RefOperacao;
     std::vector<DetalheRetorno> detalhes;
     std::vector<LinhaInvalida> invalidas;
 };
 
-// Reads a return file, taken whole or not at all. Every line (a final empty
-// line aside) must be an 80-character PS2 record: one header "PS21" on the
-// first line, the "PS22" details, one trailer "PS29" on the last line whose
+// Reads a return file, taken whole or not at all. Every line up to the last
+// one that is not blank must be an 80-character PS2 record: one header "PS21"
+// on the first line, the "PS22" details, and the trailer "PS29" last, whose
 // record count (columns 16-29) and total in cents (30-42) are the details'.
+// Blank lines and a DOS end-of-file mark (0x1A) after the trailer are passed
+// over, as editors and older systems leave them.
 // A detail needs a numeric return code, amount and member code above 0, and
 // the company reference at columns 44-54 must be the one the export writes
 // for that member with `codEntidadeCredora` (its check digits included). A

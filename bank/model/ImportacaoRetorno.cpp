@@ -61,7 +61,7 @@ QString RefFolha(QByteArrayView bytes)
            QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
 }
 
-ImportacaoRetorno ImportarPS2(QByteArrayView bytes)
+ImportacaoRetorno ImportarPS2(QByteArrayView bytes, const QString& nome)
 {
     ImportacaoRetorno r;
     const FicheiroRetorno::LeituraPS2 lido = FicheiroRetorno::LerPS2(bytes, DefinicoesPS2::Ler().CodEntidadeCredora);
@@ -69,6 +69,7 @@ ImportacaoRetorno ImportarPS2(QByteArrayView bytes)
         r.recusa = FicheiroRetorno::MensagemInvalidas(lido.invalidas);
         return r;
     }
+    r.Ficheiro = FicheirosLancados::DeRetorno(nome, lido);
     const std::vector<QString> textos = textosSituacao();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
@@ -111,7 +112,7 @@ ImportacaoRetorno ImportarPS2(QByteArrayView bytes)
     return r;
 }
 
-ImportacaoRetorno ImportarFolha(QByteArrayView bytes)
+ImportacaoRetorno ImportarFolha(QByteArrayView bytes, const QString& nome)
 {
     ImportacaoRetorno r;
     const FicheiroRetorno::LeituraFolha lido = FicheiroRetorno::LerFolha(bytes);
@@ -119,6 +120,8 @@ ImportacaoRetorno ImportarFolha(QByteArrayView bytes)
         r.recusa = FicheiroRetorno::MensagemInvalidas(lido.invalidas);
         return r;
     }
+    r.Ficheiro = FicheirosLancados::DeFolha(nome, lido);
+    r.RefAntiga = RefFolha(bytes);
     // Extra field 1 of the members up to the highest code in use: the lowest
     // code first, as the table was searched from code 1 upwards.
     // A damaged counter must not hide every employee: the member file's end
@@ -139,7 +142,6 @@ ImportacaoRetorno ImportarFolha(QByteArrayView bytes)
     });
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
-    const QString ref = RefFolha(bytes);
     for (const FicheiroRetorno::LinhaFolha& f : lido.linhas) {
         const double codInt = porNumero.value(f.Funcionario, 0);
         if (codInt <= 0) {
@@ -151,7 +153,6 @@ ImportacaoRetorno ImportarFolha(QByteArrayView bytes)
         lerSocio(socios, socios2, codInt, l);
         l.Valor = f.Valor;
         l.Folha = true;
-        l.RefFicheiro = ref;
         r.TotalDebitado += l.Valor;
         ++r.NumOperacoes;
         r.linhas.push_back(std::move(l));
@@ -177,7 +178,8 @@ ImportacaoRetorno Importar(const QString& caminho)
         r.recusa = QStringLiteral("O ficheiro não foi importado: não foi possível lê-lo (%1).").arg(f.errorString());
         return r;
     }
-    return FicheiroRetorno::EFolhaPagamentos(caminho) ? ImportarFolha(bytes) : ImportarPS2(bytes);
+    const QString nome = QFileInfo(caminho).fileName();
+    return FicheiroRetorno::EFolhaPagamentos(caminho) ? ImportarFolha(bytes, nome) : ImportarPS2(bytes, nome);
 }
 
 }  // namespace ImportacoesRetorno

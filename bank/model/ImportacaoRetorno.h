@@ -4,6 +4,7 @@
 // what the posting did with each row. The return-import window shows them; the
 // posting, the charge and the printed list read them, never the texts shown.
 #include "bank/model/FicheiroRetorno.h"
+#include "bank/model/FicheirosLancados.h"
 
 #include <QList>
 #include <QString>
@@ -33,9 +34,6 @@ struct LinhaRetorno {
     // The file's other lines holding this same detail (member, reference and
     // amount): shown and counted once, flagged.
     QList<int> Repeticoes;
-    // A payroll row: the file it came from ("FP" and the start of the SHA-256
-    // of its bytes), the posting's document number, so that a file posts once.
-    QString RefFicheiro;
 
     bool cobrada() const { return Codigo == 0; }
     bool operator==(const LinhaRetorno&) const = default;
@@ -54,6 +52,14 @@ struct ImportacaoRetorno {
     QString naoEncontrados;
     // Details repeated in the file, counted once: "Linha 5: Sócio Nº 12 ... (linha 3)", one a line.
     QString repetidos;
+    // What identifies the file among those posted (FicheirosLancados), and
+    // whether a posting of this list landed whole, its record in the register
+    // with it: a payroll list's next run then asks nothing.
+    FicheiroLancado Ficheiro;
+    bool Registado = false;
+    // A payroll file's document number as postings carried it before the
+    // register (RefFolha): a posting of these bytes then is found by it.
+    QString RefAntiga;
 
     bool operator==(const ImportacaoRetorno&) const = default;
 };
@@ -63,16 +69,18 @@ namespace ImportacoesRetorno {
 inline const QString TituloRepetidos = QStringLiteral("Registos repetidos no ficheiro, contados uma só vez");
 // The flag of a row whose detail the file repeats.
 QString MarcaRepetida(const LinhaRetorno& l);
-// The document number of the postings of a payroll file of these bytes.
+// The document number that the postings of a payroll file of these bytes
+// carried before the register of posted files: "FP" and the start of the
+// SHA-256 of the bytes.
 QString RefFolha(QByteArrayView bytes);
 
 inline const QString TituloNaoEncontrados = QStringLiteral("Atenção: Estes sócios não existem no sistema.");
 
 // A return file's bytes against the members of the data folder, with the
-// creditor code of record 6 of "Soc814.db_".
-ImportacaoRetorno ImportarPS2(QByteArrayView bytes);
+// creditor code of record 6 of "Soc814.db_"; `nome`, the file's name.
+ImportacaoRetorno ImportarPS2(QByteArrayView bytes, const QString& nome);
 // A payroll file's bytes, matched on extra member field 1.
-ImportacaoRetorno ImportarFolha(QByteArrayView bytes);
+ImportacaoRetorno ImportarFolha(QByteArrayView bytes, const QString& nome);
 // The file at `caminho`: a payroll file when its name ends in "csv" (any case),
 // a return file otherwise.
 ImportacaoRetorno Importar(const QString& caminho);

@@ -4,6 +4,7 @@
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/PostingJournal.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaBancaria.h"
 #include "core/records/LedgerRecords.h"
@@ -11,6 +12,7 @@
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
+#include "platform/time/Clock.h"
 
 #include <QHash>
 #include <QSet>
@@ -18,12 +20,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace LancamentoRetorno {
 namespace {
 
 constexpr int CreditoExtraCodigo = 22;
+const QString NadaGravado = QStringLiteral(" Nada foi gravado.");
 constexpr int SituacaoOffset = 313;  // FichaBancaria.SituacaoUltMov
 
 qint64 centimos(double v) { return std::llround(v * 100); }
@@ -80,25 +84,58 @@ QString chaveDebito(double codInt, int codigo, const QString& numDoc, const QStr
         .arg(valor);
 }
 
-// Every movement of the ledger, the fields the posting reads, in one block scan.
+// A movement as the ledger scan meets it: the fields that choose it read
+// from its bytes, the others the posting reads decoded only when asked for
+// (most movements of a long ledger are passed over on their member's code).
+struct MovimentoLido {
+    qint64 CodInt = 0;
+    float CodDescricao = 0, Pago = 0, Estado = 0;
+    QByteArrayView bytes;
+
+    bool credito() const { return CodigosDescricao::Pagamento(CodDescricao) || CodDescricao == CreditoExtraCodigo; }
+    // NumReg, Data, NumDoc, Debito and Credito besides the fields above.
+    MovimentoConta campos() const
+    {
+        static const Projection<MovimentoConta> lidos(
+            &MovimentoConta::NumReg, &MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::CodDescricao,
+            &MovimentoConta::NumDoc, &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Pago,
+            &MovimentoConta::Estado);
+        MovimentoConta m;
+        lidos.apply(bytes, m);
+        return m;
+    }
+};
+
+// Every valid movement of the ledger with a sound member code, in one block
+// scan: `visitar(n, lido)`.
 template <class F> bool lerRazao(F&& visitar)
 {
-    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    return razao.scanFields<&MovimentoConta::NumReg, &MovimentoConta::Data, &MovimentoConta::CodInt,
-                            &MovimentoConta::CodDescricao, &MovimentoConta::NumDoc, &MovimentoConta::Debito,
-                            &MovimentoConta::Credito, &MovimentoConta::Pago, &MovimentoConta::Estado>(
-        [&](qint64 n, const auto& m) {
-            visitar(n, m);
-            return true;
-        });
+    const FieldBytes codInt(&MovimentoConta::CodInt), codDescricao(&MovimentoConta::CodDescricao),
+        pago(&MovimentoConta::Pago), estado(&MovimentoConta::Estado);
+    MovimentoLido m;
+    return RecordFile(MovimentoConta::fileName, MovimentoConta::length).scan([&](qint64 n, QByteArrayView r) {
+        const double c = codInt.f64(r);  // a damaged code is no member's
+        m.Estado = estado.f32(r);
+        if (m.Estado == MovimentoConta::EstadoValido && c >= 1 && c <= std::numeric_limits<qint32>::max()) {
+            m.CodInt = qint64(c);
+            m.CodDescricao = codDescricao.f32(r);
+            m.Pago = pago.f32(r);
+            m.bytes = r;
+            visitar(n, std::as_const(m));
+        }
+        return true;
+    });
 }
 
 // The row's return code into the member's bank record, planned in the batch
-// (the whole record, every other byte as it was); nothing when it holds it.
+// (the whole record, every other byte as it was); nothing when it holds it,
+// nor when the record could not be read (its zeros would blank it).
 void planearSituacao(PostingJournal& lote, const RecordFile& fichas, double codInt, int codigo)
 {
     const qint64 n = qint64(codInt);
     QByteArray registo = lote.read(fichas, FichaBancaria::fileName, n);
+    if (fichas.error())
+        return;
     const float atual = qFromLittleEndian<float>(registo.constData() + SituacaoOffset);
     if (atual == float(codigo) && lote.recordCount(fichas, FichaBancaria::fileName) >= n)
         return;
@@ -107,15 +144,31 @@ void planearSituacao(PostingJournal& lote, const RecordFile& fichas, double codI
 }
 
 // The rows of a run land in batches of at most LinhasPorLote rows: one
-// journal and one sync of each file a batch, each row whole or absent. What
-// a row's posting changes in the list (its mark, the counters) is kept until
-// its batch has landed.
+// journal and one sync of each file a batch, each row whole or absent. A
+// whole run (a payroll file's) is one batch, whatever its size: it lands
+// whole or not at all. What a row's posting changes in the list (its mark,
+// the counters) is kept until its batch has landed.
 class Lote {
 public:
+    explicit Lote(bool inteiro = false) : m_inteiro(inteiro) {}
     PostingJournal& diario() { return m_diario; }
     // After a row planned into the batch: what to change once it lands.
     void planeada(std::function<void()> depois) { m_depois.push_back(std::move(depois)); }
-    bool cheio() const { return int(m_depois.size()) >= LinhasPorLote; }
+    bool cheio() const { return !m_inteiro && int(m_depois.size()) >= LinhasPorLote; }
+
+    // A row that cannot be planned stops the run for `motivo`: the rows
+    // planned before it land, unless the run is whole.
+    Failure parar(const Failure& motivo)
+    {
+        if (!m_inteiro) {
+            if (const Failure f = gravar(); f)
+                return f;
+            return motivo;
+        }
+        m_diario = PostingJournal();
+        m_depois.clear();
+        return {motivo.number, motivo.text + NadaGravado};
+    }
 
     // Writes the batch; empty when it landed.
     Failure gravar()
@@ -136,13 +189,148 @@ public:
             return {f.number, f.text + QStringLiteral(" Os últimos %1 registos ficaram a meio e serão completados no "
                                                       "próximo lançamento ou quando o programa voltar a arrancar.")
                                            .arg(feitas.size())};
+        if (m_inteiro)
+            return {f.number, f.text + NadaGravado};
         return {f.number, f.text + QStringLiteral(" Os últimos %1 registos não foram gravados.").arg(feitas.size())};
     }
 
 private:
+    bool m_inteiro;
     PostingJournal m_diario;
     std::vector<std::function<void()>> m_depois;
 };
+
+// Where the movements of an earlier posting of a file lie in the ledger:
+// after its mark, up to the next posting's mark.
+struct Intervalo {
+    qint64 depois = 0, ate = 0;
+    bool contem(qint64 n) const { return n > depois && n <= ate; }
+};
+
+// Where the earlier postings of `ficheiro` lie in the ledger.
+std::vector<Intervalo> lancamentosDe(const std::vector<FicheiroLancado>& registo, const FicheiroLancado& ficheiro)
+{
+    std::vector<Intervalo> v;
+    for (size_t i = 0; i < registo.size(); ++i)
+        if (FicheirosLancados::MesmoFicheiro(registo[i], ficheiro))
+            v.push_back({qint64(registo[i].Marca),
+                         i + 1 < registo.size() ? qint64(registo[i + 1].Marca) : std::numeric_limits<qint64>::max()});
+    return v;
+}
+
+// Plans the rows still to post into batches and lands them; `creditos`: the
+// credits of each return row's key that earlier postings of the file wrote;
+// `antesDoPrimeiro`, when given, plans its writes into the batch of the
+// first row posted. Why the run stopped, when it did: the batches before it
+// stay.
+Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes& o, std::map<qint64, Socio>& socios,
+                     const QHash<QString, int>& creditos, std::function<void(PostingJournal&)> antesDoPrimeiro,
+                     Lote& lote, Resultado& r, const Progresso& progresso)
+{
+    const std::array<QString, 41> descricoes = DocumentosRecebidos::Descricoes();
+    const RecordFile fichas(FichaBancaria::fileName, FichaBancaria::length);
+    QHash<QString, int> ocorrencias;  // the rows of each key so far, the marked ones too
+    for (LinhaRetorno& l : linhas) {
+        if (lote.cheio())
+            if (const Failure f = lote.gravar(); f)
+                return f;
+        if (l.CodInt > 0)
+            planearSituacao(lote.diario(), fichas, l.CodInt, l.Codigo);
+        if (fichas.error())
+            return lote.parar({VbErrors::DeviceIO, QStringLiteral("Não foi possível ler a situação do sócio Nº %1 em "
+                                                                  "\"%2\".")
+                                                       .arg(l.NumSocio, FichaBancaria::fileName)});
+        if (!l.cobrada())
+            continue;
+        const QString numDoc = l.Referencia.trimmed();
+        const QString chave = chaveCredito(l.CodInt, numDoc, l.Valor);
+        const int ordem = !folha && l.CodInt > 0 && l.Valor > 0 ? ++ocorrencias[chave] : 0;
+        if (l.Lancamento != LinhaRetorno::PorLancar && l.Lancamento != LinhaRetorno::NaoLancada)
+            continue;
+        const auto passar = [&](const QString& motivo) {
+            l.Lancamento = LinhaRetorno::NaoLancada;
+            l.Motivo = motivo;
+            r.NaoLancadas << quem(l) + QStringLiteral(": ") + motivo;
+        };
+        if (l.CodInt <= 0) {
+            passar(QStringLiteral("não existe no ficheiro de sócios"));
+            continue;
+        }
+        if (l.Valor <= 0) {
+            passar(QStringLiteral("valor 0"));
+            continue;
+        }
+        // The n-th row of a key is posted once that posting holds n credits of it.
+        if (ordem > 0 && ordem <= creditos.value(chave)) {
+            passar(QStringLiteral("já lançado anteriormente"));
+            continue;
+        }
+        Socio& s = socios[qint64(l.CodInt)];
+        PedidoPagamento p;
+        p.CodInt = l.CodInt;
+        p.NumSocio = l.NumSocio;
+        p.Data = o.Data;
+        p.CodigoModo = o.CodigoModo;
+        p.Modo = o.Modo.left(20);
+        p.NumDocPag = numDoc;
+        p.Valor = euros(l.Valor);
+        p.Operador = o.Operador;
+        p.ComRecibo = o.ComRecibo;
+        const std::optional<std::vector<size_t>> escolha =
+            s.conta.PrimReg > 0 && s.conta.UltReg > 0 ? Emparelhar(s.abertos, l.Valor) : std::nullopt;
+        if (escolha && !escolha->empty()) {
+            for (size_t i : *escolha) {
+                const MovimentoConta& d = s.documentos[i];
+                const int codigo = int(d.CodDescricao);
+                p.Documentos.push_back({d.NumReg, d.Data,
+                                        codigo >= 1 && codigo <= 40 ? descricoes[size_t(codigo)].trimmed() : QString(),
+                                        d.NumDoc.trimmed(), euros(s.abertos[i].Valor)});
+            }
+        } else {
+            p.tipo = PedidoPagamento::CreditoExtra;
+        }
+        if (antesDoPrimeiro) {
+            antesDoPrimeiro(lote.diario());
+            antesDoPrimeiro = nullptr;
+        }
+        PaymentPosting lancamento(p);
+        if (const Failure f = lancamento.planearEm(lote.diario()); f)
+            return lote.parar({f.number, quem(l) + QStringLiteral(": ") + f.text});
+        // What the next rows of the member find.
+        const bool pagamento = p.tipo == PedidoPagamento::Pagamento;
+        if (pagamento) {
+            std::vector<size_t> idx = *escolha;
+            std::sort(idx.rbegin(), idx.rend());
+            for (size_t i : idx) {
+                s.abertos.erase(s.abertos.begin() + qsizetype(i));
+                s.documentos.erase(s.documentos.begin() + qsizetype(i));
+            }
+        } else {
+            MovimentoConta d;
+            d.NumReg = lancamento.NumReg();
+            d.Data = p.Data;
+            d.CodDescricao = CreditoExtraCodigo;
+            d.NumDoc = p.NumDocPag;
+            s.abertos.push_back({d.NumReg, -l.Valor, 0});
+            s.documentos.push_back(d);
+        }
+        if (!(s.conta.PrimReg > 0))
+            s.conta.PrimReg = lancamento.NumReg();
+        s.conta.UltReg = lancamento.NumReg();
+        const int abatidos = pagamento ? int(escolha->size()) : 0;
+        lote.planeada([&r, &l, pagamento, abatidos] {
+            r.Abatidos += abatidos;
+            r.CreditosExtra += pagamento ? 0 : 1;
+            l.Lancamento = pagamento ? LinhaRetorno::Lancada : LinhaRetorno::CreditoExtra;
+            l.Creditado = l.Valor;
+            l.Motivo.clear();
+            ++r.Efectuados;
+        });
+        if (progresso)
+            progresso();
+    }
+    return lote.gravar();
+}
 
 }  // namespace
 
@@ -185,7 +373,7 @@ Failure Validar(const Opcoes& o)
     return dataInvalida(QStringLiteral("recebimento"), o.Data);
 }
 
-Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progresso& progresso,
+Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso& progresso,
                  Servidor::AvisoEspera* aviso)
 {
     Resultado r;
@@ -194,9 +382,25 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
     const ServerLock reserva(aviso);
     if ((r.falha = naoPodeLancar(reserva)))
         return r;
+    std::vector<LinhaRetorno>& linhas = importacao.linhas;
+    const bool folha = importacao.Ficheiro.Tipo == FicheiroLancado::Folha;
+
+    // The file among those posted before: a return file's earlier posting
+    // holds the movements its rows may already have.
+    Failure falha;
+    const std::optional<std::vector<FicheiroLancado>> registo = FicheirosLancados::Ler(falha);
+    if (!registo) {
+        r.falha = {falha.number, falha.text + NadaGravado};
+        return r;
+    }
+    const std::vector<Intervalo> dessaOperacao =
+        folha ? std::vector<Intervalo>() : lancamentosDe(*registo, importacao.Ficheiro);
+    const auto dessaOperacaoContem = [&](qint64 n) {
+        return std::any_of(dessaOperacao.begin(), dessaOperacao.end(), [n](const Intervalo& i) { return i.contem(n); });
+    };
 
     // The members of the rows still to post, their totals, open documents and
-    // the credits they already have.
+    // the credits the operation's earlier postings gave them.
     std::map<qint64, Socio> socios;
     for (const LinhaRetorno& l : linhas)
         if (l.cobrada() && l.CodInt > 0 &&
@@ -205,144 +409,74 @@ Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& o, const Progr
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     for (auto& [codInt, s] : socios)
         s.conta = contas.read<ContaCorrente>(codInt);
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const qint64 movimentos = razao.recordCount();
     QHash<QString, int> creditos;  // valid payments and extra credits of each key
-    const bool lido = lerRazao([&](qint64 n, const auto& m) {
-        const auto it = socios.find(qint64(m.CodInt));
-        if (it == socios.end() || m.Estado != MovimentoConta::EstadoValido)
+    qint64 antigo = 0;             // the last credit of these payroll bytes by their old document number
+    const bool comCreditos = !dessaOperacao.empty() || folha;
+    const bool razaoLida = lerRazao([&](qint64 n, const MovimentoLido& lido) {
+        const auto it = socios.find(lido.CodInt);
+        if (it == socios.end())
             return;
-        // Only a credit of one of his rows' amounts can be one of theirs.
-        if ((CodigosDescricao::Pagamento(m.CodDescricao) || m.CodDescricao == CreditoExtraCodigo) &&
-            it->second.valores.contains(centimos(m.Credito)))
-            ++creditos[chaveCredito(m.CodInt, m.NumDoc, centimos(m.Credito))];
-        const Socio& s = it->second;
+        Socio& s = it->second;
+        if (lido.credito() && comCreditos) {
+            const MovimentoConta m = lido.campos();
+            // Only a credit of one of his rows' amounts can be one of theirs.
+            if (!dessaOperacao.empty() && s.valores.contains(centimos(m.Credito)) && dessaOperacaoContem(n))
+                ++creditos[chaveCredito(m.CodInt, m.NumDoc, centimos(m.Credito))];
+            if (folha && m.NumDoc == importacao.RefAntiga)
+                antigo = n;
+        }
         if (double(n) >= s.conta.PrimReg && double(n) <= s.conta.UltReg &&
-            CodigosDescricao::Documento(m.CodDescricao) && m.Pago == 0) {
-            it->second.abertos.push_back({m.NumReg, centimos(m.Debito - m.Credito), centimos(m.Debito)});
+            CodigosDescricao::Documento(lido.CodDescricao) && lido.Pago == 0) {
+            const MovimentoConta m = lido.campos();
+            s.abertos.push_back({m.NumReg, centimos(m.Debito - m.Credito), centimos(m.Debito)});
             MovimentoConta d;
             d.NumReg = m.NumReg;
             d.Data = m.Data;
             d.CodDescricao = m.CodDescricao;
             d.NumDoc = m.NumDoc;
-            it->second.documentos.push_back(d);
-        }
-    });
-    if (!lido || contas.error()) {
-        r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes. Nada foi gravado.")};
-        return r;
-    }
-    const std::array<QString, 41> descricoes = DocumentosRecebidos::Descricoes();
-    const RecordFile fichas(FichaBancaria::fileName, FichaBancaria::length);
-
-    Lote lote;
-    QHash<QString, int> ocorrencias;  // the rows of each key so far, the marked ones too
-    for (LinhaRetorno& l : linhas) {
-        if (lote.cheio() && (r.falha = lote.gravar()))
-            return r;
-        if (l.CodInt > 0)
-            planearSituacao(lote.diario(), fichas, l.CodInt, l.Codigo);
-        if (fichas.error()) {
-            if (const Failure f = lote.gravar(); f)
-                r.falha = f;
-            else
-                r.falha = {VbErrors::DeviceIO,
-                           QStringLiteral("Não foi possível ler a situação do sócio Nº %1 em \"%2\".")
-                               .arg(l.NumSocio, FichaBancaria::fileName)};
-            return r;
-        }
-        if (!l.cobrada())
-            continue;
-        // A payroll row's document number names its file: the same file
-        // posts once, however named or dated.
-        const QString numDoc = l.Folha ? l.RefFicheiro : l.Referencia.trimmed();
-        const QString chave = chaveCredito(l.CodInt, numDoc, l.Valor);
-        const int ordem = l.CodInt > 0 && l.Valor > 0 ? ++ocorrencias[chave] : 0;
-        if (l.Lancamento != LinhaRetorno::PorLancar && l.Lancamento != LinhaRetorno::NaoLancada)
-            continue;
-        const auto passar = [&](const QString& motivo) {
-            l.Lancamento = LinhaRetorno::NaoLancada;
-            l.Motivo = motivo;
-            r.NaoLancadas << quem(l) + QStringLiteral(": ") + motivo;
-        };
-        if (l.CodInt <= 0) {
-            passar(QStringLiteral("não existe no ficheiro de sócios"));
-            continue;
-        }
-        if (l.Valor <= 0) {
-            passar(QStringLiteral("valor 0"));
-            continue;
-        }
-        // The n-th row of a key is posted once the ledger holds n credits of it.
-        if (ordem <= creditos.value(chave)) {
-            passar(QStringLiteral("já lançado anteriormente"));
-            continue;
-        }
-        Socio& s = socios[qint64(l.CodInt)];
-        PedidoPagamento p;
-        p.CodInt = l.CodInt;
-        p.NumSocio = l.NumSocio;
-        p.Data = o.Data;
-        p.CodigoModo = o.CodigoModo;
-        p.Modo = o.Modo.left(20);
-        p.NumDocPag = numDoc;
-        p.Valor = euros(l.Valor);
-        p.Operador = o.Operador;
-        p.ComRecibo = o.ComRecibo;
-        const std::optional<std::vector<size_t>> escolha =
-            s.conta.PrimReg > 0 && s.conta.UltReg > 0 ? Emparelhar(s.abertos, l.Valor) : std::nullopt;
-        if (escolha && !escolha->empty()) {
-            for (size_t i : *escolha) {
-                const MovimentoConta& d = s.documentos[i];
-                const int codigo = int(d.CodDescricao);
-                p.Documentos.push_back({d.NumReg, d.Data,
-                                        codigo >= 1 && codigo <= 40 ? descricoes[size_t(codigo)].trimmed() : QString(),
-                                        d.NumDoc.trimmed(), euros(s.abertos[i].Valor)});
-            }
-        } else {
-            p.tipo = PedidoPagamento::CreditoExtra;
-        }
-        PaymentPosting lancamento(p);
-        if (const Failure f = lancamento.planearEm(lote.diario()); f) {
-            // The rows planned before this one still land.
-            if (const Failure antes = lote.gravar(); antes)
-                r.falha = antes;
-            else
-                r.falha = {f.number, quem(l) + QStringLiteral(": ") + f.text};
-            return r;
-        }
-        // What the next rows of the member find.
-        const bool pagamento = p.tipo == PedidoPagamento::Pagamento;
-        if (pagamento) {
-            std::vector<size_t> idx = *escolha;
-            std::sort(idx.rbegin(), idx.rend());
-            for (size_t i : idx) {
-                s.abertos.erase(s.abertos.begin() + qsizetype(i));
-                s.documentos.erase(s.documentos.begin() + qsizetype(i));
-            }
-        } else {
-            MovimentoConta d;
-            d.NumReg = lancamento.NumReg();
-            d.Data = p.Data;
-            d.CodDescricao = CreditoExtraCodigo;
-            d.NumDoc = p.NumDocPag;
-            s.abertos.push_back({d.NumReg, -l.Valor, 0});
             s.documentos.push_back(d);
         }
-        if (!(s.conta.PrimReg > 0))
-            s.conta.PrimReg = lancamento.NumReg();
-        s.conta.UltReg = lancamento.NumReg();
-        const int abatidos = pagamento ? int(escolha->size()) : 0;
-        lote.planeada([&r, &l, pagamento, abatidos] {
-            r.Abatidos += abatidos;
-            r.CreditosExtra += pagamento ? 0 : 1;
-            l.Lancamento = pagamento ? LinhaRetorno::Lancada : LinhaRetorno::CreditoExtra;
-            l.Creditado = l.Valor;
-            l.Motivo.clear();
-            ++r.Efectuados;
-        });
-        if (progresso)
-            progresso();
+    });
+    if (!razaoLida || contas.error() || razao.error()) {
+        r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes.") + NadaGravado};
+        return r;
     }
-    r.falha = lote.gravar();
+
+    // A run that posts enters the register in its first batch (a return
+    // file's run, once it reaches a row to post): after a kill the record and
+    // that batch are both there or neither.
+    bool registou = false;
+    const auto registar = [&](PostingJournal& diario) {
+        FicheiroLancado novo = importacao.Ficheiro;
+        novo.DataLancamento = Regional::formatDate(Clock::today());
+        novo.Marca = double(movimentos);
+        FicheirosLancados::Acrescentar(diario, *registo, novo);
+        registou = true;
+    };
+    Lote lote(folha);
+
+    // The same payroll rows posted before: nothing until the user agrees.
+    if (folha && !importacao.Registado) {
+        const std::optional<size_t> anterior = FicheirosLancados::Ultimo(*registo, importacao.Ficheiro);
+        std::optional<FicheiroLancado> antes;
+        if (anterior) {
+            antes = (*registo)[*anterior];
+        } else if (antigo > 0) {
+            antes = importacao.Ficheiro;
+            antes->DataLancamento = razao.readFields<&MovimentoConta::DataOp>(antigo).DataOp.trimmed();
+        }
+        if (antes && o.Repetir != antes) {
+            r.Repetido = antes;
+            return r;
+        }
+        registar(lote.diario());
+    }
+
+    r.falha = lancarLinhas(linhas, folha, o, socios, creditos,
+                           folha ? std::function<void(PostingJournal&)>() : registar, lote, r, progresso);
+    importacao.Registado = importacao.Registado || (registou && !r.falha);
     return r;
 }
 
@@ -370,10 +504,11 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
         if (!l.cobrada() && l.CodInt > 0)
             membros.insert(qint64(l.CodInt));
     QSet<QString> feitos;
-    if (!lerRazao([&](qint64, const auto& m) {
-            if (membros.contains(qint64(m.CodInt)) && m.Estado == MovimentoConta::EstadoValido &&
-                CodigosDescricao::Debito(m.CodDescricao))
+    if (!lerRazao([&](qint64, const MovimentoLido& lido) {
+            if (membros.contains(lido.CodInt) && CodigosDescricao::Debito(lido.CodDescricao)) {
+                const MovimentoConta m = lido.campos();
                 feitos.insert(chaveDebito(m.CodInt, int(m.CodDescricao), m.NumDoc, m.Data, centimos(m.Debito)));
+            }
         })) {
         r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes. Nada foi gravado.")};
         return r;

@@ -10,14 +10,26 @@
 // list; the rows are then planned through the one ledger writer
 // (PaymentPosting), which re-reads each document it settles, and land in
 // batches of rows with one journal and one sync each: after a crash every
-// row is whole or absent. Nothing posts twice: a row posted or charged is
-// marked and passed over by a second run; a collected row whose member
-// already has valid payments or extra credits of that document number and
-// amount is passed over (a re-import, a run after a crash, another
-// workstation's run) up to their count, and so is a charge already made
-// (member, code, document number, date, amount). A return row's document
-// number is its transfer reference; a payroll row's names its file
-// (ImportacoesRetorno::RefFolha).
+// row is whole or absent, and the journal completes a batch it cut. A
+// payroll run lands in one journal, whatever its size: whole or not at all.
+//
+// Nothing posts twice unasked. A row posted or charged is marked and passed
+// over by a second run of its list. Every run that posts enters the file in
+// the register of posted files (FicheirosLancados) in the journal of its
+// first batch, so the record is there exactly when that batch is. A return
+// file of an operation found there (the same operation date and reference)
+// is that operation again (a re-import, a run after a crash, another
+// workstation's run): each row whose payment or extra credit one of the
+// operation's postings already wrote (member, transfer reference, amount,
+// among the movements between that posting's mark and the next one's) is
+// passed over, up to their count, and the others are posted. A payroll file
+// whose rows were posted before (in the register, or by a posting that
+// carried the old document number RefFolha) posts nothing until the user
+// confirms it: then every row posts anew. A payroll posting cut by a crash
+// is completed by its journal, never by a second posting. A charge already
+// made (member, code, document number, date, amount) is passed over. A
+// return row's document number is its transfer reference; a payroll row has
+// none.
 #include "bank/model/ImportacaoRetorno.h"
 #include "core/server/Servidor.h"
 #include "platform/Failure.h"
@@ -28,7 +40,8 @@
 
 namespace LancamentoRetorno {
 
-// The rows that land together, with one journal and one sync of each file.
+// The rows of a return run or a charge that land together, with one journal
+// and one sync of each file.
 constexpr int LinhasPorLote = 2500;
 
 inline const QString ValorADebitarEmFalta = QStringLiteral("Ainda não definiu o valor a debitar");
@@ -39,6 +52,9 @@ struct Opcoes {
     QString Modo;        // its description, for the receipt
     bool ComRecibo = false;
     qint16 Operador = 0;
+    // The posting of the same payroll rows that the user agreed to repeat
+    // (a Resultado::Repetido of an earlier run).
+    std::optional<FicheiroLancado> Repetir;
 };
 
 struct Resultado {
@@ -46,7 +62,11 @@ struct Resultado {
     int Abatidos = 0;    // documents settled
     int CreditosExtra = 0;
     QStringList NaoLancadas;  // "Sócio Nº 12 ...: why", one a row passed over
-    Failure falha;            // why the run stopped; the rows before it stay posted
+    Failure falha;            // why the run stopped; a return run's rows before it stay posted
+    // The earlier posting of the same payroll rows: nothing was written. Ask
+    // FicheirosLancados::PerguntaRepetir; on "Sim", run again with
+    // Opcoes::Repetir set to it.
+    std::optional<FicheiroLancado> Repetido;
 };
 
 // Called after each row, so that the window repaints.
@@ -55,9 +75,9 @@ using Progresso = std::function<void()>;
 // The checks that need no file: a payment mode and a date.
 Failure Validar(const Opcoes& opcoes);
 
-// Posts the collected rows of `linhas`, in order, writing each row's return
+// Posts the collected rows of the list, in order, writing each row's return
 // code into the member's bank record; marks each row and fills Creditado.
-Resultado Gravar(std::vector<LinhaRetorno>& linhas, const Opcoes& opcoes, const Progresso& progresso = {},
+Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& opcoes, const Progresso& progresso = {},
                  Servidor::AvisoEspera* aviso = nullptr);
 
 struct OpcoesDebito {

@@ -10,6 +10,7 @@
 #include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
 #include "platform/regional/Regional.h"
+#include "platform/text/TextOrder.h"
 
 #include <cmath>
 
@@ -55,7 +56,6 @@ bool emBranco(QByteArrayView bytes)
 
 Bancos bancos(const Criterios& c)
 {
-    const QString bancoDe = c.BancoDe.toUpper(), bancoAte = c.BancoAte.toUpper();
     const FieldBytes nomeBanco(&FichaBancaria::NomeBanco), codBanco(&FichaBancaria::CodBanco),
         codBalcao(&FichaBancaria::CodBalcao), numConta(&FichaBancaria::NumConta),
         digitosControlo(&FichaBancaria::DigitosControlo);
@@ -65,8 +65,7 @@ Bancos bancos(const Criterios& c)
         if (emBranco(numConta.stored(r)))
             return true;
         QString nome = nomeBanco.decoded(r);
-        const QString banco = nome.trimmed().toUpper();
-        if (banco < bancoDe || banco > bancoAte)
+        if (!TextOrder::within(nome.trimmed(), c.BancoDe, c.BancoAte))
             return true;
         b.entradas.push_back({std::move(nome), codBanco.decoded(r) + codBalcao.decoded(r) + numConta.decoded(r) +
                                                    digitosControlo.decoded(r)});

@@ -8,6 +8,7 @@
 #include "core/records/SituacaoMovimento.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/GravarSobreOLido.h"
 #include "core/windows/WindowParts.h"
@@ -186,8 +187,14 @@ void Soc39::gravar()
     fecharEdicao();
     // The table is written whole: only over the file the grid was read from.
     QStringList textos;
-    for (int r = Titulos; r < m_grid1->Rows(); ++r)
+    QList<TextoGravavel::Campo> campos;
+    for (int r = Titulos; r < m_grid1->Rows(); ++r) {
         textos << m_grid1->TextMatrix(r, 1);
+        campos.append(
+            {QStringLiteral("Situação %1").arg(m_grid1->TextMatrix(r, 0)), textos.back(), SituacaoMovimento::length});
+    }
+    if (!ConfirmarGravacao(this, campos))
+        return;
     using GravarSobreOLido::Fim;
     const GravarSobreOLido::Resultado r = GravarSobreOLido::Gravar(
         this, [this] { return m_lida.current(); },

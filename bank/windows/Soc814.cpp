@@ -21,6 +21,7 @@
 #include "core/records/Ultimosocio.h"
 #include "core/records/nibS.h"
 #include "core/text/ErrosNomes.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/ImpressaoSpool.h"
@@ -532,6 +533,8 @@ void Soc814::continuarFR1()
     d.DigitosControlo = texto(QStringLiteral("Txt4"));
     d.CodMoeda = texto(QStringLiteral("Txt5"));
     d.CodEntidadeCredora = texto(QStringLiteral("Txt11"));
+    if (!ConfirmarGravacao(this, {{QStringLiteral("Código da Moeda"), d.CodMoeda, DefinicoesPS2::length}}))
+        return;
     if (!d.Gravar())
         MsgBox::exclamation(this, QStringLiteral("Não foi possível gravar os dados da colectividade em \"%1\". "
                                                  "Continuam a valer para esta transação.")

@@ -10,6 +10,7 @@
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/records/CoresListagem.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/ImpressaoSpool.h"
@@ -23,6 +24,7 @@
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/Twips.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
@@ -32,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -45,6 +48,7 @@ namespace {
 
 constexpr double Largura = 12000, Altura = 9000;
 constexpr double LarguraPainel = 7200;
+constexpr double MargemCelula = 120;  // twips around a cell's text
 constexpr quint32 Vermelho = 0x0000FF;
 const QString NaoDisponivel = QStringLiteral("Opção não disponível nesta versão.");
 
@@ -355,7 +359,7 @@ void Soc814R::importar()
     ImportacaoRetorno i;
     {
         const WaitCursor espera;
-        m_linhas.clear();
+        m_importacao = {};
         mostrarLinhas();
         for (const char* b : {"Botao3", "Botao4", "Botao5", "Botao6", "Botao7"})
             controlo(QString::fromLatin1(b))->hide();
@@ -367,7 +371,7 @@ void Soc814R::importar()
             return;
         i = ImportacoesRetorno::Importar(caminho);
         if (i.recusa.isEmpty()) {
-            m_linhas = std::move(i.linhas);
+            m_importacao = i;
             mostrarLinhas();
             legenda(QStringLiteral("Label3"), dinheiro(i.TotalDebitado));
             legenda(QStringLiteral("Label4"), dinheiro(i.TotalNaoDebitado));
@@ -401,9 +405,12 @@ void Soc814R::importar()
 
 void Soc814R::mostrarLinhas()
 {
-    m_grid1->setRows(1 + int(m_linhas.size()));
-    for (size_t k = 0; k < m_linhas.size(); ++k) {
-        const LinhaRetorno& l = m_linhas[k];
+    m_grid1->setRows(1 + int(m_importacao.linhas.size()));
+    // The situation column widens to show a repeated detail's flag whole.
+    const QFontMetricsF medida(m_grid1->font());
+    double largura = Larguras[ColTexto];
+    for (size_t k = 0; k < m_importacao.linhas.size(); ++k) {
+        const LinhaRetorno& l = m_importacao.linhas[k];
         const int r = int(k) + 1;
         const QString t[NumColunas] = {QString::number(l.CodInt, 'f', 0),
                                        l.NumSocio,
@@ -420,6 +427,8 @@ void Soc814R::mostrarLinhas()
                                        l.Email};
         for (int c = 0; c < NumColunas; ++c)
             m_grid1->setTextMatrix(r, c, t[c]);
+        if (!l.Repeticoes.isEmpty())
+            largura = std::max(largura, Twips::fromPixels(medida.horizontalAdvance(t[ColTexto])) + MargemCelula);
         if (!l.Folha) {
             m_grid1->setRow(r);
             m_grid1->setCol(ColIcone);
@@ -430,6 +439,7 @@ void Soc814R::mostrarLinhas()
             }
         }
     }
+    m_grid1->setColWidth(ColTexto, largura);
 }
 
 void Soc814R::abrirLancamento()
@@ -464,9 +474,21 @@ void Soc814R::lancar()
     repor.hide(controlo(QStringLiteral("BtInfo")));
     repor.show(m_frRes);
     LancamentoRetorno::Resultado r;
-    {
-        const WaitCursor espera;
-        r = LancamentoRetorno::Gravar(m_linhas, o, [] { QCoreApplication::processEvents(); });
+    for (;;) {
+        {
+            const WaitCursor espera;
+            r = LancamentoRetorno::Gravar(m_importacao, o, [] { QCoreApplication::processEvents(); });
+        }
+        // The same payroll rows posted before: posted again only when the user says so.
+        if (!r.Repetido || !MsgBox::yesNo(this, FicheirosLancados::PerguntaRepetir(*r.Repetido), QMessageBox::Question,
+                                          QMessageBox::No))
+            break;
+        o.Repetir = r.Repetido;
+    }
+    if (r.Repetido) {  // "Não": nothing was posted, the panel closes as on "Cancelar"
+        m_frRes->hide();
+        EsconderPainel(*m_sb1, *m_frLanc);
+        return;
     }
     legenda(QStringLiteral("LbEfectuados"), QString::number(r.Efectuados));
     legenda(QStringLiteral("LbAbatidos"), QString::number(r.Abatidos));
@@ -528,13 +550,15 @@ void Soc814R::debitar()
             MsgBox::critical(this, f.text);
         return;
     }
+    if (!ConfirmarGravacao(this, {{QStringLiteral("Nº do Documento"), o.NumDoc}}))
+        return;
     RestoreOnThrow repor;  // a debit that fails half way leaves the window as it was
     repor.hide(controlo(QStringLiteral("BtFecharD")));
     repor.show(m_frResD);
     LancamentoRetorno::ResultadoDebito r;
     {
         const WaitCursor espera;
-        r = LancamentoRetorno::Debitar(m_linhas, o, [] { QCoreApplication::processEvents(); });
+        r = LancamentoRetorno::Debitar(m_importacao.linhas, o, [] { QCoreApplication::processEvents(); });
     }
     legenda(QStringLiteral("LbEfectuadosD"), QString::number(r.Efectuados));
     legenda(QStringLiteral("LbTotalD"), dinheiro(r.TotalDebitado));
@@ -559,6 +583,7 @@ void Soc814R::imprimir()
     o.data = texto(QStringLiteral("TxtData"));
     m_painelImpressao.lerFonte(o);
     o.cores = CoresListagem::Ler();
-    m_painelImpressao.imprimir([&](const QString& spool) { return ListaRetorno::Compor(m_linhas, o, spool); },
-                               ListaRetorno::TituloPrevisao, QPageLayout::Portrait);
+    m_painelImpressao.imprimir(
+        [&](const QString& spool) { return ListaRetorno::Compor(m_importacao.linhas, o, spool); },
+        ListaRetorno::TituloPrevisao, QPageLayout::Portrait);
 }

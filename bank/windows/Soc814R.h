@@ -5,7 +5,7 @@
 // ones charged a fixed debit (the charge panel), and the list printed (the
 // print panel).
 //
-// The rows live in m_linhas; the grid only shows them, and the posting, the
+// The rows live in m_importacao; the grid only shows them, and the posting, the
 // charge and the print read the rows, never the texts shown.
 #include "bank/model/ImportacaoRetorno.h"
 #include "bank/windows/PainelImpressaoBanco.h"
@@ -31,7 +31,7 @@ public:
     using DialogoAbrir = std::function<QString(QWidget* dono)>;
     static void setDialogoAbrir(DialogoAbrir dialogo);
 
-    const std::vector<LinhaRetorno>& linhas() const { return m_linhas; }
+    const std::vector<LinhaRetorno>& linhas() const { return m_importacao.linhas; }
 
 private:
     void importar();
@@ -48,7 +48,7 @@ private:
     QString texto(const QString& nome) const;
     void legenda(const QString& nome, const QString& texto);
 
-    std::vector<LinhaRetorno> m_linhas;
+    ImportacaoRetorno m_importacao;
     MSFlexGrid* m_grid1 = nullptr;
     QLabel* m_sb1 = nullptr;
     QWidget* m_frLanc = nullptr;

@@ -14,6 +14,7 @@
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
 #include "core/text/TextoUtil.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/GravarSobreOLido.h"
 #include "core/windows/ImpressaoSpool.h"
@@ -37,11 +38,20 @@ constexpr quint32 Azul = 0x800000, Vermelho = 0x0000FF, VerdeClaro = 4784044;
 
 struct Campo {
     const char* nome;
-    int largura;  // the field's width in the record
+    int largura;          // the field's width in the record
+    const char* legenda;  // as the save's question names it
 };
-const Campo Campos[] = {{"Banco", 60},    {"BnkMora", 50},  {"Agencia", 30}, {"BnkPostal", 40},
-                        {"Titular", 40},  {"TitMora", 40},  {"TitLoca", 30}, {"CodBanco", 4},
-                        {"CodBalcao", 4}, {"NumConta", 11}, {"Dc", 2}};
+const Campo Campos[] = {{"Banco", 60, "Banco"},
+                        {"BnkMora", 50, "Morada do banco"},
+                        {"Agencia", 30, "Agência"},
+                        {"BnkPostal", 40, "C.Postal"},
+                        {"Titular", 40, "Nome do titular"},
+                        {"TitMora", 40, "Morada do titular"},
+                        {"TitLoca", 30, "Localidade do titular"},
+                        {"CodBanco", 4, "NIB"},
+                        {"CodBalcao", 4, "NIB"},
+                        {"NumConta", 11, "NIB"},
+                        {"Dc", 2, "NIB"}};
 
 void rotulo(QList<ControlDesenho>& t, const QString& painel, int& n, const char* texto, QRectF lugar)
 {
@@ -409,8 +419,14 @@ void soc141::gravar()
     QString* destino[] = {&f.NomeBanco,   &f.MoradaBanco,   &f.Agencia,           &f.LocalidadeBanco,
                           &f.NomeTitular, &f.MoradaTitular, &f.LocalidadeTitular, &f.CodBanco,
                           &f.CodBalcao,   &f.NumConta,      &f.DigitosControlo};
-    for (size_t i = 0; i < std::size(Campos); ++i)
-        *destino[i] = texto(QString::fromLatin1(Campos[i].nome)).left(Campos[i].largura);
+    QList<TextoGravavel::Campo> campos;
+    for (size_t i = 0; i < std::size(Campos); ++i) {
+        const QString t = texto(QString::fromLatin1(Campos[i].nome));
+        campos.append({QString::fromUtf8(Campos[i].legenda), t, Campos[i].largura});
+        *destino[i] = t.left(Campos[i].largura);
+    }
+    if (!ConfirmarGravacao(this, campos))
+        return;
     f.SituacaoUltMov = 0;
     // The record is written whole: only over what the window shows.
     using GravarSobreOLido::Fim;

@@ -201,6 +201,45 @@ DefinicoesPedidoLiq LerCriando(Failure* danificado)
     return Descodificar(b);
 }
 
+QList<TextoGravavel::Campo> TextosAGravar(const DefinicoesPedidoLiq& d)
+{
+    // By record; the reserved ones hold no text.
+    static const char* const nomes[D::Registos + 1] = {"",
+                                                       "Local",
+                                                       "Assunto",
+                                                       "Saudação",
+                                                       "Introdução",
+                                                       "Linha livre 1",
+                                                       "Linha livre 2",
+                                                       "Fecho 1",
+                                                       "Fecho 2",
+                                                       "Fecho 3",
+                                                       "Subscritor",
+                                                       "Referência",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "Destinatário",
+                                                       "Linha livre 3",
+                                                       "Linha livre 4",
+                                                       "Entidade cobradora",
+                                                       "Entidade Multibanco",
+                                                       "Prefixo da referência 1",
+                                                       "Prefixo da referência 2",
+                                                       "Prefixo da referência 3",
+                                                       "Prefixo da referência 4",
+                                                       "Prefixo da referência 5",
+                                                       "NIB para transferência",
+                                                       "Observação da transferência"};
+    QList<TextoGravavel::Campo> campos;
+    for (int r = 1; r <= D::Registos; ++r)
+        if (const QString* t = d.texto(r))
+            campos.append({QString::fromUtf8(nomes[r]), *t});
+    return campos;
+}
+
 Resultado Gravar(const DefinicoesPedidoLiq& d, const Decidir& decidir)
 {
     std::array<bool, D::Registos + 1> manter{};

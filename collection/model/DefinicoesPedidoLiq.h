@@ -18,6 +18,7 @@
 // refused before anything is written (error 59, the user chooses Abort, Retry
 // or Ignore), and the 28 values are written over a copy of the old file that
 // then replaces it in one rename.
+#include "core/text/TextoGravavel.h"
 #include "platform/Failure.h"
 
 #include <QByteArray>
@@ -93,6 +94,10 @@ enum class Resultado {
     Abortado,  // the user stopped: the file is as it was
     Ignorado,  // the write itself failed and was ignored: the file is as it was
 };
+// The texts as the save's question names them (ConfirmarGravacao); their
+// length is the save's own question (error 59).
+QList<TextoGravavel::Campo> TextosAGravar(const DefinicoesPedidoLiq& d);
+
 // Saves the 28 values. A text longer than TextoMaximo is error 59: Abort stops
 // before anything is written, Retry checks again, Ignore keeps that record as
 // it was. A file that cannot be read or replaced asks the same way.

@@ -10,6 +10,7 @@
 #include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesigner.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/GravarSobreOLido.h"
 #include "core/windows/WindowBase.h"
 #include "core/windows/WindowParts.h"
@@ -248,8 +249,10 @@ bool FRDef::AvisoMultibanco(bool marcado)
 
 void FRDef::Gravar()
 {
-    const WaitCursor ampulheta;
     const DefinicoesPedidoLiq d = Valores();
+    if (!ConfirmarGravacao(&m_janela, FicheiroPedidoLiq::TextosAGravar(d)))
+        return;  // the panel stays open
+    const WaitCursor ampulheta;
     const auto decidir = [this](const Failure& f) {
         switch (MsgBox::abortRetryIgnore(&m_janela, f.text)) {
         case QMessageBox::Retry: return FicheiroPedidoLiq::Resposta::Repetir;

@@ -6,6 +6,7 @@
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/TabelaSaldos.h"
+#include "platform/text/TextOrder.h"
 
 namespace CriteriosCircular {
 
@@ -53,8 +54,7 @@ bool Passa(const Criterios& c, const FichaSocio& s, const Dados& d, const QDate&
         return false;
     QString sexo = s.Sexo;
     sexo.remove(u' ');
-    sexo = sexo.toUpper();
-    if (sexo < c.sexoDe.toUpper() || sexo > c.sexoAte.toUpper())
+    if (!TextOrder::within(sexo, c.sexoDe, c.sexoAte))
         return false;
     const int idade = Idade(s.DataNascimento, hoje);
     if (idade < c.idadeDe || idade > c.idadeAte)

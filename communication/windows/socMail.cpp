@@ -18,6 +18,7 @@
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FicheiroCobradores.h"
 #include "core/records/Ultimosocio.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/Pesq.h"
@@ -271,6 +272,15 @@ std::optional<QString> socMail::perguntar(const QString& titulo, const QString& 
     return ok ? std::optional<QString>(r) : std::nullopt;
 }
 
+std::optional<QString> socMail::corrigir(const QString& numero, const QString& nome, const QString& endereco)
+{
+    const std::optional<QString> r =
+        perguntar(QStringLiteral("Correcção de email"), EnderecoEmail::PedidoCorreccao(numero, nome), endereco);
+    if (r && !ConfirmarGravacao(this, {{QStringLiteral("E-mail do sócio Nº %1").arg(numero.trimmed()), *r}}))
+        return std::nullopt;
+    return r;
+}
+
 void socMail::mudarModo(const QString& modo)
 {
     if (modo == u"2") {
@@ -364,8 +374,7 @@ void socMail::Consultar()
     ConsultaEmail::Resultado r = ConsultaEmail::Consultar(
         c,
         [this](const QString& numero, const QString& nome, const QString& endereco) {
-            return perguntar(QStringLiteral("Correcção de email"), EnderecoEmail::PedidoCorreccao(numero, nome),
-                             endereco);
+            return corrigir(numero, nome, endereco);
         },
         [&](qint64 lidos, qint64 total) {
             const auto s = qint16(total > 0 ? lidos * 24 / total : 24);
@@ -410,8 +419,7 @@ void socMail::membroEscolhido(const QString& codigo)
     const std::optional<ConsultaEmail::Linha> l = ConsultaEmail::Socio(
         cod,
         [this](const QString& numero, const QString& nome, const QString& endereco) {
-            return perguntar(QStringLiteral("Correcção de email"), EnderecoEmail::PedidoCorreccao(numero, nome),
-                             endereco);
+            return corrigir(numero, nome, endereco);
         },
         falha);
     if (l)
@@ -496,10 +504,15 @@ void socMail::Exportar()
     if (caminho.trimmed().isEmpty())
         return;
     QList<ListaEmail::Linha> linhas;
-    for (int r = 1; r < m_grelha->Rows(); ++r)
+    QList<TextoGravavel::Campo> campos;
+    for (int r = 1; r < m_grelha->Rows(); ++r) {
         linhas.append({m_grelha->TextMatrix(r, ColNumero), m_grelha->TextMatrix(r, ColNome),
                        m_grelha->TextMatrix(r, ColEmail), m_grelha->TextMatrix(r, ColCodInt),
                        m_grelha->TextMatrix(r, ColStatus)});
+        campos.append({QStringLiteral("E-mail da linha %1").arg(r), linhas.back().email});
+    }
+    if (!ConfirmarGravacao(this, campos))
+        return;
     if (Failure f = saveWholeFile(caminho, ListaEmail::Exportar(linhas)); f)
         MsgBox::critical(this, f.text);
 }

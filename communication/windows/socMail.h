@@ -101,6 +101,9 @@ private:
     void LimparSeleccao();
     void Voltar();
     std::optional<QString> perguntar(const QString& titulo, const QString& pedido, const QString& inicial);
+    // The corrected address of a member, written into the member's record:
+    // none when the user gives none or will not have a letter turned into "?".
+    std::optional<QString> corrigir(const QString& numero, const QString& nome, const QString& endereco);
 
     // The composer (socMailCompositor.cpp).
     void construirCompositor();

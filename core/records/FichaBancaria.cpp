@@ -4,6 +4,7 @@
 #include "core/files/RecordFile.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
+#include "platform/text/TextOrder.h"
 
 #include <QFile>
 #include <QSet>
@@ -74,8 +75,7 @@ QStringList NomesDosBancos()
         return true;
     });
     f.check();
-    std::stable_sort(nomes.begin(), nomes.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    TextOrder::sort(nomes);
     return nomes;
 }
 

@@ -82,7 +82,7 @@ FichaBancaria Ler(double codInt);
 QString ConverterLayoutAntigo();
 
 // Every bank name the members' records hold (trailing blanks dropped, blank
-// names left out), once each, in alphabetical order without regard to case:
+// names left out), once each without regard to case, in the text order:
 // the bank range of the PS2 selection.
 QStringList NomesDosBancos();
 

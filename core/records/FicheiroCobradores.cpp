@@ -33,6 +33,20 @@ Textos TextosDe(const Cobrador& c)
     return {c.Nome, c.Morada, c.Morada2, c.Localidade, c.Telefone, c.Fax, c.Telemovel, c.Email};
 }
 
+QList<TextoGravavel::Campo> CamposAGravar(const Textos& textos)
+{
+    const auto& lugares = Fields<&Cobrador::Nome, &Cobrador::Morada, &Cobrador::Morada2, &Cobrador::Localidade,
+                                 &Cobrador::Telefone, &Cobrador::Fax, &Cobrador::Telemovel, &Cobrador::Email>::places();
+    const QString nomes[] = {
+        QStringLiteral("Nome"),       QStringLiteral("Morada"),   QStringLiteral("Morada (2ª linha)"),
+        QStringLiteral("Localidade"), QStringLiteral("Telefone"), QStringLiteral("Fax"),
+        QStringLiteral("Telemóvel"),  QStringLiteral("Email")};
+    QList<TextoGravavel::Campo> campos;
+    for (size_t i = 0; i < textos.size(); ++i)
+        campos.append({nomes[i], textos[i], lugares[i].width});
+    return campos;
+}
+
 Activos LerActivos()
 {
     Activos lidos;

@@ -6,6 +6,7 @@
 // Estado 0 and both reserved fields 0. A delete keeps the record with all its
 // texts and only turns its Estado to 2, so codes are never reused.
 #include "core/records/Cobrador.h"
+#include "core/text/TextoGravavel.h"
 #include "platform/Failure.h"
 
 #include <QList>
@@ -43,6 +44,9 @@ QList<QStringList> LinhasTabela(const QList<Cobrador>& cobradores);
 
 // Reads record `codigo` as it is, whatever its Estado.
 Failure Ler(int codigo, Cobrador& cobrador);
+
+// The texts as the save's question names them (ConfirmarGravacao), with their widths.
+QList<TextoGravavel::Campo> CamposAGravar(const Textos& textos);
 
 // Saves the texts as collector `codigo`; a code of 0 or less saves a new
 // collector, and `codigo` then holds the code it was given. `aviso` shows the

@@ -48,8 +48,17 @@ QString Aviso(const QList<Campo>& campos)
                 perdidos << p;
         if (!aqui.isEmpty())
             comPerdidos << c.nome;
-        if (const qsizetype n = caracteres(c.texto); c.largura > 0 && n > c.largura)
+        if (c.cortados) {
+            if (*c.cortados == 1)
+                compridos << QStringLiteral("%1: 1 ficha ficaria com mais de %2 caracteres").arg(c.nome).arg(c.largura);
+            else if (*c.cortados > 1)
+                compridos << QStringLiteral("%1: %2 fichas ficariam com mais de %3 caracteres")
+                                 .arg(c.nome)
+                                 .arg(*c.cortados)
+                                 .arg(c.largura);
+        } else if (const qsizetype n = caracteres(c.texto); c.largura > 0 && n > c.largura) {
             compridos << QStringLiteral("%1: %2 caracteres, cabem %3").arg(c.nome).arg(n).arg(c.largura);
+        }
     }
     if (perdidos.isEmpty() && compridos.isEmpty())
         return {};

@@ -8,16 +8,21 @@
 // page holds (curly quotes, dashes, "€", "œ") are stored as typed.
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace TextoGravavel {
 
 // One field about to be saved: its caption as the window shows it, the text in
 // the form the file will hold (line breaks as the file keeps them), and its
 // width in characters (0 when the field has no width, as in a whole file).
+// A field saved in many records at once (a replacement across the member
+// file) gives the text it puts there and, in `cortados`, how many of those
+// records would come out longer than the width and be cut.
 struct Campo {
     QString nome;
     QString texto;
     int largura = 0;
+    std::optional<qint64> cortados = std::nullopt;
 };
 
 // The characters of `texto` the code page lacks, each once, in the order met.

@@ -3,11 +3,13 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
 #include "core/files/GerirFicheiros.h"
+#include "core/headers/TextosDesenho.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesignerCanvas.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/JanelaDesenho.h"
@@ -574,6 +576,8 @@ void CabDesigner::escolherImagem(int n)
 
 void CabDesigner::gravar()
 {
+    if (!ConfirmarGravacao(this, TextosDesenho::DoCabecalho(m_modelo.textos(), m_modelo.fotos())))
+        return;
     Failure falha;
     bool alterado = false;
     {

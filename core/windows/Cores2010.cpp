@@ -2,10 +2,13 @@
 
 #include "OCX/frame/CaptionControl.h"
 #include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFields.h"
 #include "core/images/SaveAsJPG.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
+#include "core/records/CoresListagem.h"
 #include "core/text/ErrosNomes.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "platform/VbError.h"
 #include "platform/color/OleColor.h"
@@ -235,6 +238,9 @@ void Cores2010::Gravar()
         b->setEnabled(sim);
         b->writeMember(QStringLiteral("Enabled"), sim);  // the caption shows it
     };
+    if (!ConfirmarGravacao(this, {{QStringLiteral("Imagem de fundo"), m_definicao.imagem,
+                                   Fields<&CoresListagem::ImagemFundoFixo>::places()[0].width}}))
+        return;
     activar(false);
     const Failure f = [this] {
         const WaitCursor busy;

@@ -3,8 +3,10 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
 #include "OCX/frame/ControlBase.h"
+#include "core/headers/TextosDesenho.h"
 #include "core/help/Ajudas.h"
 #include "core/server/Serv.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/ImpressaoSpool.h"
@@ -763,6 +765,11 @@ void CartoesDef::avisarFora(int fora)
 
 bool CartoesDef::gravar()
 {
+    QList<ItemTexto> textos;
+    for (const TextoCartao& t : m_modelo.textos())
+        textos.append(t.x);
+    if (!ConfirmarGravacao(this, TextosDesenho::DoModelo(textos, m_modelo.fotos())))
+        return false;
     Modelo::ResultadoGravacao r;
     {
         WaitCursor busy;

@@ -6,8 +6,8 @@
 #include "core/records/EntradasCodigo.h"
 #include "listings/model/ListagensCategorias.h"
 #include "platform/regional/Regional.h"
+#include "platform/text/TextOrder.h"
 
-#include <QCollator>
 #include <charconv>
 #include <set>
 
@@ -24,15 +24,11 @@ QString num(const FichaSocio& s) { return SemEspacosFinais(s.NumSocio); }
 bool marcado(const Valores& v, const QString& nome) { return v.value(nome) == Sim; }
 
 // A value within typed bounds; a bound that is no number lets it pass.
-bool dentro(double valor, const QString& de, const QString& ate)
+bool dentro(double valor, std::optional<double> de, std::optional<double> ate)
 {
-    const std::optional<double> a = Limite(de), b = Limite(ate);
-    return !(a && valor < *a) && !(b && valor > *b);
+    return !(de && valor < *de) && !(ate && valor > *ate);
 }
-bool dentroTexto(const QString& valor, const QString& de, const QString& ate, Qt::CaseSensitivity cs)
-{
-    return QString::compare(valor, de, cs) >= 0 && QString::compare(valor, ate, cs) <= 0;
-}
+bool dentro(double valor, const QString& de, const QString& ate) { return dentro(valor, Limite(de), Limite(ate)); }
 // The number range of the windows whose bounds read 0 when they are no number.
 bool numeroEntre(const FichaSocio& s, const Contexto& c, const char* de = "Socio1", const char* ate = "Socio2")
 {
@@ -124,8 +120,8 @@ Listagem numerica()
             if (const std::optional<double> n = FichasSocios::ValorNumSocio(s.NumSocio))
                 if (!dentro(*n, c.valor(QStringLiteral("Txt1")), c.valor(QStringLiteral("Txt2"))))
                     return false;
-            if (!dentroTexto(c.categoria(s.Categoria), c.valor(QStringLiteral("Combo2")),
-                             c.valor(QStringLiteral("Combo3")), Qt::CaseInsensitive))
+            if (!TextOrder::within(c.categoria(s.Categoria), c.valor(QStringLiteral("Combo2")),
+                                   c.valor(QStringLiteral("Combo3"))))
                 return false;
             const double cobrador = c.cobrador(s.CodInt);
             if (cobrador < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo6"))) ||
@@ -168,21 +164,36 @@ Listagem alfabetica()
                                       &FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade,
                                       &FichaSocio::Categoria);
     l.linha = [](const Contexto& c) -> Construtor {
-        return [&c](const FichaSocio& s, Celulas& linha) {
-            if (!dentro(Val(s.NumSocio), c.valor(QStringLiteral("Txt3")), c.valor(QStringLiteral("Txt4"))))
+        // The bounds, read once per query.
+        struct Limites {
+            std::optional<double> socioDe, socioAte, saldoDe, saldoAte;
+            QString nomeDe, nomeAte;
+            int categoriaDe, categoriaAte, cobradorDe, cobradorAte;
+        };
+        const auto codigo = [&c](const char* nome) {
+            return EntradasCodigo::Codigo(c.valor(QString::fromLatin1(nome)));
+        };
+        const Limites b{c.limite(QStringLiteral("Txt3")),
+                        c.limite(QStringLiteral("Txt4")),
+                        c.limite(QStringLiteral("Txt9")),
+                        c.limite(QStringLiteral("Txt10")),
+                        c.valor(QStringLiteral("Txt1")),
+                        c.valor(QStringLiteral("Txt2")),
+                        codigo("Combo1"),
+                        codigo("Combo2"),
+                        codigo("Combo6"),
+                        codigo("Combo7")};
+        return [&c, b](const FichaSocio& s, Celulas& linha) {
+            if (!dentro(Val(s.NumSocio), b.socioDe, b.socioAte))
                 return false;
-            const QString nome = SemEspacosFinais(s.Nome);
-            if (!dentroTexto(nome, c.valor(QStringLiteral("Txt1")), c.valor(QStringLiteral("Txt2")),
-                             Qt::CaseInsensitive))
+            if (!TextOrder::within(SemEspacosFinais(s.Nome), b.nomeDe, b.nomeAte))
                 return false;
-            if (s.Categoria < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo1"))) ||
-                s.Categoria > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo2"))))
+            if (s.Categoria < b.categoriaDe || s.Categoria > b.categoriaAte)
                 return false;
             const double cobrador = c.cobrador(s.CodInt);
-            if (cobrador < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo6"))) ||
-                cobrador > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo7"))))
+            if (cobrador < b.cobradorDe || cobrador > b.cobradorAte)
                 return false;
-            if (!dentro(c.saldo(s.CodInt), c.valor(QStringLiteral("Txt9")), c.valor(QStringLiteral("Txt10"))))
+            if (!dentro(c.saldo(s.CodInt), b.saldoDe, b.saldoAte))
                 return false;
             PoeMorada(linha, s, 0, 4);
             return true;
@@ -452,9 +463,9 @@ Listagem profissao()
     l.linha = [](const Contexto& c) -> Construtor {
         return [&c](const FichaSocio& s, Celulas& linha) {
             const QString profissao = SemEspacosFinais(s.Profissao);
-            // By character codes: the blank entry reads as an empty text, below every profession.
-            if (!dentroTexto(profissao, SemEspacosFinais(c.valor(QStringLiteral("Combo1"))),
-                             SemEspacosFinais(c.valor(QStringLiteral("Combo2"))), Qt::CaseSensitive))
+            // The blank entry reads as an empty text, below every profession.
+            if (!TextOrder::within(profissao, SemEspacosFinais(c.valor(QStringLiteral("Combo1"))),
+                                   SemEspacosFinais(c.valor(QStringLiteral("Combo2")))))
                 return false;
             if (!numeroEntre(s, c))
                 return false;
@@ -562,9 +573,10 @@ Profissoes LerProfissoes()
             return true;
         });
     Profissoes p;
-    p.entradas << QStringLiteral(" ");
     for (const QString& d : distintas)
         p.entradas << d;
+    TextOrder::sort(p.entradas);
+    p.entradas.prepend(QStringLiteral(" "));
     p.ultimoNumero = maior ? QString::number(qint64(*maior)) : QString();
     return p;
 }
@@ -586,9 +598,7 @@ QStringList NomesCategoriasOrdenados()
     for (int i = 1; i <= 30; ++i)
         if (!nomes[size_t(i)].isEmpty())
             e << nomes[size_t(i)];
-    std::sort(e.begin(), e.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    TextOrder::sort(e);
     e.prepend(QString());
     return e;
 }

@@ -17,8 +17,8 @@ QStringList Janelas();
 std::vector<ImpressaoListagem::Coluna> ColunasNumerica(const std::array<bool, 5>& marcadas, double* desvio = nullptr);
 
 // Professions of the valid members for soc314Prof's range lists: " " (no
-// profession) first, then each distinct non-blank profession in character-code
-// order; and the highest member number (empty without valid members).
+// profession) first, then each distinct non-blank spelling in the text order;
+// and the highest member number (empty without valid members).
 struct Profissoes {
     QStringList entradas;
     QString ultimoNumero;

@@ -7,6 +7,7 @@
 #include "listings/model/Idades.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/TextOrder.h"
 #include "platform/time/Clock.h"
 
 #include <array>
@@ -30,15 +31,6 @@ bool numeroEntre(const FichaSocio& s, const Contexto& c)
 {
     const double n = Val(num(s));
     return c.limite(QStringLiteral("Socio1")).value_or(0) <= n && c.limite(QStringLiteral("Socio2")).value_or(0) >= n;
-}
-// Texts compared by character code.
-bool entre(const QString& valor, const QString& de, const QString& ate)
-{
-    return QString::compare(de, valor, Qt::CaseSensitive) <= 0 && QString::compare(valor, ate, Qt::CaseSensitive) <= 0;
-}
-bool entreMaiusculas(const QString& valor, const QString& de, const QString& ate)
-{
-    return entre(Maiusculas(valor), Maiusculas(de), Maiusculas(ate));
 }
 
 QDate hojeDe(const Contexto& c) { return c.data; }
@@ -92,8 +84,8 @@ Listagem categoria()
         return [&c](const FichaSocio& s, Celulas& linha) {
             // A category outside 1 to 30 has no name: it lists as an empty one.
             const QString& nome = c.categoria(s.Categoria);
-            if (!entre(nome, c.valor(QStringLiteral("Combo1")).trimmed(),
-                       c.valor(QStringLiteral("Combo2")).trimmed()) ||
+            if (!TextOrder::within(nome, c.valor(QStringLiteral("Combo1")).trimmed(),
+                                   c.valor(QStringLiteral("Combo2")).trimmed()) ||
                 !numeroEntre(s, c))
                 return false;
             linha.poe(0, nome);
@@ -118,7 +110,7 @@ Listagem categoria()
     return l;
 }
 
-// soc317 and soc3191: the value of one text field, ranged in capitals.
+// soc317 and soc3191: the value of one text field, ranged.
 Listagem porValor(bool nacionalidade)
 {
     Listagem l = nacionalidade ? NovaListagem("soc317", "Relação de Sócios por Nacionalidade", {9600, 7200},
@@ -136,7 +128,7 @@ Listagem porValor(bool nacionalidade)
         return [nacionalidade, &c](const FichaSocio& s, Celulas& linha) {
             const QString valor = SemEspacosFinais(nacionalidade ? s.Nacionalidade : s.EstadoCivil);
             if (!numeroEntre(s, c) ||
-                !entreMaiusculas(valor, c.valor(QStringLiteral("Combo1")), c.valor(QStringLiteral("Combo2"))))
+                !TextOrder::within(valor, c.valor(QStringLiteral("Combo1")), c.valor(QStringLiteral("Combo2"))))
                 return false;
             linha.poeSemEspacosFinais(0, nacionalidade ? s.Nacionalidade : s.EstadoCivil);
             PoeMorada(linha, s, 1, 5);
@@ -305,8 +297,7 @@ private:
             if (novo) {
                 const QString valor = m_vistos.texto(i);
                 const QStringView v = QStringView(valor).trimmed();
-                m_respostas.push_back(QStringView(m_de).compare(v, Qt::CaseSensitive) <= 0 &&
-                                      v.compare(m_ate, Qt::CaseSensitive) <= 0);
+                m_respostas.push_back(TextOrder::within(v, m_de, m_ate));
             }
             return m_respostas[i];
         }
@@ -518,7 +509,7 @@ Listagem sexo()
         return [&c](const FichaSocio& s, Celulas& linha) {
             const QString valor = SemEspacosFinais(s.Sexo);
             if (!numeroEntre(s, c) ||
-                !entreMaiusculas(valor, c.valor(QStringLiteral("Combo1")), c.valor(QStringLiteral("Combo2"))))
+                !TextOrder::within(valor, c.valor(QStringLiteral("Combo1")), c.valor(QStringLiteral("Combo2"))))
                 return false;
             linha.poeSemEspacosFinais(0, s.Sexo);
             PoeMorada(linha, s, 1, 5);
@@ -607,11 +598,8 @@ int ListaOrdenada::indice(const QString& valor) const
 {
     if (const auto p = m_posicoes.constFind(valor); p != m_posicoes.cend())
         return *p;
-    const auto i = std::lower_bound(m_itens.cbegin(), m_itens.cend(), valor, [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    const int posicao =
-        i != m_itens.cend() && QString::compare(*i, valor, Qt::CaseInsensitive) == 0 ? int(i - m_itens.cbegin()) : -1;
+    const auto i = std::lower_bound(m_itens.cbegin(), m_itens.cend(), valor, TextOrder::Before{});
+    const int posicao = i != m_itens.cend() && TextOrder::compare(*i, valor) == 0 ? int(i - m_itens.cbegin()) : -1;
     m_posicoes.insert(valor, posicao);
     return posicao;
 }
@@ -621,11 +609,9 @@ int ListaOrdenada::acrescentar(const QString& valor)
     if (const int conhecida = indice(valor); conhecida >= 0)
         return conhecida;
     m_posicoes.clear();
-    const auto i = std::lower_bound(m_itens.begin(), m_itens.end(), valor, [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    const auto i = std::lower_bound(m_itens.begin(), m_itens.end(), valor, TextOrder::Before{});
     const int posicao = int(i - m_itens.begin());
-    if (i != m_itens.end() && QString::compare(*i, valor, Qt::CaseInsensitive) == 0)
+    if (i != m_itens.end() && TextOrder::compare(*i, valor) == 0)
         return posicao;
     m_itens.insert(posicao, valor);
     return posicao;

@@ -15,8 +15,8 @@ namespace ListagensCategorias {
 // These windows' listings; Listagens::DaJanela finds them with the others.
 const std::vector<ConsultaSocios::Listagem>& Todas();
 
-// A drop-down list that keeps its items in alphabetical order without regard
-// to case and holds each value once, as first spelled.
+// A drop-down list that keeps its items in the text order (TextOrder) and
+// holds each value once, as first spelled: case does not count.
 class ListaOrdenada {
 public:
     // The item's position, or -1; case is ignored.

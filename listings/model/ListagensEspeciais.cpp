@@ -13,6 +13,7 @@
 #include "core/records/ObservacoesSocio.h"
 #include "core/records/SituacaoMovimento.h"
 #include "platform/regional/Regional.h"
+#include "platform/text/TextOrder.h"
 
 #include <QList>
 #include <algorithm>
@@ -238,7 +239,7 @@ QStringList EntradasSituacao()
             entradas << Regional::formatNumber(double(n - 1), u"00") + u'-' + d;
         return true;
     });
-    entradas.sort();
+    TextOrder::sort(entradas);
     return entradas;
 }
 
@@ -254,7 +255,7 @@ QStringList NomesBancos()
             nomes << nome;
         return true;
     });
-    nomes.sort(Qt::CaseInsensitive);
+    TextOrder::sort(nomes);
     return nomes;
 }
 
@@ -282,7 +283,7 @@ Linhas ConsultarBancos(TipoBanco tipo, const CriteriosBanco& c, const Progresso&
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = std::max<qint64>(0, socios.ProximoRegisto() - 1);
     const double de = Val(c.de), ate = Val(c.ate);
-    const QString bancoDe = ConsultaSocios::Maiusculas(c.bancoDe), bancoAte = ConsultaSocios::Maiusculas(c.bancoAte);
+    const QString bancoDe = ConsultaSocios::Maiusculas(c.bancoDe);
     const double sitDe = CodigoSituacao(c.situacaoDe), sitAte = CodigoSituacao(c.situacaoAte);
     qint64 lidos = 0;
     socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Estado>(
@@ -299,7 +300,7 @@ Linhas ConsultarBancos(TipoBanco tipo, const CriteriosBanco& c, const Progresso&
             const QString bancoM = ConsultaSocios::Maiusculas(banco);
             bool passa = false;
             switch (tipo) {
-            case TipoBanco::Todos: passa = !conta.isEmpty() && bancoM >= bancoDe && bancoM <= bancoAte; break;
+            case TipoBanco::Todos: passa = !conta.isEmpty() && TextOrder::within(banco, c.bancoDe, c.bancoAte); break;
             case TipoBanco::UmBanco: passa = !conta.isEmpty() && bancoM == bancoDe; break;
             case TipoBanco::Situacao: passa = maiorQueBranco(conta); break;
             }

@@ -62,8 +62,8 @@ QStringList EntradasSituacao();
 // The code an entry stands for: the numeric value of its first two characters.
 double CodigoSituacao(const QString& entrada);
 // The bank names of every bank record (cancelled members' too), blank ones left
-// out, once each without regard to case (the first spelling met), sorted
-// without regard to case.
+// out, once each without regard to case (the first spelling met), in the text
+// order.
 QStringList NomesBancos();
 // "Sócios que pagam pela " or "pelo " and the name: "pela" when the first
 // word ends in an A, in either case.

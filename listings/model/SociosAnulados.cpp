@@ -15,6 +15,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
+#include "platform/text/TextOrder.h"
 
 #include <QList>
 #include <algorithm>
@@ -55,7 +56,7 @@ QStringList ListaCriterios()
     for (const QString& c : LerCriterios())
         if (!c.isEmpty())
             l << c;
-    l.sort(Qt::CaseInsensitive);
+    TextOrder::sort(l);
     return l;
 }
 
@@ -64,7 +65,7 @@ Failure GravarCriterios(const Criterios& textos, const ServerLock::Take& reserva
     QByteArray bytes;
     for (const QString& t : textos) {
         CriterioAnulacao c;
-        c.Descricao = t.left(30);
+        c.Descricao = t.left(CriterioAnulacao::Largura);
         bytes += recordBytes(c);
     }
     const ServerLock lock(reservar ? reservar : ServerLock::Take([] { return Servidor::ReservarServidor(); }));
@@ -99,7 +100,7 @@ std::vector<QStringList> Consultar(const Filtro& filtro)
             const QString m = motivo.trimmed();
             if (!(admDe <= admitido && admitido <= admAte))
                 return true;
-            if (!(filtro.criterioDe <= m && m <= filtro.criterioAte))
+            if (!TextOrder::within(m, filtro.criterioDe, filtro.criterioAte))
                 return true;
             if (!(demDe <= demitido && demitido <= demAte))
                 return true;
@@ -184,7 +185,7 @@ int Imprimir(int linhas, const GridRules::CellText& texto, bool comSaldo, const 
     std::vector<int> escolhidas;
     for (int i = 1; i <= linhas; ++i) {
         const QString m = texto(i, 5);
-        if (criterioDe <= m && m <= criterioAte)
+        if (TextOrder::within(m, criterioDe, criterioAte))
             escolhidas.push_back(i);
     }
     // Never fewer pages announced than composed: a print without rows is one page.

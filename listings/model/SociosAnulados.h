@@ -23,13 +23,15 @@ struct CriterioAnulacao {
     static constexpr int length = 32;
     static inline const QString fileName = QStringLiteral("soc_crit.dbf");
 
+    static constexpr int Largura = 30;
+
     qint16 Reservado = 0;
     QString Descricao;
 
     template <class IO> void fields(IO& io)
     {
         io.i16(Reservado);
-        io.text(Descricao, 30);
+        io.text(Descricao, Largura);
     }
     bool operator==(const CriterioAnulacao&) const = default;
 };
@@ -57,7 +59,7 @@ using Criterios = std::array<QString, 10>;
 
 // Reasons 1..10 without trailing blanks; empty past the end of the file.
 Criterios LerCriterios();
-// The reasons that are not blank, sorted without regard to case.
+// The reasons that are not blank, in the text order.
 QStringList ListaCriterios();
 // The ten reasons as ten records of blanks-padded, cut texts, saved whole
 // (beside, then renamed over) under the lock `reservar` takes. The old file

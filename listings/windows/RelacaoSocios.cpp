@@ -23,6 +23,7 @@
 #include "listings/model/ListagensCategorias.h"
 #include "listings/windows/PaineisListagem.h"
 #include "platform/regional/Regional.h"
+#include "platform/text/TextOrder.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -96,7 +97,7 @@ void encher(QComboBox* c, QStringList itens)
 {
     if (!c)
         return;
-    std::sort(itens.begin(), itens.end());
+    TextOrder::sort(itens);
     c->clear();
     c->addItems(itens);
 }

@@ -4,6 +4,7 @@
 #include "OCX/frame/PushButton.h"
 #include "core/server/Serv.h"
 #include "core/server/Servidor.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
@@ -89,8 +90,13 @@ void SocCrit::gravar()
         return;
     auto* botao = Controlo<PushButton>(*this, QStringLiteral("Botao2"));
     SociosAnulados::Criterios textos;
-    for (int i = 0; i < 10; ++i)
+    QList<TextoGravavel::Campo> campos;
+    for (int i = 0; i < 10; ++i) {
         textos[size_t(i)] = Controlo<Txt>(*this, QStringLiteral("Txt1"), i)->Texto();
+        campos.append({QStringLiteral("Critério %1").arg(i + 1), textos[size_t(i)], CriterioAnulacao::Largura});
+    }
+    if (!ConfirmarGravacao(this, campos))
+        return;
     Failure falha;
     {
         const WaitCursor busy;

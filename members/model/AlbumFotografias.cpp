@@ -10,6 +10,7 @@
 #include "core/records/SociosTipos.h"
 #include "core/text/PrimUltNome.h"
 #include "platform/regional/Regional.h"
+#include "platform/text/TextOrder.h"
 
 #include <QFont>
 #include <QList>
@@ -38,10 +39,10 @@ void juntar(QStringList& lista, const QString& valor)
 
 bool entre(const QString& valor, const QString& de, const QString& ate)
 {
-    // The lists sort without regard to case, so the ranges compare the same
-    // way: a value in small letters sorted among capitalised ones is inside
-    // the default range, not above its end.
-    return valor.compare(de, Qt::CaseInsensitive) >= 0 && valor.compare(ate, Qt::CaseInsensitive) <= 0;
+    // The lists sort in the text order, so the ranges compare the same way: a
+    // value in small letters sorted among capitalised ones is inside the
+    // default range, not above its end.
+    return TextOrder::within(valor, de, ate);
 }
 
 QString primeiroUltimo(const QString& nome)
@@ -80,7 +81,7 @@ enum Alinhamento { Esquerda = 0, Direita = 1, Centro = 2 };
 
 }  // namespace
 
-bool AntesSemCaixa(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+bool AntesSemCaixa(const QString& a, const QString& b) { return TextOrder::compare(a, b) < 0; }
 
 Escolhas LerEscolhas(const QDate& hoje)
 {

@@ -23,7 +23,7 @@ namespace AlbumFotografias {
 struct Escolhas {
     double maiorNumero = 0;
     int maiorIdade = 0;
-    QStringList sexos;         // distinct (any letter case), sorted without regard to case
+    QStringList sexos;         // distinct without regard to case, in the text order
     QStringList estadosCivis;  // likewise
 };
 Escolhas LerEscolhas(const QDate& hoje);

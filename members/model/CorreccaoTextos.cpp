@@ -1,5 +1,7 @@
 #include "members/model/CorreccaoTextos.h"
 
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
 #include "core/text/TextoUtil.h"
 #include "platform/text/Cp1252.h"
 
@@ -14,7 +16,28 @@ QByteArray ConverterCampo(QByteArrayView campo, qint16 modo)
     return convertido.size() == campo.size() ? convertido : campo.toByteArray();
 }
 
-std::optional<QByteArray> SubstituirNoCampo(QByteArrayView campo, const QString& procurar, const QString& substituir)
+namespace {
+
+CamposSocio::Lugar lugarDe(Campo campo)
+{
+    return campo == Campo::Nome     ? CamposSocio::Nome()
+           : campo == Campo::Morada ? CamposSocio::Morada()
+                                    : CamposSocio::Localidade();
+}
+
+// The stored bytes of a text in a field of `largura` bytes: cut, or padded with blanks.
+QByteArray ajustado(QByteArray texto, qsizetype largura)
+{
+    if (texto.size() > largura)
+        texto.truncate(largura);
+    else
+        texto.append(QByteArray(largura - texto.size(), ' '));
+    return texto;
+}
+
+}  // namespace
+
+std::optional<QString> Substituido(QByteArrayView campo, const QString& procurar, const QString& substituir)
 {
     if (procurar.isEmpty())
         return std::nullopt;
@@ -26,14 +49,72 @@ std::optional<QByteArray> SubstituirNoCampo(QByteArrayView campo, const QString&
         --fim;
     if (!QStringView(texto).sliced(inicio, fim - inicio).contains(procurar, Qt::CaseInsensitive))
         return std::nullopt;
-    QByteArray novo = Cp1252::encode(texto.replace(procurar, substituir, Qt::CaseSensitive));
-    if (novo.size() > campo.size())
-        novo.truncate(campo.size());
-    else
-        novo.append(QByteArray(campo.size() - novo.size(), ' '));
+    return texto.replace(procurar, substituir, Qt::CaseSensitive);
+}
+
+std::optional<QByteArray> SubstituirNoCampo(QByteArrayView campo, const QString& procurar, const QString& substituir)
+{
+    const std::optional<QString> texto = Substituido(campo, procurar, substituir);
+    if (!texto)
+        return std::nullopt;
+    QByteArray novo = ajustado(Cp1252::encode(*texto), campo.size());
     if (novo == campo)
         return std::nullopt;
     return novo;
+}
+
+namespace {
+
+// What the replacement does to one record's field, counted into `p`.
+void prever(const char* registo, CamposSocio::Lugar l, const QString& procurar, const QString& substituir, Previsao& p)
+{
+    if (!(CamposSocio::CodInt(registo) > 0))
+        return;
+    const QByteArrayView antes(registo + l.inicio, l.largura);
+    const std::optional<QString> texto = Substituido(antes, procurar, substituir);
+    if (!texto)
+        return;
+    // Each character takes one byte of the field, one the page lacks too (as "?").
+    const QByteArray novo = Cp1252::encode(*texto);
+    if (ajustado(novo, l.largura) == antes)
+        return;
+    ++p.alteradas;
+    // The field's padding is no text: only what stands before it is cut.
+    qsizetype fim = novo.size();
+    while (fim > 0 && novo[fim - 1] == ' ')
+        --fim;
+    if (fim > l.largura)
+        ++p.cortadas;
+}
+
+}  // namespace
+
+Previsao Prever(QByteArrayView socios, Campo campo, const QString& procurar, const QString& substituir)
+{
+    Previsao p;
+    for (qsizetype at = 0; at + FichaSocio::length <= socios.size(); at += FichaSocio::length)
+        prever(socios.data() + at, lugarDe(campo), procurar, substituir, p);
+    return p;
+}
+
+Previsao Prever(Campo campo, const QString& procurar, const QString& substituir)
+{
+    Previsao p;
+    if (!GerirFicheiros::FicheiroExiste(FichaSocio::fileName))
+        return p;
+    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    f.scan([&](qint64, QByteArrayView registo) {
+        prever(registo.data(), lugarDe(campo), procurar, substituir, p);
+        return true;
+    });
+    return p;
+}
+
+QList<TextoGravavel::Campo> AConfirmar(Campo campo, const QString& substituir, const Previsao& previsao)
+{
+    if (previsao.alteradas == 0)
+        return {};
+    return {{Campos.value(int(campo)), substituir, lugarDe(campo).largura, previsao.cortadas}};
 }
 
 Failure Conversao::validar() const
@@ -53,12 +134,19 @@ bool Conversao::alterar(char* registo)
     return true;
 }
 
-Substituicao::Substituicao(Campo campo, const QString& procurar, const QString& substituir)
-    : m_lugar(campo == Campo::Nome      ? CamposSocio::Nome()
-              : campo == Campo::Morada ? CamposSocio::Morada()
-                                       : CamposSocio::Localidade()),
-      m_procurar(procurar), m_substituir(substituir)
+Substituicao::Substituicao(Campo campo, const QString& procurar, const QString& substituir,
+                           std::optional<qint64> cortesAceites)
+    : m_campo(campo), m_lugar(lugarDe(campo)), m_procurar(procurar), m_substituir(substituir),
+      m_cortesAceites(cortesAceites)
 {
+}
+
+Failure Substituicao::verificar(QByteArrayView socios) const
+{
+    if (m_cortesAceites && Prever(socios, m_campo, m_procurar, m_substituir).cortadas > *m_cortesAceites)
+        return {0, QStringLiteral("Entretanto outro posto alterou fichas de sócios, e a substituição cortaria mais "
+                                  "textos do que os indicados. Nada foi alterado.")};
+    return {};
 }
 
 bool Substituicao::alterar(char* registo)

@@ -12,8 +12,8 @@
 #include "members/model/CamposExtra.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/TextOrder.h"
 
-#include <QCollator>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -55,16 +55,6 @@ QStringView inteiro(qint64 x, std::array<char16_t, 24>& buffer)
     if (x < 0)
         buffer[size_t(--i)] = u'-';
     return QStringView(buffer.data() + i, qsizetype(buffer.size()) - i);
-}
-
-const QCollator& colador()
-{
-    static const QCollator c = [] {
-        QCollator k(QLocale(QLocale::Portuguese, QLocale::Portugal));
-        k.setCaseSensitivity(Qt::CaseInsensitive);
-        return k;
-    }();
-    return c;
 }
 
 // The values of field n in the values file, right-trimmed, each distinct one
@@ -211,7 +201,7 @@ Campo LerCampo(int n)
     return {n, c.Titulo, c.TipoCampo, c.Largura, d.danificados.contains(n) ? d.aviso() : QString()};
 }
 
-bool TextoAteOuIgual(const QString& a, const QString& b) { return colador().compare(a, b) <= 0; }
+bool TextoAteOuIgual(const QString& a, const QString& b) { return TextOrder::compare(a, b) <= 0; }
 
 Preparacao Preparar(const Campo& campo, const QDateTime& agora)
 {
@@ -257,8 +247,7 @@ Preparacao Preparar(const Campo& campo, const QDateTime& agora)
     });
     switch (campo.tipo) {
     case 0:
-        std::sort(textos.begin(), textos.end(),
-                  [](const QString& a, const QString& b) { return colador().compare(a, b) < 0; });
+        TextOrder::sort(textos);
         p.valores = QStringList{QString()} + textos;
         break;
     case 1:

@@ -43,7 +43,7 @@ enum Coluna { ColCodInt = 0, ColNumero, ColNome, ColValor, ColIdade, Colunas };
 // file cannot be read.
 PackedRows Consultar(const Campo& campo, const QString& desde, const QString& ate, const QDate& hoje);
 
-// Whether two texts stand in that order (or are equal) alphabetically, letter case ignored.
+// Whether two texts stand in that order (or are equal) in the text order, letter case ignored.
 bool TextoAteOuIgual(const QString& a, const QString& b);
 
 // The printed widths: the value column `w` and the left margin `m`, in cm.

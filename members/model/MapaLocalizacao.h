@@ -11,12 +11,13 @@ struct MapaLocalizacao {
     QString NomeMapa;
     QString CaminhoImagem;
     float Estado = 1;  // 1 in use; any other value is not offered
+    static constexpr int LarguraNome = 100, LarguraCaminho = 1000;
 
     template <class IO> void fields(IO& io)
     {
         io.f64(NumReg);
-        io.text(NomeMapa, 100);
-        io.text(CaminhoImagem, 1000);
+        io.text(NomeMapa, LarguraNome);
+        io.text(CaminhoImagem, LarguraCaminho);
         io.f32(Estado);
     }
     bool emUso() const { return Estado == 1; }
@@ -32,6 +33,10 @@ struct LocalidadeMapa {
 
     // Items quoted or not; none for a line without four items.
     static std::optional<LocalidadeMapa> ler(const QString& line);
+    // The line is one locality and nothing more: four items, a quoted one
+    // closed, nothing but blanks outside the quotes. Any other line is
+    // damaged: written back from its items, something of it would be lost.
+    static bool inteira(const QString& line);
     // Every item quoted, without the line end.
     QString linha() const;
     bool operator==(const LocalidadeMapa&) const = default;

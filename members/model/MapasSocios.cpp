@@ -179,7 +179,7 @@ std::optional<qint64> GravarMapa(double numReg, const QString& nome, const QStri
     return n;
 }
 
-std::vector<Linha> LerLocalidades(const QString& ficheiro)
+std::vector<Linha> LerLocalidades(const QString& ficheiro, QStringList* danificadas)
 {
     std::vector<Linha> linhas;
     QFile f(Paths::resolve(ficheiro));
@@ -191,18 +191,49 @@ std::vector<Linha> LerLocalidades(const QString& ficheiro)
             linha.chop(1);
         if (linha.trimmed().isEmpty())
             continue;
-        if (const std::optional<LocalidadeMapa> l = LocalidadeMapa::ler(linha))
+        if (!LocalidadeMapa::inteira(linha)) {
+            if (danificadas)
+                *danificadas << linha;
+        } else if (const std::optional<LocalidadeMapa> l = LocalidadeMapa::ler(linha)) {
             linhas.push_back({l->Localidade, l->CodigoPostal, l->X, l->Y, 0});
+        }
     }
     return linhas;
 }
 
-Failure GravarLocalidades(const QString& ficheiro, const std::vector<Linha>& linhas)
+Failure GravarLocalidades(const QString& ficheiro, const std::vector<Linha>& linhas, const QStringList& danificadas)
 {
     QString texto;
     for (const Linha& l : linhas)
         texto += LocalidadeMapa{l.x, l.y, l.codigo, l.localidade}.linha() + QStringLiteral("\r\n");
+    for (const QString& d : danificadas)
+        texto += d + QStringLiteral("\r\n");
     return saveWholeFile(ficheiro, Cp1252::encode(texto));
+}
+
+QList<TextoGravavel::Campo> NomesAGravar(const std::vector<Linha>& linhas)
+{
+    QList<TextoGravavel::Campo> campos;
+    for (const Linha& l : linhas)
+        campos.push_back({QStringLiteral("Localidade %1").arg(l.codigo), l.localidade});
+    return campos;
+}
+
+QString AvisoLinhasDanificadas(const QString& ficheiro, const QStringList& danificadas)
+{
+    if (danificadas.isEmpty())
+        return {};
+    constexpr int Mostradas = 10;
+    QStringList mostradas = danificadas.mid(0, Mostradas);
+    if (danificadas.size() > Mostradas)
+        mostradas << QStringLiteral("…");
+    if (danificadas.size() == 1)
+        return QStringLiteral("Há 1 linha no ficheiro \"%1\" que não se consegue ler como localidade:\n%2\n"
+                              "Não aparece no mapa e fica no ficheiro como está quando gravar as localidades.")
+            .arg(ficheiro, mostradas.join(u'\n'));
+    return QStringLiteral("Há %1 linhas no ficheiro \"%2\" que não se conseguem ler como localidades:\n%3\n"
+                          "Não aparecem no mapa e ficam no ficheiro como estão quando gravar as localidades.")
+        .arg(QString::number(danificadas.size()), ficheiro, mostradas.join(u'\n'));
 }
 
 std::vector<Linha> JuntarLocalidades(const std::vector<Linha>& carregadas, const std::vector<Linha>& minhas,

@@ -8,6 +8,7 @@
 // postal keys; each locality then adds up the keys that begin with its code
 // (a sorted range), so 300 localities cost one scan, not 300.
 #include "core/records/CoresListagem.h"
+#include "core/text/TextoGravavel.h"
 #include "members/model/MapaLocalizacao.h"
 #include "platform/Failure.h"
 
@@ -53,12 +54,22 @@ struct Linha {
     bool operator==(const Linha&) const = default;
 };
 
-// The localities file's rows (a line without four items is skipped); none and
-// no failure for a missing file.
-std::vector<Linha> LerLocalidades(const QString& ficheiro);
-// The whole file anew, written beside and renamed; the old file stays as it
-// was on any failure. The caller holds the shared lock.
-Failure GravarLocalidades(const QString& ficheiro, const std::vector<Linha>& linhas);
+// The localities file's rows; none and no failure for a missing file. A
+// damaged line (not one locality and nothing more, LocalidadeMapa::inteira)
+// is no row: it goes, as it was read, into `danificadas`.
+std::vector<Linha> LerLocalidades(const QString& ficheiro, QStringList* danificadas = nullptr);
+// The whole file anew, written beside and renamed: the rows, then the damaged
+// lines as they were read, so that a save loses none of them. The old file
+// stays as it was on any failure. The caller holds the shared lock.
+Failure GravarLocalidades(const QString& ficheiro, const std::vector<Linha>& linhas,
+                          const QStringList& danificadas = {});
+// The names the editor's save writes, for the question asked before it
+// (ConfirmarGravacao): each under "Localidade" and its postal code.
+QList<TextoGravavel::Campo> NomesAGravar(const std::vector<Linha>& linhas);
+// What the editor tells when it opens on a file with damaged lines (empty
+// when there are none): how many, the first of them as they are, and that
+// they stay in the file.
+QString AvisoLinhasDanificadas(const QString& ficheiro, const QStringList& danificadas);
 
 // The rows to write when another workstation changed the localities file
 // after this window loaded it: the file as it is now, less the rows the user

@@ -3,6 +3,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/PushButton.h"
 #include "core/server/Serv.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "members/model/CorreccaoTextos.h"
@@ -115,12 +116,21 @@ void Soc85::substituir()
     const LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
+    const auto campo = CorreccaoTextos::Campo(Controlo<QComboBox>(*this, QStringLiteral("Combo2"))->currentIndex());
+    const QString procurar = Controlo<Txt>(*this, QStringLiteral("Txt1"))->Texto();
+    const QString substituir = Controlo<Txt>(*this, QStringLiteral("Txt2"))->Texto();
+    // What the replacement would cut or turn into "?" is told before anything is written.
+    CorreccaoTextos::Previsao previsao;
+    {
+        WaitCursor busy;
+        previsao = CorreccaoTextos::Prever(campo, procurar, substituir);
+    }
+    if (!ConfirmarGravacao(this, CorreccaoTextos::AConfirmar(campo, substituir, previsao)))
+        return;
     std::optional<qint64> contados;
     {
         WaitCursor busy;
-        CorreccaoTextos::Substituicao substituicao(
-            CorreccaoTextos::Campo(Controlo<QComboBox>(*this, QStringLiteral("Combo2"))->currentIndex()),
-            Controlo<Txt>(*this, QStringLiteral("Txt1"))->Texto(), Controlo<Txt>(*this, QStringLiteral("Txt2"))->Texto());
+        CorreccaoTextos::Substituicao substituicao(campo, procurar, substituir, previsao.cortadas);
         contados = executar(substituicao);
     }
     if (contados)

@@ -11,6 +11,7 @@
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
+#include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowParts.h"
@@ -348,9 +349,10 @@ void SocPort::desenhar()
     if (!m_alterou) {
         m_lidas = FileSnapshot::take(m_ficheiroLocalidades);
         m_carregadas.clear();
+        m_danificadas.clear();
     }
     if (GerirFicheiros::FicheiroExiste(m_ficheiroLocalidades) && !m_alterou) {
-        std::vector<MapasSocios::Linha> linhas = MapasSocios::LerLocalidades(m_ficheiroLocalidades);
+        std::vector<MapasSocios::Linha> linhas = MapasSocios::LerLocalidades(m_ficheiroLocalidades, &m_danificadas);
         MapasSocios::Contar(linhas, MapasSocios::ContagemPostal::Ler());
         Linhas::escrever(*m_grid1, linhas);
         m_carregadas = linhas;
@@ -553,6 +555,9 @@ void SocPort::entrarEditor()
     Controlo(*this, QStringLiteral("Botao5"))->setFocus();
     for (int r = 1; r < m_grid1->Rows(); ++r)
         criarEtiqueta(r);
+    if (const QString aviso = MapasSocios::AvisoLinhasDanificadas(m_ficheiroLocalidades, m_danificadas);
+        !aviso.isEmpty())
+        MsgBox::show(this, QMessageBox::Warning, aviso);
 }
 
 void SocPort::criarEtiqueta(int r)
@@ -677,6 +682,9 @@ void SocPort::sairEditor()
     {
         const WaitCursor busy;
         if (m_alterou) {
+            // A name the file cannot hold is asked about before anything is written.
+            if (!ConfirmarGravacao(this, MapasSocios::NomesAGravar(Linhas::ler(*m_grid1))))
+                return;  // the changes stay in the list
             Failure falha;
             for (bool juntar = false;;) {
                 {
@@ -684,13 +692,16 @@ void SocPort::sairEditor()
                     if (!lock.held())
                         return;
                     // The list replaces the file only when the file is still
-                    // what it was read from, or once the user chose to merge.
+                    // what it was read from, or once the user chose to merge;
+                    // the file's damaged lines stay in it as they are now.
                     if (juntar || m_lidas.current()) {
+                        QStringList danificadas;
+                        const std::vector<MapasSocios::Linha> actuais =
+                            MapasSocios::LerLocalidades(m_ficheiroLocalidades, &danificadas);
                         std::vector<MapasSocios::Linha> linhas = Linhas::ler(*m_grid1);
                         if (juntar)
-                            linhas = MapasSocios::JuntarLocalidades(m_carregadas, linhas,
-                                                                    MapasSocios::LerLocalidades(m_ficheiroLocalidades));
-                        falha = MapasSocios::GravarLocalidades(m_ficheiroLocalidades, linhas);
+                            linhas = MapasSocios::JuntarLocalidades(m_carregadas, linhas, actuais);
+                        falha = MapasSocios::GravarLocalidades(m_ficheiroLocalidades, linhas, danificadas);
                         break;
                     }
                 }
@@ -786,6 +797,9 @@ void SocPort::gravarMapa()
     const double numReg = legenda(QStringLiteral("Label10")).toDouble();
     const QString nome = legenda(QStringLiteral("Txt3"));
     const QString caminho = legenda(QStringLiteral("Txt2"));
+    if (!ConfirmarGravacao(this, {{QStringLiteral("Nome da Localização"), nome, MapaLocalizacao::LarguraNome},
+                                  {QStringLiteral("Mapa a utilizar"), caminho, MapaLocalizacao::LarguraCaminho}}))
+        return;
     std::optional<qint64> n;
     Failure falha;
     {

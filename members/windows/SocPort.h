@@ -86,6 +86,7 @@ private:
     // The localities file as the list was last read from it, for the editor's
     // save to keep what another workstation wrote there meanwhile.
     std::vector<MapasSocios::Linha> m_carregadas;
+    QStringList m_danificadas;  // the file's lines that are no locality, told when the editor opens
     FileSnapshot m_lidas;
     bool m_zoomsCheios = false;
     QPoint m_ultimo;   // the last mouse position seen without a button

@@ -2,11 +2,10 @@
 
 #include "platform/regional/Regional.h"
 #include "platform/text/PackedRows.h"
+#include "platform/text/TextOrder.h"
 #include "platform/ui/Twips.h"
 
-#include <QVarLengthArray>
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace GridRules {
@@ -29,85 +28,49 @@ SortKind kindOf(int method)
 
 bool descending(int method) { return method % 2 == 0; }
 
-// A cell as it is compared, worked out once per cell and not at every comparison.
-struct Key {
+// Texts equal but for case stay together and are told apart last (so a
+// text and its exact repeats are neighbours), except where case is not to count.
+Qt::CaseSensitivity caseOf(SortKind kind) { return kind == SortKind::NoCase ? Qt::CaseInsensitive : Qt::CaseSensitive; }
+
+// A cell as it is compared: a number, or a text in the program's text order.
+struct Cell {
     std::optional<double> number;
     QString text;
-    QString folded;  // compared first where case does not count
-    // A cell of plain ASCII read from a row store keeps a view of its bytes
-    // in place of the two texts: folding is lowering A-Z, and no text is made.
-    QByteArrayView ascii;
-    bool isAscii = false;
-    bool hasCapitals = false;  // of an ASCII cell: folding changed it
-    // Of an ASCII cell of at most twelve characters without capitals, its
-    // length: two of them equal in their prefixes are equal (-1 otherwise).
-    qint8 plainLength = -1;
-    // The compared text's first twelve code units, packed so that comparing
-    // two of them orders as comparing the texts does, up to a tie: most
-    // comparisons (dates "yyyy-mm-dd" among them) never read the texts.
-    std::array<quint64, 3> prefix{};
 };
 
-constexpr qsizetype PrefixUnits = 12;
-
-template <class Unit> void packPrefix(Key& k, qsizetype size, Unit unit)
+Cell cellOf(const QString& text, SortKind kind)
 {
-    for (qsizetype i = 0; i < PrefixUnits; ++i) {
-        quint64& part = k.prefix[size_t(i / 4)];
-        part = part << 16 | (i < size ? unit(i) : 0u);
-    }
-}
-
-char16_t lower(char c) { return c >= 'A' && c <= 'Z' ? char16_t(c - 'A' + 'a') : char16_t(quint8(c)); }
-
-Key keyOf(const QString& text, SortKind kind)
-{
-    Key k;
-    const auto folded = [&k](qsizetype i) { return k.folded[i].unicode(); };
     switch (kind) {
     case SortKind::Generic:
-        k.number = Regional::parseNumber(text);
-        if (!k.number) {
-            k.folded = text.toCaseFolded();
-            k.text = text;
-            packPrefix(k, k.folded.size(), folded);
-        }
-        break;
-    case SortKind::Numeric: k.number = Regional::parseNumber(text).value_or(0); break;
+        if (const std::optional<double> n = Regional::parseNumber(text))
+            return {n, {}};
+        return {std::nullopt, text};
+    case SortKind::Numeric: return {Regional::parseNumber(text).value_or(0), {}};
     case SortKind::NoCase:
-        k.folded = text.toCaseFolded();
-        packPrefix(k, k.folded.size(), folded);
-        break;
-    case SortKind::Text:
-        k.text = text;
-        packPrefix(k, k.text.size(), [&k](qsizetype i) { return k.text[i].unicode(); });
-        break;
+    case SortKind::Text: return {std::nullopt, text};
     }
-    return k;
+    return {};
 }
 
-// The generic key of a cell's UTF-8 bytes. Plain ASCII (numbers, dates, codes,
-// most names) is read in place; anything else as a text.
-Key genericKeyOf(QByteArrayView bytes)
+// The generic cell of a row store's UTF-8 bytes. Digits alone (member
+// numbers, day numbers) read at once; what the full reading of a number turns
+// down at once (a letter, a sign between two digits as in "yyyy-mm-dd") is
+// not read.
+Cell genericCellOf(QByteArrayView bytes)
 {
-    bool ascii = true, digits = !bytes.isEmpty() && bytes.size() <= 15, capitals = false;
+    bool ascii = true, digits = !bytes.isEmpty() && bytes.size() <= 15;
     for (const char c : bytes) {
         ascii = ascii && quint8(c) < 0x80;
         digits = digits && c >= '0' && c <= '9';
-        capitals = capitals || (c >= 'A' && c <= 'Z');
     }
-    Key k;
-    if (digits) {  // a member number, a day number: at once, as the full reading gives it
+    if (digits) {  // as the full reading gives it
         qint64 v = 0;
         for (const char c : bytes)
             v = v * 10 + (c - '0');
-        k.number = double(v);
-        return k;
+        return {double(v), {}};
     }
     if (!ascii)
-        return keyOf(QString::fromUtf8(bytes), SortKind::Generic);
-    // What the full reading turns down at once is not read: a letter, or a
-    // sign between two digits (a date "yyyy-mm-dd").
+        return cellOf(QString::fromUtf8(bytes), SortKind::Generic);
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     bool noNumber = false;
     for (qsizetype i = 0; i < bytes.size() && !noNumber; ++i) {
@@ -115,108 +78,37 @@ Key genericKeyOf(QByteArrayView bytes)
         noNumber = (lowered >= 'a' && lowered <= 'z') || ((c == '-' || c == '+') && i > 0 && i + 1 < bytes.size() &&
                                                           digit(bytes[i - 1]) && digit(bytes[i + 1]));
     }
-    if (!noNumber) {
-        QVarLengthArray<char16_t, 64> wide(bytes.size());
-        std::transform(bytes.begin(), bytes.end(), wide.begin(), [](char c) { return char16_t(c); });
-        k.number = Regional::parseNumber(QStringView(wide.constData(), wide.size()));
-    }
-    if (!k.number) {
-        k.ascii = bytes;
-        k.isAscii = true;
-        k.hasCapitals = capitals;
-        packPrefix(k, bytes.size(), [&bytes](qsizetype i) { return lower(bytes[i]); });
-        if (bytes.size() <= PrefixUnits && !capitals)
-            k.plainLength = qint8(bytes.size());
-    }
-    return k;
+    const QString text = QString::fromLatin1(bytes);
+    if (noNumber)
+        return {std::nullopt, text};
+    return cellOf(text, SortKind::Generic);
 }
-
-// The texts of a key read in place, made when a tie with a text key needs them.
-QString foldedOf(const Key& k) { return k.isAscii ? QString::fromLatin1(k.ascii).toCaseFolded() : k.folded; }
-QString textOf(const Key& k) { return k.isAscii ? QString::fromLatin1(k.ascii) : k.text; }
 
 int compareNumbers(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-int compareBytes(QByteArrayView a, QByteArrayView b, bool fold)
+// Numbers before texts, each in its own order.
+int compareCells(const Cell& a, const Cell& b, SortKind kind)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = fold ? lower(a[i]) : char16_t(quint8(a[i]));
-        const char16_t y = fold ? lower(b[i]) : char16_t(quint8(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    if (a.number && b.number)
+        return compareNumbers(*a.number, *b.number);
+    if (a.number || b.number)
+        return a.number ? -1 : 1;
+    return TextOrder::compare(a.text, b.text, caseOf(kind));
 }
 
-// Texts equal in their first twelve code units differ only beyond them.
-int comparePrefixes(const Key& a, const Key& b);
-
-int comparePrefixed(const Key& a, const Key& b, const QString& ta, const QString& tb)
-{
-    if (const int c = comparePrefixes(a, b))
-        return c;
-    if (ta.size() <= PrefixUnits && ta.size() == tb.size())
-        return 0;
-    return ta.compare(tb);
-}
-
-int comparePrefixes(const Key& a, const Key& b)
-{
-    for (size_t i = 0; i < a.prefix.size(); ++i)
-        if (a.prefix[i] != b.prefix[i])
-            return a.prefix[i] < b.prefix[i] ? -1 : 1;
-    return 0;
-}
-
-// Two generic text keys: without case, then with it.
-int compareGenericTexts(const Key& a, const Key& b)
-{
-    if (const int c = comparePrefixes(a, b))
-        return c;
-    if (a.isAscii && b.isAscii) {
-        // Equal short texts without capitals are equal whichever way they are compared.
-        if (a.ascii.size() == b.ascii.size() && a.ascii.size() <= PrefixUnits && !a.hasCapitals && !b.hasCapitals)
-            return 0;
-        if (const int c = compareBytes(a.ascii, b.ascii, true))
-            return c;
-        return compareBytes(a.ascii, b.ascii, false);
-    }
-    if (const int c = foldedOf(a).compare(foldedOf(b)))
-        return c;
-    return textOf(a).compare(textOf(b));
-}
-
-int compareKeys(const Key& a, const Key& b, SortKind kind)
-{
-    switch (kind) {
-    case SortKind::Generic:
-        if (a.number && b.number)
-            return compareNumbers(*a.number, *b.number);
-        if (a.number || b.number)
-            return a.number ? -1 : 1;
-        return compareGenericTexts(a, b);
-    case SortKind::Numeric: return compareNumbers(*a.number, *b.number);
-    case SortKind::NoCase: return comparePrefixed(a, b, a.folded, b.folded);
-    case SortKind::Text: return comparePrefixed(a, b, a.text, b.text);
-    }
-    return 0;
-}
-
-// The part of a key that most comparisons read, at its row's place in the order.
-struct Slim {
-    std::array<quint64, 3> prefix;
+// The part of a cell that the sort compares, at its row's place in the order:
+// a number, or the text's key in the text order, made once for the row.
+struct Entry {
     double number;
     int row;
     bool isNumber;
-    qint8 plainLength;
 };
 
 // Entries first..last in order when every one is a whole number within a
 // small range (ages, years, codes): counted by value, which keeps equal
 // entries in their order as the merge sort would, at a fraction of its cost.
 // False, leaving them as they were, for any other entries.
-template <class It> bool countingSort(It first, It last, int sign, std::vector<int>& counts, std::vector<Slim>& spare)
+template <class It> bool countingSort(It first, It last, int sign, std::vector<int>& counts, std::vector<Entry>& spare)
 {
     const qsizetype n = last - first;
     if (n < 64 || !first->isNumber)
@@ -250,13 +142,13 @@ template <class It> bool countingSort(It first, It last, int sign, std::vector<i
 // neighbours tells. Rows out of order are most often found at the first rows.
 // `same(a, b, col)` may tell at once that two cells hold the same text, equal
 // under every method.
-template <class KeyOf, class Same> bool inOrder(int n, int width, SortKind kind, int sign, KeyOf keyAt, Same same)
+template <class CellAt, class Same> bool inOrder(int n, int width, SortKind kind, int sign, CellAt cellAt, Same same)
 {
     for (int row = 1; row < n; ++row)
         for (int col = 0; col < width; ++col) {
             if (same(row - 1, row, col))
                 continue;
-            const int c = sign * compareKeys(keyAt(row - 1, col), keyAt(row, col), kind);
+            const int c = sign * compareCells(cellAt(row - 1, col), cellAt(row, col), kind);
             if (c > 0)
                 return false;
             if (c < 0)
@@ -266,43 +158,39 @@ template <class KeyOf, class Same> bool inOrder(int n, int width, SortKind kind,
 }
 
 // Rows 0..n-1 sorted column by column: the rows sorted on the first column,
-// then each run of rows equal on it sorted on the next, and so on. A cell's
-// key is worked out only when its row ties on every column before it, so
-// sorting 100,000 rows on ten columns reads few cells beyond the first two.
-template <class KeyOf, class Same>
-std::vector<int> sortRuns(int n, int width, SortKind kind, int sign, KeyOf keyAt, Same same)
+// then each run of rows equal on it sorted on the next, and so on. A cell is
+// read only when its row ties on every column before it, so sorting 100,000
+// rows on ten columns reads few cells beyond the first two; a text's key in
+// the text order is made once for its row.
+template <class CellAt, class Same>
+std::vector<int> sortRuns(int n, int width, SortKind kind, int sign, CellAt cellAt, Same same)
 {
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
-    if (inOrder(n, width, kind, sign, keyAt, same))
+    if (inOrder(n, width, kind, sign, cellAt, same))
         return order;
-    // Each row's key of the column being sorted.
-    std::vector<Key> keys(static_cast<size_t>(n));
-    // The part of each key that most comparisons read, at its row's place in the order.
-    std::vector<Slim> slim(static_cast<size_t>(n)), spare;
+    const Qt::CaseSensitivity cs = caseOf(kind);
+    // Each row's key of the column being sorted, for a text.
+    std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(n));
+    std::vector<Entry> entries(static_cast<size_t>(n)), spare;
     std::vector<int> counts;
     std::vector<int> place(static_cast<size_t>(n), -1);  // by row: its place in a run still tied
     struct Run {
         int begin, end;
     };
     std::vector<Run> runs{{0, n}}, next;
-    const auto cmp = [&](const Slim& a, const Slim& b) {
+    const auto cmp = [&](const Entry& a, const Entry& b) {
         if (a.isNumber != b.isNumber)
             return a.isNumber ? -1 : 1;
         if (a.isNumber)
             return compareNumbers(a.number, b.number);
-        for (size_t w = 0; w < a.prefix.size(); ++w)
-            if (a.prefix[w] != b.prefix[w])
-                return a.prefix[w] < b.prefix[w] ? -1 : 1;
-        if (a.plainLength >= 0 && a.plainLength == b.plainLength)
-            return 0;
-        return compareKeys(keys[size_t(a.row)], keys[size_t(b.row)], kind);
+        return keys[size_t(a.row)]->compare(*keys[size_t(b.row)]);
     };
     for (int col = 0; col < width && !runs.empty(); ++col) {
-        // The keys of the rows still tied, worked out in the rows' order: after
-        // the first column a run's rows lie scattered over the whole listing,
-        // and reading their cells run by run would jump about the memory.
+        // The cells of the rows still tied, read in the rows' order: after the
+        // first column a run's rows lie scattered over the whole listing, and
+        // reading their cells run by run would jump about the memory.
         for (const Run& run : runs)
             for (int i = run.begin; i < run.end; ++i)
                 place[size_t(order[size_t(i)])] = i;
@@ -310,22 +198,23 @@ std::vector<int> sortRuns(int n, int width, SortKind kind, int sign, KeyOf keyAt
             int& at = place[size_t(row)];
             if (at < 0)
                 continue;
-            Key k = keyAt(row, col);
-            slim[size_t(at)] = {k.prefix, k.number.value_or(0), row, k.number.has_value(), k.plainLength};
-            // A number is compared by its entry alone.
-            if (!k.number)
-                keys[size_t(row)] = std::move(k);
+            const Cell c = cellAt(row, col);
+            entries[size_t(at)] = {c.number.value_or(0), row, c.number.has_value()};
+            if (c.number)
+                keys[size_t(row)].reset();
+            else
+                keys[size_t(row)] = TextOrder::key(c.text, cs);
             at = -1;
         }
         next.clear();
         for (const Run& run : runs) {
-            const auto first = slim.begin() + run.begin, last = slim.begin() + run.end;
-            const auto before = [&](const Slim& a, const Slim& b) { return sign * cmp(a, b) < 0; };
+            const auto first = entries.begin() + run.begin, last = entries.begin() + run.end;
+            const auto before = [&](const Entry& a, const Entry& b) { return sign * cmp(a, b) < 0; };
             if (run.end - run.begin <= 8) {
                 // A few rows tied (equal numbers, one date): moved into place
                 // one by one, without the merge sort's buffer.
                 for (auto i = first + 1; i != last; ++i) {
-                    const Slim entry = *i;
+                    const Entry entry = *i;
                     auto j = i;
                     for (; j != first && before(entry, *(j - 1)); --j)
                         *j = *(j - 1);
@@ -335,10 +224,10 @@ std::vector<int> sortRuns(int n, int width, SortKind kind, int sign, KeyOf keyAt
                 std::stable_sort(first, last, before);
             }
             for (int i = run.begin; i < run.end; ++i)
-                order[size_t(i)] = slim[size_t(i)].row;
+                order[size_t(i)] = entries[size_t(i)].row;
             for (int i = run.begin; i < run.end;) {
                 int j = i + 1;
-                while (j < run.end && cmp(slim[size_t(i)], slim[size_t(j)]) == 0)
+                while (j < run.end && cmp(entries[size_t(i)], entries[size_t(j)]) == 0)
                     ++j;
                 if (j - i > 1)
                     next.push_back({i, j});
@@ -356,8 +245,8 @@ bool isSortMethod(int method) { return method >= SortNone && method <= SortStrin
 
 int compareGeneric(QStringView a, QStringView b)
 {
-    return compareKeys(keyOf(a.toString(), SortKind::Generic), keyOf(b.toString(), SortKind::Generic),
-                       SortKind::Generic);
+    return compareCells(cellOf(a.toString(), SortKind::Generic), cellOf(b.toString(), SortKind::Generic),
+                        SortKind::Generic);
 }
 
 std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol, int method, const CellText& text)
@@ -369,7 +258,7 @@ std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol,
     const SortKind kind = kindOf(method);
     std::vector<int> order = sortRuns(
         lastRow - firstRow + 1, lastCol - firstCol + 1, kind, descending(method) ? -1 : 1,
-        [&](int row, int col) { return keyOf(text(firstRow + row, firstCol + col), kind); },
+        [&](int row, int col) { return cellOf(text(firstRow + row, firstCol + col), kind); },
         [](int, int, int) { return false; });
     for (int& i : order)
         i += firstRow;
@@ -388,7 +277,7 @@ std::vector<int> sortOrder(const PackedRows& rows, int firstRow, int lastRow, in
         std::swap(firstCol, lastCol);
     std::vector<int> order = sortRuns(
         lastRow - firstRow + 1, lastCol - firstCol + 1, kind, descending(method) ? -1 : 1,
-        [&](int row, int col) { return genericKeyOf(rows.cell(firstRow + row, firstCol + col)); },
+        [&](int row, int col) { return genericCellOf(rows.cell(firstRow + row, firstCol + col)); },
         [&](int a, int b, int col) {
             return rows.cell(firstRow + a, firstCol + col) == rows.cell(firstRow + b, firstCol + col);
         });

@@ -18,9 +18,11 @@ using CellText = std::function<QString(int row, int col)>;
 
 // Sort methods of the grid, each ascending then descending:
 // generic: two texts that both read as numbers compare as numbers, otherwise as
-//   texts (without regard to case first); numbers come before texts;
+//   texts in the text order (TextOrder), where case tells apart only texts
+//   otherwise equal (small letters first); numbers come before texts;
 // numeric: every text by its value, a text that is no number counting as 0;
-// text without regard to case; text, case-sensitive.
+// text without regard to case (texts equal but for case keep their order);
+// text, case-sensitive: the text order as the generic sort has it.
 // 0 sorts nothing; any other number is no method.
 enum SortMethod {
     SortNone = 0,
@@ -35,13 +37,14 @@ enum SortMethod {
 };
 bool isSortMethod(int method);
 
+// Two cells as the generic sort compares them.
 int compareGeneric(QStringView a, QStringView b);
 
 // The order of rows first..last sorted on columns firstCol..lastCol in turn;
 // rows that compare equal keep their order, descending too. Returns the old row
 // numbers in the new order. The method must be one of the above.
 std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol, int method, const CellText& text);
-// The same over a row store's cells, read in place where they are plain ASCII.
+// The same over a row store's cells, read in place where they are digits.
 std::vector<int> sortOrder(const PackedRows& rows, int firstRow, int lastRow, int firstCol, int lastCol, int method);
 
 // Type-ahead: the row that a key press selects, or nothing. Only codes 32 to

@@ -14,7 +14,8 @@ Sink g_sink;
 void setSink(Sink sink) { g_sink = std::move(sink); }
 
 QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                 QMessageBox::StandardButtons buttons, const QString& title)
+                                 QMessageBox::StandardButtons buttons, const QString& title,
+                                 QMessageBox::StandardButton defaultButton)
 {
     // The user answers with the normal pointer, also in the middle of waiting work.
     std::optional<NormalCursor> answering;
@@ -23,6 +24,8 @@ QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const 
     if (g_sink)
         return g_sink(icon, text, buttons);
     QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -31,9 +34,9 @@ void plain(QWidget* parent, const QString& text) { show(parent, QMessageBox::NoI
 void critical(QWidget* parent, const QString& text) { show(parent, QMessageBox::Critical, text, QMessageBox::Ok); }
 void exclamation(QWidget* parent, const QString& text) { show(parent, QMessageBox::Warning, text, QMessageBox::Ok); }
 
-bool yesNo(QWidget* parent, const QString& text, QMessageBox::Icon icon)
+bool yesNo(QWidget* parent, const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButton defaultButton)
 {
-    return show(parent, icon, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return show(parent, icon, text, QMessageBox::Yes | QMessageBox::No, {}, defaultButton) == QMessageBox::Yes;
 }
 
 QMessageBox::StandardButton abortRetryIgnore(QWidget* parent, const QString& text)

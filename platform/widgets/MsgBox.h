@@ -15,15 +15,18 @@ namespace MsgBox {
 
 // Shows `text` with `icon` and `buttons` and returns the button chosen. A
 // message the system gives a title of its own shows `title` instead.
+// `defaultButton`, when given, is the one Enter presses.
 QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok, const QString& title = {});
+                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok, const QString& title = {},
+                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 void info(QWidget* parent, const QString& text);
 // No icon: a control's own notice.
 void plain(QWidget* parent, const QString& text);
 void critical(QWidget* parent, const QString& text);
 void exclamation(QWidget* parent, const QString& text);
-bool yesNo(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Question);
+bool yesNo(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Question,
+           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 // Abort, Retry or Ignore.
 QMessageBox::StandardButton abortRetryIgnore(QWidget* parent, const QString& text);
 

@@ -51,7 +51,15 @@ TEST(FicheiroRetorno, ReturnFileLinesGoodAndBad)
         {"no details, a trailer of none", inteiro({}, com(com(Rodape, 16, "00000000000000"), 30, "0000000000000")), 0,
          0, ""},
         {"an empty line inside", Cabecalho + "\r\n\r\n" + d + Rodape, 0, 2, "tem 0 caracteres"},
-        {"two final breaks", inteiro(d) + "\r\n", 0, 4, "tem 0 caracteres"},
+        // After the trailer: blank lines and a DOS end-of-file mark are passed over.
+        {"a blank line after the trailer", inteiro(d) + "\r\n", 1, 0, ""},
+        {"blank lines of spaces after the trailer", inteiro(d) + "   \r\n\t\r\n\r\n", 1, 0, ""},
+        {"an end-of-file mark after the last break", inteiro(d) + "\x1A", 1, 0, ""},
+        {"an end-of-file mark right after the trailer", Cabecalho + "\r\n" + d + Rodape + "\x1A", 1, 0, ""},
+        {"blank lines, then the mark", inteiro(d) + "\r\n\r\n\x1A", 1, 0, ""},
+        {"the mark before a line", inteiro({}) + "\x1A" + d, 0, 3, "tem 81 caracteres"},
+        {"the mark inside the details", Cabecalho + "\r\n\x1A\r\n" + d + Rodape, 0, 2, "tem 1 caracteres"},
+        {"only blank lines", "\r\n  \r\n\x1A", 0, 1, "o ficheiro está vazio"},
         {"short detail", inteiro(Detalhe7.left(79) + "\r\n"), 0, 2, "tem 79 caracteres"},
         {"long detail", inteiro(Detalhe7 + " \r\n"), 0, 2, "tem 81 caracteres"},
         {"unknown record", inteiro(com(Detalhe7, 4, "3") + "\r\n"), 0, 2, "não é um registo"},
@@ -94,7 +102,16 @@ TEST(FicheiroRetorno, ReturnFileLinesGoodAndBad)
                 << r.invalidas.front().motivo.toStdString();
         }
     }
+    // A damaged trailer is told once, with its one true reason.
+    for (const QByteArray& rodape : {Rodape + "  ", Rodape.left(79)}) {
+        const LeituraPS2 m = LerPS2(inteiro(d, rodape) + "\r\n", Entidade);
+        ASSERT_EQ(m.invalidas.size(), 1u) << MensagemInvalidas(m.invalidas).toStdString();
+        EXPECT_EQ(m.invalidas[0],
+                  (LinhaInvalida{3, QStringLiteral("tem %1 caracteres em vez de 80").arg(rodape.size())}));
+    }
     const LeituraPS2 r = LerPS2(inteiro(d), Entidade);
+    EXPECT_EQ(r.DataOperacao, QStringLiteral("20260401"));
+    EXPECT_EQ(r.RefOperacao, QStringLiteral("ABR2026"));
     ASSERT_EQ(r.detalhes.size(), 1u);
     EXPECT_EQ(r.detalhes[0], (DetalheRetorno{2, 4, 1250, 7, QStringLiteral("ABR2026N0007  ")}));
     // Another creditor code gives other check digits: the file is not this association's.

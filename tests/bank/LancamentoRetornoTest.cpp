@@ -13,6 +13,7 @@
 #include "platform/fs/WriteFaults.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReturnFile.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -45,7 +46,7 @@ std::vector<MovimentoConta> razao()
 
 Opcoes opcoes(bool recibos = false)
 {
-    return {QStringLiteral("05-04-2026"), 35, QStringLiteral("Débito Directo"), recibos, 3};
+    return {QStringLiteral("05-04-2026"), 35, QStringLiteral("Débito Directo"), recibos, 3, {}};
 }
 
 struct Banco : ::testing::Test {
@@ -61,14 +62,48 @@ struct Banco : ::testing::Test {
     }
     void TearDown() override { Clock::unpin(); }
 
-    std::vector<LinhaRetorno> importar(const std::vector<ReturnFile::Debit>& debitos)
+    ImportacaoRetorno importar(const std::vector<ReturnFile::Debit>& debitos)
     {
         pasta.writeBytes(QStringLiteral("r.ps2"), ReturnFile::write(debitos, Entidade));
         ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("r.ps2")));
         EXPECT_EQ(i.recusa, QString());
-        return i.linhas;
+        return i;
+    }
+    // Every data file of the folder (the imported files aside), by name: what
+    // "nothing changed" compares.
+    std::map<QString, QByteArray> dados() const
+    {
+        std::map<QString, QByteArray> m;
+        for (const QString& n : QDir(pasta.path()).entryList(QDir::Files))
+            if (!importado(n))
+                m[n] = pasta.bytes(n);
+        return m;
+    }
+    // Puts the data folder back as dados() found it.
+    void repor(const std::map<QString, QByteArray>& d) const
+    {
+        for (const QString& n : QDir(pasta.path()).entryList(QDir::Files))
+            if (!importado(n))
+                QFile::remove(pasta.file(n));
+        for (const auto& [nome, bytes] : d)
+            pasta.writeBytes(nome, bytes);
+    }
+    static bool importado(const QString& n)
+    {
+        return n.endsWith(QStringLiteral(".csv")) || n.endsWith(QStringLiteral(".ps2"));
     }
 };
+
+// Runs `f` with the n-th read of a record file failing: false when `f` never
+// reached it (the fault then strikes the next read, here).
+template <class F> bool comLeituraFalhada(int n, F&& f)
+{
+    const WriteFaults falha(WriteFaults::Counts{0, 0, n});
+    f();
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    (void)razao.readRecord(1);
+    return razao.error() == 0;
+}
 
 TEST(Emparelhar, ThePassesInTheirOrder)
 {
@@ -127,7 +162,7 @@ TEST_F(Banco, MatchingEdgeCasesPostAsTheirPassSays)
     std::vector<ReturnFile::Debit> debitos;
     for (size_t i = 0; i < std::size(casos); ++i)
         debitos.push_back({double(membros[i]), std::llround(casos[i].valor * 100)});
-    std::vector<LinhaRetorno> linhas = importar(debitos);
+    ImportacaoRetorno linhas = importar(debitos);
     const Resultado r = Gravar(linhas, opcoes());
     ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
     EXPECT_EQ(r.Efectuados, 5);
@@ -141,8 +176,8 @@ TEST_F(Banco, MatchingEdgeCasesPostAsTheirPassSays)
             const bool pago = std::find(c.liquidados.begin(), c.liquidados.end(), int(k)) != c.liquidados.end();
             EXPECT_EQ(m[size_t(docs[i][k]) - 1].Pago, pago ? 1 : 0) << "document " << k;
         }
-        EXPECT_EQ(linhas[i].Creditado, std::llround(c.valor * 100));
-        EXPECT_EQ(linhas[i].Lancamento, c.creditoExtra ? LinhaRetorno::CreditoExtra : LinhaRetorno::Lancada);
+        EXPECT_EQ(linhas.linhas[i].Creditado, std::llround(c.valor * 100));
+        EXPECT_EQ(linhas.linhas[i].Lancamento, c.creditoExtra ? LinhaRetorno::CreditoExtra : LinhaRetorno::Lancada);
         // The new movement of the member: a payment by mode 35 or an extra credit (22).
         const auto novo =
             std::find_if(m.rbegin(), m.rend(), [&](const MovimentoConta& x) { return x.CodInt == membros[i]; });
@@ -171,7 +206,7 @@ TEST_F(Banco, AnnulledAndSettledDocumentsAreNotOpen)
     b.payment(ana, QStringLiteral("10-01-2026"), {q1});
     b.annul(q2);
     b.write();
-    std::vector<LinhaRetorno> linhas = importar({{double(ana), 2000}});
+    ImportacaoRetorno linhas = importar({{double(ana), 2000}});
     ASSERT_FALSE(Gravar(linhas, opcoes()).falha);
     EXPECT_EQ(razao()[size_t(q3) - 1].Pago, 1);
     EXPECT_EQ(razao()[size_t(q2) - 1].Pago, 0);
@@ -185,7 +220,7 @@ TEST_F(Banco, ReceiptsWhenTicked)
     b.debit(ana, QStringLiteral("01-02-2026"), 5, 1, QStringLiteral("2026/02"));
     b.debit(ana, QStringLiteral("01-03-2026"), 5, 1, QStringLiteral("2026/03"));
     b.write();
-    std::vector<LinhaRetorno> linhas = importar({{double(ana), 1000}});
+    ImportacaoRetorno linhas = importar({{double(ana), 1000}});
     ASSERT_FALSE(Gravar(linhas, opcoes(true)).falha);
     const auto cab = RecordFile(CabecalhoRecibo::fileName, CabecalhoRecibo::length).read<CabecalhoRecibo>(1);
     EXPECT_EQ(cab.NumRecibo.trimmed(), QStringLiteral("042"));
@@ -209,8 +244,7 @@ TEST_F(Banco, NothingPostsTwice)
     b.debit(rui, QStringLiteral("01-03-2026"), 10);
     b.bankData(ana, QStringLiteral("Banco Azul"), QStringLiteral("003502340012345678988"));
     b.write();
-    std::vector<LinhaRetorno> linhas =
-        importar({{double(ana), 1000}, {double(rui), 1000, 4}, {99, 500}, {double(ana), 0}});
+    ImportacaoRetorno linhas = importar({{double(ana), 1000}, {double(rui), 1000, 4}, {99, 500}, {double(ana), 0}});
     const Resultado r = Gravar(linhas, opcoes());
     ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
     EXPECT_EQ(r.Efectuados, 1);
@@ -227,7 +261,7 @@ TEST_F(Banco, NothingPostsTwice)
     // The same list again: its marks pass over the posted row.
     EXPECT_EQ(Gravar(linhas, opcoes()).Efectuados, 0);
     // The same file imported again: the payment of that reference and amount is found.
-    std::vector<LinhaRetorno> outra = importar({{double(ana), 1000}, {double(rui), 1000, 4}});
+    ImportacaoRetorno outra = importar({{double(ana), 1000}, {double(rui), 1000, 4}});
     const Resultado r2 = Gravar(outra, opcoes());
     EXPECT_EQ(r2.Efectuados, 0);
     ASSERT_EQ(r2.NaoLancadas.size(), 1);
@@ -236,14 +270,14 @@ TEST_F(Banco, NothingPostsTwice)
 
     // Charges: 2,50 to each refused row, once.
     OpcoesDebito d{QStringLiteral("06-04-2026"), 4, QStringLiteral("DD-ABR"), 250, 3};
-    std::vector<LinhaRetorno> tres = importar({{double(rui), 1000, 4}, {double(ana), 500, 6}, {double(rui), 300, 8}});
-    ResultadoDebito c = Debitar(tres, d);
+    ImportacaoRetorno tres = importar({{double(rui), 1000, 4}, {double(ana), 500, 6}, {double(rui), 300, 8}});
+    ResultadoDebito c = Debitar(tres.linhas, d);
     ASSERT_FALSE(c.falha) << c.falha.text.toStdString();
     EXPECT_EQ(c.Efectuados, 2);  // the second row of Rui is the same charge
     EXPECT_EQ(c.TotalDebitado, 500);
-    EXPECT_EQ(Debitar(tres, d).Efectuados, 0);
-    std::vector<LinhaRetorno> denovo = importar({{double(rui), 1000, 4}});
-    EXPECT_EQ(Debitar(denovo, d).Efectuados, 0);
+    EXPECT_EQ(Debitar(tres.linhas, d).Efectuados, 0);
+    ImportacaoRetorno denovo = importar({{double(rui), 1000, 4}});
+    EXPECT_EQ(Debitar(denovo.linhas, d).Efectuados, 0);
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
 }
 
@@ -252,7 +286,7 @@ TEST_F(Banco, RefusedBeforeWriting)
     const int ana = b.member(QStringLiteral("Ana"));
     b.debit(ana, QStringLiteral("01-03-2026"), 10);
     b.write();
-    std::vector<LinhaRetorno> linhas = importar({{double(ana), 1000}, {double(ana), 500, 4}});
+    ImportacaoRetorno linhas = importar({{double(ana), 1000}, {double(ana), 500, 4}});
     const QByteArray antes = pasta.bytes(QStringLiteral("sochis.db_"));
     Opcoes semModo = opcoes();
     semModo.CodigoModo = 0;
@@ -271,11 +305,11 @@ TEST_F(Banco, RefusedBeforeWriting)
         {{QStringLiteral("xx"), 4, {}, 250, 0}, "data"},
     };
     for (const auto& c : debitos) {
-        const ResultadoDebito r = Debitar(linhas, c.o);
+        const ResultadoDebito r = Debitar(linhas.linhas, c.o);
         EXPECT_TRUE(r.falha.text.contains(QString::fromUtf8(c.texto))) << r.falha.text.toStdString();
     }
     EXPECT_EQ(pasta.bytes(QStringLiteral("sochis.db_")), antes);
-    EXPECT_EQ(linhas[0].Lancamento, LinhaRetorno::PorLancar);
+    EXPECT_EQ(linhas.linhas[0].Lancamento, LinhaRetorno::PorLancar);
 }
 
 // The rows of the crash and contention tests: four members, six collected
@@ -326,6 +360,20 @@ void contarEscrita()
         ::kill(::getpid(), SIGKILL);
 }
 
+// Runs `f` and returns how many record writes and renames it made; with
+// `morrerEm`, the process kills itself before that one.
+template <class F> int contandoEscritas(F&& f, int morrerEm = 0)
+{
+    g_escritas = 0;
+    g_morrerEm = morrerEm;
+    WriteFaults::setRecordWriteHook(&contarEscrita);
+    WriteFaults::setRenameHook(&contarEscrita);
+    f();
+    WriteFaults::setRecordWriteHook(nullptr);
+    WriteFaults::setRenameHook(nullptr);
+    return g_escritas;
+}
+
 TEST_F(Banco, KilledAtEachWriteThenPostedAgainPostsEachRowOnce)
 {
     Lote lote;
@@ -340,31 +388,26 @@ TEST_F(Banco, KilledAtEachWriteThenPostedAgainPostsEachRowOnce)
         for (const QString& n : QDir(modelo).entryList(QDir::Files))
             QFile::copy(modelo + u'/' + n, pasta.file(n));
     };
-    // How many record writes a whole run makes.
+    // How many record writes and renames (the journal's) a whole run makes.
     int total = 0;
     {
-        std::vector<LinhaRetorno> linhas = importar(lote.debitos);
-        g_escritas = 0;
-        g_morrerEm = 0;
-        WriteFaults::setRecordWriteHook(&contarEscrita);
-        ASSERT_FALSE(Gravar(linhas, opcoes(true)).falha);
-        WriteFaults::setRecordWriteHook(nullptr);
-        total = g_escritas;
+        ImportacaoRetorno linhas = importar(lote.debitos);
+        total = contandoEscritas([&] { EXPECT_FALSE(Gravar(linhas, opcoes(true)).falha); });
         EXPECT_EQ(posted(razao()), 6);
     }
     ASSERT_GT(total, 20);
+    // Killed at each record write and rename: the register holds whole
+    // records, and the next run completes what is missing.
     for (int n = 1; n <= total; ++n) {
         SCOPED_TRACE(n);
         repor();
         const int estado = filho([&] {
-            std::vector<LinhaRetorno> linhas = importar(lote.debitos);
-            g_escritas = 0;
-            g_morrerEm = n;
-            WriteFaults::setRecordWriteHook(&contarEscrita);
-            (void)Gravar(linhas, opcoes(true));
+            ImportacaoRetorno linhas = importar(lote.debitos);
+            (void)contandoEscritas([&] { (void)Gravar(linhas, opcoes(true)); }, n);
         });
         ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
-        std::vector<LinhaRetorno> linhas = importar(lote.debitos);
+        EXPECT_EQ(pasta.bytes(FicheiroLancado::fileName.toLower()).size() % FicheiroLancado::length, 0);
+        ImportacaoRetorno linhas = importar(lote.debitos);
         const Resultado r = Gravar(linhas, opcoes(true));
         ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
         EXPECT_EQ(posted(razao()), 6);
@@ -378,7 +421,7 @@ TEST_F(Banco, TwoProcessesPostingOneFilePostEachRowOnce)
     Lote lote;
     lote.construir(b);
     const auto postar = [&] {
-        std::vector<LinhaRetorno> linhas = importar(lote.debitos);
+        ImportacaoRetorno linhas = importar(lote.debitos);
         for (int i = 0; i < 2000; ++i) {
             if (i > 0)
                 QThread::msleep(20);  // the other workstation holds the lock
@@ -422,6 +465,68 @@ std::map<double, int> creditosPorSocio()
     return n;
 }
 
+// Two months of one operation reference: each month's file posts once, and a
+// file posted again finds only the credits of its own posting, though a later
+// month holds the same member, reference and amount.
+TEST_F(Banco, EachMonthsReturnFilePostsOnce)
+{
+    const int ana = b.member(QStringLiteral("Ana"));
+    const int rui = b.member(QStringLiteral("Rui"));
+    for (int m : {ana, rui}) {
+        b.debit(m, QStringLiteral("01-03-2026"), 10);
+        b.debit(m, QStringLiteral("01-04-2026"), 10);
+    }
+    b.write();
+    const auto importarMes = [&](const char* data) {
+        pasta.writeBytes(QStringLiteral("r.ps2"),
+                         ReturnFile::write({{double(ana), 1000}, {double(rui), 1000}}, Entidade,
+                                           QString::fromLatin1(data), QStringLiteral("QUOTAS")));
+        return ImportacoesRetorno::Importar(pasta.file(QStringLiteral("r.ps2")));
+    };
+    // March's posting stops after Ana's row.
+    ImportacaoRetorno marco = importarMes("08-03-2026");
+    ImportacaoRetorno parte = marco;
+    parte.linhas.resize(1);
+    ASSERT_EQ(Gravar(parte, opcoes()).Efectuados, 1);
+    // April: the same reference text, a new operation date.
+    ImportacaoRetorno abril = importarMes("08-04-2026");
+    ASSERT_EQ(Gravar(abril, opcoes()).Efectuados, 2);
+    // March again completes it; April again posts nothing.
+    ImportacaoRetorno marcoDeNovo = importarMes("08-03-2026");
+    const Resultado r = Gravar(marcoDeNovo, opcoes());
+    EXPECT_EQ(r.Efectuados, 1);
+    EXPECT_EQ(r.NaoLancadas, QStringList{QStringLiteral("Sócio Nº %1 Ana (10,00): já lançado anteriormente").arg(ana)});
+    EXPECT_EQ(marcoDeNovo.linhas[1].Lancamento, LinhaRetorno::Lancada);
+    ImportacaoRetorno abrilDeNovo = importarMes("08-04-2026");
+    EXPECT_EQ(Gravar(abrilDeNovo, opcoes()).Efectuados, 0);
+    EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 2}, {rui, 2}}));
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// A read that fails while a return list is posted never writes back a
+// member's bank record it could not read: whatever read fails, the bank and
+// account stay, and what posted is whole.
+TEST_F(Banco, AFailedReadNeverBlanksABankRecord)
+{
+    const int ana = b.member(QStringLiteral("Ana"));
+    const int rui = b.member(QStringLiteral("Rui"));
+    b.debit(ana, QStringLiteral("01-03-2026"), 10);
+    for (int m : {ana, rui})
+        b.bankData(m, QStringLiteral("Banco Azul"), QStringLiteral("003502340012345678988"));
+    b.write();
+    const std::map<QString, QByteArray> antes = dados();
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ImportacaoRetorno i = importar({{double(ana), 1000}, {double(rui), 1000, 4}});
+        if (!comLeituraFalhada(n, [&] { (void)Gravar(i, opcoes()); }))
+            break;
+        for (int m : {ana, rui})
+            EXPECT_EQ(FichasBancarias::Ler(m).NomeBanco.trimmed(), QStringLiteral("Banco Azul")) << m;
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+        repor(antes);
+    }
+}
+
 // Ana twice on the payroll for 10,00 (two quotas), Rui once for 7,50.
 struct Folha : Banco {
     int ana = 0, rui = 0;
@@ -438,59 +543,180 @@ struct Folha : Banco {
         b.debit(rui, QStringLiteral("01-03-2026"), 7.5);
         b.write();
     }
-    Resultado postar(const QString& nome, const QByteArray& bytes)
+    ImportacaoRetorno importarFolha(const QString& nome, const QByteArray& bytes)
     {
         pasta.writeBytes(nome, bytes);
         ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(nome));
         EXPECT_EQ(i.recusa, QString());
-        return Gravar(i.linhas, opcoes(true));
+        return i;
+    }
+    Resultado postar(const QString& nome, const QByteArray& bytes)
+    {
+        ImportacaoRetorno i = importarFolha(nome, bytes);
+        return Gravar(i, opcoes(true));
+    }
+    // Kills a posting of `nome` at its n-th record write or rename, in a child
+    // process, then recovers as the next start does: whether it landed, which
+    // is whole (every row and the register's record) or nothing at all.
+    bool matarEm(int n, const QString& nome, const std::map<double, int>& inteira)
+    {
+        const int estado = filho([&] {
+            ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(nome));
+            (void)contandoEscritas([&] { (void)Gravar(i, opcoes(true)); }, n);
+        });
+        EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL) << estado;
+        EXPECT_EQ(PaymentPosting::RecuperarNoArranque().text, QString());
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+        const std::map<double, int> creditos = creditosPorSocio();
+        int linhas = 0;
+        for (const auto& [codInt, k] : creditos)
+            linhas += k;
+        const bool lancada = linhas > 0;
+        EXPECT_TRUE(!lancada || creditos == inteira) << linhas << " rows credited";
+        Failure falha;
+        EXPECT_EQ(FicheirosLancados::Ler(falha).value_or(std::vector<FicheiroLancado>()).size(), lancada ? 1U : 0U);
+        return lancada;
     }
 };
 
-TEST_F(Folha, TheSameFilePostsOnceWhateverItsName)
+// The March payroll posted; in April the same rows, however the file spells
+// them, post nothing until the user agrees, and then post as new movements.
+TEST_F(Folha, TheSameRowsAMonthLaterAskBeforePostingAgain)
 {
-    const Resultado r = postar(QStringLiteral("marco.csv"), ficheiro);
+    Clock::pin(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+    const Resultado marco = postar(QStringLiteral("folha_marco.csv"), ficheiro);
+    ASSERT_FALSE(marco.falha) << marco.falha.text.toStdString();
+    EXPECT_EQ(marco.Efectuados, 3);
+    EXPECT_EQ(marco.Abatidos, 3);
+    EXPECT_EQ(razao().back().NumDoc, QString());  // a payroll row has no reference
+
+    Clock::pin(QDateTime(QDate(2026, 4, 20), QTime(10, 0)));
+    const std::map<QString, QByteArray> antes = dados();
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+    } mesmas[] = {
+        {"the same bytes", ficheiro},
+        {"LF line endings", QByteArray(ficheiro).replace("\r\n", "\n")},
+        {"blanks after the fields, no final break", "Num;Nome;Sec;Valor \r\n501;Ana;A;10,00  \r\n502;Rui;B;7,50\t\r\n"
+                                                    "501;Ana;A;10,00"},
+        {"amounts written otherwise", "Num;Nome;Sec;Valor\r\n501;Ana;A;10\r\n502;Rui;B;7,5\r\n501;Ana;A;-10,00\r\n"},
+        {"the lines in another order", "502;Rui;B;7,50\r\n501;Ana;A;10,00\r\n501;Ana;A;10,00\r\n"},
+        {"another name and heading", "Funcionário;Nome;Secção;Quota\r\n501;Ana Lopes;A;10,00\r\n502;Rui;B;7,50\r\n"
+                                     "501;Ana Lopes;A;10,00\r\n"},
+    };
+    for (const auto& c : mesmas) {
+        SCOPED_TRACE(c.nome);
+        ImportacaoRetorno abril = importarFolha(QStringLiteral("folha_abril.csv"), c.bytes);
+        const Resultado r = Gravar(abril, opcoes(true));
+        ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+        ASSERT_TRUE(r.Repetido);
+        EXPECT_EQ(FicheirosLancados::PerguntaRepetir(*r.Repetido),
+                  QStringLiteral("Este ficheiro tem as mesmas linhas que \"folha_marco.csv\", lançado em 20-03-2026. "
+                                 "Lançar de novo?"));
+        EXPECT_EQ(r.Efectuados, 0);
+        EXPECT_EQ(abril.linhas[0].Lancamento, LinhaRetorno::PorLancar);
+        EXPECT_EQ(dados(), antes);
+    }
+
+    // "Sim": every row posts anew (April's quotas are paid, the rest are extra credits).
+    ImportacaoRetorno abril = importarFolha(QStringLiteral("folha_abril.csv"), ficheiro);
+    Opcoes sim = opcoes(true);
+    sim.Repetir = Gravar(abril, sim).Repetido;
+    ASSERT_TRUE(sim.Repetir);
+    const Resultado r = Gravar(abril, sim);
     ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+    EXPECT_FALSE(r.Repetido);
     EXPECT_EQ(r.Efectuados, 3);
-    EXPECT_EQ(r.Abatidos, 3);
-    const QString ref = ImportacoesRetorno::RefFolha(ficheiro);
-    EXPECT_EQ(ref.size(), 18);
-    EXPECT_EQ(razao().back().NumDoc, ref);  // the postings name their file
-    const QByteArray antes = pasta.bytes(QStringLiteral("sochis.db_"));
-    const QByteArray recibos = pasta.bytes(QStringLiteral("SocNotaNr.dbf"));
-
-    // Imported and posted again, under another name: nothing changes.
-    const Resultado outra = postar(QStringLiteral("copia de marco.csv"), ficheiro);
-    ASSERT_FALSE(outra.falha) << outra.falha.text.toStdString();
-    EXPECT_EQ(outra.Efectuados, 0);
-    EXPECT_EQ(outra.NaoLancadas,
-              (QStringList{QStringLiteral("Sócio Nº %1 Ana (10,00): já lançado anteriormente").arg(ana),
-                           QStringLiteral("Sócio Nº %1 Rui (7,50): já lançado anteriormente").arg(rui),
-                           QStringLiteral("Sócio Nº %1 Ana (10,00): já lançado anteriormente").arg(ana)}));
-    EXPECT_EQ(pasta.bytes(QStringLiteral("sochis.db_")), antes);
-    EXPECT_EQ(pasta.bytes(QStringLiteral("SocNotaNr.dbf")), recibos);
-
-    // Another month's file (other bytes) posts: extra credits, nothing left open.
-    const Resultado abril = postar(QStringLiteral("abril.csv"), QByteArray(ficheiro).replace("7,50", "7,5"));
-    EXPECT_EQ(abril.Efectuados, 3);
-    EXPECT_EQ(abril.CreditosExtra, 3);
+    EXPECT_EQ(r.CreditosExtra, 3);
     EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 4}, {rui, 2}}));
+    // The list's marks pass over its posted rows, without asking again.
+    const Resultado outraVez = Gravar(abril, opcoes(true));
+    EXPECT_FALSE(outraVez.Repetido);
+    EXPECT_EQ(outraVez.Efectuados, 0);
+
+    // The next time the question names the latest posting; other rows post unasked.
+    ImportacaoRetorno maio = importarFolha(QStringLiteral("maio.csv"), ficheiro);
+    const Resultado perguntado = Gravar(maio, opcoes(true));
+    ASSERT_TRUE(perguntado.Repetido);
+    EXPECT_EQ(perguntado.Repetido->Nome, QStringLiteral("folha_abril.csv"));
+    EXPECT_EQ(perguntado.Repetido->DataLancamento, QStringLiteral("20-04-2026"));
+    const Resultado outra = postar(QStringLiteral("maio.csv"), QByteArray(ficheiro).replace("7,50", "7,60"));
+    EXPECT_FALSE(outra.Repetido);
+    EXPECT_EQ(outra.Efectuados, 3);
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
 }
 
-// A payroll file whose first posting stopped after its first row: the
-// second posting adds the rows still missing, the repeated employee's
-// second line among them.
-TEST_F(Folha, APartPostedFileGetsOnlyItsMissingRows)
+// Payroll postings made before the register carried the bytes' digest as
+// their document number: the same bytes are recognised by it.
+TEST_F(Folha, APostingOfTheOldDocumentNumberIsFound)
 {
-    pasta.writeBytes(QStringLiteral("f.csv"), ficheiro);
-    ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("f.csv")));
-    std::vector<LinhaRetorno> primeira(i.linhas.begin(), i.linhas.begin() + 1);
-    ASSERT_EQ(Gravar(primeira, opcoes()).Efectuados, 1);
-    const Resultado r = postar(QStringLiteral("f.csv"), ficheiro);
-    EXPECT_EQ(r.Efectuados, 2);
-    EXPECT_EQ(r.NaoLancadas.size(), 1);
+    Clock::pin(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+    PedidoPagamento antigo;
+    antigo.tipo = PedidoPagamento::CreditoExtra;
+    antigo.CodInt = rui;
+    antigo.NumSocio = QString::number(rui);
+    antigo.Data = QStringLiteral("20-03-2026");
+    antigo.NumDocPag = ImportacoesRetorno::RefFolha(ficheiro);
+    antigo.Valor = 7.5;
+    antigo.ComRecibo = false;
+    ASSERT_FALSE(PaymentPosting(antigo).run());
+    Clock::pin(QDateTime(QDate(2026, 4, 20), QTime(10, 0)));
+
+    ImportacaoRetorno abril = importarFolha(QStringLiteral("folha.csv"), ficheiro);
+    const Resultado r = Gravar(abril, opcoes());
+    ASSERT_TRUE(r.Repetido);
+    EXPECT_EQ(r.Repetido->Nome, QStringLiteral("folha.csv"));
+    EXPECT_EQ(r.Repetido->DataLancamento, QStringLiteral("20-03-2026"));
+    // Other bytes were never posted under that number.
+    EXPECT_FALSE(postar(QStringLiteral("lf.csv"), QByteArray(ficheiro).replace("\r\n", "\n")).Repetido);
+}
+
+// A posting of which nothing landed leaves no record in the register: the
+// same list, or the file imported again, then posts without asking.
+TEST_F(Folha, APostingThatLandedNothingIsForgotten)
+{
+    const std::map<QString, QByteArray> antes = dados();
+    ImportacaoRetorno i = importarFolha(QStringLiteral("f.csv"), ficheiro);
+    {
+        WriteFaults falha(1);  // the journal's first record write: the register's
+        const Resultado r = Gravar(i, opcoes());
+        EXPECT_TRUE(r.falha.text.endsWith(QStringLiteral("Nada foi gravado."))) << r.falha.text.toStdString();
+    }
+    EXPECT_EQ(pasta.bytes(FicheiroLancado::fileName.toLower()), QByteArray());
+    for (const auto& [nome, bytes] : antes)  // every file that held data holds the same bytes
+        EXPECT_EQ(pasta.bytes(nome), bytes) << nome.toStdString();
+    ImportacaoRetorno denovo = importarFolha(QStringLiteral("f.csv"), ficheiro);
+    const Resultado r = Gravar(denovo, opcoes());
+    EXPECT_FALSE(r.Repetido);
+    EXPECT_EQ(r.Efectuados, 3);
     EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 2}, {rui, 1}}));
+}
+
+// The register's record is saved in the posting's journal: a journal that
+// cannot be saved (the n-th save, a full disk) leaves every file as it was.
+TEST_F(Folha, AJournalThatCannotBeSavedPostsNothing)
+{
+    ASSERT_FALSE(postar(QStringLiteral("marco.csv"), ficheiro).falha);
+    const std::map<QString, QByteArray> antes = dados();
+    const QByteArray outra = QByteArray(ficheiro).replace("7,50", "7,60");
+    {
+        WriteFaults falha(WriteFaults::Counts{0, 1, 0});
+        const Resultado r = postar(QStringLiteral("abril.csv"), outra);
+        EXPECT_TRUE(r.falha.text.contains(QStringLiteral("Nada foi gravado"))) << r.falha.text.toStdString();
+    }
+    EXPECT_EQ(dados(), antes);
+    {
+        const FileSizeLimit cheio(1024);  // less than the journal needs
+        ASSERT_TRUE(cheio.active());
+        const Resultado r = postar(QStringLiteral("abril.csv"), outra);
+        EXPECT_TRUE(r.falha.text.contains(QStringLiteral("o disco está cheio"))) << r.falha.text.toStdString();
+        EXPECT_EQ(r.Efectuados, 0);
+    }
+    EXPECT_EQ(dados(), antes);
+    const Resultado r = postar(QStringLiteral("abril.csv"), outra);
+    EXPECT_EQ(r.Efectuados, 3);
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
 }
 
 TEST_F(Folha, TwoProcessesPostingOneFilePostItOnce)
@@ -501,7 +727,7 @@ TEST_F(Folha, TwoProcessesPostingOneFilePostItOnce)
         for (int k = 0; k < 2000; ++k) {
             if (k > 0)
                 QThread::msleep(20);  // the other workstation holds the lock
-            const Resultado r = Gravar(i.linhas, opcoes(true));
+            const Resultado r = Gravar(i, opcoes(true));
             if (!r.falha)
                 _exit(0);
             if (r.falha.text != Servidor::TextoOcupado) {
@@ -526,6 +752,91 @@ TEST_F(Folha, TwoProcessesPostingOneFilePostItOnce)
     EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 2}, {rui, 1}}));
     EXPECT_EQ(RecordFile(CabecalhoRecibo::fileName, CabecalhoRecibo::length).recordCount(), 3);
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// A payroll run stopped by a read that fails anywhere (the ledger scan, a
+// row's planning, the old bytes kept before writing) posts nothing and says
+// so, though rows before it were planned; a fault it gets past posts whole.
+TEST_F(Folha, ARunStoppedByAFailedReadPostsNothing)
+{
+    const std::map<QString, QByteArray> antes = dados();
+    int paradasNumaLinha = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ImportacaoRetorno i = importarFolha(QStringLiteral("f.csv"), ficheiro);
+        Resultado r;
+        if (!comLeituraFalhada(n, [&] { r = Gravar(i, opcoes()); }))
+            break;
+        if (!r.falha) {
+            EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 2}, {rui, 1}}));
+            repor(antes);
+            continue;
+        }
+        EXPECT_TRUE(r.falha.text.endsWith(QStringLiteral("Nada foi gravado."))) << r.falha.text.toStdString();
+        paradasNumaLinha += r.falha.text.startsWith(QStringLiteral("Sócio Nº %1 Rui").arg(rui));
+        for (const auto& [nome, bytes] : dados()) {
+            if (nome != QStringLiteral("server.inf")) {  // the workstation lock's own file
+                EXPECT_EQ(bytes, antes.count(nome) ? antes.at(nome) : QByteArray()) << nome.toStdString();
+            }
+        }
+        EXPECT_EQ(i.linhas[0].Lancamento, LinhaRetorno::PorLancar);
+    }
+    EXPECT_GT(paradasNumaLinha, 0);  // stopped at the last row, the others planned
+}
+
+// A payroll posting killed at each of its record writes and renames, then
+// the start's recovery: the same file imported again asks only when the
+// posting had landed, and otherwise posts; each row is credited once.
+TEST_F(Folha, KilledAtEachWriteThenImportedAgainEachRowOnce)
+{
+    const std::map<double, int> inteira{{ana, 2}, {rui, 1}};
+    const std::map<QString, QByteArray> antes = dados();
+    ImportacaoRetorno inteiro = importarFolha(QStringLiteral("f.csv"), ficheiro);
+    const int total = contandoEscritas([&] { EXPECT_FALSE(Gravar(inteiro, opcoes(true)).falha); });
+    ASSERT_GT(total, 10);
+    int lancadas = 0;
+    for (int n = 1; n <= total; ++n) {
+        SCOPED_TRACE(n);
+        repor(antes);
+        const bool lancada = matarEm(n, QStringLiteral("f.csv"), inteira);
+        lancadas += lancada;
+        ImportacaoRetorno i = importarFolha(QStringLiteral("f.csv"), ficheiro);
+        const Resultado r = Gravar(i, opcoes(true));  // a question is "Não"
+        ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+        EXPECT_EQ(bool(r.Repetido), lancada);
+        EXPECT_EQ(creditosPorSocio(), inteira);
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    }
+    EXPECT_GT(lancadas, 0);
+    EXPECT_LT(lancadas, total);
+}
+
+// A payroll of more rows than a return file's batch lands in one piece: killed
+// part-way through its writes, it is posted whole or not at all.
+TEST_F(Folha, ALargePayrollKilledPartWayIsPostedWholeOrNotAtAll)
+{
+    constexpr int Linhas = LinhasPorLote + 500;
+    std::map<double, int> inteira;
+    QByteArray csv = "Num;Nome;Sec;Valor\r\n";
+    for (int k = 0; k < Linhas; ++k) {
+        const int m = b.member(QStringLiteral("Sócio %1").arg(k));
+        b.extraValue(m, 1, QString::number(1000 + k));
+        b.debit(m, QStringLiteral("01-03-2026"), 10);
+        inteira[m] = 1;
+        csv += QByteArray::number(1000 + k) + ";S;A;10,00\r\n";
+    }
+    b.write();
+    const std::map<QString, QByteArray> antes = dados();
+    pasta.writeBytes(QStringLiteral("grande.csv"), csv);
+    ImportacaoRetorno inteiro = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("grande.csv")));
+    ASSERT_EQ(int(inteiro.linhas.size()), Linhas);
+    const int total = contandoEscritas([&] { EXPECT_FALSE(Gravar(inteiro, opcoes(true)).falha); });
+    for (const int n : {1, total / 2, total}) {
+        SCOPED_TRACE(n);
+        repor(antes);
+        const bool lancada = matarEm(n, QStringLiteral("grande.csv"), inteira);
+        EXPECT_EQ(lancada, n > 1);  // the first is the journal's rename
+    }
 }
 
 // 5,000 collected rows, a real child killed at record writes across its
@@ -557,7 +868,7 @@ TEST_F(Banco, KilledDuringAFiveThousandRowPostingEachRowOnceOrNotAtAll)
             g_escritas = 0;
             g_morrerEm = n;
             WriteFaults::setRecordWriteHook(&contarEscrita);
-            (void)Gravar(i.linhas, opcoes());
+            (void)Gravar(i, opcoes());
         });
         ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL) << estado;
         // The restart completes the batch the kill interrupted.
@@ -570,7 +881,7 @@ TEST_F(Banco, KilledDuringAFiveThousandRowPostingEachRowOnceOrNotAtAll)
         }
         EXPECT_EQ(antes % LinhasPorLote, 0) << "whole batches";
         ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("r.ps2")));
-        const Resultado r = Gravar(i.linhas, opcoes());
+        const Resultado r = Gravar(i, opcoes());
         ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
         EXPECT_EQ(r.Efectuados, Linhas - antes);
         EXPECT_EQ(int(creditosPorSocio().size()), Linhas);

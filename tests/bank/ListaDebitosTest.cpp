@@ -230,8 +230,8 @@ TEST(GrelhaDebitos, ATitleClickSortsOnThatColumnAndThoseRightOfItAmountsByValue)
     };
     GrelhaDebitos::Ordenar(v, GrelhaDebitos::ColValor);  // 0,99 0,99 12,50 1.000,00: not as texts
     EXPECT_EQ(numeros(), (QStringList{"2", "4", "1", "3"}));
-    GrelhaDebitos::Ordenar(v, GrelhaDebitos::ColNome);  // without regard to case first
-    EXPECT_EQ(numeros(), (QStringList{"4", "2", "3", "1"}));
+    GrelhaDebitos::Ordenar(v, GrelhaDebitos::ColNome);  // without regard to case first, then small letters first
+    EXPECT_EQ(numeros(), (QStringList{"2", "4", "3", "1"}));
     GrelhaDebitos::Ordenar(v, GrelhaDebitos::ColNumSocio);
     EXPECT_EQ(numeros(), (QStringList{"1", "2", "3", "4"}));
     // Column 9 shows the running total of the accepted rows in the new order.

@@ -26,12 +26,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -277,38 +281,132 @@ TEST_F(JanelaRetorno, PayrollFileMatchedOnExtraFieldOne)
     EXPECT_FALSE(mostrado(w, "Botao4"));
 }
 
-// The same payroll file imported and posted twice: the second posting says
-// the rows were posted already and writes nothing.
-TEST_F(JanelaRetorno, APayrollFilePostedAgainPostsNothing)
+// Two real months of one company's payroll, which deducts the same quotas
+// every month: the same rows a month later ask before anything is posted;
+// "Não" changes no byte, "Sim" credits April; the same rows saved with LF
+// line endings ask the same question; "Não" is the answer Enter gives.
+TEST_F(JanelaRetorno, PayrollOfTwoMonths)
 {
     DataFolderBuilder b;
     b.category(1, QStringLiteral("Efectivo"), 60.0);
     const int a = b.member(QStringLiteral("Ana Lopes"));
+    const int r = b.member(QStringLiteral("Rui Costa"));
     b.extraValue(a, 1, QStringLiteral("501"));
-    b.debit(a, QStringLiteral("01-03-2026"), 12.5);
+    b.extraValue(r, 1, QStringLiteral("502"));
+    for (const char* mes : {"01-03-2026", "01-04-2026"}) {
+        b.debit(a, QString::fromLatin1(mes), 12.5);
+        b.debit(r, QString::fromLatin1(mes), 7.5);
+    }
     b.write();
     Soc814R* w = abrir();
-    const QByteArray folha = "Num;Nome;;Valor\r\n501;Ana;;12,50\r\n";
-    const auto postar = [&] {
-        importar(w, QStringLiteral("folha.csv"), folha);
+    const QByteArray folha = "Num;Nome;;Valor\r\n501;Ana Lopes;;12,50\r\n502;Rui Costa;;7,50\r\n";
+    const auto postar = [&](const QString& nome, const QByteArray& bytes) {
+        importar(w, nome, bytes);
         clicar(w, "Botao3");
         auto* modos = Controlo<QComboBox>(*w, QStringLiteral("Combo1"));
         modos->setCurrentIndex(modos->findText(QStringLiteral("35 - Débito Directo")));
         clicar(w, "BtGravarL");
     };
-    postar();
-    EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("1"));
-    EXPECT_EQ(legenda(w, "LbAbatidos"), QStringLiteral("1"));
+    const auto dados = [&] {
+        std::map<QString, QByteArray> m;
+        for (const QString& n : QDir(folder.path()).entryList(QDir::Files))
+            if (!n.endsWith(QStringLiteral(".csv")))
+                m[n] = folder.bytes(n);
+        return m;
+    };
+    const auto creditos = [](int codInt) {
+        return RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(codInt).TotalCreditos;
+    };
+
+    Clock::pin(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+    postar(QStringLiteral("folha_marco.csv"), folha);
+    EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("2"));
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << qPrintable(mensagens.texts().join('\n'));
+    clicar(w, "BtFechar");
+
+    Clock::pin(QDateTime(QDate(2026, 4, 20), QTime(10, 0)));
+    const std::map<QString, QByteArray> antes = dados();
+    const QString pergunta = QStringLiteral("Este ficheiro tem as mesmas linhas que \"folha_marco.csv\", lançado em "
+                                            "20-03-2026. Lançar de novo?");
+    for (const QByteArray& bytes : {folha, QByteArray(folha).replace("\r\n", "\n")}) {
+        mensagens.shown.clear();
+        mensagens.answers = {QMessageBox::No};
+        postar(QStringLiteral("folha_abril.csv"), bytes);
+        EXPECT_EQ(mensagens.texts(), QStringList{pergunta});
+        EXPECT_TRUE(!mensagens.shown.isEmpty() && mensagens.shown[0].buttons == (QMessageBox::Yes | QMessageBox::No));
+        EXPECT_EQ(dados(), antes);
+        EXPECT_FALSE(mostrado(w, "FrLanc"));
+    }
+    mensagens.shown.clear();
+    mensagens.answers = {QMessageBox::Yes};
+    postar(QStringLiteral("folha_abril.csv"), folha);
+    EXPECT_EQ(mensagens.texts(), QStringList{pergunta});
+    EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("2"));
+    EXPECT_EQ(legenda(w, "LbAbatidos"), QStringLiteral("2"));  // April's quotas
+    EXPECT_EQ(coluna(w, 9), (QStringList{"12,50", "7,50"}));
+    clicar(w, "BtFechar");
+    EXPECT_EQ(creditos(a), 25);
+    EXPECT_EQ(creditos(r), 15);
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+
+    // In May the message box itself: "Não" is its default, so Enter posts nothing.
+    Clock::pin(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
+    const std::map<QString, QByteArray> abril = dados();
+    MsgBox::setSink({});
+    QString perguntado;
+    bool naoPorOmissao = false;
+    QTimer enter;
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            perguntado = caixa->text();
+            naoPorOmissao = caixa->defaultButton() == caixa->button(QMessageBox::No);
+            QTest::keyClick(caixa, Qt::Key_Return);
+        }
+    });
+    enter.start(20);
+    postar(QStringLiteral("folha_maio.csv"), folha);
+    enter.stop();
+    EXPECT_EQ(perguntado, QStringLiteral("Este ficheiro tem as mesmas linhas que \"folha_abril.csv\", lançado em "
+                                         "20-04-2026. Lançar de novo?"));
+    EXPECT_TRUE(naoPorOmissao);
+    EXPECT_EQ(dados(), abril);
+}
+
+// Two months of direct debits under one operation reference: April's file,
+// of a new operation date, posts; the same file again posts nothing. Files
+// with a blank line or a DOS end-of-file mark after the trailer are read.
+TEST_F(JanelaRetorno, ReturnFilesOfTwoMonths)
+{
+    Soc814R* w = abrir();
+    const auto postar = [&](const char* data, const QByteArray& depoisDoRodape) {
+        importar(w, QStringLiteral("retorno.ps2"),
+                 ReturnFile::write({{double(ana), 1000}, {double(rui), 1000}}, Entidade, QString::fromLatin1(data),
+                                   QStringLiteral("QUOTAS")) +
+                     depoisDoRodape);
+        EXPECT_EQ(coluna(w, 3), (QStringList{"QUOTASN0001", "QUOTASN0002"}));
+        clicar(w, "Botao3");
+        auto* modos = Controlo<QComboBox>(*w, QStringLiteral("Combo1"));
+        modos->setCurrentIndex(modos->findText(QStringLiteral("35 - Débito Directo")));
+        clicar(w, "BtGravarL");
+    };
+    postar("08-03-2026", "\r\n");
+    EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("2"));
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << qPrintable(mensagens.texts().join('\n'));
+    clicar(w, "BtFechar");
+    postar("08-04-2026", "\x1A");
+    EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("2"));
     EXPECT_TRUE(mensagens.texts().isEmpty()) << qPrintable(mensagens.texts().join('\n'));
     clicar(w, "BtFechar");
     const QByteArray razao = folder.bytes(MovimentoConta::fileName);
-
-    postar();
+    postar("08-04-2026", {});
     EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("0"));
-    EXPECT_EQ(
-        mensagens.texts(),
-        QStringList{QStringLiteral("Registos não lançados:\nSócio Nº 1 Ana Lopes (12,50): já lançado anteriormente")});
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral(
+                                     "Registos não lançados:\nSócio Nº 1 Ana Lopes (10,00): já lançado anteriormente\n"
+                                     "Sócio Nº 2 Rui Costa (10,00): já lançado anteriormente")});
     EXPECT_EQ(folder.bytes(MovimentoConta::fileName), razao);
+    for (int m : {ana, rui})
+        EXPECT_EQ(RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(m).TotalCreditos, 20);
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
 }
 
 // A posting that throws at its first ledger write is told; the posting panel
@@ -347,6 +445,13 @@ TEST_F(JanelaRetorno, ARepeatedDetailIsListedOnceAndFlagged)
              ReturnFile::write({{double(ana), 1000}, {double(rui), 1500}, {double(ana), 1000}}, Entidade));
     EXPECT_EQ(coluna(w, 1), (QStringList{"1", "2"}));
     EXPECT_EQ(coluna(w, 7), (QStringList{"Cobrado (repetido no ficheiro: linha 4)", "Cobrado"}));
+    // The flag can be read whole: scrolled to, its cell shows the text and the cell's margins.
+    MSFlexGrid* g = grelha(w);
+    const QModelIndex celula = g->model()->index(1, 7);
+    g->scrollTo(celula);
+    const QRect lugar = g->visualRect(celula);
+    EXPECT_GE(lugar.width(), QFontMetrics(g->font()).horizontalAdvance(coluna(w, 7)[0]) + 6);
+    EXPECT_TRUE(g->viewport()->rect().contains(lugar)) << lugar.x() << "+" << lugar.width();
     EXPECT_EQ(legenda(w, "Label3"), QStringLiteral("25,00"));
     EXPECT_EQ(legenda(w, "Label9"), QStringLiteral("2"));
     ASSERT_EQ(mensagens.shown.size(), 1);

@@ -67,7 +67,7 @@ TEST_F(Anulados, RecordLayoutsAtTheirOffsets)
     EXPECT_EQ(a.mid(10, 10), QByteArray("02-02-2026"));
 }
 
-TEST_F(Anulados, ListingCriteriaDatesReasonsByCharacterCodesAndIgnoring)
+TEST_F(Anulados, ListingCriteriaDatesReasonsInTextOrderAndIgnoring)
 {
     DataFolderBuilder b;
     b.cancellationReason(1, "Falecimento");
@@ -95,14 +95,14 @@ TEST_F(Anulados, ListingCriteriaDatesReasonsByCharacterCodesAndIgnoring)
 
     // Sorted without regard to case; blank reasons skipped.
     EXPECT_EQ(ListaCriterios(), (QStringList{"desistência", "Falecimento", "Mudou de terra"}));
-    // The default range ends at "Mudou de terra": "desistência" (small d) lies above it by character codes.
+    // The default range ends at "Mudou de terra" and takes "desistência" (small d), listed before it.
     std::vector<QStringList> l = Consultar(padrao());
-    EXPECT_EQ(nomes(l), (QStringList{"Ana", "Rui", "Código Fora"}));
-    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(nomes(l), (QStringList{"Ana", "Rui", "Eva", "Código Fora"}));
+    ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[0].mid(3, 3), (QStringList{"05-05-2000", "02-02-2026", "Falecimento"}));
     EXPECT_EQ(l[0][8], "1.234,50");
     // A reason number outside 1..10 shows no reason.
-    EXPECT_EQ(l[2][5], "");
+    EXPECT_EQ(l[3][5], "");
 
     Filtro f = padrao();
     f.ignorar = true;

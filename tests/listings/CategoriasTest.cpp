@@ -8,6 +8,7 @@
 #include "listings/model/Idades.h"
 #include "listings/model/Listagens.h"
 #include "listings/model/ListagensCategorias.h"
+#include "platform/text/TextOrder.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
@@ -259,7 +260,7 @@ TEST(ListagensCategorias, CategoriesOpenWithOneEntryPerNameAndARowPerNumber)
         consultar("soc314", {{"Socio1", "1"}, {"Socio2", "30"}, {"Combo1", ""}, {"Combo2", "Honorário"}});
     EXPECT_EQ(coluna(r, 0), (QStringList{"", "Efectivo", "Efectivo", "Efectivo", "Honorário"}));
     EXPECT_EQ(coluna(r, 1), (QStringList{"30", "4", "9", "12", "7"}));
-    // By character code: "efectivo" in small letters would lie above "Honorário".
+    // Case does not count: "efectivo" in small letters would lie within "Efectivo" to "Efectivo".
     const Resultado so =
         consultar("soc314", {{"Socio1", "5"}, {"Socio2", "30"}, {"Combo1", "Efectivo"}, {"Combo2", "Efectivo"}});
     EXPECT_EQ(coluna(so, 1), (QStringList{"9", "12"}));
@@ -282,11 +283,11 @@ TEST(ListagensCategorias, NationalitiesAndStatusesCountPerListEntryAndRangeInCap
     const Relogio relogio;
     const Resultado todos =
         consultar("soc317", {{"Socio1", "1"}, {"Socio2", "5"}, {"Combo1", ""}, {"Combo2", "Portuguesa"}});
-    // Equal but for case: the grid's generic sort puts the capital first.
-    EXPECT_EQ(coluna(todos, 0), (QStringList{"", "Francesa", "francesa", "Portuguesa", "Portuguesa"}));
+    // Equal but for case: the grid's generic sort puts the small letter first.
+    EXPECT_EQ(coluna(todos, 0), (QStringList{"", "francesa", "Francesa", "Portuguesa", "Portuguesa"}));
     const Resultado francesas =
         consultar("soc317", {{"Socio1", "1"}, {"Socio2", "5"}, {"Combo1", "FRANCESA"}, {"Combo2", "francesa"}});
-    EXPECT_EQ(coluna(francesas, 1), (QStringList{"4", "3"}));
+    EXPECT_EQ(coluna(francesas, 1), (QStringList{"3", "4"}));
     EXPECT_TRUE(consultar("soc317", {{"Socio1", "5"}, {"Socio2", "1"}, {"Combo1", ""}, {"Combo2", "Portuguesa"}})
                     .linhas.rows() == 0);
 }
@@ -320,7 +321,7 @@ TEST(ListagensCategorias, SexesKeepTheFourFixedValuesAndElevenRowsAtMost)
     const Relogio relogio;
     const Resultado r =
         consultar("Soc314MFs", {{"Socio1", "1"}, {"Socio2", "99"}, {"Combo1", "Feminino"}, {"Combo2", "Feminino"}});
-    EXPECT_EQ(coluna(r, 2), (QStringList{"Eva", "Ana"}));  // "feminino" sorts after "Feminino"
+    EXPECT_EQ(coluna(r, 2), (QStringList{"Ana", "Eva"}));  // "feminino" sorts before "Feminino"
 }
 
 // The sexes and statuses in several spellings and paddings: one list item and
@@ -455,15 +456,13 @@ TEST(ListagensCategorias, AgesFilterByRangeSexStatusAndIdentityCardsExpire)
     const Valores v{{"Socio1", "1"}, {"Socio2", "4"}, {"Combo1", "0"},        {"Combo2", "10"},
                     {"Combo3", "F"}, {"Combo4", "M"}, {"Combo5", "Solteiro"}, {"Combo6", "Solteiro"}};
     const Resultado r = consultar("soc3192", v);
-    // "f" lies above "M" by character code; the future birth is never listed.
-    EXPECT_EQ(coluna(r, 3), (QStringList{"Rui", "Ana"}));
-    EXPECT_EQ(coluna(r, 0), (QStringList{"9", "10"}));
-    EXPECT_EQ(coluna(r, 1), (QStringList{"2016-03-11", "2016-03-10"}));
-    EXPECT_EQ(coluna(r, 7), (QStringList{"fotos\\rui.jpg", ""}));
+    // "f" lies within "F" to "M", case not counting; the future birth is never listed.
+    EXPECT_EQ(coluna(r, 3), (QStringList{"Eva", "Rui", "Ana"}));
+    EXPECT_EQ(coluna(r, 0), (QStringList{"0", "9", "10"}));
+    EXPECT_EQ(coluna(r, 1), (QStringList{"", "2016-03-11", "2016-03-10"}));
+    EXPECT_EQ(coluna(r, 7), (QStringList{"", "fotos\\rui.jpg", ""}));
 
-    Valores todos = v;
-    todos["Combo4"] = "f";
-    const Resultado bi = consultar("soc3192BI", todos);
+    const Resultado bi = consultar("soc3192BI", v);
     EXPECT_EQ(coluna(bi, 1), (QStringList{"Ana", "Rui", "Eva"}));
     EXPECT_EQ(coluna(bi, 6), (QStringList{"2026-03-10", "2026-03-09", ""}));
     EXPECT_EQ(bi.marcadas, (std::vector<char>{0, 1, 1}));
@@ -531,7 +530,7 @@ TEST(ListagensCategorias, TheAgeQuerysCellsAreThoseOfTheRecordsReadInFull)
         {"6", "Inês", "", "01-01-2030", "M", "Casado", "", "", "", FichaSocio::EstadoActivo},     // born later
         {"7", "Luís", "", "15-08-1950", "F", "Solteiro", "", "", "", 2},                          // not active
         {"1000", "Tó", "", "15-08-1950", "F", "Solteiro", "", "", "", FichaSocio::EstadoActivo},  // number beyond
-        {"8", "Sá", "", "15-08-195x", "Ç", "Viúvo", "", "", "", FichaSocio::EstadoActivo},        // sex above the range
+        {"8", "Sá", "", "15-08-195x", "Ç", "Viúvo", "", "", "", FichaSocio::EstadoActivo},        // sex below the range
     };
     for (const auto& s : socios) {
         const int codInt = b.member(s.nome, s.numero);
@@ -559,7 +558,7 @@ TEST(ListagensCategorias, TheAgeQuerysCellsAreThoseOfTheRecordsReadInFull)
         const int idade = Idades::IdadeSocio(s.DataNascimento, Clock::today());
         const double numero = Val(s.NumSocio);
         const auto entre = [&](const QString& t, const char* de, const char* ate) {
-            return v[de] <= t.trimmed() && t.trimmed() <= v[ate];
+            return TextOrder::within(t.trimmed(), v[de], v[ate]);
         };
         if (!s.activo() || numero < 1 || numero > 99 || idade < 0 || idade > 200 ||
             !entre(s.Sexo, "Combo3", "Combo4") || !entre(s.EstadoCivil, "Combo5", "Combo6"))
@@ -589,5 +588,5 @@ TEST(ListagensCategorias, TheAgeQuerysCellsAreThoseOfTheRecordsReadInFull)
     esperadas.sort();
     linhas.sort();
     EXPECT_EQ(linhas, esperadas);
-    EXPECT_EQ(linhas.size(), 4);  // 1, 2, 3A and 4: "casado" lies above "Solteiro"
+    EXPECT_EQ(linhas.size(), 5);  // 1, 2, 3A, 4 and 05: "casado" lies within "Casado" to "Solteiro"
 }

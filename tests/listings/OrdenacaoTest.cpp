@@ -52,9 +52,10 @@ TEST(OrdenacaoListagens, CellsReadAsNumbersThePortugueseWay)
 
 TEST(OrdenacaoListagens, SortsOnEachColumnInTurnAsTheGridsGenericSort)
 {
-    // Numbers before texts and by value; texts without case, then with it;
-    // accents after plain letters; empty cells and short rows; texts alike in
-    // their first twelve letters; ties kept in their order.
+    // Numbers before texts and by value; texts without regard to case, then
+    // small letters before capitals; an accent after the plain letter, before
+    // the next letter; empty cells and short rows; texts alike in their first
+    // twelve letters; ties kept in their order.
     const std::vector<QStringList> linhas = {
         {"10", "b", "2"},        {"9", "B", "1"},
         {"abc", "x", "1"},       {"ABC", "x", "0"},
@@ -70,8 +71,8 @@ TEST(OrdenacaoListagens, SortsOnEachColumnInTurnAsTheGridsGenericSort)
         int primeira, ultima;
         std::vector<int> ordem;
     } casos[] = {
-        {0, 2, {10, 11, 1, 9, 17, 6, 5, 0, 7, 4, 16, 15, 3, 2, 14, 13, 12, 8}},
-        {1, 2, {9, 17, 6, 5, 1, 0, 15, 16, 10, 11, 7, 3, 2, 8, 12, 13, 14, 4}},
+        {0, 2, {10, 11, 1, 9, 6, 5, 17, 0, 7, 4, 16, 15, 2, 3, 8, 13, 14, 12}},
+        {1, 2, {9, 6, 5, 17, 0, 1, 15, 16, 10, 11, 7, 3, 2, 8, 12, 13, 14, 4}},
     };
     for (const auto& c : casos) {
         Resultado r;

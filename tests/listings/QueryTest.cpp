@@ -316,6 +316,27 @@ TEST(ConsultaAlfabetica, MarksANameThatRepeatsTheOneAboveAndKeepsTheNameRange)
     EXPECT_EQ(nomes, (QStringList{"Abel", "Ana", "Ana", "B", "ana"}));
 }
 
+TEST(ConsultaAlfabetica, ARangeOfLettersTakesTheirAccentedCapitals)
+{
+    const Relogio relogio;
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 12);
+    for (const char* nome :
+         {"Zeca", "Úrsula", "Álvaro", "Zé", "Alvaro", "Çarina", "", "Óscar", "alvaro", "Élio", "Ângela"})
+        b.ficha(b.member(QString::fromUtf8(nome))).Categoria = 1;
+    b.write();
+    Valores v = abertura312();
+    EXPECT_EQ(consultar("soc312", v).linhas.rows(), 11);
+    v["Txt1"] = "A";
+    v["Txt2"] = "Z";
+    EXPECT_EQ(coluna(consultar("soc312", v), 1),
+              (QStringList{"alvaro", "Alvaro", "Álvaro", "Ângela", "Çarina", "Élio", "Óscar", "Úrsula"}));
+    v["Txt1"] = "é";
+    v["Txt2"] = "p";
+    EXPECT_EQ(coluna(consultar("soc312", v), 1), (QStringList{"Élio", "Óscar"}));
+}
+
 TEST(ConsultaMorada, FindsTheTextAnywhereInAnyCaseButAccentsMustMatch)
 {
     const Relogio relogio;
@@ -374,7 +395,7 @@ TEST(ConsultaTelefones, EachOptionListsByThePhonesAsStored)
     }
 }
 
-TEST(ConsultaProfissao, TheBlankEntryStandsForNoProfessionAndCodesOrderTheRest)
+TEST(ConsultaProfissao, TheBlankEntryStandsForNoProfessionAndTheTextOrderRangesTheRest)
 {
     const Relogio relogio;
     TempDataFolder folder;
@@ -392,8 +413,9 @@ TEST(ConsultaProfissao, TheBlankEntryStandsForNoProfessionAndCodesOrderTheRest)
     };
     EXPECT_EQ(numeros(" ", "pintor"), (QStringList{"1", "4", "2", "3"}));
     EXPECT_EQ(numeros(" ", " "), (QStringList{"1"}));
-    // A small first letter lies above every capital.
-    EXPECT_EQ(numeros("Actor", "Zzz"), (QStringList{"4", "2"}));
+    // A small first letter stands among the capitals.
+    EXPECT_EQ(numeros("Actor", "Zzz"), (QStringList{"4", "2", "3"}));
+    EXPECT_EQ(numeros("Médico", "Médico"), (QStringList{"2"}));
 }
 
 TEST(ImpressaoNumerica, TickedColumnsArePackedAndCentred)

@@ -158,6 +158,27 @@ TEST_F(Listagens, ByNameQueriesSortsByHeadingFindsByTypingAndOpensTheSheet)
     EXPECT_EQ(mensagens.texts(), QStringList{SociosFichas::SemModelo});
 }
 
+TEST_F(Listagens, ByNameWithTheRangesItOpensWithListsAccentedNamesAmongTheirLetters)
+{
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 12);
+    int numero = 0;
+    for (const char* nome :
+         {"Zeca", "Úrsula", "Álvaro", "Zé", "Alvaro", "Çarina", "", "Óscar", "alvaro", "Élio", "Ângela"})
+        b.ficha(b.member(QString::fromUtf8(nome), QString::number(++numero))).Categoria = 1;
+    b.write();
+    WindowBase* w = abrir("soc312");
+    clicar(w, "BtImg1");
+    const QStringList emOrdem{"",     "alvaro", "Alvaro", "Álvaro", "Ângela", "Çarina",
+                              "Élio", "Óscar",  "Úrsula", "Zé",     "Zeca"};
+    EXPECT_EQ(coluna(w, 1), emOrdem);
+    EXPECT_EQ(legenda(w, "Label9"), "11");
+    // The heading's sort gives the same order.
+    clicarCabecalho(grelha(w), 0);
+    clicarCabecalho(grelha(w), 1);
+    EXPECT_EQ(coluna(w, 1), emOrdem);
+}
+
 TEST_F(Listagens, FortyThreeMembersPreviewTwoPagesAndPrintToPdf)
 {
     DataFolderBuilder b;

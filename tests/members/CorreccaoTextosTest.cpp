@@ -128,3 +128,43 @@ TEST(CorreccaoTextos, ReplacesOnlyWhereTheFieldReallyChangesAndCountsMembers)
         EXPECT_EQ(backups(folder).size(), c.contados ? 1 : 0) << "a run that changes nothing writes nothing";
     }
 }
+
+TEST(CorreccaoTextos, TellsBeforeAReplacementWhatItWouldCutAndRefusesToCutMore)
+{
+    using C = CorreccaoTextos::Campo;
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    b.member("Ana Silva");
+    b.member(QString(92, u'x') + " Silva");
+    b.member("Eva SILVA");                   // found in another letter case: left as it is
+    b.member(QString(90, u'y') + " Silva");  // cancelled: rewritten too
+    b.member(QString(90, u'z') + " Silva");  // an empty slot: never
+    b.cancel(4);
+    b.ficha(5).CodInt = 0;
+    b.write();
+    const QByteArray antes = folder.bytes("socsave.dbf");
+    const CorreccaoTextos::Previsao p = CorreccaoTextos::Prever(C::Nome, "Silva", "Silva Santos");
+    EXPECT_EQ(p.alteradas, 3);
+    EXPECT_EQ(p.cortadas, 2);
+    EXPECT_EQ(TextoGravavel::Aviso(CorreccaoTextos::AConfirmar(C::Nome, "Silva Santos", p)),
+              "Alguns textos não podem ser gravados como foram escritos.\n"
+              "\nEstes textos são mais compridos do que o campo e serão cortados:\n"
+              "Nome dos Sócios: 2 fichas ficariam com mais de 100 caracteres\n"
+              "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos.");
+    // Nothing changes: nothing to ask, whatever the replacement holds.
+    const CorreccaoTextos::Previsao nada = CorreccaoTextos::Prever(C::Morada, "Silva", "Sŵlva");
+    EXPECT_EQ(nada.alteradas, 0);
+    EXPECT_TRUE(CorreccaoTextos::AConfirmar(C::Morada, "Sŵlva", nada).isEmpty());
+
+    // Told of one cut, the rewrite that would make two writes nothing.
+    ResultadoReescrita r = executar(CorreccaoTextos::Substituicao(C::Nome, "Silva", "Silva Santos", 1));
+    EXPECT_EQ(r.estado, ResultadoReescrita::Recusado);
+    EXPECT_EQ(r.falha.text, "Entretanto outro posto alterou fichas de sócios, e a substituição cortaria mais textos "
+                            "do que os indicados. Nada foi alterado.");
+    EXPECT_EQ(folder.bytes("socsave.dbf"), antes);
+    EXPECT_TRUE(backups(folder).isEmpty());
+    r = executar(CorreccaoTextos::Substituicao(C::Nome, "Silva", "Silva Santos", p.cortadas));
+    ASSERT_EQ(r.estado, ResultadoReescrita::Feito) << r.falha.text.toStdString();
+    EXPECT_EQ(r.contados, 3);
+    EXPECT_EQ(field(folder.bytes("socsave.dbf"), 2, 18, 100), QByteArray(92, 'x') + " Silva S");
+}

@@ -249,3 +249,48 @@ TEST_F(Janelas, TextMaintenanceConvertsAndReplacesWithTheirCounts)
     EXPECT_EQ(nome(folder.bytes("socsave.dbf"), 1), padded("Membro 1", 100));
     EXPECT_EQ(backups(folder).size(), 2);
 }
+
+TEST_F(Janelas, TextMaintenanceAsksBeforeAReplacementLosesLettersOrCutsNames)
+{
+    DataFolderBuilder b;
+    b.member("Ana Silva", "1");
+    b.member(QString(92, u'x') + " Silva", "2");
+    b.member("Rui Costa", "3");
+    b.write();
+    antes = folder.bytes("socsave.dbf");
+    WindowBase* w = abrir("mnu087", "Soc85");
+    teclar(w, "Txt1", "Silva");
+    teclar(w, "Txt2", QStringLiteral("Sŵlva Santos"));
+    const Message pergunta{
+        QMessageBox::Warning,
+        QStringLiteral("Alguns textos não podem ser gravados como foram escritos.\n"
+                       "\nEstes caracteres não podem ser guardados nos ficheiros e ficarão como \"?\":\nŵ\n"
+                       "Em: Nome dos Sócios\n"
+                       "\nEstes textos são mais compridos do que o campo e serão cortados:\n"
+                       "Nome dos Sócios: 1 ficha ficaria com mais de 100 caracteres\n"
+                       "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos.")};
+
+    answer = QMessageBox::No;  // nothing is written
+    clicar(w, "BtImg3");
+    EXPECT_EQ(messages, QList<Message>{pergunta});
+    EXPECT_EQ(folder.bytes("socsave.dbf"), antes);
+    EXPECT_TRUE(backups(folder).isEmpty());
+
+    messages.clear();
+    answer = QMessageBox::Yes;  // written as told
+    clicar(w, "BtImg3");
+    EXPECT_EQ(messages,
+              (QList<Message>{pergunta, {QMessageBox::NoIcon, "Foram encontradas e substituídas 2 ocorrências."}}));
+    const QByteArray depois = folder.bytes("socsave.dbf");
+    EXPECT_EQ(nome(depois, 1), padded("Ana S?lva Santos", 100));
+    EXPECT_EQ(nome(depois, 2), QByteArray(92, 'x') + " S?lva S");
+    EXPECT_EQ(nome(depois, 3), nome(antes, 3));
+
+    // A replacement that fits and that the file holds asks nothing.
+    messages.clear();
+    teclar(w, "Txt1", "Costa");
+    teclar(w, "Txt2", QStringLiteral("Cóstã"));
+    clicar(w, "BtImg3");
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, "Foram encontradas e substituídas 1 ocorrências."}}));
+    EXPECT_EQ(nome(folder.bytes("socsave.dbf"), 3), padded(Cp1252::encode(QStringLiteral("Rui Cóstã")), 100));
+}

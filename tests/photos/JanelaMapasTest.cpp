@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -360,4 +361,85 @@ TEST_F(JanelaMapas, LocalitiesAddedAtAnotherWorkstationWhileEditingSurviveTheSav
     clicar(w, QStringLiteral("Botao5"));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(codigos(), (QStringList{QStringLiteral("8100"), QStringLiteral("8800")}));
+}
+
+TEST_F(JanelaMapas, TheEditorTellsOfDamagedLinesKeepsThemAndAsksBeforeANameLosesALetter)
+{
+    QImage img(600, 400, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ASSERT_TRUE(img.save(folder.file(QStringLiteral("algarve.png"))));
+    ASSERT_EQ(MapasSocios::GravarMapa(0, QStringLiteral("Algarve"), QStringLiteral("algarve.png"), nullptr), 1);
+    // Two lines that are no locality: too few items, and one too many.
+    const QByteArray danificadas = "\"3000\",\"900\"\r\n\"10\",\"20\",\"8000\",\"Faro\",\"sobra\"\r\n";
+    const QByteArray original = "100,200,8200,Albufeira\r\n" + danificadas;
+    folder.writeBytes(QStringLiteral("SocMapa2.db_"), original);
+
+    SocPort* w = abrir();
+    auto* mapas = static_cast<QComboBox*>(c(w, QStringLiteral("Combo1")));
+    mapas->setCurrentIndex(1);
+    emit mapas->activated(1);
+    EXPECT_EQ(grelha(w)->Rows(), 2);
+    clicar(w, QStringLiteral("Botao3"));
+    const Message aviso{QMessageBox::Warning,
+                        "Há 2 linhas no ficheiro \"SocMapa2.db_\" que não se conseguem ler como localidades:\n"
+                        "\"3000\",\"900\"\n\"10\",\"20\",\"8000\",\"Faro\",\"sobra\"\n"
+                        "Não aparecem no mapa e ficam no ficheiro como estão quando gravar as localidades."};
+    EXPECT_EQ(messages, QList<Message>{aviso});
+
+    // A locality whose name holds a letter the file cannot hold.
+    messages.clear();
+    auto* pt1 = w->findChild<QLabel*>(QStringLiteral("PT1"));
+    QTest::mousePress(pt1, Qt::LeftButton, {}, QPoint(200, 100));
+    QTest::mouseRelease(pt1, Qt::LeftButton, {}, QPoint(200, 100));
+    teclar(w, QStringLiteral("Loca"), QStringLiteral("8150"));
+    teclar(w, QStringLiteral("Txt1"), QString());
+    QLineEdit* nome = static_cast<Txt*>(c(w, QStringLiteral("Txt1")))->box();
+    for (const QChar ch : QStringLiteral("Sŵ Brás")) {  // as a keyboard types it
+        QKeyEvent prima(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(nome, &prima);
+    }
+    c(w, QStringLiteral("Botao5"))->setFocus();
+    clicar(w, QStringLiteral("Botao4"));
+    ASSERT_TRUE(messages.isEmpty());
+    const Message pergunta{QMessageBox::Warning,
+                           "Alguns textos não podem ser gravados como foram escritos.\n"
+                           "\nEstes caracteres não podem ser guardados nos ficheiros e ficarão como \"?\":\nŵ\n"
+                           "Em: Localidade 8150\n"
+                           "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos."};
+    answer = QMessageBox::No;  // nothing is written; the editor stays with the change
+    clicar(w, QStringLiteral("Botao5"));
+    EXPECT_EQ(messages, QList<Message>{pergunta});
+    EXPECT_EQ(folder.bytes(QStringLiteral("SocMapa2.db_")), original);
+    EXPECT_TRUE(w->alterou());
+    EXPECT_TRUE(c(w, QStringLiteral("Fc1"))->isVisible());
+
+    messages.clear();
+    answer = QMessageBox::Yes;
+    clicar(w, QStringLiteral("Botao5"));
+    EXPECT_EQ(messages, QList<Message>{pergunta});
+    EXPECT_FALSE(w->alterou());
+    QStringList lidas;
+    const std::vector<MapasSocios::Linha> escritas =
+        MapasSocios::LerLocalidades(QStringLiteral("SocMapa2.db_"), &lidas);
+    ASSERT_EQ(escritas.size(), 2u);
+    EXPECT_EQ(escritas[1].localidade, QStringLiteral("S? Brás"));
+    // The damaged lines come through the save as they were.
+    EXPECT_TRUE(folder.bytes(QStringLiteral("SocMapa2.db_")).endsWith(danificadas));
+    EXPECT_EQ(lidas.size(), 2);
+
+    // The map's own definition asks too: "Não" writes nothing.
+    const QByteArray definicoes = folder.bytes(MapaLocalizacao::fileName);
+    messages.clear();
+    answer = QMessageBox::No;
+    clicar(w, QStringLiteral("BtImg2"));
+    teclar(w, QStringLiteral("Txt3"), QString());
+    QLineEdit* mapa = static_cast<Txt*>(c(w, QStringLiteral("Txt3")))->box();
+    for (const QChar ch : QStringLiteral("Ŵales")) {
+        QKeyEvent prima(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(mapa, &prima);
+    }
+    clicar(w, QStringLiteral("BtImg5"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Ŵ\nEm: Nome da Localização\n")));
+    EXPECT_EQ(folder.bytes(MapaLocalizacao::fileName), definicoes);
 }

@@ -161,6 +161,47 @@ TEST_F(Mapas, TheLocalitiesFileIsReadLeniantlyAndWrittenWhole)
     EXPECT_TRUE(pasta.bytes(QStringLiteral("SocMapa2.db_")).isEmpty());
 }
 
+TEST_F(Mapas, ALineThatIsNoLocalityIsToldAndSurvivesTheSave)
+{
+    const struct {
+        const char* linha;
+        bool inteira;
+    } casos[] = {
+        {"100,200,8200,Albufeira", true},
+        {"\"1250\", 300 ,8200,\"Vila Real, Sul\"  ", true},
+        {"\"1\",\"2\",\"8200\"", false},                 // three items
+        {"\"1\",\"2\",\"8200\",\"Faro\",\"x\"", false},  // five
+        {"\"1\",\"2\",\"8200\",\"Faro\",", false},       // a fifth, empty
+        {"\"1\",\"2\",\"8200\",\"Fa\"ro\"", false},      // text after a closing quote
+        {"\"1\",\"2\",\"8200\",\"Faro", false},          // a quote never closed
+        {"1,\"2\" x,8200,Faro", false},
+    };
+    QByteArray ficheiro;
+    QStringList esperadas;
+    for (const auto& c : casos) {
+        EXPECT_EQ(LocalidadeMapa::inteira(QString::fromLatin1(c.linha)), c.inteira) << c.linha;
+        ficheiro += QByteArray(c.linha) + "\r\n";
+        if (!c.inteira)
+            esperadas << QString::fromLatin1(c.linha);
+    }
+    pasta.writeBytes(QStringLiteral("SocMapa2.db_"), ficheiro + "\r\n");
+    QStringList danificadas;
+    const std::vector<Linha> lidas = MapasSocios::LerLocalidades(QStringLiteral("SocMapa2.db_"), &danificadas);
+    EXPECT_EQ(lidas.size(), 2u);
+    EXPECT_EQ(danificadas, esperadas);
+    EXPECT_EQ(MapasSocios::AvisoLinhasDanificadas(QStringLiteral("SocMapa2.db_"), danificadas.mid(0, 1)),
+              "Há 1 linha no ficheiro \"SocMapa2.db_\" que não se consegue ler como localidade:\n\"1\",\"2\",\"8200\"\n"
+              "Não aparece no mapa e fica no ficheiro como está quando gravar as localidades.");
+    EXPECT_TRUE(MapasSocios::AvisoLinhasDanificadas(QStringLiteral("SocMapa2.db_"), {}).isEmpty());
+
+    // Saved with the rows: read back the same, byte for byte where they were damaged.
+    ASSERT_FALSE(MapasSocios::GravarLocalidades(QStringLiteral("SocMapa2.db_"), lidas, danificadas));
+    QStringList depois;
+    EXPECT_EQ(MapasSocios::LerLocalidades(QStringLiteral("SocMapa2.db_"), &depois), lidas);
+    EXPECT_EQ(depois, esperadas);
+    EXPECT_TRUE(pasta.bytes(QStringLiteral("SocMapa2.db_")).contains("\"1\",\"2\",\"8200\",\"Fa\"ro\"\r\n"));
+}
+
 TEST_F(Mapas, TheBuiltInLocalitiesAreInstalledOnceAndNeverOverAnAssociationsOwn)
 {
     ASSERT_TRUE(MapasSocios::InstalarLocalidadesPortugal());

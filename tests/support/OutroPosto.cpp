@@ -40,9 +40,10 @@ Failure mudar(const QStringList& a)
     if (o == u"gravar-nota" && a.size() == 5)
         return NotasSocios::Gravar(a[1].toDouble(), a[2].toDouble(), a[3], a[4]);
     if (o == u"localidade" && a.size() == 6) {
-        std::vector<MapasSocios::Linha> linhas = MapasSocios::LerLocalidades(a[1]);
+        QStringList danificadas;
+        std::vector<MapasSocios::Linha> linhas = MapasSocios::LerLocalidades(a[1], &danificadas);
         linhas.push_back({a[2], a[3], a[4], a[5], 0});
-        return MapasSocios::GravarLocalidades(a[1], linhas);
+        return MapasSocios::GravarLocalidades(a[1], linhas, danificadas);
     }
     if (o == u"observacoes" && a.size() == 3) {
         ObservacoesSocios::Textos t = ObservacoesSocios::Ler(a[1].toDouble());

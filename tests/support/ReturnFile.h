@@ -21,13 +21,20 @@ struct Debit {
     int code = 0;  // 0 collected; the member number is the code's text
 };
 
-// The export of these debits (operation "61-Quota" of 01-04-2026, reference
-// "ABR2026", the association NIB 0035 0234 00123456789 88) with the codes set.
-inline QByteArray write(const std::vector<Debit>& debits, const QString& creditorCode)
+// The export of these debits (operation "61-Quota" of `date`, reference
+// `reference`, the association NIB 0035 0234 00123456789 88) with the codes set.
+inline QByteArray write(const std::vector<Debit>& debits, const QString& creditorCode,
+                        const QString& date = QStringLiteral("01-04-2026"),
+                        const QString& reference = QStringLiteral("ABR2026"))
 {
-    const FicheiroPS2::DadosOperacao op{QStringLiteral("61-Quota"),    QStringLiteral("0035"),   QStringLiteral("0234"),
-                                        QStringLiteral("00123456789"), QStringLiteral("88"),     QStringLiteral("EUR"),
-                                        QStringLiteral("01-04-2026"),  QStringLiteral("ABR2026")};
+    const FicheiroPS2::DadosOperacao op{QStringLiteral("61-Quota"),
+                                        QStringLiteral("0035"),
+                                        QStringLiteral("0234"),
+                                        QStringLiteral("00123456789"),
+                                        QStringLiteral("88"),
+                                        QStringLiteral("EUR"),
+                                        date,
+                                        reference};
     std::vector<LinhaDebito> linhas;
     for (const Debit& d : debits) {
         LinhaDebito l;

@@ -423,10 +423,12 @@ TEST(MSFlexGrid, SortTakesEveryMethodAndRefusesOthers)
         return n.join(' ');
     };
     g.setCol(1);
+    // "b" before "B" but where case does not count (5, 6): there they keep their order.
     const struct {
         int method;
         const char* order;
-    } cases[] = {{6, "c b B A"}, {0, "c b B A"}, {7, "A B b c"}, {8, "c b B A"}, {5, "A b B c"}, {2, "c b B A"}, {1, "A B b c"}};
+    } cases[] = {{6, "c b B A"}, {0, "c b B A"}, {7, "A b B c"}, {8, "c B b A"},
+                 {5, "A B b c"}, {2, "c B b A"}, {1, "A b B c"}};
     for (const auto& c : cases) {
         g.setSort(c.method);
         EXPECT_EQ(names(), c.order) << c.method;
@@ -438,7 +440,7 @@ TEST(MSFlexGrid, SortTakesEveryMethodAndRefusesOthers)
         } catch (const VbError& e) {
             EXPECT_EQ(e.number, 380);
         }
-        EXPECT_EQ(names(), "A B b c");
+        EXPECT_EQ(names(), "A b B c");
     }
 }
 

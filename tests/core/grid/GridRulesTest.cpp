@@ -22,7 +22,8 @@ TEST(GridRules, GenericSortComparesNumbersAsNumbers)
     QStringList sorted;
     for (int r : order)
         sorted << cells[r - 1];
-    EXPECT_EQ(sorted, (QStringList{"-3", "9", "10", "100", "1.234,5", "", "ABC", "abc", "Abd"}));
+    // Texts equal but for case: small letters first.
+    EXPECT_EQ(sorted, (QStringList{"-3", "9", "10", "100", "1.234,5", "", "abc", "ABC", "Abd"}));
 }
 
 TEST(GridRules, EverySortMethodBothWays)
@@ -34,14 +35,14 @@ TEST(GridRules, EverySortMethodBothWays)
         int method;
         std::vector<int> rows;
     } cases[] = {
-        {SortGenericAscending, {7, 2, 8, 1, 6, 5, 3, 4, 9}},
-        {SortGenericDescending, {9, 4, 3, 5, 6, 1, 2, 8, 7}},
+        {SortGenericAscending, {7, 2, 8, 1, 6, 3, 5, 4, 9}},
+        {SortGenericDescending, {9, 4, 5, 3, 6, 1, 2, 8, 7}},
         {SortNumericAscending, {7, 3, 4, 5, 6, 9, 2, 8, 1}},  // a text counts as 0
         {SortNumericDescending, {1, 2, 8, 3, 4, 5, 6, 9, 7}},
         {SortStringNoCaseAscending, {6, 7, 1, 2, 8, 3, 5, 4, 9}},
         {SortStringNoCaseDescending, {9, 4, 3, 5, 8, 2, 1, 7, 6}},
-        {SortStringAscending, {6, 7, 1, 2, 8, 5, 4, 3, 9}},  // "10" < "9" < "ABC" < "Abd" < "abc"
-        {SortStringDescending, {9, 3, 4, 5, 8, 2, 1, 7, 6}},
+        {SortStringAscending, {6, 7, 1, 2, 8, 3, 5, 4, 9}},  // "10" < "9" < "abc" < "ABC" < "Abd"
+        {SortStringDescending, {9, 4, 5, 3, 8, 2, 1, 7, 6}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sortOrder(1, 9, 0, 0, c.method, cells), c.rows) << c.method;
@@ -60,8 +61,8 @@ TEST(GridRules, SortBreaksTiesOnTheFollowingColumnsAndKeepsEqualRowsInOrder)
 TEST(GridRules, GenericSortOfARowStoreReadsItsCellsAsTheTextsWouldBe)
 {
     // Cells read in place: plain ASCII and accented texts alike in their first
-    // twelve letters, capitals, digits, an empty cell; and the same cells sorted
-    // through their texts.
+    // twelve letters (the accented letter among its own), capitals, digits, an
+    // empty cell; and the same cells sorted through their texts.
     const QStringList cells{"abcdefghijklmé",
                             "ABCDEFGHIJKLMZ",
                             "abcdefghijklmz",
@@ -78,7 +79,7 @@ TEST(GridRules, GenericSortOfARowStoreReadsItsCellsAsTheTextsWouldBe)
     rows.setCols(1);
     for (const QString& c : cells)
         rows.appendRow({c});
-    const std::vector<int> expected{11, 10, 6, 5, 7, 9, 8, 3, 1, 4, 2, 0};
+    const std::vector<int> expected{11, 10, 6, 5, 7, 9, 8, 3, 0, 2, 4, 1};
     EXPECT_EQ(sortOrder(rows, 0, rows.rows() - 1, 0, 0, SortGenericAscending), expected);
     std::vector<int> descending(expected.rbegin(), expected.rend());
     EXPECT_EQ(sortOrder(rows, 0, rows.rows() - 1, 0, 0, SortGenericDescending), descending);
@@ -90,9 +91,10 @@ TEST(GridRules, GenericSortOfARowStoreReadsItsCellsAsTheTextsWouldBe)
 
 TEST(GridRules, RowStoreSortOnSeveralColumnsBreaksScatteredTiesBothWays)
 {
-    // Rows tied on the first column lie apart in the store; short texts tie on
-    // their prefixes without regard to case, then differ by case or by a
-    // trailing NUL; rows 0 and 7 are equal throughout and keep their order.
+    // Rows tied on the first column lie apart in the store; the texts of the
+    // second column tie where they differ by a trailing NUL only (it counts
+    // for nothing), and case tells them apart last; rows 0 and 7 are equal
+    // throughout and keep their order.
     const QString nul = QStringLiteral("ab") + QChar(0);
     const QList<QStringList> cells{{"2", "ab", "x"}, {"1", "ab", "y"}, {"2", "AB", "a"}, {"1", "ab", "b"},
                                    {"2", "ab", "a"}, {"1", nul, "c"},  {"1", "Ab", "c"}, {"2", "ab", "x"}};
@@ -105,8 +107,8 @@ TEST(GridRules, RowStoreSortOnSeveralColumnsBreaksScatteredTiesBothWays)
         int method;
         std::vector<int> order;
     } cases[] = {
-        {SortGenericAscending, {6, 3, 1, 5, 2, 4, 0, 7}},
-        {SortGenericDescending, {0, 7, 4, 2, 5, 1, 3, 6}},
+        {SortGenericAscending, {3, 5, 1, 6, 4, 0, 7, 2}},
+        {SortGenericDescending, {2, 0, 7, 4, 6, 1, 5, 3}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sortOrder(rows, 0, 7, 0, 2, c.method), c.order) << c.method;
@@ -117,13 +119,13 @@ TEST(GridRules, RowStoreSortOnSeveralColumnsBreaksScatteredTiesBothWays)
 TEST(GridRules, RowStoreCellsWithSignsOrLettersReadAsNumbersOnlyWhereTheyAre)
 {
     // A sign first or last is part of a number; between two digits, or beside
-    // a letter, the cell is a text.
+    // a letter, the cell is a text (a dash sorts before a plus).
     const QStringList cells{"5-", "1-2", "x9", "+3", "2", "1+2", "-0,5", "e5"};
     PackedRows rows;
     rows.setCols(1);
     for (const QString& c : cells)
         rows.appendRow({c});
-    EXPECT_EQ(sortOrder(rows, 0, 7, 0, 0, SortGenericAscending), (std::vector<int>{0, 6, 4, 3, 5, 1, 7, 2}));
+    EXPECT_EQ(sortOrder(rows, 0, 7, 0, 0, SortGenericAscending), (std::vector<int>{0, 6, 4, 3, 1, 5, 7, 2}));
 }
 
 TEST(GridRules, RowsAlreadyInOrderOrNearlyStayOrMoveAsAStableSortMovesThem)

@@ -32,7 +32,7 @@ struct Cores : ::testing::Test {
         Registration::RegistarJanelas(WindowRegistry::instance());
         MsgBox::setSink([this](QMessageBox::Icon, const QString& t, QMessageBox::StandardButtons) {
             mensagens << t;
-            return QMessageBox::Ok;
+            return resposta;
         });
         Cores2010::setDialogos({[this](QWidget*, quint32 inicial) -> std::optional<quint32> {
                                     iniciais << inicial;
@@ -58,6 +58,7 @@ struct Cores : ::testing::Test {
     static void clicar(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
     TempDataFolder pasta;
+    QMessageBox::StandardButton resposta = QMessageBox::Ok;
     QStringList mensagens;
     QList<quint32> cores, iniciais;
     QString ficheiro;
@@ -135,15 +136,30 @@ TEST_F(Cores, APresetTextureIsSavedAsBarrasLstAndNamedBare)
     EXPECT_EQ(QDir(pasta.path()).entryList({"*.jpg"}, QDir::Files), QStringList{"BarrasLst.jpg"});
     clicar(w->botao("Gravar"));
     EXPECT_EQ(pasta.bytes("soccoreslst.db_").mid(56), text("BarrasLst.jpg", 300));
-    // "Não usar imagem" empties the path; a path longer than 300 is cut when saved.
+    // "Não usar imagem" empties the path; a path longer than 300 is cut when
+    // saved, once the user was told and chose so.
     w = abrir();
     clicar(w->botao("Não usar imagem"));
     EXPECT_TRUE(w->definicao().imagem.isEmpty());
     ficheiro = pasta.file(QString(320, u'p'));
     clicar(w->botao("Outra Imagem"));
+    resposta = QMessageBox::Yes;
     clicar(w->botao("Gravar"));
+    EXPECT_TRUE(mensagens.last().contains(
+        QStringLiteral("Imagem de fundo: %1 caracteres, cabem 300").arg(pasta.file(QString(320, u'p')).size())));
     EXPECT_EQ(pasta.bytes("soccoreslst.db_").size(), 356);
     EXPECT_EQ(pasta.bytes("soccoreslst.db_").mid(56), pasta.file(QString(320, u'p')).toLatin1().left(300));
+    // A picture whose name the file cannot hold: asked first, and "Não" writes nothing.
+    const QByteArray gravado = pasta.bytes("soccoreslst.db_");
+    w = abrir();
+    ficheiro = pasta.file(QStringLiteral("fundo ŵ.jpg"));
+    clicar(w->botao("Outra Imagem"));
+    resposta = QMessageBox::No;
+    mensagens.clear();
+    clicar(w->botao("Gravar"));
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("ŵ\nEm: Imagem de fundo"))) << mensagens[0].toStdString();
+    EXPECT_EQ(pasta.bytes("soccoreslst.db_"), gravado);
 }
 
 TEST_F(Cores, TheSampleIsDrawnInTheChosenColours)
