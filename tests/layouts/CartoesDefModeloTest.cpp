@@ -673,7 +673,7 @@ TEST_F(CartoesDefModeloTest, NoZoomSavesADesignTheNextLoadCallsDamaged)
     m.escreverDivT("1,5");
     for (int i = 0; i < 20; ++i)
         (void)m.zoom(true);
-    EXPECT_EQ(m.Txt2(), CartoesDefModelo::textoNumero(8.6 * std::pow(1.5, 6)));  // 97,97: a seventh step passes A0
+    EXPECT_EQ(m.Txt2(), CartoesDefModelo::textoNumero(8.6 * std::pow(1.5, 6)));  // 97,96: a seventh step passes A0
     EXPECT_NEAR(m.textos()[0].x.lugar.Left, std::pow(1.5, 6), 1e-9);
     ASSERT_EQ(m.Gravar(livre).estado, CartoesDefModelo::Gravacao::Gravado);
     CartoesDefModelo lido(pasta.path());
