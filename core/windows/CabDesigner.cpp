@@ -289,7 +289,7 @@ void CabDesigner::ligar()
             mostrar();
         };
     };
-    const auto clique = [this](const char* nome, std::function<void()> accao) {
+    const auto clique = [this](const char* nome, const std::function<void()>& accao) {
         AoClicar(controlo<QWidget>(*this, nome), this, [this, accao] {
             accao();
             mostrar();
