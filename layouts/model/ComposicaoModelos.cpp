@@ -33,11 +33,13 @@ bool Folha::noPapel(const ItemModelo& documento) const
 {
     if (!m_papel)
         return true;
-    // In hundredths of a centimetre, so that a card that ends at the paper's edge lies on it.
-    const auto c = [](double v) { return std::llround(v * 100); };
-    const double esquerda = documento.Left + m_x, topo = documento.top + m_y;
-    return c(esquerda) >= c(m_papel->left()) && c(topo) >= c(m_papel->top()) &&
-           c(esquerda + documento.Width) <= c(m_papel->right()) && c(topo + documento.Height) <= c(m_papel->bottom());
+    // A card is on the paper when its centre is: a design that fills the
+    // sheet to its edge (three labels of 7 cm across A4) runs past it by the
+    // printer's margin, and those cards print as they always did, cut at the
+    // edge; a card laid out beyond the paper prints nothing and is not placed.
+    const QPointF centro(documento.Left + m_x + documento.Width / 2, documento.top + m_y + documento.Height / 2);
+    return std::isfinite(centro.x()) && std::isfinite(centro.y()) && centro.x() >= m_papel->left() &&
+           centro.x() <= m_papel->right() && centro.y() >= m_papel->top() && centro.y() <= m_papel->bottom();
 }
 
 bool Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* socio)

@@ -9,8 +9,8 @@
 // A page is begun only by a document placed on it: the job's pages are the
 // page of the last document placed (1 when none was placed).
 //
-// Given the sheet of paper, a document that does not lie on it whole (a
-// design whose cards run off the paper) is not placed: it gets no box, the
+// Given the sheet of paper, a document whose centre is off it (a design
+// whose cards run off the paper) is not placed: it gets no box, the
 // slot still advances, and the job counts it as not placed, so that only the
 // documents placed count as printed.
 //

@@ -144,22 +144,23 @@ TEST_F(ComposicaoModelosTest, CopiesCancelledMembersAndWhatIsCounted)
     EXPECT_FALSE(QFile::exists(vazio));
 }
 
-// On a sheet of A4 (a printable area 0.5 cm in), a card that would run off
+// On a sheet of A4 (a printable area 0.5 cm in), a card whose centre is off
 // the paper is not placed: no box, no count, and the job says how many; the
 // slot moves on all the same. A design whose size is no number is read at a
 // new design's size, so every card has a place of its own.
 TEST_F(ComposicaoModelosTest, OnlyTheCardsOnTheSheetArePlacedAndCounted)
 {
     const PapelCm a4 = QRectF(-0.5, -0.5, 21, 29.7);
-    // Two across, 12 cm apart: the second column runs past the paper's right edge.
-    const QList<ItemModelo> largo{documento(0, 0, 9, 5, 2, 5, 3), texto("CD05")};
+    // Three across, 12 cm apart: the second column runs 0.5 cm past the
+    // paper's right edge and prints cut as before; the third lies beyond it.
+    const QList<ItemModelo> largo{documento(0, 0, 9, 5, 3, 5, 3), texto("CD05")};
     const QList<qint64> tres{socios[0], socios[1], socios[3]};
     const Trabalho t = ComporFrente(tres, 1, largo, nullptr, spool, {}, a4);
     QStringList nomes;
     for (const CxTxt& c : textos())
         nomes << c.Texto + QStringLiteral("@%1,%2").arg(c.Esquerda).arg(c.Topo);
-    EXPECT_EQ(nomes, (QStringList{"Sócio 1@0.5,0.5", "Sócio 4@0.5,5.5"}));
-    EXPECT_EQ(t.contagens, (ContadoresImpressao::Contagens{{socios[0], 1}, {socios[3], 1}}));
+    EXPECT_EQ(nomes, (QStringList{"Sócio 1@0.5,0.5", "Sócio 2@12.5,0.5"}));
+    EXPECT_EQ(t.contagens, (ContadoresImpressao::Contagens{{socios[0], 1}, {socios[1], 1}}));
     EXPECT_EQ(t.naoColocados, 1);
     EXPECT_EQ(t.paginas, 1);
     // A card ending at the paper's edge lies on it.
