@@ -5,6 +5,15 @@
 // another workstation wrote is read: each read of a record is one positioned
 // read, and a scan reads in large blocks.
 //
+// A file of records of a stated length holds whole records: its record type
+// fills that length, so a partial last record is the cut end of an append that
+// did not finish (a program killed, a full disk). Counts and scans leave it
+// out and the next append (ProximoRegisto) writes over it, so a torn record
+// never becomes one. A file opened without a record length (128-byte slots:
+// codes and settings shorter than their slot, written by number and never
+// appended to) keeps a short last slot as a record, padded with zeros. A read
+// by number gives whatever bytes record n holds.
+//
 // A file that cannot be opened, read or written is not a file that ends early.
 // The first failure is kept as an error number of VbError's numbering (53, 57,
 // 59, 61, 63, 70, 75, 76, ...) and reads after it give zeros, so a caller that
@@ -49,9 +58,12 @@ public:
     QString path() const { return m_path; }
     int recordLength() const { return m_length; }
     qint64 size() const;
-    // Records that hold at least one byte (a short last record counts).
+    // The records: the whole ones (a short last slot counts in a file opened
+    // without a record length).
     qint64 recordCount() const;
-    // The record number to append at, rounded as it always was (halves to even).
+    // The record to append at: the one after the records, where a partial last
+    // record begins (in a file of slots, the length / 128 + 1 rounded as it
+    // always was, halves to even).
     qint32 ProximoRegisto() const;
 
     // The first failure on this file: 0 when none.
@@ -64,9 +76,9 @@ public:
     // (error 59, zeros).
     QByteArray readRecord(qint64 n) const;
     QByteArray readBytes(qint64 n, int offset, int count) const;
-    // Up to `count` whole records from record n on into `into` (room for
-    // count records), in one read: how many were read, the last padded with
-    // zeros when the file ends inside it; -1 after a failure.
+    // Up to `count` records from record n on into `into` (room for count
+    // records), in one read: how many were read (a short last slot padded with
+    // zeros); -1 after a failure.
     qint64 readRecords(qint64 n, qint64 count, char* into) const;
     [[nodiscard]] bool writeBytes(qint64 n, QByteArrayView bytes, int offset = 0);
     // Whole records from record n on, in one write.
@@ -98,10 +110,10 @@ public:
 
     // Visits the records from `first` to `last` (to the end of the file when
     // `last` is below 1), reading in large blocks. The visitor gets (record
-    // number, the record's bytes) and returns false to stop. The last record of
-    // the file may be short: it is given padded with zeros, as a read would.
-    // False when the file could not be read (error() tells why); stopping early
-    // and a file that ends early are no failure.
+    // number, the record's bytes) and returns false to stop; a short last slot
+    // is given padded with zeros, as a read would. False when the file could
+    // not be read (error() tells why); stopping early and a file that ends
+    // early are no failure.
     template <class F> bool scanRange(qint64 first, qint64 last, F&& visit, qint64 blockBytes = DefaultBlock) const;
     template <class F> bool scan(F&& visit, qint64 blockBytes = DefaultBlock) const
     {
@@ -159,6 +171,7 @@ private:
     int m_fd = -1;
     bool m_writable = false;
     int m_length;
+    bool m_slots;  // opened without a record length
     QString m_path;
     mutable int m_error = 0;
     mutable QString m_errorDescription;
@@ -182,9 +195,10 @@ template <class R> void RecordFile::readFields(qint64 n, const Projection<R>& fi
 
 template <class F> bool RecordFile::scanRange(qint64 first, qint64 last, F&& visit, qint64 blockBytes) const
 {
-    const qint64 total = length();
-    if (total < 0)
+    const qint64 bytes = length();
+    if (bytes < 0)
         return false;
+    const qint64 total = m_slots ? bytes : bytes / m_length * m_length;
     first = std::max<qint64>(first, 1);
     const qint64 stop = last >= 1 ? std::min(total, last * m_length) : total;
     const qint64 perBlock = std::max<qint64>(1, blockBytes / m_length);

@@ -105,6 +105,7 @@ void CabDesignerModelo::Carregar()
     m_lidoDe = m_opFile;
     m_lido = FileSnapshot::take(m_opFile);
     m_medidasDanificadas = false;
+    m_fora = 0;
     if (m_opFile.trimmed().isEmpty())
         return;
     const RecordFile ficheiro(m_opFile, I::length);
@@ -119,11 +120,8 @@ void CabDesignerModelo::Carregar()
         // would change the size the items already read were kept against.
         if (r.Tipo == u"MED" && std::exchange(documentoLido, true))
             return true;
-        // An item whose place is no number is dropped, as one off the document is.
-        const bool semLugar = r.Tipo != u"MED" && !RegrasDesenho::finito({r.Left, r.top, r.Width, r.Height});
         m_medidasDanificadas = SanearMedidas(r) || m_medidasDanificadas;
-        if (!semLugar)
-            carregarRegisto(r, sequencia);
+        carregarRegisto(r, sequencia);
         return true;
     });
 }
@@ -140,9 +138,10 @@ void CabDesignerModelo::carregarRegisto(const ItemCabecalho& r, int& sequencia)
         if (!m_txt5.isEmpty())
             m_imagemFundo = imagemDe(m_txt5);
     } else if (r.Tipo == u"FOTO") {
+        // An item off the document stays (a header made shorter keeps what lay below) and is counted.
         const LugarCm& actual = m_contadorFotos > 0 ? ItemFoto{}.lugar : m_fotos[0].lugar;
         if (!dentro(lugarTomado(r, actual), numero(m_txt1), numero(m_txt2), 0))
-            return;
+            ++m_fora;
         ++sequencia;
         const int n = m_contadorFotos;
         if (n > 0)
@@ -159,7 +158,7 @@ void CabDesignerModelo::carregarRegisto(const ItemCabecalho& r, int& sequencia)
     } else if (r.Tipo == u"TEXTO") {
         const LugarCm& actual = m_contadorTextos > 0 ? ItemTexto{}.lugar : m_textos[0].lugar;
         if (!dentro(lugarTomado(r, actual), numero(m_txt1), numero(m_txt2), 10))
-            return;
+            ++m_fora;
         ++sequencia;
         const int n = m_contadorTextos;
         if (n > 0)

@@ -46,8 +46,8 @@ CabDesignerModelo::CabDesignerModelo(const QString& pastaDados) : m_pastaDados(p
     for (int i = 1; i <= 5; ++i)
         m_ordem.append({ObjectoCanvas::Pega, i});
     m_combo2 = QStringLiteral("10");
-    escreverTxt1(textoNumero(5.4));
-    escreverTxt2(textoNumero(8.6));
+    escreverTxt1(textoNumero(AlturaDesenhoNovo));
+    escreverTxt2(textoNumero(LarguraDesenhoNovo));
     actualizarCanvas();
 }
 

@@ -38,7 +38,7 @@ struct LugarCm {
 // Element n of XCampo together with element n of SBorda.
 struct ItemTexto {
     QString Caption = QStringLiteral("Campo");
-    LugarCm lugar{0, 0, 975 / 567.0, 255 / 567.0};
+    LugarCm lugar{0, 0, LarguraTextoNovo, AlturaTextoNovo};
     qint16 Alignment = 0;  // 0 left, 1 right, 2 centre
     quint32 BackColor = 0xFFFFFF;
     bool transparente = false;
@@ -51,14 +51,14 @@ struct ItemTexto {
     QString ToolTipText;
     bool Visible = false;
     // The frame rectangle.
-    LugarCm moldura{0, 0, 975 / 567.0, 255 / 567.0};
+    LugarCm moldura{0, 0, LarguraTextoNovo, AlturaTextoNovo};
     bool molduraVisivel = false;
     quint32 molduraCor = 0;
 };
 
 // Element n of Foto: a picture stretched over its box.
 struct ItemFoto {
-    LugarCm lugar{0, 0, 2.5, 2.8};
+    LugarCm lugar{0, 0, LarguraImagemNova, AlturaImagemNova};
     QString Tag;
     QString caminho;  // the picture's path, kept as the image's tooltip
     bool Visible = false;
@@ -243,6 +243,8 @@ public:
     void Carregar();
     // Whether the last design loaded held places, sizes or font sizes that had to be corrected (SanearMedidas).
     bool medidasDanificadas() const { return m_medidasDanificadas; }
+    // How many items of the last design loaded lie off the document (kept, and saved with it).
+    int foraDoDocumento() const { return m_fora; }
     // Writes the design into the window's own file, whole or not at all.
     [[nodiscard]] Failure Gravar();
     // The window's own file was loaded here and another workstation saved it
@@ -323,6 +325,7 @@ private:
     Editor m_editor;
 
     bool m_medidasDanificadas = false;
+    int m_fora = 0;
     QString m_opFile, m_ripa = QStringLiteral("0"), m_lastFile = QStringLiteral("0");
     FileSnapshot m_lido;  // the file of the name m_lidoDe, as it was loaded or last saved
     QString m_lidoDe;

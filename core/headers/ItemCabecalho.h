@@ -77,14 +77,32 @@ using ItemCabecalho = ItemDesenho<100>;
 
 // Design files are outside input (copied between workstations, restored from
 // old backups, written by older versions). Every reader brings a record's
-// places and sizes within reach of any paper (a number that is none reads 0)
-// and reads a font size that is no number, negative or beyond 2160 points as
-// the 10 points of a new text item, so "nan" or "inf" is never shown, drawn or
-// written back, and the designers and the printing draw such a text alike
-// (the printing would draw a size of 0 at its smallest). True when the record
-// held such a number.
-constexpr double MaiorMedidaDesenho = 1000;  // centimetres
-constexpr double MaiorFonteDesenho = 2160;   // points
+// places and sizes within reach of any paper and reads a font size that is no
+// number, negative or beyond 2160 points as the 10 points of a new text item,
+// so "nan" or "inf" is never shown, drawn or written back, and the designers
+// and the printing draw such a text alike (the printing would draw a size of 0
+// at its smallest). True when the record held such a number.
+//
+// What a new design or a new item gets replaces what no sheet holds: a
+// document ("MED") whose height or width is no number, below a hundredth of a
+// centimetre (the designers' step: less is 0,00 cm, no size) or beyond the
+// largest sheet (A0, 118.9 cm on its long side) takes the size of a new
+// design, 5.4 x 8.6 cm (a size of 0 x 0 printed every card over the last); an
+// item whose left or top is no number or lies beyond the largest
+// sheet from the document's corner stands at that corner, as a new item does,
+// and one whose width or height is no number, negative or beyond the largest
+// sheet takes the size of a new item of its kind. An item merely off the
+// document is no damage: the designers keep it where it is.
+constexpr double MaiorMedidaDesenho = 1000;       // centimetres
+constexpr double MaiorFolhaDesenho = 118.9;       // centimetres: the long side of A0
+constexpr double MenorDocumentoDesenho = 0.01;    // centimetres
+constexpr double AlturaDesenhoNovo = 5.4;         // centimetres
+constexpr double LarguraDesenhoNovo = 8.6;        // centimetres
+constexpr double LarguraTextoNovo = 975 / 567.0;  // a text label's template, 975 x 255 twips
+constexpr double AlturaTextoNovo = 255 / 567.0;
+constexpr double LarguraImagemNova = 2.5;  // centimetres
+constexpr double AlturaImagemNova = 2.8;
+constexpr double MaiorFonteDesenho = 2160;     // points
 constexpr double FonteDesenhoPorOmissao = 10;  // points
 inline bool medidaSa(double& v)
 {
@@ -92,9 +110,27 @@ inline bool medidaSa(double& v)
     v = std::isfinite(v) ? std::clamp(v, -MaiorMedidaDesenho, MaiorMedidaDesenho) : 0;
     return !(v == antes);
 }
+// `v` replaced by `nova` when it is not within [menor, MaiorFolhaDesenho]; true when it was.
+inline bool naFolha(double& v, double menor, double nova)
+{
+    if (std::isfinite(v) && v >= menor && v <= MaiorFolhaDesenho)
+        return false;
+    v = nova;
+    return true;
+}
 template <int N> bool SanearMedidas(ItemDesenho<N>& r)
 {
     bool mudou = false;
+    if (r.Tipo == u"MED") {
+        mudou = naFolha(r.Height, MenorDocumentoDesenho, AlturaDesenhoNovo) || mudou;
+        mudou = naFolha(r.Width, MenorDocumentoDesenho, LarguraDesenhoNovo) || mudou;
+    } else if (r.Tipo == u"FOTO" || r.Tipo == u"TEXTO") {
+        const bool texto = r.Tipo == u"TEXTO";
+        mudou = naFolha(r.Left, -MaiorFolhaDesenho, 0) || mudou;
+        mudou = naFolha(r.top, -MaiorFolhaDesenho, 0) || mudou;
+        mudou = naFolha(r.Width, 0, texto ? LarguraTextoNovo : LarguraImagemNova) || mudou;
+        mudou = naFolha(r.Height, 0, texto ? AlturaTextoNovo : AlturaImagemNova) || mudou;
+    }
     for (double* v : {&r.Left, &r.top, &r.Width, &r.Height, &r.DistVert, &r.DistHor})
         mudou = medidaSa(*v) || mudou;
     if (!(r.FontSize >= 0 && r.FontSize <= MaiorFonteDesenho)) {

@@ -34,7 +34,7 @@ void closeSpool();
 // The path of the spool kept open, or an empty text.
 QString openSpoolPath();
 
-// Every box of a spool file in file order (a short last record reads padded with zeros).
+// Every whole box of a spool file in file order (the cut end of a box is none).
 QList<CxTxt> readSpool(const QString& path);
 
 // Pages needed for `count` lines at `linhasPagina` a page, rounded up.

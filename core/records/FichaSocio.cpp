@@ -2,8 +2,12 @@
 
 #include "core/files/KeptRecordFiles.h"
 #include "core/records/Contadores.h"
+#include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace ContadorCodInt {
@@ -69,6 +73,52 @@ int CampoSubFicha::larguraTwips() const
     else if (units > 1000)
         units = int(std::lround(units / 46.0));
     return units * 46;
+}
+
+bool CampoSubFicha::Sanear()
+{
+    bool danificado = false;
+    if (Largura > 1000)
+        Largura = qint16(std::lround(Largura / 46.0));
+    if (Largura > SubFichaSocio::Largura) {
+        Largura = SubFichaSocio::Largura;
+        danificado = true;
+    }
+    Largura = std::max<qint16>(Largura, 0);
+    return danificado;
+}
+
+DefinicoesSubFicha LerDefinicoesSubFicha()
+{
+    DefinicoesSubFicha d;
+    // Opening would create the file, which only its own editor writes.
+    if (!QFileInfo::exists(Paths::resolve(CampoSubFicha::fileName)))
+        return d;
+    const RecordFile f(CampoSubFicha::fileName, CampoSubFicha::length);
+    for (int n = 1; n <= SubFichaSocio::Campos; ++n) {
+        CampoSubFicha& c = d.campos[size_t(n) - 1];
+        c = f.read<CampoSubFicha>(n);
+        if (c.Sanear())
+            d.danificados << n;
+    }
+    f.check();
+    return d;
+}
+
+QString DefinicoesSubFicha::aviso() const
+{
+    if (danificados.isEmpty())
+        return {};
+    QStringList numeros;
+    for (int n : danificados)
+        numeros << QString::number(n);
+    const QString ultimo = numeros.takeLast();
+    const QString quais = numeros.isEmpty() ? QStringLiteral("uma largura inválida no campo extra %1, lida").arg(ultimo)
+                                            : QStringLiteral("larguras inválidas nos campos extra %1 e %2, lidas")
+                                                  .arg(numeros.join(QStringLiteral(", ")), ultimo);
+    return QStringLiteral("O ficheiro \"%1\" tinha %2 como %3 caracteres, a largura de um valor.")
+        .arg(CampoSubFicha::fileName, quais)
+        .arg(SubFichaSocio::Largura);
 }
 
 QString CampoSubFicha::tituloOuCampoLivre(int n) const

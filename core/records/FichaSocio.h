@@ -5,6 +5,7 @@
 #include "core/files/RecordFile.h"
 #include "platform/Failure.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <optional>
@@ -158,7 +159,28 @@ struct CampoSubFicha {
     // The caption, or "Campo Livre n" for an unnamed field n (the layout designer's name).
     QString tituloOuCampoLivre(int n) const;
     bool operator==(const CampoSubFicha&) const = default;
+
+    // The width brought within the range every window reads it in. A width of
+    // 0 or less is none (each window has its own: 10 units in the viewer, the
+    // widest value in the listing); one above 1000 is a width in twips, taken
+    // as the viewer takes it (divided by 46, to the nearest whole number). A
+    // width still above the 100 characters a value holds is damaged: it reads
+    // 100. True when the record held such a width (32767 made the listing's
+    // grid a picture of 185 MB). A kind none of the five is left: the windows
+    // list such a field as nothing.
+    bool Sanear();
 };
+
+// The fifteen definitions of "subficha.par" as every reader takes them (a
+// missing file: blank text fields), each brought within its ranges; raises
+// VbError when the file cannot be read.
+struct DefinicoesSubFicha {
+    std::array<CampoSubFicha, SubFichaSocio::Campos> campos;
+    QList<int> danificados;  // the fields (1 to 15) whose record held a damaged width
+    // The one message telling which fields were corrected; empty when none was.
+    QString aviso() const;
+};
+DefinicoesSubFicha LerDefinicoesSubFicha();
 
 // The collector assigned to a member; readers use CodCobrador alone.
 struct CobradorSocio {

@@ -6,6 +6,7 @@
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/time/Clock.h"
 
 #include <QCoreApplication>
@@ -200,8 +201,8 @@ void AoTomarBloqueio(std::function<void(const QString& texto)> avisar) { g_avisa
 
 Failure VerificarBloqueios()
 {
-    const QString nome = QStringLiteral("ledora-bloqueio-%1.tmp").arg(QCoreApplication::applicationPid());
-    QFile primeiro(QDir::current().filePath(nome));
+    // A name with the program's mark: a start killed here leaves a file the next start clears.
+    QFile primeiro(WholeFiles::temporaryName(QDir::current().filePath(QStringLiteral("bloqueio"))));
     if (!primeiro.open(QIODevice::ReadWrite | QIODevice::NewOnly))
         return {};
     QFile segundo(primeiro.fileName());

@@ -216,11 +216,10 @@ void ComporFichaSocio(double codInt, const QString& spool)
         extra = valores.read<SubFichaSocio>(qint64(codInt));
         valores.check();
     }
-    const RecordFile definicoes(CampoSubFicha::fileName, CampoSubFicha::length);
+    const DefinicoesSubFicha definicoes = LerDefinicoesSubFicha();
     int k = 0;
     for (int n = 1; n <= SubFichaSocio::Campos; ++n) {
-        const CampoSubFicha d = definicoes.read<CampoSubFicha>(n);
-        definicoes.check();
+        const CampoSubFicha& d = definicoes.campos[size_t(n) - 1];
         if (d.Visivel != 1)
             continue;
         const double topo = 13.75 + 0.9 * k, baixo = 14.5 + 0.9 * k;

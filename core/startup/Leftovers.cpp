@@ -3,7 +3,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/print/SpoolInUse.h"
 #include "core/server/ServerLock.h"
-#include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/net/HttpTransfer.h"
 #include "platform/zip/ComponenteZip.h"
 
@@ -19,29 +19,7 @@ namespace Leftovers {
 
 namespace {
 
-// The journal is saved whole before a posting and removed after it, so a
-// temporary file of it may outlive the journal itself.
-const QString JournalName = QStringLiteral("posting.journal");
-
 bool old(const QFileInfo& fi, const QDateTime& now) { return fi.lastModified().secsTo(now) >= SafeAgeSeconds; }
-
-bool existsAnyCase(const QDir& folder, const QString& name)
-{
-    bool exists = false;
-    Paths::resolve(folder.filePath(name), &exists);
-    return exists;
-}
-
-// "<file>.<r>.tmp", the name WholeFileWriter gives its new file.
-bool saveTemporary(const QDir& folder, const QString& name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(.+)\\.[0-9a-z]{1,6}\\.tmp$"));
-    const QRegularExpressionMatch m = pattern.match(name);
-    if (!m.hasMatch())
-        return false;
-    const QString target = m.captured(1);
-    return target.compare(JournalName, Qt::CaseInsensitive) == 0 || existsAnyCase(folder, target);
-}
 
 bool spool(const QString& name)
 {
@@ -63,7 +41,7 @@ QStringList remove(const QString& dataFolder, const QString& tempFolder, const Q
     const QDir data(dataFolder);
     constexpr auto files = QDir::Files | QDir::Hidden | QDir::NoSymLinks;
     for (const QFileInfo& fi : data.entryInfoList(files))
-        if (old(fi, now) && saveTemporary(data, fi.fileName()) && QFile::remove(fi.filePath()))
+        if (old(fi, now) && WholeFiles::isTemporaryName(fi.fileName()) && QFile::remove(fi.filePath()))
             removed(out, fi.filePath());
     for (const QFileInfo& fi :
          data.entryInfoList({ComponenteZip::StagingPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))

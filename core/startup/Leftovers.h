@@ -1,14 +1,17 @@
 #pragma once
 // What stopped instances of the program leave behind, cleared at start under
-// the workstation lock. Only names this program makes are touched, and only
-// when older than SafeAge (a file that young may belong to work running now on
-// another workstation):
-// - in the data folder: the temporary file of a whole-file save
-//   ("<file>.<up to six letters or digits>.tmp", where <file> exists or is the
-//   posting journal) and the staging folders of unpacks;
+// the workstation lock. Only names that carry the program's own mark are
+// touched, and only when older than SafeAge (a file that young may belong to
+// work running now on another workstation):
+// - in the data folder: the temporary files of whole-file saves
+//   (WholeFiles::isTemporaryName: "<file>.~ledora-<letters or digits>.tmp",
+//   whether <file> exists yet or not, as the renumbering's backup does not
+//   while it is copied) and the staging folders of unpacks;
 // - in the temporary folder: print spools ("CRV<digits>.tmp") that no preview
 //   holds (SpoolInUse) and partial downloads.
-// Every removal is logged.
+// The temporary names of earlier versions ("<file>.<letters or digits>.tmp")
+// carry no mark and cannot be told from a user's "relatorio.pdf.v2.tmp": they
+// are left alone. Every removal is logged.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>

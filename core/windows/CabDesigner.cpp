@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDialog>
 #include <QKeyEvent>
@@ -288,7 +289,7 @@ void CabDesigner::ligar()
             mostrar();
         };
     };
-    const auto clique = [this](const char* nome, std::function<void()> accao) {
+    const auto clique = [this](const char* nome, const std::function<void()>& accao) {
         AoClicar(controlo<QWidget>(*this, nome), this, [this, accao] {
             accao();
             mostrar();
@@ -302,8 +303,7 @@ void CabDesigner::ligar()
             m_modelo.abrirFicheiro(m_opFile->caption());
         }
         mostrar();
-        if (m_modelo.medidasDanificadas())
-            MsgBox::exclamation(this, AvisoMedidasDanificadas(m_modelo.OpFile()));
+        avisarCarga(m_modelo.OpFile());
     });
 
     // The canvas and its frame.
@@ -597,6 +597,7 @@ void CabDesigner::gravar()
                                                    "feitas aqui perdem-se."))) {
             m_modelo.Carregar();
             mostrar();
+            avisarCarga(m_modelo.OpFile());
         }
         return;
     }
@@ -618,8 +619,23 @@ void CabDesigner::abrirOutro()
                                    QStringLiteral("*.inf (%1)").arg(semCaixa("*.inf"))});
     }
     Paths::setCurrent(pasta);
-    WaitCursor busy;
-    m_modelo.Abrir(escolhido);
+    {
+        WaitCursor busy;
+        m_modelo.Abrir(escolhido);
+    }
+    mostrar();
+    avisarCarga(escolhido.isEmpty() ? m_modelo.OpFile() : QFileInfo(escolhido).fileName());
+}
+
+void CabDesigner::avisarCarga(const QString& ficheiro)
+{
+    if (m_modelo.medidasDanificadas())
+        MsgBox::exclamation(this, AvisoMedidasDanificadas(ficheiro));
+    if (const int fora = m_modelo.foraDoDocumento(); fora > 0)
+        MsgBox::info(this, QStringLiteral("%1 objecto(s) deste modelo estão fora dos limites do documento. Foram "
+                                          "mantidos e são gravados com ele: aumente a altura ou o comprimento do "
+                                          "documento para os ver.")
+                               .arg(fora));
 }
 
 void CabDesigner::verTeste()

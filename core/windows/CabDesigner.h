@@ -57,6 +57,8 @@ private:
     void mostrarListaCampos();
     void gravar();
     void abrirOutro();
+    // What the design just loaded from `ficheiro` held: numbers corrected, items off the document kept.
+    void avisarCarga(const QString& ficheiro);
     void verTeste();
     void voltar();
     void escolherCor(quint32 actual, void (CabDesignerModelo::*aplicar)(quint32));

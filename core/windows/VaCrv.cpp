@@ -393,9 +393,15 @@ void VaCrv::ImprimirPagina()
     else if (m_portrait->caption() == u"0")
         impressora.setPageOrientation(QPageLayout::Portrait);
     const int pagina = m_combo1->currentText().toInt();
+    ImpreCxTxt::ResultadoImpressao r;
     if (pagina > 0)
-        ImpreCxTxt::ImprimirCxTxtZoom(impressora, qint16(pagina), qint16(pagina), m_directorio->caption(), 0, 100,
-                                      m_imagens.get());
+        r = ImpreCxTxt::ImprimirCxTxtZoom(impressora, qint16(pagina), qint16(pagina), m_directorio->caption(), 0, 100,
+                                          m_imagens.get());
+    // A page with nothing on it starts no job: the user learns that nothing went to the printer.
+    if (r.folhas == 0 && !r.semImpressora)
+        MsgBox::info(
+            this,
+            QStringLiteral("A página %1 não tem nada para imprimir: nada foi impresso.").arg(m_combo1->currentText()));
 }
 
 void VaCrv::Voltar()

@@ -208,8 +208,8 @@ CartoesDefModelo::CartoesDefModelo(const QString& pastaDados) : m_pastaDados(pas
     m_medidas[10] = QStringLiteral("2");
     m_medidas[12] = QStringLiteral("5");
     m_divT = textoNumero(1.1);
-    m_txt1 = textoNumero(5.4);
-    m_txt2 = textoNumero(8.6);
+    m_txt1 = textoNumero(AlturaDesenhoNovo);
+    m_txt2 = textoNumero(LarguraDesenhoNovo);
     dimensionarPagina();
 }
 
@@ -481,12 +481,18 @@ void CartoesDefModelo::deleteTxt5()
     m_alterado = true;
 }
 
-bool CartoesDefModelo::zoom(bool aumentar)
+CartoesDefModelo::Zoom CartoesDefModelo::zoom(bool aumentar)
 {
     const std::optional<double> lido = numero(m_divT.trimmed());
     if (!lido || !std::isfinite(*lido) || *lido <= 0)
-        return false;
+        return Zoom::FactorInvalido;
     const double f = aumentar ? *lido : 1 / *lido;
+    // What the zoom changes, to put back when the result would be read as damaged.
+    const bool jaDanificada = gravacaoDanificada();
+    const QList<TextoCartao> textos = m_textos;
+    const QList<ItemFoto> fotos = m_fotos;
+    const double largura = m_largura, altura = m_altura;
+    const QString txt1 = m_txt1, txt2 = m_txt2;
     const auto escalar = [f](LugarCm& l) {
         l.Left *= f;
         l.Top *= f;
@@ -504,9 +510,18 @@ bool CartoesDefModelo::zoom(bool aumentar)
     m_altura *= f;
     m_txt1 = textoNumero(m_altura / TwipsPorCm);
     m_txt2 = textoNumero(m_largura / TwipsPorCm);
+    if (!jaDanificada && gravacaoDanificada()) {
+        m_textos = textos;
+        m_fotos = fotos;
+        m_largura = largura;
+        m_altura = altura;
+        m_txt1 = txt1;
+        m_txt2 = txt2;
+        return Zoom::ForaDosLimites;
+    }
     dimensionarPagina();
     m_alterado = true;
-    return true;
+    return Zoom::Feito;
 }
 
 // ---------------------------------------------------------------- the scroll bars
@@ -899,6 +914,17 @@ QByteArray CartoesDefModelo::bytesGravacao() const
         ficheiro += w.registo();
     }
     return ficheiro;
+}
+
+bool CartoesDefModelo::gravacaoDanificada() const
+{
+    const QByteArray bytes = bytesGravacao();
+    for (qsizetype pos = 0; pos + I::length <= bytes.size(); pos += I::length) {
+        I r = recordFromBytes<I>(QByteArrayView(bytes).sliced(pos, I::length));
+        if (ModelosDesenho::SanearModelo(r))
+            return true;
+    }
+    return false;
 }
 
 CartoesDefModelo::ResultadoGravacao CartoesDefModelo::Gravar(const ServerLock::Take& reservar)

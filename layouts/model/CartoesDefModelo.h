@@ -120,10 +120,14 @@ public:
     // The page's painting: the background picture stretched over it, or none.
     const QImage& imagemPagina() const { return m_imagemPagina; }
 
-    // --- Zoom by the factor in DivT: false (and nothing scaled) for a factor of 0, below 0 or no number.
+    // --- Zoom by the factor in DivT. Nothing is scaled for a factor of 0,
+    // below 0 or no number, nor when the scaled design would be one the next
+    // load calls damaged (a document or item beyond the largest sheet, a font
+    // size beyond 2160 points): a save after a zoom is always read back as saved.
+    enum class Zoom { Feito, FactorInvalido, ForaDosLimites };
     QString DivT() const { return m_divT; }
     void escreverDivT(const QString& t) { m_divT = t; }
-    [[nodiscard]] bool zoom(bool aumentar);
+    [[nodiscard]] Zoom zoom(bool aumentar);
 
     // --- The page on its canvas (twips) and the scroll bars.
     double larguraPagina() const { return m_largura; }
@@ -225,6 +229,8 @@ public:
     ResultadoGravacao Gravar(const ServerLock::Take& reservar = {});
     // The bytes a save writes.
     QByteArray bytesGravacao() const;
+    // Whether a load of those bytes would find places, sizes or font sizes to correct.
+    bool gravacaoDanificada() const;
     // The import's answer: `escolhido` another design file; empty: cancelled, nothing changes.
     int Importar(const QString& escolhido);
     // "Aplicar Cabeçalho": the items of "soccab.inf" added to the document.

@@ -5,6 +5,8 @@
 #include "core/records/FichaSocio.h"
 #include "core/sheets/CaixasDesenho.h"
 
+#include <cmath>
+
 namespace ComposicaoModelos {
 
 namespace {
@@ -23,13 +25,32 @@ QString caminhoFoto(double codInt)
 
 }  // namespace
 
-Folha::Folha(const QString& spool, Modo modo, double x0, bool espelhada)
-    : m_spool(spool), m_modo(modo), m_x0(x0), m_espelhada(espelhada), m_x(x0)
+Folha::Folha(const QString& spool, Modo modo, double x0, bool espelhada, PapelCm papel)
+    : m_spool(spool), m_modo(modo), m_x0(x0), m_espelhada(espelhada), m_papel(papel), m_x(x0)
+{}
+
+bool Folha::noPapel(const ItemModelo& documento) const
 {
+    if (!m_papel)
+        return true;
+    // A card is on the paper when its centre is: a design that fills the
+    // sheet to its edge (three labels of 7 cm across A4) runs past it by the
+    // printer's margin, and those cards print as they always did, cut at the
+    // edge; a card laid out beyond the paper prints nothing and is not placed.
+    const QPointF centro(documento.Left + m_x + documento.Width / 2, documento.top + m_y + documento.Height / 2);
+    return std::isfinite(centro.x()) && std::isfinite(centro.y()) && centro.x() >= m_papel->left() &&
+           centro.x() <= m_papel->right() && centro.y() >= m_papel->top() && centro.y() <= m_papel->bottom();
 }
 
-void Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* socio)
+bool Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* socio)
 {
+    for (const ItemModelo& i : itens)
+        if (i.Tipo == ModelosDesenho::Documento && !noPapel(i)) {
+            // Its geometry still moves the next slot on.
+            m_g = {i.Left, i.top, i.Width, i.Height, i.DistHor, i.DistVert, i.NcardH, i.NcardV};
+            ++m_naoColocados;
+            return false;
+        }
     ++m_colocados;
     if (!itens.isEmpty())
         m_ultimaPagina = m_pagina;
@@ -87,6 +108,7 @@ void Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* s
         c.Tipo = v.tipo.isEmpty() ? proprio : v.tipo;
         ImpreCxTxt::GravarCxTxt(c);
     }
+    return true;
 }
 
 void Folha::avancar()
@@ -133,41 +155,45 @@ Trabalho percorrer(const QList<qint64>& codigos, int copias, Folha& folha, const
             socios.check();
             if (!ficha.activo())
                 break;
-            ++t.contagens[codInt];
             const CodigosCampo::Socio socio(double(codInt), ficha);
-            colocar(socio);
+            if (colocar(socio))
+                ++t.contagens[codInt];
         }
         if (progresso)
             progresso(r + 1, codigos.size());
     }
     lote.concluir();
     t.paginas = folha.paginas();
+    t.naoColocados = folha.naoColocados();
     return t;
 }
 
 }  // namespace
 
 Trabalho ComporFrente(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& frente,
-                      const QList<ItemModelo>* verso, const QString& spool, const Progresso& progresso)
+                      const QList<ItemModelo>* verso, const QString& spool, const Progresso& progresso,
+                      const PapelCm& papel)
 {
-    Folha folha(spool, Modo::Impressao);
+    Folha folha(spool, Modo::Impressao, 0, false, papel);
     return percorrer(codigos, copias, folha, progresso, [&](const CodigosCampo::Socio& socio) {
-        folha.colocar(frente, &socio);
+        const bool colocada = folha.colocar(frente, &socio);
         folha.avancar();
         if (verso) {
             folha.colocar(*verso, &socio);
             folha.avancar();
         }
+        return colocada;
     });
 }
 
-Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& verso,
-                     double larguraImprimivel, const QString& spool, const Progresso& progresso)
+Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& verso, double larguraImprimivel,
+                     const QString& spool, const Progresso& progresso, const PapelCm& papel)
 {
-    Folha folha(spool, Modo::Impressao, InicioEspelhado(larguraImprimivel, GeometriaDe(verso)), true);
+    Folha folha(spool, Modo::Impressao, InicioEspelhado(larguraImprimivel, GeometriaDe(verso)), true, papel);
     return percorrer(codigos, copias, folha, progresso, [&](const CodigosCampo::Socio& socio) {
-        folha.colocar(verso, &socio);
+        const bool colocado = folha.colocar(verso, &socio);
         folha.avancar();
+        return colocado;
     });
 }
 

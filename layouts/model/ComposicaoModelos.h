@@ -9,6 +9,11 @@
 // A page is begun only by a document placed on it: the job's pages are the
 // page of the last document placed (1 when none was placed).
 //
+// Given the sheet of paper, a document whose centre is off it (a design
+// whose cards run off the paper) is not placed: it gets no box, the
+// slot still advances, and the job counts it as not placed, so that only the
+// documents placed count as printed.
+//
 // A failure to read a file or to append a box raises VbError; the spool
 // append has then deleted the partial spool.
 #include "core/sheets/CodigosCampo.h"
@@ -16,8 +21,10 @@
 #include "layouts/model/ContadorImpressao.h"
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace ComposicaoModelos {
 
@@ -33,30 +40,40 @@ struct Geometria {
     qint16 NcardH = 0, NcardV = 0;
 };
 
+// The sheet of paper in centimetres, as boxes are placed: from the top-left
+// corner of the printable area, so that its left and top are minus the margins.
+using PapelCm = std::optional<QRectF>;
+
 class Folha {
 public:
-    // `x0` is where each row starts; `espelhada` runs the rows leftwards.
-    Folha(const QString& spool, Modo modo, double x0 = 0, bool espelhada = false);
+    // `x0` is where each row starts; `espelhada` runs the rows leftwards;
+    // `papel` the sheet the documents must lie on (none: every one is placed).
+    Folha(const QString& spool, Modo modo, double x0 = 0, bool espelhada = false, PapelCm papel = {});
 
-    // Places the design in the current slot for `socio` (none for proposals).
-    // A "MED" record sets the geometry the next advance uses.
-    void colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* socio = nullptr);
+    // Places the design in the current slot for `socio` (none for proposals);
+    // false when it would not lie on the sheet, and nothing was written. A
+    // "MED" record sets the geometry the next advance uses.
+    bool colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* socio = nullptr);
     // The next slot, by the geometry of the design placed last.
     void avancar();
 
     int pagina() const { return m_pagina; }
     int colocados() const { return m_colocados; }
+    int naoColocados() const { return m_naoColocados; }
     // The page of the last document placed; 1 when none was.
     int paginas() const { return m_ultimaPagina; }
 
 private:
+    bool noPapel(const ItemModelo& documento) const;
+
     QString m_spool;
     Modo m_modo;
     double m_x0;
     bool m_espelhada;
+    PapelCm m_papel;
     Geometria m_g;
     double m_x, m_y = 0;
-    int m_noRegisto = 0, m_linhas = 0, m_pagina = 1, m_ultimaPagina = 1, m_colocados = 0;
+    int m_noRegisto = 0, m_linhas = 0, m_pagina = 1, m_ultimaPagina = 1, m_colocados = 0, m_naoColocados = 0;
 };
 
 // The back of the cards lies behind its front when the sheet is turned over:
@@ -65,22 +82,26 @@ double InicioEspelhado(double larguraImprimivel, const Geometria& g);
 // The geometry a design's "MED" record gives (zeros without one).
 Geometria GeometriaDe(const QList<ItemModelo>& itens);
 
-// A mass-printing job: the members by CodInt in the selection's order, each
-// `copias` times; a member cancelled or with a CodInt below 1 takes no slot.
-// Returns what to count for each member placed (to be applied only when the
-// printer took the job) and the pages.
+// A mass-printing job on the sheet `papel`: the members by CodInt in the
+// selection's order, each `copias` times; a member cancelled or with a CodInt
+// below 1 takes no slot. Returns what to count for each document placed on
+// the sheet (to be applied only when the printer took the job), how many
+// could not be placed, and the pages.
 struct Trabalho {
     int paginas = 1;
     ContadoresImpressao::Contagens contagens;
+    int naoColocados = 0;
 };
 using Progresso = std::function<void(qint64 feitos, qint64 total)>;
 
-// Front job: `frente` for each member, and `verso` (when given) in the next slot after it.
+// Front job: `frente` for each member, and `verso` (when given) in the next
+// slot after it; a member counts when his front was placed.
 Trabalho ComporFrente(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& frente,
-                      const QList<ItemModelo>* verso, const QString& spool, const Progresso& progresso = {});
+                      const QList<ItemModelo>* verso, const QString& spool, const Progresso& progresso = {},
+                      const PapelCm& papel = {});
 // Back job: the backs mirrored from the printable width.
-Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& verso,
-                     double larguraImprimivel, const QString& spool, const Progresso& progresso = {});
+Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& verso, double larguraImprimivel,
+                     const QString& spool, const Progresso& progresso = {}, const PapelCm& papel = {});
 // The designer's test sheet: the first valid members of the member file, one
 // sheet at most (`itens` must hold the document's "MED" first).
 int ComporTeste(const QList<ItemModelo>& itens, const QString& spool);

@@ -737,15 +737,19 @@ void CartoesDef::escolherImagem()
 void CartoesDef::zoom(bool aumentar)
 {
     auto* botao = controlo<ControlBase>(*this, aumentar ? "Command2" : "Command1");
-    bool feito = false;
+    Modelo::Zoom feito = Modelo::Zoom::Feito;
     {
         WaitCursor busy;
         botao->writeMember(QStringLiteral("Enabled"), false);
         feito = m_modelo.zoom(aumentar);
         botao->writeMember(QStringLiteral("Enabled"), true);
     }
-    if (!feito)
+    if (feito == Modelo::Zoom::FactorInvalido)
         MsgBox::exclamation(this, QStringLiteral("O factor de zoom tem de ser um número maior que zero."));
+    else if (feito == Modelo::Zoom::ForaDosLimites)
+        MsgBox::exclamation(this, QStringLiteral("O zoom não foi aplicado: o documento ou um dos seus objectos ficaria "
+                                                 "maior do que a maior folha de papel, ou a letra maior do que 2160 "
+                                                 "pontos."));
 }
 
 void CartoesDef::avisarFora(int fora)

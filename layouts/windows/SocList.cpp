@@ -934,13 +934,16 @@ void SocList::imprimirFrente(const QString& onde)
     const bool frenteVerso = marca(*this, "ChBx3")->isVisibleTo(this) && marca(*this, "ChBx3")->Pressed();
     const QString verso = ficheiroModelo(Verso);
     const bool vertical = lista(*this, "Combo5")->currentIndex() <= 0;
+    // The preview turns the paper as the list says; the printer prints on the paper as it is.
+    const ComposicaoModelos::PapelCm papel = TrabalhoImpressao::PapelImpressora(
+        onde == u"0" ? std::optional(vertical ? QPageLayout::Portrait : QPageLayout::Landscape) : std::nullopt);
     executar(
         onde, m_fileInf->caption(), 29, 4,
         [&](const QList<qint64>& socios, int copias, const QString& spool, const ComposicaoModelos::Progresso& p) {
             // A missing back reads as empty (an empty slot after each front); no file is made for it.
             const QList<ItemModelo> costas = frenteVerso ? ModelosDesenho::LerModelo(verso) : QList<ItemModelo>{};
             return ComposicaoModelos::ComporFrente(socios, copias, ModelosDesenho::LerModelo(ficheiro),
-                                                   frenteVerso ? &costas : nullptr, spool, p);
+                                                   frenteVerso ? &costas : nullptr, spool, p, papel);
         },
         [&](const QString& spool, int paginas) {
             currentPrinter().setPageOrientation(vertical ? QPageLayout::Portrait : QPageLayout::Landscape);
@@ -972,7 +975,7 @@ void SocList::imprimirVerso(const QString& onde)
         onde, Verso, 27, 3,
         [&](const QList<qint64>& socios, int copias, const QString& spool, const ComposicaoModelos::Progresso& p) {
             return ComposicaoModelos::ComporVerso(socios, copias, ModelosDesenho::LerModelo(ficheiro), largura, spool,
-                                                  p);
+                                                  p, TrabalhoImpressao::PapelImpressora());
         },
         [](const QString& spool, int paginas) {
             TrabalhoImpressao::Prever(spool, paginas, QStringLiteral("Impressão do Verso do Cartão de Sócio"));
@@ -1005,6 +1008,7 @@ void SocList::executar(const QString& onde, const QString& contador, int segment
     imbc->hide();
     if (spool.isEmpty())
         return;
+    TrabalhoImpressao::AvisarNaoColocados(this, trabalho.naoColocados);
     if (onde == u"0") {
         prever(spool, paginas);
         return;

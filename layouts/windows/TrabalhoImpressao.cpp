@@ -48,6 +48,26 @@ ImpreCxTxt::ResultadoImpressao Imprimir(const QString& spool, int paginas, bool 
     return ImpreCxTxt::ImprimirCxTxt(currentPrinter(), 1, qint16(paginas), spool, 0);
 }
 
+ComposicaoModelos::PapelCm PapelImpressora(std::optional<QPageLayout::Orientation> orientacao)
+{
+    QPageLayout pagina = currentPrinter().pageLayout();
+    if (orientacao)
+        pagina.setOrientation(*orientacao);
+    const QRectF papel = pagina.fullRect(QPageLayout::Millimeter),
+                 imprimivel = pagina.paintRect(QPageLayout::Millimeter);
+    return QRectF(-imprimivel.left() / 10, -imprimivel.top() / 10, papel.width() / 10, papel.height() / 10);
+}
+
+void AvisarNaoColocados(QWidget* dono, int naoColocados)
+{
+    if (naoColocados > 0)
+        MsgBox::exclamation(dono,
+                            QStringLiteral("%1 documento(s) ficariam fora da folha de papel e não foram colocados "
+                                           "nem contados como impressos. Confira as medidas do modelo e o papel "
+                                           "da impressora.")
+                                .arg(naoColocados));
+}
+
 void Prever(const QString& spool, int paginas, const QString& titulo, const QString& paisagem)
 {
     auto* previsao = qobject_cast<VaCrv*>(WindowRegistry::instance().load(QStringLiteral("VaCrv")));

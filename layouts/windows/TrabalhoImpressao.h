@@ -5,9 +5,12 @@
 // access level that shows the designer buttons; and the designer's
 // placeholder opened on a design file.
 #include "core/print/ImpreCxTxtDesenho.h"
+#include "layouts/model/ComposicaoModelos.h"
 
+#include <QPageLayout>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -20,6 +23,12 @@ QString Compor(const std::function<int(const QString& spool)>& compor, int& pagi
 // Pages 1 to `paginas` on the current printer; `zoom100` draws them as the
 // preview does (rounded rectangles included).
 ImpreCxTxt::ResultadoImpressao Imprimir(const QString& spool, int paginas, bool zoom100 = false);
+
+// The current printer's sheet of paper as a job places its boxes (from the
+// top-left corner of the printable area), turned to `orientacao` when given.
+ComposicaoModelos::PapelCm PapelImpressora(std::optional<QPageLayout::Orientation> orientacao = {});
+// Tells how many documents a job could not place on the sheet; nothing when it placed them all.
+void AvisarNaoColocados(QWidget* dono, int naoColocados);
 // The preview on pages 1 to `paginas`, under `titulo`; `paisagem`: "1" in its
 // Portrait label (empty leaves the label alone).
 void Prever(const QString& spool, int paginas, const QString& titulo, const QString& paisagem = {});

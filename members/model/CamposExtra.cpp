@@ -24,9 +24,9 @@ QString semEspacosFinais(const QString& t)
 
 CampoSubFicha Definicao(int n)
 {
-    if (n < 1 || n > Campos || !GerirFicheiros::FicheiroExiste(CampoSubFicha::fileName))
+    if (n < 1 || n > Campos)
         return {};
-    CampoSubFicha c = RecordFile(CampoSubFicha::fileName, CampoSubFicha::length).read<CampoSubFicha>(n);
+    CampoSubFicha c = LerDefinicoesSubFicha().campos[size_t(n) - 1];
     c.Titulo = semEspacosFinais(c.Titulo);
     return c;
 }

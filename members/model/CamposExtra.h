@@ -19,7 +19,8 @@ namespace CamposExtra {
 constexpr int Campos = SubFichaSocio::Campos;
 using Valores = std::array<QString, Campos>;
 
-// Definition n (1 to 15); a missing file or record reads as a blank text field.
+// Definition n (1 to 15) within its ranges (LerDefinicoesSubFicha); a missing
+// file or record reads as a blank text field.
 CampoSubFicha Definicao(int n);
 
 // A number as the boxes hold it, in the number or the currency form; none for

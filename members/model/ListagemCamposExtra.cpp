@@ -194,8 +194,11 @@ QString hora(const QString& t) { return CamposExtra::LerHora(t).value_or(t); }
 
 Campo LerCampo(int n)
 {
-    const CampoSubFicha c = CamposExtra::Definicao(n);
-    return {n, c.Titulo, c.TipoCampo, c.Largura};
+    if (n < 1 || n > CamposExtra::Campos)
+        return {n, {}, 0, 0, {}};
+    const DefinicoesSubFicha d = LerDefinicoesSubFicha();
+    const CampoSubFicha& c = d.campos[size_t(n) - 1];
+    return {n, c.Titulo, c.TipoCampo, c.Largura, d.danificados.contains(n) ? d.aviso() : QString()};
 }
 
 bool TextoAteOuIgual(const QString& a, const QString& b) { return TextOrder::compare(a, b) <= 0; }

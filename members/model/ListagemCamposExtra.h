@@ -24,7 +24,9 @@ struct Campo {
     QString titulo;
     int tipo = 0;     // 0 text, 1 date, 2 time, 3 number, 4 currency; another kind lists nothing
     int largura = 0;  // in characters
+    QString aviso;    // the message telling that the field's definition was damaged and corrected
 };
+// Field n as "subficha.par" defines it, within its ranges (LerDefinicoesSubFicha).
 Campo LerCampo(int n);
 
 struct Preparacao {

@@ -95,14 +95,7 @@ DisposicaoCampos Dispor(const std::array<CampoSubFicha, SubFichaSocio::Campos>& 
     return d;
 }
 
-DisposicaoCampos LerDisposicao()
-{
-    std::array<CampoSubFicha, SubFichaSocio::Campos> definicoes;
-    const RecordFile f(CampoSubFicha::fileName, CampoSubFicha::length);
-    for (int n = 1; n <= SubFichaSocio::Campos; ++n)
-        definicoes[size_t(n) - 1] = f.read<CampoSubFicha>(n);
-    return Dispor(definicoes);
-}
+DisposicaoCampos LerDisposicao() { return Dispor(LerDefinicoesSubFicha().campos); }
 
 std::optional<Quota> QuotaDoSocio(double periodicidade, double quotaAnual)
 {

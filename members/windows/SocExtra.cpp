@@ -248,6 +248,8 @@ void SocExtra::preparar()
             m_grid1->setCol(c);
             m_grid1->setCellAlignment(4);  // the headings centred
         }
+    if (!m_campo.aviso.isEmpty())
+        MsgBox::exclamation(this, m_campo.aviso);
 }
 
 void SocExtra::sairCaixa(QWidget* antes)

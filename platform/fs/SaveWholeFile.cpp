@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 
@@ -22,6 +23,19 @@ namespace WholeFiles {
 
 namespace {
 constexpr int IoError = 57;
+const QString Marca = QStringLiteral(".~ledora-");
+}  // namespace
+
+QString temporaryName(const QString& path)
+{
+    return path + Marca + QString::number(QRandomGenerator::global()->bounded(1u << 30), 36) + QStringLiteral(".tmp");
+}
+
+bool isTemporaryName(const QString& fileName)
+{
+    static const QRegularExpression marcado(QStringLiteral("^.+") + QRegularExpression::escape(Marca) +
+                                            QStringLiteral("[0-9a-z]{1,6}\\.tmp$"));
+    return marcado.match(fileName).hasMatch();
 }
 
 Failure fromSystemError(int error, const QString& shown, bool reading)
@@ -154,9 +168,7 @@ WholeFileWriter::WholeFileWriter(const QString& path) : m_shown(path), m_target(
     // Created new and exclusively: a name that exists, a planted link
     // included, is never opened; another name is drawn.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral("%1.%2.tmp")
-                                 .arg(m_target)
-                                 .arg(QRandomGenerator::global()->bounded(1u << 30), 0, 36);
+        const QString name = WholeFiles::temporaryName(m_target);
         m_temp.setFileName(name);
         errno = 0;
         if (m_temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, perms)) {

@@ -9,6 +9,10 @@
 // Neither the target nor the temporary name is ever written through a link: a
 // target that is a link is refused, and the temporary file is created new and
 // exclusively (a link planted at its name makes it pick another name).
+//
+// The temporary file carries the program's own mark in its name (see
+// WholeFiles::temporaryName), so that the start-up clean-up can tell what a
+// killed save left from a user's file of a similar name.
 #include "platform/Failure.h"
 
 #include <QByteArrayView>
@@ -53,6 +57,14 @@ private:
 };
 
 namespace WholeFiles {
+
+// The program's own temporary files beside the files they become carry its
+// mark: "<path>.~ledora-<random letters and digits>.tmp" (for "socsave.dbf",
+// "socsave.dbf.~ledora-k3j9x2.tmp"). No user names a file so, and the start-up
+// clean-up removes only names with the mark. A new random name at each call.
+QString temporaryName(const QString& path);
+// Whether a file name (without its folder) carries the mark.
+bool isTemporaryName(const QString& fileName);
 
 // The Portuguese reason for a failed write, read or rename of `shown` from the
 // system's error number (errno): full disk, no permission, missing folder, or

@@ -189,6 +189,9 @@ public:
             return failed(QStringLiteral("O ficheiro \"%1\" não é um ficheiro compactado válido.").arg(m_shown));
         if (!QFileInfo(m_folder).isDir())
             return failed(QStringLiteral("A pasta \"%1\" não existe.").arg(folderShown()));
+        // The entries would land wherever the link leads, outside the folder.
+        if (WholeFiles::isLink(m_folder))
+            return failed(linkRefused(m_folder));
         if (QString e = readEntries(); !e.isEmpty())
             return failed(e);
         QTemporaryDir staging(m_folder + u'/' + StagingPrefix + QStringLiteral("XXXXXX"));
@@ -208,6 +211,11 @@ public:
 
 private:
     static QString nothingUnpacked() { return QStringLiteral(" Nada foi descompactado."); }
+    static QString linkRefused(const QString& path)
+    {
+        return QStringLiteral("\"%1\" é uma ligação para outro local; por segurança nada foi descompactado.")
+            .arg(QDir::toNativeSeparators(path));
+    }
     QString folderShown() const { return QDir::toNativeSeparators(m_folder); }
 
     static Resultado failed(const QString& text)
@@ -338,8 +346,7 @@ private:
             bool link = false;
             targets.push_back(matchBelow(m_folder, e.parts, &link));
             if (link)
-                return QStringLiteral("\"%1\" é uma ligação para outro local; por segurança nada foi descompactado.")
-                    .arg(QDir::toNativeSeparators(targets.back()));
+                return linkRefused(targets.back());
         }
         for (size_t k = 0; k < m_entries.size(); ++k) {
             const Entrada& e = m_entries[k];

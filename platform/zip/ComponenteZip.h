@@ -45,7 +45,7 @@ struct Limites {
 // folder inside `folder` and moved in only when all of them were unpacked
 // whole; a failed move puts back what was there. Entry names match existing
 // files and folders without regard to letter case, and nothing is ever written
-// through a link that exists in `folder`.
+// through a link: `folder` itself being one is refused, as is any below it.
 Resultado DescompactarZip(const QString& zipPath, const QString& folder, const Limites& limites = {});
 
 // The staging folder of an unpack is a hidden folder in the target folder

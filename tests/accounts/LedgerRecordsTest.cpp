@@ -286,6 +286,6 @@ TEST(TabelaPorSocio, OnlyCodesOfTheMemberFileFindAnEntry)
     // Sized by the member file as it is, whatever else the folder holds.
     TempDataFolder pasta;
     EXPECT_EQ(EntradasPorSocio(), 1);
-    pasta.writeBytes("socsave.dbf", QByteArray(3 * 722 + 100, '\0'));  // three records and a cut one
-    EXPECT_EQ(EntradasPorSocio(), 5);
+    pasta.writeBytes("socsave.dbf", QByteArray(3 * 722 + 100, '\0'));  // three records and the cut end of one
+    EXPECT_EQ(EntradasPorSocio(), 4);
 }

@@ -391,8 +391,8 @@ TEST(ConsultaEmail, SecondRecordsAndCollectorsPastABlockAndPastTheirEnd)
     for (int i = 1; i <= 2089; ++i)
         if (i != 5 && i != 2060)  // collector 120 is outside 0..99
             esperado << QStringLiteral("S%1=s%2@x.pt").arg(i).arg(i == 3 ? 2050 : i == 2070 ? 4 : i);
-    // The record cut inside its address reads "s2090": malformed, and no answer given.
-    esperado << QStringLiteral("S2090=");
+    // The record cut inside its address is the cut end of an append, no record:
+    // 2090 is past the end, as 2091 and after.
     for (int i = 0; i < r.linhas.rows(); ++i)
         listado << r.linhas.text(i, ConsultaEmail::ColNome) + u'=' + r.linhas.text(i, ConsultaEmail::ColEmail);
     EXPECT_EQ(listado, esperado);

@@ -144,8 +144,8 @@ void socioEm(RecordFile& socios, qint64 n, const char* numero, const char* nome,
 }
 
 // 30,001 records, members far apart: long runs of empty slots, refused
-// members, and a last record torn after its mobile number (the rest reads as
-// zeros: an active member).
+// members, and a last record torn after its mobile number (the cut end of an
+// append, which is no member).
 struct PastaLonga {
     static constexpr qint64 Registos = 30001;
     TempDataFolder pasta;
@@ -209,17 +209,17 @@ TEST(SeleccaoSmsGrelha, ALongMemberFileGivesItsRowsInFileOrder)
         ouvidos << lidos;
         return true;
     });
-    EXPECT_EQ(TextosLinhas(linhas), PastaLonga::linhasAte(PastaLonga::Registos));
-    // The progress only goes forward, and ends on the torn last record.
+    EXPECT_EQ(TextosLinhas(linhas), PastaLonga::linhasAte(PastaLonga::Registos - 1));
+    // The progress only goes forward, and ends on the last whole record.
     ASSERT_FALSE(ouvidos.isEmpty());
     EXPECT_TRUE(std::is_sorted(ouvidos.begin(), ouvidos.end()));
-    EXPECT_EQ(ouvidos.back(), PastaLonga::Registos);
+    EXPECT_EQ(ouvidos.back(), PastaLonga::Registos - 1);
 
     QStringList nomes;
     for (const SeleccaoSms::Linha& l : SeleccaoSms::Consultar(todos()))
         nomes << l.nome + u'@' + QString::number(l.codInt) + u'@' + l.telemovel;
     EXPECT_EQ(nomes, (QStringList{"Ana@1@912345678", "Duarte@4096@+351961111222", "Eva@4097@213456789",
-                                  "Gil@20000@931234567", "Hugo@29999@921234567", "Inês@30001@969999999"}));
+                                  "Gil@20000@931234567", "Hugo@29999@921234567"}));
 }
 
 TEST(SeleccaoSmsGrelha, AStopGivesTheRowsOfTheRecordsReadSoFar)

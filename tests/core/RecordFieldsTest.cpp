@@ -118,7 +118,7 @@ template <class R> void expectBothScansAgree()
     ASSERT_TRUE(f.scanFields(Projection<R>::all(), [&](qint64, const R& r) { projected.push_back(r); return true; },
                              3 * R::length));
     ASSERT_EQ(projected.size(), full.size());
-    ASSERT_GE(full.size(), 7u);
+    ASSERT_GE(full.size(), 6u);  // the half record at the end is one only in a file of slots
     const std::vector<FieldPlace>& places = fieldPlaces<R>();
     for (size_t i = 0; i < full.size(); ++i) {
         const qint64 n = qint64(i) + 1;

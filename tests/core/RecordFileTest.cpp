@@ -39,7 +39,7 @@ struct Big {
 };
 
 // A file of 1,000 records of 10 bytes, each its number padded with blanks,
-// and a short last record "end".
+// and the cut end of one more, "end".
 RecordFile milNumerados(TempDataFolder& data, const QString& name)
 {
     QByteArray content;
@@ -131,35 +131,70 @@ TEST(RecordFile, TaggedValuesRoundTrip)
     EXPECT_EQ(f.readTagged(9), TaggedValue(std::monostate{}));
 }
 
-TEST(RecordFile, ScanVisitsEveryRecordIncludingAShortLastOne)
+TEST(RecordFile, ScanVisitsEveryWholeRecord)
 {
     TempDataFolder data;
     const RecordFile f = milNumerados(data, QStringLiteral("big.db_"));
-    EXPECT_EQ(f.recordCount(), 1001);
+    EXPECT_EQ(f.recordCount(), 1000);
     qint64 seen = 0;
     f.scan(
         [&](qint64 n, QByteArrayView rec) {
             ++seen;
-            if (n <= 1000)
-                EXPECT_EQ(rec.toByteArray().trimmed().toInt(), n);
-            else
-                EXPECT_EQ(rec.toByteArray(), QByteArray("end\0\0\0\0\0\0\0", 10));
+            EXPECT_EQ(rec.toByteArray().trimmed().toInt(), n);
             return true;
         },
         64);  // tiny blocks to cross block boundaries
-    EXPECT_EQ(seen, 1001);
+    EXPECT_EQ(seen, 1000) << "the cut end \"end\" is no record";
     qint64 stoppedAt = 0;
     f.scan([&](qint64 n, QByteArrayView) { stoppedAt = n; return n < 5; });
     EXPECT_EQ(stoppedAt, 5);
 }
 
-TEST(RecordFile, ProximoRegistoRoundsHalvesToEven)
+TEST(RecordFile, ProximoRegistoFollowsTheWholeRecords)
 {
     TempDataFolder data;
     RecordFile f(QStringLiteral("n.db_"), 10);
     EXPECT_EQ(f.ProximoRegisto(), 1);
     ASSERT_TRUE(f.writeBytes(3, QByteArray(10, 'x')));
     EXPECT_EQ(f.ProximoRegisto(), 4);
+}
+
+// A file appended to whose last record was cut short (a process ended or a
+// disk full inside the write), whatever the length of the cut end: counts,
+// scans and block reads leave it out, and the next append writes its record
+// where the cut one began, so the half record never becomes one.
+TEST(RecordFile, APartialLastRecordIsNoRecordAndTheNextAppendWritesOverIt)
+{
+    for (const int corte : {1, 5, 9}) {
+        SCOPED_TRACE(corte);
+        TempDataFolder data;
+        data.writeBytes(QStringLiteral("razao.db_"), QByteArray("primeiro..segundo...") + QByteArray(corte, 'T'));
+        RecordFile f(QStringLiteral("razao.db_"), 10);
+        EXPECT_EQ(f.recordCount(), 2);
+        QList<QByteArray> lidos;
+        EXPECT_TRUE(f.scan([&](qint64, QByteArrayView r) {
+            lidos << r.toByteArray();
+            return true;
+        }));
+        EXPECT_EQ(lidos, (QList<QByteArray>{"primeiro..", "segundo..."}));
+        char bloco[50];
+        EXPECT_EQ(f.readRecords(1, 5, bloco), 2);
+
+        const qint32 n = f.ProximoRegisto();
+        EXPECT_EQ(n, 3);
+        ASSERT_TRUE(f.writeBytes(n, QByteArray("terceiro..")));
+        EXPECT_EQ(data.bytes(QStringLiteral("razao.db_")), "primeiro..segundo...terceiro..");
+        EXPECT_EQ(f.recordCount(), 3);
+    }
+    // A file of 128-byte slots (opened without a record length) holds codes
+    // shorter than their slot, written by number: its short last slot is one.
+    TempDataFolder data;
+    data.writeBytes(QStringLiteral("socdscr.dbf"), QByteArray(2 * 128, ' ') + "Quota de Dezembro");
+    const RecordFile codigos(QStringLiteral("socdscr.dbf"));
+    EXPECT_EQ(codigos.recordCount(), 3);
+    qint64 vistos = 0;
+    codigos.scan([&](qint64, QByteArrayView) { return ++vistos > 0; });
+    EXPECT_EQ(vistos, 3);
 }
 
 TEST(RecordFile, ReadOnlyFileReadsButRefusesWrites)
@@ -221,7 +256,7 @@ TEST(RecordFile, AFileThatCannotBeOpenedOrReadIsNotAnEmptyFile)
             }
         } else {
             EXPECT_EQ(first, QByteArray(10, 'a'));
-            EXPECT_EQ(seen, 3);
+            EXPECT_EQ(seen, 2);  // the cut end "c" is no record
             EXPECT_NO_THROW(f.check());
         }
     }
@@ -240,7 +275,7 @@ TEST(RecordFile, ARangeMeetsItsRecordsInOrderWhateverTheBlocksAndWhereItStops)
     for (const qint64 block : {qint64(10), qint64(30), qint64(64), qint64(1000), qint64(1) << 20})
         for (const auto& faixa : faixas) {
             const qint64 first = std::max<qint64>(1, faixa.first);
-            const qint64 last = faixa.last >= 1 ? std::min<qint64>(faixa.last, 1001) : 1001;
+            const qint64 last = faixa.last >= 1 ? std::min<qint64>(faixa.last, 1000) : 1000;
             const qint64 count = std::max<qint64>(0, last - first + 1);
             for (const qint64 stopAfter : {qint64(-1), qint64(1), count / 2, count - 1, count}) {
                 SCOPED_TRACE(QStringLiteral("block %1, range %2-%3, stop after %4")

@@ -416,7 +416,7 @@ TEST_F(CartoesDefModeloTest, ANegativeSizeIsCheckedAsTheItemTakesItSoASaveChange
     EXPECT_EQ(estado(outro), estado(m));
     EXPECT_EQ(outro.bytesGravacao(), gravado);
 
-    // The header copy onto a card of the header's size: what the header designer keeps, no more.
+    // The header copy onto a card of the header's size: what the header designer finds on the document, no more.
     ItemCabecalho med;
     med.Tipo = "MED";
     med.Height = 5.4;
@@ -444,7 +444,8 @@ TEST_F(CartoesDefModeloTest, ANegativeSizeIsCheckedAsTheItemTakesItSoASaveChange
     cabecalho.abrirFicheiro("soccab.inf");
     CartoesDefModelo cartao(pasta.path());
     cartao.AplicarCabecalho();
-    EXPECT_EQ(cartao.grelha().size(), cabecalho.lista().size());
+    EXPECT_EQ(cabecalho.foraDoDocumento(), 2);
+    EXPECT_EQ(cartao.grelha().size(), cabecalho.lista().size() - cabecalho.foraDoDocumento());
     EXPECT_EQ(cartao.grelha().size(), 2);
 }
 
@@ -505,7 +506,7 @@ TEST_F(CartoesDefModeloTest, ZoomScalesTheDocumentAndItsItemsBothWaysAndRefusesA
     gravarDesenho("SocCrd8.inf", {documento(), t, foto("F1", 1, 2)});
     CartoesDefModelo m(pasta.path());
     m.mudarOpFile("SocCrd8.inf");
-    ASSERT_TRUE(m.zoom(true));
+    ASSERT_EQ(m.zoom(true), CartoesDefModelo::Zoom::Feito);
     EXPECT_EQ(m.Txt1(), "5,94");
     EXPECT_EQ(m.Txt2(), "9,46");
     const ItemTexto& x = m.textos()[0].x;
@@ -515,19 +516,19 @@ TEST_F(CartoesDefModeloTest, ZoomScalesTheDocumentAndItsItemsBothWaysAndRefusesA
     EXPECT_EQ(x.moldura, x.lugar);
     EXPECT_DOUBLE_EQ(m.fotos()[0].lugar.Top, 2.2);
     EXPECT_EQ(m.maximoHS1(), 54);  // 9.46 cm = 5363.82 twips
-    ASSERT_TRUE(m.zoom(false));
+    ASSERT_EQ(m.zoom(false), CartoesDefModelo::Zoom::Feito);
     EXPECT_EQ(m.Txt1(), "5,4");
     EXPECT_NEAR(m.textos()[0].x.lugar.Left, 1, 1e-12);
     EXPECT_NEAR(m.textos()[0].x.FontSize, 10, 1e-12);
     // The zoomed geometry is what a save writes.
-    ASSERT_TRUE(m.zoom(true));
+    ASSERT_EQ(m.zoom(true), CartoesDefModelo::Zoom::Feito);
     ASSERT_EQ(m.Gravar(livre).estado, CartoesDefModelo::Gravacao::Gravado);
     EXPECT_EQ(ModelosDesenho::LerModelo("SocCrd8.inf")[0].Height, 5.94);
 
     for (const char* factor : {"0", "-1", "abc", ""}) {
         m.escreverDivT(QString::fromLatin1(factor));
         const QString antes = m.Txt1();
-        EXPECT_FALSE(m.zoom(true)) << factor;
+        EXPECT_EQ(m.zoom(true), CartoesDefModelo::Zoom::FactorInvalido) << factor;
         EXPECT_EQ(m.Txt1(), antes) << factor;
     }
 }
@@ -644,4 +645,47 @@ TEST_F(CartoesDefModeloTest, DamagedNumbersAreCorrectedAtLoadToldAndNeverWritten
     CartoesDefModelo bom(pasta.path());
     bom.mudarOpFile("SocCrd6.inf");
     EXPECT_FALSE(bom.medidasDanificadas());
+}
+
+// A card design whose document size is no number, or negative, opens at the
+// size of a new design and says so; every card then has its own slot.
+TEST_F(CartoesDefModeloTest, ADocumentOfNoSizeOpensAtTheSizeOfANewDesign)
+{
+    gravarDesenho("SocCrd4.inf", {documento(std::nan(""), -3), texto("CD05", 1, 1)});
+    CartoesDefModelo m(pasta.path());
+    m.mudarOpFile("SocCrd4.inf");
+    EXPECT_TRUE(m.medidasDanificadas());
+    EXPECT_EQ(m.Txt1(), "5,4");
+    EXPECT_EQ(m.Txt2(), "8,6");
+    const QList<ItemModelo> lidos = ModelosDesenho::LerModelo("SocCrd4.inf");
+    EXPECT_EQ(std::pair(lidos[0].Height, lidos[0].Width), std::pair(5.4, 8.6));
+}
+
+// Zoomed in step after step, the design stops growing before a load would
+// call it damaged (the card beyond the largest sheet, a letter beyond 2160
+// points): load, zoom, save and load again says nothing.
+TEST_F(CartoesDefModeloTest, NoZoomSavesADesignTheNextLoadCallsDamaged)
+{
+    gravarDesenho("SocCrd5.inf", {documento(), texto("CD05", 1, 1)});
+    CartoesDefModelo m(pasta.path());
+    m.mudarOpFile("SocCrd5.inf");
+    ASSERT_FALSE(m.medidasDanificadas());
+    m.escreverDivT("1,5");
+    for (int i = 0; i < 20; ++i)
+        (void)m.zoom(true);
+    EXPECT_EQ(m.Txt2(), CartoesDefModelo::textoNumero(8.6 * std::pow(1.5, 6)));  // 97,96: a seventh step passes A0
+    EXPECT_NEAR(m.textos()[0].x.lugar.Left, std::pow(1.5, 6), 1e-9);
+    ASSERT_EQ(m.Gravar(livre).estado, CartoesDefModelo::Gravacao::Gravado);
+    CartoesDefModelo lido(pasta.path());
+    lido.mudarOpFile("SocCrd5.inf");
+    EXPECT_FALSE(lido.medidasDanificadas());
+    EXPECT_EQ(lido.Txt2(), "97,96");
+
+    // One step too far at once: nothing moves.
+    const QByteArray antes = m.bytesGravacao();
+    const QString largura = m.Txt2();
+    m.escreverDivT("100");
+    EXPECT_EQ(m.zoom(true), CartoesDefModelo::Zoom::ForaDosLimites);
+    EXPECT_EQ(m.Txt2(), largura);
+    EXPECT_EQ(m.bytesGravacao(), antes);
 }

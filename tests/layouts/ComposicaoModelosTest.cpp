@@ -8,6 +8,8 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
+#include <QSet>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,6 +142,48 @@ TEST_F(ComposicaoModelosTest, CopiesCancelledMembersAndWhatIsCounted)
     EXPECT_EQ(ComporFrente({socios[0]}, -3, cartao, nullptr, vazio).paginas, 1);
     ImpreCxTxt::closeSpool();
     EXPECT_FALSE(QFile::exists(vazio));
+}
+
+// On a sheet of A4 (a printable area 0.5 cm in), a card whose centre is off
+// the paper is not placed: no box, no count, and the job says how many; the
+// slot moves on all the same. A design whose size is no number is read at a
+// new design's size, so every card has a place of its own.
+TEST_F(ComposicaoModelosTest, OnlyTheCardsOnTheSheetArePlacedAndCounted)
+{
+    const PapelCm a4 = QRectF(-0.5, -0.5, 21, 29.7);
+    // Three across, 12 cm apart: the second column runs 0.5 cm past the
+    // paper's right edge and prints cut as before; the third lies beyond it.
+    const QList<ItemModelo> largo{documento(0, 0, 9, 5, 3, 5, 3), texto("CD05")};
+    const QList<qint64> tres{socios[0], socios[1], socios[3]};
+    const Trabalho t = ComporFrente(tres, 1, largo, nullptr, spool, {}, a4);
+    QStringList nomes;
+    for (const CxTxt& c : textos())
+        nomes << c.Texto + QStringLiteral("@%1,%2").arg(c.Esquerda).arg(c.Topo);
+    EXPECT_EQ(nomes, (QStringList{"Sócio 1@0.5,0.5", "Sócio 2@12.5,0.5"}));
+    EXPECT_EQ(t.contagens, (ContadoresImpressao::Contagens{{socios[0], 1}, {socios[1], 1}}));
+    EXPECT_EQ(t.naoColocados, 1);
+    EXPECT_EQ(t.paginas, 1);
+    // A card ending at the paper's edge lies on it.
+    const QList<ItemModelo> justo{documento(-0.5, -0.5, 10.5, 29.7, 2, 1), texto("CD05")};
+    EXPECT_EQ(ComporFrente(tres, 1, justo, nullptr, pasta.file("CRVjusto.tmp"), {}, a4).naoColocados, 0);
+
+    // No number for the card's size: the new design's 5.4 x 8.6, two by five, every card in its slot.
+    ItemModelo semTamanho = documento(1, 1, std::nan(""), std::nan(""), 2, 5, 0.5);
+    pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({semTamanho, texto("CD05")}));
+    QList<qint64> onze = socios;
+    onze.removeAt(2);  // the cancelled member
+    const QString outro = pasta.file("CRVsem.tmp");
+    const Trabalho s = ComporFrente(onze, 1, ModelosDesenho::LerModelo("SocCrd1.inf"), nullptr, outro, {}, a4);
+    ImpreCxTxt::closeSpool();
+    QSet<QString> lugares;
+    for (const CxTxt& c : ImpreCxTxt::readSpool(outro))
+        if (!c.Texto.isEmpty())
+            lugares << QStringLiteral("%1:%2,%3").arg(c.Pagina).arg(c.Esquerda).arg(c.Topo);
+    EXPECT_EQ(lugares.size(), 11);
+    EXPECT_TRUE(lugares.contains("1:10.6,23.1")) << "the tenth: column 2, row 5";
+    EXPECT_TRUE(lugares.contains("2:1.5,1.5")) << "the eleventh opens page 2";
+    EXPECT_EQ(s.contagens.size(), 11);
+    EXPECT_EQ(s.paginas, 2);
 }
 
 TEST_F(ComposicaoModelosTest, BacksAfterEachFront)

@@ -6,6 +6,7 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace layout;
@@ -184,4 +185,55 @@ TEST(ItemModelo, CountsOfDocumentsAreReadWithinAPage)
     const QList<ItemModelo> lidos = ModelosDesenho::LerModelo("SocCrd1.inf");
     ASSERT_EQ(lidos.size(), 2);
     EXPECT_EQ(std::pair(lidos[0].NcardH, lidos[0].NcardV), std::pair(qint16(100), qint16(0)));
+}
+
+// What no sheet holds is replaced at reading by what a new design or item
+// gets: a document of no size (below 0,01 cm), a negative or giant one, takes 5.4 x 8.6 cm; an
+// item whose place is no number or beyond the largest sheet stands at the
+// document's corner, one of no size or a negative or giant one takes a new
+// item's size. Each is told; what lies on a sheet, off the document or not,
+// is left as it is.
+TEST(ItemModelo, WhatNoSheetHoldsTakesWhatANewDesignOrItemGets)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const struct {
+        const char* caso;
+        ItemModelo item;
+        double ItemModelo::*campo;
+        double guardado, lido;
+    } casos[] = {
+        {"height none", documento(), &ItemModelo::Height, nan, 5.4},
+        {"height negative", documento(), &ItemModelo::Height, -5.4, 5.4},
+        {"height 0", documento(), &ItemModelo::Height, 0, 5.4},
+        {"height below a hundredth", documento(), &ItemModelo::Height, 0.004, 5.4},
+        {"height of a hundredth", documento(), &ItemModelo::Height, 0.01, 0.01},
+        {"width infinite", documento(), &ItemModelo::Width, inf, 8.6},
+        {"width beyond A0", documento(), &ItemModelo::Width, 119, 8.6},
+        {"width of A0", documento(), &ItemModelo::Width, 118.9, 118.9},
+        {"a sheet of A4", documento(), &ItemModelo::Height, 29.7, 29.7},
+        {"text at -1000 cm", texto(0, "CD05"), &ItemModelo::Left, -1000, 0},
+        {"text top none", texto(0, "CD05"), &ItemModelo::top, nan, 0},
+        {"text far below", texto(0, "CD05"), &ItemModelo::top, 500, 0},
+        {"text off the card", texto(0, "CD05"), &ItemModelo::Left, 40, 40},
+        {"text left of the card", texto(0, "CD05"), &ItemModelo::Left, -118.9, -118.9},
+        {"text width negative", texto(0, "CD05"), &ItemModelo::Width, -1, 975 / 567.0},
+        {"text height none", texto(0, "CD05"), &ItemModelo::Height, nan, 255 / 567.0},
+        {"text of no width", texto(0, "CD05"), &ItemModelo::Width, 0, 0},
+        {"picture width giant", foto(0, "F1", {}), &ItemModelo::Width, 1e300, 2.5},
+        {"picture height negative", foto(0, "F1", {}), &ItemModelo::Height, -3, 2.8},
+        {"picture at -inf", foto(0, "F1", {}), &ItemModelo::Left, -inf, 0},
+    };
+    TempDataFolder pasta;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ItemModelo i = c.item;
+        i.*c.campo = c.guardado;
+        ItemModelo lido = i;
+        EXPECT_EQ(ModelosDesenho::SanearModelo(lido), c.lido != c.guardado);
+        EXPECT_EQ(lido.*c.campo, c.lido);
+        // The printing reads the same.
+        const bool documentoSo = i.Tipo == "MED";
+        pasta.writeBytes("SocCrd2.inf", ModelosDesenho::BytesModelo(documentoSo ? QList{i} : QList{documento(), i}));
+        EXPECT_EQ(ModelosDesenho::LerModelo("SocCrd2.inf").constLast().*c.campo, c.lido);
+    }
 }

@@ -270,6 +270,35 @@ TEST_F(Janelas, CardsSelectedPrintedAndCountedOnlyWhenPrinted)
     EXPECT_EQ(coluna(w, 8), (QStringList{"2", "2"}));
 }
 
+// A design whose second column runs past the right edge of the paper: those
+// cards are neither printed nor counted, and the user is told how many.
+TEST_F(Janelas, CardsOffThePaperAreNeitherPrintedNorCountedAndTheUserIsTold)
+{
+    ItemModelo largo = documento();
+    largo.DistHor = 12;  // the second card from 22 cm on: off the A4 sheet
+    pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({largo, texto("CD05", 0.3)}));
+    WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
+    ASSERT_TRUE(w);
+    clicar(w, "Botao5");
+    clicar(w, "Botao8");
+    ASSERT_EQ(coluna(w, 2), (QStringList{"Rui Costa", "Ana Silva", "Eva Sá"}));
+    clicar(w, "Botao2");
+    clicar(w, "Botao7");
+    EXPECT_EQ(mensagens.texts(), QStringList{"1 documento(s) ficariam fora da folha de papel e não foram colocados nem "
+                                             "contados como impressos. Confira as medidas do modelo e o papel da "
+                                             "impressora."});
+    EXPECT_EQ(contador("SocuCrd.db_", rui).NumImpressoes, 1);
+    EXPECT_EQ(contador("SocuCrd.db_", ana), ContadorImpressao{});
+    EXPECT_EQ(contador("SocuCrd.db_", eva).NumImpressoes, 1);
+    EXPECT_EQ(coluna(w, 8), (QStringList{"1", "0", "1"}));
+    QProcess texto;
+    texto.start("pdftotext", {pasta.file("impresso.pdf"), "-"});
+    ASSERT_TRUE(texto.waitForFinished());
+    const QString pdf = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains("Rui Costa") && pdf.contains("Eva Sá")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("Ana Silva")) << pdf.toStdString();
+}
+
 TEST_F(Janelas, AFailedCompositionLeavesNoSpoolAndCountsNothing)
 {
     WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");

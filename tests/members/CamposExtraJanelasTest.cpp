@@ -323,6 +323,29 @@ TEST_F(JanelasCamposExtra, AnotherCommandPreparesTheWindowAnewAndTheListingPrint
     EXPECT_TRUE(t.contains(QStringLiteral("Página Nº 1 de 1")));
 }
 
+// A damaged width in "subficha.par" (32767) lists the field with its value
+// column at the widest a value needs and says so once, naming the file; the
+// listing of a sound field says nothing.
+TEST_F(JanelasCamposExtra, ADamagedWidthIsToldOnceAndTheListingKeepsItsSize)
+{
+    b.extraFieldDefinition(7).Largura = 32767;
+    b.write();
+    WindowBase* w = listagem(7);
+    EXPECT_EQ(messages,
+              (QList<Message>{{QMessageBox::Warning,
+                               "O ficheiro \"subficha.par\" tinha uma largura inválida no campo extra 7, lida "
+                               "como 100 caracteres, a largura de um valor."}}));
+    auto* g = w->findChild<MSFlexGrid*>(QStringLiteral("Grid1"));
+    EXPECT_NEAR(g->ColWidth(3), 55 * 100, 15);
+    clicar(w, "Botao1");
+    EXPECT_LE(g->width(), Twips::toPixels(15000));  // not a picture of 185 MB
+    EXPECT_EQ(messages.size(), 1);
+
+    messages.clear();
+    listagem(1);
+    EXPECT_EQ(messages, QList<Message>{});
+}
+
 TEST_F(JanelasCamposExtra, ASaveOverValuesAnotherWorkstationChangedMeanwhileWritesNothing)
 {
     WindowBase* w = editor(ana);

@@ -227,6 +227,55 @@ TEST(MemberRecords, NumSocioValue)
         EXPECT_EQ(FichasSocios::ValorNumSocioGuardado(c.guardado), c.valor) << c.guardado.toStdString();
 }
 
+// Every reader takes the extra-field widths within their range: a width above
+// 1000 is in twips, one still above a value's 100 characters is damaged,
+// corrected and named in one message; the kind stays as stored.
+TEST(MemberRecords, ExtraFieldDefinitionsAreReadWithinTheirRanges)
+{
+    const struct {
+        qint16 largura, tipo;
+        qint16 lida, tipoLido;
+        bool danificado;
+    } casos[] = {
+        {30, CampoSubFicha::Data, 30, CampoSubFicha::Data, false},
+        {0, CampoSubFicha::Texto, 0, CampoSubFicha::Texto, false},
+        {-4, CampoSubFicha::Moeda, 0, CampoSubFicha::Moeda, false},
+        {100, CampoSubFicha::Texto, 100, CampoSubFicha::Texto, false},
+        {2000, CampoSubFicha::Numero, 43, CampoSubFicha::Numero, false},  // twips, as the viewer reads them
+        {101, CampoSubFicha::Texto, 100, CampoSubFicha::Texto, true},
+        {32767, CampoSubFicha::Hora, 100, CampoSubFicha::Hora, true},
+        {1000, CampoSubFicha::Texto, 100, CampoSubFicha::Texto, true},
+        {12, 7, 12, 7, false},
+    };
+    TempDataFolder data;
+    EXPECT_EQ(LerDefinicoesSubFicha().campos[0], CampoSubFicha{});  // no file: blank text fields
+    EXPECT_FALSE(QFile::exists(data.file("subficha.par")));
+    RecordFile f(CampoSubFicha::fileName, CampoSubFicha::length);
+    int n = 0;
+    for (const auto& c : casos) {
+        CampoSubFicha d;
+        d.Titulo = QStringLiteral("Campo %1").arg(++n);
+        d.Largura = c.largura;
+        d.TipoCampo = c.tipo;
+        ASSERT_TRUE(f.write(n, d));
+    }
+    const DefinicoesSubFicha lidas = LerDefinicoesSubFicha();
+    n = 0;
+    QList<int> danificados;
+    for (const auto& c : casos) {
+        const CampoSubFicha& d = lidas.campos[size_t(n++)];
+        EXPECT_EQ(d.Largura, c.lida) << c.largura;
+        EXPECT_EQ(d.TipoCampo, c.tipoLido) << c.tipo;
+        EXPECT_EQ(d.Titulo, QStringLiteral("Campo %1").arg(n));
+        if (c.danificado)
+            danificados << n;
+    }
+    EXPECT_EQ(lidas.danificados, danificados);
+    EXPECT_EQ(lidas.aviso(),
+              "O ficheiro \"subficha.par\" tinha larguras inválidas nos campos extra 6, 7 e 8, lidas como "
+              "100 caracteres, a largura de um valor.");
+}
+
 TEST(MemberRecords, ExtraFieldWidthAndCaption)
 {
     const std::pair<qint16, int> widths[] = {{0, 460}, {-3, 460}, {12, 552}, {1000, 46000}, {1150, 1150}, {1012, 1012}};

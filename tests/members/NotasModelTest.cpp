@@ -15,6 +15,7 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -121,6 +122,33 @@ TEST_F(NotasModelo, AnAppendCutShortIsCutBackAndTold)
     }
     EXPECT_EQ(notas(folder), antes);
     EXPECT_EQ(NotasSocios::DoSocio(ana).size(), 2u);
+}
+
+// A process appending a note is ended by the file-size signal inside the
+// record (it cannot cut the file back): the torn half is no note, and the next
+// note takes its place.
+TEST_F(NotasModelo, ANoteTornByAKilledProcessIsNoNoteAndTheNextTakesItsPlace)
+{
+    const QByteArray antes = notas(folder);
+    QProcess filho;
+    filho.start(QStringLiteral(NOTE_CHILD), {folder.path(), QString::number(antes.size() + 6000)});
+    ASSERT_TRUE(filho.waitForFinished(30000));
+    ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAllStandardOutput().toStdString();
+    ASSERT_EQ(notas(folder).size(), antes.size() + 6000) << "the append was cut inside the record";
+    EXPECT_EQ(NotasSocios::DoSocio(ana).size(), 2u);
+    EXPECT_EQ(NotasSocios::Agenda(0, 99999).size(), 3u);
+
+    double n = 0;
+    ASSERT_FALSE(NotasSocios::Gravar(0, rui, QStringLiteral("16-12-2026"), QStringLiteral("depois"), &n));
+    EXPECT_EQ(n, 5);
+    const QByteArray depois = notas(folder);
+    EXPECT_EQ(depois.size(), 5 * 10028);
+    EXPECT_EQ(depois.first(antes.size()), antes);
+    EXPECT_EQ(NotasSocios::DoSocio(ana).size(), 2u);
+    const std::vector<QStringList> doRui = NotasSocios::DoSocio(rui);
+    ASSERT_EQ(doRui.size(), 2u);
+    EXPECT_EQ(doRui[1], (QStringList{"Qua", "16-12-2026", "5", "2026-12-16"}));
+    EXPECT_EQ(NotasSocios::Ler(5).TextoNota, "depois");
 }
 
 TEST_F(NotasModelo, TheMembersListHoldsItsLiveNotesAndTheAgendaItsRange)

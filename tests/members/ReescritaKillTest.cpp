@@ -4,6 +4,7 @@
 // backup equal to the old one exists. No backup is ever left that differs from
 // the old file.
 #include "core/records/FichaSocio.h"
+#include "core/startup/Leftovers.h"
 #include "tests/members/RenumberingSupport.h"
 
 #include <QElapsedTimer>
@@ -35,11 +36,13 @@ QByteArray membros()
 
 struct Filho {
     QProcess processo;
-    explicit Filho(const QString& pasta, int etapa = -1)
+    explicit Filho(const QString& pasta, int etapa = -1) : Filho(pasta, etapa >= 0 ? QString::number(etapa) : QString())
+    {}
+    Filho(const QString& pasta, const QString& parar)
     {
         QStringList args{pasta};
-        if (etapa >= 0)
-            args << QString::number(etapa);
+        if (!parar.isEmpty())
+            args << parar;
         processo.start(QStringLiteral(RENUMBER_CHILD), args);
         processo.waitForStarted(20000);
     }
@@ -122,4 +125,31 @@ TEST(ReescritaSocios, KilledAtAnyMomentLeavesTheOldFileOrTheNewOneWithItsBackup)
         f.matar();
         verificar(folder, antigo, novo, "seed " + std::to_string(semente) + ", killed after " + std::to_string(espera) + " ms");
     }
+}
+
+// Killed while its backup copy of the member file was being written (whole,
+// about to take its name): the member file is as it was, and what the copy
+// left carries the program's mark, so a start clears it once it is an hour
+// old; a user's file of a similar name stays.
+TEST(ReescritaSocios, ACopyCutByAKillIsClearedAtTheNextStart)
+{
+    const QByteArray antigo = membros();
+    TempDataFolder folder;
+    folder.writeBytes("socsave.dbf", antigo);
+    folder.writeBytes("socsave.dbf.copia.tmp", "do utilizador");
+    Filho f(folder.path(), QStringLiteral("copia"));
+    ASSERT_TRUE(f.processo.waitForReadyRead(60000));
+    ASSERT_EQ(f.processo.readLine().trimmed(), "copia");
+    f.matar();
+    EXPECT_EQ(folder.bytes("socsave.dbf"), antigo);
+    EXPECT_TRUE(backups(folder).isEmpty());
+    const QStringList deixados = QDir(folder.path()).entryList({"SocSave_NumAnt_*.tmp"}, QDir::Files);
+    ASSERT_EQ(deixados.size(), 1);
+    EXPECT_EQ(folder.bytes(deixados[0]), antigo);
+
+    EXPECT_TRUE(Leftovers::remove(folder.path(), {}, QDateTime::currentDateTime()).isEmpty()) << "too young";
+    const QStringList removidos = Leftovers::remove(folder.path(), {}, QDateTime::currentDateTime().addSecs(7200));
+    EXPECT_EQ(removidos, QStringList{folder.file(deixados[0])});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              (QStringList{"server.inf", "socsave.dbf", "socsave.dbf.copia.tmp"}));
 }

@@ -203,37 +203,59 @@ TEST_F(Ficheiro, DeletedItemsLeaveGapsInNregAndLoadNumberedAfresh)
     EXPECT_EQ(m.contadorTextos(), 2);
 }
 
-TEST_F(Ficheiro, ItemsOutsideTheDocumentAreDroppedOnLoad)
+// Items off the document are kept where they are, counted at load and saved
+// with the design: a header made shorter keeps what lay below its new edge.
+TEST_F(Ficheiro, ItemsOutsideTheDocumentAreKeptCountedAndSaved)
 {
     const struct {
         const char* caso;
         ItemCabecalho item;
-        bool carregado;
+        bool fora;
     } casos[] = {
-        {"text 0.1 beyond the right edge", texto(7, 1, 1.7, 1), true},
-        {"text 0.11 beyond the right edge", texto(7, 1, 1.71, 1), false},
-        {"text 0.1 below the bottom", texto(1, 4.4, 2, 1.1), true},
-        {"text 0.11 below the bottom", texto(1, 4.4, 2, 1.11), false},
-        {"text left of the document", texto(-0.01, 0, 1, 1), false},
-        {"picture at the right edge", foto(6.1, 0, 2.5, 2.8), true},
-        {"picture 0.01 beyond the right edge", foto(6.11, 0, 2.5, 2.8), false},
-        {"picture 0.01 left of the document", foto(-0.01, 0, 2.5, 2.8), false},
-        {"picture 0.01 above the document", foto(0, -0.01, 2.5, 2.8), false},
-        {"picture with no number for a place", foto(qQNaN(), 0, 2.5, 2.8), false},
+        {"text 0.1 beyond the right edge", texto(7, 1, 1.7, 1), false},
+        {"text 0.11 beyond the right edge", texto(7, 1, 1.71, 1), true},
+        {"text 0.1 below the bottom", texto(1, 4.4, 2, 1.1), false},
+        {"text 0.11 below the bottom", texto(1, 4.4, 2, 1.11), true},
+        {"text left of the document", texto(-0.01, 0, 1, 1), true},
+        {"picture at the right edge", foto(6.1, 0, 2.5, 2.8), false},
+        {"picture 0.01 beyond the right edge", foto(6.11, 0, 2.5, 2.8), true},
+        {"picture 0.01 left of the document", foto(-0.01, 0, 2.5, 2.8), true},
+        {"picture 0.01 above the document", foto(0, -0.01, 2.5, 2.8), true},
+        {"picture with no number for a place (at the corner)", foto(qQNaN(), 0, 2.5, 2.8), false},
     };
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
         data.writeBytes("soccab.inf", desenho({med(5.4, 8.6), c.item}));
         m.abrirFicheiro("outro.inf");
         m.abrirFicheiro("soccab.inf");
-        EXPECT_EQ(m.lista().size(), c.carregado ? 1 : 0) << c.caso;
+        EXPECT_EQ(m.lista().size(), 1);
+        EXPECT_EQ(m.foraDoDocumento(), c.fora ? 1 : 0);
     }
     // The bounds are those of the document in force when the item is read.
     data.writeBytes("soccab.inf", desenho({texto(9, 1, 1, 1), med(5.4, 8.6), texto(9, 1, 1, 1)}));
     m.escreverTxt2("12");
     m.abrirFicheiro("outro.inf");
     m.abrirFicheiro("soccab.inf");
-    EXPECT_EQ(m.lista().size(), 1);
+    EXPECT_EQ(m.lista().size(), 2);
+    EXPECT_EQ(m.foraDoDocumento(), 1);
     EXPECT_EQ(m.Txt2(), "8,6");
+
+    // Made shorter, saved, loaded again: every item is there, where it was.
+    data.writeBytes("soccab.inf", desenho({med(4, 19), texto(1, 0.5, 5, 0.6, "Clube"), texto(1, 3, 5, 0.6, "Sede"),
+                                           foto(15, 1, 2.5, 2.8)}));
+    m.abrirFicheiro("outro.inf");
+    m.abrirFicheiro("soccab.inf");
+    ASSERT_EQ(m.foraDoDocumento(), 0);
+    m.escreverTxt1("2");
+    ASSERT_FALSE(m.Gravar());
+    m.abrirFicheiro("outro.inf");
+    m.abrirFicheiro("soccab.inf");
+    EXPECT_EQ(m.lista().size(), 3);
+    EXPECT_EQ(m.foraDoDocumento(), 2);
+    EXPECT_EQ(m.textos()[1].Caption, "Sede");
+    EXPECT_EQ(m.textos()[1].lugar, (LugarCm{1, 3, 5, 0.6}));
+    EXPECT_EQ(m.fotos()[0].lugar, (LugarCm{15, 1, 2.5, 2.8}));
+    EXPECT_FALSE(m.medidasDanificadas());
 }
 
 TEST_F(Ficheiro, DamagedFilesLoadWhatTheyCan)

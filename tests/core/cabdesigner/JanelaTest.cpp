@@ -382,11 +382,16 @@ TEST_F(Janela, ADamagedDesignOpensToldShowsNoNanOrInfAndIsSavedRepaired)
     });
 
     CabDesigner* w = abrir();
-    EXPECT_EQ(larguraNoAviso, "1000") << "the message shows over the design it speaks of";
-    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(larguraNoAviso, "8,6") << "the message shows over the design it speaks of, at a new design's width";
+    ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0], (Message{QMessageBox::Warning,
                                     "O modelo \"soccab2.inf\" tinha medidas ou tamanhos de letra inválidos, que foram "
                                     "corrigidos. Confira o modelo antes de o gravar."}));
+    EXPECT_EQ(messages[1], (Message{QMessageBox::Information,
+                                    "1 objecto(s) deste modelo estão fora dos limites do documento. Foram mantidos e "
+                                    "são gravados com ele: aumente a altura ou o comprimento do documento para os "
+                                    "ver."}))
+        << "Lisboa, 10 cm in";
     EXPECT_EQ(NaoNumerosMostrados(*w).join(" | ").toStdString(), "");
     const QPoint itens[] = {{int(2.5 * 37.8), 37}, {int(10.5 * 37.8), 37}, {int(1.2 * 37.8), int(2.3 * 37.8)}};
     for (const QPoint& p : itens) {
@@ -405,8 +410,8 @@ TEST_F(Janela, ADamagedDesignOpensToldShowsNoNanOrInfAndIsSavedRepaired)
     clicar(w, "Botao8");
     EXPECT_EQ(messages.last(), (Message{QMessageBox::Information, "O ficheiro soccab2.inf foi gravado com sucesso."}));
     const QByteArray gravado = folder.bytes("soccab2.inf");
-    ASSERT_EQ(gravado.size(), 4 * 472) << "the item with no place is not kept";
-    for (int n = 1; n <= 4; ++n) {
+    ASSERT_EQ(gravado.size(), 5 * 472) << "every item kept, the one with no place at the document's corner";
+    for (int n = 1; n <= 5; ++n) {
         const auto i = recordFromBytes<ItemCabecalho>(r("soccab2.inf", n));
         for (double v : {double(i.Alinhamento), i.Left, i.top, i.Width, i.Height, i.DistVert, i.DistHor, i.FontSize})
             EXPECT_TRUE(std::isfinite(v) && std::abs(v) <= 2160) << "record " << n << ": " << v;

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -186,6 +187,23 @@ TEST_F(Ajuda_, AHostileOrBrokenArchiveInstallsNothingAndIsDeleted)
         Ajudas::MostrarAjuda("ajuda\\geral.rtf", &chamador);
         EXPECT_TRUE(mensagens.value(0).startsWith("Não foi encontrado o ficheiro de ajuda"));
     }
+}
+
+// A help folder that is a link to another place (planted, or left by a copy)
+// gets nothing through it: the archive is refused whole, as the update
+// archive would be, and nothing is written where the link leads.
+TEST_F(Ajuda_, AHelpFolderThatLinksElsewhereGetsNothing)
+{
+    QTemporaryDir fora;
+    ASSERT_TRUE(QFile::link(fora.path(), pasta.file("ajuda")));
+    pasta.writeBytes("ajuda.zip", Ajuda);
+    Ajudas::MostrarAjuda("ajuda\\geral.rtf", &chamador);
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith("Os ficheiros de ajuda de \"ajuda.zip\" não foram instalados.\n"))
+        << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains("é uma ligação para outro local")) << mensagens[0].toStdString();
+    EXPECT_EQ(QDir(fora.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    EXPECT_FALSE(visor());
 }
 
 TEST_F(Ajuda_, TheViewerAsksToSaveAfterAKeyAndEnablesEveryCaller)

@@ -122,13 +122,30 @@ TEST(Leftovers, OnlyTheProgramsOwnOldLeftoversGo)
     const QString staging = data.file(ComponenteZip::StagingPrefix + "Ab12Cd");
     QDir().mkpath(staging + "/sub");
     plant(staging + "/sub/3");
-    const QStringList gone{"socsave.dbf.k3j2hq.tmp", "SOCSAVE.DBF.a.tmp", "posting.journal.x1y2z3.tmp"};
-    const QStringList kept{"socsave.dbf",          "socsave.dbf.copia-1.tmp",    "socsave.dbf.tmp",
-                           "notas.backup.tmp",     "socsave.dbf.k3j2hq.tmp.txt", "socsave.dbf.abcdefg.tmp",
-                           "ledora-descompactar-x"};
+    // The program's marked names go, whether the file they were to become
+    // exists (the renumbering's backup does not yet while it is copied).
+    const QStringList gone{"socsave.dbf.~ledora-k3j2hq.tmp", "SOCSAVE.DBF.~ledora-a.tmp",
+                           "posting.journal.~ledora-x1y2z3.tmp", "SocSave_NumAnt_0042.dbf.~ledora-9.tmp",
+                           "bloqueio.~ledora-zz.tmp"};
+    // A user's names stay, those that look like an earlier version's temporary names too.
+    const QStringList kept{"socsave.dbf",
+                           "socsave.dbf.copia-1.tmp",
+                           "socsave.dbf.tmp",
+                           "notas.backup.tmp",
+                           "socsave.dbf.k3j2hq.tmp.txt",
+                           "socsave.dbf.abcdefg.tmp",
+                           "ledora-descompactar-x",
+                           "socsave.dbf.k3j2hq.tmp",
+                           "relatorio.pdf.v2.tmp",
+                           "socsave.dbf.copia.tmp",
+                           "sochis.db_.old.tmp",
+                           "posting.journal.x1y2z3.tmp",
+                           "socsave.dbf.~ledora-.tmp",
+                           "socsave.dbf.~ledora-abcdefg.tmp",
+                           "~ledora-k3.tmp"};
     for (const QString& name : gone + kept)
         plant(data.file(name));
-    plant(data.file("socsave.dbf.novo1.tmp"), true);  // a save running now on another workstation
+    plant(data.file("socsave.dbf.~ledora-novo1.tmp"), true);  // a save running now on another workstation
 
     const QStringList tempGone{"CRV123456.tmp", "CRV0.tmp", HttpTransfer::PartialPrefix + "Ab12Cd"};
     const QStringList tempKept{"CRV42.tmp", "CRVnotas.tmp", "crv1.tmp.bak", "outro.tmp", "CRV1234567.tmp"};
@@ -156,7 +173,7 @@ TEST(Leftovers, OnlyTheProgramsOwnOldLeftoversGo)
     sorted.sort();
     expected.sort();
     EXPECT_EQ(sorted, expected);
-    for (const QString& name : kept + QStringList{"socsave.dbf.novo1.tmp"})
+    for (const QString& name : kept + QStringList{"socsave.dbf.~ledora-novo1.tmp"})
         EXPECT_TRUE(QFile::exists(data.file(name))) << name.toStdString();
     for (const QString& name : tempKept + QStringList{"CRV7.tmp"})
         EXPECT_TRUE(QFile::exists(temp.filePath(name))) << name.toStdString();

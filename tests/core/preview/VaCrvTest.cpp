@@ -198,6 +198,25 @@ TEST_F(Previsao, PrintingThePageShownKeepsTheSpool)
     EXPECT_EQ(PdfReader::words(pdf, 1), QStringList{"pagina3"}) << "the printer takes a job again";
 }
 
+// A page with nothing on it (its cards all fell off the paper) prints
+// nothing, and the user is told so rather than left waiting at the printer.
+TEST_F(Previsao, PrintingAPageWithNothingOnItSaysSo)
+{
+    const QString spool = GerirFicheiros::FicheiroTemporario();
+    ImpreCxTxt::GravarCxTxt("pagina2", 0, 1, 10, 2, 1, 0, 0xFFFFFF, 0, "Liberation Sans", 12, 0, 0, 0, -1, 0, 2, spool,
+                            "");
+    ImpreCxTxt::closeSpool();
+    VaCrv* w = mostrar(spool, 2);
+    clicar(w, "Botao4");
+    EXPECT_EQ(mensagens, QStringList{"|A página 1 não tem nada para imprimir: nada foi impresso."});
+    EXPECT_FALSE(QFile::exists(pdf));
+    mensagens.clear();
+    QTest::keyClick(w, Qt::Key_Right);
+    clicar(w, "Botao4");
+    EXPECT_EQ(mensagens, QStringList{});
+    EXPECT_EQ(PdfReader::words(pdf, 1), QStringList{"pagina2"});
+}
+
 namespace {
 
 // A photo of `tamanho` in one colour, as a camera's JPEG.

@@ -130,7 +130,7 @@ TEST(PesquisaSocios, TheListHoldsValidMembersWithTheirEmailAndWidensItsColumns)
     const int cut = b.member("Cortado");
     b.ficha(cut).Localidade = "fica sem localidade";
     b.write();
-    // The last record is cut after its name: it reads zero-padded.
+    // The last record is cut after its name: the cut end of a record is no member.
     QFile f(pasta.file("socsave.dbf"));
     ASSERT_TRUE(f.resize(5 * 722 + 218));
 
@@ -142,7 +142,6 @@ TEST(PesquisaSocios, TheListHoldsValidMembersWithTheirEmailAndWidensItsColumns)
         {"0007", "Ana Lima", "Rua Comprida de Cima, 1234", "", "1", "ana@x.pt"},
         {"4", "Rui", "", "4700-321 Braga", "4", QString(40, u'r')},
         {"5", "Eva", "", "", "5", QString(44, u'e')},
-        {"6", "Cortado", "", "", "6", ""},
     };
     EXPECT_EQ(linhas, esperadas);
     EXPECT_EQ(larguras.nome, 1000);
