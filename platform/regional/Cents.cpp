@@ -26,13 +26,17 @@ std::optional<qint64> centimos(double euros)
 
 }  // namespace
 
-std::optional<qint64> of(double euros)
+namespace Detail {
+
+std::optional<qint64> ofCareful(double euros)
 {
     const std::optional<qint64> cents = centimos(euros);
     if (!cents || *cents > Maximum || *cents < -Maximum)
         return std::nullopt;
     return cents;
 }
+
+}  // namespace Detail
 
 qint64 ofSum(double euros)
 {

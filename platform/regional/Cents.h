@@ -19,10 +19,32 @@ namespace Cents {
 // 999.999.999,99
 inline constexpr qint64 Maximum = 99'999'999'999;
 
+namespace Detail {
+// of() for the amounts its inline part leaves: near a half cent, near the
+// ceiling, damaged.
+std::optional<qint64> ofCareful(double euros);
+}  // namespace Detail
+
 // The whole cents of an amount as the program shows it (Regional's "0.00":
 // halves away from zero, decided on the amount as written), so that a row's
 // amount and what it adds to a sum never differ; none when it is damaged.
-std::optional<qint64> of(double euros);
+// Inline, as every pass over the ledger takes each amount through it: an
+// amount well within the ceiling and not near a half cent is rounded here.
+inline std::optional<qint64> of(double euros)
+{
+    const double scaled = euros * 100;
+    if (scaled > -9e10 && scaled < 9e10) {
+        const auto whole = qint64(scaled);  // toward zero
+        const double part = scaled - double(whole);
+        if (part < 0.499999 && part > -0.499999)
+            return whole;
+        if (part > 0.500001)
+            return whole + 1;
+        if (part < -0.500001)
+            return whole - 1;
+    }
+    return Detail::ofCareful(euros);
+}
 
 // The cents of an amount as a report shows it ("1.234,50", "-3,00",
 // "12,50 €"); none for a text that is no amount (an empty cell, "danificado").
