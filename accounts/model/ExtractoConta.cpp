@@ -35,8 +35,6 @@ std::vector<QString> descricoes()
 
 QString Valor(double v) { return Regional::formatNumber(v, u"###,##0.00"); }
 
-std::optional<double> LerValor(const QString& texto) { return Regional::parseNumber(texto); }
-
 Extracto Construir(double codInt, const QString& desde, const QString& ate)
 {
     Extracto e;
@@ -63,8 +61,7 @@ Extracto Construir(double codInt, const QString& desde, const QString& ate)
             }
         }
     }
-    qint64 saldo = debitos - creditos;
-    if (saldo != 0) {
+    if (const qint64 saldo = debitos - creditos; saldo != 0) {
         QStringList linha(Colunas);
         linha[ColDescricao] = SaldoAnterior;
         linha[ColDebito] = linha[ColSaldo] = Valor(Cents::euros(saldo));
@@ -80,7 +77,6 @@ Extracto Construir(double codInt, const QString& desde, const QString& ate)
         if (valores.centimos(m.Debito, m.Credito, dc, cc)) {
             debitos += dc;
             creditos += cc;
-            saldo += dc - cc;
         }
         const int codigo = int(m.CodDescricao);
         QStringList linha(Colunas);
@@ -90,7 +86,7 @@ Extracto Construir(double codInt, const QString& desde, const QString& ate)
         linha[ColNumDoc] = m.NumDoc.trimmed();
         linha[ColDebito] = ValorMostrado(m.Debito);
         linha[ColCredito] = ValorMostrado(m.Credito);
-        linha[ColSaldo] = Valor(Cents::euros(saldo));
+        linha[ColSaldo] = Valor(Cents::euros(debitos - creditos));
         linha[ColDia] = inteiro(d.dia);
         linha[ColReg] = inteiro(m.NumReg);
         linha[ColCodigo] = QString::number(m.CodDescricao);

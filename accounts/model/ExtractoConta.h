@@ -32,9 +32,8 @@ struct Extracto {
 // both included). A date that is no date counts as day 0.
 Extracto Construir(double codInt, const QString& desde, const QString& ate);
 
-// An amount as the statement shows it, and read back (a text that is no number: none).
+// An amount as the statement shows it.
 QString Valor(double v);
-std::optional<double> LerValor(const QString& texto);
 
 // The first active member whose trimmed number is `numero`, exactly as typed.
 std::optional<FichaSocio> SocioPorNumero(const QString& numero);

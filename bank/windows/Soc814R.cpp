@@ -532,13 +532,11 @@ void Soc814R::debitar()
     o.Data = texto(QStringLiteral("TxtDataD")).trimmed();
     o.CodigoDescricao = codigoDe(texto(QStringLiteral("Combo2")));
     o.NumDoc = texto(QStringLiteral("TxtDoc"));
-    double valor = 0;
-    if (const Failure f = MoneyBox::read(*caixa(QStringLiteral("TxtValor")), valor); f) {
+    if (const Failure f = MoneyBox::read(*caixa(QStringLiteral("TxtValor")), o.Valor); f) {
         MsgBox::critical(this, f.text);
         caixa(QStringLiteral("TxtValor"))->setFocus();
         return;
     }
-    o.Valor = std::llround(valor * 100);
     o.Operador = operador();
     if (const Failure f = LancamentoRetorno::ValidarDebito(o); f) {
         if (f.text == LancamentoRetorno::ValorADebitarEmFalta)

@@ -16,7 +16,6 @@
 #include "platform/regional/Regional.h"
 
 #include <cmath>
-#include <limits>
 
 namespace PendentesTodos {
 
@@ -357,8 +356,7 @@ std::function<double(double)> SaldosContas()
     auto saldos = std::make_shared<std::vector<double>>(1);
     const RecordFile f(ContaCorrente::fileName, ContaCorrente::length);
     f.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>([&](qint64, const ContaCorrente& c) {
-        const std::optional<qint64> saldo = c.saldoCentimos();
-        saldos->push_back(saldo ? Cents::euros(*saldo) : std::numeric_limits<double>::quiet_NaN());
+        saldos->push_back(c.saldo());
         return true;
     });
     return [saldos](double codInt) {

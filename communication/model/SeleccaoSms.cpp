@@ -24,7 +24,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -60,8 +59,10 @@ Linha linhaDe(const FichaSocio& s, const QString& telemovel, bool valido, double
 // when a total is damaged (shown so, and in no range).
 double saldoDe(double totalDebitos, double totalCreditos)
 {
-    const std::optional<qint64> d = Cents::of(totalDebitos), c = Cents::of(totalCreditos);
-    return d && c ? Cents::euros(*d - *c) : std::numeric_limits<double>::quiet_NaN();
+    ContaCorrente conta;
+    conta.TotalDebitos = totalDebitos;
+    conta.TotalCreditos = totalCreditos;
+    return conta.saldo();
 }
 
 double saldoDe(const RecordFile& contas, double codInt)

@@ -84,7 +84,7 @@ int vbNumber(int systemError, bool opening)
 }  // namespace
 
 RecordFile::RecordFile(const QString& name, int recordLength)
-    : m_length(recordLength > 0 ? recordLength : DefaultLength), m_slots(m_length == DefaultLength)
+    : m_length(recordLength > 0 ? recordLength : DefaultLength)
 {
     open(name.trimmed());
 }
@@ -93,8 +93,7 @@ RecordFile::~RecordFile() { close(); }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_writable(other.m_writable), m_length(other.m_length),
-      m_slots(other.m_slots), m_path(std::move(other.m_path)), m_error(other.m_error),
-      m_errorDescription(std::move(other.m_errorDescription))
+      m_path(std::move(other.m_path)), m_error(other.m_error), m_errorDescription(std::move(other.m_errorDescription))
 {
 }
 
@@ -105,7 +104,6 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept
         m_fd = std::exchange(other.m_fd, -1);
         m_writable = other.m_writable;
         m_length = other.m_length;
-        m_slots = other.m_slots;
         m_path = std::move(other.m_path);
         m_error = other.m_error;
         m_errorDescription = std::move(other.m_errorDescription);
@@ -182,14 +180,14 @@ qint64 RecordFile::length() const
 
 qint64 RecordFile::size() const { return std::max<qint64>(0, length()); }
 
-qint64 RecordFile::recordCount() const { return (size() + (m_slots ? m_length - 1 : 0)) / m_length; }
+qint64 RecordFile::recordCount() const { return (size() + (slotted() ? m_length - 1 : 0)) / m_length; }
 
 qint32 RecordFile::ProximoRegisto() const
 {
     const qint64 n = length();
     if (n < 0)
         return 0;
-    if (m_slots)
+    if (slotted())
         return GerirFicheiros::ProximoRegisto(n, m_length);
     return qint32(std::min<qint64>(n / m_length + 1, std::numeric_limits<qint32>::max()));
 }
@@ -258,7 +256,7 @@ qint64 RecordFile::readRecords(qint64 n, qint64 count, char* into) const
     const qint64 got = readAt((n - 1) * m_length, into, std::max<qint64>(0, count) * m_length);
     if (got < 0)
         return -1;
-    if (!m_slots)
+    if (!slotted())
         return got / m_length;
     if (got % m_length)
         std::memset(into + got, 0, size_t(m_length - got % m_length));

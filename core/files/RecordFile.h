@@ -167,11 +167,12 @@ private:
     // Notes a failure (the first one is kept): a VbError number and its reason.
     void fail(int number, const QString& reason) const;
     void failErrno(int systemError) const;
+    // Opened without a record length: 128-byte slots, the last one may be short.
+    bool slotted() const { return m_length == DefaultLength; }
 
     int m_fd = -1;
     bool m_writable = false;
     int m_length;
-    bool m_slots;  // opened without a record length
     QString m_path;
     mutable int m_error = 0;
     mutable QString m_errorDescription;
@@ -198,7 +199,7 @@ template <class F> bool RecordFile::scanRange(qint64 first, qint64 last, F&& vis
     const qint64 bytes = length();
     if (bytes < 0)
         return false;
-    const qint64 total = m_slots ? bytes : bytes / m_length * m_length;
+    const qint64 total = slotted() ? bytes : bytes / m_length * m_length;
     first = std::max<qint64>(first, 1);
     const qint64 stop = last >= 1 ? std::min(total, last * m_length) : total;
     const qint64 perBlock = std::max<qint64>(1, blockBytes / m_length);

@@ -109,13 +109,9 @@ void CabDesignerModelo::Carregar()
     if (m_opFile.trimmed().isEmpty())
         return;
     const RecordFile ficheiro(m_opFile, I::length);
-    // Only whole records: the cut end of a damaged design is not an item.
-    const qint64 registos = ficheiro.size() / I::length;
     int sequencia = 0;
     bool documentoLido = false;
-    ficheiro.scanRecords<I>([&](qint64 n, I r) {
-        if (n > registos)
-            return false;
+    ficheiro.scanRecords<I>([&](qint64, I r) {
         // The document is the first "MED" record: a later one (a damaged file)
         // would change the size the items already read were kept against.
         if (r.Tipo == u"MED" && std::exchange(documentoLido, true))
@@ -398,10 +394,7 @@ void CabDesignerModelo::alternarListaCampos()
     m_listaCampos.clear();
     if (!m_opFile.trimmed().isEmpty()) {
         const RecordFile ficheiro(m_opFile, I::length);
-        const qint64 registos = ficheiro.size() / I::length;
-        ficheiro.scan([&](qint64 n, QByteArrayView bytes) {
-            if (n > registos)
-                return false;
+        ficheiro.scan([&](qint64, QByteArrayView bytes) {
             m_listaCampos << linhaCampos(bytes);
             return true;
         });

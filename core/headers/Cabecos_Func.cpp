@@ -30,11 +30,7 @@ void imprimir(const QString& design, const QString& spool, qint16 pagina, double
 Cabecalho::Cabecalho(const QString& design)
 {
     const RecordFile ficheiro(design, ItemCabecalho::length);
-    // Only whole records: the cut end of a damaged design is not an item.
-    const qint64 registos = ficheiro.size() / ItemCabecalho::length;
-    ficheiro.scanRecords<ItemCabecalho>([&](qint64 n, ItemCabecalho i) {
-        if (n > registos)
-            return false;
+    ficheiro.scanRecords<ItemCabecalho>([&](qint64, ItemCabecalho i) {
         SanearMedidas(i);
         if (i.Tipo == u"MED") {
             if (!i.ToolTipText.isEmpty()) {

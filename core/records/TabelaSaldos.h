@@ -98,7 +98,6 @@ public:
         cb = *y;
         return true;
     }
-    qint64 danificados() const { return m_danificados; }
     // Logs the records of the pass over `ficheiro` that were skipped (nothing when none was).
     void registar(const QString& ficheiro) const;
 

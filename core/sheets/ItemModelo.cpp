@@ -26,12 +26,8 @@ QList<ItemModelo> LerModelo(const QString& ficheiro)
     if (!GerirFicheiros::FicheiroExiste(ficheiro))
         return {};
     const RecordFile f(ficheiro, ItemModelo::length);
-    // Only whole records: the cut end of a damaged design is not an item.
-    const qint64 registos = f.size() / ItemModelo::length;
     QList<ItemModelo> itens;
-    f.scanRecords<ItemModelo>([&](qint64 n, ItemModelo i) {
-        if (n > registos)
-            return false;
+    f.scanRecords<ItemModelo>([&](qint64, ItemModelo i) {
         SanearModelo(i);
         if (i.Tipo == Documento || i.Tipo == Imagem || i.Tipo == Texto)
             itens << i;

@@ -704,11 +704,7 @@ int CartoesDefModelo::Carregar()
     if (m_opFile.trimmed().isEmpty() || !GerirFicheiros::FicheiroExiste(m_opFile))
         return 0;
     const RecordFile ficheiro(m_opFile, I::length);
-    // Only whole records: the cut end of a damaged design is not an item.
-    const qint64 registos = ficheiro.size() / I::length;
-    ficheiro.scanRecords<I>([&](qint64 n, I r) {
-        if (n > registos)
-            return false;
+    ficheiro.scanRecords<I>([&](qint64, I r) {
         m_medidasDanificadas = ModelosDesenho::SanearModelo(r) || m_medidasDanificadas;
         r.Left = duasCasas(r.Left);
         r.top = duasCasas(r.top);
@@ -806,10 +802,7 @@ void CartoesDefModelo::AplicarCabecalho()
     if (!GerirFicheiros::FicheiroExiste(cabecalho))
         return;
     const RecordFile ficheiro(cabecalho, ItemCabecalho::length);
-    const qint64 registos = ficheiro.size() / ItemCabecalho::length;
-    ficheiro.scanRecords<ItemCabecalho>([&](qint64 nr, ItemCabecalho r) {
-        if (nr > registos)
-            return false;
+    ficheiro.scanRecords<ItemCabecalho>([&](qint64, ItemCabecalho r) {
         SanearMedidas(r);
         const QString tipo = semEspacosFinais(r.Tipo);
         const auto altura = numero(m_txt1), largura = numero(m_txt2);

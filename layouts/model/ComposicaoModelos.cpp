@@ -23,6 +23,12 @@ QString caminhoFoto(double codInt)
     return SemEspacosFinais(caminho);
 }
 
+// The slot geometry a document item gives.
+Geometria geometriaDe(const ItemModelo& i)
+{
+    return {i.Left, i.top, i.Width, i.Height, i.DistHor, i.DistVert, i.NcardH, i.NcardV};
+}
+
 }  // namespace
 
 Folha::Folha(const QString& spool, Modo modo, double x0, bool espelhada, PapelCm papel)
@@ -47,7 +53,7 @@ bool Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* s
     for (const ItemModelo& i : itens)
         if (i.Tipo == ModelosDesenho::Documento && !noPapel(i)) {
             // Its geometry still moves the next slot on.
-            m_g = {i.Left, i.top, i.Width, i.Height, i.DistHor, i.DistVert, i.NcardH, i.NcardV};
+            m_g = geometriaDe(i);
             ++m_naoColocados;
             return false;
         }
@@ -56,7 +62,7 @@ bool Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* s
         m_ultimaPagina = m_pagina;
     for (const ItemModelo& i : itens) {
         if (i.Tipo == ModelosDesenho::Documento) {
-            m_g = {i.Left, i.top, i.Width, i.Height, i.DistHor, i.DistVert, i.NcardH, i.NcardV};
+            m_g = geometriaDe(i);
             const CxTxt documento = CaixasDesenho::Caixa(m_spool, m_pagina, i.Left + m_x, i.Left + i.Width + m_x,
                                                          i.top + m_y, i.top + i.Height + m_y);
             const QString fundo = SemEspacosFinais(i.ToolTipText);
@@ -133,7 +139,7 @@ Geometria GeometriaDe(const QList<ItemModelo>& itens)
 {
     for (const ItemModelo& i : itens)
         if (i.Tipo == ModelosDesenho::Documento)
-            return {i.Left, i.top, i.Width, i.Height, i.DistHor, i.DistVert, i.NcardH, i.NcardV};
+            return geometriaDe(i);
     return {};
 }
 

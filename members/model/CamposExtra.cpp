@@ -22,13 +22,12 @@ QString semEspacosFinais(const QString& t)
 
 }  // namespace
 
-CampoSubFicha Definicao(int n)
+std::array<CampoSubFicha, Campos> Definicoes()
 {
-    if (n < 1 || n > Campos)
-        return {};
-    CampoSubFicha c = LerDefinicoesSubFicha().campos[size_t(n) - 1];
-    c.Titulo = semEspacosFinais(c.Titulo);
-    return c;
+    std::array<CampoSubFicha, Campos> campos = LerDefinicoesSubFicha().campos;
+    for (CampoSubFicha& c : campos)
+        c.Titulo = semEspacosFinais(c.Titulo);
+    return campos;
 }
 
 std::optional<double> LerNumero(const QString& texto)

@@ -19,9 +19,10 @@ namespace CamposExtra {
 constexpr int Campos = SubFichaSocio::Campos;
 using Valores = std::array<QString, Campos>;
 
-// Definition n (1 to 15) within its ranges (LerDefinicoesSubFicha); a missing
-// file or record reads as a blank text field.
-CampoSubFicha Definicao(int n);
+// The fifteen definitions within their ranges (LerDefinicoesSubFicha), their
+// titles without trailing blanks; a missing file or record reads as a blank
+// text field.
+std::array<CampoSubFicha, Campos> Definicoes();
 
 // A number as the boxes hold it, in the number or the currency form; none for
 // any other text.

@@ -25,16 +25,6 @@ CamposSocio::Lugar lugarDe(Campo campo)
                                     : CamposSocio::Localidade();
 }
 
-// The stored bytes of a text in a field of `largura` bytes: cut, or padded with blanks.
-QByteArray ajustado(QByteArray texto, qsizetype largura)
-{
-    if (texto.size() > largura)
-        texto.truncate(largura);
-    else
-        texto.append(QByteArray(largura - texto.size(), ' '));
-    return texto;
-}
-
 }  // namespace
 
 std::optional<QString> Substituido(QByteArrayView campo, const QString& procurar, const QString& substituir)
@@ -57,7 +47,8 @@ std::optional<QByteArray> SubstituirNoCampo(QByteArrayView campo, const QString&
     const std::optional<QString> texto = Substituido(campo, procurar, substituir);
     if (!texto)
         return std::nullopt;
-    QByteArray novo = ajustado(Cp1252::encode(*texto), campo.size());
+    // Cut, or padded with blanks, to the field.
+    QByteArray novo = Cp1252::encode(*texto).leftJustified(campo.size(), ' ', true);
     if (novo == campo)
         return std::nullopt;
     return novo;
@@ -76,7 +67,7 @@ void prever(const char* registo, CamposSocio::Lugar l, const QString& procurar, 
         return;
     // Each character takes one byte of the field, one the page lacks too (as "?").
     const QByteArray novo = Cp1252::encode(*texto);
-    if (ajustado(novo, l.largura) == antes)
+    if (novo.leftJustified(l.largura, ' ', true) == antes)
         return;
     ++p.alteradas;
     // The field's padding is no text: only what stands before it is cut.

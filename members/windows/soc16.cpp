@@ -85,9 +85,10 @@ soc16::soc16(QWidget* parent) : WindowBase(Nome, Titulo, QSizeF(W, H), parent)
     // Load: the fields as "subficha.par" defines them.
     const WaitCursor busy;
     int ultimo = 0;
+    const auto definicoes = CamposExtra::Definicoes();
     for (int n = 1; n <= CamposExtra::Campos; ++n) {
         const size_t i = size_t(n - 1);
-        const CampoSubFicha c = CamposExtra::Definicao(n);
+        const CampoSubFicha& c = definicoes[i];
         m_campo[i]->setText(c.Titulo);
         Txt* caixa = m_texto[i];
         // In millimetres, by the viewer's rule: a width of 0 or less (a field
