@@ -552,11 +552,8 @@ void Soc814::seleccionar()
     c.CategoriaAte = int(BancoTexto::valorInicial(texto(QStringLiteral("Combo5")).left(2)));
     for (auto [nome, valor] :
          {std::pair{"Txt12", &c.SaldoMinimo}, std::pair{"Txt14", &c.SaldoMaximo}, std::pair{"Txt10", &c.ValorFixo}}) {
-        if (const Failure f = MoneyBox::read(*caixa(QString::fromLatin1(nome)), *valor); f) {
-            MsgBox::exclamation(this, f.text);
-            caixa(QString::fromLatin1(nome))->setFocus();
+        if (!MoneyBox::readOrTell(this, *caixa(QString::fromLatin1(nome)), *valor))
             return;
-        }
     }
     c.DataPendentes = texto(QStringLiteral("Txt13"));
     c.CodEntidadeCredora = texto(QStringLiteral("Txt11"));

@@ -584,11 +584,8 @@ void Soc5903b::seleccionar()
         return;
     double saldo1 = 0, saldo2 = 0;
     for (auto [nome, valor] : {std::pair{"Txt3", &saldo1}, std::pair{"Txt4", &saldo2}})
-        if (const Failure f = MoneyBox::read(*caixa(nome), *valor); f) {
-            MsgBox::exclamation(this, f.text);
-            caixa(nome)->setFocus();
+        if (!MoneyBox::readOrTell(this, *caixa(nome), *valor))
             return;
-        }
     std::vector<QStringList> linhas;
     {
         const WaitCursor busy;

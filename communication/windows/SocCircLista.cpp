@@ -276,12 +276,8 @@ void SocCirc::SeleccionarCriterios()
         return;
     CriteriosCircular::Criterios c;
     for (int i = 0; i < 2; ++i) {
-        Txt* saldo = Controlo<Txt>(*this, "Saldo", i);
-        if (const Failure f = MoneyBox::read(*saldo, i == 0 ? c.saldoDe : c.saldoAte); f) {
-            MsgBox::exclamation(this, f.text);
-            saldo->setFocus();
+        if (!MoneyBox::readOrTell(this, *Controlo<Txt>(*this, "Saldo", i), i == 0 ? c.saldoDe : c.saldoAte))
             return;
-        }
     }
     const WaitCursor ampulheta;
     QWidget* progresso = Controlo(*this, "ProgressoSeleccao");

@@ -610,11 +610,8 @@ void socSms::Consultar()
     double saldos[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         auto* saldo = m_v.tipo == Tipo::Geral ? Controlo<Txt>(*this, "Saldo", i) : nullptr;
-        if (const Failure f = saldo ? MoneyBox::read(*saldo, saldos[i]) : Failure{}; f) {
-            MsgBox::exclamation(this, f.text);
-            saldo->setFocus();
+        if (saldo && !MoneyBox::readOrTell(this, *saldo, saldos[i]))
             return;
-        }
     }
     const WaitCursor ampulheta;
     const auto numero = [this](const char* nome, int indice) {

@@ -84,4 +84,21 @@ Failure read(const Txt& box, double& value)
     return f;
 }
 
+namespace {
+
+template <class T> bool lerOuAvisar(QWidget* owner, Txt& box, T& value)
+{
+    const Failure f = read(box, value);
+    if (f) {
+        MsgBox::exclamation(owner, f.text);
+        box.setFocus();
+    }
+    return !f;
+}
+
+}  // namespace
+
+bool readOrTell(QWidget* owner, Txt& box, double& value) { return lerOuAvisar(owner, box, value); }
+bool readOrTell(QWidget* owner, Txt& box, qint64& cents) { return lerOuAvisar(owner, box, cents); }
+
 }  // namespace MoneyBox

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+class QWidget;
 class Txt;
 
 namespace MoneyBox {
@@ -24,5 +25,8 @@ void prepare(Txt& box, const QString& name, MoneyText::Sign sign = MoneyText::Si
 // (a box left empty asks for nothing). A refusal leaves the value untouched.
 Failure read(const Txt& box, double& value);
 Failure read(const Txt& box, qint64& cents);
+// read(), a refusal told over `owner` with the box given the focus: false.
+bool readOrTell(QWidget* owner, Txt& box, double& value);
+bool readOrTell(QWidget* owner, Txt& box, qint64& cents);
 
 }  // namespace MoneyBox

@@ -735,11 +735,8 @@ void SocList::enviarParaSeleccao()
         return;
     double saldoDe = 0, saldoAte = 0;
     for (auto [nome, valor] : {std::pair{"Txt9", &saldoDe}, std::pair{"Txt10", &saldoAte}})
-        if (const Failure f = MoneyBox::read(*caixa(*this, nome), *valor); f) {
-            MsgBox::exclamation(this, f.text);
-            caixa(*this, nome)->setFocus();
+        if (!MoneyBox::readOrTell(this, *caixa(*this, nome), *valor))
             return;
-        }
     const WaitCursor busy;
     QWidget* frame2 = Controlo(*this, QStringLiteral("Frame2"));
     m_fls->Cls();

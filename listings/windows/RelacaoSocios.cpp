@@ -361,11 +361,8 @@ void RelacaoSocios::consultar()
     for (const char* nome : {"Txt9", "Txt10"}) {
         auto* saldo = Controlo<Txt>(*this, QString::fromLatin1(nome));
         double valor = 0;
-        if (const Failure f = saldo ? MoneyBox::read(*saldo, valor) : Failure{}; f) {
-            MsgBox::exclamation(this, f.text);
-            saldo->setFocus();
+        if (saldo && !MoneyBox::readOrTell(this, *saldo, valor))
             return;
-        }
     }
     const PaineisListagem::Desenho& d = PaineisListagem::DesenhoDe(m_listagem.janela);
     QWidget* botao = controlo(d.consultar);

@@ -229,12 +229,8 @@ void FrFoto2::consultar()
         return;
     ListagemFotografias::Criterios c;
     for (auto [nome, saldo] : {std::pair{"Txt3", &c.saldoDe}, std::pair{"Txt4", &c.saldoAte}}) {
-        Txt* caixa = Controlo<Txt>(*this, QLatin1String(nome));
-        if (const Failure f = MoneyBox::read(*caixa, *saldo); f) {
-            MsgBox::exclamation(this, f.text);
-            caixa->setFocus();
+        if (!MoneyBox::readOrTell(this, *Controlo<Txt>(*this, QLatin1String(nome)), *saldo))
             return;
-        }
     }
     const WaitCursor busy;
     RestoreOnThrow repor;  // a query that fails half way gives the grid back
