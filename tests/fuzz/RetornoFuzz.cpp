@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     somasCertas(retorno);
     escrever(QStringLiteral("folha.CSV"), data, size);
     const ImportacaoRetorno pagamentos = ImportacoesRetorno::Importar(QStringLiteral("folha.CSV"));
-    if (pagamentos.recusa.isEmpty() != folha.invalidas.empty() || pagamentos.linhas.size() > folha.linhas.size())
+    if (pagamentos.recusa.isEmpty() != (folha.invalidas.empty() && !folha.linhas.empty()) ||
+        pagamentos.linhas.size() > folha.linhas.size())
         __builtin_trap();
     somasCertas(pagamentos);
     return 0;
