@@ -228,7 +228,7 @@ void BM_Lancar_5000(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         const LancamentoRetorno::Resultado r = LancamentoRetorno::Gravar(
-            importacao, {QStringLiteral("15-12-2026"), 35, QStringLiteral("Débito Directo"), false, 1, {}});
+            importacao, {QStringLiteral("15-12-2026"), 35, QStringLiteral("Débito Directo"), false, 1, {}, {}});
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         if (r.falha)
             state.SkipWithError(qPrintable(r.falha.text));

@@ -141,7 +141,12 @@ public:
         const QString chave = w.file.toLower() + u'|' + QString::number(w.recordLength);
         auto it = m_abertos.find(chave);
         if (it == m_abertos.end()) {
-            Aberto a{std::make_unique<RecordFile>(w.file, w.recordLength), 0};
+            // Opening creates a missing file: one the change made is removed
+            // again when the change is undone.
+            bool existia = false;
+            const QString caminho = Paths::resolve(w.file, &existia);
+            existia = existia && QFileInfo::exists(caminho);
+            Aberto a{std::make_unique<RecordFile>(w.file, w.recordLength), 0, existia};
             a.tamanhoAntes = a.ficheiro->size();
             it = m_abertos.emplace(chave, std::move(a)).first;
         }
@@ -182,9 +187,16 @@ public:
         bool feito = true;
         for (auto it = m_antes.rbegin(); it != m_antes.rend(); ++it)
             feito = it->ficheiro->writeBytes(it->record, it->bytes) && feito;
-        for (auto& [chave, a] : m_abertos)
-            if (a.ficheiro->size() != a.tamanhoAntes)
+        for (auto& [chave, a] : m_abertos) {
+            if (!a.existia) {
+                const QString caminho = a.ficheiro->path();
+                a.ficheiro.reset();
+                feito = QFile::remove(caminho) && feito;
+                Paths::forget(caminho);
+            } else if (a.ficheiro->size() != a.tamanhoAntes) {
                 feito = QFile::resize(a.ficheiro->path(), a.tamanhoAntes) && feito;
+            }
+        }
         return feito;
     }
 
@@ -200,6 +212,7 @@ private:
     struct Aberto {
         std::unique_ptr<RecordFile> ficheiro;
         qint64 tamanhoAntes = 0;
+        bool existia = true;
     };
     struct Antes {
         RecordFile* ficheiro;

@@ -12,6 +12,7 @@ namespace FicheiroRetorno {
 namespace {
 
 constexpr int MaximoMostradas = 30;
+constexpr int MaximoIgnoradas = 10;
 constexpr int DigitosEuros = 11;
 
 bool soDigitos(QStringView t)
@@ -213,12 +214,17 @@ LeituraFolha LerFolha(QByteArrayView bytes)
     const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
     if (utf8)
         bytes = bytes.sliced(3);
-    linhas(bytes, [&](int numero, QByteArrayView linha) {
+    linhas(ateUltimaLinha(bytes), [&](int numero, QByteArrayView linha) {
         const QString t = utf8 ? QString::fromUtf8(linha) : Cp1252::decode(linha);
         const QStringList campos = t.split(u';');
         const QString funcionario = campos.value(0).trimmed();
-        if (!soDigitos(funcionario))
-            return;  // a heading
+        if (!soDigitos(funcionario)) {  // a heading
+            if (!t.trimmed().isEmpty() && ++r.numIgnoradas <= MaximoIgnoradas)
+                r.ignoradas.push_back(
+                    {numero, QStringLiteral("o primeiro campo, \"%1\", não é um número de funcionário")
+                                 .arg(funcionario.size() > 40 ? funcionario.left(39) + u'…' : funcionario)});
+            return;
+        }
         if (campos.size() < 4) {
             r.invalidas.push_back({numero, QStringLiteral("tem %1 campos em vez de 4").arg(campos.size())});
             return;
@@ -233,6 +239,19 @@ LeituraFolha LerFolha(QByteArrayView bytes)
         r.linhas.push_back({numero, funcionario, campos[1].trimmed(), campos[2].trimmed(), valor, *centimos});
     });
     return r;
+}
+
+QString MensagemSemLinhas(const LeituraFolha& lido)
+{
+    if (lido.numIgnoradas == 0)
+        return QStringLiteral("O ficheiro não foi importado: não tem nenhuma linha.");
+    QString m = QStringLiteral("O ficheiro não foi importado: nenhuma linha tem o número do funcionário, o nome, um "
+                               "campo e o valor separados por \";\".\n");
+    for (const LinhaInvalida& l : lido.ignoradas)
+        m += QStringLiteral("\nLinha %1: %2").arg(l.linha).arg(l.motivo);
+    if (lido.numIgnoradas > int(lido.ignoradas.size()))
+        m += QStringLiteral("\n... e mais %1.").arg(lido.numIgnoradas - int(lido.ignoradas.size()));
+    return m;
 }
 
 bool EFolhaPagamentos(const QString& nomeFicheiro) { return nomeFicheiro.endsWith(u"csv", Qt::CaseInsensitive); }

@@ -72,12 +72,19 @@ struct LinhaFolha {
 struct LeituraFolha {
     std::vector<LinhaFolha> linhas;
     std::vector<LinhaInvalida> invalidas;
+    // The first lines with text passed over (their first field is no
+    // employee number), and how many there were.
+    std::vector<LinhaInvalida> ignoradas;
+    int numIgnoradas = 0;
 };
 
 // Reads a payroll file: fields split at ";". A line whose first field is not
 // a whole number (a heading, an empty line) is passed over; any other line
-// needs four fields and a readable amount.
+// needs four fields and a readable amount. A DOS end-of-file mark (0x1A) at
+// the end, with or without a line break before it, ends the file.
 LeituraFolha LerFolha(QByteArrayView bytes);
+// Why a payroll file of no readable line is refused: its first lines passed over.
+QString MensagemSemLinhas(const LeituraFolha& lido);
 
 // An amount as the payroll file writes it, in the regional form: optional
 // sign, "," before the decimals, "." only between groups of three digits

@@ -4,12 +4,16 @@
 #include "core/files/RecordIO.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/text/Cp1252.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace FicheirosLancados {
 namespace {
@@ -25,7 +29,69 @@ QString resumo(const QString& cabecalho, QStringList linhas)
 
 const QString Ilegivel = QStringLiteral("Não foi possível ler o registo dos ficheiros lançados \"%1\" (%2).");
 
+// Where the text fields lie in a record, as its field list writes them.
+constexpr std::pair<int, int> Textos[] = {{2, 100}, {102, 10}, {128, 64}, {192, 8}, {200, 20}};
+
+bool inteiro(double v, double maximo) { return std::isfinite(v) && v >= 0 && v <= maximo && v == std::floor(v); }
+
+// Why a record does not read as the program writes it; empty when it does.
+// `marcaAntes`: the mark of the sound record before it.
+QString defeito(QByteArrayView bytes, const FicheiroLancado& r, double marcaAntes)
+{
+    for (const auto& [inicio, largura] : Textos)
+        for (char c : bytes.sliced(inicio, largura))
+            if (uchar(c) < 0x20 || c == 0x7F)
+                return QStringLiteral("tem bytes que não são texto onde o programa escreve texto");
+    if (r.Tipo != FicheiroLancado::Retorno && r.Tipo != FicheiroLancado::Folha)
+        return QStringLiteral("o tipo %1 não é de ficheiro de retorno nem de folha de pagamentos").arg(r.Tipo);
+    if (r.Nome.isEmpty())
+        return QStringLiteral("não tem o nome do ficheiro");
+    if (Dia(bytes.sliced(102, 10)) == 0)
+        return QStringLiteral("a data de lançamento \"%1\" não é uma data").arg(r.DataLancamento);
+    if (!inteiro(r.Contagem, 1e9))
+        return QStringLiteral("o número de linhas não é um número inteiro");
+    // The total is written as its cents divided by 100.
+    if (!(std::isfinite(r.Total) && r.Total >= 0 && r.Total < 1e13) ||
+        double(std::llround(r.Total * 100)) / 100 != r.Total)
+        return QStringLiteral("o total não é um valor em cêntimos");
+    bool hexadecimal = r.Resumo.size() == 64;
+    for (QChar c : r.Resumo)
+        hexadecimal = hexadecimal && ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'));
+    if (!hexadecimal)
+        return QStringLiteral("o resumo das linhas não tem 64 algarismos hexadecimais");
+    if (r.Tipo == FicheiroLancado::Folha && !(r.DataOperacao.isEmpty() && r.RefOperacao.isEmpty()))
+        return QStringLiteral("uma folha de pagamentos com data ou referência de operação");
+    if (!inteiro(r.Marca, std::numeric_limits<qint32>::max()))
+        return QStringLiteral("a posição nas contas correntes não é um número de registo");
+    if (r.Marca < marcaAntes)
+        return QStringLiteral("a posição nas contas correntes é anterior à do registo antes dele");
+    return {};
+}
+
 }  // namespace
+
+qint64 Dia(QByteArrayView t)
+{
+    if (t.size() != 10 || t[2] != '-' || t[5] != '-')
+        return 0;
+    int partes[3] = {0, 0, 0};
+    const int inicio[3] = {0, 3, 6}, largura[3] = {2, 2, 4};
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < largura[k]; ++i) {
+            const char c = t[inicio[k] + i];
+            if (c < '0' || c > '9')
+                return 0;
+            partes[k] = partes[k] * 10 + (c - '0');
+        }
+    const QDate d(partes[2], partes[1], partes[0]);
+    return d.isValid() ? d.toJulianDay() : 0;
+}
+
+qint64 DiaOperacao(const QString& aaaammdd)
+{
+    const QDate d = QDate::fromString(aaaammdd, QStringLiteral("yyyyMMdd"));
+    return aaaammdd.size() == 8 && d.isValid() ? d.toJulianDay() : 0;
+}
 
 FicheiroLancado DeRetorno(const QString& nome, const FicheiroRetorno::LeituraPS2& lido)
 {
@@ -67,9 +133,9 @@ FicheiroLancado DeFolha(const QString& nome, const FicheiroRetorno::LeituraFolha
     return f;
 }
 
-std::optional<std::vector<FicheiroLancado>> Ler(Failure& falha)
+std::optional<Registo> Ler(Failure& falha)
 {
-    std::vector<FicheiroLancado> registos;
+    Registo registo;
     bool existe = false;
     QString caminho = Paths::resolve(FicheiroLancado::fileName, &existe);
     if (existe && !QFileInfo::exists(caminho)) {
@@ -78,7 +144,8 @@ std::optional<std::vector<FicheiroLancado>> Ler(Failure& falha)
         caminho = Paths::resolve(FicheiroLancado::fileName, &existe);
     }
     if (!existe)
-        return registos;
+        return registo;
+    registo.existe = true;
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) {
         falha = {VbErrors::PathFileAccess, Ilegivel.arg(FicheiroLancado::fileName, f.errorString())};
@@ -89,14 +156,38 @@ std::optional<std::vector<FicheiroLancado>> Ler(Failure& falha)
         falha = {VbErrors::DeviceIO, Ilegivel.arg(FicheiroLancado::fileName, f.errorString())};
         return std::nullopt;
     }
-    for (qsizetype i = 0; i + FicheiroLancado::length <= bytes.size(); i += FicheiroLancado::length)
-        registos.push_back(recordFromBytes<FicheiroLancado>(QByteArrayView(bytes).sliced(i, FicheiroLancado::length)));
-    return registos;
+    QStringList danos;
+    int maus = 0;
+    double marca = 0;
+    for (qsizetype i = 0; i + FicheiroLancado::length <= bytes.size(); i += FicheiroLancado::length) {
+        ++registo.inteiros;
+        const QByteArrayView b = QByteArrayView(bytes).sliced(i, FicheiroLancado::length);
+        const FicheiroLancado r = recordFromBytes<FicheiroLancado>(b);
+        if (const QString porque = defeito(b, r, marca); !porque.isEmpty()) {
+            if (++maus <= 3)
+                danos << QStringLiteral("o registo %1 %2").arg(registo.inteiros).arg(porque);
+            continue;
+        }
+        marca = r.Marca;
+        registo.registos.push_back(r);
+    }
+    if (maus > 3)
+        danos << QStringLiteral("mais %1 registos não são legíveis").arg(maus - 3);
+    if (const qsizetype resto = bytes.size() % FicheiroLancado::length; resto > 0)
+        danos << QStringLiteral("o ficheiro acaba em %1 bytes que não formam um registo inteiro (cortado ou com bytes "
+                                "acrescentados)")
+                     .arg(resto);
+    if (!danos.isEmpty())
+        registo.dano = QStringLiteral("O registo dos ficheiros lançados \"%1\" está danificado: %2. Os registos "
+                                      "legíveis foram lidos; os lançamentos que ele não garante são procurados nas "
+                                      "contas correntes.")
+                           .arg(QFileInfo(caminho).fileName(), danos.join(QStringLiteral("; ")));
+    return registo;
 }
 
-void Acrescentar(PostingJournal& diario, const std::vector<FicheiroLancado>& registos, const FicheiroLancado& novo)
+void Acrescentar(PostingJournal& diario, const Registo& registo, const FicheiroLancado& novo)
 {
-    diario.add(FicheiroLancado::fileName, FicheiroLancado::length, qint64(registos.size()) + 1, recordBytes(novo));
+    diario.add(FicheiroLancado::fileName, FicheiroLancado::length, registo.inteiros + 1, recordBytes(novo));
 }
 
 bool MesmoFicheiro(const FicheiroLancado& a, const FicheiroLancado& b)
@@ -116,10 +207,42 @@ std::optional<size_t> Ultimo(const std::vector<FicheiroLancado>& registos, const
     return std::nullopt;
 }
 
+Contabilizados::Contabilizados(const std::vector<FicheiroLancado>& registos, const FicheiroLancado& ficheiro)
+{
+    for (size_t i = 0; i < registos.size(); ++i) {
+        const FicheiroLancado& r = registos[i];
+        if (r.Tipo == ficheiro.Tipo && r.Contagem == ficheiro.Contagem && r.Total == ficheiro.Total)
+            continue;
+        const qint64 ate = i + 1 < registos.size() ? qint64(registos[i + 1].Marca) : std::numeric_limits<qint64>::max();
+        m_lancamentos.push_back({qint64(r.Marca), ate, Dia(Cp1252::encode(r.DataLancamento))});
+    }
+}
+
+bool Contabilizados::contem(qint64 n, qint64 diaOp) const
+{
+    // The last posting whose mark lies before n.
+    auto it = std::upper_bound(m_lancamentos.begin(), m_lancamentos.end(), n,
+                               [](qint64 v, const Lancamento& l) { return v <= l.depois; });
+    if (it == m_lancamentos.begin())
+        return false;
+    --it;
+    return n <= it->ate && (diaOp == it->dia || diaOp == it->dia + 1);
+}
+
 QString PerguntaRepetir(const FicheiroLancado& anterior)
 {
     return QStringLiteral("Este ficheiro tem as mesmas linhas que \"%1\", lançado em %2. Lançar de novo?")
         .arg(anterior.Nome, anterior.DataLancamento);
+}
+
+QString PerguntaCreditadas(const Creditadas& c, bool folha)
+{
+    return QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já têm %1 "
+                          "das %2 linhas creditadas (o mesmo sócio%3 e valor), a última em %4, por um lançamento que "
+                          "o registo não tem. Lançar mesmo assim?")
+        .arg(c.linhas)
+        .arg(c.de)
+        .arg(folha ? QString() : QStringLiteral(", referência"), c.ultima);
 }
 
 }  // namespace FicheirosLancados

@@ -18,6 +18,15 @@
 // run that posts appends its record through the journal of its first batch
 // of writes, under the workstation lock the posting holds: after a kill the
 // record and that batch are both there or neither.
+//
+// The register cannot answer for every posting: folders posted before it
+// existed, a register removed or put back from an older copy, one damaged.
+// A record is only taken when it reads as the program writes it (see
+// Registo); the others are told to the user, never read as "nothing
+// posted". A record vouches only for the credits that its own run wrote:
+// after its mark, before the next record's, written on its posting day (or
+// the next, for a run across midnight). The credits it cannot vouch for are
+// compared with the file by the posting itself (LancamentoRetorno).
 #include "bank/model/FicheiroRetorno.h"
 #include "platform/Failure.h"
 
@@ -63,14 +72,29 @@ namespace FicheirosLancados {
 FicheiroLancado DeRetorno(const QString& nome, const FicheiroRetorno::LeituraPS2& lido);
 FicheiroLancado DeFolha(const QString& nome, const FicheiroRetorno::LeituraFolha& lido);
 
-// The register's records, none when there is no register; nothing, with the
-// reason in `falha`, when it cannot be read. A record cut short at the end is
-// left out.
-std::optional<std::vector<FicheiroLancado>> Ler(Failure& falha);
-// Plans `novo` into `diario` as the record after `registos`, the register as
-// Ler read it under the same lock: a record cut short at the end is written
-// over. A missing register is made by the first write.
-void Acrescentar(PostingJournal& diario, const std::vector<FicheiroLancado>& registos, const FicheiroLancado& novo);
+// The register as read. A record is sound when it reads as the program
+// writes it: a known type, a file name, a posting day that is a date, a
+// whole row count, a total in whole cents, a digest of 64 hexadecimal
+// digits, a payroll record without an operation, text fields of printable
+// characters padded with blanks, and a mark that is a whole ledger count no
+// lower than the sound record before it. Any other record, and bytes after
+// the last whole record, are damage: told in `dano`, the sound records
+// around them kept.
+struct Registo {
+    bool existe = false;
+    std::vector<FicheiroLancado> registos;  // the sound records, in order
+    qint64 inteiros = 0;                    // whole records in the file, sound or not
+    QString dano;                           // what is wrong with the file, for the user; empty when sound
+};
+
+// The register; an empty one when there is none; nothing, with the reason
+// in `falha`, when it cannot be read.
+std::optional<Registo> Ler(Failure& falha);
+// Plans `novo` into `diario` as the record after the whole records of
+// `registo`, the register as Ler read it under the same lock: bytes cut
+// short at the end are written over. A missing register is made by the
+// first write.
+void Acrescentar(PostingJournal& diario, const Registo& registo, const FicheiroLancado& novo);
 
 // Whether two records are of the same file: return files of one operation
 // (its date and reference), payroll files of the same rows.
@@ -78,7 +102,43 @@ bool MesmoFicheiro(const FicheiroLancado& a, const FicheiroLancado& b);
 // The last record of the same file; none when it was never posted.
 std::optional<size_t> Ultimo(const std::vector<FicheiroLancado>& registos, const FicheiroLancado& ficheiro);
 
+// The credits of the ledger that the register vouches for as written by the
+// postings it holds: ledger record n written on day `diaOp` (a Julian day,
+// the movement's DataOp) after a record's mark, up to the next sound
+// record's, on that record's posting day or the next. A record of the same
+// type, row count and total as `ficheiro` vouches for nothing: it may be
+// this file's own record with its identity damaged, so its credits are
+// compared with the file like any the register does not hold.
+class Contabilizados {
+public:
+    Contabilizados(const std::vector<FicheiroLancado>& registos, const FicheiroLancado& ficheiro);
+    bool contem(qint64 n, qint64 diaOp) const;
+
+private:
+    struct Lancamento {
+        qint64 depois = 0, ate = 0, dia = 0;
+    };
+    std::vector<Lancamento> m_lancamentos;  // in ledger order
+};
+
+// The Julian day of a "dd-mm-yyyy" date as stored, and of a return file's
+// operation date "yyyymmdd"; 0 when it is no date.
+qint64 Dia(QByteArrayView ddmmaaaa);
+qint64 DiaOperacao(const QString& aaaammdd);
+
 // The question before a payroll file of rows posted before is posted again.
 QString PerguntaRepetir(const FicheiroLancado& anterior);
+
+// The credits of the file's rows that the ledger holds and the register
+// cannot vouch for: how many rows they match, of how many, and the date of
+// the last one.
+struct Creditadas {
+    int linhas = 0;
+    int de = 0;
+    QString ultima;  // "dd-mm-yyyy"
+    bool operator==(const Creditadas&) const = default;
+};
+// The question before a file whose rows the ledger holds so is posted.
+QString PerguntaCreditadas(const Creditadas& c, bool folha);
 
 }  // namespace FicheirosLancados

@@ -120,6 +120,10 @@ ImportacaoRetorno ImportarFolha(QByteArrayView bytes, const QString& nome)
         r.recusa = FicheiroRetorno::MensagemInvalidas(lido.invalidas);
         return r;
     }
+    if (lido.linhas.empty()) {
+        r.recusa = FicheiroRetorno::MensagemSemLinhas(lido);
+        return r;
+    }
     r.Ficheiro = FicheirosLancados::DeFolha(nome, lido);
     r.RefAntiga = RefFolha(bytes);
     // Extra field 1 of the members up to the highest code in use: the lowest

@@ -5,6 +5,7 @@
 #include "accounts/model/PostingJournal.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
+#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaBancaria.h"
 #include "core/records/LedgerRecords.h"
@@ -15,6 +16,7 @@
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QtEndian>
@@ -23,6 +25,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 
 namespace LancamentoRetorno {
 namespace {
@@ -130,15 +133,24 @@ template <class F> bool lerRazao(F&& visitar)
 
 // The row's return code into the member's bank record, planned in the batch
 // (the whole record, every other byte as it was); nothing when it holds it,
-// nor when the record could not be read (its zeros would blank it).
-void planearSituacao(PostingJournal& lote, const RecordFile& fichas, double codInt, int codigo)
+// nor when the record could not be read (its zeros would blank it). `fichas`:
+// none while the bank records' file does not exist (opening would make it:
+// the batch that writes a record makes it).
+void planearSituacao(PostingJournal& lote, const RecordFile* fichas, double codInt, int codigo)
 {
     const qint64 n = qint64(codInt);
-    QByteArray registo = lote.read(fichas, FichaBancaria::fileName, n);
-    if (fichas.error())
-        return;
+    QByteArray registo;
+    if (fichas) {
+        registo = lote.read(*fichas, FichaBancaria::fileName, n);
+        if (fichas->error())
+            return;
+    } else {
+        registo = lote.planned(FichaBancaria::fileName, n).value_or(QByteArray(FichaBancaria::length, '\0'));
+    }
+    const qint64 registos =
+        fichas ? lote.recordCount(*fichas, FichaBancaria::fileName) : lote.plannedEnd(FichaBancaria::fileName);
     const float atual = qFromLittleEndian<float>(registo.constData() + SituacaoOffset);
-    if (atual == float(codigo) && lote.recordCount(fichas, FichaBancaria::fileName) >= n)
+    if (atual == float(codigo) && registos >= n)
         return;
     qToLittleEndian(float(codigo), registo.data() + SituacaoOffset);
     lote.add(FichaBancaria::fileName, FichaBancaria::length, n, registo);
@@ -208,6 +220,88 @@ struct Intervalo {
     bool contem(qint64 n) const { return n > depois && n <= ate; }
 };
 
+// The credits of the rows of a file the register does not hold that the
+// register cannot vouch for either, gathered by the ledger scan.
+class Procura {
+public:
+    Procura(const ImportacaoRetorno& importacao, const std::vector<FicheiroLancado>& registos)
+        : m_folha(importacao.Ficheiro.Tipo == FicheiroLancado::Folha), m_contabilizados(registos, importacao.Ficheiro),
+          m_desde(m_folha ? 0 : FicheirosLancados::DiaOperacao(importacao.Ficheiro.DataOperacao))
+    {}
+
+    // A valid credit of one of the rows' members and amounts, ledger record n.
+    void credito(qint64 n, const MovimentoLido& m, qint64 valor)
+    {
+        static const FieldBytes data(&MovimentoConta::Data), dataOp(&MovimentoConta::DataOp),
+            numDoc(&MovimentoConta::NumDoc);
+        const qint64 dia = FicheirosLancados::Dia(data.stored(m.bytes));
+        if (dia < m_desde || m_contabilizados.contem(n, FicheirosLancados::Dia(dataOp.stored(m.bytes))))
+            return;
+        const QString doc = numDoc.decoded(m.bytes).trimmed();
+        if (!m_folha) {
+            Achados& a = m_achados[chaveCredito(double(m.CodInt), doc, valor)];
+            ++a.n;
+            a.dia = std::max(a.dia, dia);
+            return;
+        }
+        // A payroll posting's credit: no reference, or the old "FP" document number.
+        if (!doc.isEmpty() && !(doc.startsWith(QStringLiteral("FP")) && doc.size() == 18))
+            return;
+        Lancamento& l =
+            m_lancamentos[QString::fromLatin1(data.stored(m.bytes)) + QString::fromLatin1(dataOp.stored(m.bytes))];
+        l.dia = dia;
+        l.data = data.decoded(m.bytes).trimmed();
+        ++l.creditos[chaveCredito(double(m.CodInt), QString(), valor)];
+    }
+
+    // What the credits found tell about `linhas`, the rows to post (by their
+    // key); none when they match nothing that asks.
+    std::optional<FicheirosLancados::Creditadas> resultado(const QHash<QString, int>& linhas, int de) const
+    {
+        std::optional<FicheirosLancados::Creditadas> r;
+        if (!m_folha) {
+            int casadas = 0;
+            qint64 ultimo = 0;
+            for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
+                if (const auto a = m_achados.constFind(it.key()); a != m_achados.cend()) {
+                    casadas += std::min(it.value(), a->n);
+                    ultimo = std::max(ultimo, a->dia);
+                }
+            if (casadas > 0)
+                r = FicheirosLancados::Creditadas{casadas, de, Regional::formatDate(QDate::fromJulianDay(ultimo))};
+            return r;
+        }
+        // The latest posting that credited every row.
+        const Lancamento* ultimo = nullptr;
+        for (const Lancamento& l : m_lancamentos) {
+            int casadas = 0;
+            for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
+                casadas += std::min(it.value(), l.creditos.value(it.key()));
+            if (de > 0 && casadas == de && (!ultimo || l.dia > ultimo->dia))
+                ultimo = &l;
+        }
+        if (ultimo)
+            r = FicheirosLancados::Creditadas{de, de, ultimo->data};
+        return r;
+    }
+
+private:
+    struct Achados {
+        int n = 0;
+        qint64 dia = 0;
+    };
+    struct Lancamento {
+        QString data;  // the payment date, as stored
+        qint64 dia = 0;
+        QHash<QString, int> creditos;
+    };
+    bool m_folha;
+    FicheirosLancados::Contabilizados m_contabilizados;
+    qint64 m_desde;                            // a return file's operation day
+    QHash<QString, Achados> m_achados;         // a return file's: by key
+    QHash<QString, Lancamento> m_lancamentos;  // a payroll file's: by payment date and posting day
+};
+
 // Where the earlier postings of `ficheiro` lie in the ledger.
 std::vector<Intervalo> lancamentosDe(const std::vector<FicheiroLancado>& registo, const FicheiroLancado& ficheiro)
 {
@@ -229,15 +323,18 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
                      Lote& lote, Resultado& r, const Progresso& progresso)
 {
     const std::array<QString, 41> descricoes = DocumentosRecebidos::Descricoes();
-    const RecordFile fichas(FichaBancaria::fileName, FichaBancaria::length);
+    const std::unique_ptr<const RecordFile> fichas =
+        GerirFicheiros::FicheiroExiste(FichaBancaria::fileName)
+            ? std::make_unique<const RecordFile>(FichaBancaria::fileName, FichaBancaria::length)
+            : nullptr;
     QHash<QString, int> ocorrencias;  // the rows of each key so far, the marked ones too
     for (LinhaRetorno& l : linhas) {
         if (lote.cheio())
             if (const Failure f = lote.gravar(); f)
                 return f;
         if (l.CodInt > 0)
-            planearSituacao(lote.diario(), fichas, l.CodInt, l.Codigo);
-        if (fichas.error())
+            planearSituacao(lote.diario(), fichas.get(), l.CodInt, l.Codigo);
+        if (fichas && fichas->error())
             return lote.parar({VbErrors::DeviceIO, QStringLiteral("Não foi possível ler a situação do sócio Nº %1 em "
                                                                   "\"%2\".")
                                                        .arg(l.NumSocio, FichaBancaria::fileName)});
@@ -389,13 +486,21 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
     // The file among those posted before: a return file's earlier posting
     // holds the movements its rows may already have.
     Failure falha;
-    const std::optional<std::vector<FicheiroLancado>> registo = FicheirosLancados::Ler(falha);
+    const std::optional<FicheirosLancados::Registo> registo = FicheirosLancados::Ler(falha);
     if (!registo) {
         r.falha = {falha.number, falha.text + NadaGravado};
         return r;
     }
+    r.AvisoRegisto = registo->dano;
+    const std::vector<FicheiroLancado>& lancados = registo->registos;
     const std::vector<Intervalo> dessaOperacao =
-        folha ? std::vector<Intervalo>() : lancamentosDe(*registo, importacao.Ficheiro);
+        folha ? std::vector<Intervalo>() : lancamentosDe(lancados, importacao.Ficheiro);
+    const std::optional<size_t> anterior =
+        folha ? FicheirosLancados::Ultimo(lancados, importacao.Ficheiro) : std::nullopt;
+    // A file the register does not hold: the credits it cannot vouch for.
+    std::optional<Procura> procura;
+    if (folha ? !anterior && !importacao.Registado : dessaOperacao.empty())
+        procura.emplace(importacao, lancados);
     const auto dessaOperacaoContem = [&](qint64 n) {
         return std::any_of(dessaOperacao.begin(), dessaOperacao.end(), [n](const Intervalo& i) { return i.contem(n); });
     };
@@ -403,10 +508,17 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
     // The members of the rows still to post, their totals, open documents and
     // the credits the operation's earlier postings gave them.
     std::map<qint64, Socio> socios;
+    QHash<QString, int> porLancar;  // the rows still to post, by their credit's key
+    int aLancar = 0;
     for (const LinhaRetorno& l : linhas)
         if (l.cobrada() && l.CodInt > 0 &&
-            (l.Lancamento == LinhaRetorno::PorLancar || l.Lancamento == LinhaRetorno::NaoLancada))
+            (l.Lancamento == LinhaRetorno::PorLancar || l.Lancamento == LinhaRetorno::NaoLancada)) {
             socios[qint64(l.CodInt)].valores.insert(l.Valor);
+            if (l.Valor > 0) {
+                ++porLancar[chaveCredito(l.CodInt, folha ? QString() : l.Referencia.trimmed(), l.Valor)];
+                ++aLancar;
+            }
+        }
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     for (auto& [codInt, s] : socios)
         s.conta = contas.read<ContaCorrente>(codInt);
@@ -423,6 +535,11 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
         if (it == socios.end())
             return;
         Socio& s = it->second;
+        if (lido.credito() && procura) {
+            static const FieldBytes credito(&MovimentoConta::Credito);
+            if (const std::optional<qint64> c = Cents::of(credito.f64(lido.bytes)); c && s.valores.contains(*c))
+                procura->credito(n, lido, *c);
+        }
         if (lido.credito() && comCreditos) {
             const MovimentoConta m = lido.campos();
             // Only a credit of one of his rows' amounts can be one of theirs.
@@ -468,10 +585,9 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
 
     // The same payroll rows posted before: nothing until the user agrees.
     if (folha && !importacao.Registado) {
-        const std::optional<size_t> anterior = FicheirosLancados::Ultimo(*registo, importacao.Ficheiro);
         std::optional<FicheiroLancado> antes;
         if (anterior) {
-            antes = (*registo)[*anterior];
+            antes = lancados[*anterior];
         } else if (antigo > 0) {
             antes = importacao.Ficheiro;
             antes->DataLancamento = razao.readFields<&MovimentoConta::DataOp>(antigo).DataOp.trimmed();
@@ -480,8 +596,18 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
             r.Repetido = antes;
             return r;
         }
-        registar(lote.diario());
     }
+    // Rows the ledger holds credits of that the register cannot vouch for:
+    // nothing until the user agrees.
+    if (procura && !(folha && antigo > 0)) {
+        const std::optional<FicheirosLancados::Creditadas> creditadas = procura->resultado(porLancar, aLancar);
+        if (creditadas && o.Creditadas != creditadas) {
+            r.Creditadas = creditadas;
+            return r;
+        }
+    }
+    if (folha && !importacao.Registado)
+        registar(lote.diario());
 
     r.falha = lancarLinhas(linhas, folha, o, socios, creditos,
                            folha ? std::function<void(PostingJournal&)>() : registar, lote, r, progresso);

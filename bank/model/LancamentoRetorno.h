@@ -25,7 +25,16 @@
 // passed over, up to their count, and the others are posted. A payroll file
 // whose rows were posted before (in the register, or by a posting that
 // carried the old document number RefFolha) posts nothing until the user
-// confirms it: then every row posts anew. A payroll posting cut by a crash
+// confirms it: then every row posts anew. A file the register does not hold
+// is compared with the credits it cannot vouch for (FicheirosLancados::
+// Contabilizados: written before the register, or by a posting whose record
+// is missing or damaged): a return file's rows with valid credits (payments
+// and extra credits) of the same member, transfer reference and amount
+// dated on or after its operation date; a payroll file's rows, which carry
+// neither reference nor date, with one posting's credits (one posting day
+// and payment date, no reference or an old "FP" one) of the same members
+// and amounts for every row. When they match, nothing posts until the user
+// confirms it. A payroll posting cut by a crash
 // is completed by its journal, never by a second posting. A charge already
 // made (member, code, document number, date, amount) is passed over. A
 // return row's document number is its transfer reference; a payroll row has
@@ -55,6 +64,9 @@ struct Opcoes {
     // The posting of the same payroll rows that the user agreed to repeat
     // (a Resultado::Repetido of an earlier run).
     std::optional<FicheiroLancado> Repetir;
+    // The credits found for the rows that the user agreed to post anyway (a
+    // Resultado::Creditadas of an earlier run).
+    std::optional<FicheirosLancados::Creditadas> Creditadas;
 };
 
 struct Resultado {
@@ -67,6 +79,12 @@ struct Resultado {
     // FicheirosLancados::PerguntaRepetir; on "Sim", run again with
     // Opcoes::Repetir set to it.
     std::optional<FicheiroLancado> Repetido;
+    // Credits of the file's rows that the register cannot vouch for: nothing
+    // was written. Ask FicheirosLancados::PerguntaCreditadas; on "Sim", run
+    // again with Opcoes::Creditadas set to it.
+    std::optional<FicheirosLancados::Creditadas> Creditadas;
+    // What is wrong with the register of posted files, when it is damaged.
+    QString AvisoRegisto;
 };
 
 // Called after each row, so that the window repaints.

@@ -473,18 +473,28 @@ void Soc814R::lancar()
     repor.hide(controlo(QStringLiteral("BtInfo")));
     repor.show(m_frRes);
     LancamentoRetorno::Resultado r;
+    bool avisado = false;
     for (;;) {
         {
             const WaitCursor espera;
             r = LancamentoRetorno::Gravar(m_importacao, o, [] { QCoreApplication::processEvents(); });
         }
-        // The same payroll rows posted before: posted again only when the user says so.
-        if (!r.Repetido || !MsgBox::yesNo(this, FicheirosLancados::PerguntaRepetir(*r.Repetido), QMessageBox::Question,
-                                          QMessageBox::No))
+        if (!r.AvisoRegisto.isEmpty() && !avisado) {
+            MsgBox::exclamation(this, r.AvisoRegisto);
+            avisado = true;
+        }
+        // Rows posted before: posted (again) only when the user says so.
+        const bool folha = m_importacao.Ficheiro.Tipo == FicheiroLancado::Folha;
+        if (r.Repetido && MsgBox::yesNo(this, FicheirosLancados::PerguntaRepetir(*r.Repetido), QMessageBox::Question,
+                                        QMessageBox::No))
+            o.Repetir = r.Repetido;
+        else if (r.Creditadas && MsgBox::yesNo(this, FicheirosLancados::PerguntaCreditadas(*r.Creditadas, folha),
+                                               QMessageBox::Question, QMessageBox::No))
+            o.Creditadas = r.Creditadas;
+        else
             break;
-        o.Repetir = r.Repetido;
     }
-    if (r.Repetido) {  // "Não": nothing was posted, the panel closes as on "Cancelar"
+    if (r.Repetido || r.Creditadas) {  // "Não": nothing was posted, the panel closes as on "Cancelar"
         m_frRes->hide();
         EsconderPainel(*m_sb1, *m_frLanc);
         return;

@@ -377,4 +377,65 @@ TEST(ImportacaoRetorno, PayrollMatchesExtraFieldOne)
     EXPECT_EQ(r.naoEncontrados, QStringLiteral("Funcionário.:777 Nome:Zé\n"));
 }
 
+// Payroll files as other systems write them: a DOS end-of-file mark after the
+// last amount, with or without a line break, ends the file; a file of no
+// readable line is refused with its first lines and why, never shown as an
+// empty list.
+TEST(ImportacaoRetorno, PayrollFilesFromElsewhere)
+{
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.category(1, QStringLiteral("Efectivo"), 60.0);
+    const int ana = b.member(QStringLiteral("Ana Lopes"));
+    b.extraValue(ana, 1, QStringLiteral("501"));
+    b.write();
+    const auto importar = [&](const QByteArray& bytes) {
+        pasta.writeBytes(QStringLiteral("folha.csv"), bytes);
+        return ImportacoesRetorno::Importar(pasta.file(QStringLiteral("folha.csv")));
+    };
+    for (const QByteArray& fim :
+         {QByteArray("\x1A"), QByteArray("\r\n\x1A"), QByteArray("\x1A\r\n"), QByteArray("\x1A\x1A")}) {
+        SCOPED_TRACE(fim.toHex().toStdString());
+        const ImportacaoRetorno r = importar("Num;Nome;Sec;Valor\r\n501;Ana;A;12,50" + fim);
+        ASSERT_EQ(r.recusa, QString());
+        ASSERT_EQ(r.linhas.size(), 1u);
+        EXPECT_EQ(r.linhas[0].Valor, 1250);
+    }
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+        const char* recusa;
+    } semLinhas[] = {
+        {"quoted fields", "\"Num\";\"Nome\";\"Sec\";\"Valor\"\r\n\"501\";\"Ana\";\"A\";\"12,50\"\r\n",
+         "O ficheiro não foi importado: nenhuma linha tem o número do funcionário, o nome, um campo e o valor "
+         "separados por \";\".\n\n"
+         "Linha 1: o primeiro campo, \"\"Num\"\", não é um número de funcionário\n"
+         "Linha 2: o primeiro campo, \"\"501\"\", não é um número de funcionário"},
+        {"commas", "Num,Nome,Sec,Valor\n\n501,Ana,A,12.50\n",
+         "O ficheiro não foi importado: nenhuma linha tem o número do funcionário, o nome, um campo e o valor "
+         "separados por \";\".\n\n"
+         "Linha 1: o primeiro campo, \"Num,Nome,Sec,Valor\", não é um número de funcionário\n"
+         "Linha 3: o primeiro campo, \"501,Ana,A,12.50\", não é um número de funcionário"},
+        {"a mistyped employee number", "5O1;Ana;A;12,50\r\n",
+         "O ficheiro não foi importado: nenhuma linha tem o número do funcionário, o nome, um campo e o valor "
+         "separados por \";\".\n\n"
+         "Linha 1: o primeiro campo, \"5O1\", não é um número de funcionário"},
+        {"blank lines only", "\r\n  \r\n\x1A", "O ficheiro não foi importado: não tem nenhuma linha."},
+    };
+    for (const auto& c : semLinhas) {
+        SCOPED_TRACE(c.nome);
+        const ImportacaoRetorno r = importar(c.bytes);
+        EXPECT_EQ(r.recusa, QString::fromUtf8(c.recusa));
+        EXPECT_TRUE(r.linhas.empty());
+    }
+    // Many such lines: the first ten, and how many more.
+    QByteArray muitas;
+    for (int i = 0; i < 25; ++i)
+        muitas += "x" + QByteArray::number(i) + ";A;;1,00\n";
+    const QString recusa = importar(muitas).recusa;
+    EXPECT_TRUE(recusa.contains(QStringLiteral("Linha 10: o primeiro campo, \"x9\"")));
+    EXPECT_FALSE(recusa.contains(QStringLiteral("Linha 11:")));
+    EXPECT_TRUE(recusa.endsWith(QStringLiteral("\n... e mais 15."))) << recusa.toStdString();
+}
+
 }  // namespace

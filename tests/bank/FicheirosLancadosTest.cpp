@@ -66,46 +66,149 @@ TEST(FicheirosLancados, AReturnFileIsItsOperation)
     EXPECT_FALSE(FicheirosLancados::MesmoFicheiro(folha, f));
 }
 
+FicheiroLancado folha(const char* nome, double marca, const char* dia = "20-03-2026")
+{
+    FicheiroLancado f;
+    f.Tipo = FicheiroLancado::Folha;
+    f.Nome = QString::fromLatin1(nome);
+    f.DataLancamento = QString::fromLatin1(dia);
+    f.Contagem = 3;
+    f.Total = 27.5;
+    f.Resumo = QString(64, u'a');
+    f.Marca = marca;
+    return f;
+}
+
+void acrescentar(const FicheiroLancado& novo)
+{
+    Failure falha;
+    const auto registo = FicheirosLancados::Ler(falha);
+    ASSERT_TRUE(registo) << falha.text.toStdString();
+    PostingJournal diario;
+    FicheirosLancados::Acrescentar(diario, *registo, novo);
+    ASSERT_FALSE(diario.run());
+}
+
 TEST(FicheirosLancados, TheRegisterReadsAndAppendsWholeRecordsOnly)
 {
     TempDataFolder pasta;
     Failure falha;
     ASSERT_TRUE(FicheirosLancados::Ler(falha));  // no register: none posted
-    EXPECT_TRUE(FicheirosLancados::Ler(falha)->empty());
-    FicheiroLancado a;
-    a.Tipo = FicheiroLancado::Folha;
-    a.Nome = QStringLiteral("a.csv");
-    a.Marca = 10;
-    FicheiroLancado b = a;
-    b.Nome = QStringLiteral("b.csv");
-    FicheiroLancado c = a;
-    c.Nome = QStringLiteral("c.csv");
-    const auto acrescentar = [&](const FicheiroLancado& novo) {
-        const auto registos = FicheirosLancados::Ler(falha);
-        ASSERT_TRUE(registos);
-        PostingJournal diario;
-        FicheirosLancados::Acrescentar(diario, *registos, novo);
-        ASSERT_FALSE(diario.run());
-    };
+    EXPECT_FALSE(FicheirosLancados::Ler(falha)->existe);
+    EXPECT_TRUE(FicheirosLancados::Ler(falha)->registos.empty());
+    const FicheiroLancado a = folha("a.csv", 10), b = folha("b.csv", 10), c = folha("c.csv", 12);
     acrescentar(a);  // the first posting makes the register
     acrescentar(b);
     EXPECT_EQ(pasta.bytes(QStringLiteral("socbnklanc.db_")).size(), 2 * FicheiroLancado::length);
-    // A record cut short at the end (by hand: the program writes whole
-    // records) is left out, and the next posting's record is written over it.
+    // A record cut short at the end is left out, told, and the next
+    // posting's record is written over it.
     pasta.writeBytes(QStringLiteral("socbnklanc.db_"),
                      pasta.bytes(QStringLiteral("socbnklanc.db_")).left(FicheiroLancado::length + 100));
     auto lidos = FicheirosLancados::Ler(falha);
     ASSERT_TRUE(lidos);
-    EXPECT_EQ(*lidos, std::vector<FicheiroLancado>{a});
+    EXPECT_EQ(lidos->registos, std::vector<FicheiroLancado>{a});
+    EXPECT_TRUE(lidos->dano.contains(QStringLiteral("100 bytes"))) << lidos->dano.toStdString();
     acrescentar(c);
     lidos = FicheirosLancados::Ler(falha);
     ASSERT_TRUE(lidos);
-    EXPECT_EQ(*lidos, (std::vector<FicheiroLancado>{a, c}));
+    EXPECT_EQ(lidos->registos, (std::vector<FicheiroLancado>{a, c}));
+    EXPECT_EQ(lidos->dano, QString());
     // Removed since it was read (a folder put back from an older copy): none posted.
     ASSERT_TRUE(QFile::remove(pasta.file(QStringLiteral("socbnklanc.db_"))));
     lidos = FicheirosLancados::Ler(falha);
     ASSERT_TRUE(lidos) << falha.text.toStdString();
-    EXPECT_TRUE(lidos->empty());
+    EXPECT_FALSE(lidos->existe);
+    EXPECT_TRUE(lidos->registos.empty());
+}
+
+// A register damaged in each way it meets: only records that read as the
+// program writes them are taken, the rest is told once, naming the file and
+// what is wrong, and the sound records after a damaged one are kept.
+TEST(FicheirosLancados, ADamagedRegisterIsToldAndReadAsFarAsItIsSound)
+{
+    TempDataFolder pasta;
+    const FicheiroLancado a = folha("a.csv", 10, "20-01-2026"), b = folha("b.csv", 20, "20-02-2026"),
+                          c = folha("c.csv", 30, "20-03-2026");
+    for (const FicheiroLancado& f : {a, b, c})
+        acrescentar(f);
+    const QByteArray sao = pasta.bytes(QStringLiteral("socbnklanc.db_"));
+    const int L = FicheiroLancado::length;
+    const auto trocar = [&](int registo, int offset, const QByteArray& bytes) {
+        return QByteArray(sao).replace((registo - 1) * L + offset, bytes.size(), bytes);
+    };
+    const auto f64 = [](double v) { return QByteArray(reinterpret_cast<const char*>(&v), 8); };
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+        std::vector<FicheiroLancado> lidos;
+        const char* dano;  // in the message; empty: none
+    } casos[] = {
+        {"sound", sao, {a, b, c}, ""},
+        {"cut in the last record", sao.left(2 * L + 150), {a, b}, "acaba em 150 bytes"},
+        {"random bytes appended", sao + QByteArray("\x93\x01\xff garbage\x00", 14), {a, b, c}, "acaba em 14 bytes"},
+        {"a digest changed", trocar(2, 130, "zz"), {a, c}, "o registo 2 o resumo"},
+        {"a digest with a NUL", trocar(2, 130, QByteArray(1, '\0')), {a, c}, "o registo 2 tem bytes"},
+        {"a type overwritten", trocar(1, 0, QByteArray("\x07\x00", 2)), {b, c}, "o registo 1 o tipo 7"},
+        {"a posting day overwritten", trocar(3, 102, "31-02-2026"), {a, b}, "o registo 3 a data"},
+        {"a row count overwritten", trocar(2, 112, f64(2.5)), {a, c}, "o registo 2 o número de linhas"},
+        {"a total of part of a cent", trocar(2, 120, f64(27.505)), {a, c}, "o registo 2 o total"},
+        {"a mark out of order", trocar(2, 220, f64(5)), {a, c}, "o registo 2 a posição"},
+        {"overwritten with zeros", QByteArray(sao.size(), '\0'), {}, "o registo 1"},
+        {"a whole record of random bytes appended", sao + QByteArray(L, '\x5a'), {a, b, c}, "o registo 4"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        pasta.writeBytes(QStringLiteral("socbnklanc.db_"), caso.bytes);
+        Failure falha;
+        const auto lido = FicheirosLancados::Ler(falha);
+        ASSERT_TRUE(lido) << falha.text.toStdString();
+        EXPECT_EQ(lido->registos, caso.lidos);
+        if (!*caso.dano) {
+            EXPECT_EQ(lido->dano, QString());
+            continue;
+        }
+        EXPECT_TRUE(lido->dano.startsWith(
+            QStringLiteral("O registo dos ficheiros lançados \"socbnklanc.db_\" está danificado: ")))
+            << lido->dano.toStdString();
+        EXPECT_TRUE(lido->dano.contains(QString::fromUtf8(caso.dano))) << lido->dano.toStdString();
+    }
+}
+
+// A credit is vouched for by the posting whose place in the ledger holds it
+// and on whose day (or the next) it was written; a record of the file's own
+// type, count and total vouches for nothing.
+TEST(FicheirosLancados, WhatTheRegisterVouchesFor)
+{
+    FicheiroLancado jan = folha("jan.csv", 100, "20-01-2026");
+    FicheiroLancado fev = folha("fev.csv", 200, "20-02-2026");
+    fev.Total = 30;
+    const FicheiroLancado outro = folha("outro.csv", 0);  // 3 rows, 27,50: jan's count and total
+    const auto dia = [](const char* d) { return FicheirosLancados::Dia(QByteArrayView(d)); };
+    FicheiroLancado novo = folha("novo.csv", 0);
+    novo.Contagem = 9;
+    const FicheirosLancados::Contabilizados todos({jan, fev}, novo);
+    // fev is the file's own count and total: only jan vouches.
+    const FicheirosLancados::Contabilizados semFev({jan, fev}, [] {
+        FicheiroLancado f = folha("x", 0);
+        f.Total = 30;
+        return f;
+    }());
+    const FicheirosLancados::Contabilizados semJan({jan, fev}, outro);
+    EXPECT_FALSE(todos.contem(100, dia("20-01-2026")));  // before jan's posting
+    EXPECT_TRUE(todos.contem(101, dia("20-01-2026")));
+    EXPECT_TRUE(todos.contem(200, dia("21-01-2026")));   // across midnight
+    EXPECT_FALSE(todos.contem(150, dia("22-01-2026")));  // written on another day: no posting of jan's
+    EXPECT_TRUE(todos.contem(201, dia("20-02-2026")));
+    EXPECT_TRUE(todos.contem(100000, dia("20-02-2026")));
+    EXPECT_FALSE(todos.contem(150, dia("20-02-2026")));
+    EXPECT_TRUE(semFev.contem(150, dia("20-01-2026")));
+    EXPECT_FALSE(semFev.contem(201, dia("20-02-2026")));
+    EXPECT_FALSE(semJan.contem(150, dia("20-01-2026")));
+    EXPECT_TRUE(semJan.contem(201, dia("20-02-2026")));
+    EXPECT_EQ(dia("31-02-2026"), 0);
+    EXPECT_EQ(dia("2026-02-01"), 0);
+    EXPECT_EQ(FicheirosLancados::DiaOperacao(QStringLiteral("20260308")), dia("08-03-2026"));
+    EXPECT_EQ(FicheirosLancados::DiaOperacao(QStringLiteral("2026038")), 0);
 }
 
 }  // namespace

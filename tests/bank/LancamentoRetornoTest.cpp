@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <csignal>
 #include <cstdio>
@@ -48,7 +49,7 @@ std::vector<MovimentoConta> razao()
 
 Opcoes opcoes(bool recibos = false)
 {
-    return {QStringLiteral("05-04-2026"), 35, QStringLiteral("Débito Directo"), recibos, 3, {}};
+    return {QStringLiteral("05-04-2026"), 35, QStringLiteral("Débito Directo"), recibos, 3, {}, {}};
 }
 
 struct Banco : ::testing::Test {
@@ -526,6 +527,146 @@ TEST_F(Banco, EachMonthsReturnFilePostsOnce)
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
 }
 
+// Three real months of direct debits under one operation reference, the
+// same transfer references every month, each posted on its own day.
+struct Meses : Banco {
+    int ana = 0, rui = 0;
+    void SetUp() override
+    {
+        Banco::SetUp();
+        ana = b.member(QStringLiteral("Ana"));
+        rui = b.member(QStringLiteral("Rui"));
+        for (int m : {ana, rui})
+            for (const char* mes : {"01-01-2026", "01-02-2026", "01-03-2026"})
+                b.debit(m, QString::fromLatin1(mes), 10);
+        b.write();
+    }
+    // The file of the month whose debits were collected on day 5, posted on
+    // day 10 (the posting's date and the day it is written).
+    ImportacaoRetorno importarMes(int mes)
+    {
+        Clock::pin(QDateTime(QDate(2026, mes, 10), QTime(10, 0)));
+        pasta.writeBytes(QStringLiteral("retorno.ps2"),
+                         ReturnFile::write({{double(ana), 1000}, {double(rui), 1000}}, Entidade,
+                                           QStringLiteral("05-%1-2026").arg(mes, 2, 10, QLatin1Char('0')),
+                                           QStringLiteral("QUOTAS")));
+        return ImportacoesRetorno::Importar(pasta.file(QStringLiteral("retorno.ps2")));
+    }
+    Resultado postarMes(int mes, const std::optional<FicheirosLancados::Creditadas>& sim = {})
+    {
+        ImportacaoRetorno i = importarMes(mes);
+        Opcoes o = opcoes();
+        o.Data = QStringLiteral("10-%1-2026").arg(mes, 2, 10, QLatin1Char('0'));
+        o.Creditadas = sim;
+        return Gravar(i, o);
+    }
+};
+
+// January and February posted, then the register removed, cut short or
+// damaged (or a folder posted before it existed): February again asks
+// before anything is written, naming how many rows were credited and when;
+// "Sim" posts it; March, of a new operation date and the same references,
+// posts with no question. Where February's record is still sound, the
+// register answers: its rows were posted. No row ever posts twice unasked.
+TEST_F(Meses, AFileTheRegisterCannotAnswerForAsksFromTheLedger)
+{
+    ASSERT_EQ(postarMes(1).Efectuados, 2);
+    ASSERT_EQ(postarMes(2).Efectuados, 2);
+    const std::map<QString, QByteArray> postados = dados();
+    const QString nome = FicheiroLancado::fileName.toLower();
+    const QByteArray registo = postados.at(nome);
+    const int L = FicheiroLancado::length;
+    const auto sem = [&](const QByteArray& bytes) {
+        std::map<QString, QByteArray> d = postados;
+        if (bytes.isNull())
+            d.erase(nome);
+        else
+            d[nome] = bytes;
+        return d;
+    };
+    const struct {
+        const char* nome;
+        std::map<QString, QByteArray> pasta;
+        bool pergunta;     // February asks; otherwise the register says it was posted
+        const char* dano;  // the register's damage, told; empty: none
+    } casos[] = {
+        {"the register removed", sem({}), true, ""},
+        {"cut short in February's record", sem(registo.left(L + 100)), true, "acaba em 100 bytes"},
+        {"cut at February's record", sem(registo.left(L)), true, ""},
+        {"emptied", sem(QByteArray("")), true, ""},
+        {"February's digest changed", sem(QByteArray(registo).replace(L + 140, 3, "xyz")), true, "o registo 2"},
+        {"overwritten with zeros", sem(QByteArray(registo.size(), '\0')), true, "o registo 1"},
+        {"January's digest changed", sem(QByteArray(registo).replace(140, 3, "xyz")), false, "o registo 1"},
+        {"random bytes appended", sem(registo + QByteArray("\x01\xfe\x7f garbage", 12)), false, "12 bytes"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        repor(c.pasta);
+        const std::map<QString, QByteArray> antes = dados();
+        const Resultado r = postarMes(2);
+        ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+        EXPECT_EQ(r.Efectuados, 0);
+        if (*c.dano)
+            EXPECT_TRUE(r.AvisoRegisto.contains(QStringLiteral("\"socbnklanc.db_\" está danificado")) &&
+                        r.AvisoRegisto.contains(QString::fromUtf8(c.dano)))
+                << r.AvisoRegisto.toStdString();
+        else
+            EXPECT_EQ(r.AvisoRegisto, QString());
+        if (!c.pergunta) {
+            EXPECT_FALSE(r.Creditadas);
+            EXPECT_EQ(r.NaoLancadas.size(), 2);
+            EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 2}, {rui, 2}}));
+            continue;
+        }
+        ASSERT_TRUE(r.Creditadas);
+        EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{2, 2, QStringLiteral("10-02-2026")}));
+        EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(*r.Creditadas, false),
+                  QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já "
+                                 "têm 2 das 2 linhas creditadas (o mesmo sócio, referência e valor), a última em "
+                                 "10-02-2026, por um lançamento que o registo não tem. Lançar mesmo assim?"));
+        EXPECT_EQ(dados(), antes);  // "Não": not a byte written
+
+        // "Sim": the rows post anew.
+        const Resultado sim = postarMes(2, r.Creditadas);
+        ASSERT_FALSE(sim.falha) << sim.falha.text.toStdString();
+        EXPECT_EQ(sim.Efectuados, 2);
+        EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 3}, {rui, 3}}));
+
+        // March, in the folder as it was: a new month posts unasked.
+        repor(c.pasta);
+        const Resultado marco = postarMes(3);
+        ASSERT_FALSE(marco.falha) << marco.falha.text.toStdString();
+        EXPECT_FALSE(marco.Creditadas);
+        EXPECT_EQ(marco.Efectuados, 2);
+        EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 3}, {rui, 3}}));
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    }
+}
+
+// A return file partly credited before the register (one row of two): the
+// question names the one row; a file posted on its operation day itself is
+// found; a credit dated before the operation is another month's.
+TEST_F(Meses, TheQuestionCountsTheRowsCreditedOnOrAfterTheOperationDate)
+{
+    ImportacaoRetorno fev = importarMes(2);
+    fev.linhas.resize(1);  // Ana's row only
+    Opcoes o = opcoes();
+    o.Data = QStringLiteral("05-02-2026");  // the operation's own day
+    ASSERT_EQ(Gravar(fev, o).Efectuados, 1);
+    ASSERT_TRUE(QFile::remove(pasta.file(FicheiroLancado::fileName.toLower())));
+    Resultado r = postarMes(2);
+    ASSERT_TRUE(r.Creditadas);
+    EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{1, 2, QStringLiteral("05-02-2026")}));
+    // Dated the day before the operation: another month's credit.
+    MovimentoConta credito = razao().back();
+    ASSERT_EQ(credito.CodInt, ana);
+    credito.Data = QStringLiteral("04-02-2026");
+    ASSERT_TRUE(RecordFile(MovimentoConta::fileName, MovimentoConta::length).write(qint64(credito.NumReg), credito));
+    r = postarMes(2);
+    EXPECT_FALSE(r.Creditadas);
+    EXPECT_EQ(r.Efectuados, 2);
+}
+
 // A read that fails while a return list is posted never writes back a
 // member's bank record it could not read: whatever read fails, the bank and
 // account stay, and what posted is whole.
@@ -597,7 +738,8 @@ struct Folha : Banco {
         const bool lancada = linhas > 0;
         EXPECT_TRUE(!lancada || creditos == inteira) << linhas << " rows credited";
         Failure falha;
-        EXPECT_EQ(FicheirosLancados::Ler(falha).value_or(std::vector<FicheiroLancado>()).size(), lancada ? 1U : 0U);
+        EXPECT_EQ(FicheirosLancados::Ler(falha).value_or(FicheirosLancados::Registo()).registos.size(),
+                  lancada ? 1U : 0U);
         return lancada;
     }
 };
@@ -714,6 +856,92 @@ TEST_F(Folha, APostingThatLandedNothingIsForgotten)
     EXPECT_FALSE(r.Repetido);
     EXPECT_EQ(r.Efectuados, 3);
     EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 2}, {rui, 1}}));
+}
+
+// A payroll posted where the register cannot answer for it (posted before
+// it, the register removed, or its record's digest changed into other
+// hexadecimal digits, which no reading can tell): the same rows ask, naming
+// that posting's date, "Não" writing nothing; rows that no single posting
+// credited whole post unasked.
+TEST_F(Folha, WithoutItsRecordTheSameRowsAskFromTheLedger)
+{
+    Clock::pin(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+    ASSERT_EQ(postar(QStringLiteral("marco.csv"), ficheiro).Efectuados, 3);
+    const QString nome = FicheiroLancado::fileName.toLower();
+    const std::map<QString, QByteArray> postado = dados();
+    const QByteArray registo = postado.at(nome);
+    const struct {
+        const char* nome;
+        QByteArray registo;  // null: none
+    } casos[] = {
+        {"the register removed", QByteArray()},
+        {"the digest changed", QByteArray(registo).replace(128, 4, registo.mid(128, 4) == "0000" ? "1111" : "0000")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::map<QString, QByteArray> estado = postado;
+        if (c.registo.isNull())
+            estado.erase(nome);
+        else
+            estado[nome] = c.registo;
+        repor(estado);
+        Clock::pin(QDateTime(QDate(2026, 4, 20), QTime(10, 0)));
+        const std::map<QString, QByteArray> antes = dados();
+        ImportacaoRetorno abril =
+            importarFolha(QStringLiteral("abril.csv"), QByteArray(ficheiro).replace("\r\n", "\n"));
+        const Resultado r = Gravar(abril, opcoes(true));
+        ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+        EXPECT_FALSE(r.Repetido);
+        EXPECT_EQ(r.AvisoRegisto, QString());
+        ASSERT_TRUE(r.Creditadas);
+        EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{3, 3, QStringLiteral("05-04-2026")}));
+        EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(*r.Creditadas, true),
+                  QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já "
+                                 "têm 3 das 3 linhas creditadas (o mesmo sócio e valor), a última em 05-04-2026, por "
+                                 "um lançamento que o registo não tem. Lançar mesmo assim?"));
+        EXPECT_EQ(dados(), antes);
+        Opcoes sim = opcoes(true);
+        sim.Creditadas = r.Creditadas;
+        EXPECT_EQ(Gravar(abril, sim).Efectuados, 3);
+        EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 4}, {rui, 2}}));
+
+        repor(estado);
+        const Resultado outra = postar(QStringLiteral("maio.csv"), QByteArray(ficheiro).replace("7,50", "7,60"));
+        EXPECT_FALSE(outra.Creditadas);
+        EXPECT_EQ(outra.Efectuados, 3);
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    }
+}
+
+// A posting refused for a full disk (the journal saved, a ledger record
+// that cannot grow the file) leaves the folder as it was: no file it would
+// have made is left behind empty, the register least of all.
+TEST_F(Folha, APostingRefusedForAFullDiskLeavesNoFileBehind)
+{
+    const int eva = b.member(QStringLiteral("Eva"));
+    for (int k = 0; k < 60; ++k)
+        b.debit(eva, QStringLiteral("01-01-2026"), 1);
+    b.write();
+    const auto semTrinco = [&] {
+        std::map<QString, QByteArray> d = dados();
+        d.erase(QStringLiteral("server.inf"));  // the workstation lock's own file
+        return d;
+    };
+    const std::map<QString, QByteArray> antes = semTrinco();
+    ImportacaoRetorno i = importarFolha(QStringLiteral("f.csv"), ficheiro);
+    {
+        const FileSizeLimit cheio(rlim_t(pasta.bytes(MovimentoConta::fileName).size()));
+        ASSERT_TRUE(cheio.active());
+        const Resultado r = Gravar(i, opcoes(true));
+        EXPECT_TRUE(r.falha.text.contains(QStringLiteral("disco está cheio"))) << r.falha.text.toStdString();
+        EXPECT_EQ(r.Efectuados, 0);
+    }
+    const std::map<QString, QByteArray> depois = semTrinco();
+    for (const auto& [nome, bytes] : depois)  // no file made, none changed
+        EXPECT_TRUE(antes.count(nome) && antes.at(nome) == bytes) << nome.toStdString();
+    EXPECT_EQ(depois.size(), antes.size());
+    EXPECT_FALSE(QFileInfo::exists(pasta.file(FicheiroLancado::fileName.toLower())));
+    EXPECT_EQ(Gravar(i, opcoes(true)).Efectuados, 3);
 }
 
 // The register's record is saved in the posting's journal: a journal that

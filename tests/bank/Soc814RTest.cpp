@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -118,6 +119,23 @@ struct JanelaRetorno : ::testing::Test {
         folder.writeBytes(nome, bytes);
         escolhido = folder.file(nome);
         clicar(w, "Botao2");
+    }
+    // "Gravar Recebimento", payment mode 35, "Gravar".
+    static void lancar(QWidget* w)
+    {
+        clicar(w, "Botao3");
+        auto* modos = Controlo<QComboBox>(*w, QStringLiteral("Combo1"));
+        modos->setCurrentIndex(modos->findText(QStringLiteral("35 - Débito Directo")));
+        clicar(w, "BtGravarL");
+    }
+    // Every data file of the folder (the imported files aside), by name.
+    std::map<QString, QByteArray> dados() const
+    {
+        std::map<QString, QByteArray> m;
+        for (const QString& n : QDir(folder.path()).entryList(QDir::Files))
+            if (!n.endsWith(QStringLiteral(".csv")) && !n.endsWith(QStringLiteral(".ps2")))
+                m[n] = folder.bytes(n);
+        return m;
     }
     static void escrever(QWidget* w, const char* nome, const QString& t)
     {
@@ -302,17 +320,7 @@ TEST_F(JanelaRetorno, PayrollOfTwoMonths)
     const QByteArray folha = "Num;Nome;;Valor\r\n501;Ana Lopes;;12,50\r\n502;Rui Costa;;7,50\r\n";
     const auto postar = [&](const QString& nome, const QByteArray& bytes) {
         importar(w, nome, bytes);
-        clicar(w, "Botao3");
-        auto* modos = Controlo<QComboBox>(*w, QStringLiteral("Combo1"));
-        modos->setCurrentIndex(modos->findText(QStringLiteral("35 - Débito Directo")));
-        clicar(w, "BtGravarL");
-    };
-    const auto dados = [&] {
-        std::map<QString, QByteArray> m;
-        for (const QString& n : QDir(folder.path()).entryList(QDir::Files))
-            if (!n.endsWith(QStringLiteral(".csv")))
-                m[n] = folder.bytes(n);
-        return m;
+        lancar(w);
     };
     const auto creditos = [](int codInt) {
         return RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(codInt).TotalCreditos;
@@ -384,10 +392,7 @@ TEST_F(JanelaRetorno, ReturnFilesOfTwoMonths)
                                    QStringLiteral("QUOTAS")) +
                      depoisDoRodape);
         EXPECT_EQ(coluna(w, 3), (QStringList{"QUOTASN0001", "QUOTASN0002"}));
-        clicar(w, "Botao3");
-        auto* modos = Controlo<QComboBox>(*w, QStringLiteral("Combo1"));
-        modos->setCurrentIndex(modos->findText(QStringLiteral("35 - Débito Directo")));
-        clicar(w, "BtGravarL");
+        lancar(w);
     };
     postar("08-03-2026", "\r\n");
     EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("2"));
@@ -407,6 +412,92 @@ TEST_F(JanelaRetorno, ReturnFilesOfTwoMonths)
     for (int m : {ana, rui})
         EXPECT_EQ(RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(m).TotalCreditos, 20);
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// January and February posted, then the register removed: February again
+// asks before posting, "Não" changing no byte and "Sim" posting it; March, a
+// new operation of the same references, posts with no question. With the
+// register cut short instead, the real boxes: the damage told once, then the
+// question, whose Enter is "Não".
+TEST_F(JanelaRetorno, ReturnFilesPostedBeforeTheRegister)
+{
+    Soc814R* w = abrir();
+    const QString registo = folder.file(QStringLiteral("socbnklanc.db_"));
+    const auto postar = [&](int mes) {
+        Clock::pin(QDateTime(QDate(2026, mes, 10), QTime(10, 0)));
+        importar(w, QStringLiteral("retorno.ps2"),
+                 ReturnFile::write({{double(ana), 1000}, {double(rui), 1000}}, Entidade,
+                                   QStringLiteral("05-%1-2026").arg(mes, 2, 10, QLatin1Char('0')),
+                                   QStringLiteral("QUOTAS")));
+        lancar(w);
+    };
+    const auto repor = [&](const std::map<QString, QByteArray>& m) {
+        for (const auto& [n, bytes] : dados())
+            QFile::remove(folder.file(n));
+        for (const auto& [n, bytes] : m)
+            folder.writeBytes(n, bytes);
+    };
+    for (int mes : {1, 2}) {
+        postar(mes);
+        EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("2"));
+        clicar(w, "BtFechar");
+    }
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << qPrintable(mensagens.texts().join('\n'));
+    const std::map<QString, QByteArray> fevereiro = dados();
+    const QString pergunta = QStringLiteral(
+        "O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já têm 2 das 2 linhas "
+        "creditadas (o mesmo sócio, referência e valor), a última em 10-02-2026, por um lançamento que o registo "
+        "não tem. Lançar mesmo assim?");
+
+    ASSERT_TRUE(QFile::remove(registo));
+    const std::map<QString, QByteArray> semRegisto = dados();
+    mensagens.answers = {QMessageBox::No};
+    postar(2);
+    EXPECT_EQ(mensagens.texts(), QStringList{pergunta});
+    EXPECT_EQ(dados(), semRegisto);
+    EXPECT_FALSE(mostrado(w, "FrLanc"));
+    mensagens.shown.clear();
+    mensagens.answers = {QMessageBox::Yes};
+    postar(2);
+    EXPECT_EQ(mensagens.texts(), QStringList{pergunta});
+    EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("2"));
+    clicar(w, "BtFechar");
+
+    repor(semRegisto);
+    mensagens.shown.clear();
+    postar(3);
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << qPrintable(mensagens.texts().join('\n'));
+    EXPECT_EQ(legenda(w, "LbEfectuados"), QStringLiteral("2"));
+    clicar(w, "BtFechar");
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+
+    // The register cut short, and the real message boxes.
+    std::map<QString, QByteArray> cortado = fevereiro;
+    cortado[QStringLiteral("socbnklanc.db_")] = fevereiro.at(QStringLiteral("socbnklanc.db_")).left(228 + 100);
+    repor(cortado);
+    MsgBox::setSink({});
+    QStringList vistas;
+    bool naoPorOmissao = false;
+    QTimer enter;
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            vistas << caixa->text();
+            if (caixa->button(QMessageBox::No))
+                naoPorOmissao = caixa->defaultButton() == caixa->button(QMessageBox::No);
+            QTest::keyClick(caixa, Qt::Key_Return);
+        }
+    });
+    enter.start(20);
+    postar(2);
+    enter.stop();
+    ASSERT_EQ(vistas.size(), 2) << qPrintable(vistas.join('\n'));
+    EXPECT_TRUE(vistas[0].startsWith(
+        QStringLiteral("O registo dos ficheiros lançados \"socbnklanc.db_\" está danificado: o ficheiro acaba em "
+                       "100 bytes")))
+        << qPrintable(vistas[0]);
+    EXPECT_EQ(vistas[1], pergunta);
+    EXPECT_TRUE(naoPorOmissao);
+    EXPECT_EQ(dados(), cortado);
 }
 
 // A posting that throws at its first ledger write is told; the posting panel

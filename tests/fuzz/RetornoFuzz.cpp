@@ -2,9 +2,12 @@
 // file: any bytes read without a crash, and a file that is not refused gives
 // only sound rows. The same bytes imported as a whole file (header, details
 // and trailer; a heading line and rows) against a small data folder of eight
-// members are refused with a message or give rows whose totals add up.
+// members are refused with a message or give rows whose totals add up; read
+// as the register of posted files, they give sound records or say what is
+// wrong.
 #include "bank/model/DefinicoesPS2.h"
 #include "bank/model/FicheiroRetorno.h"
+#include "bank/model/FicheirosLancados.h"
 #include "bank/model/ImportacaoRetorno.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
@@ -105,8 +108,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     somasCertas(retorno);
     escrever(QStringLiteral("folha.CSV"), data, size);
     const ImportacaoRetorno pagamentos = ImportacoesRetorno::Importar(QStringLiteral("folha.CSV"));
-    if (pagamentos.recusa.isEmpty() != folha.invalidas.empty() || pagamentos.linhas.size() > folha.linhas.size())
+    if (pagamentos.recusa.isEmpty() != (folha.invalidas.empty() && !folha.linhas.empty()) ||
+        pagamentos.linhas.size() > folha.linhas.size())
         __builtin_trap();
     somasCertas(pagamentos);
+
+    // The same bytes as the register of posted files: its sound records are
+    // of a known type, in ledger order, and any other byte is told.
+    escrever(FicheiroLancado::fileName.toLower(), data, size);
+    Failure falha;
+    const std::optional<FicheirosLancados::Registo> registo = FicheirosLancados::Ler(falha);
+    if (!registo || registo->inteiros != qint64(size) / FicheiroLancado::length)
+        __builtin_trap();
+    double marca = 0;
+    for (const FicheiroLancado& f : registo->registos) {
+        if ((f.Tipo != FicheiroLancado::Retorno && f.Tipo != FicheiroLancado::Folha) || f.Marca < marca)
+            __builtin_trap();
+        marca = f.Marca;
+    }
+    if (registo->dano.isEmpty() !=
+        (size % FicheiroLancado::length == 0 && qint64(registo->registos.size()) == registo->inteiros))
+        __builtin_trap();
     return 0;
 }
