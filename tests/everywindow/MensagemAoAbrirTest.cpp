@@ -10,8 +10,8 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/time/Clock.h"
+#include "platform/widgets/MsgBox.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
@@ -30,9 +30,9 @@ struct Caso {
     std::function<void(DataFolderBuilder&, TempDataFolder&)> pasta;  // what makes it tell something
     std::function<void(soc&)> abrir;                                 // the user's way in
     const char* mensagem;                                            // the start of what it tells
-    const char* caixa;         // a box the window checks as the focus leaves it
-    const char* escrito;       // typed there
-    const char* depois;        // what the box holds once the focus left it
+    const char* caixa;                                               // a box the window checks as the focus leaves it
+    const char* escrito;                                             // typed there
+    const char* depois;                                              // what the box holds once the focus left it
 };
 
 void comando(soc& principal, const char* nome, int indice = -1)
@@ -116,10 +116,12 @@ const Caso Casos[] = {
          b.extraFieldDefinition(1).TipoCampo = qint16(CampoSubFicha::Numero);
          b.extraFieldDefinition(1).Largura = 32767;
      },
-     [](soc& p) { comando(p, "MNUEXTRA", 0); }, "O ficheiro \"subficha.par\" tinha uma largura inválida", "Txt5",
-     "x", "0"},
+     [](soc& p) { comando(p, "MNUEXTRA", 0); }, "O ficheiro \"subficha.par\" tinha uma largura inválida", "Txt5", "x",
+     "0"},
     {"Soc5903b",
-     [](DataFolderBuilder&, TempDataFolder& t) { t.writeBytes(QStringLiteral("soc5903.dbf"), definicoesDanificadas()); },
+     [](DataFolderBuilder&, TempDataFolder& t) {
+         t.writeBytes(QStringLiteral("soc5903.dbf"), definicoesDanificadas());
+     },
      [](soc& p) { comando(p, "mnu0408"); }, "O ficheiro das definições das cartas \"soc5903.dbf\" está danificado",
      "Socio1", "x", "1"},
 };
@@ -173,7 +175,7 @@ TEST_P(MensagemSobreAJanela, TheBoxClosedByAKeyLeavesTheWindowWorking)
     EXPECT_TRUE(w->isAncestorOf(QApplication::focusWidget()));  // where the window's own checks put it
 }
 
-const char* const Outras[] = {"Soc040811", "soc341", "soc141", "Soc814",  "soc16",
+const char* const Outras[] = {"Soc040811", "soc341",  "soc141", "Soc814", "soc16",
                               "soc151",    "SocAniv", "Soc92",  "soc313", "soc3192"};
 
 INSTANTIATE_TEST_SUITE_P(JanelasComFoco, MensagemSobreAJanela, ::testing::ValuesIn(Outras),

@@ -25,8 +25,8 @@ public:
     RealMessageBoxes(const RealMessageBoxes&) = delete;
     RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
 
-    QStringList texts;                               // what the closed boxes said, in order
-    QList<QMessageBox::StandardButton> defaults;     // the button Enter would press on each
+    QStringList texts;                            // what the closed boxes said, in order
+    QList<QMessageBox::StandardButton> defaults;  // the button Enter would press on each
 
 private:
     void closeShown()
