@@ -8,10 +8,12 @@
 #include "accounts/model/RegistoRecibos.h"
 #include "accounts/windows/EnchimentoGrelha.h"
 #include "accounts/windows/SaidaRecibos.h"
+#include "core/files/RecordFields.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
+#include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/Ultimosocio.h"
 #include "core/server/Serv.h"
@@ -669,7 +671,8 @@ void SocNtRec::enviarEmail()
                                                     "Deseja substituir o E-mail da Ficha por este?");
             if (MsgBox::show(this, QMessageBox::NoIcon, pergunta, QMessageBox::Yes | QMessageBox::No) ==
                     QMessageBox::Yes &&
-                ConfirmarGravacao(this, {{QStringLiteral("E-mail"), para}})) {
+                ConfirmarGravacao(this, {TextoGravavel::Inteiro(QStringLiteral("E-mail"), para,
+                                                                Fields<&FichaSocio2::Email>::places()[0].width)})) {
                 Serv aviso;
                 if (const Failure f = ReciboEmail::GuardarEmail(codInt, para, &aviso))
                     MsgBox::critical(this, f.text);

@@ -363,7 +363,7 @@ Soc814::Soc814(QWidget* parent)
                         caixa(seguinte)->setFocus();
                 });
     connect(caixa(QStringLiteral("Txt7")), &TextBox::KeyPress, this, [this](qint16& tecla) { teclaRef(tecla); });
-    connect(qApp, &QApplication::focusChanged, this, &Soc814::focoSaiu);
+    onFocusChange([this](QWidget* antes, QWidget* agora) { focoSaiu(antes, agora); });
     connect(m_grid1, &MSFlexGrid::Click, this, [this] { ordenarCabecalho(); });
 
     abrir();

@@ -217,7 +217,7 @@ soc141::soc141(QWidget* parent)
             }
         },
         Qt::DirectConnection);
-    connect(qApp, &QApplication::focusChanged, this, &soc141::focoSaiu);
+    onFocusChange([this](QWidget* antes, QWidget* agora) { focoSaiu(antes, agora); });
 }
 
 void soc141::Registar(WindowRegistry& registry)

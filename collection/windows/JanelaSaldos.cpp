@@ -248,12 +248,10 @@ JanelaSaldos::JanelaSaldos(Tipo tipo, const QString& nome, const QString& legend
         if (m_grid1->MouseRow() == primeiraLinha() - 1)
             ordenar(m_grid1->MouseCol());
     });
-    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { validarFoco(antes); });
+    onFocusChange([this](QWidget* antes, QWidget*) { validarFoco(antes); });
     setWindowState(Qt::WindowMaximized);
     carregar();
 }
-
-JanelaSaldos::~JanelaSaldos() { disconnect(m_foco); }
 
 void JanelaSaldos::resizeEvent(QResizeEvent* event)
 {

@@ -20,7 +20,6 @@ public:
     enum class Tipo { Balancete, Mapa };
     JanelaSaldos(Tipo tipo, const QString& nome, const QString& legenda, QWidget* parent = nullptr);
     // Stops following the focus before the controls go: their deletion moves it.
-    ~JanelaSaldos() override;
 
     MSFlexGrid* grelha() const { return m_grid1; }
     // The data rows of the grid and the first of them.
@@ -56,6 +55,5 @@ private:
     QWidget* m_impressao;
     ProgressPicture* m_picture1;
     ProgressPicture* m_picture2;
-    std::vector<double> m_larguras;
-    QMetaObject::Connection m_foco;  // the columns' design widths
+    std::vector<double> m_larguras;  // the columns' design widths
 };

@@ -426,11 +426,9 @@ Soc5903b::Soc5903b(QWidget* parent)
             compor();
     });
     connect(m_muda, &HiddenLabel::changed, this, [this] { m_frDef->CarregarAssinatura(); });
-    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { validarFoco(antes); });
+    onFocusChange([this](QWidget* antes, QWidget*) { validarFoco(antes); });
     Form_Load();
 }
-
-Soc5903b::~Soc5903b() { disconnect(m_foco); }
 
 void Soc5903b::Registar(WindowRegistry& registry)
 {

@@ -25,7 +25,6 @@ class Soc5903b : public WindowBase {
     Q_OBJECT
 public:
     explicit Soc5903b(QWidget* parent = nullptr);
-    ~Soc5903b() override;
 
     static void Registar(WindowRegistry& registry);
 
@@ -73,6 +72,5 @@ private:
     QLabel* m_q = nullptr;
     QMovie* m_movie = nullptr;
     FRDef* m_frDef = nullptr;
-    QMetaObject::Connection m_foco;
     int m_animacoes = 0;
 };

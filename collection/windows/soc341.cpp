@@ -222,12 +222,10 @@ soc341::soc341(QWidget* parent)
     connect(m_grid1, &MSFlexGrid::KeyPress, this, [this](qint16& tecla) {
         TeclarMsFlexGrid::ProcurarLetraGrelha(*m_grid1, tecla, m_ultimaTecla, m_ultimaLinha);
     });
-    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { validarFoco(antes); });
+    onFocusChange([this](QWidget* antes, QWidget*) { validarFoco(antes); });
     setWindowState(Qt::WindowMaximized);
     carregar();
 }
-
-soc341::~soc341() { disconnect(m_foco); }
 
 void soc341::resizeEvent(QResizeEvent* event)
 {

@@ -17,7 +17,6 @@ class soc341 : public WindowBase {
 public:
     explicit soc341(QWidget* parent = nullptr);
     // Stops following the focus before the controls go: their deletion moves it.
-    ~soc341() override;
     static void Registar(WindowRegistry& registry);
 
 protected:
@@ -47,5 +46,4 @@ private:
     QHash<QString, QString> m_omissao;
     int m_paginas = 1;
     double m_ultimaTecla = 0, m_ultimaLinha = 0;
-    QMetaObject::Connection m_foco;
 };

@@ -12,10 +12,12 @@
 #include "communication/model/PalavrasChave.h"
 #include "communication/windows/GrelhaSocios.h"
 #include "core/effects/Sombras.h"
+#include "core/files/RecordFields.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/EntradasCodigo.h"
+#include "core/records/FichaSocio.h"
 #include "core/records/FicheiroCobradores.h"
 #include "core/records/Ultimosocio.h"
 #include "core/windows/ConfirmarGravacao.h"
@@ -276,7 +278,9 @@ std::optional<QString> socMail::corrigir(const QString& numero, const QString& n
 {
     const std::optional<QString> r =
         perguntar(QStringLiteral("Correcção de email"), EnderecoEmail::PedidoCorreccao(numero, nome), endereco);
-    if (r && !ConfirmarGravacao(this, {{QStringLiteral("E-mail do sócio Nº %1").arg(numero.trimmed()), *r}}))
+    if (r &&
+        !ConfirmarGravacao(this, {TextoGravavel::Inteiro(QStringLiteral("E-mail do sócio Nº %1").arg(numero.trimmed()),
+                                                         *r, Fields<&FichaSocio2::Email>::places()[0].width)}))
         return std::nullopt;
     return r;
 }

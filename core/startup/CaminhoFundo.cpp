@@ -1,6 +1,7 @@
 #include "core/startup/CaminhoFundo.h"
 
 #include "core/files/GerirFicheiros.h"
+#include "core/text/TextoGravavel.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/text/Cp1252.h"
@@ -25,10 +26,7 @@ QString Ler()
     return Cp1252::decode(bytes.mid(2, count));
 }
 
-bool Cabe(const QString& caminho)
-{
-    return caminho.size() <= MaximoCaracteres && Cp1252::decode(Cp1252::encode(caminho)) == caminho;
-}
+bool Cabe(const QString& caminho) { return TextoGravavel::CabeInteiro(caminho, MaximoCaracteres); }
 
 QString NaPasta(const QString& pasta, const QString& nome)
 {

@@ -8,11 +8,9 @@ namespace {
 
 bool guardado(char32_t u) { return u <= 0xFFFF && (u == u'?' || Cp1252::encodeChar(QChar(char16_t(u))) != '?'); }
 
-qsizetype caracteres(QStringView texto) { return texto.toUcs4().size(); }
+qsizetype caracteres(QStringView texto) { return Composto(texto).toUcs4().size(); }
 
-}  // namespace
-
-QList<QString> CaracteresPerdidos(QStringView texto)
+QList<QString> naoGuardados(QStringView texto)
 {
     QList<QString> r;
     for (const char32_t u : texto.toUcs4()) {
@@ -25,11 +23,56 @@ QList<QString> CaracteresPerdidos(QStringView texto)
     return r;
 }
 
+QString perdidosEm(const QList<QString>& perdidos)
+{
+    QStringList nomes;
+    for (const QString& p : perdidos)
+        nomes << Nomeado(p);
+    return nomes.join(u' ');
+}
+
+}  // namespace
+
+QString Composto(QStringView texto) { return texto.toString().normalized(QString::NormalizationForm_C); }
+
+Campo Inteiro(const QString& nome, const QString& texto, int largura)
+{
+    Campo c{nome, texto, largura};
+    c.inteiro = true;
+    return c;
+}
+
+bool CabeInteiro(QStringView texto, int largura)
+{
+    return naoGuardados(texto).isEmpty() && (largura <= 0 || texto.toUcs4().size() <= largura);
+}
+
+QString Nomeado(const QString& caracter)
+{
+    const uint u = caracter.toUcs4().value(0);
+    switch (QChar::category(u)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned: return QStringLiteral("U+%1").arg(u, 4, 16, QLatin1Char('0')).toUpper();
+    default: return caracter;
+    }
+}
+
+QList<QString> CaracteresPerdidos(QStringView texto) { return naoGuardados(Composto(texto)); }
+
 QString ComoGravado(QStringView texto, int largura)
 {
     QString r;
     r.reserve(texto.size());
-    for (const char32_t u : texto.toUcs4()) {
+    for (const char32_t u : Composto(texto).toUcs4()) {
         if (largura > 0 && r.size() >= largura)
             break;
         r += guardado(u) ? QChar(char16_t(u)) : QChar(u'?');
@@ -41,7 +84,11 @@ QString Aviso(const QList<Campo>& campos)
 {
     QList<QString> perdidos;
     QStringList comPerdidos, compridos;
+    qint64 fichas = 0;
     for (const Campo& c : campos) {
+        if (c.inteiro)
+            continue;
+        fichas += c.fichas;
         const QList<QString> aqui = CaracteresPerdidos(c.texto);
         for (const QString& p : aqui)
             if (!perdidos.contains(p))
@@ -66,12 +113,38 @@ QString Aviso(const QList<Campo>& campos)
     if (!perdidos.isEmpty())
         m += QStringLiteral("\nEstes caracteres não podem ser guardados nos ficheiros e ficarão como \"?\":\n%1\n"
                             "Em: %2\n")
-                 .arg(QStringList(perdidos).join(u' '), comPerdidos.join(QStringLiteral(", ")));
+                 .arg(perdidosEm(perdidos), comPerdidos.join(QStringLiteral(", ")));
     if (!compridos.isEmpty())
         m += QStringLiteral("\nEstes textos são mais compridos do que o campo e serão cortados:\n%1\n")
                  .arg(compridos.join(u'\n'));
+    if (fichas == 1)
+        m += QStringLiteral("\nSerá alterada 1 ficha.\n");
+    else if (fichas > 1)
+        m += QStringLiteral("\nSerão alteradas %1 fichas.\n").arg(fichas);
     m += QStringLiteral("\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos.");
     return m;
+}
+
+QString Recusa(const QList<Campo>& campos)
+{
+    QStringList motivos;
+    for (const Campo& c : campos) {
+        if (!c.inteiro || CabeInteiro(c.texto, c.largura))
+            continue;
+        if (const QList<QString> perdidos = naoGuardados(c.texto); !perdidos.isEmpty())
+            motivos << QStringLiteral("%1: tem caracteres que os ficheiros não podem guardar (%2).")
+                           .arg(c.nome, perdidosEm(perdidos));
+        else
+            motivos << QStringLiteral("%1: tem %2 caracteres e cabem %3.")
+                           .arg(c.nome)
+                           .arg(c.texto.toUcs4().size())
+                           .arg(c.largura);
+    }
+    if (motivos.isEmpty())
+        return {};
+    return QStringLiteral("Um caminho ou um endereço só pode ser gravado inteiro e como foi escrito.\n\n%1\n\n"
+                          "Nada foi gravado.")
+        .arg(motivos.join(u'\n'));
 }
 
 }  // namespace TextoGravavel

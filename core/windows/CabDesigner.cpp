@@ -576,7 +576,7 @@ void CabDesigner::escolherImagem(int n)
 
 void CabDesigner::gravar()
 {
-    if (!ConfirmarGravacao(this, TextosDesenho::DoCabecalho(m_modelo.textos(), m_modelo.fotos())))
+    if (!ConfirmarGravacao(this, TextosDesenho::DoCabecalho(m_modelo.textos(), m_modelo.fotos(), m_modelo.Txt5())))
         return;
     Failure falha;
     bool alterado = false;

@@ -238,8 +238,8 @@ void Cores2010::Gravar()
         b->setEnabled(sim);
         b->writeMember(QStringLiteral("Enabled"), sim);  // the caption shows it
     };
-    if (!ConfirmarGravacao(this, {{QStringLiteral("Imagem de fundo"), m_definicao.imagem,
-                                   Fields<&CoresListagem::ImagemFundoFixo>::places()[0].width}}))
+    if (!ConfirmarGravacao(this, {TextoGravavel::Inteiro(QStringLiteral("Imagem de fundo"), m_definicao.imagem,
+                                                         Fields<&CoresListagem::ImagemFundoFixo>::places()[0].width)}))
         return;
     activar(false);
     const Failure f = [this] {

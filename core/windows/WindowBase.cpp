@@ -3,6 +3,7 @@
 #include "core/windows/EventBoundary.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
 
@@ -16,7 +17,40 @@ WindowBase::WindowBase(const QString& name, const QString& caption, QSizeF desig
     resize(design);
 }
 
-WindowBase::~WindowBase() { releaseOwner(); }
+WindowBase::~WindowBase()
+{
+    // The window's own widgets are destroyed after this: a handler of the
+    // derived window, gone by now, must not hear of their focus.
+    for (const QMetaObject::Connection& c : std::as_const(m_focusHandlers))
+        disconnect(c);
+    releaseOwner();
+}
+
+void WindowBase::onFocusChange(FocusHandler handler)
+{
+    m_focusHandlers << connect(qApp, &QApplication::focusChanged, this,
+                               [this, handler = std::move(handler)](QWidget* antes, QWidget* agora) {
+                                   QWidget* de = ownWholeWidget(antes);
+                                   QWidget* para = ownWholeWidget(agora);
+                                   if (de || para)
+                                       handler(de, para);
+                               });
+}
+
+QWidget* WindowBase::ownWholeWidget(QWidget* w) const
+{
+    // isAncestorOf stops at a window's edge: a message box or a dialog over
+    // this window is not one of its widgets, though it is one of its children.
+    if (!w || !(w == this || isAncestorOf(w)))
+        return nullptr;
+    // While Qt destroys a widget's children it empties their places in its
+    // list one by one: a widget whose parent (or any parent up to the window)
+    // has an empty place is being destroyed with it.
+    for (const QObject* o = w->parent(); o && o != this; o = o->parent())
+        if (o->children().contains(nullptr))
+            return nullptr;
+    return w;
+}
 
 HiddenLabel* WindowBase::addHiddenLabel(const QString& name, const QString& caption)
 {

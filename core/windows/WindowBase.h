@@ -3,12 +3,14 @@
 // with the resize rule (DesignLayout), hidden labels for handing work between
 // windows, the disable-self / enable-owner handshake that stands in for modal
 // windows, a guard for handlers whose loops let events run, and the event
-// boundary around every event the window gets.
+// boundary around every event the window gets, and the one way a window
+// hears of focus changes.
 #include "core/windows/DesignLayout.h"
 #include "core/windows/HiddenLabel.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class WindowBase : public QWidget {
     Q_OBJECT
@@ -34,6 +36,17 @@ public:
     // Closing the window (its close button) unloads it too.
     void unload();
     bool isBusy() const { return m_busy > 0; }
+
+    // Calls `handler(antes, agora)` when the focus leaves or enters a widget
+    // of this window (the handler checks its boxes as the user leaves them).
+    // A widget of another window (a message box over this one, a dialog) and
+    // a widget being destroyed are given as null, and a change between two
+    // such is not heard at all: a message box closed while the window is
+    // built, or while it takes a focus change, destroys its buttons while
+    // they may hold the focus, and no handler may look at them. The handler
+    // is heard until the window's destruction begins.
+    using FocusHandler = std::function<void(QWidget* antes, QWidget* agora)>;
+    void onFocusChange(FocusHandler handler);
 
     // Held by a handler whose loop lets events run. `entered()` is false when
     // the window is already busy (a second click): the handler returns at
@@ -65,6 +78,8 @@ protected:
 
 private:
     void releaseOwner();
+    // `w` when it is a whole widget of this window, else null.
+    QWidget* ownWholeWidget(QWidget* w) const;
 
     QSizeF m_designTwips;
     DesignLayout m_layout;
@@ -72,4 +87,5 @@ private:
     int m_busy = 0;
     bool m_closePending = false;
     bool m_unloadPending = false;
+    QList<QMetaObject::Connection> m_focusHandlers;
 };

@@ -48,6 +48,17 @@ bool Folha::noPapel(const ItemModelo& documento) const
            centro.x() <= m_papel->right() && centro.y() >= m_papel->top() && centro.y() <= m_papel->bottom();
 }
 
+bool Folha::cortadoPeloPapel(const ItemModelo& documento) const
+{
+    if (!m_papel)
+        return false;
+    // A hundredth of a millimetre of slack: a card that ends at the edge is whole.
+    constexpr double folga = 0.001;
+    const double esquerda = documento.Left + m_x, topo = documento.top + m_y;
+    return esquerda < m_papel->left() - folga || topo < m_papel->top() - folga ||
+           esquerda + documento.Width > m_papel->right() + folga || topo + documento.Height > m_papel->bottom() + folga;
+}
+
 bool Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* socio)
 {
     for (const ItemModelo& i : itens)
@@ -58,6 +69,9 @@ bool Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* s
             return false;
         }
     ++m_colocados;
+    for (const ItemModelo& i : itens)
+        if (i.Tipo == ModelosDesenho::Documento && cortadoPeloPapel(i))
+            ++m_cortados;
     if (!itens.isEmpty())
         m_ultimaPagina = m_pagina;
     for (const ItemModelo& i : itens) {
@@ -171,6 +185,7 @@ Trabalho percorrer(const QList<qint64>& codigos, int copias, Folha& folha, const
     lote.concluir();
     t.paginas = folha.paginas();
     t.naoColocados = folha.naoColocados();
+    t.cortados = folha.cortados();
     return t;
 }
 

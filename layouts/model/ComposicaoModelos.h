@@ -12,7 +12,9 @@
 // Given the sheet of paper, a document whose centre is off it (a design
 // whose cards run off the paper) is not placed: it gets no box, the
 // slot still advances, and the job counts it as not placed, so that only the
-// documents placed count as printed.
+// documents placed count as printed. A document placed that runs past the
+// paper's edge prints cut: the job counts those too, so that the user is told
+// before the cards are wasted.
 //
 // A failure to read a file or to append a box raises VbError; the spool
 // append has then deleted the partial spool.
@@ -60,11 +62,14 @@ public:
     int pagina() const { return m_pagina; }
     int colocados() const { return m_colocados; }
     int naoColocados() const { return m_naoColocados; }
+    // Of the documents placed, those the paper's edge cuts.
+    int cortados() const { return m_cortados; }
     // The page of the last document placed; 1 when none was.
     int paginas() const { return m_ultimaPagina; }
 
 private:
     bool noPapel(const ItemModelo& documento) const;
+    bool cortadoPeloPapel(const ItemModelo& documento) const;
 
     QString m_spool;
     Modo m_modo;
@@ -73,7 +78,8 @@ private:
     PapelCm m_papel;
     Geometria m_g;
     double m_x, m_y = 0;
-    int m_noRegisto = 0, m_linhas = 0, m_pagina = 1, m_ultimaPagina = 1, m_colocados = 0, m_naoColocados = 0;
+    int m_noRegisto = 0, m_linhas = 0, m_pagina = 1, m_ultimaPagina = 1, m_colocados = 0, m_naoColocados = 0,
+        m_cortados = 0;
 };
 
 // The back of the cards lies behind its front when the sheet is turned over:
@@ -86,11 +92,13 @@ Geometria GeometriaDe(const QList<ItemModelo>& itens);
 // selection's order, each `copias` times; a member cancelled or with a CodInt
 // below 1 takes no slot. Returns what to count for each document placed on
 // the sheet (to be applied only when the printer took the job), how many
-// could not be placed, and the pages.
+// could not be placed, how many of those placed the paper's edge cuts, and
+// the pages.
 struct Trabalho {
     int paginas = 1;
     ContadoresImpressao::Contagens contagens;
     int naoColocados = 0;
+    int cortados = 0;
 };
 using Progresso = std::function<void(qint64 feitos, qint64 total)>;
 

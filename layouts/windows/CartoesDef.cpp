@@ -768,7 +768,7 @@ bool CartoesDef::gravar()
     QList<ItemTexto> textos;
     for (const TextoCartao& t : m_modelo.textos())
         textos.append(t.x);
-    if (!ConfirmarGravacao(this, TextosDesenho::DoModelo(textos, m_modelo.fotos())))
+    if (!ConfirmarGravacao(this, TextosDesenho::DoModelo(textos, m_modelo.fotos(), m_modelo.Txt5Tag())))
         return false;
     Modelo::ResultadoGravacao r;
     {

@@ -1005,7 +1005,7 @@ void SocList::executar(const QString& onde, const QString& contador, int segment
     imbc->hide();
     if (spool.isEmpty())
         return;
-    TrabalhoImpressao::AvisarNaoColocados(this, trabalho.naoColocados);
+    TrabalhoImpressao::AvisarNaoColocados(this, trabalho);
     if (onde == u"0") {
         prever(spool, paginas);
         return;

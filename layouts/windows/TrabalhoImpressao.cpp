@@ -58,14 +58,18 @@ ComposicaoModelos::PapelCm PapelImpressora(std::optional<QPageLayout::Orientatio
     return QRectF(-imprimivel.left() / 10, -imprimivel.top() / 10, papel.width() / 10, papel.height() / 10);
 }
 
-void AvisarNaoColocados(QWidget* dono, int naoColocados)
+void AvisarNaoColocados(QWidget* dono, const ComposicaoModelos::Trabalho& trabalho)
 {
-    if (naoColocados > 0)
-        MsgBox::exclamation(dono,
-                            QStringLiteral("%1 documento(s) ficariam fora da folha de papel e não foram colocados "
-                                           "nem contados como impressos. Confira as medidas do modelo e o papel "
-                                           "da impressora.")
-                                .arg(naoColocados));
+    QStringList partes;
+    if (trabalho.naoColocados > 0)
+        partes << QStringLiteral("%1 documento(s) ficariam fora da folha de papel e não foram colocados nem contados "
+                                 "como impressos.")
+                      .arg(trabalho.naoColocados);
+    if (trabalho.cortados > 0)
+        partes << QStringLiteral("%1 documento(s) passam da margem do papel e sairão cortados.").arg(trabalho.cortados);
+    if (!partes.isEmpty())
+        MsgBox::exclamation(dono, partes.join(u' ') +
+                                      QStringLiteral(" Confira as medidas do modelo e o papel da impressora."));
 }
 
 void Prever(const QString& spool, int paginas, const QString& titulo, const QString& paisagem)

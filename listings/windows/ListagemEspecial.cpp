@@ -475,7 +475,7 @@ ListagemEspecial::ListagemEspecial(const Definicao& d, QWidget* parent)
                 teclaGrelha(k);
         });
         connect(m_grid1, &MSFlexGrid::DblClick, this, [this] { readmitir(); });
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) {
+        onFocusChange([this](QWidget* antes, QWidget*) {
             QWidget* n = controlo(QStringLiteral("Nsocio"));
             if (antes && n && (antes == n || n->isAncestorOf(antes)) && controlo(QStringLiteral("Frame1"))->isVisible())
                 verificarNumero();

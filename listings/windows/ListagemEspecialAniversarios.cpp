@@ -212,7 +212,7 @@ void ListagemEspecial::ligarAniversarios()
     clicar("Botao14", [this] { EsconderPainel(*m_sb1, *controlo(QStringLiteral("Estatistica"))); });
 
     // Leaving a member-number box brings the page estimate up to date, by the same rule as the print panel.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) {
+    onFocusChange([this](QWidget* antes, QWidget*) {
         for (const char* nome : {"Socio1", "Socio2"})
             if (QWidget* caixa = controlo(QString::fromLatin1(nome));
                 antes && caixa && (antes == caixa || caixa->isAncestorOf(antes))) {

@@ -250,9 +250,9 @@ RelacaoSocios::RelacaoSocios(const Listagem& listagem, QWidget* parent)
     m_desde = Controlo<Txt>(*this, QStringLiteral("Desde"));
     m_ate = Controlo<Txt>(*this, QStringLiteral("Ate"));
     if (m_desde && m_ate)
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { validarDatas(antes); });
+        onFocusChange([this](QWidget* antes, QWidget*) { validarDatas(antes); });
     if (Controlo(*this, QStringLiteral("Npag2")))
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { paginasIntervalo(antes); });
+        onFocusChange([this](QWidget* antes, QWidget*) { paginasIntervalo(antes); });
     construirEstatistica();
 
     if (listagem.janela != u"soc311")

@@ -105,7 +105,9 @@ QList<TextoGravavel::Campo> AConfirmar(Campo campo, const QString& substituir, c
 {
     if (previsao.alteradas == 0)
         return {};
-    return {{Campos.value(int(campo)), substituir, lugarDe(campo).largura, previsao.cortadas}};
+    TextoGravavel::Campo c{Campos.value(int(campo)), substituir, lugarDe(campo).largura, previsao.cortadas};
+    c.fichas = previsao.alteradas;  // the question says how many members it changes
+    return {c};
 }
 
 Failure Conversao::validar() const

@@ -53,8 +53,8 @@ Previsao Prever(QByteArrayView socios, Campo campo, const QString& procurar, con
 // The same over "socsave.dbf" as it is now (none for a file that cannot be read).
 Previsao Prever(Campo campo, const QString& procurar, const QString& substituir);
 // What the window asks before the replacement (ConfirmarGravacao): the field,
-// the text it puts there and the members it would cut; nothing to ask when no
-// member changes.
+// the text it puts there, the members it would change and those it would cut;
+// nothing to ask when no member changes.
 QList<TextoGravavel::Campo> AConfirmar(Campo campo, const QString& substituir, const Previsao& previsao);
 
 class Conversao : public AlteracaoSocios {

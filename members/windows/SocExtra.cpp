@@ -174,7 +174,7 @@ SocExtra::SocExtra(QWidget* parent) : WindowBase(Nome, BaseTitulo, QSizeF(W, H),
         imprimir();
     });
     AoClicar(*this, QStringLiteral("Botao7"), this, [this] { EsconderPainel(*m_sombra, *m_cs1); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) { sairCaixa(antes); });
+    onFocusChange([this](QWidget* antes, QWidget*) { sairCaixa(antes); });
     connect(m_grid1, &MSFlexGrid::Click, this, [this] {
         if (m_grid1->MouseRow() == 0)
             ordenarCabecalho();

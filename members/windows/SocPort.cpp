@@ -798,7 +798,8 @@ void SocPort::gravarMapa()
     const QString nome = legenda(QStringLiteral("Txt3"));
     const QString caminho = legenda(QStringLiteral("Txt2"));
     if (!ConfirmarGravacao(this, {{QStringLiteral("Nome da Localização"), nome, MapaLocalizacao::LarguraNome},
-                                  {QStringLiteral("Mapa a utilizar"), caminho, MapaLocalizacao::LarguraCaminho}}))
+                                  TextoGravavel::Inteiro(QStringLiteral("Mapa a utilizar"), caminho,
+                                                         MapaLocalizacao::LarguraCaminho)}))
         return;
     std::optional<qint64> n;
     Failure falha;

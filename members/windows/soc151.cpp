@@ -97,7 +97,7 @@ soc151::soc151(QWidget* parent) : WindowBase(Nome, Legenda, QSizeF(10080, 6120),
                 setTabOrder(anterior, caixa);
             anterior = caixa;
         }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+    onFocusChange([this](QWidget* antes, QWidget* agora) {
         for (int l = 0; l < Linhas; ++l) {
             Txt* caixaData = m_nc[size_t(l)];
             const auto dentro = [caixaData](QWidget* w) { return w && (w == caixaData || caixaData->isAncestorOf(w)); };

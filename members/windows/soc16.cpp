@@ -70,7 +70,7 @@ soc16::soc16(QWidget* parent) : WindowBase(Nome, Titulo, QSizeF(W, H), parent)
             Qt::DirectConnection);
     }
     // Leaving a box writes its value by the field's kind.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+    onFocusChange([this](QWidget* antes, QWidget* agora) {
         for (int i = 0; i < CamposExtra::Campos; ++i) {
             Txt* caixa = m_texto[size_t(i)];
             const auto dentro = [caixa](QWidget* w) { return w && (w == caixa || caixa->isAncestorOf(w)); };

@@ -292,9 +292,9 @@ std::optional<int> typeAheadRow(int keyAscii, bool sameKey, int lastRow, int row
 {
     if (!typeAheadKey(keyAscii))
         return std::nullopt;
-    const QString typed{QChar(keyAscii)};
+    const QChar typed(keyAscii);
     for (int r = sameKey ? lastRow + 1 : 1; r < rows; ++r)
-        if (r >= 1 && text(r, col).startsWith(typed, Qt::CaseInsensitive))
+        if (r >= 1 && TextOrder::startsWithLetter(text(r, col), typed))
             return r;
     return std::nullopt;
 }

@@ -47,9 +47,11 @@ std::vector<int> sortOrder(int firstRow, int lastRow, int firstCol, int lastCol,
 // The same over a row store's cells, read in place where they are digits.
 std::vector<int> sortOrder(const PackedRows& rows, int firstRow, int lastRow, int firstCol, int lastCol, int method);
 
-// Type-ahead: the row that a key press selects, or nothing. Only codes 32 to
-// 122 act. With the same key as last time the search starts after the last row
-// reached, otherwise at row 1; no wrap-around.
+// Type-ahead: the row that a key press selects, or nothing: the next whose
+// text begins with the letter typed, case and accents aside as the text order
+// counts letters ("o" reaches "Óscar"). Only codes 32 to 122 act. With the
+// same key as last time the search starts after the last row reached,
+// otherwise at row 1; no wrap-around.
 bool typeAheadKey(int keyAscii);
 std::optional<int> typeAheadRow(int keyAscii, bool sameKey, int lastRow, int rows, int col, const CellText& text);
 

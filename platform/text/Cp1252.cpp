@@ -53,6 +53,17 @@ QChar toLower(QChar c)
 
 QByteArray encode(QStringView text)
 {
+    // Text typed or pasted may hold a letter as two characters, a base and a
+    // combining mark (as some programs hand text over): composed, "e" and an
+    // acute are the page's one byte of "é". Text the page holds throughout
+    // has nothing to compose and is taken as it is.
+    for (const QChar c : text)
+        if (!inPage(c)) {
+            const QString composed = text.toString().normalized(QString::NormalizationForm_C);
+            if (composed != text)
+                return encode(composed);
+            break;
+        }
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

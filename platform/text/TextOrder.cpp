@@ -28,6 +28,15 @@ int compare(QStringView a, QStringView b, Qt::CaseSensitivity cs) { return colla
 
 QCollatorSortKey key(const QString& text, Qt::CaseSensitivity cs) { return collator(cs).sortKey(text); }
 
+bool startsWithLetter(QStringView text, QChar letter)
+{
+    if (text.isEmpty())
+        return false;
+    // The first character without its accents: decomposed, its base comes first.
+    const auto base = [](QChar c) { return QString(c).normalized(QString::NormalizationForm_D).at(0).toCaseFolded(); };
+    return base(text.front()) == base(letter);
+}
+
 void sort(QStringList& texts) { std::stable_sort(texts.begin(), texts.end(), Before{}); }
 
 }  // namespace TextOrder

@@ -29,6 +29,10 @@ inline bool within(QStringView text, QStringView from, QStringView to)
 // same case rule compare as compare() compares their texts.
 QCollatorSortKey key(const QString& text, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
 
+// True when `text` begins with the letter `letter` as the order counts letters:
+// case and accents aside, so "Óscar" begins with "o" and stands among the O's.
+bool startsWithLetter(QStringView text, QChar letter);
+
 // For the standard algorithms: `a` comes before `b`.
 struct Before {
     bool operator()(QStringView a, QStringView b) const { return compare(a, b) < 0; }

@@ -26,7 +26,14 @@ QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const 
     QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    // The focus leaves the box while the box is whole: destroyed with the
+    // focus on a button, the button would tell the window underneath of a
+    // focus change from a widget half gone. The window's own focus comes back
+    // as it is activated again.
+    if (QWidget* f = QApplication::focusWidget(); f && (f == &box || box.isAncestorOf(f)))
+        f->clearFocus();
+    return answer;
 }
 
 void info(QWidget* parent, const QString& text) { show(parent, QMessageBox::Information, text, QMessageBox::Ok); }

@@ -4,7 +4,8 @@
 // the application's. A refusal carries the critical icon, a notice the
 // information icon. The standard buttons read in Portuguese (QtPortuguese).
 // A message shows the normal pointer while it waits for the answer, and the
-// hourglass comes back after it when the work was showing it.
+// hourglass comes back after it when the work was showing it. The focus leaves
+// a box before the box is destroyed.
 #include <QMessageBox>
 #include <QString>
 #include <functional>

@@ -266,6 +266,24 @@ TEST_F(SocMailTest, AnEmptyCorrectionKeepsTheRecord)
     EXPECT_EQ(folder.bytes(QStringLiteral("socsave2.dbf")), antes);
 }
 
+// A corrected address longer than the member's field is never cut: refused
+// with the reason, and the record keeps the address it had.
+TEST_F(SocMailTest, ACorrectionLongerThanTheFieldIsRefusedAndTheRecordKept)
+{
+    const QByteArray antes = folder.bytes(QStringLiteral("socsave2.dbf"));
+    WindowBase* w = abrirModo(QStringLiteral("2"));
+    UserPath::control<QComboBox>(w, QStringLiteral("Categoria"), 1)->setCurrentIndex(1);
+    respostas = {QString(96, u'g') + QStringLiteral("@x.pt")};
+    messages.shown.clear();
+    UserPath::click(UserPath::button(w, QStringLiteral("Consultar")));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(
+        messages.shown[0].text.contains(QStringLiteral("E-mail do sócio Nº 7: tem 101 caracteres e cabem 100.")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(folder.bytes(QStringLiteral("socsave2.dbf")), antes);
+}
+
 TEST_F(SocMailTest, MembersPickedTypedAndTheGridKeys)
 {
     WindowBase* w = abrirModo(QStringLiteral("2"));

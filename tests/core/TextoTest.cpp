@@ -157,6 +157,53 @@ TEST(TextoGravavel, WhatTheFilesGiveBackOfATypedText)
     }
 }
 
+// Text pasted with a letter as two characters (a base and a combining mark)
+// is composed before it is judged or written: the page's own letter, no
+// question. A mark with no letter to go on is named by its code, so that the
+// user can find what shows nothing; so is an invisible character.
+TEST(TextoGravavel, ALetterGivenAsTwoCharactersIsThePagesLetter)
+{
+    const QString jose = QStringLiteral("Jose\u0301");
+    EXPECT_EQ(Cp1252::encode(jose), QByteArray("Jos\xE9"));
+    EXPECT_EQ(TextoGravavel::CaracteresPerdidos(jose), QList<QString>{});
+    EXPECT_EQ(TextoGravavel::ComoGravado(jose, 4), QStringLiteral("José"));
+    EXPECT_EQ(TextoGravavel::Aviso({{QStringLiteral("Nome"), jose, 4}}), QString());
+    EXPECT_EQ(Cp1252::encode(QStringLiteral("\u212B")), QByteArray("\xC5"));  // the Ångström sign is "Å"
+
+    const QString soltos = QStringLiteral("\u0301a\u200Bb\u00A0c");
+    EXPECT_EQ(TextoGravavel::Aviso({{QStringLiteral("Nome"), soltos, 0}}),
+              QStringLiteral("Alguns textos não podem ser gravados como foram escritos.\n"
+                             "\nEstes caracteres não podem ser guardados nos ficheiros e ficarão como \"?\":\n"
+                             "U+0301 U+200B\n"
+                             "Em: Nome\n"
+                             "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos."));
+    EXPECT_EQ(TextoGravavel::Nomeado(QStringLiteral("ł")), QStringLiteral("ł"));
+}
+
+// A path or an address is stored whole and as given, or refused with the
+// reason: never cut, never given a "?", never composed into another name.
+TEST(TextoGravavel, APathOrAnAddressThatDoesNotFitIsRefusedWhole)
+{
+    using TextoGravavel::Inteiro;
+    EXPECT_EQ(
+        TextoGravavel::Recusa({Inteiro(QStringLiteral("Imagem de fundo"), QStringLiteral("C:\\Fotos\\Sé.png"), 100),
+                               {QStringLiteral("Nome"), QStringLiteral("Łódź"), 40}}),
+        QString());
+    EXPECT_EQ(
+        TextoGravavel::Recusa({Inteiro(QStringLiteral("Imagem de fundo"), QStringLiteral("C:\\Łódź.png"), 100),
+                               Inteiro(QStringLiteral("E-mail"), QString(95, u'a') + QStringLiteral("@x.pt"), 99),
+                               Inteiro(QStringLiteral("Mapa a utilizar"), QStringLiteral("Jose\u0301.bmp"), 100)}),
+        QStringLiteral("Um caminho ou um endereço só pode ser gravado inteiro e como foi escrito.\n\n"
+                       "Imagem de fundo: tem caracteres que os ficheiros não podem guardar (Ł ź).\n"
+                       "E-mail: tem 100 caracteres e cabem 99.\n"
+                       "Mapa a utilizar: tem caracteres que os ficheiros não podem guardar (U+0301).\n\n"
+                       "Nada foi gravado."));
+    // Refused, a whole field is not asked about as well.
+    EXPECT_EQ(TextoGravavel::Aviso({Inteiro(QStringLiteral("E-mail"), QStringLiteral("Łódź"), 100)}), QString());
+    EXPECT_TRUE(TextoGravavel::CabeInteiro(QString(126, u'x'), 126));
+    EXPECT_FALSE(TextoGravavel::CabeInteiro(QString(127, u'x'), 126));
+}
+
 TEST(TextoGravavel, OneMessageNamesTheCharactersAndTheFields)
 {
     EXPECT_EQ(TextoGravavel::Aviso({{QStringLiteral("Nome"), QStringLiteral("“Zoë” – 5 €"), 11},

@@ -9,6 +9,7 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QApplication>
@@ -108,4 +109,48 @@ TEST(LetrasPerdidas, EachWriterOfTypedTextsAsksBeforeALetterBecomesAQuestionMark
         registo.unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A name pasted with its accent as a separate mark ("e" and U+0301, as some
+// programs hand text over) is the code page's "é": saved with no question.
+// A letter the page lacks brings the question, a real box whose default is
+// "Não": Enter keeps the file as it was.
+TEST(LetrasPerdidas, ALetterGivenAsTwoCharactersIsSavedAndEnterOnTheQuestionWritesNothing)
+{
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.member(QStringLiteral("Ana"));
+    b.write();
+    WindowRegistry& registo = WindowRegistry::instance();
+    Registration::RegistarJanelas(registo);
+    RealMessageBoxes caixas;
+    WindowBase* w = registo.load(QStringLiteral("SocCrit"));
+    registo.show(QStringLiteral("SocCrit"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QApplication::setActiveWindow(w);
+    Txt* caixa = Controlo<Txt>(*w, QStringLiteral("Txt1"), 0);
+
+    const QString ficheiro = QStringLiteral("soc_crit.dbf");
+    const bool existia = QFile::exists(pasta.file(ficheiro));
+    const QByteArray antes = existia ? pasta.bytes(ficheiro) : QByteArray();
+    escrever(caixa, QStringLiteral("Gŵen"));
+    clicar(w, QStringLiteral("Botao2"));
+    QTest::qWait(50);
+    ASSERT_EQ(caixas.texts.size(), 1);
+    EXPECT_TRUE(caixas.texts[0].contains(QStringLiteral("ficarão como \"?\":\nŵ\n"))) << caixas.texts[0].toStdString();
+    EXPECT_EQ(caixas.defaults, QList<QMessageBox::StandardButton>{QMessageBox::No});
+    EXPECT_EQ(QFile::exists(pasta.file(ficheiro)), existia);
+    if (existia) {
+        EXPECT_EQ(pasta.bytes(ficheiro), antes);
+    }
+
+    caixas.texts.clear();
+    escrever(caixa, QStringLiteral("Jose\u0301"));
+    clicar(w, QStringLiteral("Botao2"));
+    QTest::qWait(50);
+    EXPECT_EQ(caixas.texts, QStringList{});
+    const QByteArray gravado = pasta.bytes(ficheiro);
+    EXPECT_TRUE(gravado.contains("Jos\xE9")) << gravado.toStdString();
+    registo.unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -653,3 +653,28 @@ TEST_F(Desenhador, ADamagedDesignOpensToldShowsNoNanOrInfAndIsSavedRepaired)
             EXPECT_TRUE(std::isfinite(v) && std::abs(v) <= 2160) << "record " << r + 1 << ": " << v;
     }
 }
+
+// The page's background picture is stored by its path whole or not at all:
+// a letter the code page lacks is refused with the reason, nothing written.
+TEST_F(Desenhador, ABackgroundPathTheFileCannotHoldWholeIsRefusedAndNothingIsWritten)
+{
+    const QString imagem = pasta.file(QStringLiteral("Łódź.png"));
+    QImage verde(20, 20, QImage::Format_RGB32);
+    verde.fill(Qt::green);
+    ASSERT_TRUE(verde.save(imagem, "PNG"));
+    const QByteArray antes = pasta.bytes("SocCrd1.inf");
+    responder();
+    CartoesDef* d = abrir();
+    ASSERT_TRUE(d);
+    CartoesDef::setDialogos(
+        {{}, [imagem](QWidget*, const QString&, const QString&, const QString&) { return imagem; }, {}, {}});
+    clicar(d, "Botao14");
+    mensagens.shown.clear();
+    clicar(d, "Botao8");
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(mensagens.shown[0].text.contains("Imagem de fundo: tem caracteres que os ficheiros não podem guardar "
+                                                 "(Ł ź)."))
+        << mensagens.shown[0].text.toStdString();
+    EXPECT_EQ(pasta.bytes("SocCrd1.inf"), antes);
+}

@@ -162,10 +162,13 @@ TEST_F(ComposicaoModelosTest, OnlyTheCardsOnTheSheetArePlacedAndCounted)
     EXPECT_EQ(nomes, (QStringList{"Sócio 1@0.5,0.5", "Sócio 2@12.5,0.5"}));
     EXPECT_EQ(t.contagens, (ContadoresImpressao::Contagens{{socios[0], 1}, {socios[1], 1}}));
     EXPECT_EQ(t.naoColocados, 1);
+    EXPECT_EQ(t.cortados, 1);  // the second, told before the cards are wasted
     EXPECT_EQ(t.paginas, 1);
-    // A card ending at the paper's edge lies on it.
+    // A card ending at the paper's edge lies on it, whole.
     const QList<ItemModelo> justo{documento(-0.5, -0.5, 10.5, 29.7, 2, 1), texto("CD05")};
-    EXPECT_EQ(ComporFrente(tres, 1, justo, nullptr, pasta.file("CRVjusto.tmp"), {}, a4).naoColocados, 0);
+    const Trabalho j = ComporFrente(tres, 1, justo, nullptr, pasta.file("CRVjusto.tmp"), {}, a4);
+    EXPECT_EQ(j.naoColocados, 0);
+    EXPECT_EQ(j.cortados, 0);
 
     // No number for the card's size: the new design's 5.4 x 8.6, two by five, every card in its slot.
     ItemModelo semTamanho = documento(1, 1, std::nan(""), std::nan(""), 2, 5, 0.5);

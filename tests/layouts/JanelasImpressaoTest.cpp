@@ -107,6 +107,22 @@ struct Janelas : ::testing::Test {
         Clock::unpin();
     }
 
+    // The three members' cards printed from the selection, two a row `distHor` apart.
+    WindowBase* imprimirCartoes(double distHor)
+    {
+        ItemModelo largo = documento();
+        largo.DistHor = distHor;
+        pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({largo, texto("CD05", 0.3)}));
+        WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
+        if (!w)
+            return nullptr;
+        clicar(w, "Botao5");
+        clicar(w, "Botao8");
+        EXPECT_EQ(coluna(w, 2), (QStringList{"Rui Costa", "Ana Silva", "Eva Sá"}));
+        clicar(w, "Botao2");
+        clicar(w, "Botao7");
+        return w;
+    }
     WindowBase* abrirPeloMenu(const QString& legenda)
     {
         auto* principal = static_cast<soc*>(WindowRegistry::instance().load("soc"));
@@ -274,16 +290,8 @@ TEST_F(Janelas, CardsSelectedPrintedAndCountedOnlyWhenPrinted)
 // cards are neither printed nor counted, and the user is told how many.
 TEST_F(Janelas, CardsOffThePaperAreNeitherPrintedNorCountedAndTheUserIsTold)
 {
-    ItemModelo largo = documento();
-    largo.DistHor = 12;  // the second card from 22 cm on: off the A4 sheet
-    pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({largo, texto("CD05", 0.3)}));
-    WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
+    WindowBase* w = imprimirCartoes(12);  // the second card from 22 cm on: off the A4 sheet
     ASSERT_TRUE(w);
-    clicar(w, "Botao5");
-    clicar(w, "Botao8");
-    ASSERT_EQ(coluna(w, 2), (QStringList{"Rui Costa", "Ana Silva", "Eva Sá"}));
-    clicar(w, "Botao2");
-    clicar(w, "Botao7");
     EXPECT_EQ(mensagens.texts(), QStringList{"1 documento(s) ficariam fora da folha de papel e não foram colocados nem "
                                              "contados como impressos. Confira as medidas do modelo e o papel da "
                                              "impressora."});
@@ -498,4 +506,16 @@ TEST_F(Janelas, ProposalsAndAuthorisationFormsFromTheirMenuCommands)
     clicar(f, "Botao4");
     ASSERT_TRUE(previsao());
     EXPECT_EQ(previsao()->Combo1()->count(), 2);
+}
+
+// A design whose second column runs past the paper's right edge with its
+// centre still on it: those cards print cut and count as printed, and the
+// user is told how many before they are wasted.
+TEST_F(Janelas, CardsThePapersEdgeCutsArePrintedAndTheUserIsToldHowMany)
+{
+    WindowBase* w = imprimirCartoes(3);  // the second card from 13 cm to 22 cm: its centre on the A4 sheet
+    ASSERT_TRUE(w);
+    EXPECT_EQ(mensagens.texts(), QStringList{"1 documento(s) passam da margem do papel e sairão cortados. Confira as "
+                                             "medidas do modelo e o papel da impressora."});
+    EXPECT_EQ(coluna(w, 8), (QStringList{"1", "1", "1"}));
 }

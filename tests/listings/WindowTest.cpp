@@ -177,6 +177,17 @@ TEST_F(Listagens, ByNameWithTheRangesItOpensWithListsAccentedNamesAmongTheirLett
     clicarCabecalho(grelha(w), 0);
     clicarCabecalho(grelha(w), 1);
     EXPECT_EQ(coluna(w, 1), emOrdem);
+
+    // Type-ahead lands on the first name of the letter as the grid shows them,
+    // an accented one among its letter's.
+    MSFlexGrid* g = grelha(w);
+    clicarCelula(g, 1, 1);
+    const std::pair<Qt::Key, const char*> teclas[] = {
+        {Qt::Key_O, "Óscar"}, {Qt::Key_E, "Élio"}, {Qt::Key_C, "Çarina"}, {Qt::Key_U, "Úrsula"}, {Qt::Key_A, "alvaro"}};
+    for (const auto& [tecla, nome] : teclas) {
+        QTest::keyClick(g, tecla);
+        EXPECT_EQ(g->TextMatrix(g->Row(), 1), QString::fromUtf8(nome));
+    }
 }
 
 TEST_F(Listagens, FortyThreeMembersPreviewTwoPagesAndPrintToPdf)

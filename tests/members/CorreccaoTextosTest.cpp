@@ -150,6 +150,7 @@ TEST(CorreccaoTextos, TellsBeforeAReplacementWhatItWouldCutAndRefusesToCutMore)
               "Alguns textos não podem ser gravados como foram escritos.\n"
               "\nEstes textos são mais compridos do que o campo e serão cortados:\n"
               "Nome dos Sócios: 2 fichas ficariam com mais de 100 caracteres\n"
+              "\nSerão alteradas 3 fichas.\n"
               "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos.");
     // Nothing changes: nothing to ask, whatever the replacement holds.
     const CorreccaoTextos::Previsao nada = CorreccaoTextos::Prever(C::Morada, "Silva", "Sŵlva");

@@ -268,6 +268,7 @@ TEST_F(Janelas, TextMaintenanceAsksBeforeAReplacementLosesLettersOrCutsNames)
                        "Em: Nome dos Sócios\n"
                        "\nEstes textos são mais compridos do que o campo e serão cortados:\n"
                        "Nome dos Sócios: 1 ficha ficaria com mais de 100 caracteres\n"
+                       "\nSerão alteradas 2 fichas.\n"
                        "\nGravar assim? Escolha \"Não\" para voltar e corrigir os textos.")};
 
     answer = QMessageBox::No;  // nothing is written

@@ -7,6 +7,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
+#include "members/model/MapaLocalizacao.h"
 #include "members/model/MapasSocios.h"
 #include "members/windows/SocPort.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,7 +57,10 @@ protected:
         e->setFocus();
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Backspace);
-        QTest::keyClicks(e, texto);
+        for (const QChar ch : texto) {  // letters beyond ASCII too, as a keyboard gives them
+            QKeyEvent prima(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &prima);
+        }
     }
     static MSFlexGrid* grelha(WindowBase* w) { return static_cast<MSFlexGrid*>(c(w, QStringLiteral("Grid1"))); }
     static int linhaDe(MSFlexGrid* g, const QString& codigo)
@@ -197,6 +202,32 @@ TEST_F(JanelaMapas, UserMapsAreAddedAtLevelNineAndShowNothingOfAnotherMap)
     for (const char* nome : {"BtImg2", "BtImg6", "Botao3"})
         EXPECT_FALSE(c(w2, QLatin1String(nome))->isVisible()) << nome;
     EXPECT_TRUE(c(w2, QStringLiteral("Botao2"))->isVisible());
+}
+
+// The map's picture path is stored whole or not at all: a letter the code
+// page lacks, or a path longer than its field, is refused with the reason,
+// and no map is added.
+TEST_F(JanelaMapas, AMapPicturePathTheFileCannotHoldWholeIsRefusedAndNothingIsWritten)
+{
+    SocPort* w = abrir();
+    auto* mapas = static_cast<QComboBox*>(c(w, QStringLiteral("Combo1")));
+    const int antes = mapas->count();
+    const QString caminhos[] = {QStringLiteral("/mapas/Łódź.png"), QString(1001, u'm')};
+    for (const QString& caminho : caminhos) {
+        messages.clear();
+        clicar(w, QStringLiteral("BtImg2"));
+        teclar(w, QStringLiteral("Txt3"), QStringLiteral("Lodz"));
+        teclar(w, QStringLiteral("Txt2"), caminho);
+        clicar(w, QStringLiteral("BtImg5"));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Mapa a utilizar: tem ")))
+            << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.endsWith(QStringLiteral("Nada foi gravado.")));
+        EXPECT_EQ(mapas->count(), antes);
+        EXPECT_FALSE(QFile::exists(folder.file(MapaLocalizacao::fileName)) &&
+                     QFileInfo(folder.file(MapaLocalizacao::fileName)).size() > 0);
+    }
 }
 
 TEST_F(JanelaMapas, TheEditorAddsMovesDeletesAndWritesTheFileOnlyWhenChanged)

@@ -417,3 +417,26 @@ TEST_F(Janela, ADamagedDesignOpensToldShowsNoNanOrInfAndIsSavedRepaired)
             EXPECT_TRUE(std::isfinite(v) && std::abs(v) <= 2160) << "record " << n << ": " << v;
     }
 }
+
+// The background picture's path is stored whole or not at all: a letter the
+// code page lacks, or a path longer than its field, is refused with the
+// reason, and the design on disk stays as it was.
+TEST_F(Janela, ABackgroundPathTheFileCannotHoldWholeIsRefusedAndNothingIsWritten)
+{
+    folder.writeBytes("soccab2.inf", desenho({med(3, 19)}));
+    const QByteArray antigo = folder.bytes("soccab2.inf");
+    CabDesigner* w = abrir();
+    for (const QString& caminho : {QStringLiteral("C:\\Imagens\\Łódź.png"), "C:\\" + QString(120, u'x') + ".png"}) {
+        messages.clear();
+        clicar(w, "Botao2");
+        ficheiros = {caminho};
+        QTest::mouseDClick(static_cast<Txt*>(c(w, "Txt5"))->box(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(mostra(w, "Txt5"), caminho);
+        clicar(w, "Botao8");
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(messages[0].text.contains("Imagem de fundo: tem ")) << messages[0].text.toStdString();
+        EXPECT_EQ(folder.bytes("soccab2.inf"), antigo);
+    }
+}

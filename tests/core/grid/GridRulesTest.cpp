@@ -216,6 +216,13 @@ TEST(GridRules, TypeAheadWalksDownTheMatchesWithoutWrapping)
     }
     for (int key : {0xE9 /* é */, int('{'), 13})
         EXPECT_FALSE(typeAheadRow(key, false, 0, rows, 0, names));
+
+    // A name's first letter counts without its accent, typed or pasted as two characters.
+    const CellText acentos = column({"Élio", "Ema", "Óscar", "Osvaldo", "O\u0301lga", "Çarina"});
+    EXPECT_EQ(typeAheadRow('e', false, 0, 7, 0, acentos), 1);
+    EXPECT_EQ(typeAheadRow('o', false, 0, 7, 0, acentos), 3);
+    EXPECT_EQ(typeAheadRow('o', true, 4, 7, 0, acentos), 5);
+    EXPECT_EQ(typeAheadRow('c', false, 0, 7, 0, acentos), 6);
 }
 
 TEST(GridRules, BandingTables)
