@@ -552,6 +552,7 @@ void soc32::confirmar()
         return;
     const qint16 operador = soc::instance() ? soc::instance()->Operador()->caption().toShort() : 0;
     Failure falha;
+    bool reconstruidos = false;
     if (modo == 1) {
         AlteracaoMovimento alteracao({numReg, caixa("aData")->Texto(), m_combo1->currentText().left(2).toInt(),
                                       caixa("aNdoc")->Texto(), caixa("aValor")->Texto(), operador});
@@ -565,6 +566,7 @@ void soc32::confirmar()
         const WaitCursor ampulheta;
         Serv aviso;
         falha = alteracao.run(&aviso);
+        reconstruidos = alteracao.reconstruidos();
     } else {
         AnulacaoMovimento anulacao(numReg, operador);
         {
@@ -579,6 +581,7 @@ void soc32::confirmar()
             Serv aviso;
             falha = anulacao.run(true, &aviso);
         }
+        reconstruidos = anulacao.reconstruidos();
     }
     if (falha) {
         MsgBox::critical(this, falha.text);
@@ -588,6 +591,8 @@ void soc32::confirmar()
     esconder(*m_fr5);
     m_label33->setCaption(QStringLiteral("0"));
     consultar();
+    if (reconstruidos)
+        MsgBox::info(this, CorreccaoMovimento::TotaisReconstruidos);
 }
 
 void soc32::marcarPorPagar()
