@@ -100,6 +100,12 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     EXPECT_EQ(balancete.totalDebitos, 2250);
     EXPECT_EQ(balancete.totalCreditos, 0);
     EXPECT_EQ(Balancete::ConsultarMapa(f).totalDebitos, 2250);
+    // What the window tells once of the records left out.
+    EXPECT_EQ(balancete.danificados, 3);
+    EXPECT_EQ(Balancete::ConsultarMapa(f).danificados, 3);
+    EXPECT_EQ(Balancete::MensagemDanificados(balancete.danificados),
+              QStringLiteral("3 movimentos do diário têm o valor danificado e ficaram fora das somas. Corrija-os no "
+                             "Extracto de Conta (\"Alterar Registo\") ou anule-os."));
 
     // The statement: the damaged movement's row says so, the totals leave it out.
     const ExtractoConta::Extracto e = ExtractoConta::Construir(ana, "01-01-2026", "31-12-2026");
