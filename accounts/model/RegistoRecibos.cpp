@@ -438,11 +438,11 @@ ImpressaoRecibos::Recibo ReciboDaLinha(const QStringList& l, const QString& titu
 
 bool ReciboDanificado(const QStringList& l) { return ColValor >= l.size() || !Cents::ofShown(l[ColValor]); }
 
-QString MensagemDanificados(const QStringList& numeros)
+QString MensagemDanificados(const QStringList& numeros, const QString& feito)
 {
-    return (numeros.size() == 1 ? QStringLiteral("O recibo nº %1 tem o valor danificado: não foi reimpresso.")
-                                : QStringLiteral("Os recibos nº %1 têm o valor danificado: não foram reimpressos."))
-        .arg(numeros.join(QStringLiteral(", ")));
+    return (numeros.size() == 1 ? QStringLiteral("O recibo nº %1 tem o valor danificado: não foi %2.")
+                                : QStringLiteral("Os recibos nº %1 têm o valor danificado: não foram %2s."))
+        .arg(numeros.join(QStringLiteral(", ")), feito);
 }
 
 qint16 ComporListagem(int linhas, const Texto& texto, const QString& titulo, const CoresListagem& c,

@@ -581,7 +581,7 @@ void SocNtRec::reimprimir(int vias, const QString& destino)
             ++aImprimir;
     }
     if (!danificados.isEmpty())
-        MsgBox::info(this, MensagemDanificados(danificados));
+        MsgBox::info(this, MensagemDanificados(danificados, QStringLiteral("reimpresso")));
     if (aImprimir == 0)
         return;
     const bool feito = SaidaRecibos::Imprimir(this, impressora, [&](const QString& spool) {
@@ -671,6 +671,13 @@ void SocNtRec::enviarEmail()
     const int linha = m_linhaMail;
     if (linha < 1 || linha >= m_grid1->Rows())
         return;
+    QStringList valores;
+    for (int c = 0; c < Colunas; ++c)
+        valores << m_grid1->TextMatrix(linha, c);
+    if (ReciboDanificado(valores)) {
+        MsgBox::info(this, MensagemDanificados({valores[ColNumRecibo].trimmed()}, QStringLiteral("enviado")));
+        return;
+    }
     QString para;
     QString assunto, mensagem, ficheiro;
     {
@@ -695,9 +702,6 @@ void SocNtRec::enviarEmail()
                     MsgBox::critical(this, f.text);
             }
         }
-        QStringList valores;
-        for (int c = 0; c < Colunas; ++c)
-            valores << m_grid1->TextMatrix(linha, c);
         ImpressaoRecibos::Recibo recibo;
         try {
             recibo = ReciboDaLinha(valores, numeracao().Designacao);

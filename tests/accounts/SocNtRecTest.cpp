@@ -260,6 +260,16 @@ TEST_F(SocNtRecTest, AReceiptWhoseAmountIsDamagedIsNotReprintedAndIsNamed)
     }
     EXPECT_EQ(titulos, QStringList({"Recibo Nº 042/A2026", "Recibo Nº 042/A2026", "Recibo Nº 044/A2026",
                                     "Recibo Nº 044/A2026"}));
+
+    // Nor is it sent by e-mail.
+    messages.shown.clear();
+    grid()->setRow(linha);
+    click("Email");
+    control<Txt>("Txt9")->writeTexto(QStringLiteral("ana@exemplo.pt"));
+    QWidget* enviar = Controlo(*w, QStringLiteral("BtImg7"), 1);
+    QTest::mouseClick(enviar, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("O recibo nº 043/A2026 tem o valor danificado: não foi enviado.")});
 }
 
 }  // namespace
