@@ -129,6 +129,15 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     // Ana's and Rui's totals hold the damaged amounts; Zé's do not, and his is 0.
     EXPECT_EQ(comSaldo, (QStringList{"Ana Silva|danificado", "Rui Sá|danificado"}));
     EXPECT_EQ(PedidosLote::DocumentosAte(ana, hoje, DocumentosPorLiquidar::Descricoes()).total, 10);
+    // A payment request states the balance: every member here has a damaged
+    // amount, so none is selected, in any range, and each is named.
+    PedidosLote::Filtro pedidos;
+    pedidos.socio2 = 99;
+    pedidos.saldo1 = -1000;
+    pedidos.saldo2 = 1000;
+    QStringList semSaldo;
+    EXPECT_TRUE(PedidosLote::Seleccionar(pedidos, {}, &semSaldo).empty());
+    EXPECT_EQ(semSaldo, (QStringList{"1", "2", "3"}));
 
     // The pending documents, the movement history and the documents received.
     PendentesTodos::Filtro p;
