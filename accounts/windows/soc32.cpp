@@ -10,6 +10,7 @@
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/server/Serv.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/ConfirmarGravacao.h"
@@ -648,6 +649,10 @@ void soc32::compor()
         return;
     if (!(m_label18->caption().toDouble() > 0)) {
         MsgBox::info(this, SemSocio);
+        return;
+    }
+    if (const qint64 danificado = SaldosDesconhecidos::Ler().movimentoDanificado(m_label18->caption().toDouble())) {
+        MsgBox::info(this, ImpressaoExtracto::RecusaMovimentoDanificado(danificado));
         return;
     }
     const LoopGuard guarda(*this);

@@ -24,9 +24,13 @@ SaldosDesconhecidos SaldosDesconhecidos::Ler()
                      &MovimentoConta::Credito, &MovimentoConta::Estado>([&](qint64 n, const MovimentoConta& m) {
         qint64 d = 0, c = 0;
         const qint64 k = chave(m.CodInt);
-        if (k > 0 && m.valido() && !valores.centimos(m.Debito, m.Credito, d, c) && !s.m_motivos.contains(k))
-            s.m_motivos.insert(
-                k, QStringLiteral("Saldo desconhecido: o movimento nº %1 do diário tem o valor danificado.").arg(n));
+        if (k > 0 && m.valido() && !valores.centimos(m.Debito, m.Credito, d, c) && !s.m_movimentos.contains(k)) {
+            s.m_movimentos.insert(k, n);
+            if (!s.m_motivos.contains(k))
+                s.m_motivos.insert(
+                    k,
+                    QStringLiteral("Saldo desconhecido: o movimento nº %1 do diário tem o valor danificado.").arg(n));
+        }
         return true;
     });
     valores.registar(MovimentoConta::fileName);

@@ -25,6 +25,9 @@ public:
     bool vazio() const { return m_motivos.isEmpty(); }
     // Their internal codes, ascending.
     QList<qint64> codigos() const;
+    // The first valid movement of `codInt` whose amount is damaged; 0 for none
+    // (his balance may still be unknown: his totals are damaged).
+    qint64 movimentoDanificado(double codInt) const { return m_movimentos.value(chave(codInt)); }
 
     // One message for a batch that left out the members `numeros` (their
     // member numbers) as their balance cannot be known; `oQue` says what they
@@ -34,4 +37,5 @@ public:
 private:
     static qint64 chave(double codInt) { return codInt >= 1 && codInt < 9e15 ? qint64(codInt) : -1; }
     QHash<qint64, QString> m_motivos;
+    QHash<qint64, qint64> m_movimentos;
 };
