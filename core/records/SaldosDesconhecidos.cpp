@@ -1,5 +1,6 @@
 #include "core/records/SaldosDesconhecidos.h"
 
+#include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/TabelaSaldos.h"
@@ -17,14 +18,22 @@ SaldosDesconhecidos SaldosDesconhecidos::Ler()
             return true;
         });
     // The first damaged movement of a member names him; an annulled one counts
-    // in no balance.
+    // in no balance. The amounts are looked at where they lie: a sound one
+    // (nearly every record) costs two comparisons.
+    const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
+        codigo(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado);
+    constexpr double Maior = Cents::euros(Cents::Maximum);
+    const auto sao = [](double v) { return v >= -Maior && v <= Maior; };
     ValoresLidos valores;
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    razao.scanFields<&MovimentoConta::NumReg, &MovimentoConta::CodInt, &MovimentoConta::Debito,
-                     &MovimentoConta::Credito, &MovimentoConta::Estado>([&](qint64 n, const MovimentoConta& m) {
-        qint64 d = 0, c = 0;
-        const qint64 k = chave(m.CodInt);
-        if (k > 0 && m.valido() && !valores.centimos(m.Debito, m.Credito, d, c) && !s.m_movimentos.contains(k)) {
+    razao.scan([&](qint64 n, QByteArrayView r) {
+        const double d = debito.f64(r), c = credito.f64(r);
+        if (sao(d) && sao(c))
+            return true;
+        qint64 cd = 0, cc = 0;
+        const qint64 k = chave(codigo.f64(r));
+        if (k > 0 && estado.f32(r) == MovimentoConta::EstadoValido && !valores.centimos(d, c, cd, cc) &&
+            !s.m_movimentos.contains(k)) {
             s.m_movimentos.insert(k, n);
             if (!s.m_motivos.contains(k))
                 s.m_motivos.insert(
