@@ -4,6 +4,7 @@
 #include "accounts/model/ReservaServidor.h"
 #include "core/dates/ValorDatas.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/MoneyText.h"
@@ -74,22 +75,58 @@ void carimbar(MovimentoConta& m, qint16 operador)
     m.HoraOp = agora.time().toString(QStringLiteral("hh:mm:ss"));
 }
 
-// The member's totals less the movement's amounts plus `debito` and `credito`, planned.
-Failure planearTotais(PostingJournal& diario, const MovimentoConta& antes, double debito, double credito)
+// The member's totals rebuilt from his movements: the sound amounts of his
+// valid movements, the movement `antes` counted as `debito` and `credito`
+// (0 and 0 once annulled), in whole cents. What a damaged amount counted
+// in the totals when it was sound cannot be known, and damaged totals hold
+// nothing to start from; the movements are what the totals stand for.
+Failure totaisDosMovimentos(const MovimentoConta& antes, double debito, double credito, double& debitos,
+                            double& creditos)
+{
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    qint64 d = 0, c = 0;
+    ValoresLidos valores;
+    razao.scanFields<&MovimentoConta::NumReg, &MovimentoConta::CodInt, &MovimentoConta::Debito,
+                     &MovimentoConta::Credito, &MovimentoConta::Estado>([&](qint64, const MovimentoConta& m) {
+        qint64 md = 0, mc = 0;
+        if (m.CodInt == antes.CodInt && m.NumReg != antes.NumReg && m.valido() &&
+            valores.centimos(m.Debito, m.Credito, md, mc)) {
+            d += md;
+            c += mc;
+        }
+        return true;
+    });
+    if (razao.error())
+        return falhaDeFicheiro(razao);
+    valores.registar(MovimentoConta::fileName);
+    debitos = Cents::euros(d + Cents::of(debito).value_or(0));
+    creditos = Cents::euros(c + Cents::of(credito).value_or(0));
+    return {};
+}
+
+// The member's totals less the movement's amounts plus `debito` and `credito`,
+// planned; rebuilt from his movements (`reconstruidos`) when the movement's old
+// amount or the totals are damaged.
+Failure planearTotais(PostingJournal& diario, const MovimentoConta& antes, double debito, double credito,
+                      bool& reconstruidos)
 {
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     const QByteArray bytes = contas.readRecord(qint64(antes.CodInt));
     if (contas.error())
         return falhaDeFicheiro(contas);
     ContaCorrente conta = recordFromBytes<ContaCorrente>(bytes);
-    // Kept at whole cents, so that sums of binary fractions leave no trace. A
-    // damaged amount of the movement (one being altered to repair it) never
-    // counted in them.
-    const auto mudar = [](double total, double antigo, double novo) {
-        return Regional::roundHalfEven(total - Cents::euros(Cents::of(antigo).value_or(0)) + novo, 2);
-    };
-    conta.TotalDebitos = mudar(conta.TotalDebitos, antes.Debito, debito);
-    conta.TotalCreditos = mudar(conta.TotalCreditos, antes.Credito, credito);
+    reconstruidos = !Cents::of(antes.Debito) || !Cents::of(antes.Credito) || !conta.saldoCentimos();
+    if (reconstruidos) {
+        if (const Failure f = totaisDosMovimentos(antes, debito, credito, conta.TotalDebitos, conta.TotalCreditos); f)
+            return f;
+    } else {
+        // Kept at whole cents, so that sums of binary fractions leave no trace.
+        const auto mudar = [](double total, double antigo, double novo) {
+            return Regional::roundHalfEven(total - Cents::euros(*Cents::of(antigo)) + novo, 2);
+        };
+        conta.TotalDebitos = mudar(conta.TotalDebitos, antes.Debito, debito);
+        conta.TotalCreditos = mudar(conta.TotalCreditos, antes.Credito, credito);
+    }
     QByteArray nova = bytes;
     copiar<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(nova, recordBytes(conta));
     diario.add(ContaCorrente::fileName, ContaCorrente::length, qint64(antes.CodInt), nova);
@@ -139,6 +176,7 @@ Failure AlteracaoMovimento::validar() const
 
 Failure AlteracaoMovimento::run(Servidor::AvisoEspera* aviso)
 {
+    m_reconstruidos = false;
     if (const Failure f = validar(); f)
         return f;
     return executar(aviso, [this](PostingJournal& diario) -> Failure {
@@ -166,7 +204,7 @@ Failure AlteracaoMovimento::run(Servidor::AvisoEspera* aviso)
                &MovimentoConta::Credito, &MovimentoConta::CodOperador, &MovimentoConta::DataOp,
                &MovimentoConta::HoraOp>(nova, recordBytes(m));
         diario.add(MovimentoConta::fileName, MovimentoConta::length, qint64(p.NumReg), nova);
-        return planearTotais(diario, mov.r, m.Debito, m.Credito);
+        return planearTotais(diario, mov.r, m.Debito, m.Credito, m_reconstruidos);
     });
 }
 
@@ -174,6 +212,7 @@ Failure AnulacaoMovimento::run(bool mesmoAssim, Servidor::AvisoEspera* aviso)
 {
     m_diferenca = false;
     m_reabertos = 0;
+    m_reconstruidos = false;
     return executar(aviso, [&](PostingJournal& diario) -> Failure {
         const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
         Registo<MovimentoConta> mov;
@@ -218,7 +257,7 @@ Failure AnulacaoMovimento::run(bool mesmoAssim, Servidor::AvisoEspera* aviso)
         copiar<&MovimentoConta::Estado, &MovimentoConta::CodOperador, &MovimentoConta::DataOp,
                &MovimentoConta::HoraOp>(nova, recordBytes(m));
         diario.add(MovimentoConta::fileName, MovimentoConta::length, qint64(m_numReg), nova);
-        if (const Failure f = planearTotais(diario, mov.r, 0, 0); f)
+        if (const Failure f = planearTotais(diario, mov.r, 0, 0, m_reconstruidos); f)
             return f;
         for (auto& [r, bytes] : documentos) {
             MovimentoConta d = recordFromBytes<MovimentoConta>(bytes);

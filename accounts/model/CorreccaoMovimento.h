@@ -14,7 +14,10 @@
 //
 // Under the lock the movement and the totals are read again, since the
 // statement they were chosen from may be stale, and the refusals of the
-// statement are checked again. Only the fields a change names are written;
+// statement are checked again. Where the movement's old amount or the
+// member's totals are damaged, what the movement counted in the totals cannot
+// be known: the totals are rebuilt from the member's sound valid movements, in
+// the same journal, and reconstruidos() tells the window to say so. Only the fields a change names are written;
 // every other byte of the records stays as it was. Each stamps operator, date
 // and time on the movement it changes (not on re-opened documents).
 #include "core/server/Servidor.h"
@@ -29,6 +32,10 @@ inline const QString EhPagamento = QStringLiteral(
     "O movimento corresponde a um pagamento.\nOs pagamentos não podem ser alterados, só podem ser anulados.");
 inline const QString JaPago = QStringLiteral("O documento já foi pago.\nElimine primeiro o pagamento.");
 inline const QString ProblemasAnulacao = QStringLiteral("Problemas nesta anulação");
+// Told after a change whose movement or account totals had a damaged amount.
+inline const QString TotaisReconstruidos = QStringLiteral(
+    "O valor do movimento ou os totais da conta do sócio estavam danificados: não é possível saber o que "
+    "contavam nos totais.\nOs totais da conta foram refeitos a partir dos movimentos válidos do sócio.");
 
 }  // namespace CorreccaoMovimento
 
@@ -47,9 +54,12 @@ public:
     // The checks that need no file: a register, a date, a document code, an amount.
     Failure validar() const;
     [[nodiscard]] Failure run(Servidor::AvisoEspera* aviso = nullptr);
+    // The last run rebuilt the member's totals from his movements.
+    bool reconstruidos() const { return m_reconstruidos; }
 
 private:
     PedidoAlteracao m_pedido;
+    bool m_reconstruidos = false;
 };
 
 class AnulacaoMovimento {
@@ -61,12 +71,15 @@ public:
     bool diferenca() const { return m_diferenca; }
     // The documents re-opened by the last run.
     int reabertos() const { return m_reabertos; }
+    // The last run rebuilt the member's totals from his movements.
+    bool reconstruidos() const { return m_reconstruidos; }
 
 private:
     double m_numReg;
     qint16 m_operador;
     bool m_diferenca = false;
     int m_reabertos = 0;
+    bool m_reconstruidos = false;
 };
 
 class MarcacaoPorPagar {

@@ -207,4 +207,11 @@ qint16 Compor(const Carta& carta, const Opcoes& opcoes, const CoresListagem& cor
     return pagina;
 }
 
+QString RecusaMovimentoDanificado(qint64 numReg)
+{
+    return QStringLiteral("O movimento nº %1 do diário tem o valor danificado: o extracto não indicaria o saldo do "
+                          "sócio e não foi impresso.\nCorrija-o (\"Alterar Registo\") ou anule-o primeiro.")
+        .arg(numReg);
+}
+
 }  // namespace ImpressaoExtracto

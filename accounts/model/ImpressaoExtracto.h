@@ -22,6 +22,9 @@ namespace ImpressaoExtracto {
 
 inline const QString FicheiroOpcoes = QStringLiteral("soc32.lin");
 inline const QString Cabecalho = QStringLiteral("soccab4.inf");
+// The statement letter states the member's balance: it is not printed while a
+// movement of his has a damaged amount (record `numReg`).
+QString RecusaMovimentoDanificado(qint64 numReg);
 constexpr int TextoMaximo = 124;  // characters of an option text
 
 struct Opcoes {

@@ -162,7 +162,9 @@ private:
             if (t.first == 0)
                 t.first = m.NumReg;
             t.last = m.NumReg;
-            if (m.valido()) {
+            // A damaged amount counts in no total (the writers rebuild the
+            // totals from the sound movements when they meet one).
+            if (m.valido() && Cents::of(m.Debito) && Cents::of(m.Credito)) {
                 t.debits += m.Debito;
                 t.credits += m.Credito;
             }
@@ -170,7 +172,7 @@ private:
         RecordFile accounts(ContaCorrente::fileName, ContaCorrente::length);
         for (const auto& [codInt, t] : members) {
             const ContaCorrente c = accounts.read<ContaCorrente>(codInt);
-            if (std::abs(c.TotalDebitos - t.debits) >= Cent || std::abs(c.TotalCreditos - t.credits) >= Cent)
+            if (!(std::abs(c.TotalDebitos - t.debits) < Cent) || !(std::abs(c.TotalCreditos - t.credits) < Cent))
                 fail(ContaCorrente::fileName, codInt,
                      QStringLiteral("totals %1 / %2 differ from the valid movements' %3 / %4")
                          .arg(money(c.TotalDebitos), money(c.TotalCreditos), money(t.debits), money(t.credits)));

@@ -109,6 +109,13 @@ PedidoPagamento::Documento DocumentoDaLinha(const QStringList& linha)
     return d;
 }
 
+QString DocumentoDanificado(const QString& numReg)
+{
+    return QStringLiteral("O valor deste documento (registo nº %1 do diário) está danificado: não pode ser pago.\n"
+                          "Corrija-o no Extracto de Conta (\"Alterar Registo\") ou anule-o.")
+        .arg(numReg);
+}
+
 QStringList ModosPagamento()
 {
     QStringList modos;

@@ -53,6 +53,10 @@ std::optional<QString> NumSocioPorCampo1(const QString& texto);
 // the amount is no number.
 std::optional<QString> SomarAoTotal(const QString& total, const QString& valor, bool somar);
 
+// Why a document whose amount is damaged ("danificado" in its row) cannot be
+// ticked for payment: record `numReg` of the ledger.
+QString DocumentoDanificado(const QString& numReg);
+
 // The receipt number the next receipt will get (the counter is not advanced).
 QString NumeroReciboProposto();
 

@@ -436,6 +436,15 @@ ImpressaoRecibos::Recibo ReciboDaLinha(const QStringList& l, const QString& titu
     return r;
 }
 
+bool ReciboDanificado(const QStringList& l) { return ColValor >= l.size() || !Cents::ofShown(l[ColValor]); }
+
+QString MensagemDanificados(const QStringList& numeros, const QString& feito)
+{
+    return (numeros.size() == 1 ? QStringLiteral("O recibo nº %1 tem o valor danificado: não foi %2.")
+                                : QStringLiteral("Os recibos nº %1 têm o valor danificado: não foram %2s."))
+        .arg(numeros.join(QStringLiteral(", ")), feito);
+}
+
 qint16 ComporListagem(int linhas, const Texto& texto, const QString& titulo, const CoresListagem& c,
                       const QString& spool)
 {

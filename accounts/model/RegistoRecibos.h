@@ -68,6 +68,13 @@ Failure Procurar(const Criterios& c, const Destino& destino);
 // the current title. Raises VbError when the lines cannot be read.
 ImpressaoRecibos::Recibo ReciboDaLinha(const QStringList& linha, const QString& titulo);
 
+// A listed row whose amount is damaged ("danificado" in its cell): its
+// receipt is never reprinted nor sent, as it would state no amount or a wrong one.
+bool ReciboDanificado(const QStringList& linha);
+// What the reprint or the e-mail tells of the receipts `numeros` it left out
+// so; `feito` is what was not done to them ("reimpresso", "enviado").
+QString MensagemDanificados(const QStringList& numeros, const QString& feito);
+
 // The printed list of the rows (with each receipt's lines) under `titulo`;
 // returns the last page. Raises VbError when a file cannot be read or the
 // spool written.

@@ -589,8 +589,11 @@ void Soc231B::marcar()
     const bool marcado = m_gridDoc1->TextMatrix(r, DocSel) == u"1";
     const std::optional<QString> total = SomarAoTotal(legenda("Total"), m_gridDoc1->TextMatrix(r, DocValor), !marcado);
     // A document whose amount is damaged is never ticked: it adds nothing known.
-    if (!total)
+    if (!total) {
+        if (!Cents::ofShown(m_gridDoc1->TextMatrix(r, DocValor)))
+            MsgBox::info(this, DocumentoDanificado(m_gridDoc1->TextMatrix(r, DocNumReg)));
         return;
+    }
     m_gridDoc1->setTextMatrix(r, DocSel, marcado ? QStringLiteral("0") : QStringLiteral("1"));
     m_gridDoc1->gridModel()->setCellPicture(r, DocPagar, marcado ? m_vazio : m_marcado);
     escrever("Total", *total);

@@ -567,6 +567,25 @@ void SocNtRec::reimprimir(int vias, const QString& destino)
     const QString de = caixa("Txt7")->Texto(), ate = caixa("Txt8")->Texto();
     const bool morada = Controlo<ChBx>(*this, QStringLiteral("Check1"))->Pressed();
     const bool impressora = destino == u"1";
+    // A receipt whose amount is damaged is left out and named; with none left, nothing prints.
+    QStringList danificados;
+    int aImprimir = 0;
+    for (int r = 1; r < m_grid1->Rows(); ++r) {
+        const QString n = m_grid1->TextMatrix(r, ColNumRecibo);
+        if (CompararRecibos(n, de) < 0 || CompararRecibos(n, ate) > 0)
+            continue;
+        QStringList linha;
+        for (int c = 0; c < Colunas; ++c)
+            linha << m_grid1->TextMatrix(r, c);
+        if (ReciboDanificado(linha))
+            danificados << n.trimmed();
+        else
+            ++aImprimir;
+    }
+    if (!danificados.isEmpty())
+        MsgBox::info(this, MensagemDanificados(danificados, QStringLiteral("reimpresso")));
+    if (aImprimir == 0)
+        return;
     const bool feito = SaidaRecibos::Imprimir(this, impressora, [&](const QString& spool) {
         const QString titulo = numeracao().Designacao;
         std::vector<ImpressaoRecibos::Recibo> recibos;
@@ -578,7 +597,8 @@ void SocNtRec::reimprimir(int vias, const QString& destino)
             QStringList linha;
             for (int c = 0; c < Colunas; ++c)
                 linha << m_grid1->TextMatrix(r, c);
-            recibos.push_back(ReciboDaLinha(linha, titulo));
+            if (!ReciboDanificado(linha))
+                recibos.push_back(ReciboDaLinha(linha, titulo));
         }
         const CoresListagem cores = CoresListagem::Ler();
         switch (vias) {
@@ -653,6 +673,13 @@ void SocNtRec::enviarEmail()
     const int linha = m_linhaMail;
     if (linha < 1 || linha >= m_grid1->Rows())
         return;
+    QStringList valores;
+    for (int c = 0; c < Colunas; ++c)
+        valores << m_grid1->TextMatrix(linha, c);
+    if (ReciboDanificado(valores)) {
+        MsgBox::info(this, MensagemDanificados({valores[ColNumRecibo].trimmed()}, QStringLiteral("enviado")));
+        return;
+    }
     QString para;
     QString assunto, mensagem, ficheiro;
     {
@@ -678,9 +705,6 @@ void SocNtRec::enviarEmail()
                     MsgBox::critical(this, f.text);
             }
         }
-        QStringList valores;
-        for (int c = 0; c < Colunas; ++c)
-            valores << m_grid1->TextMatrix(linha, c);
         ImpressaoRecibos::Recibo recibo;
         try {
             recibo = ReciboDaLinha(valores, numeracao().Designacao);

@@ -10,6 +10,7 @@
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/server/Serv.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/ConfirmarGravacao.h"
@@ -552,6 +553,7 @@ void soc32::confirmar()
         return;
     const qint16 operador = soc::instance() ? soc::instance()->Operador()->caption().toShort() : 0;
     Failure falha;
+    bool reconstruidos = false;
     if (modo == 1) {
         AlteracaoMovimento alteracao({numReg, caixa("aData")->Texto(), m_combo1->currentText().left(2).toInt(),
                                       caixa("aNdoc")->Texto(), caixa("aValor")->Texto(), operador});
@@ -565,6 +567,7 @@ void soc32::confirmar()
         const WaitCursor ampulheta;
         Serv aviso;
         falha = alteracao.run(&aviso);
+        reconstruidos = alteracao.reconstruidos();
     } else {
         AnulacaoMovimento anulacao(numReg, operador);
         {
@@ -579,6 +582,7 @@ void soc32::confirmar()
             Serv aviso;
             falha = anulacao.run(true, &aviso);
         }
+        reconstruidos = anulacao.reconstruidos();
     }
     if (falha) {
         MsgBox::critical(this, falha.text);
@@ -588,6 +592,8 @@ void soc32::confirmar()
     esconder(*m_fr5);
     m_label33->setCaption(QStringLiteral("0"));
     consultar();
+    if (reconstruidos)
+        MsgBox::info(this, CorreccaoMovimento::TotaisReconstruidos);
 }
 
 void soc32::marcarPorPagar()
@@ -643,6 +649,10 @@ void soc32::compor()
         return;
     if (!(m_label18->caption().toDouble() > 0)) {
         MsgBox::info(this, SemSocio);
+        return;
+    }
+    if (const qint64 danificado = SaldosDesconhecidos::Ler().movimentoDanificado(m_label18->caption().toDouble())) {
+        MsgBox::info(this, ImpressaoExtracto::RecusaMovimentoDanificado(danificado));
         return;
     }
     const LoopGuard guarda(*this);

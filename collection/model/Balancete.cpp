@@ -32,6 +32,7 @@ template <class Linha> Resultado percorrer(const Filtro& f, const Progresso& pro
         SaldosSocios::Acumular(f.corte, comAno ? f.ano : 0, [&](qint64 contados, qint64 registos) {
             return !progresso || progresso(0, contados, registos + 1);
         });
+    r.danificados = t.danificados;
     SaldosSocios::PercorrerSocios(codigos, [&](const SaldosSocios::Socio& s, qint64 registos) {
         if (std::optional<QStringList> l = linha(s, t, r))
             r.linhas.push_back(std::move(*l));
@@ -125,6 +126,17 @@ private:
 qint64 centimos(const QString& t) { return Cents::ofShown(t).value_or(0); }
 
 }  // namespace
+
+QString MensagemDanificados(qint64 danificados)
+{
+    if (danificados <= 0)
+        return {};
+    return (danificados == 1 ? QStringLiteral("Um movimento do diário tem o valor danificado e ficou fora das somas.")
+                             : QStringLiteral("%1 movimentos do diário têm o valor danificado e ficaram fora das "
+                                              "somas.")
+                                   .arg(danificados)) +
+           QStringLiteral(" Corrija-os no Extracto de Conta (\"Alterar Registo\") ou anule-os.");
+}
 
 Resultado Consultar(const Filtro& f, const Progresso& progresso)
 {

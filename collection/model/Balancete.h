@@ -33,6 +33,7 @@ struct Filtro {
 struct Resultado {
     std::vector<QStringList> linhas;
     qint64 totalDebitos = 0, totalCreditos = 0;  // of the general columns, cents
+    qint64 danificados = 0;                      // movements left out of every sum: an amount damaged
     bool parado = false;
 };
 
@@ -49,6 +50,9 @@ Resultado Consultar(const Filtro& f, const Progresso& progresso = {});
 // blanks the collector fills in by hand; only balances other than 0; sorted
 // ascending on all columns from the number. No sum of years: `ano` is unused.
 Resultado ConsultarMapa(const Filtro& f, const Progresso& progresso = {});
+
+// What the window tells, once, of `danificados` movements left out of the sums.
+QString MensagemDanificados(qint64 danificados);
 
 // The blanks of the map's last four columns.
 extern const QStringList BrancosMapa;

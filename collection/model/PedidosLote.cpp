@@ -6,6 +6,7 @@
 #include "core/files/RecordFile.h"
 #include "core/listing/ConsultaSocios.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
@@ -61,8 +62,9 @@ QStringList Linha(const FichaSocio& s, double saldo, double cobrador, const QStr
             valido ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
-std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso)
+std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso, QStringList* semSaldo)
 {
+    const SaldosDesconhecidos desconhecidos = SaldosDesconhecidos::Ler();
     const std::vector<double> debitos = lerTodos<&ContaCorrente::TotalDebitos>(&ContaCorrente::TotalDebitos);
     const std::vector<double> creditos = lerTodos<&ContaCorrente::TotalCreditos>(&ContaCorrente::TotalCreditos);
     const std::vector<double> cobradores = lerTodos<&CobradorSocio::CodCobrador>(&CobradorSocio::CodCobrador);
@@ -101,20 +103,28 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
         const auto seguir = [&] { return !progresso || progresso(n, total); };
         if (!s.activo() || s.Categoria < f.categoria1 || s.Categoria > f.categoria2)
             return seguir();
+        const double cobrador = em(cobradores, s.CodInt);
+        const double numero = ConsultaSocios::Val(s.NumSocio);
+        // The tests but the balance.
+        const auto passa = [&](const QString& endereco) {
+            return cobrador >= f.cobrador1 && cobrador <= f.cobrador2 && numero >= f.socio1 && numero <= f.socio2 &&
+                   (f.email == OpcaoEmail::Todos || (f.email == OpcaoEmail::ComEmail && EmailValido(endereco)) ||
+                    (f.email == OpcaoEmail::SemEmail && !endereco.contains(u'@')));
+        };
+        // A balance that cannot be known is in no range: he is left out and named.
+        if (!desconhecidos.conhecido(s.CodInt)) {
+            if (semSaldo && passa(email(s.CodInt)))
+                *semSaldo << s.NumSocio.trimmed();
+            return seguir();
+        }
         qint64 debito = 0, credito = 0;
         if (!valores.centimos(em(debitos, s.CodInt), em(creditos, s.CodInt), debito, credito))
             return seguir();
         const qint64 saldo = debito - credito;
-        const double cobrador = em(cobradores, s.CodInt);
-        if (saldo == 0 || saldo < saldo1 || saldo > saldo2 || cobrador < f.cobrador1 || cobrador > f.cobrador2)
-            return seguir();
-        const double numero = ConsultaSocios::Val(s.NumSocio);
-        if (numero < f.socio1 || numero > f.socio2)
+        if (saldo == 0 || saldo < saldo1 || saldo > saldo2)
             return seguir();
         const QString endereco = email(s.CodInt);
-        const bool toma = f.email == OpcaoEmail::Todos || (f.email == OpcaoEmail::ComEmail && EmailValido(endereco)) ||
-                          (f.email == OpcaoEmail::SemEmail && !endereco.contains(u'@'));
-        if (toma) {
+        if (passa(endereco)) {
             textos.apply(bytes, s);
             linhas.push_back(Linha(s, Cents::euros(saldo), cobrador, endereco));
         }

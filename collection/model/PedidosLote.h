@@ -52,8 +52,10 @@ QStringList Linha(const FichaSocio& s, double saldo, double cobrador, const QStr
 using Progresso = std::function<bool(qint64 lidos, qint64 total)>;
 
 // The active members the filter takes, never one with a balance of 0, sorted
-// on the columns from the number on.
-std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso = {});
+// on the columns from the number on. A member whose balance cannot be known
+// (SaldosDesconhecidos) is in no range of balances: when he passes every other
+// test his number goes to `semSaldo`, for the window to tell.
+std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso = {}, QStringList* semSaldo = nullptr);
 
 // The row of member `codInt`, whatever his status, and his balance; none when
 // there is no such record.

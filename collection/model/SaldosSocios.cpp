@@ -70,6 +70,7 @@ Tabelas Acumular(double corte, int ano, const std::function<bool(qint64 contados
     });
     t.somas.registar(MovimentoConta::fileName);
     valores.registar(MovimentoConta::fileName);
+    t.danificados = valores.danificados();
     if (progresso)
         progresso(contados, registos);
     return t;

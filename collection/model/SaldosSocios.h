@@ -28,6 +28,7 @@ struct Somas {
 
 struct Tabelas {
     TabelaPorSocio<Somas> somas;
+    qint64 danificados = 0;  // movements left out of every sum: an amount damaged
 
     qint64 debito(qint64 k) const { return somas.valor(double(k)).debito; }
     qint64 credito(qint64 k) const { return somas.valor(double(k)).credito; }

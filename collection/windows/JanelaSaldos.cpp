@@ -25,6 +25,7 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -409,6 +410,8 @@ void JanelaSaldos::consultar()
     legenda(QStringLiteral("TdebT"), Regional::formatNumber(Cents::euros(r.totalDebitos), u"0.00"));
     legenda(QStringLiteral("TCreT"), Regional::formatNumber(Cents::euros(r.totalCreditos), u"0.00"));
     legenda(QStringLiteral("TSaldT"), Regional::formatNumber(Cents::euros(r.totalDebitos - r.totalCreditos), u"0.00"));
+    if (r.danificados > 0)
+        MsgBox::info(this, Balancete::MensagemDanificados(r.danificados));
 }
 
 void JanelaSaldos::ordenar(int primeira)

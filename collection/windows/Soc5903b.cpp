@@ -19,6 +19,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FicheiroCobradores.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/search/PesquisaSocios.h"
 #include "core/windows/ControlTable.h"
@@ -585,6 +586,7 @@ void Soc5903b::seleccionar()
         if (!MoneyBox::readOrTell(this, *caixa(nome), *valor))
             return;
     std::vector<QStringList> linhas;
+    QStringList semSaldo;
     {
         const WaitCursor busy;
         escrever("Label47", QStringLiteral("0"));
@@ -608,7 +610,8 @@ void Soc5903b::seleccionar()
                   : marcado("Option3") ? PL::OpcaoEmail::SemEmail
                                        : PL::OpcaoEmail::Todos;
         ProgressoFatiado fatia(guarda);
-        linhas = PL::Seleccionar(f, [&](qint64, qint64) { return fatia(); });
+        linhas = PL::Seleccionar(
+            f, [&](qint64, qint64) { return fatia(); }, &semSaldo);
         if (guarda.stopRequested())
             return;
         m_grid2->setRows(int(linhas.size()) + 1);
@@ -623,6 +626,8 @@ void Soc5903b::seleccionar()
     }
     m_grid2->show();
     EsconderPainel(*m_sb1, *Controlo(*this, QStringLiteral("Frame3")));
+    if (!semSaldo.isEmpty())
+        MsgBox::info(this, SaldosDesconhecidos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
 }
 
 void Soc5903b::adicionar(const QString& valor)
@@ -638,6 +643,12 @@ void Soc5903b::adicionar(const QString& valor)
     }
     const std::optional<PL::Adicao> a = PL::LinhaDoSocio(codInt);
     if (!a) {
+        m_codInt->setCaption(QStringLiteral("0"));
+        return;
+    }
+    // A request states his balance: none for a member whose balance cannot be known.
+    if (const QString motivo = SaldosDesconhecidos::Ler().motivo(codInt); !motivo.isEmpty()) {
+        MsgBox::info(this, motivo + QStringLiteral(" Não lhe pode ser feito um pedido de liquidação."));
         m_codInt->setCaption(QStringLiteral("0"));
         return;
     }

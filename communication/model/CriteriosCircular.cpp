@@ -5,9 +5,12 @@
 #include "core/records/CategoriaSocio.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/regional/Cents.h"
 #include "platform/text/TextOrder.h"
+
+#include <limits>
 
 namespace CriteriosCircular {
 
@@ -79,8 +82,13 @@ bool Passa(const Criterios& c, const FichaSocio& s, const Dados& d, const QDate&
     return false;
 }
 
-QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::function<bool(int, qint64)>& progresso)
+QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::function<bool(int, qint64)>& progresso,
+                         QStringList* semSaldo)
 {
+    const SaldosDesconhecidos desconhecidos = SaldosDesconhecidos::Ler();
+    Criterios qualquerSaldo = c;
+    qualquerSaldo.saldoDe = -std::numeric_limits<double>::infinity();
+    qualquerSaldo.saldoAte = std::numeric_limits<double>::infinity();
     QList<Linha> linhas;
     const std::optional<qint32> ultimo = ContadorCodInt::UltimoNum();
     const SaldosSocios::Tabela saldos = SaldosSocios::Calcular(EntradasPorSocio(), hoje);
@@ -104,6 +112,11 @@ QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::funct
             d.saldo = saldos.saldo(s.CodInt);
             if (cobradores.error() || socios2.error())
                 return false;  // the tests cannot be read for anyone from here on
+            if (!desconhecidos.conhecido(s.CodInt)) {
+                if (semSaldo && Passa(qualquerSaldo, s, d, hoje))
+                    *semSaldo << s.NumSocio.trimmed();
+                return true;
+            }
             if (!Passa(c, s, d, hoje))
                 return true;
             linhas.append({s.CodInt, s.NumSocio, s.Nome, s.Morada, s.Localidade, d.email, d.saldo});

@@ -52,8 +52,11 @@ struct Linha {
     double saldo = 0;
 };
 // Every valid member that passes, in file order. `progresso` gets (members
-// selected, records) after each one and returns false to stop.
-QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje,
-                         const std::function<bool(int, qint64)>& progresso = {});
+// selected, records) after each one and returns false to stop. A member whose
+// balance cannot be known (SaldosDesconhecidos) is in no range of balances:
+// when he passes every other test his number goes to `semSaldo`, for the
+// window to tell.
+QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::function<bool(int, qint64)>& progresso = {},
+                         QStringList* semSaldo = nullptr);
 
 }  // namespace CriteriosCircular

@@ -4,6 +4,7 @@
 #include "core/print/PrintHost.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/records/SociosTipos.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/rtf/Rtf.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <array>
+#include <limits>
 #include <memory>
 
 namespace ImpressaoCircular {
@@ -46,6 +48,8 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const SaldosSocios::Tabela saldos = SaldosSocios::Calcular(socios.recordCount() + 1, hoje, codigos);
     const std::array<QString, 31> categorias = nomesCategorias();
+    // A letter that states the balance goes to no member whose balance cannot be known.
+    const SaldosDesconhecidos desconhecidos = DizSaldo(carta) ? SaldosDesconhecidos::Ler() : SaldosDesconhecidos();
     const std::function<void(QPainter&)> sobrepor =
         cabecalho ? PaginasTexto::CabecalhoColectividade : std::function<void(QPainter&)>();
 
@@ -70,6 +74,12 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
         const double codigo = codigos[i];
         if (codigo > 0) {
             const FichaSocio s = socios.read<FichaSocio>(qint64(codigo));
+            if (!desconhecidos.conhecido(codigo)) {
+                r.semSaldo << s.NumSocio.trimmed();
+                if (progresso && !progresso(i + 1, int(codigos.size())))
+                    break;
+                continue;
+            }
             std::unique_ptr<QTextDocument> copia(carta.clone());
             PalavrasChave::Juntar(*copia, PalavrasChave::ValoresSocio(s, saldos.saldo(codigo),
                                                                       categoria(categorias, s.Categoria), hoje));
@@ -121,7 +131,21 @@ PalavrasChave::Valores ValoresPrevisao(const QDate& hoje)
                                                 qint64(s.CodInt))
                                           : ContaCorrente{};
     qint16 numero = s.Categoria;
-    return PalavrasChave::ValoresSocio(s, c.saldo(), SociosTipos::NomeCategoria(numero), hoje);
+    // A balance that cannot be known reads "danificado", never the totals a damaged movement stands behind.
+    const double saldo = s.CodInt >= 1 && !SaldosDesconhecidos::Ler().conhecido(s.CodInt)
+                             ? std::numeric_limits<double>::quiet_NaN()
+                             : c.saldo();
+    return PalavrasChave::ValoresSocio(s, saldo, SociosTipos::NomeCategoria(numero), hoje);
+}
+
+bool DizSaldo(const QTextDocument& carta)
+{
+    return carta.toPlainText().contains(QStringLiteral("[Saldo]"), Qt::CaseInsensitive);
+}
+
+QString MensagemSemSaldo(const QStringList& numeros)
+{
+    return SaldosDesconhecidos::MensagemLote(numeros, QStringLiteral("da impressão da circular, que indica o saldo,"));
 }
 
 QString MensagemNaoImpressas(const QStringList& numeros)

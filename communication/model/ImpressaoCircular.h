@@ -36,12 +36,14 @@ struct Destino {
 struct Resultado {
     int cartas = 0;           // letters printed
     QStringList naoImpressas; // member numbers whose letter did not print
+    QStringList semSaldo;     // member numbers left out: the letter states a balance theirs cannot be known
     Failure falha;            // why the run stopped (the printer, the margins)
 };
 
 // Merges and prints one letter per code of the list (a code of 0 or less gives
-// none). `progresso` gets (rows done, rows) after each row and returns false
-// to stop the run.
+// none); a letter that states the balance goes to no member whose balance
+// cannot be known (SaldosDesconhecidos), who is named in semSaldo. `progresso` gets (rows done, rows) after each row
+// and returns false to stop the run.
 Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, const PaginasTexto::Margens& margens,
                    bool cabecalho, const Destino& destino, const QDate& hoje,
                    const std::function<bool(int, int)>& progresso = {});
@@ -49,6 +51,11 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
 // The preview's values: those of the member in record 1, the balance from his
 // account totals.
 PalavrasChave::Valores ValoresPrevisao(const QDate& hoje);
+
+// The letter states the member's balance ("[Saldo]", any letter case).
+bool DizSaldo(const QTextDocument& carta);
+// What the user is told of the members left out as their balance cannot be known.
+QString MensagemSemSaldo(const QStringList& numeros);
 
 // What the user is told of the members whose letter did not print.
 QString MensagemNaoImpressas(const QStringList& numeros);

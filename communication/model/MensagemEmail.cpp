@@ -3,6 +3,7 @@
 #include "communication/model/CorpoEmail.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/text/PrimUltNome.h"
 #include "platform/regional/Regional.h"
@@ -90,6 +91,8 @@ struct FonteValores::Ficheiros {
     RecordFile contas{ContaCorrente::fileName, ContaCorrente::length};
     // The balances read as the run started, by member, sorted.
     std::vector<std::pair<qint64, double>> saldosLidos;
+    // The members whose balance cannot be known, read when first asked.
+    std::optional<SaldosDesconhecidos> desconhecidos;
     // The two date texts are the same for every member of a run: written once per day.
     QDate dia;
     QString dataDia, dataLc;
@@ -233,6 +236,16 @@ PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSo
         v.append({chaves[k].texto, std::move(valor)});
     }
     return v;
+}
+
+QString FonteValores::SemSaldo(double codInt)
+{
+    Ficheiros& f = *m_ficheiros;
+    if (!f.usadas[Saldo] || codInt <= 0)
+        return {};
+    if (!f.desconhecidos)
+        f.desconhecidos = SaldosDesconhecidos::Ler();
+    return f.desconhecidos->motivo(codInt);
 }
 
 PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje)

@@ -42,6 +42,10 @@ public:
     FonteValores(const FonteValores&) = delete;
     FonteValores& operator=(const FonteValores&) = delete;
     PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje);
+    // Why no message may be composed for member `codInt`: the body states his
+    // balance ("[Saldo]") and it cannot be known (SaldosDesconhecidos); empty
+    // otherwise. A sender asks before Valores and sends him nothing.
+    QString SemSaldo(double codInt);
 
 private:
     struct Ficheiros;

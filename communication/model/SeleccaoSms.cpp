@@ -6,6 +6,7 @@
 #include "core/records/DadosColectividade.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
@@ -419,8 +420,10 @@ struct Telemovel {
 // scan parts of the member file share one.
 class Filtro {
 public:
-    Filtro(const Criterios& c, const Tabelas& t)
-        : m_c(c), m_t(t), m_saldoDe(Cents::ofSum(c.saldoDe)), m_saldoAte(Cents::ofSum(c.saldoAte))
+    // `qualquerSaldo`: the balance is not tested (who would pass but for it).
+    Filtro(const Criterios& c, const Tabelas& t, const SaldosDesconhecidos& d, bool qualquerSaldo = false)
+        : m_c(c), m_t(t), m_desconhecidos(d), m_qualquerSaldo(qualquerSaldo), m_saldoDe(Cents::ofSum(c.saldoDe)),
+          m_saldoAte(Cents::ofSum(c.saldoAte))
     {}
 
     // The numbers and the tables first (the e-mail table, a byte a member
@@ -441,10 +444,12 @@ public:
         const double cobrador = de(m_t.cobradores, codInt);
         if (cobrador < m_c.cobradorDe || cobrador > m_c.cobradorAte)
             return false;
-        // Compared in cents; a damaged balance is in no range.
-        const std::optional<qint64> saldo = Cents::of(de(m_t.saldos, codInt));
-        if (!saldo || *saldo < m_saldoDe || *saldo > m_saldoAte)
-            return false;
+        // Compared in cents; a balance that cannot be known is in no range.
+        if (!m_qualquerSaldo) {
+            const std::optional<qint64> saldo = Cents::of(de(m_t.saldos, codInt));
+            if (!saldo || *saldo < m_saldoDe || *saldo > m_saldoAte || !m_desconhecidos.conhecido(codInt))
+                return false;
+        }
         const QByteArrayView t = m_campos.telemovel.text(r);
         telemovel.ascii = ascii(t);
         if (telemovel.ascii) {
@@ -467,6 +472,8 @@ private:
 
     const Criterios& m_c;
     const Tabelas& m_t;
+    const SaldosDesconhecidos& m_desconhecidos;
+    const bool m_qualquerSaldo;
     const qint64 m_saldoDe, m_saldoAte;  // cents
     const CamposSocio m_campos;
 };
@@ -497,15 +504,15 @@ constexpr int FiosNoMaximo = 4;
 // failure, or a file cut meanwhile) is the last one: what it read comes back,
 // as a plain scan would end there. Something thrown while a part was made
 // reaches the caller, the first in file order.
-template <class Construtor>
-auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso, const Construtor& modelo)
+template <class Construtor> auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso,
+                                             const Construtor& modelo, const SaldosDesconhecidos& desconhecidos)
 {
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = socios.recordCount();
     const qint64 partes = (total + RegistosPorParte - 1) / RegistosPorParte;
     const int fios = int(std::min<qint64>({partes, QThread::idealThreadCount(), FiosNoMaximo}));
     Tabelas tabelas;
-    const Filtro filtro(c, tabelas);
+    const Filtro filtro(c, tabelas, desconhecidos);
     const qint64 registos = std::max<qint64>(0, socios.ProximoRegisto() - 1);
     const auto sozinho = [&] {
         tabelas = lerTabelas(c);
@@ -845,15 +852,48 @@ private:
 
 }  // namespace
 
-QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso)
+namespace {
+
+// The members whose balance cannot be known who pass every test but the
+// balance: a few records, read one by one.
+QStringList deForaSemSaldo(const Criterios& c, const SaldosDesconhecidos& d)
 {
-    return Seleccionar(c, progresso, Lista());
+    QStringList numeros;
+    if (d.vazio())
+        return numeros;
+    const Tabelas t = lerTabelas(c);
+    const Filtro filtro(c, t, d, true);
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    Telemovel telemovel;
+    for (const qint64 k : d.codigos()) {
+        if (k > socios.recordCount())
+            break;
+        const QByteArray r = socios.readRecord(k);
+        if (!socios.error() && filtro.passa(r, telemovel))
+            numeros << recordFromBytes<FichaSocio>(r).NumSocio.trimmed();
+    }
+    return numeros;
+}
+
+}  // namespace
+
+QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso, QStringList* semSaldo)
+{
+    const SaldosDesconhecidos d = SaldosDesconhecidos::Ler();
+    QList<Linha> linhas = Seleccionar(c, progresso, Lista(), d);
+    if (semSaldo)
+        *semSaldo = deForaSemSaldo(c, d);
+    return linhas;
 }
 
 PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
-                           const std::function<bool(qint64, qint64)>& progresso)
+                           const std::function<bool(qint64, qint64)>& progresso, QStringList* semSaldo)
 {
-    return Seleccionar(c, progresso, Grelha(g));
+    const SaldosDesconhecidos d = SaldosDesconhecidos::Ler();
+    PackedRows linhas = Seleccionar(c, progresso, Grelha(g), d);
+    if (semSaldo)
+        *semSaldo = deForaSemSaldo(c, d);
+    return linhas;
 }
 
 std::optional<QDate> ProximoAniversario(const QString& nascimento, const QDate& de, const QDate& ate)

@@ -46,7 +46,11 @@ struct Criterios {
 // as the parts are done (the records read counted from the first without a
 // gap). It returns false to stop: the rows of the records it was told of
 // come back.
-QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso = {});
+// A member whose balance cannot be known (SaldosDesconhecidos) is in no range
+// of balances: when he passes every other test his number goes to `semSaldo`,
+// for the window to tell.
+QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso = {},
+                       QStringList* semSaldo = nullptr);
 
 // Where the selection window's grid shows a row's values.
 struct ColunasGrelha {
@@ -58,7 +62,7 @@ struct ColunasGrelha {
 // whole: the number, the name, the mobile, its mark, CodInt, the balance in
 // euros and the situation; the other cells empty.
 PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
-                           const std::function<bool(qint64, qint64)>& progresso = {});
+                           const std::function<bool(qint64, qint64)>& progresso = {}, QStringList* semSaldo = nullptr);
 
 struct CriteriosAniversario {
     QDate de, ate;  // both included

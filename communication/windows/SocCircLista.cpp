@@ -6,6 +6,7 @@
 #include "communication/model/PalavrasChave.h"
 #include "communication/windows/GrelhaSocios.h"
 #include "communication/windows/SocCirc.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/windows/RestoreOnThrow.h"
 #include "layouts/model/SeleccaoSocios.h"
 
@@ -306,13 +307,16 @@ void SocCirc::SeleccionarCriterios()
         if (auto* o = Controlo<QRadioButton>(*this, "OpEmail", i); o && o->isChecked())
             c.email = CriteriosCircular::Email(i);
 
-    const QList<CriteriosCircular::Linha> linhas =
-        CriteriosCircular::Seleccionar(c, Clock::today(), [&](int escritos, qint64 registos) {
+    QStringList semSaldo;
+    const QList<CriteriosCircular::Linha> linhas = CriteriosCircular::Seleccionar(
+        c, Clock::today(),
+        [&](int escritos, qint64 registos) {
             BarraProgresso::DesenharBarra(barra->image(), qint16(33 * escritos / (registos + 1)), 0, 0, 172, 0, 0);
             barra->update();
             QCoreApplication::processEvents();
             return !guarda.stopRequested();
-        });
+        },
+        &semSaldo);
     m_grelha->setRows(int(linhas.size()) + 1);
     for (int r = 0; r < linhas.size(); ++r) {
         const CriteriosCircular::Linha& l = linhas[r];
@@ -326,6 +330,8 @@ void SocCirc::SeleccionarCriterios()
     m_grelha->show();
     progresso->hide();
     esconderPainel("Criterios");
+    if (!semSaldo.isEmpty())
+        MsgBox::info(this, SaldosDesconhecidos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
 }
 
 void SocCirc::GuardarSeleccao()
@@ -442,6 +448,8 @@ void SocCirc::ImprimirCircular()
         progresso->hide();
         esconderPainel("PainelImprimir");
     }
+    if (!r.semSaldo.isEmpty())
+        MsgBox::info(this, ImpressaoCircular::MensagemSemSaldo(r.semSaldo));
     if (!r.naoImpressas.isEmpty())
         MsgBox::critical(this, ImpressaoCircular::MensagemNaoImpressas(r.naoImpressas));
     else if (r.falha && r.falha.text != PaginasTexto::SemImpressora)  // no printer: the print host told

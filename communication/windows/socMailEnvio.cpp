@@ -297,6 +297,14 @@ void socMail::enviarSeguinte()
             this, [this] { enviarSeguinte(); }, Qt::QueuedConnection);
         return;
     }
+    if (m_pliq->caption() != u"1")
+        if (const QString semSaldo = m_envio.valores->SemSaldo(m_grelha->TextMatrix(linha, 3).toDouble());
+            !semSaldo.isEmpty()) {
+            linhaEnviada(linha, semSaldo + QStringLiteral(" Nada foi enviado."));
+            QMetaObject::invokeMethod(
+                this, [this] { enviarSeguinte(); }, Qt::QueuedConnection);
+            return;
+        }
     MensagemEmail::Opcoes o;
     o.de = texto(QStringLiteral("EmailRemetente")).trimmed();
     o.nome = texto(QStringLiteral("NomeRemetente"));

@@ -618,6 +618,7 @@ void socSms::Consultar()
         return Regional::parseNumber(TextoMostrado(Controlo(*this, QString::fromLatin1(nome), indice))).value_or(0);
     };
     QList<SeleccaoSms::Linha> linhas;
+    QStringList semSaldo;
     m_grelha->setRows(1);
     EscreverMostrado(Controlo(*this, "Numtot"), QStringLiteral("0"));
     RestoreOnThrow repor;  // a query that fails half way gives the list back
@@ -637,17 +638,20 @@ void socSms::Consultar()
         c.soSemEmail = controlo(QStringLiteral("SemEmail"))->readMember(QStringLiteral("Pressed")).toBool();
         qint64 desenhado = -1;
         const SeleccaoSms::ColunasGrelha g{m_grelha->Cols(), m_v.colSaldo, m_v.colSit, Valido, Invalido};
-        PackedRows seleccionados = SeleccaoSms::ConsultarGrelha(c, g, [&](qint64 lidos, qint64 registos) {
-            const qint64 segmentos = registos > 0 ? lidos * 24 / registos : 0;
-            if (segmentos != desenhado) {
-                desenhado = segmentos;
-                BarraProgresso::DesenharBarra(m_barra->image(), qint16(segmentos), 2, 5, 172, 0, 0);
-                m_barra->update();
-            }
-            if (lidos % 512 == 0)
-                QCoreApplication::processEvents();
-            return !guarda.stopRequested();
-        });
+        PackedRows seleccionados = SeleccaoSms::ConsultarGrelha(
+            c, g,
+            [&](qint64 lidos, qint64 registos) {
+                const qint64 segmentos = registos > 0 ? lidos * 24 / registos : 0;
+                if (segmentos != desenhado) {
+                    desenhado = segmentos;
+                    BarraProgresso::DesenharBarra(m_barra->image(), qint16(segmentos), 2, 5, 172, 0, 0);
+                    m_barra->update();
+                }
+                if (lidos % 512 == 0)
+                    QCoreApplication::processEvents();
+                return !guarda.stopRequested();
+            },
+            &semSaldo);
         if (guarda.stopRequested())
             return;
         Controlo(*this, "Espera")->hide();
@@ -668,6 +672,8 @@ void socSms::Consultar()
     m_grelha->show();
     esconderPainel("Seleccao");
     Controlo(*this, "BtVoltar")->setFocus();
+    if (!semSaldo.isEmpty())
+        MsgBox::info(this, SaldosDesconhecidos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
 }
 
 void socSms::SeleccaoManual()
@@ -865,6 +871,8 @@ void socSms::EnviarMensagem()
         return;
     }
     m_mensagemEnvio = m_texto->toPlainText();
+    m_semSaldo = m_mensagemEnvio.contains(QStringLiteral("[Saldo]"), Qt::CaseInsensitive) ? SaldosDesconhecidos::Ler()
+                                                                                          : SaldosDesconhecidos();
     m_ligacao = {d.url, TextoMostrado(Controlo(*this, "User")).trimmed(), senha,
                  TextoMostrado(Controlo(*this, "Gateway")).trimmed(),
                  TextoMostrado(Controlo(*this, "Sender")).trimmed()};
@@ -888,6 +896,11 @@ void socSms::proximaLinha()
             break;
         if (m_grelha->TextMatrix(m_linhaEnvio, m_v.colSit) != u"1")
             continue;
+        if (const QString semSaldo = m_semSaldo.motivo(m_grelha->TextMatrix(m_linhaEnvio, 4).toDouble());
+            !semSaldo.isEmpty()) {
+            m_grelha->setTextMatrix(m_linhaEnvio, m_v.colStatus, QStringLiteral("Não enviada: ") + semSaldo);
+            continue;
+        }
         const QString pessoal = NumerosSms::Personalizar(
             m_mensagemEnvio, m_grelha->TextMatrix(m_linhaEnvio, m_v.colSaldo), m_grelha->TextMatrix(m_linhaEnvio, 0));
         if (pessoal.size() > NumerosSms::MaximoCaracteres) {

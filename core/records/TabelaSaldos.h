@@ -100,6 +100,8 @@ public:
     }
     // Logs the records of the pass over `ficheiro` that were skipped (nothing when none was).
     void registar(const QString& ficheiro) const;
+    // The records skipped so far.
+    qint64 danificados() const { return m_danificados; }
 
 private:
     qint64 m_danificados = 0;

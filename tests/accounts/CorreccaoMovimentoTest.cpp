@@ -5,6 +5,7 @@
 #include "accounts/model/PostingJournal.h"
 #include "core/records/LedgerRecords.h"
 #include "platform/fs/Paths.h"
+#include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "tests/accounts/PaymentRequest.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 
 namespace {
@@ -152,6 +154,59 @@ TEST_F(Correccao, AnnulmentsReopenAPaymentsDocuments)
     const ExtractoConta::Extracto e = ExtractoConta::Construir(ana, "01-01-2025", "31-12-2026");
     EXPECT_EQ(e.linhas.size(), 6u);  // 3 + 2 re-opened, the quota; neither payment nor the insurance
     EXPECT_EQ(e.Saldos, QStringLiteral("40,00"));
+}
+
+// A record posted sound and damaged since (a NaN where its amount lies), or
+// the member's totals damaged: what it counted in the totals cannot be known,
+// so altering or annulling it rebuilds the totals from the sound movements,
+// says so, and leaves nothing for the ledger check.
+TEST_F(Correccao, ChangingADamagedAmountRebuildsTheTotalsFromTheSoundMovements)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    enum class Dano { Movimento, Totais };
+    struct Caso {
+        Dano dano;
+        bool anular;
+        double debitos;  // the totals after it: 10 + 6 debited less what changed
+    };
+    // Debits 5 + 10 + 15 + 4 paid (34), the quota 10, the insurance 6; credits 30 + 4.
+    for (const Caso& c : {Caso{Dano::Movimento, false, 34 + 10 + 6}, Caso{Dano::Movimento, true, 34 + 10},
+                          Caso{Dano::Totais, false, 34 + 10 + 6}, Caso{Dano::Totais, true, 34 + 10}}) {
+        SCOPED_TRACE(testing::Message() << (c.dano == Dano::Movimento ? "movement" : "totals")
+                                        << (c.anular ? " annulled" : " altered"));
+        const QByteArray razao = folder.bytes(MovimentoConta::fileName), contas = folder.bytes(ContaCorrente::fileName);
+        if (c.dano == Dano::Movimento) {
+            MovimentoConta m = mov(seguro);
+            m.Debito = nan;
+            ASSERT_TRUE(RecordFile(MovimentoConta::fileName, MovimentoConta::length).write(seguro, m));
+        } else {
+            ContaCorrente t = conta();
+            t.TotalDebitos = nan;
+            ASSERT_TRUE(RecordFile(ContaCorrente::fileName, ContaCorrente::length).write(ana, t));
+        }
+        bool reconstruidos = false;
+        if (c.anular) {
+            AnulacaoMovimento anular(seguro, 2);
+            ASSERT_EQ(anular.run().text, QString());
+            reconstruidos = anular.reconstruidos();
+        } else {
+            AlteracaoMovimento alterar(pedido(seguro, QStringLiteral("6,00"), 3));
+            ASSERT_EQ(alterar.run().text, QString());
+            reconstruidos = alterar.reconstruidos();
+        }
+        EXPECT_TRUE(reconstruidos);
+        EXPECT_EQ((std::pair{conta().TotalDebitos, conta().TotalCreditos}), (std::pair{c.debitos, 34.0}));
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+        EXPECT_EQ(ExtractoConta::Construir(ana, "01-01-2025", "31-12-2026").Saldos,
+                  Regional::formatNumber(c.debitos - 34, u"###,##0.00"));
+        folder.writeBytes(MovimentoConta::fileName, razao);
+        folder.writeBytes(ContaCorrente::fileName, contas);
+    }
+    // A sound change keeps adding and taking away, and says nothing.
+    AlteracaoMovimento alterar(pedido(seguro, QStringLiteral("7,00"), 3));
+    ASSERT_EQ(alterar.run().text, QString());
+    EXPECT_FALSE(alterar.reconstruidos());
+    EXPECT_EQ(conta().TotalDebitos, 34 + 10 + 7.0);
 }
 
 TEST_F(Correccao, PaymentWhoseLinesDoNotAddUpIsAnnulledOnlyWhenConfirmed)

@@ -5,8 +5,10 @@
 #include "accounts/model/ContasCorrentes.h"
 #include "accounts/model/LedgerCheck.h"
 #include "accounts/windows/Soc231B.h"
+#include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "core/server/Servidor.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
@@ -17,11 +19,15 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -390,4 +396,43 @@ TEST_F(Soc231BTest, ReceiptPreviewedInTwoOrThreeCopies)
         EXPECT_TRUE(control("Frame6")->isVisible());
     }
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'\n').toStdString();
+}
+
+// Ana's quota Q1 was posted sound and damaged since. "Pagar" on it says why it
+// cannot be paid, in a real message box closed with Enter, and ticks nothing.
+TEST_F(Soc231BTest, PayingADamagedDocumentSaysWhyAndTicksNothing)
+{
+    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    MovimentoConta m = razao.read<MovimentoConta>(q1);
+    m.Debito = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(razao.write(q1, m));
+    razao.close();
+    MSFlexGrid* members = grid("Grid2");
+    members->setRow(rowOf(members, 4, QString::number(ana)));
+    click("Botao2");
+    MSFlexGrid* docs = grid("GridDoc1");
+    const int quota = rowOf(docs, 0, QString::number(q1));
+    ASSERT_GE(quota, 1);
+    EXPECT_EQ(docs->TextMatrix(quota, 5), QStringLiteral("danificado"));
+
+    MsgBox::setSink({});  // the real box, as the user meets it
+    QString dito;
+    QTimer enter;
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            dito = caixa->text();
+            QTest::keyClick(caixa, Qt::Key_Return);
+        }
+    });
+    enter.start(20);
+    clickCell(docs, quota, 10);
+    enter.stop();
+    EXPECT_EQ(dito, QStringLiteral("O valor deste documento (registo nº %1 do diário) está danificado: não pode ser "
+                                   "pago.\nCorrija-o no Extracto de Conta (\"Alterar Registo\") ou anule-o.")
+                        .arg(q1));
+    EXPECT_EQ(docs->TextMatrix(quota, 11), QStringLiteral("0"));
+    EXPECT_EQ(caption("Total"), QStringLiteral("0"));
+    // The sound documents are still paid as before.
+    clickCell(docs, rowOf(docs, 0, QString::number(d10)), 10);
+    EXPECT_EQ(caption("Total"), QStringLiteral("10,00"));
 }

@@ -11,6 +11,7 @@
 #include "accounts/model/ImpressaoExtracto.h"
 #include "accounts/model/LedgerCheck.h"
 #include "app/Registration.h"
+#include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/LedgerRecords.h"
 #include "core/windows/ControlTable.h"
@@ -28,10 +29,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -372,4 +376,55 @@ TEST_F(Soc32Test, EveryAmountPastedIsPostedAsReadOrRefusedWhole)
         antes = depois;
     }
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// Maria's open quota of 12,50 was posted sound and its amount damaged since:
+// the statement letter, which states her balance, is not printed; the quota
+// corrected through "Alterar Registo" leaves her totals what her sound
+// movements sum, says so in a real message box, and the letter prints again.
+TEST_F(Soc32Test, ADamagedQuotaCorrectedFromTheStatementLeavesTheTotalsSound)
+{
+    const int aberta = 6;  // after the brought-forward debit, three quotas and their payment
+    {
+        RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        MovimentoConta m = razao.read<MovimentoConta>(aberta);
+        ASSERT_EQ((std::pair{m.Data, m.Debito}), (std::pair{QStringLiteral("01-01-2026"), 12.5}));
+        m.Debito = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(razao.write(aberta, m));
+    }
+    ASSERT_TRUE(abrir());
+    QApplication::setActiveWindow(w);
+    w->hiddenLabel("Apresenta")->setCaption(QString::number(maria));
+    clicar("BtImg1");
+    EXPECT_EQ(grelha()->TextMatrix(linhaDe(aberta), 4), QStringLiteral("danificado"));
+    clicar("Botao1");
+    clicar("Botao3");
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{QStringLiteral("O movimento nº 6 do diário tem o valor danificado: o extracto não indicaria "
+                                         "o saldo do sócio e não foi impresso.\nCorrija-o (\"Alterar Registo\") ou "
+                                         "anule-o primeiro.")});
+    const QWidget* previsao = WindowRegistry::instance().find("VaCrv");
+    EXPECT_FALSE(previsao && previsao->isVisible());
+    clicar("Botao5");
+
+    ASSERT_EQ(alterarQuotaAberta(), aberta);
+    teclar("aValor", QStringLiteral("12,50"));
+    MsgBox::setSink({});  // the real box, as the user meets it
+    QString dito;
+    QTimer enter;
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            dito = caixa->text();
+            QTest::keyClick(caixa, Qt::Key_Return);
+        }
+    });
+    enter.start(20);
+    clicar("BtImg7");
+    enter.stop();
+    EXPECT_EQ(dito, CorreccaoMovimento::TotaisReconstruidos);
+    EXPECT_EQ(debito(aberta), 12.5);
+    const ContaCorrente c = RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(maria);
+    EXPECT_EQ((std::pair{c.TotalDebitos, c.TotalCreditos}), (std::pair{75.5, 60.0}));
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    EXPECT_EQ(legenda("Saldos"), QStringLiteral("15,50"));
 }

@@ -7,7 +7,9 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "accounts/model/RegistoRecibos.h"
 #include "accounts/windows/SocNtRec.h"
+#include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
@@ -25,6 +27,7 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -216,6 +219,57 @@ TEST_F(SocNtRecTest, ListOfAnEmptyGridIsOnePage)
         if (c.Texto.startsWith(QStringLiteral("Página")) || c.Texto.startsWith(QStringLiteral("Relação")))
             textos << c.Texto;
     EXPECT_EQ(textos, QStringList({"Relação da emissão de Recibo", "Página Nº1 de 1"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Receipt 043/A2026's amount was damaged after it was issued: the reprint
+// names it and leaves it out, never printing "0,00 €" for it; alone, nothing
+// is printed.
+TEST_F(SocNtRecTest, AReceiptWhoseAmountIsDamagedIsNotReprintedAndIsNamed)
+{
+    RecordFile cabecalhos(CabecalhoRecibo::fileName, CabecalhoRecibo::length);
+    CabecalhoRecibo r = cabecalhos.read<CabecalhoRecibo>(3);
+    ASSERT_EQ(r.NumRecibo.trimmed(), QStringLiteral("043/A2026"));
+    r.Valor = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(cabecalhos.write(3, r));
+    cabecalhos.close();
+    const QString recusa = QStringLiteral("O recibo nº 043/A2026 tem o valor danificado: não foi reimpresso.");
+
+    click("Consultar");
+    const int linha = int(column(RegistoRecibos::ColNumRecibo).indexOf(QStringLiteral("043/A2026"))) + 1;
+    ASSERT_GE(linha, 1);
+    EXPECT_EQ(grid()->TextMatrix(linha, RegistoRecibos::ColValor), QStringLiteral("danificado"));
+    grid()->setRow(linha);
+    click("Visualisar");
+    click("VerRecibos");
+    EXPECT_EQ(messages.texts(), QStringList{recusa});
+    const QWidget* preview = WindowRegistry::instance().find(QStringLiteral("VaCrv"));
+    EXPECT_FALSE(preview && preview->isVisible());
+
+    click("Recibos");
+    click("VerRecibos");
+    EXPECT_EQ(messages.texts(), QStringList({recusa, recusa}));
+    QStringList titulos;
+    for (const CxTxt& c : previewed()) {
+        if (c.Texto.startsWith(QStringLiteral("Recibo Nº")))
+            titulos << c.Texto;
+        EXPECT_FALSE(c.Texto.contains(QStringLiteral("0,00 €"))) << c.Texto.toStdString();
+    }
+    EXPECT_EQ(titulos, QStringList({"Recibo Nº 042/A2026", "Recibo Nº 042/A2026", "Recibo Nº 044/A2026",
+                                    "Recibo Nº 044/A2026"}));
+
+    // Nor is it sent by e-mail.
+    messages.shown.clear();
+    grid()->setRow(linha);
+    click("Email");
+    control<Txt>("Txt9")->writeTexto(QStringLiteral("ana@exemplo.pt"));
+    QWidget* enviar = Controlo(*w, QStringLiteral("BtImg7"), 1);
+    QTest::mouseClick(enviar, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("O recibo nº 043/A2026 tem o valor danificado: não foi enviado.")});
 }
 
 }  // namespace

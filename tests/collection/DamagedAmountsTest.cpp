@@ -100,6 +100,12 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     EXPECT_EQ(balancete.totalDebitos, 2250);
     EXPECT_EQ(balancete.totalCreditos, 0);
     EXPECT_EQ(Balancete::ConsultarMapa(f).totalDebitos, 2250);
+    // What the window tells once of the records left out.
+    EXPECT_EQ(balancete.danificados, 3);
+    EXPECT_EQ(Balancete::ConsultarMapa(f).danificados, 3);
+    EXPECT_EQ(Balancete::MensagemDanificados(balancete.danificados),
+              QStringLiteral("3 movimentos do diário têm o valor danificado e ficaram fora das somas. Corrija-os no "
+                             "Extracto de Conta (\"Alterar Registo\") ou anule-os."));
 
     // The statement: the damaged movement's row says so, the totals leave it out.
     const ExtractoConta::Extracto e = ExtractoConta::Construir(ana, "01-01-2026", "31-12-2026");
@@ -123,6 +129,15 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     // Ana's and Rui's totals hold the damaged amounts; Zé's do not, and his is 0.
     EXPECT_EQ(comSaldo, (QStringList{"Ana Silva|danificado", "Rui Sá|danificado"}));
     EXPECT_EQ(PedidosLote::DocumentosAte(ana, hoje, DocumentosPorLiquidar::Descricoes()).total, 10);
+    // A payment request states the balance: every member here has a damaged
+    // amount, so none is selected, in any range, and each is named.
+    PedidosLote::Filtro pedidos;
+    pedidos.socio2 = 99;
+    pedidos.saldo1 = -1000;
+    pedidos.saldo2 = 1000;
+    QStringList semSaldo;
+    EXPECT_TRUE(PedidosLote::Seleccionar(pedidos, {}, &semSaldo).empty());
+    EXPECT_EQ(semSaldo, (QStringList{"1", "2", "3"}));
 
     // The pending documents, the movement history and the documents received.
     PendentesTodos::Filtro p;

@@ -1,9 +1,12 @@
 // The mail merge printed: one letter per member in list order, the header on
 // each letter's first page only, one job per letter on a printer and one file
 // when the printer writes a PDF.
+#include "communication/model/CriteriosCircular.h"
 #include "communication/model/ImpressaoCircular.h"
+#include "core/files/RecordFile.h"
 #include "core/headers/EscritorDesenho.h"
 #include "core/headers/ItemCabecalho.h"
+#include "core/records/LedgerRecords.h"
 #include "tests/core/print/PdfReader.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
@@ -11,6 +14,7 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -155,4 +159,82 @@ TEST_F(Fusao, AJobThatFailsIsNamedAndTheRunGoesOn)
     EXPECT_EQ(semEspaco.cartas, 0);
     EXPECT_TRUE(semEspaco.falha);
     EXPECT_EQ(semEspaco.naoImpressas, (QStringList{"1", "2"}));
+}
+
+// Bruno's 5,00 was posted sound and damaged since: his balance cannot be
+// known. A letter that states the balance leaves him out and names him, never
+// printing the 20,00 his sound movements sum; his preview says "danificado";
+// the selection by balance leaves him out the same way and names him; a
+// letter that states no balance goes to him.
+TEST(CircularSemSaldo, AMemberWhoseBalanceCannotBeKnownGetsNoLetterStatingItAndIsNamed)
+{
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    for (const char* nome : {"Bruno", "Ana", "Carla"})
+        b.member(QString::fromUtf8(nome));
+    b.debit(2, "01-01-2021", 10);
+    b.debit(1, "01-01-2021", 20);
+    const int estragado = b.debit(1, "01-02-2021", 5);
+    b.debit(3, "01-01-2021", 3);
+    b.write();
+    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    MovimentoConta m = razao.read<MovimentoConta>(estragado);
+    m.Debito = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(razao.write(estragado, m));
+    razao.close();
+
+    QTextDocument carta;
+    carta.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 12));
+    carta.setPlainText(QStringLiteral("Caro [Nome]\nSaldo: [SALDO]"));
+    const QString pdf = pasta.file("circulares.pdf");
+    std::unique_ptr<QPdfWriter> escritor;
+    const ImpressaoCircular::Destino umFicheiro{[&]() -> QPagedPaintDevice* {
+                                                    escritor = std::make_unique<QPdfWriter>(pdf);
+                                                    return escritor.get();
+                                                },
+                                                true};
+    const PaginasTexto::Margens margens{1440, 1440, 1440, 1440};
+    const ImpressaoCircular::Resultado r =
+        ImpressaoCircular::Imprimir(carta, {1, 2, 3}, margens, false, umFicheiro, Hoje);
+    escritor.reset();
+    EXPECT_EQ(r.cartas, 2);
+    EXPECT_EQ(r.semSaldo, QStringList{"1"});
+    EXPECT_TRUE(r.naoImpressas.isEmpty());
+    ASSERT_EQ(PdfReader::pages(pdf), 2);
+    EXPECT_EQ(PdfReader::words(pdf, 1), (QStringList{"Caro", "Ana", "Saldo:", "10,00", "€"}));
+    EXPECT_EQ(PdfReader::words(pdf, 2), (QStringList{"Caro", "Carla", "Saldo:", "3,00", "€"}));
+    EXPECT_EQ(ImpressaoCircular::MensagemSemSaldo(r.semSaldo),
+              QStringLiteral("Ficaram de fora da impressão da circular, que indica o saldo, os sócios Nº 1: o seu "
+                             "saldo não pode ser conhecido, pois um valor dos seus movimentos ou os totais da sua "
+                             "conta estão danificados."));
+    // The preview shows member 1: his balance reads "danificado", not his totals.
+    for (const PalavrasChave::Valor& v : ImpressaoCircular::ValoresPrevisao(Hoje)) {
+        if (v.palavra == u"[Saldo]") {
+            EXPECT_EQ(v.valor, QStringLiteral("danificado"));
+        }
+    }
+
+    CriteriosCircular::Criterios c;
+    c.ateNumero = 3;
+    c.categoriaDe = c.categoriaAte = 1;
+    c.cobradorAte = 99;
+    c.sexoAte = QStringLiteral("ZZZ");
+    c.idadeAte = 200;
+    c.saldoDe = -1000;
+    c.saldoAte = 1000;
+    c.email = CriteriosCircular::Email::Todos;
+    QStringList semSaldo;
+    QStringList nomes;
+    for (const CriteriosCircular::Linha& l : CriteriosCircular::Seleccionar(c, Hoje, {}, &semSaldo))
+        nomes << l.nome;
+    EXPECT_EQ(nomes, (QStringList{"Ana", "Carla"}));
+    EXPECT_EQ(semSaldo, QStringList{"1"});
+
+    // A letter without the balance: everyone.
+    carta.setPlainText(QStringLiteral("Caro [Nome]"));
+    const ImpressaoCircular::Resultado todos =
+        ImpressaoCircular::Imprimir(carta, {1, 2, 3}, margens, false, umFicheiro, Hoje);
+    escritor.reset();
+    EXPECT_EQ(todos.cartas, 3);
+    EXPECT_TRUE(todos.semSaldo.isEmpty());
 }

@@ -48,6 +48,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -441,6 +442,38 @@ TEST_F(Envio, APersonalTextOver160IsNotSent)
     EXPECT_EQ(gateway.pedidos.size(), 5);
     EXPECT_TRUE(coluna("Grid1", 7)[0].contains("164")) << coluna("Grid1", 7)[0].toStdString();
     EXPECT_EQ(ContadoresSms::Ler().QuantidadeUtilizada, 15);
+}
+
+// Carla's and Eva's account totals are damaged: their balance cannot be
+// known. The selection by balance leaves Carla out and says so; Eva, added by
+// hand, gets no message that states her balance, and her row says why.
+TEST_F(Envio, NoMessageStatesABalanceThatCannotBeKnown)
+{
+    preparar(gateway.url());
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    for (const int socio : {3, 5})
+        ASSERT_TRUE(contas.write(socio, ContaCorrente{0, std::numeric_limits<double>::quiet_NaN(), 0, 0, 0}));
+    contas.close();
+    abrir("socSms");
+    clicar("Consultar");
+    EXPECT_EQ(coluna("Grid1", 1), (QStringList{"Ana", "Bruno", "Gil"}));
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{"Ficaram de fora da selecção os sócios Nº 3: o seu saldo não pode ser conhecido, pois um "
+                          "valor dos seus movimentos ou os totais da sua conta estão danificados."});
+    w->hiddenLabel("CDInt")->setCaption("5");
+    EXPECT_EQ(coluna("Grid1", 1).last(), "Eva");
+    clicar("BtEnviar");
+    enviar("Sócio [N], deve [Saldo].");
+    ASSERT_EQ(gateway.pedidos.size(), 2);
+    EXPECT_EQ(gateway.pedidos[0].campos.value("mensagem"), "Sócio 1, deve 0,00 €.");
+    EXPECT_EQ(gateway.pedidos[1].campos.value("mensagem"), "Sócio 7, deve 0,00 €.");
+    EXPECT_EQ(coluna("Grid1", 7),
+              (QStringList{"Enviado", "", "Enviado",
+                           "Não enviada: Saldo desconhecido: os totais da conta estão danificados."}));
+    EXPECT_EQ(ContadoresSms::Ler().QuantidadeUtilizada, 12);
+    // A message that states no balance goes to her.
+    enviar("Olá");
+    EXPECT_EQ(gateway.pedidos.size(), 5);
 }
 
 TEST(SmsGatewayCliente, AGatewayThatNeverAnswersEndsAtTheBound)

@@ -10,9 +10,11 @@
 #include "OCX/frame/ControlBase.h"
 #include "OCX/frame/ControlRegistry.h"
 #include "communication/windows/socMail.h"
+#include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
@@ -48,6 +50,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -425,6 +428,56 @@ TEST_F(SocMailTest, EachMemberGetsHisOwnMessageAndTheRefusedOneItsReason)
             EXPECT_FALSE(bytes.contains(Senha.toUtf8().toBase64())) << f.fileName().toStdString();
         }
     }
+}
+
+// A member whose balance cannot be known (a movement posted sound and damaged
+// since, or his account totals damaged) gets no message that states it: his
+// row says why, and the server sees only the others'.
+TEST_F(SocMailTest, AMessageStatingTheBalanceGoesToNoMemberWhoseBalanceCannotBeKnown)
+{
+    b.debit(1, QStringLiteral("01-01-2026"), 10.0);
+    const int estragado = b.debit(2, QStringLiteral("01-01-2026"), 5.0);
+    b.debit(2, QStringLiteral("01-02-2026"), 7.5);
+    b.debit(3, QStringLiteral("01-01-2026"), 2.0);
+    b.write();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    MovimentoConta m = razao.read<MovimentoConta>(estragado);
+    m.Debito = nan;
+    ASSERT_TRUE(razao.write(estragado, m));
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ContaCorrente c = contas.read<ContaCorrente>(3);
+    c.TotalCreditos = nan;
+    ASSERT_TRUE(contas.write(3, c));
+
+    LoopbackSmtp servidor;
+    ASSERT_TRUE(cofre.write(MailSettings::PasswordKey, Senha));
+    WindowBase* w = abrirModo(QStringLiteral("2"));
+    escreverCaixa(w, QStringLiteral("AoNumero"), QStringLiteral("5"));
+    UserPath::click(UserPath::button(w, QStringLiteral("Consultar")));
+    ASSERT_EQ(grelha(w)->Rows(), 6);
+    UserPath::click(UserPath::button(w, QStringLiteral("Criar/Ver Mensagem")));
+    QTextEdit* editor = w->findChild<QTextEdit*>(QStringLiteral("WEB1"));
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("Saldo: "));
+    UserPath::click(UserPath::control(w, QStringLiteral("Palavra"), 8));  // [Saldo]
+    escreverCaixa(w, QStringLiteral("txtSubject"), QStringLiteral("Quotas"));
+    UserPath::click(UserPath::control(w, QStringLiteral("BtEnviarCompositor")));
+    configurar(w, servidor);
+    enviarTudo(w);
+
+    EXPECT_EQ(coluna(w, 4),
+              QStringList({"Enviado",
+                           QStringLiteral("Saldo desconhecido: o movimento nº %1 do diário tem o valor danificado. "
+                                          "Nada foi enviado.")
+                               .arg(estragado),
+                           "Saldo desconhecido: os totais da conta estão danificados. Nada foi enviado.", "Enviado",
+                           "Enviado"}));
+    EXPECT_EQ(servidor.recipients, QStringList({"<s1@exemplo.pt>", "<s4@exemplo.pt>", "<s5@exemplo.pt>"}));
+    ASSERT_EQ(servidor.messages.size(), 3);
+    EXPECT_TRUE(ReceivedMail::html(servidor.messages[0]).contains(QStringLiteral("Saldo: 10,00")));
+    for (const QByteArray& mensagem : servidor.messages)
+        EXPECT_FALSE(ReceivedMail::html(mensagem).contains(QStringLiteral("danificado")));
 }
 
 TEST_F(SocMailTest, AStopAfterTwoThenSendSendsOnlyTheRest)

@@ -1,14 +1,17 @@
 // The birthday listing: the next birthday and the age completed on it, the
 // date and number ranges across a year end, the order of a shared birthday,
 // the month counts, and the print's group lines and page estimate.
+#include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "listings/model/Aniversarios.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace Aniversarios;
 
@@ -229,4 +232,35 @@ TEST_F(Aniversario, StatisticsPageHoldsTheChartAndTheTwelveMonths)
     EXPECT_TRUE(textos.contains("Março"));
     EXPECT_TRUE(textos.contains("Dezembro"));
     EXPECT_TRUE(textos.contains("7"));
+}
+
+// The balance column of the printed list: a member whose balance cannot be
+// known (a movement damaged after it was posted) reads "danificado", never the
+// totals the damaged movement stands behind.
+TEST_F(Aniversario, APrintedBalanceThatCannotBeKnownReadsDamaged)
+{
+    DataFolderBuilder b;
+    b.member(QStringLiteral("Ana"));
+    b.member(QStringLiteral("Rui"));
+    const int estragado = b.debit(1, "01-01-2026", 10);
+    b.debit(2, "01-01-2026", 5);
+    b.write();
+    {
+        RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        MovimentoConta m = razao.read<MovimentoConta>(estragado);
+        m.Debito = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(razao.write(estragado, m));
+    }
+    const ListagensEspeciais::Linhas l{
+        {"01-01-2027", "5 anos", "01-01-2022", "1", "Ana", "Rua", "Terra", "1", "0", "91"},
+        {"01-01-2027", "5 anos", "01-01-2022", "2", "Rui", "Rua", "Terra", "2", "0", "91"}};
+    const GridRules::CellText t = [&l](int r, int c) { return l.at(size_t(r - 1)).value(c); };
+    const QString spool = folder.file(QStringLiteral("saldos.tmp"));
+    Imprimir(2, t, {"01-01-2027", "31-01-2027", "1", "9"}, true, {}, EstimarPaginas(2, t), spool);
+    ImpreCxTxt::closeSpool();
+    QStringList saldos;
+    for (const CxTxt& c : ImpreCxTxt::readSpool(spool))
+        if (c.Esquerda == 18 && c.Texto != u"Saldo c/c")
+            saldos << c.Texto;
+    EXPECT_EQ(saldos, (QStringList{"danificado", "5,00 €"}));
 }
