@@ -136,29 +136,33 @@ TEST_F(Cores, APresetTextureIsSavedAsBarrasLstAndNamedBare)
     EXPECT_EQ(QDir(pasta.path()).entryList({"*.jpg"}, QDir::Files), QStringList{"BarrasLst.jpg"});
     clicar(w->botao("Gravar"));
     EXPECT_EQ(pasta.bytes("soccoreslst.db_").mid(56), text("BarrasLst.jpg", 300));
-    // "Não usar imagem" empties the path; a path longer than 300 is cut when
-    // saved, once the user was told and chose so.
+    // "Não usar imagem" empties the path; a path longer than its 300 places is
+    // refused whole, never cut, and nothing is written.
     w = abrir();
     clicar(w->botao("Não usar imagem"));
     EXPECT_TRUE(w->definicao().imagem.isEmpty());
+    const QByteArray gravado = pasta.bytes("soccoreslst.db_");
     ficheiro = pasta.file(QString(320, u'p'));
     clicar(w->botao("Outra Imagem"));
     resposta = QMessageBox::Yes;
-    clicar(w->botao("Gravar"));
-    EXPECT_TRUE(mensagens.last().contains(
-        QStringLiteral("Imagem de fundo: %1 caracteres, cabem 300").arg(pasta.file(QString(320, u'p')).size())));
-    EXPECT_EQ(pasta.bytes("soccoreslst.db_").size(), 356);
-    EXPECT_EQ(pasta.bytes("soccoreslst.db_").mid(56), pasta.file(QString(320, u'p')).toLatin1().left(300));
-    // A picture whose name the file cannot hold: asked first, and "Não" writes nothing.
-    const QByteArray gravado = pasta.bytes("soccoreslst.db_");
-    w = abrir();
-    ficheiro = pasta.file(QStringLiteral("fundo ŵ.jpg"));
-    clicar(w->botao("Outra Imagem"));
-    resposta = QMessageBox::No;
     mensagens.clear();
     clicar(w->botao("Gravar"));
     ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("ŵ\nEm: Imagem de fundo"))) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains(
+        QStringLiteral("Imagem de fundo: tem %1 caracteres e cabem 300.").arg(pasta.file(QString(320, u'p')).size())))
+        << mensagens[0].toStdString();
+    EXPECT_EQ(pasta.bytes("soccoreslst.db_"), gravado);
+    // A picture whose name the file cannot hold: refused the same way, even
+    // when the user would say "Sim" to a question.
+    w = abrir();
+    ficheiro = pasta.file(QStringLiteral("fundo ŵ.jpg"));
+    clicar(w->botao("Outra Imagem"));
+    mensagens.clear();
+    clicar(w->botao("Gravar"));
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Imagem de fundo: tem caracteres que os ficheiros não podem "
+                                                     "guardar (ŵ).")))
+        << mensagens[0].toStdString();
     EXPECT_EQ(pasta.bytes("soccoreslst.db_"), gravado);
 }
 
