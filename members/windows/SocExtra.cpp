@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QSet>
+#include <QShowEvent>
 #include <QTimer>
 #include <cmath>
 
@@ -186,13 +187,21 @@ SocExtra::SocExtra(QWidget* parent) : WindowBase(Nome, BaseTitulo, QSizeF(W, H),
         m_ultimaLinha = m_grid1->Row();
     });
     connect(m_grid1, &MSFlexGrid::DblClick, this, [this] { editarFicha(); });
-    // The query panel once the window shows, laid out at its size.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible()) {
-            abrirConsulta();
-            Controlo(*this, QStringLiteral("Botao1"))->setFocus();
-        }
-    });
+}
+
+void SocExtra::showEvent(QShowEvent* e)
+{
+    WindowBase::showEvent(e);
+    // The query panel once the window first shows, laid out at its size: a
+    // message told while the window was being built (a damaged width) may
+    // have held it back until then.
+    if (std::exchange(m_consultaPendente, false))
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) {
+                abrirConsulta();
+                Controlo(*this, QStringLiteral("Botao1"))->setFocus();
+            }
+        });
 }
 
 void SocExtra::Registar(WindowRegistry& registry)

@@ -22,6 +22,9 @@ public:
 
     static void Registar(WindowRegistry& registry);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void preparar();
     void consultar();
@@ -44,4 +47,5 @@ private:
     ListagemCamposExtra::Campo m_campo;
     double m_ultimaTecla = 0;
     double m_ultimaLinha = 0;
+    bool m_consultaPendente = true;  // the query panel opens as the window first shows
 };

@@ -33,6 +33,7 @@ struct Caso {
     const char* caixa;                                               // a box the window checks as the focus leaves it
     const char* escrito;                                             // typed there
     const char* depois;                                              // what the box holds once the focus left it
+    const char* painel = nullptr;  // a panel the window opens by itself as it shows, the message closed
 };
 
 void comando(soc& principal, const char* nome, int indice = -1)
@@ -91,6 +92,10 @@ TEST_P(MensagemAoAbrir, TheBoxClosedByAKeyLeavesTheWindowWorking)
     EXPECT_TRUE(caixas.texts.constFirst().startsWith(QString::fromUtf8(c.mensagem)))
         << caixas.texts.constFirst().toStdString();
 
+    if (c.painel) {
+        EXPECT_TRUE(Controlo(*w, QString::fromLatin1(c.painel))->isVisible()) << c.painel;
+    }
+
     // The window goes on hearing of its own boxes.
     QApplication::setActiveWindow(w);
     auto* caixa = Controlo<Txt>(*w, QString::fromLatin1(c.caixa));
@@ -117,7 +122,7 @@ const Caso Casos[] = {
          b.extraFieldDefinition(1).Largura = 32767;
      },
      [](soc& p) { comando(p, "MNUEXTRA", 0); }, "O ficheiro \"subficha.par\" tinha uma largura inválida", "Txt5", "x",
-     "0"},
+     "0", "CS0"},
     {"Soc5903b",
      [](DataFolderBuilder&, TempDataFolder& t) {
          t.writeBytes(QStringLiteral("soc5903.dbf"), definicoesDanificadas());
