@@ -23,6 +23,11 @@ inline const QString Aviso = QStringLiteral(
     "Os totais da conta do sócio estavam danificados.\nOs totais da conta foram refeitos a partir dos movimentos "
     "válidos do sócio, incluindo este recebimento.");
 
+// Told after a batch (the bank return) that rebuilt the totals of the
+// members listed after it, one a line.
+inline const QString AvisoLote = QStringLiteral(
+    "Os totais da conta destes sócios estavam danificados e foram refeitos a partir dos seus movimentos válidos:\n");
+
 // Sets conta.TotalDebitos and conta.TotalCreditos to the sums of the valid
 // movements of member `codInt` once the writes planned in `diario` (and its
 // base) land; every other field is left as it was. On a read failure the
