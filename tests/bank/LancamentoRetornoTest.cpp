@@ -234,7 +234,11 @@ TEST_F(Banco, ADocumentWithADamagedAmountIsNotOpen)
     EXPECT_EQ(m[size_t(nan) - 1].Pago, 0);
     EXPECT_EQ(m[size_t(enorme) - 1].Pago, 0);
     EXPECT_EQ(m[size_t(quota) - 1].Pago, 1);
-    EXPECT_EQ(log.lines.filter(QStringLiteral("2 records skipped")).size(), 1) << log.lines.join(u'\n').toStdString();
+    // The totals were written summing the damaged amounts: the payment rebuilt
+    // them from the sound movements, and that pass skips the two again.
+    EXPECT_EQ(r.Refeitos.size(), 1);
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    EXPECT_EQ(log.lines.filter(QStringLiteral("2 records skipped")).size(), 2) << log.lines.join(u'\n').toStdString();
 }
 
 // Damaged totals (a NaN where a total lies) hold nothing to add to: the
