@@ -2,6 +2,7 @@
 
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/ReservaServidor.h"
+#include "accounts/model/TotaisRefeitos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/TabelaSaldos.h"
@@ -75,38 +76,10 @@ void carimbar(MovimentoConta& m, qint16 operador)
     m.HoraOp = agora.time().toString(QStringLiteral("hh:mm:ss"));
 }
 
-// The member's totals rebuilt from his movements: the sound amounts of his
-// valid movements, the movement `antes` counted as `debito` and `credito`
-// (0 and 0 once annulled), in whole cents. What a damaged amount counted
-// in the totals when it was sound cannot be known, and damaged totals hold
-// nothing to start from; the movements are what the totals stand for.
-Failure totaisDosMovimentos(const MovimentoConta& antes, double debito, double credito, double& debitos,
-                            double& creditos)
-{
-    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    qint64 d = 0, c = 0;
-    ValoresLidos valores;
-    razao.scanFields<&MovimentoConta::NumReg, &MovimentoConta::CodInt, &MovimentoConta::Debito,
-                     &MovimentoConta::Credito, &MovimentoConta::Estado>([&](qint64, const MovimentoConta& m) {
-        qint64 md = 0, mc = 0;
-        if (m.CodInt == antes.CodInt && m.NumReg != antes.NumReg && m.valido() &&
-            valores.centimos(m.Debito, m.Credito, md, mc)) {
-            d += md;
-            c += mc;
-        }
-        return true;
-    });
-    if (razao.error())
-        return falhaDeFicheiro(razao);
-    valores.registar(MovimentoConta::fileName);
-    debitos = Cents::euros(d + Cents::of(debito).value_or(0));
-    creditos = Cents::euros(c + Cents::of(credito).value_or(0));
-    return {};
-}
-
 // The member's totals less the movement's amounts plus `debito` and `credito`,
-// planned; rebuilt from his movements (`reconstruidos`) when the movement's old
-// amount or the totals are damaged.
+// planned; rebuilt from his movements as the journal leaves them
+// (`reconstruidos`) when the movement's old amount or the totals are damaged.
+// The movement's own write is planned first.
 Failure planearTotais(PostingJournal& diario, const MovimentoConta& antes, double debito, double credito,
                       bool& reconstruidos)
 {
@@ -117,8 +90,8 @@ Failure planearTotais(PostingJournal& diario, const MovimentoConta& antes, doubl
     ContaCorrente conta = recordFromBytes<ContaCorrente>(bytes);
     reconstruidos = !Cents::of(antes.Debito) || !Cents::of(antes.Credito) || !conta.saldoCentimos();
     if (reconstruidos) {
-        if (const Failure f = totaisDosMovimentos(antes, debito, credito, conta.TotalDebitos, conta.TotalCreditos); f)
-            return f;
+        if (const Failure f = TotaisRefeitos::refazer(diario, antes.CodInt, conta); f)
+            return {f.number, f.text + NadaAlterado};
     } else {
         // Kept at whole cents, so that sums of binary fractions leave no trace.
         const auto mudar = [](double total, double antigo, double novo) {

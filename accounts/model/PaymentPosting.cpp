@@ -4,6 +4,7 @@
 #include "accounts/model/ExtensoFunc.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/Recebimentos.h"
+#include "accounts/model/TotaisRefeitos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/records/Contadores.h"
 #include "core/records/LedgerRecords.h"
@@ -167,6 +168,7 @@ Failure PaymentPosting::run(Servidor::AvisoEspera* aviso)
     m_numReg = 0;
     m_numRecibo.clear();
     m_numDocPag.clear();
+    m_reconstruidos = false;
     if (const Failure f = validar(); f)
         return f;
     const ServerLock reserva(aviso);
@@ -180,6 +182,7 @@ Failure PaymentPosting::runHeld()
     m_numReg = 0;
     m_numRecibo.clear();
     m_numDocPag.clear();
+    m_reconstruidos = false;
     if (const Failure f = validar(); f)
         return f;
     return executar();
@@ -190,6 +193,7 @@ Failure PaymentPosting::planearEm(PostingJournal& lote)
     m_numReg = 0;
     m_numRecibo.clear();
     m_numDocPag.clear();
+    m_reconstruidos = false;
     if (const Failure f = validar(); f)
         return f;
     PostingJournal diario(&lote);
@@ -197,6 +201,7 @@ Failure PaymentPosting::planearEm(PostingJournal& lote)
         m_numReg = 0;
         m_numRecibo.clear();
         m_numDocPag.clear();
+        m_reconstruidos = false;
         return f;
     }
     lote.append(diario);
@@ -210,12 +215,15 @@ Failure PaymentPosting::executar()
                 QStringLiteral("Um recebimento anterior ficou por concluir e não foi possível completá-lo: ") + f.text +
                     NadaGravado};
     PostingJournal diario;
-    if (const Failure f = m_pedido.tipo == PedidoPagamento::Pagamento ? planear(diario) : planearMovimento(diario); f)
+    if (const Failure f = m_pedido.tipo == PedidoPagamento::Pagamento ? planear(diario) : planearMovimento(diario); f) {
+        m_reconstruidos = false;
         return f;
+    }
     bool depois = false;
     if (const Failure f = diario.run(&depois); f) {
         m_numReg = 0;
         m_numRecibo.clear();
+        m_reconstruidos = false;
         if (depois)
             return {f.number, f.text + QStringLiteral(" O recebimento ficou a meio e será completado no próximo "
                                                       "recebimento ou quando o programa voltar a arrancar.")};
@@ -337,12 +345,9 @@ Failure PaymentPosting::planear(PostingJournal& diario)
         diario.add(MovimentoConta::fileName, MovimentoConta::length, qint64(p.Documentos[i].NumReg), documento);
     }
 
-    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    ContaCorrente conta =
-        recordFromBytes<ContaCorrente>(diario.read(contas, ContaCorrente::fileName, qint64(p.CodInt)));
-    if (contas.error())
-        return {contas.error(), falhaDeFicheiro(contas).text + NadaGravado};
-    conta.TotalCreditos += p.Valor;
+    ContaCorrente conta;
+    if (const Failure f = planearConta(diario, false, p.Valor, conta); f)
+        return f;
     conta.UltReg = P;
     diario.add(ContaCorrente::fileName, ContaCorrente::length, qint64(p.CodInt), recordBytes(conta));
 
@@ -387,6 +392,27 @@ Failure PaymentPosting::planear(PostingJournal& diario)
     return {};
 }
 
+// The member's totals as planned so far plus `valor` (a debit or a credit), the
+// posting's movement already planned. Totals that are damaged have nothing to
+// add to: they are rebuilt from his movements, that one included.
+Failure PaymentPosting::planearConta(const PostingJournal& diario, bool debito, double valor, ContaCorrente& conta)
+{
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    conta = recordFromBytes<ContaCorrente>(diario.read(contas, ContaCorrente::fileName, qint64(m_pedido.CodInt)));
+    if (contas.error())
+        return {contas.error(), falhaDeFicheiro(contas).text + NadaGravado};
+    if (conta.saldoCentimos()) {
+        (debito ? conta.TotalDebitos : conta.TotalCreditos) += valor;
+        return {};
+    }
+    if (const Failure f = TotaisRefeitos::refazer(diario, m_pedido.CodInt, conta); f)
+        return {f.number, f.text + NadaGravado};
+    qCWarning(lcPosting).noquote() << ContaCorrente::fileName << "record" << m_pedido.CodInt
+                                   << "held damaged totals: rebuilt from the member's movements";
+    m_reconstruidos = true;
+    return {};
+}
+
 // An extra credit or a debit: the movement, then the member's totals.
 Failure PaymentPosting::planearMovimento(PostingJournal& diario)
 {
@@ -417,20 +443,17 @@ Failure PaymentPosting::planearMovimento(PostingJournal& diario)
     mov.HoraOp = agora.time().toString(QStringLiteral("hh:mm:ss"));
     mov.Estado = MovimentoConta::EstadoValido;
 
-    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    ContaCorrente conta =
-        recordFromBytes<ContaCorrente>(diario.read(contas, ContaCorrente::fileName, qint64(p.CodInt)));
-    if (contas.error())
-        return {contas.error(), falhaDeFicheiro(contas).text + NadaGravado};
-    (debito ? conta.TotalDebitos : conta.TotalCreditos) += p.Valor;
-    if (!(conta.PrimReg > 0))
-        conta.PrimReg = P;
-    conta.UltReg = P;
-
     ContadorRegistos contador;
     contador.UltimoNum = P;
     diario.add(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length, 1, recordBytes(contador));
     diario.add(MovimentoConta::fileName, MovimentoConta::length, qint64(P), recordBytes(mov));
+
+    ContaCorrente conta;
+    if (const Failure f = planearConta(diario, debito, p.Valor, conta); f)
+        return f;
+    if (!(conta.PrimReg > 0))
+        conta.PrimReg = P;
+    conta.UltReg = P;
     diario.add(ContaCorrente::fileName, ContaCorrente::length, qint64(p.CodInt), recordBytes(conta));
     m_numReg = P;
     return {};

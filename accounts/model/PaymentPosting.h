@@ -17,7 +17,8 @@
 //   socrecreg.db_  the settlement counter      -> lines L, L+1, ...
 //   socrec.db_ / sochis.db_  each line, then its document (Pago 1,
 //                  RegPagamento P; every other byte as it was)
-//   socccr.db_     TotalCreditos + amount, UltReg P
+//   socccr.db_     TotalCreditos + amount, UltReg P (totals that are
+//                  damaged are rebuilt from the member's movements instead)
 //   SocNotaNr.dbf  the receipt number R        (amount above 0 only)
 //   SocRecLin.db_, SocRecCab.db_, SocRecCab2.db_  the receipt
 //
@@ -33,6 +34,7 @@
 #include <vector>
 
 class PostingJournal;
+struct ContaCorrente;
 
 // What the window (or the bank return) hands over.
 struct PedidoPagamento {
@@ -95,6 +97,9 @@ public:
     // The payment document number stored (NumDocPag, or the receipt number
     // issued in place of the one proposed).
     QString NumDocPag() const { return m_numDocPag; }
+    // The member's totals were damaged and the posting wrote them rebuilt
+    // from his movements (TotaisRefeitos) in place of adding to them.
+    bool reconstruidos() const { return m_reconstruidos; }
 
     // At start: completes (or drops) a posting a stopped process left behind,
     // when there is one and the lock can be had. Empty when all is well.
@@ -104,9 +109,11 @@ private:
     Failure executar();
     Failure planear(PostingJournal& diario);
     Failure planearMovimento(PostingJournal& diario);
+    Failure planearConta(const PostingJournal& diario, bool debito, double valor, ContaCorrente& conta);
 
     PedidoPagamento m_pedido;
     double m_numReg = 0;
     QString m_numRecibo;
     QString m_numDocPag;
+    bool m_reconstruidos = false;
 };

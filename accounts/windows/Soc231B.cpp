@@ -5,6 +5,7 @@
 #include "accounts/model/ImpressaoRecibos.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/Recebimentos.h"
+#include "accounts/model/TotaisRefeitos.h"
 #include "accounts/windows/SaidaRecibos.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
@@ -694,6 +695,8 @@ void Soc231B::gravar()
                                          {QString::number(lancamento.NumReg(), 'f', 0), m_codInt->caption(),
                                           pedido.NumSocio, legenda("NomeSocio"), pedido.Data, m_docPag->currentText(),
                                           pedido.NumDocPag, caixa("ValorPag")->Texto()});
+    if (lancamento.reconstruidos())
+        MsgBox::info(this, TotaisRefeitos::Aviso);
     if (pedido.Valor != 0) {
         m_ndocPag2->setCaption(lancamento.NumRecibo());
         mostrar(*m_frame6);

@@ -416,7 +416,9 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
             s.conta.PrimReg = lancamento.NumReg();
         s.conta.UltReg = lancamento.NumReg();
         const int abatidos = pagamento ? int(escolha->size()) : 0;
-        lote.planeada([&r, &l, pagamento, abatidos] {
+        lote.planeada([&r, &l, pagamento, abatidos, refeitos = lancamento.reconstruidos()] {
+            if (refeitos)
+                r.Refeitos << quem(l);
             r.Abatidos += abatidos;
             r.CreditosExtra += pagamento ? 0 : 1;
             l.Lancamento = pagamento ? LinhaRetorno::Lancada : LinhaRetorno::CreditoExtra;
@@ -671,7 +673,8 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
         p.Valor = euros(o.Valor);
         p.Operador = o.Operador;
         p.ComRecibo = false;
-        if (const Failure f = PaymentPosting(p).planearEm(lote.diario()); f) {
+        PaymentPosting lancamento(p);
+        if (const Failure f = lancamento.planearEm(lote.diario()); f) {
             if (const Failure antes = lote.gravar(); antes)
                 r.falha = antes;
             else
@@ -679,7 +682,9 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
             return r;
         }
         feitos.insert(chave);
-        lote.planeada([&r, &l, valor = o.Valor] {
+        lote.planeada([&r, &l, valor = o.Valor, refeitos = lancamento.reconstruidos()] {
+            if (refeitos)
+                r.Refeitos << quem(l);
             l.Debito = true;
             ++r.Efectuados;
             r.TotalDebitado += valor;

@@ -74,6 +74,7 @@ struct Resultado {
     int Abatidos = 0;    // documents settled
     int CreditosExtra = 0;
     QStringList NaoLancadas;  // "Sócio Nº 12 ...: why", one a row passed over
+    QStringList Refeitos;     // "Sócio Nº 12 ...", a member whose damaged totals were rebuilt
     Failure falha;            // why the run stopped; a return run's rows before it stay posted
     // The earlier posting of the same payroll rows: nothing was written. Ask
     // FicheirosLancados::PerguntaRepetir; on "Sim", run again with
@@ -110,6 +111,7 @@ struct ResultadoDebito {
     int Efectuados = 0;
     qint64 TotalDebitado = 0;  // cents
     QStringList NaoLancadas;
+    QStringList Refeitos;  // as in Resultado
     Failure falha;
 };
 

@@ -4,6 +4,7 @@
 #include "OCX/Vindal/ChBx.h"
 #include "OCX/frame/CaptionControl.h"
 #include "accounts/model/DocumentosRecebidos.h"
+#include "accounts/model/TotaisRefeitos.h"
 #include "bank/model/IconesDebito.h"
 #include "bank/model/LancamentoRetorno.h"
 #include "bank/model/ListaRetorno.h"
@@ -509,6 +510,8 @@ void Soc814R::lancar()
         MsgBox::critical(this, r.falha.text);
     if (!r.NaoLancadas.isEmpty())
         MsgBox::info(this, QStringLiteral("Registos não lançados:\n") + r.NaoLancadas.join(u'\n'));
+    if (!r.Refeitos.isEmpty())
+        MsgBox::info(this, TotaisRefeitos::AvisoLote + r.Refeitos.join(u'\n'));
 }
 
 void Soc814R::fecharLancamento()
@@ -572,6 +575,8 @@ void Soc814R::debitar()
         MsgBox::critical(this, r.falha.text);
     if (!r.NaoLancadas.isEmpty())
         MsgBox::info(this, QStringLiteral("Registos não debitados:\n") + r.NaoLancadas.join(u'\n'));
+    if (!r.Refeitos.isEmpty())
+        MsgBox::info(this, TotaisRefeitos::AvisoLote + r.Refeitos.join(u'\n'));
 }
 
 void Soc814R::imprimir()

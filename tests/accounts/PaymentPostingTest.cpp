@@ -14,6 +14,7 @@
 #include <QFile>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -445,6 +446,121 @@ TEST_F(PostingFixture, FullDiskAtEachWriteLeavesThePaymentAbsent)
         stoppedAtRecords += f.text.contains(QStringLiteral("ficheiro \""));
     }
     EXPECT_GT(stoppedAtRecords, 0);
+}
+
+// Totals damaged since they were written (a NaN, or beyond any amount) hold
+// nothing to add a payment to: the payment writes them rebuilt from the
+// member's sound movements, its own included, and says so. Sound totals are
+// added to as ever.
+TEST_F(PostingFixture, PaymentOnDamagedTotalsRebuildsThemFromTheSoundMovements)
+{
+    const Snapshot sound = snapshot();
+    const ContaCorrente account = read<ContaCorrente>(ana);
+    // Ana's movements: debits 7 (paid) + 5 + 5 + 6,25, credits 7 (a payment) + 2,5; this payment 7,5.
+    const std::pair<double, double> rebuilt{23.25, 17.0};
+    const auto damage = [&](double ContaCorrente::*total, double value) {
+        ContaCorrente t = account;
+        t.*total = value;
+        ASSERT_TRUE(RecordFile(ContaCorrente::fileName, ContaCorrente::length).write(ana, t));
+    };
+    const auto totals = [&] {
+        return std::pair{read<ContaCorrente>(ana).TotalDebitos, read<ContaCorrente>(ana).TotalCreditos};
+    };
+
+    struct Case {
+        const char* what;
+        double ContaCorrente::*total;
+        double value;
+    };
+    for (const Case& c : {Case{"debits NaN", &ContaCorrente::TotalDebitos, std::numeric_limits<double>::quiet_NaN()},
+                          Case{"credits beyond any amount", &ContaCorrente::TotalCreditos, 1e13}}) {
+        SCOPED_TRACE(c.what);
+        restore(sound);
+        damage(c.total, c.value);
+        const QByteArray ruiTotals = record(ContaCorrente::fileName, ContaCorrente::length, rui);
+        PaymentPosting posting(pedidoDe(ana, {q1, q2, c1}));
+        ASSERT_EQ(posting.run().text, QString());
+        EXPECT_TRUE(posting.reconstruidos());
+        EXPECT_EQ(totals(), rebuilt);
+        EXPECT_EQ(read<ContaCorrente>(ana).PrimReg, account.PrimReg);
+        EXPECT_EQ(read<ContaCorrente>(ana).UltReg, posting.NumReg());
+        EXPECT_EQ(record(ContaCorrente::fileName, ContaCorrente::length, rui), ruiTotals);
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+        // Sound now: the next posting adds to them and says nothing.
+        PaymentPosting next(pedidoDe(ana, {q3}));
+        ASSERT_EQ(next.run().text, QString());
+        EXPECT_FALSE(next.reconstruidos());
+        EXPECT_EQ(totals(), (std::pair{rebuilt.first, rebuilt.second + 6.25}));
+        EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    }
+
+    // A write that fails leaves the damaged totals and everything else as they were.
+    restore(sound);
+    damage(&ContaCorrente::TotalDebitos, std::numeric_limits<double>::quiet_NaN());
+    const Snapshot damaged = snapshot();
+    for (int k = 1;; ++k) {
+        const Failure f = [&] {
+            const WriteFaults fault(k);
+            return PaymentPosting(pedidoDe(ana, {q1, q2, c1})).run();
+        }();
+        if (!f) {
+            EXPECT_EQ(k - 1, 16);  // as on sound totals
+            break;
+        }
+        EXPECT_EQ(snapshot(), damaged) << k;
+        EXPECT_FALSE(journalLeft()) << k;
+    }
+    EXPECT_EQ(totals(), rebuilt);
+
+    // On sound totals the record written is the one posted before: the credit added, UltReg P.
+    restore(sound);
+    PaymentPosting posting(pedidoDe(ana, {q1, q2, c1}));
+    ASSERT_EQ(posting.run().text, QString());
+    EXPECT_FALSE(posting.reconstruidos());
+    ContaCorrente expected = account;
+    expected.TotalCreditos += 7.5;
+    expected.UltReg = posting.NumReg();
+    QByteArray contas = sound.at(ContaCorrente::fileName);
+    contas.replace((ana - 1) * ContaCorrente::length, ContaCorrente::length, recordBytes(expected));
+    EXPECT_EQ(folder.bytes(ContaCorrente::fileName), contas);
+}
+
+// The bank return posts a batch: a member's payment and his debit in one
+// journal. Damaged totals are rebuilt once, counting the batch's planned
+// movements, and the second posting adds to the rebuilt totals.
+TEST_F(PostingFixture, BatchOnDamagedTotalsCountsTheMovementsPlannedBeforeIt)
+{
+    ContaCorrente t = read<ContaCorrente>(ana);
+    t.TotalCreditos = std::numeric_limits<double>::infinity();
+    ASSERT_TRUE(RecordFile(ContaCorrente::fileName, ContaCorrente::length).write(ana, t));
+
+    PedidoPagamento pagamento = pedidoDe(ana, {q1, q2});
+    pagamento.ComRecibo = false;
+    PedidoPagamento debito;
+    debito.tipo = PedidoPagamento::Debito;
+    debito.CodInt = ana;
+    debito.NumSocio = QString::number(ana);
+    debito.Data = QStringLiteral("15-03-2026");
+    debito.CodigoDebito = 4;
+    debito.Valor = 1.25;
+    PedidoPagamento credito = debito;
+    credito.tipo = PedidoPagamento::CreditoExtra;
+    credito.Valor = 0.75;
+
+    PostingJournal lote;
+    PaymentPosting primeiro(pagamento), segundo(debito), terceiro(credito);
+    ASSERT_EQ(primeiro.planearEm(lote).text, QString());
+    ASSERT_EQ(segundo.planearEm(lote).text, QString());
+    ASSERT_EQ(terceiro.planearEm(lote).text, QString());
+    EXPECT_TRUE(primeiro.reconstruidos());
+    EXPECT_FALSE(segundo.reconstruidos());
+    EXPECT_FALSE(terceiro.reconstruidos());
+    ASSERT_EQ(lote.run().text, QString());
+    // Debits 7 + 5 + 5 + 6,25 and this 1,25; credits 7 + 2,5, the payment 10 and the extra 0,75.
+    EXPECT_EQ((std::pair{read<ContaCorrente>(ana).TotalDebitos, read<ContaCorrente>(ana).TotalCreditos}),
+              (std::pair{24.5, 20.25}));
+    EXPECT_EQ(read<ContaCorrente>(ana).UltReg, terceiro.NumReg());
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
 }
 
 TEST_F(PostingFixture, DamagedJournalIsDroppedAtStart)

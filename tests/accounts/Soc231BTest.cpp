@@ -4,6 +4,7 @@
 #include "OCX/frame/ControlRegistry.h"
 #include "accounts/model/ContasCorrentes.h"
 #include "accounts/model/LedgerCheck.h"
+#include "accounts/model/TotaisRefeitos.h"
 #include "accounts/windows/Soc231B.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
@@ -17,6 +18,7 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QApplication>
@@ -435,4 +437,43 @@ TEST_F(Soc231BTest, PayingADamagedDocumentSaysWhyAndTicksNothing)
     // The sound documents are still paid as before.
     clickCell(docs, rowOf(docs, 0, QString::number(d10)), 10);
     EXPECT_EQ(caption("Total"), QStringLiteral("10,00"));
+}
+
+// Ana's totals damaged since they were written: her payment leaves them equal
+// to her movements, and the window says so once, in a real box closed by Enter.
+TEST_F(Soc231BTest, PaymentOnDamagedTotalsSaysTheyWereRebuilt)
+{
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ContaCorrente t = contas.read<ContaCorrente>(ana);
+    t.TotalDebitos = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(contas.write(ana, t));
+    contas.close();
+
+    const RealMessageBoxes boxes;
+    MSFlexGrid* members = grid("Grid2");
+    members->setRow(rowOf(members, 4, QString::number(ana)));
+    click("Botao2");
+    MSFlexGrid* docs = grid("GridDoc1");
+    clickCell(docs, rowOf(docs, 0, QString::number(q1)), 10);
+    click("Continuar");
+    click("Gravar");
+    EXPECT_EQ(boxes.texts, QStringList{TotaisRefeitos::Aviso});  // shown modal within the save
+    EXPECT_EQ(grid("GridPago")->Rows(), 2);
+    EXPECT_TRUE(control("Frame6")->isVisible());  // the receipt question follows
+    const ContaCorrente depois = RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(ana);
+    EXPECT_EQ((std::pair{depois.TotalDebitos, depois.TotalCreditos}), (std::pair{15.0, 15.0}));
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+
+    // The next payment finds them sound and says nothing more.
+    click("Nao");
+    click("Outro");
+    click("Botao2");
+    clickCell(docs, rowOf(docs, 0, QString::number(d10)), 10);
+    clickCell(docs, rowOf(docs, 0, QString::number(c10)), 10);
+    click("Continuar");
+    click("Gravar");
+    QTest::qWait(100);
+    EXPECT_EQ(boxes.texts, QStringList{TotaisRefeitos::Aviso});
+    EXPECT_EQ(grid("GridPago")->Rows(), 3);
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
 }

@@ -234,7 +234,56 @@ TEST_F(Banco, ADocumentWithADamagedAmountIsNotOpen)
     EXPECT_EQ(m[size_t(nan) - 1].Pago, 0);
     EXPECT_EQ(m[size_t(enorme) - 1].Pago, 0);
     EXPECT_EQ(m[size_t(quota) - 1].Pago, 1);
-    EXPECT_EQ(log.lines.filter(QStringLiteral("2 records skipped")).size(), 1) << log.lines.join(u'\n').toStdString();
+    // The totals were written summing the damaged amounts: the payment rebuilt
+    // them from the sound movements, and that pass skips the two again.
+    EXPECT_EQ(r.Refeitos.size(), 1);
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    EXPECT_EQ(log.lines.filter(QStringLiteral("2 records skipped")).size(), 2) << log.lines.join(u'\n').toStdString();
+}
+
+// Damaged totals (a NaN where a total lies) hold nothing to add to: the
+// return's payment and the charge write them rebuilt from the member's sound
+// movements, name him once, and the ledger check finds nothing.
+TEST_F(Banco, PostingsOnDamagedTotalsRebuildThemFromTheMovements)
+{
+    const int ana = b.member(QStringLiteral("Ana"));
+    const int rui = b.member(QStringLiteral("Rui"));
+    b.debit(ana, QStringLiteral("01-03-2026"), 10);
+    b.debit(ana, QStringLiteral("01-04-2026"), 4);
+    b.debit(rui, QStringLiteral("01-03-2026"), 10);
+    b.write();
+    const auto danificar = [&] {
+        RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+        ContaCorrente t = contas.read<ContaCorrente>(ana);
+        t.TotalDebitos = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(contas.write(ana, t));
+    };
+    const auto totais = [&](int socio) {
+        const ContaCorrente t = RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(socio);
+        return std::pair{t.TotalDebitos, t.TotalCreditos};
+    };
+    danificar();
+    ImportacaoRetorno linhas = importar({{double(ana), 1000}, {double(rui), 1000}});
+    const Resultado r = Gravar(linhas, opcoes());
+    ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+    EXPECT_EQ(r.Efectuados, 2);
+    ASSERT_EQ(r.Refeitos.size(), 1);
+    EXPECT_TRUE(r.Refeitos[0].contains(QStringLiteral("Ana"))) << r.Refeitos[0].toStdString();
+    EXPECT_EQ(totais(ana), (std::pair{14.0, 10.0}));
+    EXPECT_EQ(totais(rui), (std::pair{10.0, 10.0}));
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+
+    danificar();
+    ImportacaoRetorno recusadas = importar({{double(ana), 400, 4}, {double(rui), 1000, 4}});
+    const ResultadoDebito c =
+        Debitar(recusadas.linhas, {QStringLiteral("06-04-2026"), 4, QStringLiteral("DD-ABR"), 250, 3});
+    ASSERT_FALSE(c.falha) << c.falha.text.toStdString();
+    EXPECT_EQ(c.Efectuados, 2);
+    ASSERT_EQ(c.Refeitos.size(), 1);
+    EXPECT_TRUE(c.Refeitos[0].contains(QStringLiteral("Ana"))) << c.Refeitos[0].toStdString();
+    EXPECT_EQ(totais(ana), (std::pair{16.5, 10.0}));
+    EXPECT_EQ(totais(rui), (std::pair{12.5, 10.0}));
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
 }
 
 TEST_F(Banco, ReceiptsWhenTicked)

@@ -1,0 +1,41 @@
+#include "accounts/model/TotaisRefeitos.h"
+
+#include "accounts/model/PostingJournal.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
+#include "core/text/ErrosNomes.h"
+#include "platform/regional/Cents.h"
+
+Failure TotaisRefeitos::refazer(const PostingJournal& diario, double codInt, ContaCorrente& conta)
+{
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    qint64 debitos = 0, creditos = 0;
+    ValoresLidos valores;
+    const auto somar = [&](const MovimentoConta& m) {
+        qint64 d = 0, c = 0;
+        if (m.CodInt == codInt && m.valido() && valores.centimos(m.Debito, m.Credito, d, c)) {
+            debitos += d;
+            creditos += c;
+        }
+    };
+    // A record the journal plans to write counts as planned, never as it is on disk.
+    razao.scanFields<&MovimentoConta::NumReg, &MovimentoConta::CodInt, &MovimentoConta::Debito,
+                     &MovimentoConta::Credito, &MovimentoConta::Estado>([&](qint64 n, const MovimentoConta& m) {
+        if (diario.planned(MovimentoConta::fileName, n))
+            somar(recordFromBytes<MovimentoConta>(diario.read(razao, MovimentoConta::fileName, n)));
+        else
+            somar(m);
+        return true;
+    });
+    if (razao.error())
+        return {razao.error(), ErrosNomes::NomeErro(qint16(razao.error()), razao.errorDescription())};
+    for (qint64 n = razao.recordCount() + 1; n <= diario.plannedEnd(MovimentoConta::fileName); ++n)
+        if (diario.planned(MovimentoConta::fileName, n))
+            somar(recordFromBytes<MovimentoConta>(diario.read(razao, MovimentoConta::fileName, n)));
+    if (razao.error())
+        return {razao.error(), ErrosNomes::NomeErro(qint16(razao.error()), razao.errorDescription())};
+    valores.registar(MovimentoConta::fileName);
+    conta.TotalDebitos = Cents::euros(debitos);
+    conta.TotalCreditos = Cents::euros(creditos);
+    return {};
+}
