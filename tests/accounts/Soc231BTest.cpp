@@ -26,7 +26,6 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
@@ -417,21 +416,17 @@ TEST_F(Soc231BTest, PayingADamagedDocumentSaysWhyAndTicksNothing)
     ASSERT_GE(quota, 1);
     EXPECT_EQ(docs->TextMatrix(quota, 5), QStringLiteral("danificado"));
 
-    MsgBox::setSink({});  // the real box, as the user meets it
-    QString dito;
-    QTimer enter;
-    QObject::connect(&enter, &QTimer::timeout, [&] {
-        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            dito = caixa->text();
-            QTest::keyClick(caixa, Qt::Key_Return);
-        }
-    });
-    enter.start(20);
-    clickCell(docs, quota, 10);
-    enter.stop();
-    EXPECT_EQ(dito, QStringLiteral("O valor deste documento (registo nº %1 do diário) está danificado: não pode ser "
-                                   "pago.\nCorrija-o no Extracto de Conta (\"Alterar Registo\") ou anule-o.")
-                        .arg(q1));
+    QStringList ditos;
+    {
+        const RealMessageBoxes caixas;  // the real box, as the user meets it
+        clickCell(docs, quota, 10);
+        ditos = caixas.texts;
+    }
+    ASSERT_EQ(ditos.size(), 1);
+    EXPECT_EQ(ditos[0],
+              QStringLiteral("O valor deste documento (registo nº %1 do diário) está danificado: não pode ser "
+                             "pago.\nCorrija-o no Extracto de Conta (\"Alterar Registo\") ou anule-o.")
+                  .arg(q1));
     EXPECT_EQ(docs->TextMatrix(quota, 11), QStringLiteral("0"));
     EXPECT_EQ(caption("Total"), QStringLiteral("0"));
     // The sound documents are still paid as before.

@@ -23,6 +23,7 @@
 #include "platform/widgets/printer/Impressora.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QAction>
@@ -33,7 +34,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -409,19 +409,13 @@ TEST_F(Soc32Test, ADamagedQuotaCorrectedFromTheStatementLeavesTheTotalsSound)
 
     ASSERT_EQ(alterarQuotaAberta(), aberta);
     teclar("aValor", QStringLiteral("12,50"));
-    MsgBox::setSink({});  // the real box, as the user meets it
-    QString dito;
-    QTimer enter;
-    QObject::connect(&enter, &QTimer::timeout, [&] {
-        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            dito = caixa->text();
-            QTest::keyClick(caixa, Qt::Key_Return);
-        }
-    });
-    enter.start(20);
-    clicar("BtImg7");
-    enter.stop();
-    EXPECT_EQ(dito, CorreccaoMovimento::TotaisReconstruidos);
+    QStringList ditos;
+    {
+        const RealMessageBoxes caixas;  // the real box, as the user meets it
+        clicar("BtImg7");
+        ditos = caixas.texts;
+    }
+    EXPECT_EQ(ditos, QStringList{CorreccaoMovimento::TotaisReconstruidos});
     EXPECT_EQ(debito(aberta), 12.5);
     const ContaCorrente c = RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(maria);
     EXPECT_EQ((std::pair{c.TotalDebitos, c.TotalCreditos}), (std::pair{75.5, 60.0}));

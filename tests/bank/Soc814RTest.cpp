@@ -21,6 +21,7 @@
 #include "platform/widgets/printer/Impressora.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/ReturnFile.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -34,7 +35,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -360,23 +360,17 @@ TEST_F(JanelaRetorno, PayrollOfTwoMonths)
     // In May the message box itself: "Não" is its default, so Enter posts nothing.
     Clock::pin(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
     const std::map<QString, QByteArray> abril = dados();
-    MsgBox::setSink({});
-    QString perguntado;
-    bool naoPorOmissao = false;
-    QTimer enter;
-    QObject::connect(&enter, &QTimer::timeout, [&] {
-        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            perguntado = caixa->text();
-            naoPorOmissao = caixa->defaultButton() == caixa->button(QMessageBox::No);
-            QTest::keyClick(caixa, Qt::Key_Return);
-        }
-    });
-    enter.start(20);
-    postar(QStringLiteral("folha_maio.csv"), folha);
-    enter.stop();
-    EXPECT_EQ(perguntado, QStringLiteral("Este ficheiro tem as mesmas linhas que \"folha_abril.csv\", lançado em "
-                                         "20-04-2026. Lançar de novo?"));
-    EXPECT_TRUE(naoPorOmissao);
+    QStringList perguntados;
+    QList<QMessageBox::StandardButton> porOmissao;
+    {
+        const RealMessageBoxes caixas;
+        postar(QStringLiteral("folha_maio.csv"), folha);
+        perguntados = caixas.texts;
+        porOmissao = caixas.defaults;
+    }
+    EXPECT_EQ(perguntados, QStringList{QStringLiteral("Este ficheiro tem as mesmas linhas que \"folha_abril.csv\", "
+                                                      "lançado em 20-04-2026. Lançar de novo?")});
+    EXPECT_EQ(porOmissao, QList{QMessageBox::No});
     EXPECT_EQ(dados(), abril);
 }
 
@@ -475,28 +469,21 @@ TEST_F(JanelaRetorno, ReturnFilesPostedBeforeTheRegister)
     std::map<QString, QByteArray> cortado = fevereiro;
     cortado[QStringLiteral("socbnklanc.db_")] = fevereiro.at(QStringLiteral("socbnklanc.db_")).left(228 + 100);
     repor(cortado);
-    MsgBox::setSink({});
     QStringList vistas;
-    bool naoPorOmissao = false;
-    QTimer enter;
-    QObject::connect(&enter, &QTimer::timeout, [&] {
-        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            vistas << caixa->text();
-            if (caixa->button(QMessageBox::No))
-                naoPorOmissao = caixa->defaultButton() == caixa->button(QMessageBox::No);
-            QTest::keyClick(caixa, Qt::Key_Return);
-        }
-    });
-    enter.start(20);
-    postar(2);
-    enter.stop();
+    QList<QMessageBox::StandardButton> porOmissao;
+    {
+        const RealMessageBoxes caixas;
+        postar(2);
+        vistas = caixas.texts;
+        porOmissao = caixas.defaults;
+    }
     ASSERT_EQ(vistas.size(), 2) << qPrintable(vistas.join('\n'));
     EXPECT_TRUE(vistas[0].startsWith(
         QStringLiteral("O registo dos ficheiros lançados \"socbnklanc.db_\" está danificado: o ficheiro acaba em "
                        "100 bytes")))
         << qPrintable(vistas[0]);
     EXPECT_EQ(vistas[1], pergunta);
-    EXPECT_TRUE(naoPorOmissao);
+    EXPECT_EQ(porOmissao[1], QMessageBox::No);
     EXPECT_EQ(dados(), cortado);
 }
 
