@@ -4,6 +4,7 @@
 #include "core/files/FieldBytes.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "layouts/model/ContadorImpressao.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
@@ -242,9 +243,11 @@ std::vector<ContadorImpressao> contadores(const QString& fileInf)
 
 }  // namespace
 
-QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDate& hoje, const Progresso& progresso)
+QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDate& hoje, const Progresso& progresso,
+                         QStringList* semSaldo)
 {
     const TabelasConta tabelas = TabelasConta::Ler(hoje);
+    const SaldosDesconhecidos desconhecidos = SaldosDesconhecidos::Ler();
     const std::vector<double> cobradores = todos<&CobradorSocio::CodCobrador>(CobradorSocio::fileName);
     const std::vector<QString> emails = todos<&FichaSocio2::Email>(FichaSocio2::fileName);
     const std::vector<float> periodicidades = todos<&FichaSocio2::Periodicidade>(FichaSocio2::fileName);
@@ -269,8 +272,10 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
             if (s.Categoria < filtro.categoriaDe || s.Categoria > filtro.categoriaAte)
                 return true;
             const qint64 c = qint64(s.CodInt);
+            // A balance that cannot be known is in no range: he is named once the other tests take him.
+            const bool semSaldoConhecido = !desconhecidos.conhecido(s.CodInt);
             const qint64 saldo = tabelas.saldoCentimos(c);
-            if (saldo < saldoDe || saldo > saldoAte)
+            if (!semSaldoConhecido && (saldo < saldoDe || saldo > saldoAte))
                 return true;
             Extras e;
             e.cobrador = em(cobradores, c);
@@ -286,6 +291,11 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
                 const QString foto = e.foto.trimmed();
                 if (!semEmail && !(filtro.comFoto && !foto.isEmpty() && GerirFicheiros::FicheiroExiste(foto)))
                     return true;
+            }
+            if (semSaldoConhecido) {
+                if (semSaldo)
+                    *semSaldo << s.NumSocio.trimmed();
+                return true;
             }
             e.contador = em(contados, c);
             linhas << linhaDe(c, s, e, tabelas, true, email);

@@ -74,8 +74,12 @@ struct Filtro {
 // Every active member who passes the filter, in member file order, texts of
 // columns 1 to 4 with trailing blanks removed, column 13 the e-mail.
 // `progresso` gets records read and the member file's record count.
+// A member whose balance cannot be known (SaldosDesconhecidos) is in no range
+// of balances: when he passes every other test his number goes to `semSaldo`,
+// for the window to tell.
 using Progresso = std::function<void(qint64 lidos, qint64 total)>;
-QList<QStringList> Todos(const Filtro& f, const QString& fileInf, const QDate& hoje, const Progresso& progresso = {});
+QList<QStringList> Todos(const Filtro& f, const QString& fileInf, const QDate& hoje, const Progresso& progresso = {},
+                         QStringList* semSaldo = nullptr);
 
 // The rows of a selection file's codes, each member once (a member met again
 // is skipped), in file order.

@@ -11,6 +11,7 @@
 #include "core/progress/SeeEspera.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/Cobrador.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
@@ -759,16 +760,20 @@ void SocList::enviarParaSeleccao()
     f.semEmail = marca(*this, "Check1")->Pressed();
     int desenhados = -1;
     QList<QStringList> linhas;
+    QStringList semSaldo;
     try {
-        linhas = Todos(f, m_fileInf->caption(), Clock::today(), [&](qint64 lidos, qint64 total) {
-            const int segmentos = int(23 * lidos / std::max<qint64>(total, 1));
-            if (segmentos == desenhados)
-                return;
-            desenhados = segmentos;
-            BarraProgresso::DesenharBarra(m_fls->image(), qint16(segmentos), 2, 3, 172, 0, 0);
-            m_fls->update();
-            QCoreApplication::processEvents();
-        });
+        linhas = Todos(
+            f, m_fileInf->caption(), Clock::today(),
+            [&](qint64 lidos, qint64 total) {
+                const int segmentos = int(23 * lidos / std::max<qint64>(total, 1));
+                if (segmentos == desenhados)
+                    return;
+                desenhados = segmentos;
+                BarraProgresso::DesenharBarra(m_fls->image(), qint16(segmentos), 2, 3, 172, 0, 0);
+                m_fls->update();
+                QCoreApplication::processEvents();
+            },
+            &semSaldo);
     } catch (const VbError& e) {
         MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
     }
@@ -778,6 +783,8 @@ void SocList::enviarParaSeleccao()
         ordenarPorColunas(ColNumSocio, 1);
     m_grid2->show();
     esconderPaineis();
+    if (!semSaldo.isEmpty())
+        MsgBox::info(this, SaldosDesconhecidos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
     if (Periodicidade(m_fileInf->caption()) && linhas.isEmpty())
         MsgBox::info(this, SemQuota(m_fileInf->caption()));
 }
