@@ -42,6 +42,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -1013,6 +1014,11 @@ void SocList::executar(const QString& onde, const QString& contador, int segment
     if (spool.isEmpty())
         return;
     TrabalhoImpressao::AvisarNaoColocados(this, trabalho);
+    // Everyone left out for his balance: no blank page to show or print.
+    if (trabalho.contagens.isEmpty() && !trabalho.semSaldo.isEmpty()) {
+        QFile::remove(Paths::resolve(spool));
+        return;
+    }
     if (onde == u"0") {
         prever(spool, paginas);
         return;
