@@ -4,7 +4,6 @@
 #include "core/files/FieldBytes.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/records/LedgerRecords.h"
-#include "core/records/SaldosDesconhecidos.h"
 #include "layouts/model/ContadorImpressao.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
@@ -71,8 +70,9 @@ QStringList linhaDe(qint64 codInt, const FichaSocio& s, const Extras& e, const T
     QStringList l;
     l.reserve(Colunas);
     l << QString::number(codInt) << texto(s.NumSocio) << texto(s.Nome) << texto(s.Morada) << texto(s.Localidade)
-      << Regional::formatNumber(t.saldo(codInt), u"0.00") << QString::number(e.cobrador)
-      << TextoUltImpressao(e.contador.UltImpressao) << QString::number(e.contador.NumImpressoes)
+      << (t.saldoConhecido(codInt) ? Regional::formatNumber(t.saldo(codInt), u"0.00") : ValorDanificado)
+      << QString::number(e.cobrador) << TextoUltImpressao(e.contador.UltImpressao)
+      << QString::number(e.contador.NumImpressoes)
       << (!foto.isEmpty() && GerirFicheiros::FicheiroExiste(foto) ? QStringLiteral("Sim") : QStringLiteral("Não"))
       << t.ultimoPagamento(codInt) << foto << s.Telemovel.trimmed() << email;
     return l;
@@ -129,6 +129,7 @@ TabelasConta TabelasConta::Ler(const QDate& hoje, qint64 codInt)
             t.m_contas.linhas()[i].ultimo = anoMesDia(RecordReader::decodeText(QByteArrayView(ultimos[i].data(), 10)));
     t.m_contas.registar(MovimentoConta::fileName);
     valores.registar(MovimentoConta::fileName);
+    t.m_desconhecidos = SaldosDesconhecidos::Ler();
     return t;
 }
 
@@ -247,7 +248,6 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
                          QStringList* semSaldo)
 {
     const TabelasConta tabelas = TabelasConta::Ler(hoje);
-    const SaldosDesconhecidos desconhecidos = SaldosDesconhecidos::Ler();
     const std::vector<double> cobradores = todos<&CobradorSocio::CodCobrador>(CobradorSocio::fileName);
     const std::vector<QString> emails = todos<&FichaSocio2::Email>(FichaSocio2::fileName);
     const std::vector<float> periodicidades = todos<&FichaSocio2::Periodicidade>(FichaSocio2::fileName);
@@ -273,7 +273,7 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
                 return true;
             const qint64 c = qint64(s.CodInt);
             // A balance that cannot be known is in no range: he is named once the other tests take him.
-            const bool semSaldoConhecido = !desconhecidos.conhecido(s.CodInt);
+            const bool semSaldoConhecido = !tabelas.saldoConhecido(c);
             const qint64 saldo = tabelas.saldoCentimos(c);
             if (!semSaldoConhecido && (saldo < saldoDe || saldo > saldoAte))
                 return true;

@@ -561,6 +561,7 @@ TEST_F(Janelas, CardsStatingTheBalanceLeaveOutWhoseBalanceCannotBeKnownAndTellWh
         clicar(w, "BtImg2");
     }
     ASSERT_EQ(coluna(w, 2), (QStringList{"Ana Silva", "Rui Costa", "Eva Sá"}));
+    EXPECT_EQ(coluna(w, 5), (QStringList{"10,00", "danificado", "danificado"}));
     caixas.texts.clear();
     clicar(w, "Botao2");
     clicar(w, "Botao7");

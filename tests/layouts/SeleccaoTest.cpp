@@ -255,4 +255,8 @@ TEST_F(SeleccaoImpressaoTest, AMemberWhoseBalanceCannotBeKnownIsInNoRangeAndIsNa
         EXPECT_EQ(coluna(Todos(f, "soceti", hoje, {}, &semSaldo), 2), c.nomes) << c.saldoDe << ' ' << c.categoriaAte;
         EXPECT_EQ(semSaldo, c.semSaldo) << c.saldoDe << ' ' << c.categoriaAte;
     }
+    // Added by number or from a selection file, their rows' balance says so.
+    EXPECT_EQ(Linha(eva, "soceti", TabelasConta::Ler(hoje, eva))[ColSaldo], "danificado");
+    EXPECT_EQ(coluna(DoFicheiro({ana, rui, eva}, "soceti", hoje), ColSaldo),
+              (QStringList{"0,00", "danificado", "danificado"}));
 }
