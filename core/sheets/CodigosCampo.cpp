@@ -88,6 +88,8 @@ QString NumeroSocio(const QString& numSocio)
 
 QString Codigo(int numero) { return QStringLiteral("CD%1").arg(numero, 2, 10, QLatin1Char('0')); }
 
+bool DizSaldo(const QString& texto) { return texto.contains(Codigo(Saldo)); }
+
 Socio::Socio(double codInt) : m_codInt(codInt)
 {
     if (codInt < 1)
@@ -169,7 +171,7 @@ QString valor(int n, const Socio& socio)
     case 20: return quota(socio, 4);
     case 21: return quota(socio, 12);
     case 22: return quota(socio, 12, 2);
-    case 23: return MoedaMostrada(socio.contaCorrente().saldo());
+    case Saldo: return MoedaMostrada(socio.contaCorrente().saldo());
     case 39: return semEspacosFinais(s.EstadoCivil);
     case 40: return semEspacosFinais(s.Sexo);
     case 41: return semEspacosFinais(s.NumBI);

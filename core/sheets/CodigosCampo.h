@@ -32,6 +32,13 @@ inline const QString QrCode = QStringLiteral("QrCode");
 // "CD" and the number in two digits.
 QString Codigo(int numero);
 
+// The member's balance, "Saldo c/c": the account totals as currency. A design
+// holding it states a balance, which a member whose balance cannot be known
+// (SaldosDesconhecidos) does not have: his document is left out.
+constexpr int Saldo = 23;
+// Whether a design's text holds the balance code.
+bool DizSaldo(const QString& texto);
+
 // A member number as the codes print it: read as a number and written with at
 // least three digits ("7" -> "007", "00012" -> "012"); a text that is no number
 // stays as it is (trailing blanks removed).

@@ -31,8 +31,11 @@ CodigosCampo::Valor ValorTextoFicha(const QString& texto, const CodigosCampo::So
 // The designed sheet of member `codInt`: every item of "socficha1.inf" as a
 // box (the document's frame and background, the pictures, the member's photo,
 // the texts), placed at the document's offset. An invalid member (cancelled,
-// CodInt 0 or less) gets no box. The design must exist.
-void ComporFichaModelo(double codInt, const QString& spool);
+// CodInt 0 or less) gets no box. The design must exist. A design that states
+// the balance ("Saldo c/c") gets no box for a member whose balance cannot be
+// known (SaldosDesconhecidos): the sheet is refused, and why is returned
+// (empty when the sheet was composed).
+QString ComporFichaModelo(double codInt, const QString& spool);
 
 // The fixed sheet of member `codInt` (blank values for a key of 0 or less):
 // the page header "soccab.inf", the title, the member's data in framed

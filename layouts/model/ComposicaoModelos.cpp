@@ -3,8 +3,10 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/LoteCxTxt.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/sheets/CaixasDesenho.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ComposicaoModelos {
@@ -157,13 +159,28 @@ Geometria GeometriaDe(const QList<ItemModelo>& itens)
     return {};
 }
 
+bool DizSaldo(const QList<ItemModelo>& itens)
+{
+    return std::any_of(itens.cbegin(), itens.cend(), [](const ItemModelo& i) {
+        return i.Tipo != ModelosDesenho::Documento && i.Tipo != ModelosDesenho::Imagem &&
+               CodigosCampo::DizSaldo(i.Texto);
+    });
+}
+
 double InicioEspelhado(double larguraImprimivel, const Geometria& g) { return larguraImprimivel - (g.Width + 2 * g.Left); }
 
 namespace {
 
-// Each valid member of the selection, `copias` times, in order.
-template <class Colocar>
-Trabalho percorrer(const QList<qint64>& codigos, int copias, Folha& folha, const Progresso& progresso, Colocar colocar)
+// Read only for a design that states the balance: it scans the ledger.
+SaldosDesconhecidos desconhecidosPara(bool dizSaldo)
+{
+    return dizSaldo ? SaldosDesconhecidos::Ler() : SaldosDesconhecidos();
+}
+
+// Each valid member of the selection whose balance is not unknown, `copias` times, in order.
+template <class Colocar> Trabalho percorrer(const QList<qint64>& codigos, int copias,
+                                            const SaldosDesconhecidos& desconhecidos, Folha& folha,
+                                            const Progresso& progresso, Colocar colocar)
 {
     Trabalho t;
     ImpreCxTxt::Lote lote;  // thousands of boxes: written in blocks
@@ -175,6 +192,11 @@ Trabalho percorrer(const QList<qint64>& codigos, int copias, Folha& folha, const
             socios.check();
             if (!ficha.activo())
                 break;
+            if (!desconhecidos.conhecido(double(codInt))) {
+                if (copia == 1)
+                    t.semSaldo << ficha.NumSocio.trimmed();
+                break;
+            }
             const CodigosCampo::Socio socio(double(codInt), ficha);
             if (colocar(socio))
                 ++t.contagens[codInt];
@@ -196,7 +218,8 @@ Trabalho ComporFrente(const QList<qint64>& codigos, int copias, const QList<Item
                       const PapelCm& papel)
 {
     Folha folha(spool, Modo::Impressao, 0, false, papel);
-    return percorrer(codigos, copias, folha, progresso, [&](const CodigosCampo::Socio& socio) {
+    const SaldosDesconhecidos desconhecidos = desconhecidosPara(DizSaldo(frente) || (verso && DizSaldo(*verso)));
+    return percorrer(codigos, copias, desconhecidos, folha, progresso, [&](const CodigosCampo::Socio& socio) {
         const bool colocada = folha.colocar(frente, &socio);
         folha.avancar();
         if (verso) {
@@ -211,7 +234,8 @@ Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const QList<ItemM
                      const QString& spool, const Progresso& progresso, const PapelCm& papel)
 {
     Folha folha(spool, Modo::Impressao, InicioEspelhado(larguraImprimivel, GeometriaDe(verso)), true, papel);
-    return percorrer(codigos, copias, folha, progresso, [&](const CodigosCampo::Socio& socio) {
+    const SaldosDesconhecidos desconhecidos = desconhecidosPara(DizSaldo(verso));
+    return percorrer(codigos, copias, desconhecidos, folha, progresso, [&](const CodigosCampo::Socio& socio) {
         const bool colocado = folha.colocar(verso, &socio);
         folha.avancar();
         return colocado;
@@ -223,10 +247,11 @@ int ComporTeste(const QList<ItemModelo>& itens, const QString& spool)
     const Geometria g = GeometriaDe(itens);
     const int porFolha = int(g.NcardH) * int(g.NcardV);
     Folha folha(spool, Modo::Teste);
+    const SaldosDesconhecidos desconhecidos = desconhecidosPara(DizSaldo(itens));
     ImpreCxTxt::Lote lote;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     socios.scanRecords<FichaSocio>([&](qint64, const FichaSocio& ficha) {
-        if (!ficha.activo())
+        if (!ficha.activo() || !desconhecidos.conhecido(ficha.CodInt))
             return true;
         const CodigosCampo::Socio socio(ficha.CodInt, ficha);
         folha.colocar(itens, &socio);

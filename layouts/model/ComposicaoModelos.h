@@ -16,6 +16,10 @@
 // paper's edge prints cut: the job counts those too, so that the user is told
 // before the cards are wasted.
 //
+// A design that states the member's balance ("Saldo c/c") places no document
+// for a member whose balance cannot be known (SaldosDesconhecidos, read once a
+// job): he takes no slot and the job names him, for the window to tell.
+//
 // A failure to read a file or to append a box raises VbError; the spool
 // append has then deleted the partial spool.
 #include "core/sheets/CodigosCampo.h"
@@ -25,6 +29,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -87,18 +92,22 @@ private:
 double InicioEspelhado(double larguraImprimivel, const Geometria& g);
 // The geometry a design's "MED" record gives (zeros without one).
 Geometria GeometriaDe(const QList<ItemModelo>& itens);
+// Whether a text item of the design states the member's balance.
+bool DizSaldo(const QList<ItemModelo>& itens);
 
 // A mass-printing job on the sheet `papel`: the members by CodInt in the
 // selection's order, each `copias` times; a member cancelled or with a CodInt
-// below 1 takes no slot. Returns what to count for each document placed on
+// below 1 takes no slot, nor does one whose balance the design would state
+// and cannot be known. Returns what to count for each document placed on
 // the sheet (to be applied only when the printer took the job), how many
-// could not be placed, how many of those placed the paper's edge cuts, and
-// the pages.
+// could not be placed, how many of those placed the paper's edge cuts, the
+// pages, and who was left out for his balance.
 struct Trabalho {
     int paginas = 1;
     ContadoresImpressao::Contagens contagens;
     int naoColocados = 0;
     int cortados = 0;
+    QStringList semSaldo;  // member numbers, in the selection's order
 };
 using Progresso = std::function<void(qint64 feitos, qint64 total)>;
 
@@ -110,8 +119,9 @@ Trabalho ComporFrente(const QList<qint64>& codigos, int copias, const QList<Item
 // Back job: the backs mirrored from the printable width.
 Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& verso, double larguraImprimivel,
                      const QString& spool, const Progresso& progresso = {}, const PapelCm& papel = {});
-// The designer's test sheet: the first valid members of the member file, one
-// sheet at most (`itens` must hold the document's "MED" first).
+// The designer's test sheet: the first valid members of the member file (of a
+// design stating the balance, those whose balance can be known), one sheet at most (`itens` must hold the document's
+// "MED" first).
 int ComporTeste(const QList<ItemModelo>& itens, const QString& spool);
 // `quantas` blank proposals (none for 0 or less); `progresso` gets (placed, quantas) after each.
 int ComporPropostas(const QList<ItemModelo>& itens, int quantas, const QString& spool, const Progresso& progresso = {});

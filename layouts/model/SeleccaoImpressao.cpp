@@ -70,8 +70,9 @@ QStringList linhaDe(qint64 codInt, const FichaSocio& s, const Extras& e, const T
     QStringList l;
     l.reserve(Colunas);
     l << QString::number(codInt) << texto(s.NumSocio) << texto(s.Nome) << texto(s.Morada) << texto(s.Localidade)
-      << Regional::formatNumber(t.saldo(codInt), u"0.00") << QString::number(e.cobrador)
-      << TextoUltImpressao(e.contador.UltImpressao) << QString::number(e.contador.NumImpressoes)
+      << (t.saldoConhecido(codInt) ? Regional::formatNumber(t.saldo(codInt), u"0.00") : ValorDanificado)
+      << QString::number(e.cobrador) << TextoUltImpressao(e.contador.UltImpressao)
+      << QString::number(e.contador.NumImpressoes)
       << (!foto.isEmpty() && GerirFicheiros::FicheiroExiste(foto) ? QStringLiteral("Sim") : QStringLiteral("Não"))
       << t.ultimoPagamento(codInt) << foto << s.Telemovel.trimmed() << email;
     return l;
@@ -128,6 +129,7 @@ TabelasConta TabelasConta::Ler(const QDate& hoje, qint64 codInt)
             t.m_contas.linhas()[i].ultimo = anoMesDia(RecordReader::decodeText(QByteArrayView(ultimos[i].data(), 10)));
     t.m_contas.registar(MovimentoConta::fileName);
     valores.registar(MovimentoConta::fileName);
+    t.m_desconhecidos = SaldosDesconhecidos::Ler();
     return t;
 }
 
@@ -242,7 +244,8 @@ std::vector<ContadorImpressao> contadores(const QString& fileInf)
 
 }  // namespace
 
-QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDate& hoje, const Progresso& progresso)
+QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDate& hoje, const Progresso& progresso,
+                         QStringList* semSaldo)
 {
     const TabelasConta tabelas = TabelasConta::Ler(hoje);
     const std::vector<double> cobradores = todos<&CobradorSocio::CodCobrador>(CobradorSocio::fileName);
@@ -269,8 +272,10 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
             if (s.Categoria < filtro.categoriaDe || s.Categoria > filtro.categoriaAte)
                 return true;
             const qint64 c = qint64(s.CodInt);
+            // A balance that cannot be known is in no range: he is named once the other tests take him.
+            const bool semSaldoConhecido = !tabelas.saldoConhecido(c);
             const qint64 saldo = tabelas.saldoCentimos(c);
-            if (saldo < saldoDe || saldo > saldoAte)
+            if (!semSaldoConhecido && (saldo < saldoDe || saldo > saldoAte))
                 return true;
             Extras e;
             e.cobrador = em(cobradores, c);
@@ -286,6 +291,11 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
                 const QString foto = e.foto.trimmed();
                 if (!semEmail && !(filtro.comFoto && !foto.isEmpty() && GerirFicheiros::FicheiroExiste(foto)))
                     return true;
+            }
+            if (semSaldoConhecido) {
+                if (semSaldo)
+                    *semSaldo << s.NumSocio.trimmed();
+                return true;
             }
             e.contador = em(contados, c);
             linhas << linhaDe(c, s, e, tabelas, true, email);

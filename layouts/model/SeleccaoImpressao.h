@@ -7,6 +7,7 @@
 // Missing per-member records read as zeros and blanks: collector 0, no photo,
 // never printed. The ledger tables reach the highest code met in the ledger.
 #include "core/records/FichaSocio.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/Failure.h"
 
@@ -30,13 +31,16 @@ constexpr double Larguras[Colunas] = {0, 1200, 5000, 4750, 4500, 1200, 0, 1450, 
 
 // The members' debits and credits dated today or earlier, in whole cents (a
 // movement with a damaged amount counts in none), and their last payment date
-// ("yyyy-mm-dd"), from one pass over the valid movements.
+// ("yyyy-mm-dd"), from one pass over the valid movements; and whose balance
+// cannot be known (SaldosDesconhecidos): his row's balance reads
+// ValorDanificado, not the sum that skipped the damaged amount.
 class TabelasConta {
 public:
     // Every member, or only `codInt` when above 0.
     static TabelasConta Ler(const QDate& hoje, qint64 codInt = 0);
     qint64 saldoCentimos(qint64 codInt) const;
     double saldo(qint64 codInt) const { return Cents::euros(saldoCentimos(codInt)); }
+    bool saldoConhecido(qint64 codInt) const { return m_desconhecidos.conhecido(double(codInt)); }
     QString ultimoPagamento(qint64 codInt) const;
 
 private:
@@ -45,6 +49,7 @@ private:
         QString ultimo;
     };
     TabelaPorSocio<Conta> m_contas;
+    SaldosDesconhecidos m_desconhecidos;
 };
 
 // The five exact lookups among active members, by the trimmed field.
@@ -53,7 +58,8 @@ QString NaoEncontrado(Procura p);
 std::optional<FichaSocio> Procurar(Procura p, const QString& texto);
 
 // The row of member `codInt` in the mode (counter file of `fileInf`); the
-// texts trimmed at both ends, column 13 blank.
+// texts trimmed at both ends, column 13 blank; the balance ValorDanificado
+// when it cannot be known.
 QStringList Linha(qint64 codInt, const QString& fileInf, const TabelasConta& tabelas);
 
 // The counter columns (7 and 8) as a counter record shows them.
@@ -74,8 +80,12 @@ struct Filtro {
 // Every active member who passes the filter, in member file order, texts of
 // columns 1 to 4 with trailing blanks removed, column 13 the e-mail.
 // `progresso` gets records read and the member file's record count.
+// A member whose balance cannot be known (SaldosDesconhecidos) is in no range
+// of balances: when he passes every other test his number goes to `semSaldo`,
+// for the window to tell.
 using Progresso = std::function<void(qint64 lidos, qint64 total)>;
-QList<QStringList> Todos(const Filtro& f, const QString& fileInf, const QDate& hoje, const Progresso& progresso = {});
+QList<QStringList> Todos(const Filtro& f, const QString& fileInf, const QDate& hoje, const Progresso& progresso = {},
+                         QStringList* semSaldo = nullptr);
 
 // The rows of a selection file's codes, each member once (a member met again
 // is skipped), in file order.

@@ -11,6 +11,7 @@
 #include "core/progress/SeeEspera.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/Cobrador.h"
+#include "core/records/SaldosDesconhecidos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
@@ -41,6 +42,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -759,16 +761,20 @@ void SocList::enviarParaSeleccao()
     f.semEmail = marca(*this, "Check1")->Pressed();
     int desenhados = -1;
     QList<QStringList> linhas;
+    QStringList semSaldo;
     try {
-        linhas = Todos(f, m_fileInf->caption(), Clock::today(), [&](qint64 lidos, qint64 total) {
-            const int segmentos = int(23 * lidos / std::max<qint64>(total, 1));
-            if (segmentos == desenhados)
-                return;
-            desenhados = segmentos;
-            BarraProgresso::DesenharBarra(m_fls->image(), qint16(segmentos), 2, 3, 172, 0, 0);
-            m_fls->update();
-            QCoreApplication::processEvents();
-        });
+        linhas = Todos(
+            f, m_fileInf->caption(), Clock::today(),
+            [&](qint64 lidos, qint64 total) {
+                const int segmentos = int(23 * lidos / std::max<qint64>(total, 1));
+                if (segmentos == desenhados)
+                    return;
+                desenhados = segmentos;
+                BarraProgresso::DesenharBarra(m_fls->image(), qint16(segmentos), 2, 3, 172, 0, 0);
+                m_fls->update();
+                QCoreApplication::processEvents();
+            },
+            &semSaldo);
     } catch (const VbError& e) {
         MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
     }
@@ -778,6 +784,8 @@ void SocList::enviarParaSeleccao()
         ordenarPorColunas(ColNumSocio, 1);
     m_grid2->show();
     esconderPaineis();
+    if (!semSaldo.isEmpty())
+        MsgBox::info(this, SaldosDesconhecidos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
     if (Periodicidade(m_fileInf->caption()) && linhas.isEmpty())
         MsgBox::info(this, SemQuota(m_fileInf->caption()));
 }
@@ -1006,6 +1014,11 @@ void SocList::executar(const QString& onde, const QString& contador, int segment
     if (spool.isEmpty())
         return;
     TrabalhoImpressao::AvisarNaoColocados(this, trabalho);
+    // Everyone left out for his balance: no blank page to show or print.
+    if (trabalho.contagens.isEmpty() && !trabalho.semSaldo.isEmpty()) {
+        QFile::remove(Paths::resolve(spool));
+        return;
+    }
     if (onde == u"0") {
         prever(spool, paginas);
         return;

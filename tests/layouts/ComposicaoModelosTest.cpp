@@ -5,12 +5,17 @@
 #include "layouts/model/ComposicaoModelos.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -302,4 +307,81 @@ TEST_F(ComposicaoModelosTest, BlankProposals)
         EXPECT_EQ(textos, c.textos) << c.quantas;
         EXPECT_EQ(l.size(), c.textos * 2) << "text and F2 picture, no member photo";
     }
+}
+
+// Bruno's 5,00 was posted sound and damaged since; Carla's account totals are
+// damaged: neither balance can be known. A design that states the balance
+// ("CD23"), on the front or on the back, gives them no card and no slot and
+// names them; the others' cards state their balance; no card reads
+// "danificado". A design that states no balance prints them all.
+TEST(CartoesSemSaldo, ADesignStatingTheBalanceLeavesOutWhoseBalanceCannotBeKnownAndNamesThem)
+{
+    TempDataFolder pasta;
+    LogCapture log{"ledora.codes"};  // the damaged amount is logged as skipped
+    DataFolderBuilder b;
+    const int ana = b.member("Ana", "1"), bruno = b.member("Bruno", "2"), carla = b.member("Carla", "3"),
+              duarte = b.member("Duarte", "4");
+    b.debit(ana, "01-01-2026", 10);
+    b.debit(bruno, "01-01-2026", 20);
+    const int estragado = b.debit(bruno, "01-02-2026", 5);
+    b.debit(carla, "01-01-2026", 3);
+    b.debit(duarte, "01-01-2026", 7);
+    b.write();
+    ASSERT_TRUE(ValoresDanificados::Movimento(estragado));
+    ASSERT_TRUE(ValoresDanificados::Totais(carla));
+
+    const ItemModelo doc = documento(0, 0, 9, 5, 2, 5);
+    const QList<ItemModelo> comSaldo{doc, texto("CD05"), texto("Saldo: CD23", 0.5, 1.5)}, semSaldo{doc, texto("CD05")};
+    const QList<qint64> todos{ana, bruno, carla, duarte};
+    const QStringList sabidos{"Ana", "Saldo: 10,00 €", "Duarte", "Saldo: 7,00 €"};
+    const struct {
+        const char* caso;
+        std::function<Trabalho(const QString&)> compor;
+        QStringList textos, deFora;
+    } casos[] = {
+        {"front", [&](const QString& s) { return ComporFrente(todos, 1, comSaldo, nullptr, s); }, sabidos, {"2", "3"}},
+        {"two copies",
+         [&](const QString& s) { return ComporFrente(todos, 2, comSaldo, nullptr, s); },
+         sabidos + sabidos,
+         {"2", "3"}},  // copies of a card lie side by side: sort below
+        {"on the back after each front",
+         [&](const QString& s) { return ComporFrente(todos, 1, semSaldo, &comSaldo, s); },
+         {"Ana", "Ana", "Saldo: 10,00 €", "Duarte", "Duarte", "Saldo: 7,00 €"},
+         {"2", "3"}},
+        {"the back alone",
+         [&](const QString& s) { return ComporVerso(todos, 1, comSaldo, 19, s); },
+         sabidos,
+         {"2", "3"}},
+        {"no balance",
+         [&](const QString& s) { return ComporFrente(todos, 1, semSaldo, nullptr, s); },
+         {"Ana", "Bruno", "Carla", "Duarte"},
+         {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString spool = pasta.file(QStringLiteral("CRV%1.tmp").arg(qHash(QString::fromUtf8(c.caso))));
+        const Trabalho r = c.compor(spool);
+        ImpreCxTxt::closeSpool();
+        QStringList textos;
+        for (const CxTxt& x : ImpreCxTxt::readSpool(spool))
+            if (!x.Texto.isEmpty())
+                textos << x.Texto;
+        QStringList esperados = c.textos;
+        std::sort(textos.begin(), textos.end());
+        std::sort(esperados.begin(), esperados.end());
+        EXPECT_EQ(textos, esperados);
+        EXPECT_EQ(r.semSaldo, c.deFora);
+        EXPECT_EQ(r.contagens.size(), c.deFora.isEmpty() ? 4 : 2);
+        EXPECT_EQ(r.contagens.contains(bruno) || r.contagens.contains(carla), c.deFora.isEmpty());
+    }
+
+    // The designer's test sheet: the first members whose balance can be known.
+    const QString teste = pasta.file("CRVteste.tmp");
+    ComporTeste(comSaldo, teste);
+    ImpreCxTxt::closeSpool();
+    QStringList textos;
+    for (const CxTxt& x : ImpreCxTxt::readSpool(teste))
+        if (!x.Texto.isEmpty())
+            textos << x.Texto;
+    EXPECT_EQ(textos, sabidos);
 }

@@ -24,9 +24,12 @@
 #include "platform/zip/ComponenteZip.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/NumerosMostrados.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -518,4 +521,87 @@ TEST_F(Janelas, CardsThePapersEdgeCutsArePrintedAndTheUserIsToldHowMany)
     EXPECT_EQ(mensagens.texts(), QStringList{"1 documento(s) passam da margem do papel e sairão cortados. Confira as "
                                              "medidas do modelo e o papel da impressora."});
     EXPECT_EQ(coluna(w, 8), (QStringList{"1", "1", "1"}));
+}
+
+// Rui's 5,00 was posted sound and damaged since; Eva's account totals are
+// damaged: neither balance can be known. The selection by balance leaves them
+// out and names them; added by number, a card design stating the balance
+// prints no card for them and the user is told who and why (real boxes,
+// closed with Enter); a design without the balance prints them all.
+TEST_F(Janelas, CardsStatingTheBalanceLeaveOutWhoseBalanceCannotBeKnownAndTellWho)
+{
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60);
+    ana = b.member("Ana Silva", "10");
+    rui = b.member("Rui Costa", "9");
+    eva = b.member("Eva Sá", "12");
+    b.debit(ana, "01-01-2026", 10);
+    b.debit(rui, "01-01-2026", 20);
+    const int estragado = b.debit(rui, "01-02-2026", 5);
+    b.debit(eva, "01-01-2026", 3);
+    b.design("SocCrd1.inf", {documento(), texto("CD05", 0.3), texto("Saldo CD23", 1.2)});
+    b.write();
+    ASSERT_TRUE(ValoresDanificados::Movimento(estragado));
+    ASSERT_TRUE(ValoresDanificados::Totais(eva));
+    LogCapture log{"ledora.codes"};  // the damaged amount is logged as skipped
+    RealMessageBoxes caixas;
+    const QString porque =
+        QStringLiteral(": o seu saldo não pode ser conhecido, pois um valor dos seus movimentos ou os "
+                       "totais da sua conta estão danificados.");
+
+    WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
+    ASSERT_TRUE(w);
+    clicar(w, "Botao5");
+    clicar(w, "Botao8");
+    EXPECT_EQ(coluna(w, 2), QStringList{"Ana Silva"});
+    EXPECT_EQ(caixas.texts, QStringList{"Ficaram de fora da selecção os sócios Nº 9, 12" + porque});
+
+    for (const char* numero : {"9", "12"}) {
+        escrever(w, "Nsoc", numero, true);
+        clicar(w, "BtImg2");
+    }
+    ASSERT_EQ(coluna(w, 2), (QStringList{"Ana Silva", "Rui Costa", "Eva Sá"}));
+    EXPECT_EQ(coluna(w, 5), (QStringList{"10,00", "danificado", "danificado"}));
+    caixas.texts.clear();
+    clicar(w, "Botao2");
+    clicar(w, "Botao7");
+    EXPECT_EQ(caixas.texts,
+              QStringList{"Ficaram de fora da impressão, cujo modelo indica o saldo, os sócios Nº 9, 12" + porque});
+    auto impresso = [&] {
+        QProcess texto;
+        texto.start("pdftotext", {pasta.file("impresso.pdf"), "-"});
+        EXPECT_TRUE(texto.waitForFinished());
+        return QString::fromUtf8(texto.readAllStandardOutput());
+    };
+    QString pdf = impresso();
+    EXPECT_TRUE(pdf.contains("Ana Silva") && pdf.contains("Saldo 10,00 €")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("Rui Costa") || pdf.contains("Eva Sá") || pdf.contains("danificado"))
+        << pdf.toStdString();
+    EXPECT_EQ(coluna(w, 8), (QStringList{"1", "0", "0"}));
+
+    // The design without the balance: every card, nothing said.
+    pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({documento(), texto("CD05", 0.3)}));
+    caixas.texts.clear();
+    clicar(w, "Botao2");
+    clicar(w, "Botao7");
+    EXPECT_TRUE(caixas.texts.isEmpty()) << caixas.texts.join('|').toStdString();
+    pdf = impresso();
+    EXPECT_TRUE(pdf.contains("Ana Silva") && pdf.contains("Rui Costa") && pdf.contains("Eva Sá")) << pdf.toStdString();
+    EXPECT_EQ(coluna(w, 8), (QStringList{"2", "1", "1"}));
+
+    // Only Rui, and the balance again: told, and no blank page shown.
+    pasta.writeBytes("SocCrd1.inf",
+                     ModelosDesenho::BytesModelo({documento(), texto("CD05", 0.3), texto("Saldo CD23", 1.2)}));
+    clicar(w, "Botao14");
+    escrever(w, "Nsoc", "9", true);
+    clicar(w, "BtImg2");
+    ASSERT_EQ(coluna(w, 2), QStringList{"Rui Costa"});
+    const QStringList antes = spools();
+    caixas.texts.clear();
+    clicar(w, "Botao2");
+    clicar(w, "Botao10");
+    EXPECT_EQ(caixas.texts,
+              QStringList{"Ficaram de fora da impressão, cujo modelo indica o saldo, os sócios Nº 9" + porque});
+    EXPECT_FALSE(previsao());
+    EXPECT_EQ(spools(), antes);
 }

@@ -6,8 +6,10 @@
 #include "layouts/model/SeleccaoSocios.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -222,4 +224,39 @@ TEST_F(SeleccaoImpressaoTest, RowsOfASelectionFileTakeEachMemberOnce)
 {
     const QList<QStringList> l = DoFicheiro({rui, ana, rui, anulado}, "soceti", hoje);
     EXPECT_EQ(coluna(l, 1), (QStringList{"9", "10", "11"}));
+}
+
+// Eva's 2000,00 damaged where it lies, Rui's account totals damaged: neither
+// balance can be known, so neither is in any range of balances. Who passes
+// every other test is named, in member file order, for the window to tell.
+TEST_F(SeleccaoImpressaoTest, AMemberWhoseBalanceCannotBeKnownIsInNoRangeAndIsNamed)
+{
+    LogCapture log{"ledora.codes"};  // the damaged amount is logged as skipped
+    for (const qint64 n : ValoresDanificados::MovimentosDe(eva))
+        ASSERT_TRUE(ValoresDanificados::Movimento(n));
+    ASSERT_TRUE(ValoresDanificados::Totais(rui));
+
+    const struct {
+        double saldoDe, saldoAte;
+        int categoriaAte;
+        QStringList nomes, semSaldo;
+    } casos[] = {
+        {-999, 5000, 30, {"Ana Silva"}, {"9", "12"}},
+        {-5000, 5000, 30, {"Ana Silva"}, {"9", "12"}},  // not even in the widest range
+        {-999, 5000, 1, {"Ana Silva"}, {"12"}},         // Rui's category leaves him out first
+        {-999, -1, 1, {}, {"12"}},
+    };
+    for (const auto& c : casos) {
+        Filtro f = todos();
+        f.saldoDe = c.saldoDe;
+        f.saldoAte = c.saldoAte;
+        f.categoriaAte = c.categoriaAte;
+        QStringList semSaldo;
+        EXPECT_EQ(coluna(Todos(f, "soceti", hoje, {}, &semSaldo), 2), c.nomes) << c.saldoDe << ' ' << c.categoriaAte;
+        EXPECT_EQ(semSaldo, c.semSaldo) << c.saldoDe << ' ' << c.categoriaAte;
+    }
+    // Added by number or from a selection file, their rows' balance says so.
+    EXPECT_EQ(Linha(eva, "soceti", TabelasConta::Ler(hoje, eva))[ColSaldo], "danificado");
+    EXPECT_EQ(coluna(DoFicheiro({ana, rui, eva}, "soceti", hoje), ColSaldo),
+              (QStringList{"0,00", "danificado", "danificado"}));
 }

@@ -21,8 +21,11 @@
 #include "tests/core/print/QStringPrinter.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -332,4 +335,57 @@ TEST_F(Fichas, TheFixedSheetListsTheExtraFieldsInUse)
     ASSERT_NE(foto, caixas.end());
     EXPECT_DOUBLE_EQ(foto->Esquerda, 16.6);
     EXPECT_EQ(std::count_if(caixas.begin(), caixas.end(), [](const CxTxt& c) { return c.Pagina != 1; }), 0);
+}
+
+// Member 7's credit of 80,00 damaged where it lies, member 6's account totals
+// damaged: neither balance can be known. A sheet whose design states the
+// balance is refused for them, on the preview and on the printer, and the
+// user is told why (a real box, closed with Enter); a sound member's sheet
+// and a design without the balance print as ever.
+TEST_F(Fichas, ASheetStatingTheBalanceIsRefusedWhereTheBalanceCannotBeKnown)
+{
+    desenho({documento(0, 0, 0), texto("CD05", 1), texto("CD23", 2)});
+    b.write();
+    LogCapture log{"ledora.codes"};  // the damaged amount is logged as skipped
+    const QList<qint64> movimentos = ValoresDanificados::MovimentosDe(7);
+    ASSERT_EQ(movimentos.size(), 2);
+    const qint64 estragado = movimentos[1];  // the credit of 80,00
+    ASSERT_TRUE(ValoresDanificados::Movimento(estragado));
+    ASSERT_TRUE(ValoresDanificados::Totais(6));
+
+    RealMessageBoxes caixas;
+    const QStringList antes = spools();
+    const struct {
+        int codInt;
+        qint16 modo;
+        QString porque;
+    } casos[] = {
+        {7, -1,
+         QStringLiteral("A ficha do sócio Nº 007 não é impressa, pois o modelo da ficha indica o saldo. Saldo "
+                        "desconhecido: o movimento nº %1 do diário tem o valor danificado.")
+             .arg(estragado)},
+        {6, 0,
+         "A ficha do sócio Nº 006 não é impressa, pois o modelo da ficha indica o saldo. Saldo desconhecido: os "
+         "totais da conta estão danificados."},
+    };
+    for (const auto& c : casos) {
+        caixas.texts.clear();
+        SociosFichas::ImprimirFichaModelo(c.codInt, c.modo);
+        EXPECT_EQ(caixas.texts, QStringList{c.porque});
+        EXPECT_FALSE(WindowRegistry::instance().find("VaCrv")) << c.codInt;
+        EXPECT_FALSE(QFileInfo::exists(pdf)) << c.codInt;
+        EXPECT_EQ(spools(), antes);
+    }
+
+    caixas.texts.clear();
+    QStringList textos;
+    for (const CxTxt& x : previsao(5))
+        textos << x.Texto;
+    EXPECT_EQ(textos, (QStringList{"Sócio 5", "0,00 €"}));
+    pasta.writeBytes("SocFicha1.inf", ModelosDesenho::BytesModelo({documento(0, 0, 0), texto("CD05", 1)}));
+    textos.clear();
+    for (const CxTxt& x : previsao(7))
+        textos << x.Texto;
+    EXPECT_EQ(textos, QStringList{"Alfa Beta Gama"});
+    EXPECT_TRUE(caixas.texts.isEmpty());
 }
