@@ -3,18 +3,16 @@
 // when the printer writes a PDF.
 #include "communication/model/CriteriosCircular.h"
 #include "communication/model/ImpressaoCircular.h"
-#include "core/files/RecordFile.h"
 #include "core/headers/EscritorDesenho.h"
 #include "core/headers/ItemCabecalho.h"
-#include "core/records/LedgerRecords.h"
 #include "tests/core/print/PdfReader.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <gtest/gtest.h>
-#include <limits>
 #include <memory>
 
 namespace {
@@ -177,11 +175,7 @@ TEST(CircularSemSaldo, AMemberWhoseBalanceCannotBeKnownGetsNoLetterStatingItAndI
     const int estragado = b.debit(1, "01-02-2021", 5);
     b.debit(3, "01-01-2021", 3);
     b.write();
-    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    MovimentoConta m = razao.read<MovimentoConta>(estragado);
-    m.Debito = std::numeric_limits<double>::quiet_NaN();
-    ASSERT_TRUE(razao.write(estragado, m));
-    razao.close();
+    ASSERT_TRUE(ValoresDanificados::Movimento(estragado));
 
     QTextDocument carta;
     carta.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 12));

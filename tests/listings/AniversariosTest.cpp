@@ -1,17 +1,15 @@
 // The birthday listing: the next birthday and the age completed on it, the
 // date and number ranges across a year end, the order of a shared birthday,
 // the month counts, and the print's group lines and page estimate.
-#include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
-#include "core/records/LedgerRecords.h"
 #include "listings/model/Aniversarios.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <gtest/gtest.h>
-#include <limits>
 
 using namespace Aniversarios;
 
@@ -245,12 +243,7 @@ TEST_F(Aniversario, APrintedBalanceThatCannotBeKnownReadsDamaged)
     const int estragado = b.debit(1, "01-01-2026", 10);
     b.debit(2, "01-01-2026", 5);
     b.write();
-    {
-        RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-        MovimentoConta m = razao.read<MovimentoConta>(estragado);
-        m.Debito = std::numeric_limits<double>::quiet_NaN();
-        ASSERT_TRUE(razao.write(estragado, m));
-    }
+    ASSERT_TRUE(ValoresDanificados::Movimento(estragado));
     const ListagensEspeciais::Linhas l{
         {"01-01-2027", "5 anos", "01-01-2022", "1", "Ana", "Rua", "Terra", "1", "0", "91"},
         {"01-01-2027", "5 anos", "01-01-2022", "2", "Rui", "Rua", "Terra", "2", "0", "91"}};
