@@ -3,6 +3,7 @@
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/regional/Regional.h"
 
 namespace CaixasListagem {
@@ -26,7 +27,7 @@ void Cabecalho(const QString& spool, qint16 pagina)
     Cabecos_Func::ImprimirCabecalho(QStringLiteral("soccab.inf"), spool, pagina);
 }
 
-QString Moeda(double valor) { return Regional::formatCurrency(valor); }
+QString Moeda(double valor) { return MoedaMostrada(valor); }
 
 std::optional<double> Numero(const QString& texto) { return Regional::parseNumber(texto); }
 

@@ -4,6 +4,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/server/ServerLock.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
@@ -137,7 +138,7 @@ QString Mensagem(const ImpressaoRecibos::Recibo& r, const DadosColectividade& d,
         celula("80px", "center", l.Data.trimmed());
         celula("200px", "left", l.Descricao.trimmed());
         celula("200px", "left", l.NumDoc.trimmed());
-        celula("100px", "right", Regional::formatCurrency(l.Valor));
+        celula("100px", "right", MoedaMostrada(l.Valor));
         m += QStringLiteral("    </TR>");
     }
     m += QStringLiteral(

@@ -499,7 +499,7 @@ qint16 ComporListagem(int linhas, const Texto& texto, const QString& titulo, con
             for (const ImpressaoRecibos::LinhaDocumento& l : porRecibo[size_t(i - 1)]) {
                 caixa(dados, l.Descricao, Esquerda, 1000, 1400, 550 + y, 600 + y);
                 caixa(dados, l.NumDoc, Esquerda, 1400, 1600, 550 + y, 600 + y);
-                caixa(dados, Regional::formatCurrency(l.Valor), Direita, 1600, 1800, 550 + y, 600 + y);
+                caixa(dados, MoedaMostrada(l.Valor), Direita, 1600, 1800, 550 + y, 600 + y);
                 y += 50;
             }
             if (y >= 2100) {

@@ -15,6 +15,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/server/Serv.h"
 #include "core/text/ErrosNomes.h"
@@ -478,7 +479,7 @@ void SocNtRec::SomaGH()
     qint64 soma = 0;  // cents
     for (int r = 1; r < m_grid1->Rows(); ++r) {
         soma += Cents::ofShown(m_grid1->TextMatrix(r, ColValor)).value_or(0);
-        m_grid1->setTextMatrix(r, ColSoma, Regional::formatCurrency(Cents::euros(soma)));
+        m_grid1->setTextMatrix(r, ColSoma, MoedaCentimos(soma));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "bank/model/GrelhaDebitos.h"
+#include "core/records/TabelaSaldos.h"
 
 #include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
@@ -7,7 +8,7 @@
 
 namespace GrelhaDebitos {
 
-QString Moeda(qint64 centimos) { return Regional::formatCurrency(double(centimos) / 100.0); }
+QString Moeda(qint64 centimos) { return MoedaCentimos(centimos); }
 
 QString DuasDecimais(qint64 centimos) { return Regional::formatNumber(double(centimos) / 100.0, u"0.00"); }
 

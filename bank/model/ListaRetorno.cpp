@@ -4,6 +4,7 @@
 #include "bank/model/IconesDebito.h"
 #include "core/listing/ComposicaoLista.h"
 #include "core/listing/Paginador.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/regional/Regional.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ int Compor(const std::vector<LinhaRetorno>& linhas, const Opcoes& o, const QStri
         c.dados(c.caixa(pagina, ultima ? QStringLiteral("Total") : QStringLiteral("A transportar"), C::Direita, 10,
                         17.5, topo, topo + Passo))
             .Transparente = C::Sim;
-        c.celula(pagina, Regional::formatCurrency(double(soma) / 100), C::Direita, 17.5, 20, topo, topo + Passo);
+        c.celula(pagina, MoedaCentimos(soma), C::Direita, 17.5, 20, topo, topo + Passo);
         c.dados(c.caixa(pagina, C::paginaDe(pagina, total), C::Direita, ultima ? 10 : 15, 20, topo + Passo,
                         topo + 2 * Passo))
             .Transparente = C::Sim;

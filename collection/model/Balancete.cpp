@@ -3,6 +3,7 @@
 #include "collection/model/CaixasRelatorio.h"
 #include "collection/model/SaldosSocios.h"
 #include "core/listing/ConsultaSocios.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/grid/GridRules.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
@@ -239,8 +240,8 @@ int ComporBalancete(const Impressao& im, int linhas, const GridRules::CellText& 
                  5.5 + y, 6.0 + y, false, true);
         const qint64 v[6] = {somas[0], somas[1], somas[0] - somas[1], somas[2], somas[3], somas[2] - somas[3]};
         for (int k = 0; k < 6; ++k)
-            cx.dados(p, Regional::formatCurrency(Cents::euros(v[k])), Direita, Colunas[k + 2][0], Colunas[k + 2][1],
-                     5.5 + y, 6.0 + y, true, false);
+            cx.dados(p, MoedaCentimos(v[k]), Direita, Colunas[k + 2][0], Colunas[k + 2][1], 5.5 + y, 6.0 + y, true,
+                     false);
         cx.rodape(p, total, y + 1);
     };
     const int paginas = CaixasRelatorio::Paginar(linhas, {inicio, inicio, 20}, topo, linha, fecho, progresso);
@@ -286,7 +287,7 @@ int ComporMapa(const Impressao& im, int linhas, const GridRules::CellText& texto
         const double a = 5.5 + y, b = 6.0 + y;
         cx.dados(p, ultima ? QStringLiteral(" Valor por Receber ") : QStringLiteral("A transportar"), Direita, 1, 8.1,
                  a, b, false, true);
-        cx.dados(p, Regional::formatCurrency(Cents::euros(transportado)), Direita, 8.2, 10.2, a, b, true, false);
+        cx.dados(p, MoedaCentimos(transportado), Direita, 8.2, 10.2, a, b, true, false);
         cx.dados(p, QStringLiteral("Total Recebido"), Direita, 14.3, 18.2, a, b, false, false);
         cx.dados(p, {}, Direita, 18.3, 20.3, a, b, true, false);
         cx.rodape(p, total, y + 1);

@@ -4,6 +4,7 @@
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/Cobrador.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
 #include "core/text/PrimUltNome.h"
 #include "platform/VbError.h"
@@ -181,7 +182,7 @@ void blocos(Carta& c, const DefinicoesPedidoLiq& d, const Socio& socio, const Op
         c.caixa(normal, QStringLiteral("Referência......:"), Esquerda, 3.7, 9, 13.8 + y, 14.3 + y);
         c.caixa(forte, EmGrupos(ref->referencia), Esquerda, 6.2, 9, 13.8 + y, 14.3 + y);
         c.caixa(normal, QStringLiteral("Valor a Pagar.:"), Esquerda, 3.7, 9, 14.3 + y, 14.8 + y);
-        c.caixa(forte, Regional::formatCurrency(valor), Esquerda, 6.2, 9, 14.3 + y, 14.8 + y);
+        c.caixa(forte, MoedaMostrada(valor), Esquerda, 6.2, 9, 14.3 + y, 14.8 + y);
     }
 
     if (o.transferencia) {
@@ -206,7 +207,7 @@ void blocos(Carta& c, const DefinicoesPedidoLiq& d, const Socio& socio, const Op
         c.caixa(normal, QStringLiteral("NIB....:"), Esquerda, 3.7, 9, 13.3 + y, 13.8 + y);
         c.caixa(forte, d.NIBTransferencia, Esquerda, 4.7, 9, 13.3 + y, 13.8 + y);
         c.caixa(normal, QStringLiteral("Valor.:"), Esquerda, 3.7, 9, 13.8 + y, 14.3 + y);
-        c.caixa(forte, Regional::formatCurrency(valor), Esquerda, 4.7, 9, 13.8 + y, 14.3 + y);
+        c.caixa(forte, MoedaMostrada(valor), Esquerda, 4.7, 9, 13.8 + y, 14.3 + y);
         c.caixa(normal, d.ObsTransferencia, Esquerda, 3.7, 9, 14.3 + y, 14.8 + y);
     }
 }
@@ -359,7 +360,7 @@ qint16 Compor(const QString& spool, qint16 pagina, const DefinicoesPedidoLiq& d,
     // 10. The total: the balance of the last line; without lines, nothing owed.
     const double valor = Cents::euros(Cents::ofShown(saldo).value_or(debitos - creditos));
     c.caixa(linha10, QStringLiteral("Total por Liquidar"), Direita, 9, 16.5, 12 + c.d, 12.5 + c.d);
-    c.caixa(soma10, Regional::formatCurrency(valor), Direita, 16.5, 19, 12 + c.d, 12.5 + c.d);
+    c.caixa(soma10, MoedaMostrada(valor), Direita, 16.5, 19, 12 + c.d, 12.5 + c.d);
     c.d += 0.5;
 
     // 11-13. Closing lines, signature and signatory.

@@ -1,4 +1,5 @@
 #include "collection/model/PedidoEmail.h"
+#include "core/records/TabelaSaldos.h"
 
 #include "collection/model/LetterComposer.h"
 #include "platform/regional/Regional.h"
@@ -36,7 +37,7 @@ QString composeRequestHtml(const Mensagem& m)
     const DefinicoesPedidoLiq& d = m.definicoes;
     const QString texto = esc(m.corTexto), fundo = esc(m.corFundo), borda = esc(m.corBorda);
     const QString logo = esc(m.logo), barras = esc(m.barras), mb = esc(m.multibanco);
-    const QString total = esc(Regional::formatCurrency(m.total));
+    const QString total = esc(MoedaMostrada(m.total));
     QString h;
 
     // 1. Head.

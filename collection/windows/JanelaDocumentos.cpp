@@ -9,6 +9,7 @@
 #include "core/progress/SeeEspera.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FicheiroCobradores.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
@@ -420,9 +421,9 @@ void JanelaDocumentos::consultar()
     EsconderPainel(*m_sb1, *m_consulta);
     m_grid1->show();
     if (mapa) {
-        legenda(QStringLiteral("Tdeb"), Regional::formatCurrency(r.debitos));
-        legenda(QStringLiteral("Tcre"), Regional::formatCurrency(r.creditos));
-        legenda(QStringLiteral("Tsd"), Regional::formatCurrency(r.debitos - r.creditos));
+        legenda(QStringLiteral("Tdeb"), MoedaMostrada(r.debitos));
+        legenda(QStringLiteral("Tcre"), MoedaMostrada(r.creditos));
+        legenda(QStringLiteral("Tsd"), MoedaMostrada(r.debitos - r.creditos));
     } else {
         legenda(QStringLiteral("Tdeb"), Regional::formatNumber(r.debitos, u"0.00"));
         legenda(QStringLiteral("Tcre"), Regional::formatNumber(r.creditos, u"0.00"));
@@ -481,7 +482,7 @@ void JanelaDocumentos::totaisPorSocio()
             ? Regional::parseNumber(textoLegenda(QStringLiteral("Tsd")).remove(u'€').trimmed()).value_or(0)
             : valorTexto(textoLegenda(QStringLiteral("Tsd")));
     const double docs = valorTexto(textoLegenda(QStringLiteral("Ndocs")));
-    legenda(QStringLiteral("Label18"), m_variante == Variante::Mapa ? Regional::formatCurrency(saldo / socios)
+    legenda(QStringLiteral("Label18"), m_variante == Variante::Mapa ? MoedaMostrada(saldo / socios)
                                                                     : Regional::formatNumber(saldo / socios, u"0.00"));
     legenda(QStringLiteral("Label8"), Regional::formatNumber(docs / socios, u"0"));
 }

@@ -243,7 +243,7 @@ public:
     Euros()
     {
         // What follows the amount, as the formatter writes it.
-        const QByteArray zero = Regional::formatCurrency(0).toUtf8();
+        const QByteArray zero = Regional::formatCurrency(Quantia::zero()).toUtf8();
         m_sufixo = zero.startsWith("0,00") ? zero.mid(4) : QByteArray();
         m_rapido = zero.startsWith("0,00") && m_sufixo.size() <= 16;
     }
@@ -254,7 +254,7 @@ public:
         const double parte = centimos - std::floor(centimos);
         const qint64 c = centimos < 1e15 ? std::llround(centimos) : 0;
         if (!m_rapido || !(centimos < 1e15) || std::fabs(parte - 0.5) < 1e-6 || (c == 0 && v != 0))
-            return reserva = Regional::formatCurrency(v).toUtf8();
+            return reserva = MoedaMostrada(v).toUtf8();
         char digitos[24];
         int n = 0;
         qint64 inteiro = c / 100;

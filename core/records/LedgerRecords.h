@@ -113,18 +113,20 @@ struct ContaCorrente {
         io.f64(PrimReg);
         io.f64(UltReg);
     }
-    // Positive: owed by the member; euros of whole cents (Cents), NaN when a
-    // total is damaged (ValorMostrado shows it so).
+    // For the postings that write these totals: the balance in whole cents,
+    // positive when owed by the member; none when a total is damaged (judged
+    // by a total's own bound, Cents::ofTotal). A balance to state comes from
+    // core/records/Saldos, never from here.
+    std::optional<qint64> saldoCentimos() const
+    {
+        const std::optional<qint64> d = Cents::ofTotal(TotalDebitos), c = Cents::ofTotal(TotalCreditos);
+        return d && c ? std::optional<qint64>(*d - *c) : std::nullopt;
+    }
+    // The same in euros, NaN when a total is damaged.
     double saldo() const
     {
         const std::optional<qint64> c = saldoCentimos();
         return c ? Cents::euros(*c) : std::numeric_limits<double>::quiet_NaN();
-    }
-    // The balance in whole cents; none when a total is damaged.
-    std::optional<qint64> saldoCentimos() const
-    {
-        const std::optional<qint64> d = Cents::of(TotalDebitos), c = Cents::of(TotalCreditos);
-        return d && c ? std::optional<qint64>(*d - *c) : std::nullopt;
     }
     bool operator==(const ContaCorrente&) const = default;
 };

@@ -33,8 +33,14 @@ QString ValorMostrado(double valor, QStringView padrao) { return CentimosMostrad
 
 QString MoedaMostrada(double valor)
 {
-    const std::optional<qint64> c = Cents::of(valor);
-    return c ? Regional::formatCurrency(Cents::euros(*c)) : ValorDanificado;
+    const std::optional<Quantia> q = Quantia::deValor(valor);
+    return q ? Regional::formatCurrency(*q) : ValorDanificado;
+}
+
+QString MoedaCentimos(std::optional<qint64> centimos)
+{
+    const std::optional<Quantia> q = centimos ? Quantia::deCentimos(*centimos) : std::nullopt;
+    return q ? Regional::formatCurrency(*q) : ValorDanificado;
 }
 
 QString CentimosMostrados(std::optional<qint64> centimos, QStringView padrao)

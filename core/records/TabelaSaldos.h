@@ -114,3 +114,6 @@ QString ValorMostrado(double valor, QStringView padrao = u"###,##0.00");
 QString CentimosMostrados(std::optional<qint64> centimos, QStringView padrao = u"###,##0.00");
 // In the currency form ("1.234,50 €", Regional::formatCurrency), or ValorDanificado.
 QString MoedaMostrada(double valor);
+// Cents summed by the program in the currency form; ValorDanificado for none,
+// or for a sum beyond what a double holds (Quantia).
+QString MoedaCentimos(std::optional<qint64> centimos);

@@ -39,7 +39,7 @@ QString codigoPostal(const FichaSocio& s)
 QString quota(const Socio& socio, double divisor, double vezes = 1)
 {
     const std::optional<double> anual = socio.quotaAnual();
-    return anual ? Regional::formatCurrency(*anual / divisor * vezes) : QString();
+    return anual ? MoedaMostrada(*anual / divisor * vezes) : QString();
 }
 
 // A piece of a text being substituted: the design's own (searched for codes) or a value (never searched).

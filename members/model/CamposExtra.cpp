@@ -2,6 +2,7 @@
 
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
+#include "core/records/TabelaSaldos.h"
 #include "members/model/RegistoSocio.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
@@ -50,7 +51,7 @@ std::optional<QString> LerHora(const QString& texto)
 
 QString FormatarNumero(double valor) { return Regional::formatNumber(valor, u"###,##0.00"); }
 
-QString FormatarMoeda(double valor) { return Regional::formatCurrency(valor); }
+QString FormatarMoeda(double valor) { return MoedaMostrada(valor); }
 
 QString AoSair(int tipo, const QString& texto, const QDate& hoje)
 {

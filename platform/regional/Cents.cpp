@@ -38,6 +38,15 @@ std::optional<qint64> ofCareful(double euros)
 
 }  // namespace Detail
 
+std::optional<qint64> ofTotal(double euros)
+{
+    constexpr qint64 limite = (qint64(1) << 53) - 1;
+    const std::optional<qint64> cents = centimos(euros);
+    if (!cents || *cents > limite || *cents < -limite)
+        return std::nullopt;
+    return cents;
+}
+
 qint64 ofSum(double euros)
 {
     constexpr qint64 beyond = qint64(1) << 60;

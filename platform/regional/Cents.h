@@ -50,6 +50,11 @@ inline std::optional<qint64> of(double euros)
 // "12,50 €"); none for a text that is no amount (an empty cell, "danificado").
 std::optional<qint64> ofShown(QStringView text);
 
+// The cents of a stored total or sum (an account's totals): finite and a
+// whole number of cents a double holds exactly (Quantia::MaximoSoma); a
+// total of sound amounts may pass a single amount's ceiling.
+std::optional<qint64> ofTotal(double euros);
+
 // The cents of a sum, or of a typed bound of a range of balances, held as
 // euros: as of(), but a value beyond the ceiling of a single amount is no
 // damage here (a bound far beyond it stands beyond every sum); a NaN is 0.

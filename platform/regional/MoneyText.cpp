@@ -46,9 +46,9 @@ Failure readCents(QStringView text, const QString& box, qint64& cents, Sign sign
     if (negative && sign == Sign::PositiveOnly && (beyond || c != 0))
         return refusal(box, text, QStringLiteral("não pode ser negativo."));
     if (beyond || c > Cents::Maximum)
-        return refusal(
-            box, text,
-            QStringLiteral("excede o máximo de %1.").arg(Regional::formatCurrency(Cents::euros(Cents::Maximum))));
+        return refusal(box, text,
+                       QStringLiteral("excede o máximo de %1.")
+                           .arg(Regional::formatCurrency(*Quantia::deCentimos(Cents::Maximum))));
     cents = negative ? -c : c;
     return {};
 }

@@ -200,7 +200,7 @@ QString formatNumber(double value, QStringView pattern)
     return out;
 }
 
-QString formatCurrency(double value) { return formatNumber(value, u"#,##0.00 €"); }
+QString formatCurrency(Quantia value) { return formatNumber(value.euros(), u"#,##0.00 €"); }
 
 std::optional<double> parseNumber(QStringView text)
 {

@@ -4,6 +4,8 @@
 // written with VB-style patterns ("###,##0.00", "0.00", "000") in which ","
 // marks grouping and "." the decimal place, and shown with the profile's
 // separators. Dates travel as day numbers (days since 30-12-1899, 0 = no date).
+#include "platform/regional/Quantia.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -18,8 +20,10 @@ QChar groupSeparator();    // '.'
 QString formatNumber(double value, QStringView pattern);
 
 // The currency form: two decimals, grouping, the euro sign after a blank, a
-// leading minus ("1.234,50 €", "-30,00 €"); halves away from zero, as above.
-QString formatCurrency(double value);
+// leading minus ("1.234,50 €", "-30,00 €"). Only a sound amount has this form:
+// a stored amount goes through Quantia first, and a damaged one has none.
+QString formatCurrency(Quantia value);
+QString formatCurrency(double) = delete;
 
 // Reads a typed number: optional sign, "." grouping, "," decimal, spaces around.
 std::optional<double> parseNumber(QStringView text);

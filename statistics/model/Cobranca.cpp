@@ -1,4 +1,5 @@
 #include "statistics/model/Cobranca.h"
+#include "core/records/TabelaSaldos.h"
 
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
@@ -195,9 +196,9 @@ Documento Relatorio(Tipo tipo, const QList<QStringList>& grelha, const QString& 
                     c.tamanho, c.negrito, false, true, 1, cores.ImagemFundoFixo);
     const auto celula = [&](const QString& texto, int k, double y, bool moldura) {
         const auto n = LerNumero(texto);
-        cx << Caixa(colunas[k].moeda && n ? Regional::formatCurrency(*n) : texto, colunas[k].alinhamento,
-                    colunas[k].de, colunas[k].ate, y, y + 0.5, cores.CorTextoDados, cores.CorFundoDados,
-                    cores.CorRebordoDados, 8, false, false, moldura, 1);
+        cx << Caixa(colunas[k].moeda && n ? MoedaMostrada(*n) : texto, colunas[k].alinhamento, colunas[k].de,
+                    colunas[k].ate, y, y + 0.5, cores.CorTextoDados, cores.CorFundoDados, cores.CorRebordoDados, 8,
+                    false, false, moldura, 1);
     };
     int linhasCodigo = int(grelha.size()) - 2;  // between the titles and the totals row
     if (!debitos)

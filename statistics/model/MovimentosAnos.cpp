@@ -1,4 +1,5 @@
 #include "statistics/model/MovimentosAnos.h"
+#include "core/records/TabelaSaldos.h"
 
 #include "platform/VbError.h"
 #include "platform/regional/Cents.h"
@@ -127,7 +128,7 @@ Documento Tabela(const Quadro& q, const CoresListagem& cores)
                      sd = Cents::ofSum(LerNumeroOuZero(l.sd));
         const qint64 saldo = vd - (vc + sd);
         soma += saldo;
-        const auto moeda = [](qint64 centimos) { return Regional::formatCurrency(Cents::euros(centimos)); };
+        const auto moeda = [](qint64 centimos) { return MoedaCentimos(centimos); };
         const QString textos[] = {l.ano, moeda(vd), l.pd, moeda(vc), l.pc, moeda(sd), l.ps, moeda(saldo), moeda(soma),
                                   l.ap};
         const float alinhamentos[] = {2, 1, 2, 1, 2, 1, 2, 1, 1, 2};

@@ -1,4 +1,5 @@
 #include "statistics/model/MovimentosMes.h"
+#include "core/records/TabelaSaldos.h"
 
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
@@ -121,7 +122,7 @@ Documento Tabela(const Quadro& q, const QString& titulo, const CoresListagem& co
         // Cents, of the captions as shown.
         const qint64 vd = Cents::ofSum(LerNumeroOuZero(q.vd[i])), vc = Cents::ofSum(LerNumeroOuZero(q.vc[i])),
                      sd = Cents::ofSum(LerNumeroOuZero(q.sd[i]));
-        const auto moeda = [](qint64 centimos) { return Regional::formatCurrency(Cents::euros(centimos)); };
+        const auto moeda = [](qint64 centimos) { return MoedaCentimos(centimos); };
         const QString textos[] = {NomesMeses()[i],
                                   moeda(vd),
                                   moeda(vc),
