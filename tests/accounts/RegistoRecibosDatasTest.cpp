@@ -112,7 +112,7 @@ TEST(DatasGuardadas, TheRowsCurrencyFormIsTheRegionalOne)
         soma += 0.1;  // a running total that drifts off the cent grid
     for (const double v : {0.0, -0.0, 5.0, 12.5, 1234.56, -30.0, 0.1 + 0.2, 1e6 + 0.005, 0.125, 2.675, -0.001, -0.005,
                            999999.995, 1234567.891, -1234567.89, 1e14, 1e16, soma}) {
-        EXPECT_EQ(FormatosRapidos::Valor(v, true) + QStringLiteral(" €"), Regional::formatCurrency(v)) << v;
+        EXPECT_EQ(FormatosRapidos::Valor(v, true) + QStringLiteral(" €"), Regional::formatNumber(v, u"#,##0.00 €")) << v;
     }
 }
 

@@ -146,7 +146,7 @@ TEST_F(RegistoRecibosTest, EveryColumnAsStoredOnEveryRow)
         ASSERT_EQ(l.size(), Colunas);
         soma += 1 + i % 7;
         EXPECT_EQ(l[ColNumCab], QString::number(i + 1));
-        EXPECT_EQ(l[ColSoma], Regional::formatCurrency(soma)) << i;
+        EXPECT_EQ(l[ColSoma], Regional::formatNumber(soma, u"#,##0.00 €")) << i;
         EXPECT_EQ(l[ColNumDocPag], l[ColNumRecibo]) << i;
         if (i % 3 == 0)
             EXPECT_EQ(l.mid(ColCodInt, 4), QStringList({"1", "10-01-2026", " 7", "Ana\tSilva"})) << i;

@@ -68,7 +68,7 @@ qint64 soma(int de, int ate)
     return s;
 }
 
-QString moeda(qint64 c) { return Regional::formatCurrency(double(c) / 100); }
+QString moeda(qint64 c) { return Regional::formatCurrency(*Quantia::deCentimos(c)); }
 
 struct Listas : ::testing::Test {
     TempDataFolder folder;

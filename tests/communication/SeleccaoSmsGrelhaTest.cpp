@@ -279,7 +279,7 @@ QList<QStringList> linhasLidasPorInteiro(const SeleccaoSms::Criterios& c)
                               limpo,
                               valido ? Grelha.valido : Grelha.invalido,
                               QString::number(s.CodInt, 'f', 0),
-                              Regional::formatCurrency(saldo),
+                              Regional::formatNumber(saldo, u"#,##0.00 €"),
                               valido ? "1" : "0",
                               "",
                               ""};

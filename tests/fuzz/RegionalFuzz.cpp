@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!MoneyText::readCents(text, QStringLiteral("Valor"), cents, MoneyText::Sign::Any)) {
         qint64 again = 0;
         if (cents > Cents::Maximum || cents < -Cents::Maximum ||
-            MoneyText::readCents(Regional::formatCurrency(Cents::euros(cents)), {}, again, MoneyText::Sign::Any) ||
+            MoneyText::readCents(Regional::formatCurrency(*Quantia::deCentimos(cents)), {}, again, MoneyText::Sign::Any) ||
             again != cents)
             __builtin_trap();
     }

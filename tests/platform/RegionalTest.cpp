@@ -36,7 +36,7 @@ TEST(Regional, WritesCurrency)
     const Case cases[] = {{20, "20,00 €"}, {-30, "-30,00 €"}, {1234.565, "1.234,57 €"}, {-0.004, "0,00 €"},
                           {1e6, "1.000.000,00 €"}};
     for (const auto& c : cases)
-        EXPECT_EQ(Regional::formatCurrency(c.v), QString::fromUtf8(c.expected)) << c.v;
+        EXPECT_EQ(Regional::formatCurrency(*Quantia::deValor(c.v)), QString::fromUtf8(c.expected)) << c.v;
 }
 
 TEST(Regional, ParsesTypedNumbers)
