@@ -20,6 +20,7 @@
 #include <cstring>
 #include <malloc.h>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -92,7 +93,9 @@ inline std::string load()
 }
 
 // Figures measured inside a benchmark rather than by it (the grid measures its
-// baseline and its memory in the same iteration): one value per repetition.
+// baseline and its memory in the same iteration): one value per repetition
+// or per iteration. Such a figure is sound only when no repetition of any
+// benchmark failed: the reporter cannot tell which benchmark took it.
 inline std::map<std::string, std::vector<double>>& samples()
 {
     static std::map<std::string, std::vector<double>> s;
@@ -159,6 +162,16 @@ public:
     {
         std::vector<Run> shown;
         for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration) {
+                // A figure stands only when every repetition of its benchmark ran sound.
+                const size_t repetitions = size_t(std::max<int64_t>(r.repetitions, 1));
+                for (const std::string& name : {r.benchmark_name(), r.benchmark_name() + Cpu}) {
+                    m_repetitions[name] = std::max(m_repetitions[name], repetitions);
+                    if (r.error_occurred)
+                        m_failed.insert(name);
+                }
+                m_anyFailed = m_anyFailed || r.error_occurred;
+            }
             if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
                 const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
                 m_times[r.benchmark_name()].push_back(ms);
@@ -184,8 +197,8 @@ public:
         }
         for (const Target& t : m_targets)
             for (const std::string* name : {&t.measured, &t.baseline})
-                if (const std::vector<double>* v = find(*name); v && m_cpu.count(*name)) {
-                    const Figure f = figureOf(*v);
+                if (const Figures* v = find(*name); v && m_cpu.count(*name)) {
+                    const Figure f = figureOf(v->second);
                     std::printf("%-52s %10.3f %10.3f - %8.3f %4zu\n", name->c_str(), f.median, f.lowest, f.highest,
                                 f.count);
                 }
@@ -193,12 +206,19 @@ public:
         bool allMet = true;
         std::string table;
         for (const Target& t : m_targets) {
-            const std::vector<double>* m = find(t.measured);
-            const std::vector<double>* b = t.baseline.empty() ? nullptr : find(t.baseline);
+            const Figures* measured = find(t.measured);
+            const Figures* baseline = t.baseline.empty() ? nullptr : find(t.baseline);
+            const std::vector<double>* m = measured ? &measured->second : nullptr;
+            const std::vector<double>* b = baseline ? &baseline->second : nullptr;
             char row[400];
             if (!m || (!t.baseline.empty() && !b)) {
+                allMet = false;
                 std::snprintf(row, sizeof row, "%-44s %-34s %8s %15s %8s %s", t.measured.c_str(), t.baseline.c_str(),
                               "-", "-", "-", "NOT RUN");
+            } else if (!sound(*measured) || (baseline && !sound(*baseline))) {
+                allMet = false;
+                std::snprintf(row, sizeof row, "%-44s %-34s %8s %15s %8s %s", t.measured.c_str(), t.baseline.c_str(),
+                              "-", "-", "-", "NOT EVERY REPETITION RAN");
             } else if (!b) {
                 const Figure f = figureOf(*m);
                 const bool met = f.median <= t.atMost;
@@ -228,7 +248,7 @@ public:
             table += m_program + "  " + row + "\n";
         }
         const std::string loads = "load average before: " + m_loadBefore + "; after: " + load();
-        std::printf("%s\n%s\n", allMet ? "every target met" : "A TARGET WAS MISSED", loads.c_str());
+        std::printf("%s\n%s\n", allMet ? "every target met" : "A TARGET WAS MISSED OR DID NOT RUN", loads.c_str());
         m_allMet = allMet;
         const QByteArray file = qgetenv("LEDORA_BENCH_TABLE");
         if (!file.isEmpty()) {
@@ -243,20 +263,35 @@ public:
     bool allMet() const { return m_allMet; }
 
 private:
-    // The figure of that name, or of the one benchmark whose name begins with
-    // it and a '/' (its arguments and options).
-    const std::vector<double>* find(const std::string& name) const
+    using Figures = std::pair<const std::string, std::vector<double>>;
+
+    // The figures of that name, or of the one benchmark whose name begins
+    // with it and a '/' (its arguments and options).
+    const Figures* find(const std::string& name) const
     {
         const bool cpu = name.size() > Cpu.size() && name.compare(name.size() - Cpu.size(), Cpu.size(), Cpu) == 0;
         const std::map<std::string, std::vector<double>>& figures = cpu ? m_cpu : m_times;
         if (const auto it = figures.find(name); it != figures.end())
-            return &it->second;
+            return &*it;
         const std::string start = cpu ? name.substr(0, name.size() - Cpu.size()) : name;
-        for (const auto& [n, values] : figures)
+        for (const Figures& f : figures) {
+            const std::string& n = f.first;
             if (n.size() > start.size() && n.compare(0, start.size(), start) == 0 && n[start.size()] == '/' &&
                 (!cpu || n.compare(n.size() - Cpu.size(), Cpu.size(), Cpu) == 0))
-                return &values;
+                return &f;
+        }
         return nullptr;
+    }
+
+    // Whether every repetition behind these figures ran sound: a benchmark's
+    // own, all of its repetitions without an error; a sampled figure, no
+    // failed repetition anywhere.
+    bool sound(const Figures& f) const
+    {
+        const auto expected = m_repetitions.find(f.first);
+        if (expected == m_repetitions.end())
+            return !m_anyFailed;
+        return !m_failed.count(f.first) && f.second.size() >= expected->second;
     }
 
     inline static const std::string Cpu = " (cpu)";
@@ -264,6 +299,9 @@ private:
     std::vector<Target> m_targets;
     std::string m_program;
     std::map<std::string, std::vector<double>> m_times, m_cpu;
+    std::map<std::string, size_t> m_repetitions;  // each benchmark's, by its figures' names
+    std::set<std::string> m_failed;               // the benchmarks with a failed repetition
+    bool m_anyFailed = false;
     std::string m_loadBefore;
     bool m_allMet = true;
 };

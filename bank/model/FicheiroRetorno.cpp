@@ -54,11 +54,17 @@ bool embranco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; 
 // A file up to the end of its last line that is not blank: a DOS end-of-file
 // mark with nothing but blanks after it ends the file, and the blank lines
 // after the last line with text are left out. That line keeps its own blanks.
+// NUL bytes after the mark are padding, as some transfer tools fill a file
+// out to a whole block; a NUL with no mark before it is the file's own byte.
 QByteArrayView ateUltimaLinha(QByteArrayView bytes)
 {
     qsizetype fim = bytes.size();
-    while (fim > 0 && (embranco(bytes[fim - 1]) || bytes[fim - 1] == FimDeFicheiro))
+    while (fim > 0 && (embranco(bytes[fim - 1]) || bytes[fim - 1] == FimDeFicheiro || bytes[fim - 1] == '\0'))
         --fim;
+    const qsizetype marcaNoFim = bytes.indexOf(FimDeFicheiro, fim);
+    const QByteArrayView semMarca = bytes.sliced(fim, (marcaNoFim >= 0 ? marcaNoFim : bytes.size()) - fim);
+    if (const qsizetype nul = semMarca.lastIndexOf('\0'); nul >= 0)
+        fim += nul + 1;
     if (fim == 0)
         return {};
     if (const qsizetype marca = bytes.indexOf(FimDeFicheiro, fim); marca >= 0)

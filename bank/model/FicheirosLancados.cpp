@@ -34,9 +34,10 @@ constexpr std::pair<int, int> Textos[] = {{2, 100}, {102, 10}, {128, 64}, {192, 
 
 bool inteiro(double v, double maximo) { return std::isfinite(v) && v >= 0 && v <= maximo && v == std::floor(v); }
 
-// Why a record does not read as the program writes it; empty when it does.
-// `marcaAntes`: the mark of the sound record before it.
-QString defeito(QByteArrayView bytes, const FicheiroLancado& r, double marcaAntes)
+// Why a record does not read as the program writes it, or does not fit a
+// ledger of `movimentos` records; empty when it does. `marcaAntes`: the mark
+// of the sound record before it.
+QString defeito(QByteArrayView bytes, const FicheiroLancado& r, double marcaAntes, qint64 movimentos)
 {
     for (const auto& [inicio, largura] : Textos)
         for (char c : bytes.sliced(inicio, largura))
@@ -65,6 +66,11 @@ QString defeito(QByteArrayView bytes, const FicheiroLancado& r, double marcaAnte
         return QStringLiteral("a posição nas contas correntes não é um número de registo");
     if (r.Marca < marcaAntes)
         return QStringLiteral("a posição nas contas correntes é anterior à do registo antes dele");
+    if (r.Marca > double(movimentos))
+        return QStringLiteral("a posição nas contas correntes, %1, passa do fim das contas correntes, que têm %2 "
+                              "registos")
+            .arg(qint64(r.Marca))
+            .arg(movimentos);
     return {};
 }
 
@@ -133,7 +139,7 @@ FicheiroLancado DeFolha(const QString& nome, const FicheiroRetorno::LeituraFolha
     return f;
 }
 
-std::optional<Registo> Ler(Failure& falha)
+std::optional<Registo> Ler(Failure& falha, qint64 movimentos)
 {
     Registo registo;
     bool existe = false;
@@ -163,7 +169,7 @@ std::optional<Registo> Ler(Failure& falha)
         ++registo.inteiros;
         const QByteArrayView b = QByteArrayView(bytes).sliced(i, FicheiroLancado::length);
         const FicheiroLancado r = recordFromBytes<FicheiroLancado>(b);
-        if (const QString porque = defeito(b, r, marca); !porque.isEmpty()) {
+        if (const QString porque = defeito(b, r, marca, movimentos); !porque.isEmpty()) {
             if (++maus <= 3)
                 danos << QStringLiteral("o registo %1 %2").arg(registo.inteiros).arg(porque);
             continue;
@@ -207,12 +213,10 @@ std::optional<size_t> Ultimo(const std::vector<FicheiroLancado>& registos, const
     return std::nullopt;
 }
 
-Contabilizados::Contabilizados(const std::vector<FicheiroLancado>& registos, const FicheiroLancado& ficheiro)
+Contabilizados::Contabilizados(const std::vector<FicheiroLancado>& registos)
 {
     for (size_t i = 0; i < registos.size(); ++i) {
         const FicheiroLancado& r = registos[i];
-        if (r.Tipo == ficheiro.Tipo && r.Contagem == ficheiro.Contagem && r.Total == ficheiro.Total)
-            continue;
         const qint64 ate = i + 1 < registos.size() ? qint64(registos[i + 1].Marca) : std::numeric_limits<qint64>::max();
         m_lancamentos.push_back({qint64(r.Marca), ate, Dia(Cp1252::encode(r.DataLancamento))});
     }
@@ -235,14 +239,33 @@ QString PerguntaRepetir(const FicheiroLancado& anterior)
         .arg(anterior.Nome, anterior.DataLancamento);
 }
 
+namespace {
+
+// "a", "a e b", "a, b e c".
+QString enumerar(const QStringList& itens)
+{
+    if (itens.size() < 2)
+        return itens.value(0);
+    return itens.first(itens.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + itens.last();
+}
+
+}  // namespace
+
 QString PerguntaCreditadas(const Creditadas& c, bool folha)
 {
+    constexpr qsizetype Nomeados = 10;
+    const QString socios = c.socios.size() <= Nomeados
+                               ? enumerar(c.socios)
+                               : c.socios.first(Nomeados).join(QStringLiteral(", ")) +
+                                     QStringLiteral(" … e mais %1").arg(c.socios.size() - Nomeados);
     return QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já têm %1 "
-                          "das %2 linhas creditadas (o mesmo sócio%3 e valor), a última em %4, por um lançamento que "
-                          "o registo não tem. Lançar mesmo assim?")
+                          "das %2 linhas creditadas (o mesmo sócio%3 e valor) %4 de %5 que o registo não tem: %6 "
+                          "Nº %7. Lançar mesmo assim?")
         .arg(c.linhas)
         .arg(c.de)
-        .arg(folha ? QString() : QStringLiteral(", referência"), c.ultima);
+        .arg(folha ? QString() : QStringLiteral(", referência"),
+             c.datas.size() == 1 ? QStringLiteral("por um lançamento") : QStringLiteral("por lançamentos"),
+             enumerar(c.datas), c.socios.size() == 1 ? QStringLiteral("sócio") : QStringLiteral("sócios"), socios);
 }
 
 }  // namespace FicheirosLancados

@@ -21,16 +21,20 @@
 //
 // The register cannot answer for every posting: folders posted before it
 // existed, a register removed or put back from an older copy, one damaged.
-// A record is only taken when it reads as the program writes it (see
-// Registo); the others are told to the user, never read as "nothing
-// posted". A record vouches only for the credits that its own run wrote:
-// after its mark, before the next record's, written on its posting day (or
-// the next, for a run across midnight). The credits it cannot vouch for are
-// compared with the file by the posting itself (LancamentoRetorno).
+// A record is only taken when it reads as the program writes it and fits
+// the ledger it speaks of (see Registo); the others are told to the user,
+// never read as "nothing posted" or as "all posted". A sound record is
+// believed: it vouches for the credits that its own run wrote, whatever file
+// is posted now: after its mark, before the next record's, written on its
+// posting day (or the next, for a run across midnight). The credits no
+// sound record vouches for are compared with the file by the posting itself
+// (LancamentoRetorno).
 #include "bank/model/FicheiroRetorno.h"
 #include "platform/Failure.h"
 
 #include <QString>
+#include <QStringList>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -77,9 +81,10 @@ FicheiroLancado DeFolha(const QString& nome, const FicheiroRetorno::LeituraFolha
 // whole row count, a total in whole cents, a digest of 64 hexadecimal
 // digits, a payroll record without an operation, text fields of printable
 // characters padded with blanks, and a mark that is a whole ledger count no
-// lower than the sound record before it. Any other record, and bytes after
-// the last whole record, are damage: told in `dano`, the sound records
-// around them kept.
+// lower than the sound record before it and within the ledger's records
+// (a posting began where the ledger ended, and the ledger only grows). Any
+// other record, and bytes after the last whole record, are damage: told in
+// `dano`, the sound records around them kept.
 struct Registo {
     bool existe = false;
     std::vector<FicheiroLancado> registos;  // the sound records, in order
@@ -87,9 +92,10 @@ struct Registo {
     QString dano;                           // what is wrong with the file, for the user; empty when sound
 };
 
-// The register; an empty one when there is none; nothing, with the reason
-// in `falha`, when it cannot be read.
-std::optional<Registo> Ler(Failure& falha);
+// The register, checked against a ledger of `movimentos` records; an empty
+// one when there is none; nothing, with the reason in `falha`, when it
+// cannot be read.
+std::optional<Registo> Ler(Failure& falha, qint64 movimentos = std::numeric_limits<qint32>::max());
 // Plans `novo` into `diario` as the record after the whole records of
 // `registo`, the register as Ler read it under the same lock: bytes cut
 // short at the end are written over. A missing register is made by the
@@ -105,13 +111,12 @@ std::optional<size_t> Ultimo(const std::vector<FicheiroLancado>& registos, const
 // The credits of the ledger that the register vouches for as written by the
 // postings it holds: ledger record n written on day `diaOp` (a Julian day,
 // the movement's DataOp) after a record's mark, up to the next sound
-// record's, on that record's posting day or the next. A record of the same
-// type, row count and total as `ficheiro` vouches for nothing: it may be
-// this file's own record with its identity damaged, so its credits are
-// compared with the file like any the register does not hold.
+// record's, on that record's posting day or the next. Every sound record
+// vouches, whatever file is posted now: a monthly quota file has last
+// month's rows, count and total.
 class Contabilizados {
 public:
-    Contabilizados(const std::vector<FicheiroLancado>& registos, const FicheiroLancado& ficheiro);
+    explicit Contabilizados(const std::vector<FicheiroLancado>& registos);
     bool contem(qint64 n, qint64 diaOp) const;
 
 private:
@@ -130,12 +135,13 @@ qint64 DiaOperacao(const QString& aaaammdd);
 QString PerguntaRepetir(const FicheiroLancado& anterior);
 
 // The credits of the file's rows that the ledger holds and the register
-// cannot vouch for: how many rows they match, of how many, and the date of
-// the last one.
+// cannot vouch for: how many rows they match, of how many, the rows' members
+// and the dates of the postings that wrote them.
 struct Creditadas {
     int linhas = 0;
     int de = 0;
-    QString ultima;  // "dd-mm-yyyy"
+    QStringList datas;   // "dd-mm-yyyy", one a posting, in the ledger's order
+    QStringList socios;  // the matched rows' member numbers, each once, in the file's order
     bool operator==(const Creditadas&) const = default;
 };
 // The question before a file whose rows the ledger holds so is posted.

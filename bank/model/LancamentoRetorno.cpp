@@ -225,7 +225,7 @@ struct Intervalo {
 class Procura {
 public:
     Procura(const ImportacaoRetorno& importacao, const std::vector<FicheiroLancado>& registos)
-        : m_folha(importacao.Ficheiro.Tipo == FicheiroLancado::Folha), m_contabilizados(registos, importacao.Ficheiro),
+        : m_folha(importacao.Ficheiro.Tipo == FicheiroLancado::Folha), m_contabilizados(registos),
           m_desde(m_folha ? 0 : FicheirosLancados::DiaOperacao(importacao.Ficheiro.DataOperacao))
     {}
 
@@ -239,9 +239,15 @@ public:
             return;
         const QString doc = numDoc.decoded(m.bytes).trimmed();
         if (!m_folha) {
-            Achados& a = m_achados[chaveCredito(double(m.CodInt), doc, valor)];
-            ++a.n;
-            a.dia = std::max(a.dia, dia);
+            // The posting that wrote it: its payment date and the day it was written.
+            const QString lancamento =
+                QString::fromLatin1(data.stored(m.bytes)) + QString::fromLatin1(dataOp.stored(m.bytes));
+            auto it = m_indices.constFind(lancamento);
+            if (it == m_indices.cend()) {
+                it = m_indices.insert(lancamento, m_datas.size());
+                m_datas << data.decoded(m.bytes).trimmed();
+            }
+            m_achados[chaveCredito(double(m.CodInt), doc, valor)].push_back(it.value());
             return;
         }
         // A payroll posting's credit: no reference, or the old "FP" document number.
@@ -254,21 +260,40 @@ public:
         ++l.creditos[chaveCredito(double(m.CodInt), QString(), valor)];
     }
 
-    // What the credits found tell about `linhas`, the rows to post (by their
-    // key); none when they match nothing that asks.
-    std::optional<FicheirosLancados::Creditadas> resultado(const QHash<QString, int>& linhas, int de) const
+    // What the credits found tell about the rows to post, `pendentes` (in
+    // the file's order) and `linhas` (their count by key); none when they
+    // match nothing that asks.
+    std::optional<FicheirosLancados::Creditadas> resultado(const std::vector<const LinhaRetorno*>& pendentes,
+                                                           const QHash<QString, int>& linhas) const
     {
         std::optional<FicheirosLancados::Creditadas> r;
+        const int de = int(pendentes.size());
+        const auto nomear = [&r](const LinhaRetorno& l) {
+            if (!r->socios.contains(l.NumSocio))
+                r->socios << l.NumSocio;
+        };
         if (!m_folha) {
-            int casadas = 0;
-            qint64 ultimo = 0;
-            for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
-                if (const auto a = m_achados.constFind(it.key()); a != m_achados.cend()) {
-                    casadas += std::min(it.value(), a->n);
-                    ultimo = std::max(ultimo, a->dia);
-                }
-            if (casadas > 0)
-                r = FicheirosLancados::Creditadas{casadas, de, Regional::formatDate(QDate::fromJulianDay(ultimo))};
+            // Each row takes the earliest credit of its key not taken yet: a
+            // file posted again meets its own posting before later months'.
+            r.emplace();
+            r->de = de;
+            QHash<QString, qsizetype> tomadas;
+            std::vector<bool> usados(size_t(m_datas.size()), false);
+            for (const LinhaRetorno* l : pendentes) {
+                const QString chave = chaveCredito(l->CodInt, l->Referencia.trimmed(), l->Valor);
+                const auto a = m_achados.constFind(chave);
+                qsizetype& k = tomadas[chave];
+                if (a == m_achados.cend() || k >= qsizetype(a->size()))
+                    continue;
+                usados[size_t((*a)[size_t(k++)])] = true;
+                ++r->linhas;
+                nomear(*l);
+            }
+            for (qsizetype i = 0; i < m_datas.size(); ++i)
+                if (usados[size_t(i)] && !r->datas.contains(m_datas[i]))
+                    r->datas << m_datas[i];
+            if (r->linhas == 0)
+                r.reset();
             return r;
         }
         // The latest posting that credited every row.
@@ -280,16 +305,15 @@ public:
             if (de > 0 && casadas == de && (!ultimo || l.dia > ultimo->dia))
                 ultimo = &l;
         }
-        if (ultimo)
-            r = FicheirosLancados::Creditadas{de, de, ultimo->data};
+        if (ultimo) {
+            r = FicheirosLancados::Creditadas{de, de, {ultimo->data}, {}};
+            for (const LinhaRetorno* l : pendentes)
+                nomear(*l);
+        }
         return r;
     }
 
 private:
-    struct Achados {
-        int n = 0;
-        qint64 dia = 0;
-    };
     struct Lancamento {
         QString data;  // the payment date, as stored
         qint64 dia = 0;
@@ -298,7 +322,11 @@ private:
     bool m_folha;
     FicheirosLancados::Contabilizados m_contabilizados;
     qint64 m_desde;                            // a return file's operation day
-    QHash<QString, Achados> m_achados;         // a return file's: by key
+    // A return file's: the credits of each key, in the ledger's order, each
+    // as the index of the posting that wrote it.
+    QHash<QString, std::vector<qsizetype>> m_achados;
+    QHash<QString, qsizetype> m_indices;       // a posting's payment date and day written: its index
+    QStringList m_datas;                       // each posting's payment date, by index
     QHash<QString, Lancamento> m_lancamentos;  // a payroll file's: by payment date and posting day
 };
 
@@ -487,8 +515,10 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
 
     // The file among those posted before: a return file's earlier posting
     // holds the movements its rows may already have.
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const qint64 movimentos = razao.recordCount();
     Failure falha;
-    const std::optional<FicheirosLancados::Registo> registo = FicheirosLancados::Ler(falha);
+    const std::optional<FicheirosLancados::Registo> registo = FicheirosLancados::Ler(falha, movimentos);
     if (!registo) {
         r.falha = {falha.number, falha.text + NadaGravado};
         return r;
@@ -511,21 +541,19 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
     // the credits the operation's earlier postings gave them.
     std::map<qint64, Socio> socios;
     QHash<QString, int> porLancar;  // the rows still to post, by their credit's key
-    int aLancar = 0;
+    std::vector<const LinhaRetorno*> pendentes;  // and in the file's order
     for (const LinhaRetorno& l : linhas)
         if (l.cobrada() && l.CodInt > 0 &&
             (l.Lancamento == LinhaRetorno::PorLancar || l.Lancamento == LinhaRetorno::NaoLancada)) {
             socios[qint64(l.CodInt)].valores.insert(l.Valor);
             if (l.Valor > 0) {
                 ++porLancar[chaveCredito(l.CodInt, folha ? QString() : l.Referencia.trimmed(), l.Valor)];
-                ++aLancar;
+                pendentes.push_back(&l);
             }
         }
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     for (auto& [codInt, s] : socios)
         s.conta = contas.read<ContaCorrente>(codInt);
-    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    const qint64 movimentos = razao.recordCount();
     QHash<QString, int> creditos;  // valid payments and extra credits of each key
     qint64 antigo = 0;             // the last credit of these payroll bytes by their old document number
     const bool comCreditos = !dessaOperacao.empty() || folha;
@@ -602,7 +630,7 @@ Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso
     // Rows the ledger holds credits of that the register cannot vouch for:
     // nothing until the user agrees.
     if (procura && !(folha && antigo > 0)) {
-        const std::optional<FicheirosLancados::Creditadas> creditadas = procura->resultado(porLancar, aLancar);
+        const std::optional<FicheirosLancados::Creditadas> creditadas = procura->resultado(pendentes, porLancar);
         if (creditadas && o.Creditadas != creditadas) {
             r.Creditadas = creditadas;
             return r;

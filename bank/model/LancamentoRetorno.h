@@ -34,7 +34,10 @@
 // neither reference nor date, with one posting's credits (one posting day
 // and payment date, no reference or an old "FP" one) of the same members
 // and amounts for every row. When they match, nothing posts until the user
-// confirms it. A payroll posting cut by a crash
+// confirms it, asked with the matched rows' members and the dates of the
+// postings that credited them (each return row meets the earliest credit of
+// its key: a file posted again meets its own posting before a later
+// month's). A payroll posting cut by a crash
 // is completed by its journal, never by a second posting. A charge already
 // made (member, code, document number, date, amount) is passed over. A
 // return row's document number is its transfer reference; a payroll row has

@@ -60,6 +60,12 @@ TEST(FicheiroRetorno, ReturnFileLinesGoodAndBad)
         {"the mark before a line", inteiro({}) + "\x1A" + d, 0, 3, "tem 81 caracteres"},
         {"the mark inside the details", Cabecalho + "\r\n\x1A\r\n" + d + Rodape, 0, 2, "tem 1 caracteres"},
         {"only blank lines", "\r\n  \r\n\x1A", 0, 1, "o ficheiro está vazio"},
+        // NULs after the mark pad the file out; before it they are the file's own bytes.
+        {"NULs after the mark", inteiro(d) + "\x1A" + QByteArray(31, '\0'), 1, 0, ""},
+        {"NULs after the mark right after the trailer",
+         Cabecalho + "\r\n" + d + Rodape + "\x1A" + QByteArray(512, '\0'), 1, 0, ""},
+        {"NULs, then the mark", inteiro(d) + QByteArray(3, '\0') + "\x1A", 0, 4, "tem 3 caracteres"},
+        {"NULs and no mark", inteiro(d) + QByteArray(3, '\0'), 0, 4, "tem 3 caracteres"},
         {"short detail", inteiro(Detalhe7.left(79) + "\r\n"), 0, 2, "tem 79 caracteres"},
         {"long detail", inteiro(Detalhe7 + " \r\n"), 0, 2, "tem 81 caracteres"},
         {"unknown record", inteiro(com(Detalhe7, 4, "3") + "\r\n"), 0, 2, "não é um registo"},
@@ -393,8 +399,8 @@ TEST(ImportacaoRetorno, PayrollFilesFromElsewhere)
         pasta.writeBytes(QStringLiteral("folha.csv"), bytes);
         return ImportacoesRetorno::Importar(pasta.file(QStringLiteral("folha.csv")));
     };
-    for (const QByteArray& fim :
-         {QByteArray("\x1A"), QByteArray("\r\n\x1A"), QByteArray("\x1A\r\n"), QByteArray("\x1A\x1A")}) {
+    for (const QByteArray& fim : {QByteArray("\x1A"), QByteArray("\r\n\x1A"), QByteArray("\x1A\r\n"),
+                                  QByteArray("\x1A\x1A"), QByteArray("\r\n\x1A\0\0\0", 6)}) {
         SCOPED_TRACE(fim.toHex().toStdString());
         const ImportacaoRetorno r = importar("Num;Nome;Sec;Valor\r\n501;Ana;A;12,50" + fim);
         ASSERT_EQ(r.recusa, QString());

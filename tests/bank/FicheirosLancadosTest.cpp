@@ -175,25 +175,13 @@ TEST(FicheirosLancados, ADamagedRegisterIsToldAndReadAsFarAsItIsSound)
 }
 
 // A credit is vouched for by the posting whose place in the ledger holds it
-// and on whose day (or the next) it was written; a record of the file's own
-// type, count and total vouches for nothing.
+// and on whose day (or the next) it was written, whatever file is posted now.
 TEST(FicheirosLancados, WhatTheRegisterVouchesFor)
 {
-    FicheiroLancado jan = folha("jan.csv", 100, "20-01-2026");
-    FicheiroLancado fev = folha("fev.csv", 200, "20-02-2026");
-    fev.Total = 30;
-    const FicheiroLancado outro = folha("outro.csv", 0);  // 3 rows, 27,50: jan's count and total
+    const FicheiroLancado jan = folha("jan.csv", 100, "20-01-2026");
+    const FicheiroLancado fev = folha("fev.csv", 200, "20-02-2026");  // jan's count and total: a monthly file
     const auto dia = [](const char* d) { return FicheirosLancados::Dia(QByteArrayView(d)); };
-    FicheiroLancado novo = folha("novo.csv", 0);
-    novo.Contagem = 9;
-    const FicheirosLancados::Contabilizados todos({jan, fev}, novo);
-    // fev is the file's own count and total: only jan vouches.
-    const FicheirosLancados::Contabilizados semFev({jan, fev}, [] {
-        FicheiroLancado f = folha("x", 0);
-        f.Total = 30;
-        return f;
-    }());
-    const FicheirosLancados::Contabilizados semJan({jan, fev}, outro);
+    const FicheirosLancados::Contabilizados todos({jan, fev});
     EXPECT_FALSE(todos.contem(100, dia("20-01-2026")));  // before jan's posting
     EXPECT_TRUE(todos.contem(101, dia("20-01-2026")));
     EXPECT_TRUE(todos.contem(200, dia("21-01-2026")));   // across midnight
@@ -201,14 +189,45 @@ TEST(FicheirosLancados, WhatTheRegisterVouchesFor)
     EXPECT_TRUE(todos.contem(201, dia("20-02-2026")));
     EXPECT_TRUE(todos.contem(100000, dia("20-02-2026")));
     EXPECT_FALSE(todos.contem(150, dia("20-02-2026")));
-    EXPECT_TRUE(semFev.contem(150, dia("20-01-2026")));
-    EXPECT_FALSE(semFev.contem(201, dia("20-02-2026")));
-    EXPECT_FALSE(semJan.contem(150, dia("20-01-2026")));
-    EXPECT_TRUE(semJan.contem(201, dia("20-02-2026")));
     EXPECT_EQ(dia("31-02-2026"), 0);
     EXPECT_EQ(dia("2026-02-01"), 0);
     EXPECT_EQ(FicheirosLancados::DiaOperacao(QStringLiteral("20260308")), dia("08-03-2026"));
     EXPECT_EQ(FicheirosLancados::DiaOperacao(QStringLiteral("2026038")), 0);
+}
+
+// The question names the rows it matched, by their members (ten of them at
+// most, then how many more), and the postings that credited them.
+TEST(FicheirosLancados, TheQuestionNamesTheRowsAndThePostings)
+{
+    QStringList doze;
+    for (int i = 1; i <= 12; ++i)
+        doze << QString::number(100 + i);
+    const QString inicio = QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas "
+                                          "correntes já têm ");
+    const struct {
+        FicheirosLancados::Creditadas c;
+        bool folha;
+        const char* pergunta;
+    } casos[] = {
+        {{1, 3, {QStringLiteral("01-03-2024")}, {QStringLiteral("7")}},
+         false,
+         "1 das 3 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 01-03-2024 que o "
+         "registo não tem: sócio Nº 7. Lançar mesmo assim?"},
+        {{3,
+          3,
+          {QStringLiteral("01-03-2024"), QStringLiteral("10-03-2024")},
+          {QStringLiteral("7"), QStringLiteral("9")}},
+         true,
+         "3 das 3 linhas creditadas (o mesmo sócio e valor) por lançamentos de 01-03-2024 e 10-03-2024 que o registo "
+         "não tem: sócios Nº 7 e 9. Lançar mesmo assim?"},
+        {{12, 12, {QStringLiteral("01-03-2024")}, doze},
+         false,
+         "12 das 12 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 01-03-2024 que o "
+         "registo não tem: sócios Nº 101, 102, 103, 104, 105, 106, 107, 108, 109, 110 … e mais 2. Lançar mesmo "
+         "assim?"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(c.c, c.folha), inicio + QString::fromUtf8(c.pergunta));
 }
 
 }  // namespace

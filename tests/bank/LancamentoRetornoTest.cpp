@@ -625,6 +625,7 @@ TEST_F(Meses, AFileTheRegisterCannotAnswerForAsksFromTheLedger)
     const QString nome = FicheiroLancado::fileName.toLower();
     const QByteArray registo = postados.at(nome);
     const int L = FicheiroLancado::length;
+    const auto f64 = [](double v) { return QByteArray(reinterpret_cast<const char*>(&v), 8); };
     const auto sem = [&](const QByteArray& bytes) {
         std::map<QString, QByteArray> d = postados;
         if (bytes.isNull())
@@ -647,6 +648,9 @@ TEST_F(Meses, AFileTheRegisterCannotAnswerForAsksFromTheLedger)
         {"overwritten with zeros", sem(QByteArray(registo.size(), '\0')), true, "o registo 1"},
         {"January's digest changed", sem(QByteArray(registo).replace(140, 3, "xyz")), false, "o registo 1"},
         {"random bytes appended", sem(registo + QByteArray("\x01\xfe\x7f garbage", 12)), false, "12 bytes"},
+        // One flipped bit: February's mark past the ledger's last record.
+        {"February's mark past the ledger", sem(QByteArray(registo).replace(L + 220, 8, f64(36))), true,
+         "o registo 2 a posição nas contas correntes, 36, passa do fim das contas correntes, que têm 10 registos"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -668,11 +672,15 @@ TEST_F(Meses, AFileTheRegisterCannotAnswerForAsksFromTheLedger)
             continue;
         }
         ASSERT_TRUE(r.Creditadas);
-        EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{2, 2, QStringLiteral("10-02-2026")}));
+        EXPECT_EQ(*r.Creditadas,
+                  (FicheirosLancados::Creditadas{
+                      2, 2, {QStringLiteral("10-02-2026")}, {QString::number(ana), QString::number(rui)}}));
         EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(*r.Creditadas, false),
                   QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já "
-                                 "têm 2 das 2 linhas creditadas (o mesmo sócio, referência e valor), a última em "
-                                 "10-02-2026, por um lançamento que o registo não tem. Lançar mesmo assim?"));
+                                 "têm 2 das 2 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento "
+                                 "de 10-02-2026 que o registo não tem: sócios Nº %1 e %2. Lançar mesmo assim?")
+                      .arg(ana)
+                      .arg(rui));
         EXPECT_EQ(dados(), antes);  // "Não": not a byte written
 
         // "Sim": the rows post anew.
@@ -705,7 +713,8 @@ TEST_F(Meses, TheQuestionCountsTheRowsCreditedOnOrAfterTheOperationDate)
     ASSERT_TRUE(QFile::remove(pasta.file(FicheiroLancado::fileName.toLower())));
     Resultado r = postarMes(2);
     ASSERT_TRUE(r.Creditadas);
-    EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{1, 2, QStringLiteral("05-02-2026")}));
+    EXPECT_EQ(*r.Creditadas,
+              (FicheirosLancados::Creditadas{1, 2, {QStringLiteral("05-02-2026")}, {QString::number(ana)}}));
     // Dated the day before the operation: another month's credit.
     MovimentoConta credito = razao().back();
     ASSERT_EQ(credito.CodInt, ana);
@@ -714,6 +723,57 @@ TEST_F(Meses, TheQuestionCountsTheRowsCreditedOnOrAfterTheOperationDate)
     r = postarMes(2);
     EXPECT_FALSE(r.Creditadas);
     EXPECT_EQ(r.Efectuados, 2);
+}
+
+// A monthly quota file: January posted on time, February's posted late (on
+// the first of March, the fifth or the tenth), then March's, of the same
+// members, amounts and transfer references, on the tenth. The register holds
+// February's posting, which vouches for its credits: March posts with no
+// question, whether the operation reference is the same every month or
+// names the month after the same first ten characters.
+TEST_F(Meses, ALateMonthThenTheNextPostWithNoQuestion)
+{
+    const std::map<QString, QByteArray> vazia = dados();
+    for (const bool doMes : {false, true})
+        for (const int diaFevereiro : {1, 5, 10}) {
+            SCOPED_TRACE(testing::Message() << (doMes ? "a month's reference" : "QUOTAS") << ", February posted on "
+                                            << diaFevereiro << "-03");
+            repor(vazia);
+            const auto postar = [&](const QDate& operacao, const QDate& dia) {
+                Clock::pin(QDateTime(dia, QTime(10, 0)));
+                const QString referencia =
+                    doMes ? QStringLiteral("QUOTAS2026 %1").arg(operacao.month()) : QStringLiteral("QUOTAS");
+                pasta.writeBytes(QStringLiteral("retorno.ps2"),
+                                 ReturnFile::write({{double(ana), 1000}, {double(rui), 1000}}, Entidade,
+                                                   operacao.toString(QStringLiteral("dd-MM-yyyy")), referencia));
+                ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("retorno.ps2")));
+                Opcoes o = opcoes();
+                o.Data = dia.toString(QStringLiteral("dd-MM-yyyy"));
+                return Gravar(i, o);
+            };
+            ASSERT_EQ(postar(QDate(2026, 1, 1), QDate(2026, 1, 10)).Efectuados, 2);
+            ASSERT_EQ(postar(QDate(2026, 2, 1), QDate(2026, 3, diaFevereiro)).Efectuados, 2);
+            const Resultado marco = postar(QDate(2026, 3, 1), QDate(2026, 3, 10));
+            ASSERT_FALSE(marco.falha) << marco.falha.text.toStdString();
+            EXPECT_FALSE(marco.Creditadas);
+            EXPECT_EQ(marco.AvisoRegisto, QString());
+            EXPECT_EQ(marco.Efectuados, 2);
+            EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 3}, {rui, 3}}));
+        }
+}
+
+// February's file imported again where the register cannot answer for it,
+// after March's was posted: the question names February's rows and the
+// posting that credited them, not March's later credits of the same keys.
+TEST_F(Meses, TheQuestionNamesThePostingThatCreditedTheRows)
+{
+    for (int mes : {1, 2, 3})
+        ASSERT_EQ(postarMes(mes).Efectuados, 2);
+    ASSERT_TRUE(QFile::remove(pasta.file(FicheiroLancado::fileName.toLower())));
+    const Resultado r = postarMes(2);
+    ASSERT_TRUE(r.Creditadas);
+    EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{
+                                 2, 2, {QStringLiteral("10-02-2026")}, {QString::number(ana), QString::number(rui)}}));
 }
 
 // A read that fails while a return list is posted never writes back a
@@ -908,10 +968,9 @@ TEST_F(Folha, APostingThatLandedNothingIsForgotten)
 }
 
 // A payroll posted where the register cannot answer for it (posted before
-// it, the register removed, or its record's digest changed into other
-// hexadecimal digits, which no reading can tell): the same rows ask, naming
-// that posting's date, "Não" writing nothing; rows that no single posting
-// credited whole post unasked.
+// it, the register removed, or its record's mark past the ledger's end): the
+// same rows ask, naming that posting's date and the members, "Não" writing
+// nothing; rows that no single posting credited whole post unasked.
 TEST_F(Folha, WithoutItsRecordTheSameRowsAskFromTheLedger)
 {
     Clock::pin(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
@@ -919,12 +978,16 @@ TEST_F(Folha, WithoutItsRecordTheSameRowsAskFromTheLedger)
     const QString nome = FicheiroLancado::fileName.toLower();
     const std::map<QString, QByteArray> postado = dados();
     const QByteArray registo = postado.at(nome);
+    const double alem = 1000;  // the ledger holds 6 records
     const struct {
         const char* nome;
         QByteArray registo;  // null: none
+        const char* dano;    // the register's damage, told
     } casos[] = {
-        {"the register removed", QByteArray()},
-        {"the digest changed", QByteArray(registo).replace(128, 4, registo.mid(128, 4) == "0000" ? "1111" : "0000")},
+        {"the register removed", QByteArray(), ""},
+        {"its mark past the ledger",
+         QByteArray(registo).replace(220, 8, QByteArray(reinterpret_cast<const char*>(&alem), 8)),
+         "o registo 1 a posição nas contas correntes, 1000, passa do fim das contas correntes, que têm 6 registos"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -941,13 +1004,18 @@ TEST_F(Folha, WithoutItsRecordTheSameRowsAskFromTheLedger)
         const Resultado r = Gravar(abril, opcoes(true));
         ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
         EXPECT_FALSE(r.Repetido);
-        EXPECT_EQ(r.AvisoRegisto, QString());
+        EXPECT_EQ(r.AvisoRegisto.contains(QString::fromUtf8(c.dano)) && r.AvisoRegisto.isEmpty() == !*c.dano, true)
+            << r.AvisoRegisto.toStdString();
         ASSERT_TRUE(r.Creditadas);
-        EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{3, 3, QStringLiteral("05-04-2026")}));
+        EXPECT_EQ(*r.Creditadas,
+                  (FicheirosLancados::Creditadas{
+                      3, 3, {QStringLiteral("05-04-2026")}, {QString::number(ana), QString::number(rui)}}));
         EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(*r.Creditadas, true),
                   QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já "
-                                 "têm 3 das 3 linhas creditadas (o mesmo sócio e valor), a última em 05-04-2026, por "
-                                 "um lançamento que o registo não tem. Lançar mesmo assim?"));
+                                 "têm 3 das 3 linhas creditadas (o mesmo sócio e valor) por um lançamento de "
+                                 "05-04-2026 que o registo não tem: sócios Nº %1 e %2. Lançar mesmo assim?")
+                      .arg(ana)
+                      .arg(rui));
         EXPECT_EQ(dados(), antes);
         Opcoes sim = opcoes(true);
         sim.Creditadas = r.Creditadas;

@@ -440,8 +440,8 @@ TEST_F(JanelaRetorno, ReturnFilesPostedBeforeTheRegister)
     const std::map<QString, QByteArray> fevereiro = dados();
     const QString pergunta = QStringLiteral(
         "O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já têm 2 das 2 linhas "
-        "creditadas (o mesmo sócio, referência e valor), a última em 10-02-2026, por um lançamento que o registo "
-        "não tem. Lançar mesmo assim?");
+        "creditadas (o mesmo sócio, referência e valor) por um lançamento de 10-02-2026 que o registo não tem: "
+        "sócios Nº 1 e 2. Lançar mesmo assim?");
 
     ASSERT_TRUE(QFile::remove(registo));
     const std::map<QString, QByteArray> semRegisto = dados();

@@ -114,15 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     somasCertas(pagamentos);
 
     // The same bytes as the register of posted files: its sound records are
-    // of a known type, in ledger order, and any other byte is told.
+    // of a known type, in ledger order within a ledger of 1,000 records, and
+    // any other byte is told.
     escrever(FicheiroLancado::fileName.toLower(), data, size);
     Failure falha;
-    const std::optional<FicheirosLancados::Registo> registo = FicheirosLancados::Ler(falha);
+    constexpr qint64 Movimentos = 1000;
+    const std::optional<FicheirosLancados::Registo> registo = FicheirosLancados::Ler(falha, Movimentos);
     if (!registo || registo->inteiros != qint64(size) / FicheiroLancado::length)
         __builtin_trap();
     double marca = 0;
     for (const FicheiroLancado& f : registo->registos) {
-        if ((f.Tipo != FicheiroLancado::Retorno && f.Tipo != FicheiroLancado::Folha) || f.Marca < marca)
+        if ((f.Tipo != FicheiroLancado::Retorno && f.Tipo != FicheiroLancado::Folha) || f.Marca < marca ||
+            f.Marca > double(Movimentos))
             __builtin_trap();
         marca = f.Marca;
     }
