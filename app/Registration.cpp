@@ -6,10 +6,14 @@
 #include "accounts/windows/SocCob1.h"
 #include "accounts/windows/SocNtRec.h"
 #include "accounts/windows/soc32.h"
+#include "bank/model/BalcaoBanco.h"
+#include "bank/model/DefinicoesPS2.h"
+#include "bank/model/FicheirosLancados.h"
 #include "bank/windows/Soc39.h"
 #include "bank/windows/Soc814.h"
 #include "bank/windows/Soc814R.h"
 #include "bank/windows/soc141.h"
+#include "collection/model/DefinicoesPedidoLiq.h"
 #include "collection/windows/Soc040811.h"
 #include "collection/windows/Soc35.h"
 #include "collection/windows/Soc5903b.h"
@@ -17,10 +21,22 @@
 #include "collection/windows/soc331.h"
 #include "collection/windows/soc332.h"
 #include "collection/windows/soc341.h"
+#include "communication/model/ContadoresSms.h"
 #include "communication/windows/SocCirc.h"
 #include "communication/windows/SocEventos.h"
 #include "communication/windows/socMail.h"
 #include "communication/windows/socSms.h"
+#include "core/records/CategoriaSocio.h"
+#include "core/records/Cobrador.h"
+#include "core/records/CoresListagem.h"
+#include "core/records/DadosColectividade.h"
+#include "core/records/FichaBancaria.h"
+#include "core/records/FichaOperador.h"
+#include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/NotaSocio.h"
+#include "core/records/ObservacoesSocio.h"
+#include "core/records/SituacaoMovimento.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/Cores2010.h"
@@ -37,9 +53,12 @@
 #include "layouts/windows/SOC591.h"
 #include "layouts/windows/SocAk2.h"
 #include "layouts/windows/SocList.h"
+#include "listings/model/SociosAnulados.h"
 #include "listings/windows/ListagemEspecial.h"
 #include "listings/windows/RelacaoSocios.h"
 #include "listings/windows/SocCrit.h"
+#include "members/model/AgregadoFamiliar.h"
+#include "members/model/MapaLocalizacao.h"
 #include "members/windows/FrFoto.h"
 #include "members/windows/FrFoto2.h"
 #include "members/windows/SOC12.h"
@@ -65,6 +84,24 @@ const QList<Janela>& Janelas()
     return janelas;
 }
 
+QStringList FicheirosDeDados()
+{
+    return {// The members and what hangs on them.
+            FichaSocio::fileName, FichaSocio2::fileName, SubFichaSocio::fileName, FotoSocio::fileName,
+            CobradorSocio::fileName, ObservacoesSocio::fileName, NotaSocio::fileName, AgregadoFamiliar::fileName,
+            MapaLocalizacao::fileName,
+            // The accounts: ledger, totals, settlements, receipts and their numbering.
+            MovimentoConta::fileName, ContaCorrente::fileName, LinhaLiquidacao::fileName, CabecalhoRecibo::fileName,
+            DocPagamentoRecibo::fileName, LinhaRecibo::fileName, NumeracaoRecibos::fileName,
+            SituacaoMovimento::fileName, FicheiroLancado::fileName, AnulacaoSocio::fileName,
+            // The codes tables.
+            DescricaoMovimento::fileName, CategoriaSocio::fileName, Cobrador::fileName, FichaOperador::fileName,
+            BalcaoBanco::fileName, ContadorCodInt::fileName, CriterioAnulacao::fileName,
+            // The settings.
+            DadosColectividade::fileName, FichaBancaria::fileName, CampoSubFicha::fileName, CoresListagem::fileName,
+            DefinicoesPS2::fileName, DefinicoesPedidoLiq::fileName, ContadorSms::fileName};
+}
+
 void RegistarJanelas(WindowRegistry& registry)
 {
     for (const Janela& j : Janelas()) {
@@ -83,7 +120,14 @@ void RegistarJanelas(WindowRegistry& registry)
     }
     // A payment that a stopped workstation left half-written is completed
     // before anything reads the accounts.
-    registry.add(QStringLiteral("soc"), [] { return new soc(&PaymentPosting::RecuperarNoArranque); });
+    registry.add(QStringLiteral("soc"), []() -> WindowBase* {
+        auto* w = new soc(&PaymentPosting::RecuperarNoArranque, FicheirosDeDados());
+        if (w->arranqueRecusado()) {  // the member file cannot be read: it has said so
+            delete w;
+            return nullptr;
+        }
+        return w;
+    });
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });
     registry.add(QStringLiteral("Web"), [] { return new Web; });
     registry.add(QStringLiteral("Cores2010"), [] { return new Cores2010; });

@@ -26,6 +26,10 @@ struct Janela {
 // The placeholder windows.
 const QList<Janela>& Janelas();
 
+// The data files the program knows, by the names their record types give
+// them: what the start-up tries before the main window is used.
+QStringList FicheirosDeDados();
+
 // Registers every window: the placeholders, then the built windows.
 void RegistarJanelas(WindowRegistry& registry);
 

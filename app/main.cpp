@@ -50,7 +50,11 @@ int main(int argc, char** argv)
     ControlLibraries::registerAll(ControlRegistry::instance());
     WindowRegistry& windows = WindowRegistry::instance();
     Registration::RegistarJanelas(windows);
-    if (!windows.load(QStringLiteral("soc")))
+    // The start-up runs before the event loop: what it raises is shown like a
+    // handler's failure, and the program ends only when no main window stands.
+    bool aberta = false;
+    EventBoundary::Run(nullptr, [&] { aberta = windows.load(QStringLiteral("soc")) != nullptr; });
+    if (!aberta)
         return 1;
     // Closing the main window ends the program even while other windows are shown.
     QApplication::setQuitOnLastWindowClosed(false);

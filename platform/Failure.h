@@ -12,6 +12,8 @@
 //   finds nothing, a lock still held elsewhere whose message the caller owns).
 // A save that returns false and leaves its caller to show a generic text breaks
 // the rule: return the reason instead.
+#include "platform/VbError.h"
+
 #include <QString>
 
 struct Failure {
@@ -19,4 +21,12 @@ struct Failure {
     QString text;
 
     explicit operator bool() const { return !text.isEmpty(); }
+};
+
+// A Failure raised through callers that expect a VbError (a record file that
+// cannot be read, deep inside a job): a VbError of the failure's number for
+// those that test the number, and the failure's own text wherever it is shown.
+struct RaisedFailure : VbError {
+    explicit RaisedFailure(const Failure& f) : VbError(f.number, f.text), failure(f) {}
+    Failure failure;
 };

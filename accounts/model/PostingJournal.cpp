@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <map>
@@ -291,6 +292,21 @@ Failure PostingJournal::run(bool* completedLater) const
 {
     if (completedLater)
         *completedLater = false;
+    // A file that can only be read is told before anything is written, not by
+    // a failed write and its undo. A missing one is made by the writes.
+    QSet<QString> vistos;
+    for (const Write& w : m_writes) {
+        bool existe = false;
+        Paths::resolve(w.file, &existe);
+        if (!existe || vistos.contains(w.file.toLower()))
+            continue;
+        vistos.insert(w.file.toLower());
+        try {
+            RecordFile(w.file, w.recordLength).requireWritable();
+        } catch (const RaisedFailure& e) {
+            return e.failure;
+        }
+    }
     if (const Failure f = saveWholeFile(fileName, serializar(m_writes)); f)
         return f;
     sincronizarPasta();

@@ -43,10 +43,15 @@ std::chrono::milliseconds setRecheckInterval(std::chrono::milliseconds interval)
 template <class F> auto with(const QString& name, int recordLength, F&& read)
 {
     if (RecordFile* kept = find(name, recordLength)) {
-        auto result = read(std::as_const(*kept));
-        if (kept->error())
-            drop(name, recordLength);
-        return result;
+        try {
+            auto result = read(std::as_const(*kept));
+            if (kept->error())
+                drop(name, recordLength);
+            return result;
+        } catch (...) {
+            drop(name, recordLength);  // a file that could not be read is opened afresh next time
+            throw;
+        }
     }
     const RecordFile own(name, recordLength);
     return read(own);

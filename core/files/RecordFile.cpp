@@ -1,11 +1,15 @@
 #include "core/files/RecordFile.h"
 
 #include "core/files/GerirFicheiros.h"
+#include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/fs/WriteFaults.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -43,6 +47,7 @@ qint64 sysWriteAt(int fd, const char* from, qint64 count, qint64 pos)
     return _lseeki64(fd, pos, SEEK_SET) < 0 ? -1 : _write(fd, from, unsigned(std::min<qint64>(count, 1 << 30)));
 }
 qint64 sysLength(int fd) { return _filelengthi64(fd); }
+bool sysIsFolder(int) { return false; }  // a folder is never opened as a file here
 bool sysTruncate(int fd, qint64 size) { return _chsize_s(fd, size) == 0; }
 void sysClose(int fd) { _close(fd); }
 #else
@@ -54,6 +59,12 @@ qint64 sysLength(int fd)
 {
     struct stat st;
     return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
+}
+// A folder opens for reading on some systems, and only its reads fail.
+bool sysIsFolder(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 bool sysTruncate(int fd, qint64 size) { return ::ftruncate(fd, off_t(size)) == 0; }
 void sysClose(int fd) { ::close(fd); }
@@ -84,16 +95,25 @@ int vbNumber(int systemError, bool opening)
 }  // namespace
 
 RecordFile::RecordFile(const QString& name, int recordLength)
-    : m_length(recordLength > 0 ? recordLength : DefaultLength)
+    : m_length(recordLength > 0 ? recordLength : DefaultLength), m_shown(name.trimmed())
 {
-    open(name.trimmed());
+    open(m_shown);
+}
+
+RecordFile RecordFile::tolerant(const QString& name, int recordLength)
+{
+    RecordFile f(name, recordLength);
+    f.m_tolerant = true;
+    return f;
 }
 
 RecordFile::~RecordFile() { close(); }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_writable(other.m_writable), m_length(other.m_length),
-      m_path(std::move(other.m_path)), m_error(other.m_error), m_errorDescription(std::move(other.m_errorDescription))
+    : m_fd(std::exchange(other.m_fd, -1)), m_writable(other.m_writable), m_tolerant(other.m_tolerant),
+      m_absent(other.m_absent), m_openErrno(other.m_openErrno), m_lastErrno(other.m_lastErrno),
+      m_failedReading(other.m_failedReading), m_length(other.m_length), m_path(std::move(other.m_path)),
+      m_shown(std::move(other.m_shown)), m_error(other.m_error), m_errorDescription(std::move(other.m_errorDescription))
 {
 }
 
@@ -103,8 +123,14 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept
         close();
         m_fd = std::exchange(other.m_fd, -1);
         m_writable = other.m_writable;
+        m_tolerant = other.m_tolerant;
+        m_absent = other.m_absent;
+        m_openErrno = other.m_openErrno;
+        m_lastErrno = other.m_lastErrno;
+        m_failedReading = other.m_failedReading;
         m_length = other.m_length;
         m_path = std::move(other.m_path);
+        m_shown = std::move(other.m_shown);
         m_error = other.m_error;
         m_errorDescription = std::move(other.m_errorDescription);
     }
@@ -134,8 +160,21 @@ void RecordFile::open(const QString& name)
         exists = false;
         attempt(true);
     }
+    if (m_fd >= 0 && sysIsFolder(m_fd)) {
+        sysClose(m_fd);
+        m_fd = -1;
+        errno = EISDIR;
+    }
     if (m_fd < 0) {
         const int e = errno;
+        m_openErrno = e;
+        // Not there, in a folder that is, and not ours to make: as empty as a
+        // missing file, but never written. A missing folder is no such file
+        // (a data folder gone from the network must not read as empty).
+        const QFileInfo where(m_path);
+        m_absent = !exists && !where.exists() && !where.isSymLink() && where.absoluteDir().exists();
+        m_lastErrno = e;
+        m_failedReading = !m_absent;
         fail(vbNumber(e, true), m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e)));
     } else if (!exists) {
         Paths::noteChange();  // the name may lead to a file made just now
@@ -159,22 +198,59 @@ void RecordFile::fail(int number, const QString& reason) const
 
 void RecordFile::failErrno(int systemError) const
 {
+    if (!m_error)
+        m_lastErrno = systemError;
     fail(vbNumber(systemError, false), m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemError)));
+}
+
+void RecordFile::readFailed(int systemError) const
+{
+    if (!m_error)
+        m_failedReading = true;
+    failErrno(systemError);
+    if (!m_tolerant)
+        throw RaisedFailure(
+            {vbNumber(systemError, false), WholeFiles::fromSystemError(systemError, m_shown, true).text});
+}
+
+Failure RecordFile::failure() const
+{
+    if (!m_error)
+        return {};
+    if (!m_lastErrno)
+        return {m_error, ErrosNomes::NomeErro(qint16(m_error), m_errorDescription)};
+    return {m_error, WholeFiles::fromSystemError(m_lastErrno, m_shown, m_failedReading).text};
 }
 
 void RecordFile::check() const
 {
     if (m_error)
-        throw VbError(m_error, m_errorDescription);
+        throw RaisedFailure(failure());
+}
+
+void RecordFile::requireWritable() const
+{
+    if (isWritable())
+        return;
+    const int why = m_fd >= 0 ? EACCES : m_openErrno ? m_openErrno : EACCES;
+    throw RaisedFailure({vbNumber(why, false), WholeFiles::fromSystemError(why, m_shown).text});
 }
 
 qint64 RecordFile::length() const
 {
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        if (m_absent)
+            return 0;
+        if (!m_tolerant)
+            throw RaisedFailure(
+                {vbNumber(m_openErrno, true), WholeFiles::fromSystemError(m_openErrno, m_shown, true).text});
         return -1;
+    }
     const qint64 n = sysLength(m_fd);
-    if (n < 0)
-        failErrno(errno);
+    if (n < 0) {
+        readFailed(errno);
+        return -1;
+    }
     return n;
 }
 
@@ -194,8 +270,12 @@ qint32 RecordFile::ProximoRegisto() const
 
 qint64 RecordFile::readAt(qint64 pos, char* into, qint64 count) const
 {
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        if (m_absent)
+            return 0;
+        length();  // raises, unless tolerant
         return -1;
+    }
     qint64 done = 0;
     while (done < count) {
         qint64 got;
@@ -208,7 +288,7 @@ qint64 RecordFile::readAt(qint64 pos, char* into, qint64 count) const
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            failErrno(errno);
+            readFailed(errno);
             return -1;
         }
         if (got == 0)

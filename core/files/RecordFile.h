@@ -14,12 +14,24 @@
 // appended to) keeps a short last slot as a record, padded with zeros. A read
 // by number gives whatever bytes record n holds.
 //
-// A file that cannot be opened, read or written is not a file that ends early.
-// The first failure is kept as an error number of VbError's numbering (53, 57,
-// 59, 61, 63, 70, 75, 76, ...) and reads after it give zeros, so a caller that
-// goes on regardless stays as simple as before; a caller whose errors must
-// reach its own caller calls check(), which raises that failure as a VbError.
-// A scan returns false when it could not read to the end.
+// A file that cannot be opened, read or written is not a file that ends early,
+// and a file that is there but cannot be read is not an empty file: shown as
+// one, it would list no members, state balances of zero and send them. So a
+// read, a count or a scan that fails raises a RaisedFailure (a VbError whose
+// text names the file and the system's reason, as the whole-file saves word
+// it), and the job that needed the file stops there. Only a missing file reads
+// as empty (opening creates it; where it cannot be created it still reads as
+// empty, and a write to it fails). A caller that may truly go on without the
+// file's content opens it with tolerant(): its reads after a failure give
+// zeros, a scan returns false, and error() tells why.
+//
+// A write that fails is never taken for success: it returns false and keeps
+// the first failure (an error number of VbError's numbering: 53, 57, 59, 61,
+// 63, 70, 75, 76, ...), which check() raises with the text to show. A record
+// number or span out of range is the caller's error, not the file's: it is
+// kept the same way and reads as zeros. A writer that begins a change calls
+// requireWritable() first, so that a file opened for reading only is told
+// before anything is changed, not after.
 //
 // Record types spell their file names as this class makes them on disk, in
 // lower case, so an open finds the file at the first try; a name spelled
@@ -29,6 +41,7 @@
 #include "core/files/LimparVectores.h"
 #include "core/files/RecordFields.h"
 #include "core/files/RecordIO.h"
+#include "platform/Failure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -47,6 +60,9 @@ public:
     // folder = the current folder), creating it empty when missing. A file that
     // cannot be written is opened for reading only.
     explicit RecordFile(const QString& name, int recordLength = DefaultLength);
+    // The same file for a caller that may go on without its content: reads
+    // after a failure give zeros instead of raising (see above).
+    static RecordFile tolerant(const QString& name, int recordLength = DefaultLength);
     ~RecordFile();
     RecordFile(RecordFile&& other) noexcept;
     RecordFile& operator=(RecordFile&& other) noexcept;
@@ -69,8 +85,13 @@ public:
     // The first failure on this file: 0 when none.
     int error() const { return m_error; }
     QString errorDescription() const { return m_errorDescription; }
-    // Raises the first failure as a VbError; nothing when there was none.
+    // The first failure as the user is told it: the file and the reason.
+    Failure failure() const;
+    // Raises the first failure (a RaisedFailure); nothing when there was none.
     void check() const;
+    // Raises, before a change begins, when the file cannot be written (opened
+    // for reading only, or not opened): the file and the reason.
+    void requireWritable() const;
 
     // Bytes within one record; a span that crosses the record's end is refused
     // (error 59, zeros).
@@ -167,13 +188,22 @@ private:
     // Notes a failure (the first one is kept): a VbError number and its reason.
     void fail(int number, const QString& reason) const;
     void failErrno(int systemError) const;
+    // A read that failed with `systemError`: noted, and raised unless tolerant.
+    void readFailed(int systemError) const;
     // Opened without a record length: 128-byte slots, the last one may be short.
     bool slotted() const { return m_length == DefaultLength; }
 
     int m_fd = -1;
     bool m_writable = false;
+    bool m_tolerant = false;
+    // Not opened because the file is not there and could not be made: empty.
+    bool m_absent = false;
+    int m_openErrno = 0;                   // why the open failed
+    mutable int m_lastErrno = 0;           // the system's reason for the first failure, when it has one
+    mutable bool m_failedReading = false;  // the first failure was a read's (or the open's)
     int m_length;
     QString m_path;
+    QString m_shown;  // the name the caller gave, for messages
     mutable int m_error = 0;
     mutable QString m_errorDescription;
 };
@@ -198,7 +228,7 @@ template <class F> bool RecordFile::scanRange(qint64 first, qint64 last, F&& vis
 {
     const qint64 bytes = length();
     if (bytes < 0)
-        return false;
+        return false;  // tolerant: the failure is noted
     const qint64 total = slotted() ? bytes : bytes / m_length * m_length;
     first = std::max<qint64>(first, 1);
     const qint64 stop = last >= 1 ? std::min(total, last * m_length) : total;

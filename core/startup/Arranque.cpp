@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 
 namespace Arranque {
 
@@ -39,8 +41,10 @@ Instalacao InstalarPrimeiraExecucao()
 {
     Instalacao r;
     const bool retomada = QFileInfo::exists(InstalacaoEmCurso);
-    if (!retomada && (GerirFicheiros::FicheiroExiste(FichaSocio::fileName) ||
-                      GerirFicheiros::FicheiroExiste(QStringLiteral("sochis.db_"))))
+    // Data that is there counts, even where it cannot be read: that is told
+    // by the start, never covered by an installation.
+    const auto presente = [](const QString& nome) { return QFileInfo::exists(Paths::resolve(nome)); };
+    if (!retomada && (presente(FichaSocio::fileName) || presente(QStringLiteral("sochis.db_"))))
         return r;
     if (!GerirFicheiros::FicheiroExiste(ArquivoConfiguracao)) {
         if (retomada) {
@@ -99,10 +103,62 @@ QString MaiusculaInicial(const QString& text)
     return out;
 }
 
+QList<FicheiroInutilizavel> FicheirosInutilizaveis(const QStringList& nomes)
+{
+    QStringList todos{FichaSocio::fileName};
+    for (const QString& nome : nomes)
+        if (!todos.contains(nome, Qt::CaseInsensitive))
+            todos << nome;
+    QList<FicheiroInutilizavel> out;
+    for (const QString& nome : todos) {
+        bool existe = false;
+        Paths::resolve(nome, &existe);
+        if (!existe)
+            continue;  // opened where it is needed, made empty then
+        const RecordFile f = RecordFile::tolerant(nome);
+        char primeiro[RecordFile::DefaultLength];
+        if (f.size() > 0)
+            f.readRecords(1, 1, primeiro);
+        if (f.error())
+            out.push_back({nome, f.failure(), true});
+        else if (!f.isWritable())
+            out.push_back({nome, WholeFiles::fromSystemError(EACCES, nome), false});
+    }
+    return out;
+}
+
+QString MensagemFicheiros(const QList<FicheiroInutilizavel>& ficheiros)
+{
+    if (ficheiros.isEmpty())
+        return {};
+    QStringList linhas;
+    for (const FicheiroInutilizavel& f : ficheiros)
+        linhas << f.razao.text;
+    return QStringLiteral("Há ficheiros de dados que o programa não consegue usar:\n\n") + linhas.join(u'\n') +
+           QStringLiteral("\n\nO trabalho que precise deles será recusado até que sejam reparados "
+                          "ou que lhes seja dada a permissão de acesso.");
+}
+
+bool SociosIlegiveis(const QList<FicheiroInutilizavel>& ficheiros)
+{
+    return std::any_of(ficheiros.begin(), ficheiros.end(), [](const FicheiroInutilizavel& f) {
+        return f.ilegivel && f.nome.compare(FichaSocio::fileName, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString MensagemSociosIlegiveis(const QList<FicheiroInutilizavel>& ficheiros)
+{
+    for (const FicheiroInutilizavel& f : ficheiros)
+        if (f.ilegivel && f.nome.compare(FichaSocio::fileName, Qt::CaseInsensitive) == 0)
+            return f.razao.text + QStringLiteral("\n\nSem o ficheiro dos sócios o programa não pode trabalhar "
+                                                 "e vai terminar.");
+    return {};
+}
+
 std::array<ComandoExtra, 15> ComandosExtra()
 {
     std::array<ComandoExtra, 15> out;
-    const RecordFile f(CampoSubFicha::fileName, CampoSubFicha::length);
+    const RecordFile f = RecordFile::tolerant(CampoSubFicha::fileName, CampoSubFicha::length);
     for (int i = 0; i < 15; ++i) {
         const CampoSubFicha campo = f.read<CampoSubFicha>(i + 1);
         if (campo.Visivel == 0) {
@@ -122,7 +178,7 @@ bool HaAniversarios(const QDate& hoje)
 {
     const QString diaMes = Regional::formatDate(hoje).left(5);
     bool found = false;
-    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
+    const RecordFile f = RecordFile::tolerant(FichaSocio::fileName, FichaSocio::length);
     f.scanFields<&FichaSocio::CodInt, &FichaSocio::Estado, &FichaSocio::DataNascimento>([&](qint64, const FichaSocio& s) {
         found = s.activo() && QStringView(s.DataNascimento).left(5) == diaMes;
         return !found;
@@ -134,7 +190,7 @@ bool HaNotas(const QDate& hoje)
 {
     const double dia = Regional::dayNumber(hoje);
     bool found = false;
-    const RecordFile f(NotaSocio::fileName, NotaSocio::length);
+    const RecordFile f = RecordFile::tolerant(NotaSocio::fileName, NotaSocio::length);
     f.scanFields<&NotaSocio::NumReg, &NotaSocio::CodInt, &NotaSocio::DataNota, &NotaSocio::Estado>(
         [&](qint64, const NotaSocio& n) {
             found = n.viva() && ValorDatas::ValorData(n.DataNota) == dia;

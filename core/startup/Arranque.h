@@ -4,9 +4,13 @@
 // of the fifteen extra-field listing commands, the birthday-today and
 // note-today alerts, the main window's long date line and the desktop shortcut.
 // The data folder is the current folder.
+#include "platform/Failure.h"
+
 #include <QDate>
-#include <QTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QTime>
 #include <array>
 
 namespace Arranque {
@@ -36,19 +40,40 @@ struct Instalacao {
 // whatever files it already moved in, and removes the stopped run's staging.
 Instalacao InstalarPrimeiraExecucao();
 
+// A data file that is there but cannot be used: the reason as the user is told
+// it, and whether it cannot even be read (else it can be read but not written).
+struct FicheiroInutilizavel {
+    QString nome;
+    Failure razao;
+    bool ilegivel = false;
+};
+// Tries each of the data files named (any letter case; the member file is
+// always tried, first) and gives those that are there but cannot be read or
+// written. A missing file is no fault (it reads as empty) and none is made.
+QList<FicheiroInutilizavel> FicheirosInutilizaveis(const QStringList& nomes);
+// The one message that names them at start-up; empty when there are none.
+QString MensagemFicheiros(const QList<FicheiroInutilizavel>& ficheiros);
+// Whether the member file is among them, unreadable: the program cannot start.
+bool SociosIlegiveis(const QList<FicheiroInutilizavel>& ficheiros);
+// What the start says before it ends for an unreadable member file.
+QString MensagemSociosIlegiveis(const QList<FicheiroInutilizavel>& ficheiros);
+
 // One extra-field listing command (index 0 to 14).
 struct ComandoExtra {
     enum Estado { ComoDesenhado, Visivel, Oculto };
     Estado estado = ComoDesenhado;
     QString legenda;  // for Visivel: the field's title, trimmed, in proper case
 };
-// From records 1 to 15 of "subficha.par"; a missing file hides all fifteen.
+// From records 1 to 15 of "subficha.par"; a missing file hides all fifteen,
+// and so does one that cannot be read (the start-up has named it).
 std::array<ComandoExtra, 15> ComandosExtra();
 
 // Every word's first letter capital, the others small; blanks kept.
 QString MaiusculaInicial(const QString& text);
 
 // Some valid member ("socsave.dbf") has the day and month of `hoje` as birthday.
+// An alert only: a file that cannot be read gives no alert (the start-up has
+// named it), as do the notes below.
 bool HaAniversarios(const QDate& hoje);
 // Some valid note ("SocNotas.db_") is dated `hoje`.
 bool HaNotas(const QDate& hoje);

@@ -22,6 +22,8 @@ QString Message(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const RaisedFailure& e) {
+        return e.failure.text;  // a file and why, worded for the user already
     } catch (const VbError& e) {
         return ErrosNomes::NomeErro(qint16(e.number), e.description);
     } catch (const Failure& f) {

@@ -12,6 +12,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/EventBoundary.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "platform/VbError.h"
@@ -127,7 +128,7 @@ QString chave(const QString& nome, int indice)
 
 }  // namespace
 
-soc::soc(const Recuperacao& recuperar, QWidget* parent)
+soc::soc(const Recuperacao& recuperar, const QStringList& ficheiros, QWidget* parent)
     : WindowBase(QStringLiteral("soc"), QStringLiteral("Ledora 2022"), QSizeF(DesignWidth, DesignHeight + 330), parent),
       m_nivel(addHiddenLabel(QStringLiteral("Nivel"))),
       m_operador(addHiddenLabel(QStringLiteral("Operador"), QStringLiteral("0")))
@@ -157,8 +158,9 @@ soc::soc(const Recuperacao& recuperar, QWidget* parent)
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &soc::mostrarAjuda);
 
-    Form_Load(recuperar);
-    m_timer->start();
+    Form_Load(recuperar, ficheiros);
+    if (!m_recusado)
+        m_timer->start();
 }
 
 soc::~soc()
@@ -356,7 +358,7 @@ void soc::setImage1(const QImage& picture)
     m_image1->setPixmap(QPixmap::fromImage(picture));
 }
 
-void soc::Form_Load(const Recuperacao& recuperar)
+void soc::Form_Load(const Recuperacao& recuperar, const QStringList& ficheiros)
 {
     const WaitCursor busy;
     Leftovers::RemoverNoArranque();  // what stopped instances left behind
@@ -367,10 +369,26 @@ void soc::Form_Load(const Recuperacao& recuperar)
     case Arranque::Instalacao::SemArquivo: mensagem(this, QMessageBox::NoIcon, instalacao.mensagem); break;
     case Arranque::Instalacao::Falhou: mensagem(this, QMessageBox::Critical, instalacao.mensagem); break;
     }
+    // Data files that are there but cannot be read or written are named once,
+    // now, rather than found one job at a time; the program works on without
+    // them, except without its members.
+    if (instalacao.resultado != Arranque::Instalacao::Falhou) {
+        const QList<Arranque::FicheiroInutilizavel> inutilizaveis = Arranque::FicheirosInutilizaveis(ficheiros);
+        if (Arranque::SociosIlegiveis(inutilizaveis)) {
+            mensagem(this, QMessageBox::Critical, Arranque::MensagemSociosIlegiveis(inutilizaveis));
+            m_recusado = true;
+            return;
+        }
+        if (!inutilizaveis.isEmpty())
+            mensagem(this, QMessageBox::Warning, Arranque::MensagemFicheiros(inutilizaveis));
+    }
     if (recuperar) {
         Serv aviso;
-        if (const Failure f = recuperar(&aviso); f)
-            mensagem(this, QMessageBox::Critical, f.text);
+        // The recovery reads the accounts: one it cannot read is told, and the start goes on.
+        EventBoundary::Run(this, [&] {
+            if (const Failure f = recuperar(&aviso); f)
+                mensagem(this, QMessageBox::Critical, f.text);
+        });
     }
 
     setEnabled(true);
@@ -508,6 +526,8 @@ void soc::executarComando(const QString& nome, int indice)
             break;
         }
         }
+    } catch (const RaisedFailure& e) {
+        mensagem(this, QMessageBox::Critical, e.failure.text);  // the file and why, as the user is told it
     } catch (const VbError& e) {
         relatarErro(e.number, e.description);
     }
@@ -569,6 +589,8 @@ void soc::clicarAtalho(int i)
         else {
             try {
                 abrir(it->janela, {}, true);
+            } catch (const RaisedFailure& e) {
+                mensagem(this, QMessageBox::Critical, e.failure.text);
             } catch (const VbError& e) {
                 relatarErro(e.number, e.description);
             }
@@ -601,6 +623,8 @@ void soc::clicarBarra(int i)
             m_emailAniversario = false;
             try {
                 abrirEmail(QStringLiteral("3"), QStringLiteral("E-mail aos Sócios Aniversariantes"));
+            } catch (const RaisedFailure&) {
+                throw;  // a data file that cannot be read is always told
             } catch (const VbError& e) {
                 if (e.number == 339)  // a missing component is worth telling; anything else is not
                     throw;
@@ -612,6 +636,8 @@ void soc::clicarBarra(int i)
             break;
         case 6: mostrarAjuda(); break;
         }
+    } catch (const RaisedFailure& e) {
+        mensagem(this, QMessageBox::Critical, e.failure.text);
     } catch (const VbError& e) {
         relatarErro(e.number, e.description);
     }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMap>
 #include <QMessageBox>
+#include <QStringList>
 #include <functional>
 
 #include "OCX/frame/ControlBase.h"
@@ -30,9 +31,15 @@ public:
     // recovered.
     using Recuperacao = std::function<Failure(Servidor::AvisoEspera*)>;
 
-    // Builds the window and runs the start-up.
-    explicit soc(const Recuperacao& recuperar = {}, QWidget* parent = nullptr);
+    // Builds the window and runs the start-up. `ficheiros` are the data files
+    // the program knows: the start-up names, in one message, those that are
+    // there but cannot be read or written, before the window is used.
+    explicit soc(const Recuperacao& recuperar = {}, const QStringList& ficheiros = {}, QWidget* parent = nullptr);
     ~soc() override;
+
+    // The member file cannot be read: the start-up said so and went no
+    // further; the program ends.
+    bool arranqueRecusado() const { return m_recusado; }
 
     // The main window while it is loaded, else null.
     static soc* instance();
@@ -79,7 +86,7 @@ private:
     void construirMenu();
     QList<ControlDesenho> tabela() const;
     void construirControlos();
-    void Form_Load(const Recuperacao& recuperar);
+    void Form_Load(const Recuperacao& recuperar, const QStringList& ficheiros);
     void relogio();
     void abrir(const QString& janela, const QList<std::pair<QString, QString>>& etiquetas, bool mostrar);
     void abrirFichaSocio();
@@ -115,4 +122,5 @@ private:
     bool m_emailAniversario = false;
     bool m_saindo = false;
     bool TemCopia = false;
+    bool m_recusado = false;
 };

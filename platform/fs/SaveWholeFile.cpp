@@ -40,6 +40,8 @@ bool isTemporaryName(const QString& fileName)
 
 Failure fromSystemError(int error, const QString& shown, bool reading)
 {
+    if (error == EISDIR)
+        return {VbErrors::PermissionDenied, QStringLiteral("\"%1\" é uma pasta, não um ficheiro.").arg(shown)};
     int number = IoError;
     QString reason = QStringLiteral("erro de leitura ou escrita no disco");
     switch (error) {
@@ -157,7 +159,7 @@ WholeFileWriter::WholeFileWriter(const QString& path) : m_shown(path), m_target(
     }
     const QFileInfo target(m_target);
     if (target.isDir()) {
-        fail({VbErrors::PermissionDenied, QStringLiteral("\"%1\" é uma pasta, não um ficheiro.").arg(m_shown)});
+        fail(WholeFiles::fromSystemError(EISDIR, m_shown));
         return;
     }
     // The new file gets the old one's permissions (others on the shared folder

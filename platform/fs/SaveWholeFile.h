@@ -67,8 +67,9 @@ QString temporaryName(const QString& path);
 bool isTemporaryName(const QString& fileName);
 
 // The Portuguese reason for a failed write, read or rename of `shown` from the
-// system's error number (errno): full disk, no permission, missing folder, or
-// a plain input/output error.
+// system's error number (errno): full disk, no permission, missing folder, a
+// folder where the file should be (EISDIR), or a plain input/output error.
+// Every message of a file that could not be read or written is worded here.
 Failure fromSystemError(int error, const QString& shown, bool reading = false);
 
 // True when `path` itself is a symbolic link or a junction (not followed).

@@ -7,6 +7,7 @@
 #include "tests/support/UnprivilegedUser.h"
 
 #include <QDir>
+#include <functional>
 #include <optional>
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <cpuid.h>
@@ -224,27 +225,56 @@ TEST(RecordFile, AWriteCutShortByAFullDiskIsReported)
     EXPECT_EQ(f.readRecord(1), QByteArray(100, 'a'));  // what was there stays whole
 }
 
+// A file that is there but cannot be read stops whatever reads it, whichever
+// way it is read, with the file and the reason as the user is told them; a
+// caller that opts in by name gets today's zeros and the kept error instead.
 TEST(RecordFile, AFileThatCannotBeOpenedOrReadIsNotAnEmptyFile)
 {
     TempDataFolder data;
-    QDir().mkdir(QStringLiteral("pasta.db_"));  // a folder where the file is expected
+    QDir().mkdir(QStringLiteral("pasta.db_"));  // a folder where the file is expected: no account reads it
     data.writeBytes(QStringLiteral("bom.db_"), QByteArray(10, 'a') + QByteArray(10, 'b') + "c");
     struct Case {
         const char* name;
-        int error;  // after reading record 1 and scanning
+        int error;
+        const char* told;  // what the user reads
     } cases[] = {
-        {"pasta.db_", VbErrors::PathFileAccess},
-        {"nao/existe.db_", VbErrors::PathNotFound},
-        {"bom.db_", 0},
+        {"pasta.db_", VbErrors::PathFileAccess, "\"pasta.db_\" é uma pasta, não um ficheiro."},
+        {"nao/existe.db_", VbErrors::PathNotFound,
+         "Não foi possível ler o ficheiro \"nao/existe.db_\": a pasta não existe."},
+        {"bom.db_", 0, ""},
+    };
+    using Read = std::function<void(const RecordFile&)>;
+    const std::pair<const char*, Read> reads[] = {
+        {"a record", [](const RecordFile& f) { f.readRecord(1); }},
+        {"some fields", [](const RecordFile& f) { f.readFields<&Sample::Numero>(1); }},
+        {"a scan", [](const RecordFile& f) { f.scan([](qint64, QByteArrayView) { return true; }); }},
+        {"the count", [](const RecordFile& f) { f.recordCount(); }},
+        {"the next record", [](const RecordFile& f) { f.ProximoRegisto(); }},
     };
     for (const Case& c : cases) {
+        for (const auto& [what, read] : reads) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(c.name), QLatin1String(what)).toStdString());
+            const RecordFile f(QString::fromLatin1(c.name), 10);
+            if (!c.error) {
+                EXPECT_NO_THROW(read(f));
+                continue;
+            }
+            try {
+                read(f);
+                ADD_FAILURE() << "read as if empty";
+            } catch (const RaisedFailure& e) {
+                EXPECT_EQ(e.number, c.error);
+                EXPECT_EQ(e.failure.text, QString::fromUtf8(c.told));
+            }
+        }
         SCOPED_TRACE(c.name);
-        const RecordFile f(QString::fromLatin1(c.name), 10);
+        const RecordFile f = RecordFile::tolerant(QString::fromLatin1(c.name), 10);
         const QByteArray first = f.readRecord(1);
         EXPECT_EQ(f.readRecord(9), QByteArray(10, '\0'));  // past the end: zeros, no failure
         qint64 seen = 0;
         EXPECT_EQ(f.scan([&](qint64, QByteArrayView) { return ++seen > 0; }), c.error == 0);
         EXPECT_EQ(f.error(), c.error);
+        EXPECT_EQ(f.failure().text, QString::fromUtf8(c.told));
         if (c.error) {
             EXPECT_EQ(first, QByteArray(10, '\0'));
             EXPECT_EQ(seen, 0);
@@ -253,12 +283,52 @@ TEST(RecordFile, AFileThatCannotBeOpenedOrReadIsNotAnEmptyFile)
                 ADD_FAILURE() << "no error raised";
             } catch (const VbError& e) {
                 EXPECT_EQ(e.number, c.error);
+                EXPECT_EQ(e.description, QString::fromUtf8(c.told));
             }
         } else {
             EXPECT_EQ(first, QByteArray(10, 'a'));
             EXPECT_EQ(seen, 2);  // the cut end "c" is no record
             EXPECT_NO_THROW(f.check());
         }
+    }
+}
+
+// The data folder's convention: a missing file reads as empty, even where it
+// cannot be made; only writing it fails.
+TEST(RecordFile, AMissingFileReadsAsEmptyEvenWhereItCannotBeMade)
+{
+    if (!UnprivilegedUser::runHere())
+        return;
+    TempDataFolder data;
+    QDir().mkdir(QStringLiteral("fechada"));
+    QFile::setPermissions(QStringLiteral("fechada"), QFile::ReadOwner | QFile::ExeOwner);
+    for (const char* name : {"novo.db_", "fechada/novo.db_"}) {
+        SCOPED_TRACE(name);
+        RecordFile f(QString::fromLatin1(name), 10);
+        EXPECT_EQ(f.recordCount(), 0);
+        EXPECT_EQ(f.readRecord(1), QByteArray(10, '\0'));
+        EXPECT_TRUE(f.scan([](qint64, QByteArrayView) { return true; }));
+        EXPECT_EQ(f.writeBytes(1, "x"), QByteArray(name) == "novo.db_");
+    }
+}
+
+// A file that can be read but not written says so before a change begins,
+// in the words of a failed save.
+TEST(RecordFile, AFileOpenedForReadingOnlySaysSoBeforeAChange)
+{
+    if (!UnprivilegedUser::runHere())
+        return;
+    TempDataFolder data;
+    data.writeBytes(QStringLiteral("ro.db_"), "abc");
+    data.writeBytes(QStringLiteral("rw.db_"), "abc");
+    QFile::setPermissions(data.file("ro.db_"), QFile::ReadOwner);
+    EXPECT_NO_THROW(RecordFile(QStringLiteral("rw.db_"), 3).requireWritable());
+    try {
+        RecordFile(QStringLiteral("ro.db_"), 3).requireWritable();
+        ADD_FAILURE() << "not told";
+    } catch (const RaisedFailure& e) {
+        EXPECT_EQ(e.failure.text,
+                  QStringLiteral("Não foi possível gravar o ficheiro \"ro.db_\": permissão de acesso negada."));
     }
 }
 
@@ -352,7 +422,7 @@ TEST(RecordFile, AScanThatCannotReadToTheEndSaysSo)
     for (int i = 1; i <= 100; ++i)
         content += QByteArray::number(i).leftJustified(10, ' ');
     data.writeBytes(QStringLiteral("longo.db_"), content);
-    const RecordFile f(QStringLiteral("longo.db_"), 10);
+    const RecordFile f = RecordFile::tolerant(QStringLiteral("longo.db_"), 10);
     qint64 last = 0;
     {
         const WriteFaults fault({.read = 3});  // the third block read fails, as a failing disk would
@@ -360,6 +430,22 @@ TEST(RecordFile, AScanThatCannotReadToTheEndSaysSo)
     }
     EXPECT_EQ(last, 40);  // the two blocks read before it
     EXPECT_EQ(f.error(), VbErrors::DeviceIO);
+    // Read the usual way, the scan stops the job there.
+    const RecordFile g(QStringLiteral("longo.db_"), 10);
+    last = 0;
+    {
+        const WriteFaults fault({.read = 3});
+        EXPECT_THROW(g.scan(
+                         [&](qint64 n, QByteArrayView) {
+                             last = n;
+                             return true;
+                         },
+                         200),
+                     RaisedFailure);
+    }
+    EXPECT_EQ(last, 40);
+    EXPECT_EQ(g.failure().text,
+              QStringLiteral("Não foi possível ler o ficheiro \"longo.db_\": erro de leitura ou escrita no disco."));
 }
 
 TEST(RecordFile, NothingCrossesARecordsEnd)

@@ -3,6 +3,7 @@
 // appears only when complete; an existing data folder is never overwritten.
 // Beside it, in DIR-ficheiros, a bank return file and a payroll file of its
 // debits, for trying the return import.
+#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "tools/demodata/DemoGenerator.h"
@@ -56,11 +57,17 @@ int main(int argc, char** argv)
     timer.start();
     DemoData::Summary summary;
     QString error;
-    if (!DemoData::generateFolder(options, dir, &summary, &error))
-        return die(error);
     const QString ficheiros = QDir::cleanPath(dir) + QStringLiteral("-ficheiros");
-    if (!DemoData::writeImportFiles(dir, ficheiros, options.until.isValid() ? options.until : Clock::today(), &error))
-        return die(error);
+    // A file the tool cannot read back raises, like any reader of record files.
+    try {
+        if (!DemoData::generateFolder(options, dir, &summary, &error))
+            return die(error);
+        if (!DemoData::writeImportFiles(dir, ficheiros, options.until.isValid() ? options.until : Clock::today(),
+                                        &error))
+            return die(error);
+    } catch (const VbError& e) {
+        return die(e.description);
+    }
     std::printf("%lld members, %lld movements, %lld settlement lines, %lld receipts in %.1f s\n",
                 summary.members, summary.movements, summary.settlementLines, summary.receipts, timer.elapsed() / 1000.0);
     std::printf("files to import: %s\n", qPrintable(ficheiros));

@@ -179,7 +179,7 @@ Failure FileReplacement::prepareOne(Item& item)
         if (WholeFiles::isLink(f))
             return WholeFiles::linkRefused(QDir::toNativeSeparators(f));
     if (QFileInfo(item.target).isDir())
-        return {VbErrors::PermissionDenied, QStringLiteral("\"%1\" é uma pasta, não um ficheiro.").arg(shown)};
+        return WholeFiles::fromSystemError(EISDIR, shown);
     if (Failure f = makeFolders(item.base, QFileInfo(item.target).path()); f)
         return f;
     step();
