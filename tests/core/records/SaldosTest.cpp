@@ -44,15 +44,16 @@ struct Pasta {
 TEST(Saldos, EachMemberHasHisBalanceOrWhyNot)
 {
     Pasta p;
+    // The totals hold every movement; the ledger pass stops at the day.
+    EXPECT_EQ(Saldos::DasContas().de(p.ana).centimos(), 11000);
+    EXPECT_EQ(Saldos::DoDiario(QDate(2026, 12, 31)).de(p.ana).centimos(), 1000);
     for (const Saldos& s : {Saldos::DasContas(), Saldos::DoDiario(QDate(2026, 12, 31))}) {
-        EXPECT_EQ(s.de(p.ana).centimos(), 1000);
         EXPECT_EQ(s.de(p.bruno).centimos(), 0);
         EXPECT_EQ(s.de(p.carla).centimos(), std::nullopt) << "a sum that skipped the damaged quota is no balance";
         EXPECT_EQ(s.de(p.carla).motivo(),
                   QStringLiteral("Saldo desconhecido: o movimento nº %1 do diário tem o valor danificado.")
                       .arg(p.danificado));
         EXPECT_EQ(s.de(p.carla).moeda(), ValorDanificado);
-        EXPECT_EQ(s.de(p.ana).moeda(), QStringLiteral("10,00 €"));
         for (const QString& nenhum : {QStringLiteral("0"), QString(), QStringLiteral("abc"), QStringLiteral("99")})
             EXPECT_EQ(s.deTexto(nenhum).motivo(), Saldos::SemSocio) << nenhum.toStdString();
     }
@@ -64,6 +65,7 @@ TEST(Saldos, EachMemberHasHisBalanceOrWhyNot)
     // Limited to some members, the others are not taken for zero.
     EXPECT_FALSE(Saldos::DasContas({double(p.ana)}).de(p.bruno).conhecido());
     EXPECT_EQ(Saldos::DasContas({double(p.ana)}).de(p.ana).centimos(), 11000);
+    EXPECT_EQ(Saldos::DasContas().de(p.ana).moeda(), QStringLiteral("110,00 €"));
     EXPECT_FALSE(Saldos().de(p.ana).conhecido()) << "nothing read, nothing known";
 }
 
