@@ -1,12 +1,10 @@
 #include "communication/model/CriteriosCircular.h"
 
-#include "communication/model/SaldosSocios.h"
 #include "core/dates/ValorDatas.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FichaSocio.h"
-#include "core/records/SaldosDesconhecidos.h"
-#include "core/records/TabelaSaldos.h"
+#include "core/records/Saldos.h"
 #include "platform/regional/Cents.h"
 #include "platform/text/TextOrder.h"
 
@@ -83,17 +81,18 @@ bool Passa(const Criterios& c, const FichaSocio& s, const Dados& d, const QDate&
 }
 
 QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::function<bool(int, qint64)>& progresso,
-                         QStringList* semSaldo)
+                         QStringList* semSaldo, QString* avisoSemSocio)
 {
-    const SaldosDesconhecidos desconhecidos = SaldosDesconhecidos::Ler();
     Criterios qualquerSaldo = c;
     qualquerSaldo.saldoDe = -std::numeric_limits<double>::infinity();
     qualquerSaldo.saldoAte = std::numeric_limits<double>::infinity();
     QList<Linha> linhas;
     const std::optional<qint32> ultimo = ContadorCodInt::UltimoNum();
-    const SaldosSocios::Tabela saldos = SaldosSocios::Calcular(EntradasPorSocio(), hoje);
-    if (!ultimo || !saldos.lida)
+    if (!ultimo)
         return linhas;  // no balance can be told: no member passes
+    const Saldos saldos = Saldos::DoDiario(hoje);
+    if (avisoSemSocio)
+        *avisoSemSocio = saldos.avisoSemSocio();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
     const RecordFile cobradores(CobradorSocio::fileName, CobradorSocio::length);
@@ -109,10 +108,11 @@ QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::funct
             d.cobrador = cobradores.readFields<&CobradorSocio::CodCobrador>(n).CodCobrador;
             d.email = socios2.readFields<&FichaSocio2::Email>(n).Email;
             d.email.remove(u' ');
-            d.saldo = saldos.saldo(s.CodInt);
+            const std::optional<qint64> saldo = saldos.de(s.CodInt).centimos();
+            d.saldo = saldo ? Cents::euros(*saldo) : 0;
             if (cobradores.error() || socios2.error())
                 return false;  // the tests cannot be read for anyone from here on
-            if (!desconhecidos.conhecido(s.CodInt)) {
+            if (!saldo) {
                 if (semSaldo && Passa(qualquerSaldo, s, d, hoje))
                     *semSaldo << s.NumSocio.trimmed();
                 return true;

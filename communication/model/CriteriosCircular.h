@@ -52,11 +52,13 @@ struct Linha {
     double saldo = 0;
 };
 // Every valid member that passes, in file order. `progresso` gets (members
-// selected, records) after each one and returns false to stop. A member whose
-// balance cannot be known (SaldosDesconhecidos) is in no range of balances:
-// when he passes every other test his number goes to `semSaldo`, for the
-// window to tell.
+// selected, records) after each one and returns false to stop. The balances
+// are summed from the ledger up to `hoje` (Saldos::DoDiario; a ledger that
+// cannot be read throws). A member whose balance cannot be known is in no
+// range of balances: when he passes every other test his number goes to
+// `semSaldo`, for the window to tell; what the pass says of the ledger's
+// movements of no member goes to `avisoSemSocio`.
 QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::function<bool(int, qint64)>& progresso = {},
-                         QStringList* semSaldo = nullptr);
+                         QStringList* semSaldo = nullptr, QString* avisoSemSocio = nullptr);
 
 }  // namespace CriteriosCircular

@@ -1,10 +1,8 @@
 #include "communication/model/ImpressaoCircular.h"
 
-#include "communication/model/SaldosSocios.h"
 #include "core/print/PrintHost.h"
 #include "core/records/FichaSocio.h"
-#include "core/records/LedgerRecords.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/records/SociosTipos.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/rtf/Rtf.h"
@@ -13,7 +11,6 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <array>
-#include <limits>
 #include <memory>
 
 namespace ImpressaoCircular {
@@ -45,11 +42,14 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
                    const std::function<bool(int, int)>& progresso)
 {
     Resultado r;
+    // The balances as of today, summed from the ledger, read before anything
+    // is printed and only for a letter that states them; a letter that states
+    // the balance goes to no member whose balance cannot be known.
+    const bool dizSaldo = DizSaldo(carta);
+    const Saldos saldos = dizSaldo ? Saldos::DoDiario(hoje, 0, codigos) : Saldos();
+    r.avisoSemSocio = saldos.avisoSemSocio();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    const SaldosSocios::Tabela saldos = SaldosSocios::Calcular(socios.recordCount() + 1, hoje, codigos);
     const std::array<QString, 31> categorias = nomesCategorias();
-    // A letter that states the balance goes to no member whose balance cannot be known.
-    const SaldosDesconhecidos desconhecidos = DizSaldo(carta) ? SaldosDesconhecidos::Ler() : SaldosDesconhecidos();
     const std::function<void(QPainter&)> sobrepor =
         cabecalho ? PaginasTexto::CabecalhoColectividade : std::function<void(QPainter&)>();
 
@@ -74,15 +74,16 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
         const double codigo = codigos[i];
         if (codigo > 0) {
             const FichaSocio s = socios.read<FichaSocio>(qint64(codigo));
-            if (!desconhecidos.conhecido(codigo)) {
+            const Saldo saldo = saldos.de(codigo);
+            if (dizSaldo && !saldo.conhecido()) {
                 r.semSaldo << s.NumSocio.trimmed();
                 if (progresso && !progresso(i + 1, int(codigos.size())))
                     break;
                 continue;
             }
             std::unique_ptr<QTextDocument> copia(carta.clone());
-            PalavrasChave::Juntar(*copia, PalavrasChave::ValoresSocio(s, saldos.saldo(codigo),
-                                                                      categoria(categorias, s.Categoria), hoje));
+            PalavrasChave::Juntar(*copia,
+                                  PalavrasChave::ValoresSocio(s, saldo, categoria(categorias, s.Categoria), hoje));
             QPagedPaintDevice* dispositivo = documento ? documento : destino.trabalho();
             if (!dispositivo) {
                 falhou(s);
@@ -125,16 +126,11 @@ PalavrasChave::Valores ValoresPrevisao(const QDate& hoje)
 {
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const FichaSocio s = socios.read<FichaSocio>(1);
-    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    // An empty slot names no account: no balance.
-    const ContaCorrente c = s.CodInt >= 1 ? contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
-                                                qint64(s.CodInt))
-                                          : ContaCorrente{};
+    // His balance from his account totals; one that cannot be known reads
+    // "danificado", never the totals a damaged movement stands behind. An
+    // empty slot names no account: no balance, and nothing to read.
+    const Saldo saldo = s.CodInt >= 1 ? Saldos::DasContas({s.CodInt}).de(s.CodInt) : Saldo::Sabido(0);
     qint16 numero = s.Categoria;
-    // A balance that cannot be known reads "danificado", never the totals a damaged movement stands behind.
-    const double saldo = s.CodInt >= 1 && !SaldosDesconhecidos::Ler().conhecido(s.CodInt)
-                             ? std::numeric_limits<double>::quiet_NaN()
-                             : c.saldo();
     return PalavrasChave::ValoresSocio(s, saldo, SociosTipos::NomeCategoria(numero), hoje);
 }
 
@@ -145,7 +141,7 @@ bool DizSaldo(const QTextDocument& carta)
 
 QString MensagemSemSaldo(const QStringList& numeros)
 {
-    return SaldosDesconhecidos::MensagemLote(numeros, QStringLiteral("da impressão da circular, que indica o saldo,"));
+    return Saldos::MensagemLote(numeros, QStringLiteral("da impressão da circular, que indica o saldo,"));
 }
 
 QString MensagemNaoImpressas(const QStringList& numeros)

@@ -37,13 +37,16 @@ struct Resultado {
     int cartas = 0;           // letters printed
     QStringList naoImpressas; // member numbers whose letter did not print
     QStringList semSaldo;     // member numbers left out: the letter states a balance theirs cannot be known
+    QString avisoSemSocio;    // the ledger's movements of no member left out of the balances (Saldos)
     Failure falha;            // why the run stopped (the printer, the margins)
 };
 
 // Merges and prints one letter per code of the list (a code of 0 or less gives
-// none); a letter that states the balance goes to no member whose balance
-// cannot be known (SaldosDesconhecidos), who is named in semSaldo. `progresso` gets (rows done, rows) after each row
-// and returns false to stop the run.
+// none); a letter that states the balance (summed from the ledger up to
+// `hoje`, Saldos::DoDiario) goes to no member whose balance cannot be known,
+// who is named in semSaldo. A ledger that cannot be read throws before
+// anything is printed. `progresso` gets (rows done, rows) after each row and
+// returns false to stop the run.
 Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, const PaginasTexto::Margens& margens,
                    bool cabecalho, const Destino& destino, const QDate& hoje,
                    const std::function<bool(int, int)>& progresso = {});

@@ -2,8 +2,7 @@
 
 #include "communication/model/CorpoEmail.h"
 #include "core/records/FichaSocio.h"
-#include "core/records/LedgerRecords.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/text/PrimUltNome.h"
 #include "platform/regional/Regional.h"
@@ -85,87 +84,36 @@ struct FonteValores::Ficheiros {
     // none or cannot be read), and no other field is ever shown, so nothing of
     // the member before can reach a message.
     FichaSocio ficha;
-    // Both files are opened for every run, as a run has always opened them
-    // (a missing one is made empty); only what the keywords need is read.
     RecordFile socios{FichaSocio::fileName, FichaSocio::length};
-    RecordFile contas{ContaCorrente::fileName, ContaCorrente::length};
-    // The balances read as the run started, by member, sorted.
-    std::vector<std::pair<qint64, double>> saldosLidos;
-    // The members whose balance cannot be known, read when first asked.
-    std::optional<SaldosDesconhecidos> desconhecidos;
+    // The entries of the member file: a code beyond them names no member.
+    qint64 entradas = EntradasPorSocio();
+    // The balances, read once for the run (only for "[Saldo]").
+    std::optional<Saldos> saldos;
     // The two date texts are the same for every member of a run: written once per day.
     QDate dia;
     QString dataDia, dataLc;
-    // The balance texts written so far in the run, by the balance's bits:
-    // many members owe the same amount, and the text is the same each time.
-    QHash<quint64, QString> saldos;
+    // The balance texts written so far in the run, by the cents: many members
+    // owe the same amount, and the text is the same each time.
+    QHash<qint64, QString> textos;
 
-    const QString& saldo(double valor)
+    const Saldos& lerSaldos(const QList<double>& codigos = {})
     {
-        const quint64 chave = std::bit_cast<quint64>(valor);
-        if (const auto i = saldos.constFind(chave); i != saldos.cend())
+        if (!saldos)
+            saldos = codigos.isEmpty() ? Saldos::DasContas() : Saldos::DasContas(codigos);
+        return *saldos;
+    }
+
+    QString saldo(double codInt)
+    {
+        const ::Saldo s = lerSaldos().de(codInt);
+        if (!s.conhecido())
+            return s.moeda();
+        const qint64 c = *s.centimos();
+        if (const auto i = textos.constFind(c); i != textos.cend())
             return *i;
-        if (saldos.size() >= 4096)
-            saldos.clear();  // a long run keeps only the recent ones
-        return *saldos.insert(chave, MoedaMostrada(valor));
-    }
-
-    double saldoDe(qint64 codInt)
-    {
-        const auto i = std::lower_bound(saldosLidos.begin(), saldosLidos.end(), codInt,
-                                        [](const std::pair<qint64, double>& e, qint64 c) { return e.first < c; });
-        if (i != saldosLidos.end() && i->first == codInt)
-            return i->second;
-        return contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(codInt).saldo();
-    }
-
-    // The balances of `codigos` in few reads: members lying close together in
-    // the account file are read in one piece, since a read of a few kilobytes
-    // costs about what one of a single record does.
-    void lerSaldos(const QList<double>& codigos)
-    {
-        std::vector<qint64> quem;
-        quem.reserve(size_t(codigos.size()));
-        // Numbers a record can have; any other is left to the read when asked for.
-        constexpr qint64 Maior = std::numeric_limits<qint64>::max() / ContaCorrente::length;
-        for (const double c : codigos)
-            if (c >= 1 && c < double(Maior))
-                quem.push_back(qint64(c));
-        std::sort(quem.begin(), quem.end());
-        quem.erase(std::unique(quem.begin(), quem.end()), quem.end());
-        if (quem.empty())
-            return;
-        constexpr qint64 Perto = 8192 / ContaCorrente::length;
-        using Totais = Fields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>;
-        const Totais::Places& lugares = Totais::places();
-        std::vector<std::pair<qint64, double>> lidos;
-        lidos.reserve(quem.size());
-        for (size_t de = 0; de < quem.size();) {
-            size_t ate = de;
-            while (ate + 1 < quem.size() && quem[ate + 1] - quem[ate] <= Perto)
-                ++ate;
-            if (ate - de < 2) {
-                de = ate + 1;  // too few together to gain: read when asked for
-                continue;
-            }
-            const qint64 primeiro = quem[de], ultimo = quem[ate];
-            size_t proximo = de;
-            ContaCorrente cc;
-            const bool lido = contas.scanRange(
-                primeiro, ultimo,
-                [&](qint64 n, QByteArrayView bytes) {
-                    if (n != quem[proximo])
-                        return true;
-                    Totais::apply(lugares, bytes.data(), 0, cc);
-                    lidos.emplace_back(n, cc.saldo());
-                    return ++proximo <= ate;
-                },
-                std::min<qint64>((ultimo - primeiro + 1) * ContaCorrente::length, qint64(256) * 1024));
-            if (!lido)
-                return;  // a failed read: each member is read again when asked for
-            de = ate + 1;
-        }
-        saldosLidos = std::move(lidos);
+        if (textos.size() >= 4096)
+            textos.clear();  // a long run keeps only the recent ones
+        return *textos.insert(c, s.moeda());
     }
 };
 
@@ -192,13 +140,11 @@ PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSo
     const auto usa = [&](Palavra k) { return f.usadas[size_t(k)]; };
     std::optional<FichaSocio> avulsa;
     const FichaSocio* s = &f.ficha;
-    double saldo = 0;
-    if (codInt > 0) {
+    if (EntradaDoCodigo(codInt, f.entradas) > 0) {
         if (!f.campos.places().empty())
             f.socios.readFields(qint64(codInt), f.campos, f.ficha);
-        if (usa(Saldo))
-            saldo = f.saldoDe(qint64(codInt));
     } else {
+        // A row that names no member of the file: its own number and name.
         avulsa.emplace();
         avulsa->NumSocio = numSocio;
         avulsa->Nome = nome;
@@ -207,7 +153,7 @@ PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSo
     if ((usa(DataDia) || usa(DataLc)) && (f.dia != hoje || f.dataDia.isNull())) {
         // The member's values come from the shared keyword rule; only the
         // dates are kept from it, for the rest of the run.
-        const PalavrasChave::Valores datas = PalavrasChave::ValoresSocio(FichaSocio(), 0, {}, hoje);
+        const PalavrasChave::Valores datas = PalavrasChave::ValoresSocio(FichaSocio(), ::Saldo::Sabido(0), {}, hoje);
         for (const PalavrasChave::Valor& v : datas) {
             if (v.palavra == u"[DataDia]")
                 f.dataDia = v.valor;
@@ -225,7 +171,7 @@ PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSo
             continue;
         QString valor;
         switch (k) {
-        case Saldo: valor = f.saldo(saldo); break;
+        case Saldo: valor = f.saldo(codInt); break;
         case Nome: valor = nomeCompleto; break;
         case DataDia: valor = f.dataDia; break;
         case DataLc: valor = f.dataLc; break;
@@ -241,11 +187,9 @@ PalavrasChave::Valores FonteValores::Valores(double codInt, const QString& numSo
 QString FonteValores::SemSaldo(double codInt)
 {
     Ficheiros& f = *m_ficheiros;
-    if (!f.usadas[Saldo] || codInt <= 0)
+    if (!f.usadas[Saldo])
         return {};
-    if (!f.desconhecidos)
-        f.desconhecidos = SaldosDesconhecidos::Ler();
-    return f.desconhecidos->motivo(codInt);
+    return f.lerSaldos().de(codInt).motivo();
 }
 
 PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje)

@@ -20,31 +20,34 @@
 
 namespace MensagemEmail {
 
-// The values of the composer's keywords for member `codInt`; a row typed by
-// hand (code 0) gives its number and name, the other values blank.
+// The values of the composer's keywords for member `codInt`; a row that names
+// no member of the file (code 0, or one beyond the file) gives its number and
+// name, the other values blank.
 PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje);
 
-// The same for a run of messages: the member file and the account totals are
-// opened once for the run, not once per member.
+// The same for a run of messages: the member file and the balances are read
+// once for the run, not once per member.
 class FonteValores {
 public:
     // Every keyword's value, each member read when asked for.
     FonteValores();
     // The values a run over `corpo` needs: only the keywords it holds (see
     // CorpoEmail::PalavrasUsadas), from only the member's fields they show; the
-    // account totals are read only for "[Saldo]". The balances of `codigos`,
-    // the members the run will ask for, are read together now, as the run
-    // starts: a sending that lasts long shows each member's balance as it was
-    // when it began, as printed letters do. A member outside `codigos` is read
-    // when asked for. Personalizar with these values only on this `corpo`.
+    // balances (Saldos, of the account totals) are read only for "[Saldo]",
+    // now, as the run starts, for the members `codigos` the run will ask for
+    // (every member when empty): a sending that lasts long shows each
+    // member's balance as it was when it began, as printed letters do. A file
+    // that cannot be read throws here, before anything is sent. Personalizar
+    // with these values only on this `corpo`.
     explicit FonteValores(const QString& corpo, const QList<double>& codigos = {});
     ~FonteValores();
     FonteValores(const FonteValores&) = delete;
     FonteValores& operator=(const FonteValores&) = delete;
     PalavrasChave::Valores Valores(double codInt, const QString& numSocio, const QString& nome, const QDate& hoje);
-    // Why no message may be composed for member `codInt`: the body states his
-    // balance ("[Saldo]") and it cannot be known (SaldosDesconhecidos); empty
-    // otherwise. A sender asks before Valores and sends him nothing.
+    // Why no message may be composed for the row of code `codInt`: the body
+    // states the balance ("[Saldo]") and the row has none to state (his
+    // balance cannot be known, or the row names no member: Saldos::SemSocio);
+    // empty otherwise. A sender asks before Valores and sends him nothing.
     QString SemSaldo(double codInt);
 
 private:

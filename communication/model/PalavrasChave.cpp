@@ -2,7 +2,7 @@
 
 #include "core/dates/DataDiasFunc.h"
 #include "core/records/FichaSocio.h"
-#include "core/records/TabelaSaldos.h"
+#include "core/records/Saldos.h"
 #include "core/text/PrimUltNome.h"
 #include "platform/regional/Regional.h"
 
@@ -47,12 +47,12 @@ QString Prefixo(const QString& sexo)
     return QStringLiteral("Exmº(s) Sr(s)");
 }
 
-Valores ValoresSocio(const FichaSocio& s, double saldo, const QString& categoria, const QDate& hoje)
+Valores ValoresSocio(const FichaSocio& s, const Saldo& saldo, const QString& categoria, const QDate& hoje)
 {
     const QString data = Regional::formatDate(hoje);
     QString nome = s.Nome.trimmed();
     return {
-        {"[Saldo]", MoedaMostrada(saldo)},
+        {"[Saldo]", saldo.moeda()},
         {"[Nome]", nome},
         {"[Morada]", s.Morada.trimmed()},
         {"[Localidade]", s.Localidade.trimmed()},

@@ -10,6 +10,7 @@
 
 class QTextDocument;
 struct FichaSocio;
+class Saldo;
 
 namespace PalavrasChave {
 
@@ -31,8 +32,9 @@ using Valores = QList<Valor>;
 QString Prefixo(const QString& sexo);
 
 // The values of one member, today being `hoje`: `saldo` is the balance to
-// show, `categoria` the name of the member's category.
-Valores ValoresSocio(const FichaSocio& socio, double saldo, const QString& categoria, const QDate& hoje);
+// show ("danificado" when it cannot be known), `categoria` the name of the
+// member's category.
+Valores ValoresSocio(const FichaSocio& socio, const Saldo& saldo, const QString& categoria, const QDate& hoje);
 
 // Replaces every keyword of the document by its value, each value taking the
 // look of its keyword; returns how many were replaced.

@@ -6,7 +6,7 @@
 #include "core/records/DadosColectividade.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
@@ -25,6 +25,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -56,20 +57,12 @@ Linha linhaDe(const FichaSocio& s, const QString& telemovel, bool valido, double
     return l;
 }
 
-// A member's balance from his account totals, in euros of whole cents; NaN
-// when a total is damaged (shown so, and in no range).
-double saldoDe(double totalDebitos, double totalCreditos)
+// A member's balance (of his account totals) in euros of whole cents; NaN
+// when it cannot be known (shown so, and in no range).
+double saldoDe(const Saldos& saldos, double codInt)
 {
-    ContaCorrente conta;
-    conta.TotalDebitos = totalDebitos;
-    conta.TotalCreditos = totalCreditos;
-    return conta.saldo();
-}
-
-double saldoDe(const RecordFile& contas, double codInt)
-{
-    const auto c = contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(qint64(codInt));
-    return saldoDe(c.TotalDebitos, c.TotalCreditos);
+    const std::optional<qint64> c = saldos.de(codInt).centimos();
+    return c ? Cents::euros(*c) : std::numeric_limits<double>::quiet_NaN();
 }
 
 bool numeroEntre(const QString& numSocio, double de, double ate)
@@ -281,24 +274,23 @@ private:
     bool m_rapido = false;
 };
 
-// What the selection knows of each member beyond his record, read before
-// the member file: the three per-member files are read whole (a few megabytes
-// for a hundred thousand members), one scan each instead of a read per member.
+// What the selection knows of each member beyond his record and his balance
+// (Saldos, read before), read before the member file: the two per-member files
+// are read whole (a few megabytes for a hundred thousand members), one scan
+// each instead of a read per member.
 struct Tabelas {
-    std::vector<double> saldos, cobradores;
+    std::vector<double> cobradores;
     std::vector<quint8> comEmail;  // bytes, not bits: parts of it are filled at once
 };
 
-// The three files, in the order read.
-enum Lateral { Contas, Cobradores, Emails, Laterais };
+// The two files, in the order read.
+enum Lateral { Cobradores, Emails, Laterais };
 
 RecordFile abrirLateral(int f)
 {
-    switch (f) {
-    case Contas: return RecordFile(ContaCorrente::fileName, ContaCorrente::length);
-    case Cobradores: return RecordFile(CobradorSocio::fileName, CobradorSocio::length);
-    default: return RecordFile(FichaSocio2::fileName, FichaSocio2::length);
-    }
+    if (f == Cobradores)
+        return RecordFile(CobradorSocio::fileName, CobradorSocio::length);
+    return RecordFile(FichaSocio2::fileName, FichaSocio2::length);
 }
 
 struct Lido {
@@ -312,14 +304,7 @@ Lido lerParte(Tabelas& t, int f, const RecordFile& ficheiro, qint64 primeiro, qi
 {
     Lido l{primeiro - 1, false};
     bool lido = false;
-    if (f == Contas) {
-        const FieldBytes debitos(&ContaCorrente::TotalDebitos), creditos(&ContaCorrente::TotalCreditos);
-        lido = ficheiro.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView r) {
-            t.saldos[size_t(n)] = saldoDe(debitos.f64(r), creditos.f64(r));
-            l.ultimo = n;
-            return true;
-        });
-    } else if (f == Cobradores) {
+    if (f == Cobradores) {
         const FieldBytes cobrador(&CobradorSocio::CodCobrador);
         lido = ficheiro.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView r) {
             t.cobradores[size_t(n)] = cobrador.f64(r);
@@ -339,7 +324,7 @@ Lido lerParte(Tabelas& t, int f, const RecordFile& ficheiro, qint64 primeiro, qi
     return l;
 }
 
-// One handle on each of the three files (opened on first use: each thread
+// One handle on each of the two files (opened on first use: each thread
 // reads through its own).
 struct Laterais3 {
     std::array<std::optional<RecordFile>, Laterais> f;
@@ -361,9 +346,7 @@ std::array<qint64, Laterais> dimensionar(Tabelas& t, const Criterios& c, Laterai
             continue;
         registos[size_t(f)] = std::max<qint64>(0, ficheiros[f].recordCount());
         const size_t tamanho = size_t(registos[size_t(f)]) + 1;
-        if (f == Contas)
-            t.saldos.assign(tamanho, 0.0);
-        else if (f == Cobradores)
+        if (f == Cobradores)
             t.cobradores.assign(tamanho, 0.0);
         else
             t.comEmail.assign(tamanho, 0);
@@ -376,22 +359,10 @@ std::array<qint64, Laterais> dimensionar(Tabelas& t, const Criterios& c, Laterai
 void cortar(Tabelas& t, int f, qint64 ultimo)
 {
     const size_t tamanho = size_t(ultimo) + 1;
-    if (f == Contas)
-        t.saldos.resize(std::min(t.saldos.size(), tamanho));
-    else if (f == Cobradores)
+    if (f == Cobradores)
         t.cobradores.resize(std::min(t.cobradores.size(), tamanho));
     else
         t.comEmail.resize(std::min(t.comEmail.size(), tamanho));
-}
-
-// Logs the members whose account totals are damaged: they pass no range.
-void registarDanificados(const Tabelas& t)
-{
-    ValoresLidos valores;
-    for (const double s : t.saldos)
-        if (std::isnan(s))
-            valores.centimos(s);
-    valores.registar(ContaCorrente::fileName);
 }
 
 Tabelas lerTabelas(const Criterios& c)
@@ -406,7 +377,6 @@ Tabelas lerTabelas(const Criterios& c)
         if (!l.inteiro)
             cortar(t, f, l.ultimo);
     }
-    registarDanificados(t);
     return t;
 }
 
@@ -421,8 +391,8 @@ struct Telemovel {
 class Filtro {
 public:
     // `qualquerSaldo`: the balance is not tested (who would pass but for it).
-    Filtro(const Criterios& c, const Tabelas& t, const SaldosDesconhecidos& d, bool qualquerSaldo = false)
-        : m_c(c), m_t(t), m_desconhecidos(d), m_qualquerSaldo(qualquerSaldo), m_saldoDe(Cents::ofSum(c.saldoDe)),
+    Filtro(const Criterios& c, const Tabelas& t, const Saldos& saldos, bool qualquerSaldo = false)
+        : m_c(c), m_t(t), m_saldos(saldos), m_qualquerSaldo(qualquerSaldo), m_saldoDe(Cents::ofSum(c.saldoDe)),
           m_saldoAte(Cents::ofSum(c.saldoAte))
     {}
 
@@ -446,8 +416,8 @@ public:
             return false;
         // Compared in cents; a balance that cannot be known is in no range.
         if (!m_qualquerSaldo) {
-            const std::optional<qint64> saldo = Cents::of(de(m_t.saldos, codInt));
-            if (!saldo || *saldo < m_saldoDe || *saldo > m_saldoAte || !m_desconhecidos.conhecido(codInt))
+            const std::optional<qint64> saldo = m_saldos.de(codInt).centimos();
+            if (!saldo || *saldo < m_saldoDe || *saldo > m_saldoAte)
                 return false;
         }
         const QByteArrayView t = m_campos.telemovel.text(r);
@@ -461,7 +431,7 @@ public:
         }
         return numeroEntre(m_campos, r, m_c.socioDe, m_c.socioAte);
     }
-    double saldo(QByteArrayView r) const { return de(m_t.saldos, m_campos.codInt.f64(r)); }
+    double saldo(QByteArrayView r) const { return saldoDe(m_saldos, m_campos.codInt.f64(r)); }
 
 private:
     template <class V> static typename V::value_type de(const V& v, double codInt)
@@ -472,7 +442,7 @@ private:
 
     const Criterios& m_c;
     const Tabelas& m_t;
-    const SaldosDesconhecidos& m_desconhecidos;
+    const Saldos& m_saldos;
     const bool m_qualquerSaldo;
     const qint64 m_saldoDe, m_saldoAte;  // cents
     const CamposSocio m_campos;
@@ -505,14 +475,14 @@ constexpr int FiosNoMaximo = 4;
 // as a plain scan would end there. Something thrown while a part was made
 // reaches the caller, the first in file order.
 template <class Construtor> auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso,
-                                             const Construtor& modelo, const SaldosDesconhecidos& desconhecidos)
+                                             const Construtor& modelo, const Saldos& saldos)
 {
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = socios.recordCount();
     const qint64 partes = (total + RegistosPorParte - 1) / RegistosPorParte;
     const int fios = int(std::min<qint64>({partes, QThread::idealThreadCount(), FiosNoMaximo}));
     Tabelas tabelas;
-    const Filtro filtro(c, tabelas, desconhecidos);
+    const Filtro filtro(c, tabelas, saldos);
     const qint64 registos = std::max<qint64>(0, socios.ProximoRegisto() - 1);
     const auto sozinho = [&] {
         tabelas = lerTabelas(c);
@@ -663,7 +633,6 @@ template <class Construtor> auto Seleccionar(const Criterios& c, const std::func
             cortado[size_t(p.ficheiro)] = true;
         }
     }
-    registarDanificados(tabelas);
     {
         const std::lock_guard fecho(guarda);
         tabelasProntas = true;
@@ -856,16 +825,17 @@ namespace {
 
 // The members whose balance cannot be known who pass every test but the
 // balance: a few records, read one by one.
-QStringList deForaSemSaldo(const Criterios& c, const SaldosDesconhecidos& d)
+QStringList deForaSemSaldo(const Criterios& c, const Saldos& saldos)
 {
     QStringList numeros;
-    if (d.vazio())
+    const QList<qint64> desconhecidos = saldos.desconhecidos();
+    if (desconhecidos.isEmpty())
         return numeros;
     const Tabelas t = lerTabelas(c);
-    const Filtro filtro(c, t, d, true);
+    const Filtro filtro(c, t, saldos, true);
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     Telemovel telemovel;
-    for (const qint64 k : d.codigos()) {
+    for (const qint64 k : desconhecidos) {
         if (k > socios.recordCount())
             break;
         const QByteArray r = socios.readRecord(k);
@@ -879,7 +849,7 @@ QStringList deForaSemSaldo(const Criterios& c, const SaldosDesconhecidos& d)
 
 QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso, QStringList* semSaldo)
 {
-    const SaldosDesconhecidos d = SaldosDesconhecidos::Ler();
+    const Saldos d = Saldos::DasContas();
     QList<Linha> linhas = Seleccionar(c, progresso, Lista(), d);
     if (semSaldo)
         *semSaldo = deForaSemSaldo(c, d);
@@ -889,7 +859,7 @@ QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint
 PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
                            const std::function<bool(qint64, qint64)>& progresso, QStringList* semSaldo)
 {
-    const SaldosDesconhecidos d = SaldosDesconhecidos::Ler();
+    const Saldos d = Saldos::DasContas();
     PackedRows linhas = Seleccionar(c, progresso, Grelha(g), d);
     if (semSaldo)
         *semSaldo = deForaSemSaldo(c, d);
@@ -921,7 +891,6 @@ QString Carimbo(const QDate& aniversario, const QDate& hoje)
 QList<Linha> ConsultarAniversarios(const CriteriosAniversario& c, const QDate& hoje)
 {
     QList<Linha> linhas;
-    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Telemovel,
                       &FichaSocio::DataNascimento, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
@@ -931,7 +900,7 @@ QList<Linha> ConsultarAniversarios(const CriteriosAniversario& c, const QDate& h
         if (!dia)
             return true;
         const QString limpo = NumerosSms::Limpar(s.Telemovel);
-        Linha l = linhaDe(s, limpo, NumerosSms::Valido(limpo), saldoDe(contas, s.CodInt));
+        Linha l = linhaDe(s, limpo, NumerosSms::Valido(limpo), 0);
         l.aniversario = *dia;
         l.nascimento = s.DataNascimento.trimmed();
         l.idade = dia->year() - l.nascimento.mid(6, 4).toInt();
@@ -941,6 +910,15 @@ QList<Linha> ConsultarAniversarios(const CriteriosAniversario& c, const QDate& h
     });
     std::stable_sort(linhas.begin(), linhas.end(),
                      [](const Linha& a, const Linha& b) { return a.aniversario < b.aniversario; });
+    // The balances of those found, read together.
+    QList<double> codigos;
+    for (const Linha& l : std::as_const(linhas))
+        codigos << l.codInt;
+    if (!codigos.isEmpty()) {
+        const Saldos saldos = Saldos::DasContas(codigos);
+        for (Linha& l : linhas)
+            l.saldo = saldoDe(saldos, l.codInt);
+    }
     return linhas;
 }
 
@@ -957,8 +935,7 @@ std::optional<Linha> Manual(double codInt)
     QString telemovel = s.Telemovel;
     while (telemovel.endsWith(u' '))
         telemovel.chop(1);
-    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    return linhaDe(s, telemovel, true, saldoDe(contas, codInt));
+    return linhaDe(s, telemovel, true, saldoDe(Saldos::DasContas({codInt}), codInt));
 }
 
 std::optional<Correccao> SairData(const QString& caixa, const QDate& hoje)

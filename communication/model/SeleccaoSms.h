@@ -46,7 +46,7 @@ struct Criterios {
 // as the parts are done (the records read counted from the first without a
 // gap). It returns false to stop: the rows of the records it was told of
 // come back.
-// A member whose balance cannot be known (SaldosDesconhecidos) is in no range
+// A member whose balance cannot be known (Saldos, of the account totals) is in no range
 // of balances: when he passes every other test his number goes to `semSaldo`,
 // for the window to tell.
 QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso = {},

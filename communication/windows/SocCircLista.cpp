@@ -6,7 +6,7 @@
 #include "communication/model/PalavrasChave.h"
 #include "communication/windows/GrelhaSocios.h"
 #include "communication/windows/SocCirc.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/windows/RestoreOnThrow.h"
 #include "layouts/model/SeleccaoSocios.h"
 
@@ -308,6 +308,7 @@ void SocCirc::SeleccionarCriterios()
             c.email = CriteriosCircular::Email(i);
 
     QStringList semSaldo;
+    QString semSocio;
     const QList<CriteriosCircular::Linha> linhas = CriteriosCircular::Seleccionar(
         c, Clock::today(),
         [&](int escritos, qint64 registos) {
@@ -316,7 +317,7 @@ void SocCirc::SeleccionarCriterios()
             QCoreApplication::processEvents();
             return !guarda.stopRequested();
         },
-        &semSaldo);
+        &semSaldo, &semSocio);
     m_grelha->setRows(int(linhas.size()) + 1);
     for (int r = 0; r < linhas.size(); ++r) {
         const CriteriosCircular::Linha& l = linhas[r];
@@ -331,7 +332,9 @@ void SocCirc::SeleccionarCriterios()
     progresso->hide();
     esconderPainel("Criterios");
     if (!semSaldo.isEmpty())
-        MsgBox::info(this, SaldosDesconhecidos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
+        MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
+    if (!semSocio.isEmpty())
+        MsgBox::info(this, semSocio);
 }
 
 void SocCirc::GuardarSeleccao()
@@ -372,14 +375,18 @@ void SocCirc::AbrirSeleccao()
         const WaitCursor ampulheta;
         const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
         const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
-        const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
         leitura = SeleccaoSocios::LerFicheiro(nome, socios.recordCount());
+        // Their balances from their account totals, read together; one that
+        // cannot be known shows "danificado", never a figure.
+        QList<double> codigos;
+        for (const qint64 n : std::as_const(leitura.codigos))
+            codigos << double(n);
+        const Saldos saldos = codigos.isEmpty() ? Saldos() : Saldos::DasContas(codigos);
         for (const qint64 n : leitura.codigos) {
             const FichaSocio s = socios.read<FichaSocio>(n);
-            const ContaCorrente conta = contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(n);
             acrescentarLinha({QString::number(n), s.NumSocio.trimmed(), s.Nome.trimmed(), s.Morada.trimmed(),
                               s.Localidade.trimmed(), semBrancos(socios2.readFields<&FichaSocio2::Email>(n).Email),
-                              saldoEmLista(conta.saldo())});
+                              saldos.de(double(n)).mostrado(u"0.00")});
         }
         tituloLista();
     }
@@ -450,6 +457,8 @@ void SocCirc::ImprimirCircular()
     }
     if (!r.semSaldo.isEmpty())
         MsgBox::info(this, ImpressaoCircular::MensagemSemSaldo(r.semSaldo));
+    if (!r.avisoSemSocio.isEmpty())
+        MsgBox::info(this, r.avisoSemSocio);
     if (!r.naoImpressas.isEmpty())
         MsgBox::critical(this, ImpressaoCircular::MensagemNaoImpressas(r.naoImpressas));
     else if (r.falha && r.falha.text != PaginasTexto::SemImpressora)  // no printer: the print host told

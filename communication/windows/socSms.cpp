@@ -673,7 +673,7 @@ void socSms::Consultar()
     esconderPainel("Seleccao");
     Controlo(*this, "BtVoltar")->setFocus();
     if (!semSaldo.isEmpty())
-        MsgBox::info(this, SaldosDesconhecidos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
+        MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
 }
 
 void socSms::SeleccaoManual()
@@ -871,8 +871,12 @@ void socSms::EnviarMensagem()
         return;
     }
     m_mensagemEnvio = m_texto->toPlainText();
-    m_semSaldo = m_mensagemEnvio.contains(QStringLiteral("[Saldo]"), Qt::CaseInsensitive) ? SaldosDesconhecidos::Ler()
-                                                                                          : SaldosDesconhecidos();
+    // The balances the message states are read once, as the sending starts: a
+    // file that cannot be read stops it here, before anything is sent.
+    m_comSaldo = m_mensagemEnvio.contains(QStringLiteral("[Saldo]"), Qt::CaseInsensitive);
+    // The whole totals file in one pass: cheaper than a read per row for a
+    // selection of thousands.
+    m_saldos = m_comSaldo ? Saldos::DasContas() : Saldos();
     m_ligacao = {d.url, TextoMostrado(Controlo(*this, "User")).trimmed(), senha,
                  TextoMostrado(Controlo(*this, "Gateway")).trimmed(),
                  TextoMostrado(Controlo(*this, "Sender")).trimmed()};
@@ -896,13 +900,13 @@ void socSms::proximaLinha()
             break;
         if (m_grelha->TextMatrix(m_linhaEnvio, m_v.colSit) != u"1")
             continue;
-        if (const QString semSaldo = m_semSaldo.motivo(m_grelha->TextMatrix(m_linhaEnvio, 4).toDouble());
-            !semSaldo.isEmpty()) {
-            m_grelha->setTextMatrix(m_linhaEnvio, m_v.colStatus, QStringLiteral("Não enviada: ") + semSaldo);
+        const Saldo saldo = m_saldos.de(m_grelha->TextMatrix(m_linhaEnvio, 4).toDouble());
+        if (m_comSaldo && !saldo.conhecido()) {
+            m_grelha->setTextMatrix(m_linhaEnvio, m_v.colStatus, QStringLiteral("Não enviada: ") + saldo.motivo());
             continue;
         }
-        const QString pessoal = NumerosSms::Personalizar(
-            m_mensagemEnvio, m_grelha->TextMatrix(m_linhaEnvio, m_v.colSaldo), m_grelha->TextMatrix(m_linhaEnvio, 0));
+        const QString pessoal =
+            NumerosSms::Personalizar(m_mensagemEnvio, saldo.moeda(), m_grelha->TextMatrix(m_linhaEnvio, 0));
         if (pessoal.size() > NumerosSms::MaximoCaracteres) {
             m_grelha->setTextMatrix(
                 m_linhaEnvio, m_v.colStatus,
@@ -933,7 +937,8 @@ void socSms::respostaLinha(const SmsResposta& r)
     if (r.ok) {
         m_grelha->setTextMatrix(linha, m_v.colStatus, Enviado);
         m_grelha->setTextMatrix(linha, m_v.colMensagem,
-                                NumerosSms::Personalizar(m_mensagemEnvio, m_grelha->TextMatrix(linha, m_v.colSaldo),
+                                NumerosSms::Personalizar(m_mensagemEnvio,
+                                                         m_saldos.de(m_grelha->TextMatrix(linha, 4).toDouble()).moeda(),
                                                          m_grelha->TextMatrix(linha, 0)));
         EscreverMostrado(Controlo(*this, "Resposta"), r.resposta);
         if (const Failure f = ContadoresSms::ContarEnviada(); f) {

@@ -6,7 +6,7 @@
 // message through the gateway one row at a time and prints the list of
 // messages sent. The rules live in communication/model, the gateway client in
 // platform/sms.
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/windows/WindowBase.h"
 #include "platform/sms/SmsGateway.h"
 
@@ -113,8 +113,9 @@ private:
     bool m_parar = false;
     int m_linhaEnvio = 0;
     QString m_mensagemEnvio;
-    // The members whose balance cannot be known, when the message states one.
-    SaldosDesconhecidos m_semSaldo;
+    // The balances of a sending whose message states them ("[Saldo]").
+    bool m_comSaldo = false;
+    Saldos m_saldos;
     SmsLigacao m_ligacao;
     bool m_mostrada = false;
     bool m_aCorrigirTexto = false;

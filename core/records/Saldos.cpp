@@ -5,9 +5,12 @@
 #include "core/files/PorBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/records/LedgerRecords.h"
+#include "core/text/ErrosNomes.h"
+#include "platform/Failure.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -20,12 +23,23 @@ QString motivoMovimento(qint64 n)
 }
 
 // A file that is there but could not be read to its end stops the job: its
-// failure, naming the file, goes to the caller.
-void exigirLido(const RecordFile& f, bool lido)
+// failure goes to the caller, the file named, so that a window showing it
+// tells which file it could not read.
+void exigirLido(const RecordFile& f, bool lido = true)
 {
-    f.check();
+    const QString nome = QFileInfo(f.path()).fileName();
+    const auto falha = [&](int numero) {
+        return Failure{numero, QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2\nNada foi mostrado, "
+                                              "enviado ou impresso como saldo.")
+                                   .arg(nome, ErrosNomes::NomeErro(qint16(numero)).simplified())};
+    };
+    try {
+        f.check();
+    } catch (const VbError& e) {
+        throw falha(e.number);
+    }
     if (!lido)
-        throw VbError(VbErrors::DeviceIO, f.path());
+        throw falha(VbErrors::DeviceIO);
 }
 
 // Which members a pass keeps: all, or those named.
@@ -94,11 +108,11 @@ Saldos Saldos::DasContas(const QList<double>& codigos)
         exigirLido(contas, lido);
     } else {
         const qint64 registos = contas.recordCount();
-        contas.check();
+        exigirLido(contas);
         for (const double codigo : codigos)
             if (const qint64 k = EntradaDoCodigo(codigo, s.m_entradas); k > 0 && k <= registos) {
                 guardar(k, contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(k));
-                contas.check();
+                exigirLido(contas);
             }
     }
     s.m_quem = escolhidos(codigos, s.m_entradas);
@@ -150,7 +164,7 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
 
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     const qint64 registos = razao.recordCount();
-    razao.check();
+    exigirLido(razao);
     const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
         codigo(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data);
     Dias dias;

@@ -2,10 +2,15 @@
 
 #include "core/records/FichaSocio.h"
 #include "core/records/TabelaSaldos.h"
+#include "core/text/ErrosNomes.h"
+#include "platform/Failure.h"
+#include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "statistics/model/AnulacaoSocio.h"
 
+#include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,6 +22,26 @@ namespace {
 template <class R, class T> int lugar(T R::*membro) { return Projection<R>(membro).first(); }
 
 template <class T> T numero(QByteArrayView registo, int lugar) { return qFromLittleEndian<T>(registo.data() + lugar); }
+
+// A file that is there but could not be read to its end stops the
+// statistic: figures summed from part of it, or from none, would be shown as
+// if they were the whole. Only a missing file reads as empty.
+void exigirLido(const RecordFile& f, bool lido)
+{
+    const auto falha = [&](int numero) {
+        return Failure{numero,
+                       QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2\nNenhum valor foi "
+                                      "calculado.")
+                           .arg(QFileInfo(f.path()).fileName(), ErrosNomes::NomeErro(qint16(numero)).simplified())};
+    };
+    try {
+        f.check();
+    } catch (const VbError& e) {
+        throw falha(e.number);
+    }
+    if (!lido)
+        throw falha(VbErrors::DeviceIO);
+}
 
 int digitos(const char* p, int n)
 {
@@ -89,11 +114,11 @@ EstadosSocios EstadosSocios::Ler()
     EstadosSocios e;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const int estado = lugar(&FichaSocio::Estado);
-    e.m_estados.reserve(size_t(socios.recordCount()));
-    socios.scan([&](qint64, QByteArrayView r) {
+    e.m_estados.reserve(size_t(std::max<qint64>(0, socios.recordCount())));
+    exigirLido(socios, socios.scan([&](qint64, QByteArrayView r) {
         e.m_estados.push_back(numero<qint16>(r, estado));
         return true;
-    });
+    }));
     return e;
 }
 
@@ -106,7 +131,7 @@ void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, c
     const RecordFile razao(M::fileName, M::length);
     const qint64 total = razao.recordCount();
     ValoresLidos valores;
-    razao.scan([&](qint64 n, QByteArrayView r) {
+    const bool lido = razao.scan([&](qint64 n, QByteArrayView r) {
         Movimento m;
         m.NumReg = numero<double>(r, numReg);
         m.CodInt = numero<double>(r, codInt);
@@ -122,6 +147,7 @@ void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, c
             progresso(n, total);
         return true;
     });
+    exigirLido(razao, lido);
     valores.registar(M::fileName);
 }
 
@@ -132,7 +158,7 @@ void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& vis
                      credito = lugar(&LL::Credito), pagamento = lugar(&LL::RegPagamento), data = lugar(&LL::Data);
     const RecordFile linhas(LL::fileName, LL::length);
     ValoresLidos valores;
-    linhas.scan([&](qint64 n, QByteArrayView r) {
+    const bool lido = linhas.scan([&](qint64 n, QByteArrayView r) {
         Linha l;
         l.CodDescricao = numero<float>(r, codigo);
         l.Pago = numero<float>(r, pago);
@@ -144,6 +170,7 @@ void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& vis
             visitar(n, l);
         return true;
     });
+    exigirLido(linhas, lido);
     valores.registar(LL::fileName);
 }
 
@@ -151,19 +178,21 @@ void PercorrerSocios(const std::function<void(const Socio&)>& visitar)
 {
     static const int codInt = lugar(&FichaSocio::CodInt), estado = lugar(&FichaSocio::Estado),
                      admissao = lugar(&FichaSocio::DataAdmissao);
-    RecordFile(FichaSocio::fileName, FichaSocio::length).scan([&](qint64, QByteArrayView r) {
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    exigirLido(socios, socios.scan([&](qint64, QByteArrayView r) {
         visitar(Socio{numero<double>(r, codInt), numero<qint16>(r, estado), r.sliced(admissao, 10)});
         return true;
-    });
+    }));
 }
 
 void PercorrerAnulacoes(const std::function<void(QByteArrayView data)>& visitar)
 {
     static const int data = lugar(&AnulacaoSocio::DataAnulacao);
-    RecordFile(AnulacaoSocio::fileName, AnulacaoSocio::length).scan([&](qint64, QByteArrayView r) {
+    const RecordFile anulacoes(AnulacaoSocio::fileName, AnulacaoSocio::length);
+    exigirLido(anulacoes, anulacoes.scan([&](qint64, QByteArrayView r) {
         visitar(r.sliced(data, 10));
         return true;
-    });
+    }));
 }
 
 std::vector<QString> LerDescricoes()

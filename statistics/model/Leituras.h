@@ -6,7 +6,10 @@
 // of the member file per movement (a record beyond the end of the file reads
 // as zeros, so its state is 0, as a read of it would give). Where each field
 // lies is learnt from the record type's own field list, so no layout is
-// written twice. Every scan of a record file goes through here.
+// written twice. Every scan of a record file goes through here, and each is
+// checked: a file that is there but cannot be read to its end throws a
+// Failure naming it, before any figure is shown; only a missing file reads as
+// empty.
 #include "core/records/LedgerRecords.h"
 
 #include <QByteArrayView>

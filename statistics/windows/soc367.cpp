@@ -117,7 +117,16 @@ void soc367::Consultar()
     CaptionBase* consultar = botao(*this, "Botao4");
     RestoreOnThrow repor;  // figures that fail half way give the button back
     Janelas::Activar(consultar, false);
-    repor.onThrow([consultar] { Janelas::Activar(consultar, true); });
+    // A file that could not be read leaves no figure behind, not even the
+    // last query's: the amounts and counts are blank until a query succeeds.
+    repor.onThrow([this, consultar] {
+        QList<QStringList> semFiguras = PorDescricao::Grelha(Estatisticas::LerDescricoes(), nullptr);
+        for (qsizetype r = 1; r < semFiguras.size(); ++r)
+            for (const int k : {2, 3, 6, 7})
+                semFiguras[r][k].clear();
+        Janelas::Preencher(*m_grelha, semFiguras);
+        Janelas::Activar(consultar, true);
+    });
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
     repor.show(barra);
     barra->Cls();

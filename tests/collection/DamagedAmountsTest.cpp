@@ -12,10 +12,10 @@
 #include "collection/model/HistoricoMovimentos.h"
 #include "collection/model/PedidosLote.h"
 #include "collection/model/PendentesTodos.h"
-#include "communication/model/SaldosSocios.h"
 #include "core/files/RecordFile.h"
 #include "core/listing/ConsultaSocios.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "layouts/model/SeleccaoImpressao.h"
 #include "members/model/ListagemFotografias.h"
@@ -184,12 +184,15 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
 
     // The balances the listings, letters, selections and debits select by.
     for (const std::vector<double>& saldos :
-         {ConsultaSocios::SaldosAte(hoje), ListagemFotografias::Saldos(Clock::today()),
-          SaldosSocios::Calcular(4, Clock::today()).saldos}) {
+         {ConsultaSocios::SaldosAte(hoje), ListagemFotografias::Saldos(Clock::today())}) {
         ASSERT_EQ(saldos.size(), 4u);
         EXPECT_EQ(std::vector<double>(saldos.begin() + 1, saldos.end()), (std::vector<double>{10, 5, 7.5}));
     }
     EXPECT_EQ(SeleccaoImpressao::TabelasConta::Ler(Clock::today()).saldo(rui), 5);
+    // The letters' balances: each member's rests on a damaged amount, so none has one.
+    const Saldos cartas = Saldos::DoDiario(Clock::today());
+    for (const int socio : {ana, rui, ze})
+        EXPECT_FALSE(cartas.de(socio).conhecido()) << socio;
 
     // The statistics.
     const MovimentosAnos::Soma ano = MovimentosAnos::Calcular();

@@ -14,11 +14,11 @@
 #include "app/Registration.h"
 #include "bank/model/SeleccaoDebitos.h"
 #include "communication/model/CriteriosCircular.h"
-#include "communication/model/SaldosSocios.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/SeleccaoImpressao.h"
@@ -169,7 +169,7 @@ TEST(HostileCodes, DISABLED_Filho)
     EXPECT_TRUE(consultar("Soc040811", "Botao5", 1));  // the collection map
     EXPECT_EQ(ListagemFotografias::Saldos(hoje).size(), 4u);
     EXPECT_EQ(SeleccaoImpressao::TabelasConta::Ler(hoje).saldo(2), 20);
-    EXPECT_EQ(SaldosSocios::Calcular(4, hoje).saldo(3), 30);
+    EXPECT_EQ(Saldos::DoDiario(hoje).de(3).centimos(), 3000);
     CriteriosCircular::Criterios cc;
     cc.ateNumero = 100;
     cc.categoriaDe = 1;

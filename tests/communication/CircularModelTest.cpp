@@ -4,7 +4,7 @@
 #include "communication/model/ImpressaoCircular.h"
 #include "communication/model/LocalizarSocio.h"
 #include "communication/model/PalavrasChave.h"
-#include "communication/model/SaldosSocios.h"
+#include "core/records/Saldos.h"
 #include "layouts/model/SeleccaoSocios.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -67,7 +67,7 @@ TEST(PalavrasChave, AMembersValuesWithAccentsAndEmptyFields)
     b.ficha(ana).DataAdmissao = "01-02-2003";
     b.write();
     FichaSocio s = RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(ana);
-    const PalavrasChave::Valores v = PalavrasChave::ValoresSocio(s, -1234.5, "Efectivo", Natal);
+    const PalavrasChave::Valores v = PalavrasChave::ValoresSocio(s, Saldo::Sabido(-123450), "Efectivo", Natal);
     ASSERT_EQ(v.size(), 17);
     EXPECT_EQ(valor(v, "[DataDia]"), QStringLiteral("Sexta-feira, 25 de Dezembro de 2020"));
     EXPECT_EQ(valor(v, "[DataLc]"), QStringLiteral("25 de Dezembro de 2020"));
@@ -212,7 +212,7 @@ TEST(CriteriosCircular, AgeCountsTheBirthdayByMonthAndDay)
         EXPECT_EQ(CriteriosCircular::Idade(QString::fromUtf8(c.nascimento), Natal), c.idade) << c.nascimento;
 }
 
-TEST(SaldosSocios, TheLettersBalancesLeaveOutTomorrowAndAnnulledAndNoOneElseIsRead)
+TEST(SaldosCircular, TheLettersBalancesLeaveOutTomorrowAndAnnulledAndNoOneElseIsRead)
 {
     TempDataFolder pasta;
     DataFolderBuilder b;
@@ -226,17 +226,17 @@ TEST(SaldosSocios, TheLettersBalancesLeaveOutTomorrowAndAnnulledAndNoOneElseIsRe
     b.debit(eva, "01-12-2020", 50);
     b.write();
 
-    const SaldosSocios::Tabela carta = SaldosSocios::Calcular(4, Natal, {double(ana), double(rui)});
-    EXPECT_TRUE(carta.lida);
-    EXPECT_DOUBLE_EQ(carta.saldo(ana), 6);
-    EXPECT_DOUBLE_EQ(carta.saldo(rui), 3);
-    EXPECT_DOUBLE_EQ(carta.saldo(eva), 0);  // not among the recipients
-    const SaldosSocios::Tabela todos = SaldosSocios::Calcular(4, Natal);
-    EXPECT_DOUBLE_EQ(todos.saldo(ana), 6);
-    EXPECT_DOUBLE_EQ(todos.saldo(rui), 3);
-    EXPECT_DOUBLE_EQ(todos.saldo(eva), 50);
+    // The balances a letter states: the ledger up to today, as the run reads it.
+    const Saldos carta = Saldos::DoDiario(Natal, 0, {double(ana), double(rui)});
+    EXPECT_EQ(carta.de(ana).centimos(), 600);
+    EXPECT_EQ(carta.de(rui).centimos(), 300);
+    EXPECT_FALSE(carta.de(eva).conhecido());  // not among the recipients: never taken for 0
+    const Saldos todos = Saldos::DoDiario(Natal);
+    EXPECT_EQ(todos.de(ana).centimos(), 600);
+    EXPECT_EQ(todos.de(rui).centimos(), 300);
+    EXPECT_EQ(todos.de(eva).centimos(), 5000);
     // Codes outside the table ask for nothing and break nothing.
-    EXPECT_DOUBLE_EQ(SaldosSocios::Calcular(4, Natal, {-1, 99, double(ana)}).saldo(ana), 6);
+    EXPECT_EQ(Saldos::DoDiario(Natal, 0, {-1, 99, double(ana)}).de(ana).centimos(), 600);
 }
 
 TEST(LocalizarSocio, FindsTheFirstValidMemberByTheExactText)

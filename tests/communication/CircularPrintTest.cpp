@@ -3,12 +3,20 @@
 // when the printer writes a PDF.
 #include "communication/model/CriteriosCircular.h"
 #include "communication/model/ImpressaoCircular.h"
+#include "core/files/RecordFile.h"
 #include "core/headers/EscritorDesenho.h"
 #include "core/headers/ItemCabecalho.h"
+#include "core/records/LedgerRecords.h"
+#include "platform/Failure.h"
+#include "platform/VbError.h"
 #include "tests/core/print/PdfReader.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/ValoresDanificados.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
 
 #include <QPdfWriter>
 #include <QTextDocument>
@@ -231,4 +239,128 @@ TEST(CircularSemSaldo, AMemberWhoseBalanceCannotBeKnownGetsNoLetterStatingItAndI
     escritor.reset();
     EXPECT_EQ(todos.cartas, 3);
     EXPECT_TRUE(todos.semSaldo.isEmpty());
+}
+
+// The ledger or the account totals there but unreadable (a folder in their
+// place): no letter that states the balance prints, no selection by balance
+// is made and no preview shows one; the failure names the file. A letter that
+// states no balance reads neither.
+TEST(CircularSemSaldo, AnUnreadableBalanceFileStopsTheRunAndIsNamed)
+{
+    const struct {
+        QString ficheiro;
+        std::function<void(QTextDocument&, const ImpressaoCircular::Destino&)> correr;
+    } casos[] = {
+        {MovimentoConta::fileName,
+         [](QTextDocument& carta, const ImpressaoCircular::Destino& destino) {
+             (void)ImpressaoCircular::Imprimir(carta, {1, 2}, {1440, 1440, 1440, 1440}, false, destino, Hoje);
+         }},
+        {MovimentoConta::fileName,
+         [](QTextDocument&, const ImpressaoCircular::Destino&) {
+             CriteriosCircular::Criterios c;
+             c.ateNumero = 2;
+             c.categoriaAte = 30;
+             c.cobradorAte = 99;
+             c.sexoAte = QStringLiteral("ZZZ");
+             c.idadeAte = 200;
+             c.saldoDe = -1000;
+             c.saldoAte = 1000;
+             c.email = CriteriosCircular::Email::Todos;
+             (void)CriteriosCircular::Seleccionar(c, Hoje);
+         }},
+        {ContaCorrente::fileName,
+         [](QTextDocument&, const ImpressaoCircular::Destino&) { (void)ImpressaoCircular::ValoresPrevisao(Hoje); }},
+    };
+    for (const auto& c : casos) {
+        TempDataFolder pasta;
+        DataFolderBuilder b;
+        b.category(1, "Efectivo", 60);
+        for (const char* nome : {"Ana", "Bruno"})
+            b.member(QString::fromUtf8(nome));
+        b.debit(1, "01-01-2021", 10);
+        b.write();
+        ASSERT_TRUE(QFile::remove(pasta.file(c.ficheiro)));
+        ASSERT_TRUE(QDir(pasta.path()).mkdir(c.ficheiro));
+        QTextDocument carta;
+        carta.setPlainText(QStringLiteral("Caro [Nome]\nSaldo: [Saldo]"));
+        int trabalhos = 0;
+        std::unique_ptr<QPdfWriter> escritor;
+        const ImpressaoCircular::Destino destino{[&]() -> QPagedPaintDevice* {
+                                                     ++trabalhos;
+                                                     escritor = std::make_unique<QPdfWriter>(pasta.file("c.pdf"));
+                                                     return escritor.get();
+                                                 },
+                                                 false};
+        try {
+            c.correr(carta, destino);
+            ADD_FAILURE() << c.ficheiro.toStdString() << " read as if empty";
+        } catch (const Failure& f) {
+            EXPECT_TRUE(f.text.contains(c.ficheiro)) << f.text.toStdString();
+        } catch (const VbError& e) {
+            EXPECT_TRUE(e.description.contains(c.ficheiro)) << e.description.toStdString();
+        }
+        EXPECT_EQ(trabalhos, 0);
+        // Without the balance the letters print: nothing of it is read.
+        carta.setPlainText(QStringLiteral("Caro [Nome]"));
+        if (c.ficheiro == MovimentoConta::fileName) {
+            EXPECT_EQ(ImpressaoCircular::Imprimir(carta, {1, 2}, {1440, 1440, 1440, 1440}, false, destino, Hoje).cartas,
+                      2);
+        }
+    }
+}
+
+// A movement whose member code is damaged belongs to no member: the run that
+// sums the ledger leaves it out of every balance and says so once, with how many.
+TEST(CircularSemSaldo, MovementsOfNoMemberAreCountedOnce)
+{
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60);
+    for (const char* nome : {"Ana", "Bruno"})
+        b.member(QString::fromUtf8(nome));
+    b.debit(1, "01-01-2021", 10);
+    const int estragado = b.debit(1, "01-02-2021", 2.5);
+    b.write();
+    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    MovimentoConta m = razao.read<MovimentoConta>(estragado);
+    m.CodInt = 2e9;
+    ASSERT_TRUE(razao.write(estragado, m));
+    razao.close();
+
+    QTextDocument carta;
+    carta.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 12));
+    carta.setPlainText(QStringLiteral("Caro [Nome]\nSaldo: [Saldo]"));
+    const QString pdf = pasta.file("circulares.pdf");
+    std::unique_ptr<QPdfWriter> escritor;
+    const ImpressaoCircular::Destino umFicheiro{[&]() -> QPagedPaintDevice* {
+                                                    escritor = std::make_unique<QPdfWriter>(pdf);
+                                                    return escritor.get();
+                                                },
+                                                true};
+    const ImpressaoCircular::Resultado r =
+        ImpressaoCircular::Imprimir(carta, {1, 2}, {1440, 1440, 1440, 1440}, false, umFicheiro, Hoje);
+    escritor.reset();
+    EXPECT_EQ(r.cartas, 2);
+    EXPECT_EQ(r.avisoSemSocio,
+              QStringLiteral("1 movimento(s) do diário indicam um sócio que não existe no ficheiro de sócios (código "
+                             "danificado) e ficaram fora dos saldos."));
+    EXPECT_EQ(PdfReader::words(pdf, 1), (QStringList{"Caro", "Ana", "Saldo:", "10,00", "€"}));
+    // The selection by balance says the same, once.
+    CriteriosCircular::Criterios c;
+    c.ateNumero = 2;
+    c.categoriaAte = 30;
+    c.cobradorAte = 99;
+    c.sexoAte = QStringLiteral("ZZZ");
+    c.idadeAte = 200;
+    c.saldoDe = -1000;
+    c.saldoAte = 1000;
+    c.email = CriteriosCircular::Email::Todos;
+    QString aviso;
+    EXPECT_EQ(CriteriosCircular::Seleccionar(c, Hoje, {}, nullptr, &aviso).size(), 2);
+    EXPECT_EQ(aviso, r.avisoSemSocio);
+    // A letter without the balance sums nothing and says nothing.
+    carta.setPlainText(QStringLiteral("Caro [Nome]"));
+    EXPECT_TRUE(ImpressaoCircular::Imprimir(carta, {1, 2}, {1440, 1440, 1440, 1440}, false, umFicheiro, Hoje)
+                    .avisoSemSocio.isEmpty());
+    escritor.reset();
 }

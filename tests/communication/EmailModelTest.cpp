@@ -771,18 +771,19 @@ TEST(EmailMensagem, ARunToldItsBodyGivesEachMemberHisOwnValues)
           {0, "À mão  |15 de Março de 2026"},
           {ze, "Zé  Largo Z|15 de Março de 2026"}}},
         // Only the balance and the number: the name is not read, nor shown.
+        // A row of no member has no balance: a sender asks SemSaldo first.
         {"Nº [NSocio] deve [Saldo] ([Nome]x)",
          {ze, eva, rui, ana, ze},
          {{ana, "Nº 1 deve 12,50 € (Ana Maria Sousax)"},
           {rui, "Nº 2 deve -1.234,50 € (Ruix)"},
-          {0, "Nº 9 deve 0,00 € (À mãox)"},
+          {0, "Nº 9 deve danificado (À mãox)"},
           {eva, "Nº 3 deve 7,00 € (Eva Lopesx)"},
           {ze, "Nº 4 deve 3,00 € (Zéx)"}}},
         {"[Saldo]/[Contrib]",
          {ana, rui, ze},
          {{ana, "12,50 €/123456789"},
-          {99, "0,00 €/"},  // past the end of the files
-          {eva, "7,00 €/"},  // not among the members listed: read when asked for
+          {99, "danificado/"},   // past the end of the files
+          {eva, "danificado/"},  // not among the members listed: not read, never taken for 0
           {rui, "-1.234,50 €/"},
           {ana, "12,50 €/123456789"}}},
         // Nothing to read.

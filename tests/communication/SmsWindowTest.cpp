@@ -31,8 +31,10 @@
 #include "tests/core/print/PdfReader.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -474,6 +476,63 @@ TEST_F(Envio, NoMessageStatesABalanceThatCannotBeKnown)
     // A message that states no balance goes to her.
     enviar("Olá");
     EXPECT_EQ(gateway.pedidos.size(), 5);
+}
+
+// A balance file that is there but cannot be read (a folder in its place):
+// neither the selection nor the sending shows or sends a balance; a real box
+// names the file, and no row reads "Enviado".
+TEST_F(Envio, ABalanceFileThatCannotBeReadIsNamedAndNothingIsSent)
+{
+    preparar(gateway.url());
+    for (const QString& ficheiro : {MovimentoConta::fileName, ContaCorrente::fileName}) {
+        const QByteArray guardado = pasta.bytes(ficheiro);
+        abrir("socSms");
+        clicar("Consultar");
+        ASSERT_EQ(coluna("Grid1", 1), (QStringList{"Ana", "Bruno", "Carla", "Gil"}));
+        clicar("BtEnviar");
+        ASSERT_TRUE(QFile::remove(pasta.file(ficheiro)));
+        ASSERT_TRUE(QDir(pasta.path()).mkdir(ficheiro));
+        {
+            RealMessageBoxes caixas;
+            enviar("Sócio [N], deve [Saldo].");
+            ASSERT_EQ(caixas.texts.size(), 1) << ficheiro.toStdString();
+            EXPECT_TRUE(caixas.texts[0].contains(ficheiro)) << caixas.texts[0].toStdString();
+        }
+        EXPECT_TRUE(gateway.pedidos.isEmpty()) << ficheiro.toStdString();
+        EXPECT_EQ(coluna("Grid1", 7), QStringList(4, QString()));
+        // A new selection states no balance either.
+        clicar("CancelarMensagem");
+        clicar("BtSeleccao");
+        {
+            RealMessageBoxes caixas;
+            clicar("Consultar");
+            ASSERT_EQ(caixas.texts.size(), 1) << ficheiro.toStdString();
+            EXPECT_TRUE(caixas.texts[0].contains(ficheiro)) << caixas.texts[0].toStdString();
+        }
+        EXPECT_EQ(grelha("Grid1")->Rows(), 1);
+        ASSERT_TRUE(QDir(pasta.file(ficheiro)).removeRecursively());
+        pasta.writeBytes(ficheiro, guardado);
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Duarte's credit was posted sound and damaged since: his totals still say
+// -10,00. Added by hand, his row shows no figure for his balance.
+TEST_F(Sms, AMemberAddedByHandWhoseBalanceCannotBeKnownShowsNoFigure)
+{
+    ASSERT_TRUE(ValoresDanificados::Movimento(ValoresDanificados::MovimentosDe(4).value(0)));
+    {
+        RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+        FichaSocio duarte = socios.read<FichaSocio>(4);
+        duarte.Telemovel = QStringLiteral("933333333");  // a number a member added by hand may have
+        ASSERT_TRUE(socios.write(4, duarte));
+    }
+    abrir("socSms");
+    clicar("Consultar");
+    w->hiddenLabel("CDInt")->setCaption("4");
+    EXPECT_EQ(coluna("Grid1", 1).last(), "Duarte");
+    EXPECT_EQ(coluna("Grid1", 5).last(), "danificado");
 }
 
 TEST(SmsGatewayCliente, AGatewayThatNeverAnswersEndsAtTheBound)

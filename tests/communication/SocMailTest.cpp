@@ -30,11 +30,13 @@
 #include "tests/platform/LoopbackSmtp.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UserPath.h"
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
@@ -478,6 +480,95 @@ TEST_F(SocMailTest, AMessageStatingTheBalanceGoesToNoMemberWhoseBalanceCannotBeK
     EXPECT_TRUE(ReceivedMail::html(servidor.messages[0]).contains(QStringLiteral("Saldo: 10,00")));
     for (const QByteArray& mensagem : servidor.messages)
         EXPECT_FALSE(ReceivedMail::html(mensagem).contains(QStringLiteral("danificado")));
+}
+
+// A balance file that is there but cannot be read (a folder in its place):
+// the sending stops before any message, a real box names the file, and no
+// row reads "Enviado"; no balance is taken for 0,00.
+TEST_F(SocMailTest, ABalanceFileThatCannotBeReadSendsNothingAndIsNamed)
+{
+    b.debit(1, QStringLiteral("01-01-2026"), 10.0);
+    b.write();
+    for (const QString& ficheiro : {MovimentoConta::fileName, ContaCorrente::fileName}) {
+        LoopbackSmtp servidor;
+        ASSERT_TRUE(cofre.write(MailSettings::PasswordKey, Senha));
+        WindowBase* w = abrirModo(QStringLiteral("2"));
+        escreverCaixa(w, QStringLiteral("AoNumero"), QStringLiteral("3"));
+        UserPath::click(UserPath::button(w, QStringLiteral("Consultar")));
+        ASSERT_EQ(grelha(w)->Rows(), 4);
+        UserPath::click(UserPath::button(w, QStringLiteral("Criar/Ver Mensagem")));
+        QTextEdit* editor = w->findChild<QTextEdit*>(QStringLiteral("WEB1"));
+        editor->clear();
+        QTest::keyClicks(editor, QStringLiteral("Saldo: "));
+        UserPath::click(UserPath::control(w, QStringLiteral("Palavra"), 8));  // [Saldo]
+        escreverCaixa(w, QStringLiteral("txtSubject"), QStringLiteral("Quotas"));
+        UserPath::click(UserPath::control(w, QStringLiteral("BtEnviarCompositor")));
+        configurar(w, servidor);
+        ASSERT_TRUE(QFile::remove(folder.file(ficheiro)));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(ficheiro));
+        {
+            RealMessageBoxes caixas;
+            UserPath::click(UserPath::control(w, QStringLiteral("BtEnviar")));
+            ASSERT_TRUE(esperar([&] { return !caixas.texts.isEmpty(); })) << ficheiro.toStdString();
+            EXPECT_TRUE(caixas.texts.first().contains(ficheiro)) << caixas.texts.first().toStdString();
+        }
+        QTest::qWait(100);
+        EXPECT_FALSE(coluna(w, 4).contains(QStringLiteral("Enviado"))) << coluna(w, 4).join(u'|').toStdString();
+        EXPECT_TRUE(servidor.messages.isEmpty()) << ficheiro.toStdString();
+        ASSERT_TRUE(QDir(folder.file(ficheiro)).removeRecursively());
+        b.write();
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Rows imported from a list that name no member (code 0, text, a code past
+// the member file) have no balance: a message stating it is not sent to them
+// and their row says why; a message without it takes each row's own name.
+TEST_F(SocMailTest, ImportedRowsOfNoMemberGetNoBalanceAndKeepTheirName)
+{
+    b.debit(1, QStringLiteral("01-01-2026"), 10.0);
+    b.write();
+    ASSERT_TRUE(cofre.write(MailSettings::PasswordKey, Senha));
+    folder.writeBytes(QStringLiteral("lista.txt"), "1;Ana Silva;s1@exemplo.pt;1;\r\n0;Ze Avulso;ze@x.pt;0;\r\n"
+                                                   "8;Ines Texto;ines@x.pt;abc;\r\n9;Rui Longe;rui@x.pt;99;\r\n");
+    // The list imported into a new window, `depois` typed after "Caro [Nome]", sent.
+    const auto enviar = [&](const LoopbackSmtp& servidor, bool saldo) {
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowBase* w = abrirModo(QStringLiteral("2"));
+        abrir = {folder.file(QStringLiteral("lista.txt"))};
+        UserPath::click(UserPath::button(w, QStringLiteral("Importar de Ficheiro")));
+        EXPECT_EQ(grelha(w)->Rows(), 5);
+        UserPath::click(UserPath::button(w, QStringLiteral("Criar/Ver Mensagem")));
+        QTextEdit* editor = w->findChild<QTextEdit*>(QStringLiteral("WEB1"));
+        editor->clear();
+        QTest::keyClicks(editor, QStringLiteral("Caro "));
+        UserPath::click(UserPath::control(w, QStringLiteral("Palavra"), 1));  // [Nome]
+        QTest::keyClicks(editor, saldo ? QStringLiteral(", deve ") : QStringLiteral(", ate breve"));
+        if (saldo)
+            UserPath::click(UserPath::control(w, QStringLiteral("Palavra"), 8));  // [Saldo]
+        escreverCaixa(w, QStringLiteral("txtSubject"), QStringLiteral("Quotas"));
+        UserPath::click(UserPath::control(w, QStringLiteral("BtEnviarCompositor")));
+        configurar(w, servidor);
+        enviarTudo(w);
+        return coluna(w, 4);
+    };
+    LoopbackSmtp comSaldo;
+    const QString semSocio = QStringLiteral("Sem saldo: a linha não indica nenhum sócio do ficheiro de sócios. "
+                                            "Nada foi enviado.");
+    EXPECT_EQ(enviar(comSaldo, true), QStringList({"Enviado", semSocio, semSocio, semSocio}));
+    ASSERT_EQ(comSaldo.messages.size(), 1);
+    EXPECT_TRUE(ReceivedMail::html(comSaldo.messages[0]).contains(QStringLiteral("Caro Ana Silva, deve 10,00")));
+
+    LoopbackSmtp semSaldo;
+    EXPECT_EQ(enviar(semSaldo, false), QStringList(4, QStringLiteral("Enviado")));
+    ASSERT_EQ(semSaldo.messages.size(), 4);
+    const char* nomes[] = {"Ana Silva", "Ze Avulso", "Ines Texto", "Rui Longe"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(
+            ReceivedMail::html(semSaldo.messages[i]).contains(QStringLiteral("Caro %1, ate breve").arg(nomes[i])))
+            << nomes[i];
 }
 
 TEST_F(SocMailTest, AStopAfterTwoThenSendSendsOnlyTheRest)

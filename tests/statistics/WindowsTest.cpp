@@ -19,6 +19,7 @@
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QApplication>
@@ -146,6 +147,37 @@ TEST_F(Janelas, Soc367QueryAndReport)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(WindowRegistry::instance().find("soc367"));
     EXPECT_TRUE(mensagens.shown.isEmpty());
+}
+
+// The ledger or the member file there but unreadable (a folder in its place):
+// the query shows no figure, not even the last one's, and a real box names
+// the file.
+TEST_F(Janelas, Soc367WithAFileThatCannotBeReadShowsNoFigure)
+{
+    for (const QString& ficheiro : {QStringLiteral("sochis.db_"), QStringLiteral("socsave.dbf")}) {
+        const QByteArray guardado = folder.bytes(ficheiro);
+        WindowBase* w = abrir("soc367");
+        auto* grelha = Controlo<MSFlexGrid>(*w, "Grid1");
+        escrever(w, "Txt1", "01-01-2023");
+        clicar(w, "Botao4");
+        ASSERT_EQ(grelha->TextMatrix(1, 2), "130,00");
+        ASSERT_TRUE(QFile::remove(folder.file(ficheiro)));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(ficheiro));
+        clicar(w, "Botao2");
+        {
+            RealMessageBoxes caixas;
+            clicar(w, "Botao4");
+            ASSERT_EQ(caixas.texts.size(), 1) << ficheiro.toStdString();
+            EXPECT_TRUE(caixas.texts[0].contains(ficheiro)) << caixas.texts[0].toStdString();
+        }
+        for (int r = 1; r < grelha->Rows(); ++r)
+            for (const int k : {2, 3, 6, 7})
+                EXPECT_EQ(grelha->TextMatrix(r, k), QString()) << ficheiro.toStdString() << " " << r << "," << k;
+        ASSERT_TRUE(QDir(folder.file(ficheiro)).removeRecursively());
+        folder.writeBytes(ficheiro, guardado);
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Janelas, Soc367aTwiceTheSameAndTheCreditTwin)
