@@ -5,12 +5,9 @@
 #include "core/files/PorBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/records/LedgerRecords.h"
-#include "core/text/ErrosNomes.h"
-#include "platform/Failure.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -22,24 +19,13 @@ QString motivoMovimento(qint64 n)
     return QStringLiteral("Saldo desconhecido: o movimento nº %1 do diário tem o valor danificado.").arg(n);
 }
 
-// A file that is there but could not be read to its end stops the job: its
-// failure goes to the caller, the file named, so that a window showing it
-// tells which file it could not read.
+// A file that is there but could not be read stops the job: the file layer
+// raises its failure, naming the file and the system's reason.
 void exigirLido(const RecordFile& f, bool lido = true)
 {
-    const QString nome = QFileInfo(f.path()).fileName();
-    const auto falha = [&](int numero) {
-        return Failure{numero, QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2\nNada foi mostrado, "
-                                              "enviado ou impresso como saldo.")
-                                   .arg(nome, ErrosNomes::NomeErro(qint16(numero)).simplified())};
-    };
-    try {
-        f.check();
-    } catch (const VbError& e) {
-        throw falha(e.number);
-    }
+    f.check();
     if (!lido)
-        throw falha(VbErrors::DeviceIO);
+        throw VbError(VbErrors::DeviceIO, f.path());
 }
 
 // Which members a pass keeps: all, or those named.
