@@ -189,7 +189,7 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
         ASSERT_EQ(saldos.size(), 4u);
         EXPECT_EQ(std::vector<double>(saldos.begin() + 1, saldos.end()), (std::vector<double>{10, 5, 7.5}));
     }
-    EXPECT_EQ(SeleccaoImpressao::TabelasConta::Ler(Clock::today()).saldo(rui), 5);
+    EXPECT_FALSE(SeleccaoImpressao::TabelasConta::Ler(Clock::today()).saldo(rui).conhecido());
 
     // The statistics.
     const MovimentosAnos::Soma ano = MovimentosAnos::Calcular();

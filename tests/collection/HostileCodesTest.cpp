@@ -168,7 +168,7 @@ TEST(HostileCodes, DISABLED_Filho)
     EXPECT_TRUE(consultar("Soc35", "Botao5", 2));      // the balance sheet
     EXPECT_TRUE(consultar("Soc040811", "Botao5", 1));  // the collection map
     EXPECT_EQ(ListagemFotografias::Saldos(hoje).size(), 4u);
-    EXPECT_EQ(SeleccaoImpressao::TabelasConta::Ler(hoje).saldo(2), 20);
+    EXPECT_EQ(SeleccaoImpressao::TabelasConta::Ler(hoje).saldo(2).centimos(), 2000);
     EXPECT_EQ(SaldosSocios::Calcular(4, hoje).saldo(3), 30);
     CriteriosCircular::Criterios cc;
     cc.ateNumero = 100;
