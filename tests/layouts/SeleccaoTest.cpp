@@ -244,7 +244,7 @@ TEST_F(SeleccaoImpressaoTest, AMemberWhoseBalanceCannotBeKnownIsInNoRangeAndIsNa
     } casos[] = {
         {-999, 5000, 30, {"Ana Silva", "Rui Costa"}, {"12"}},
         {-5000, 5000, 30, {"Ana Silva", "Rui Costa"}, {"12"}},  // not even in the widest range
-        {-999, 5000, 1, {"Ana Silva"}, {"12"}},         // Rui's category leaves him out first
+        {-999, 5000, 1, {"Ana Silva"}, {"12"}},                 // Rui's category leaves him out first
         {-999, -1, 1, {}, {"12"}},
     };
     for (const auto& c : casos) {
