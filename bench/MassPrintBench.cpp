@@ -114,7 +114,7 @@ static void BM_Cartoes10000_Compostos_e_Impressos(benchmark::State& state)
     const QString pdf = folder().dir.filePath("cartoes.pdf");
     for (auto _ : state) {
         const QString spool = GerirFicheiros::FicheiroTemporario();
-        const ComposicaoModelos::Trabalho t = ComposicaoModelos::ComporFrente(socios, 1, desenho, nullptr, spool);
+        const ComposicaoModelos::Trabalho t = ComposicaoModelos::ComporFrente(socios, 1, {desenho}, false, spool);
         ImpreCxTxt::closeSpool();
         QPdfWriter w(pdf);
         pdfA4(w);
@@ -132,7 +132,7 @@ static void BM_Cartoes10000_SoComposicao(benchmark::State& state)
     const QList<qint64> socios = selecao();
     for (auto _ : state) {
         const QString spool = GerirFicheiros::FicheiroTemporario();
-        benchmark::DoNotOptimize(ComposicaoModelos::ComporFrente(socios, 1, desenho, nullptr, spool).paginas);
+        benchmark::DoNotOptimize(ComposicaoModelos::ComporFrente(socios, 1, {desenho}, false, spool).paginas);
         ImpreCxTxt::closeSpool();
         QFile::remove(spool);
     }
@@ -148,7 +148,7 @@ static void BM_Base_QPdfWriterMesmosTextos(benchmark::State& state)
         QPdfWriter w(pdf);
         pdfA4(w);
         const QString spool = GerirFicheiros::FicheiroTemporario();
-        const int n = ComposicaoModelos::ComporFrente(selecao(), 1, cartao(), nullptr, spool).paginas;
+        const int n = ComposicaoModelos::ComporFrente(selecao(), 1, {cartao()}, false, spool).paginas;
         ImpreCxTxt::closeSpool();
         paginas.resize(n);
         FontMetricsMeasurer medidor(&w, ScaleMode::Centimetres);

@@ -152,8 +152,9 @@ static void BM_Soc332_ConsultaComSomarGrid(benchmark::State& state)
     folder();
     for (auto _ : state) {
         PendentesTodos::Resultado r = PendentesTodos::Consultar(PendentesTodos::Variante::Documentos, filtro());
+        const Saldos contas = Saldos::DasContas();
         const std::vector<int> rosa =
-            PendentesTodos::SomarGrid(PendentesTodos::Variante::Documentos, r.linhas, PendentesTodos::SaldosContas());
+            PendentesTodos::SomarGrid(PendentesTodos::Variante::Documentos, r.linhas, &contas);
         const PendentesTodos::Bandas b = PendentesTodos::Faixas(r.linhas);
         state.counters["rows"] = double(r.linhas.size());
         state.counters["members"] = b.socios;

@@ -1,8 +1,9 @@
 #include "collection/model/Balancete.h"
 
 #include "collection/model/CaixasRelatorio.h"
-#include "collection/model/SaldosSocios.h"
+#include "collection/model/SociosBalancete.h"
 #include "core/listing/ConsultaSocios.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/grid/GridRules.h"
 #include "platform/regional/Cents.h"
@@ -21,20 +22,25 @@ constexpr double Branco = 16777215;
 constexpr qint16 Sim = -1;
 enum { Esquerda = 0, Direita = 1, Centro = 2 };
 
-QString valor(qint64 centimos) { return SaldosSocios::ValorCentimos(centimos); }
+QString valor(qint64 centimos) { return SociosBalancete::ValorCentimos(centimos); }
 
 // The member pass shared by both queries: `linha` gives the member's row (none
-// when the filters leave it out) and adds to the totals.
+// when the filters leave it out) and adds to the totals. The sums are the
+// ledger's valid movements dated up to the cut-off (Saldos::DoDiario).
 template <class Linha> Resultado percorrer(const Filtro& f, const Progresso& progresso, bool comAno, Linha&& linha)
 {
     Resultado r;
-    const qint64 codigos = SaldosSocios::Contador();
-    const SaldosSocios::Tabelas t =
-        SaldosSocios::Acumular(f.corte, comAno ? f.ano : 0, [&](qint64 contados, qint64 registos) {
-            return !progresso || progresso(0, contados, registos + 1);
-        });
-    r.danificados = t.danificados;
-    SaldosSocios::PercorrerSocios(codigos, [&](const SaldosSocios::Socio& s, qint64 registos) {
+    const qint64 codigos = SociosBalancete::Contador();
+    const Saldos t = Saldos::DoDiario(
+        Regional::dateFromDayNumber(f.corte), comAno ? f.ano : 0, {},
+        [&](qint64 lidos, qint64 registos) { return !progresso || progresso(0, lidos, registos + 1); });
+    if (t.interrompido()) {
+        r.parado = true;
+        return r;
+    }
+    r.danificados = t.movimentosDanificados();
+    r.avisoSemSocio = t.avisoSemSocio();
+    SociosBalancete::PercorrerSocios(codigos, [&](const SociosBalancete::Socio& s, qint64 registos) {
         if (std::optional<QStringList> l = linha(s, t, r))
             r.linhas.push_back(std::move(*l));
         if (progresso && !progresso(1, s.codigo, registos)) {
@@ -128,6 +134,17 @@ qint64 centimos(const QString& t) { return Cents::ofShown(t).value_or(0); }
 
 }  // namespace
 
+QString Mensagem(const Resultado& r)
+{
+    QStringList partes;
+    for (const QString& p :
+         {MensagemDanificados(r.danificados),
+          Saldos::MensagemLote(r.semSaldo, QStringLiteral("do mapa, sem valor a cobrar,")), r.avisoSemSocio})
+        if (!p.isEmpty())
+            partes << p;
+    return partes.join(QStringLiteral("\n\n"));
+}
+
 QString MensagemDanificados(qint64 danificados)
 {
     if (danificados <= 0)
@@ -143,10 +160,10 @@ Resultado Consultar(const Filtro& f, const Progresso& progresso)
 {
     Resultado r =
         percorrer(f, progresso, true,
-                  [&](const SaldosSocios::Socio& s, const SaldosSocios::Tabelas& t,
+                  [&](const SociosBalancete::Socio& s, const Saldos& t,
                       Resultado& totais) -> std::optional<QStringList> {
-                      const qint64 i = s.codigo;
-                      const qint64 d = t.debito(i), c = t.credito(i);
+                      const Saldos::Somas somas = t.somas(double(s.codigo));
+                      const qint64 d = somas.debito, c = somas.credito;
                       if (f.soComSaldo && d == c)
                           return std::nullopt;
                       if (!dentro(s.numero, f.socio1, f.socio2) || !dentro(s.cobrador, f.cobrador1, f.cobrador2) ||
@@ -154,7 +171,7 @@ Resultado Consultar(const Filtro& f, const Progresso& progresso)
                           return std::nullopt;
                       totais.totalDebitos += d;
                       totais.totalCreditos += c;
-                      const qint64 da = t.debitoAno(i), ca = t.creditoAno(i);
+                      const qint64 da = somas.debitoAno, ca = somas.creditoAno;
                       return QStringList{s.numSocio,     s.nome,   valor(da), valor(ca),
                                          valor(da - ca), valor(d), valor(c),  valor(d - c)};
                   });
@@ -165,18 +182,26 @@ Resultado Consultar(const Filtro& f, const Progresso& progresso)
 
 Resultado ConsultarMapa(const Filtro& f, const Progresso& progresso)
 {
-    Resultado r = percorrer(f, progresso, false,
-                            [&](const SaldosSocios::Socio& s, const SaldosSocios::Tabelas& t,
-                                Resultado& totais) -> std::optional<QStringList> {
-                                const qint64 d = t.debito(s.codigo), c = t.credito(s.codigo);
-                                if (d == c || !dentro(s.numero, f.socio1, f.socio2) ||
-                                    !dentro(s.cobrador, f.cobrador1, f.cobrador2) ||
-                                    !dentro(s.categoria, f.categoria1, f.categoria2))
-                                    return std::nullopt;
-                                totais.totalDebitos += d;
-                                totais.totalCreditos += c;
-                                return QStringList{s.numSocio, s.nome, valor(d - c)} + BrancosMapa;
-                            });
+    Resultado r = percorrer(
+        f, progresso, false,
+        [&](const SociosBalancete::Socio& s, const Saldos& t, Resultado& totais) -> std::optional<QStringList> {
+            if (!dentro(s.numero, f.socio1, f.socio2) || !dentro(s.cobrador, f.cobrador1, f.cobrador2) ||
+                !dentro(s.categoria, f.categoria1, f.categoria2))
+                return std::nullopt;
+            // The map states what each member is to pay: none for one whose
+            // balance cannot be known, who is named instead.
+            if (!t.conhecido(double(s.codigo))) {
+                totais.semSaldo << s.numSocio;
+                return std::nullopt;
+            }
+            const Saldos::Somas somas = t.somas(double(s.codigo));
+            const qint64 d = somas.debito, c = somas.credito;
+            if (d == c)
+                return std::nullopt;
+            totais.totalDebitos += d;
+            totais.totalCreditos += c;
+            return QStringList{s.numSocio, s.nome, valor(d - c)} + BrancosMapa;
+        });
     if (r.linhas.size() >= 2)
         ordenar(r, 6);
     return r;

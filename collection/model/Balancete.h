@@ -34,6 +34,8 @@ struct Resultado {
     std::vector<QStringList> linhas;
     qint64 totalDebitos = 0, totalCreditos = 0;  // of the general columns, cents
     qint64 danificados = 0;                      // movements left out of every sum: an amount damaged
+    QString avisoSemSocio;                       // of movements naming no member; empty for none
+    QStringList semSaldo;                        // the map: members whose balance cannot be known, by number
     bool parado = false;
 };
 
@@ -49,10 +51,16 @@ Resultado Consultar(const Filtro& f, const Progresso& progresso = {});
 // The 7 columns of the collection map: number, name, balance, and the four
 // blanks the collector fills in by hand; only balances other than 0; sorted
 // ascending on all columns from the number. No sum of years: `ano` is unused.
+// A member whose balance cannot be known (a damaged amount among his valid
+// movements) has no row and no part in the totals: the map names him.
 Resultado ConsultarMapa(const Filtro& f, const Progresso& progresso = {});
 
 // What the window tells, once, of `danificados` movements left out of the sums.
 QString MensagemDanificados(qint64 danificados);
+// The one message of a query: the damaged movements, the members the map
+// left out (at most Saldos::MaximoNomeados named) and the movements of no
+// member; empty when there is nothing to tell.
+QString Mensagem(const Resultado& r);
 
 // The blanks of the map's last four columns.
 extern const QStringList BrancosMapa;

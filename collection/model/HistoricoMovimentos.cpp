@@ -1,8 +1,9 @@
 #include "collection/model/HistoricoMovimentos.h"
 
-#include "collection/model/SaldosSocios.h"
+#include "collection/model/SociosBalancete.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/PedirLinha.h"
+#include "core/files/PorBytes.h"
 #include "core/files/RecordFields.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
@@ -54,7 +55,7 @@ QByteArrayView valor(double v, char* buf, QByteArray& reserva)
     const double parte = centimos - std::floor(centimos);
     const qint64 c = centimos < 1e15 ? std::llround(centimos) : 0;
     if (!(centimos < 1e15) || std::fabs(parte - 0.5) < 1e-6 || (c == 0 && v != 0))
-        return reserva = SaldosSocios::Valor(v).toUtf8();
+        return reserva = SociosBalancete::Valor(v).toUtf8();
     char digitos[24];
     int n = 0;
     qint64 parteInteira = c / 100;
@@ -381,16 +382,16 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
             continue;
         QStringList l{entrada, {}, {}};
         if (v > 0) {
-            l[1] = SaldosSocios::ValorCentimos(v);
+            l[1] = SociosBalancete::ValorCentimos(v);
             debitos += v;
         } else if (v < 0) {
-            l[2] = SaldosSocios::ValorCentimos(-v);
+            l[2] = SociosBalancete::ValorCentimos(-v);
             creditos -= v;
         }
         r.resumo.push_back(l);
     }
     r.resumo.push_back(
-        {QStringLiteral("Totais"), SaldosSocios::ValorCentimos(debitos), SaldosSocios::ValorCentimos(creditos)});
+        {QStringLiteral("Totais"), SociosBalancete::ValorCentimos(debitos), SociosBalancete::ValorCentimos(creditos)});
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/Cobrador.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
 #include "core/text/PrimUltNome.h"
@@ -213,6 +214,16 @@ void blocos(Carta& c, const DefinicoesPedidoLiq& d, const Socio& socio, const Op
 }
 
 }  // namespace
+
+QString Recusa(double codInt, const QString& numero)
+{
+    const Saldo saldo = Saldos::DasContas({codInt}).de(codInt);
+    if (saldo.conhecido())
+        return {};
+    return QStringLiteral("O pedido de liquidação do sócio Nº %1 não é impresso: o valor a liquidar não pode ser "
+                          "conhecido. %2")
+        .arg(numero.trimmed(), saldo.motivo());
+}
 
 QString Saudacao(const QString& nome)
 {

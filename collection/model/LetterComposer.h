@@ -78,6 +78,13 @@ std::optional<Referencia> ReferenciaMultibanco(const DefinicoesPedidoLiq& d, con
 QString EmGrupos(const QString& referencia);
 QString EntidadeMostrada(const QString& entidade);
 
+// Why member `codInt` (number `numero`) is sent no letter: his balance
+// cannot be known (a damaged amount among his valid movements, or damaged
+// account totals), so the letter's lines, its "Total por Liquidar" and its
+// Multibanco reference would ask a wrong amount. Empty when he can have one.
+// A file that cannot be read raises VbError.
+QString Recusa(double codInt, const QString& numero);
+
 // Told each line composed, to draw progress.
 using Progresso = std::function<void(int linha, int linhas)>;
 

@@ -6,7 +6,7 @@
 #include "core/files/RecordFile.h"
 #include "core/listing/ConsultaSocios.h"
 #include "core/records/LedgerRecords.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
@@ -64,9 +64,7 @@ QStringList Linha(const FichaSocio& s, double saldo, double cobrador, const QStr
 
 std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso, QStringList* semSaldo)
 {
-    const SaldosDesconhecidos desconhecidos = SaldosDesconhecidos::Ler();
-    const std::vector<double> debitos = lerTodos<&ContaCorrente::TotalDebitos>(&ContaCorrente::TotalDebitos);
-    const std::vector<double> creditos = lerTodos<&ContaCorrente::TotalCreditos>(&ContaCorrente::TotalCreditos);
+    const Saldos saldos = Saldos::DasContas();
     const std::vector<double> cobradores = lerTodos<&CobradorSocio::CodCobrador>(&CobradorSocio::CodCobrador);
     // The second records as bytes: an address is decoded only for a member the other bounds take.
     QByteArray segundos;
@@ -93,10 +91,8 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
     std::vector<QStringList> linhas;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = socios.recordCount();
-    // Balances in cents: a member at zero is never asked to pay; damaged
-    // totals count in no range.
+    // Balances in cents: a member at zero is never asked to pay.
     const qint64 saldo1 = Cents::ofSum(f.saldo1), saldo2 = Cents::ofSum(f.saldo2);
-    ValoresLidos valores;
     FichaSocio s;
     socios.scan([&](qint64 n, QByteArrayView bytes) {
         chave.apply(bytes, s);
@@ -112,15 +108,13 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
                     (f.email == OpcaoEmail::SemEmail && !endereco.contains(u'@')));
         };
         // A balance that cannot be known is in no range: he is left out and named.
-        if (!desconhecidos.conhecido(s.CodInt)) {
+        const std::optional<qint64> conhecido = saldos.de(s.CodInt).centimos();
+        if (!conhecido) {
             if (semSaldo && passa(email(s.CodInt)))
                 *semSaldo << s.NumSocio.trimmed();
             return seguir();
         }
-        qint64 debito = 0, credito = 0;
-        if (!valores.centimos(em(debitos, s.CodInt), em(creditos, s.CodInt), debito, credito))
-            return seguir();
-        const qint64 saldo = debito - credito;
+        const qint64 saldo = *conhecido;
         if (saldo == 0 || saldo < saldo1 || saldo > saldo2)
             return seguir();
         const QString endereco = email(s.CodInt);
@@ -130,7 +124,6 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
         }
         return seguir();
     });
-    valores.registar(ContaCorrente::fileName);
     TabelaLinhas::Ordenar(linhas, ColNumero, ColVMail);
     return linhas;
 }
@@ -146,12 +139,11 @@ std::optional<Adicao> LinhaDoSocio(double codInt)
     a.ficha = socios.read<FichaSocio>(qint64(codInt));
     if (!(a.ficha.CodInt > 0))
         return std::nullopt;
-    const ContaCorrente conta =
-        RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(qint64(codInt));
-    a.saldo = Cents::euros(conta.saldoCentimos().value_or(0));
+    a.saldo = Saldos::DasContas({codInt}).de(codInt);
     const QString email =
         RecordFile(FichaSocio2::fileName, FichaSocio2::length).read<FichaSocio2>(qint64(codInt)).Email;
-    a.linha = Linha(a.ficha, a.saldo, DocumentosPorLiquidar::CobradorDoSocio(codInt), email);
+    a.linha = Linha(a.ficha, Cents::euros(a.saldo.centimos().value_or(0)),
+                    DocumentosPorLiquidar::CobradorDoSocio(codInt), email);
     return a;
 }
 

@@ -5,9 +5,11 @@
 // member's pending documents up to a cut-off date with their running balance.
 //
 // A member's side records (second record with the e-mail address, collector
-// assignment, account totals) may be missing: he then has no address, collector
-// 0 and balance 0. The selection reads each side file once, whole.
+// assignment) may be missing: he then has no address and collector 0. The
+// balance a request states is that of the account totals (Saldos::DasContas).
+// The selection reads each side file once, whole.
 #include "core/records/FichaSocio.h"
+#include "core/records/Saldos.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,15 +55,16 @@ using Progresso = std::function<bool(qint64 lidos, qint64 total)>;
 
 // The active members the filter takes, never one with a balance of 0, sorted
 // on the columns from the number on. A member whose balance cannot be known
-// (SaldosDesconhecidos) is in no range of balances: when he passes every other
+// (Saldos) is in no range of balances: when he passes every other
 // test his number goes to `semSaldo`, for the window to tell.
 std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso = {}, QStringList* semSaldo = nullptr);
 
-// The row of member `codInt`, whatever his status, and his balance; none when
+// The row of member `codInt`, whatever his status, and his balance (the row
+// shows 0,00 for one that cannot be known: the caller refuses him); none when
 // there is no such record.
 struct Adicao {
     QStringList linha;
-    double saldo = 0;
+    Saldo saldo = Saldo::Sabido(0);
     FichaSocio ficha;
 };
 std::optional<Adicao> LinhaDoSocio(double codInt);

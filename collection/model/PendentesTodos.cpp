@@ -1,5 +1,7 @@
 #include "collection/model/PendentesTodos.h"
 
+#include "core/records/Saldos.h"
+
 #include "accounts/model/PostingJournal.h"
 #include "collection/model/CaixasRelatorio.h"
 #include "collection/model/DocumentosPorLiquidar.h"
@@ -351,21 +353,7 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
     return r;
 }
 
-std::function<double(double)> SaldosContas()
-{
-    auto saldos = std::make_shared<std::vector<double>>(1);
-    const RecordFile f(ContaCorrente::fileName, ContaCorrente::length);
-    f.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>([&](qint64, const ContaCorrente& c) {
-        saldos->push_back(c.saldo());
-        return true;
-    });
-    return [saldos](double codInt) {
-        return codInt >= 1 && codInt < double(saldos->size()) ? (*saldos)[size_t(codInt)] : 0.0;
-    };
-}
-
-std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas,
-                           const std::function<double(double)>& saldoConta)
+std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas, const Saldos* contas)
 {
     const auto valor = [](qint64 centimos) { return DocumentosPorLiquidar::Valor(Cents::euros(centimos)); };
     qint64 debitos = 0, creditos = 0, corrido = 0;  // cents
@@ -398,15 +386,15 @@ std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas,
         return rosa;
     linhas.back()[ColSaldo] = valor(debitos - creditos);
     linhas.back()[ColSoma] = valor(corrido);
-    if (!saldoConta)
+    if (!contas)
         return rosa;
     for (int r = 0; r < n; ++r) {
         const QStringList& l = linhas[size_t(r)];
         const double codInt = l.value(ColCodInt).toDouble();
         if (!(codInt > 0) || l.value(ColSaldo).trimmed().isEmpty())
             continue;
-        // Damaged account totals differ from any sum.
-        if (Cents::ofShown(l.value(ColSaldo)) != Cents::of(saldoConta(codInt)))
+        // A balance that cannot be known differs from any sum.
+        if (Cents::ofShown(l.value(ColSaldo)) != contas->de(codInt).centimos())
             rosa.push_back(r);
     }
     return rosa;

@@ -12,6 +12,7 @@
 // is still pending and still that member's, once a posting a stopped
 // workstation left half-written is completed.
 #include "core/records/CoresListagem.h"
+#include "core/records/Saldos.h"
 
 #include <QString>
 #include <QStringList>
@@ -76,11 +77,9 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso = {}
 // running total (column 8) on his last row; the map writes the member's
 // running balance and the running total on every row. Both copy the name into
 // column 1 on a member's first row. soc332 returns the rows whose subtotal
-// differs from the member's account totals (`saldoConta` by CodInt).
-std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas,
-                           const std::function<double(double codInt)>& saldoConta = {});
-// The account balance of every member, by CodInt, for SomarGrid; NaN for damaged totals.
-std::function<double(double)> SaldosContas();
+// differs from the member's balance of the account totals (`contas`, from
+// Saldos::DasContas; one that cannot be known differs from every subtotal).
+std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas, const Saldos* contas = nullptr);
 
 // The orders: soc332 0 number, 1 name; the map 0 number, 1 name, 2 address.
 void Ordenar(Variante v, std::vector<QStringList>& linhas, int ordem);

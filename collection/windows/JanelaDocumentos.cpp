@@ -504,8 +504,9 @@ void JanelaDocumentos::somar()
 {
     const WaitCursor busy;
     std::vector<QStringList> linhas = linhasDaGrelha();
-    const std::vector<int> rosa =
-        PT::SomarGrid(m_variante, linhas, m_variante == Variante::Documentos ? PT::SaldosContas() : nullptr);
+    const bool documentos = m_variante == Variante::Documentos;
+    const Saldos contas = documentos ? Saldos::DasContas() : Saldos();
+    const std::vector<int> rosa = PT::SomarGrid(m_variante, linhas, documentos ? &contas : nullptr);
     GridModel* modelo = m_grid1->gridModel();
     for (size_t i = 0; i < linhas.size(); ++i)
         for (int c : {int(PT::ColNome), int(PT::ColSaldo), int(PT::ColSoma)})

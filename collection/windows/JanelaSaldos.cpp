@@ -410,8 +410,8 @@ void JanelaSaldos::consultar()
     legenda(QStringLiteral("TdebT"), Regional::formatNumber(Cents::euros(r.totalDebitos), u"0.00"));
     legenda(QStringLiteral("TCreT"), Regional::formatNumber(Cents::euros(r.totalCreditos), u"0.00"));
     legenda(QStringLiteral("TSaldT"), Regional::formatNumber(Cents::euros(r.totalDebitos - r.totalCreditos), u"0.00"));
-    if (r.danificados > 0)
-        MsgBox::info(this, Balancete::MensagemDanificados(r.danificados));
+    if (const QString m = Balancete::Mensagem(r); !m.isEmpty())
+        MsgBox::info(this, m);
 }
 
 void JanelaSaldos::ordenar(int primeira)

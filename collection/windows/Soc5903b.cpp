@@ -19,7 +19,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FicheiroCobradores.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/search/PesquisaSocios.h"
 #include "core/windows/ControlTable.h"
@@ -627,7 +627,7 @@ void Soc5903b::seleccionar()
     m_grid2->show();
     EsconderPainel(*m_sb1, *Controlo(*this, QStringLiteral("Frame3")));
     if (!semSaldo.isEmpty())
-        MsgBox::info(this, SaldosDesconhecidos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
+        MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
 }
 
 void Soc5903b::adicionar(const QString& valor)
@@ -647,12 +647,12 @@ void Soc5903b::adicionar(const QString& valor)
         return;
     }
     // A request states his balance: none for a member whose balance cannot be known.
-    if (const QString motivo = SaldosDesconhecidos::Ler().motivo(codInt); !motivo.isEmpty()) {
+    if (const QString motivo = a->saldo.motivo(); !motivo.isEmpty()) {
         MsgBox::info(this, motivo + QStringLiteral(" Não lhe pode ser feito um pedido de liquidação."));
         m_codInt->setCaption(QStringLiteral("0"));
         return;
     }
-    if (a->saldo == 0) {
+    if (a->saldo.centimos() == 0) {
         MsgBox::info(this, QStringLiteral("O sócio não tem documentos em atraso."));
         m_codInt->setCaption(QStringLiteral("0"));
         return;

@@ -548,13 +548,23 @@ void soc331::compor()
     ImpressaoSpool::Saida saida(alvo == u"0", QStringLiteral("Imprimir Pedido de Liquidação"));
     saida.falha = QStringLiteral("Não foi possível preparar o pedido de liquidação.\n");
     saida.antesDaMensagem = [this] { m_infB->hide(); };
+    QString recusa;
     const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
         this,
         [&](const QString& spool) {
-            return LetterComposer::Compor(spool, 1, m_frDef->Valores(), socio, linhas, o, CoresListagem::Ler(),
-                                          cobrador, progresso);
+            // A letter asking a wrong amount is no letter: nothing of it is shown or printed.
+            recusa = LetterComposer::Recusa(m_label18->caption().toDouble(), socio.numero);
+            if (!recusa.isEmpty())
+                return 0;
+            return int(LetterComposer::Compor(spool, 1, m_frDef->Valores(), socio, linhas, o, CoresListagem::Ler(),
+                                              cobrador, progresso));
         },
         saida);
+    if (!recusa.isEmpty()) {
+        m_infB->hide();
+        MsgBox::exclamation(this, recusa);
+        return;
+    }
     if (r.fim == ImpressaoSpool::Fim::NaoComposto)
         return;
     if (r.fim == ImpressaoSpool::Fim::Impressora)

@@ -90,7 +90,7 @@ QString Codigo(int numero) { return QStringLiteral("CD%1").arg(numero, 2, 10, QL
 
 bool DizSaldo(const QString& texto) { return texto.contains(Codigo(Saldo)); }
 
-Socio::Socio(double codInt) : m_codInt(codInt)
+Socio::Socio(double codInt, const Saldos* saldos) : m_codInt(codInt), m_saldos(saldos)
 {
     if (codInt < 1)
         return;
@@ -119,14 +119,11 @@ QString Socio::campoExtra(int n) const
     return s.Campo[size_t(n) - 1];
 }
 
-ContaCorrente Socio::contaCorrente() const
+::Saldo Socio::saldo() const
 {
-    if (m_codInt < 1)
-        return {};
-    const RecordFile f(ContaCorrente::fileName, ContaCorrente::length);
-    const ContaCorrente c = f.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(qint64(m_codInt));
-    f.check();
-    return c;
+    if (m_saldos)
+        return m_saldos->de(m_codInt);
+    return Saldos::DasContas({m_codInt}).de(m_codInt);
 }
 
 std::optional<double> Socio::quotaAnual() const
@@ -171,7 +168,7 @@ QString valor(int n, const Socio& socio)
     case 20: return quota(socio, 4);
     case 21: return quota(socio, 12);
     case 22: return quota(socio, 12, 2);
-    case Saldo: return MoedaMostrada(socio.contaCorrente().saldo());
+    case Saldo: return socio.saldo().moeda();
     case 39: return semEspacosFinais(s.EstadoCivil);
     case 40: return semEspacosFinais(s.Sexo);
     case 41: return semEspacosFinais(s.NumBI);

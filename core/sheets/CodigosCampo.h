@@ -11,7 +11,7 @@
 // on every pass, so a "CD" of it that is not followed by a number (the "CDU" of
 // "CDU CD05") stops the codes after it.
 #include "core/records/FichaSocio.h"
-#include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 
 #include <QString>
 #include <optional>
@@ -32,9 +32,9 @@ inline const QString QrCode = QStringLiteral("QrCode");
 // "CD" and the number in two digits.
 QString Codigo(int numero);
 
-// The member's balance, "Saldo c/c": the account totals as currency. A design
-// holding it states a balance, which a member whose balance cannot be known
-// (SaldosDesconhecidos) does not have: his document is left out.
+// The member's balance, "Saldo c/c": the account totals as currency (Saldos::
+// DasContas). A design holding it states a balance, which a member whose
+// balance cannot be known does not have: his document is left out.
 constexpr int Saldo = 23;
 // Whether a design's text holds the balance code.
 bool DizSaldo(const QString& texto);
@@ -45,27 +45,33 @@ bool DizSaldo(const QString& texto);
 QString NumeroSocio(const QString& numSocio);
 
 // The member a text is substituted for. The member record is read once; the
-// other records (e-mail, extra fields, account totals, category) are read
-// again each time a code needs them, by record number CodInt; a record beyond
-// its file's end reads as zeros and blanks. A read failure raises VbError.
+// other records (e-mail, extra fields, category) are read again each time a
+// code needs them, by record number CodInt; a record beyond its file's end
+// reads as zeros and blanks. His balance comes from the job's `saldos` (read
+// once a job); without them it is read for him alone when a code asks. A read
+// failure raises VbError.
 class Socio {
 public:
     // Reads record `codInt` of "socsave.dbf" (blank below 1).
-    explicit Socio(double codInt);
-    Socio(double codInt, const FichaSocio& ficha) : m_codInt(codInt), m_ficha(ficha) {}
+    explicit Socio(double codInt, const Saldos* saldos = nullptr);
+    Socio(double codInt, const FichaSocio& ficha, const Saldos* saldos = nullptr)
+        : m_codInt(codInt), m_ficha(ficha), m_saldos(saldos)
+    {}
 
     double codInt() const { return m_codInt; }
     const FichaSocio& ficha() const { return m_ficha; }
     QString email() const;
     // Extra field n, 1 to 15.
     QString campoExtra(int n) const;
-    ContaCorrente contaCorrente() const;
+    // His balance of the account totals, or why it cannot be known.
+    ::Saldo saldo() const;
     // The annual quota of the member's category; none for a category outside 1 to 30.
     std::optional<double> quotaAnual() const;
 
 private:
     double m_codInt;
     FichaSocio m_ficha;
+    const Saldos* m_saldos = nullptr;
 };
 
 struct Valor {

@@ -3,7 +3,7 @@
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/CoresListagem.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/records/SociosTipos.h"
 #include "core/sheets/CaixasDesenho.h"
 #include "core/sheets/ItemModelo.h"
@@ -65,16 +65,17 @@ CodigosCampo::Valor ValorTextoFicha(const QString& texto, const CodigosCampo::So
 
 QString ComporFichaModelo(double codInt, const QString& spool)
 {
-    const CodigosCampo::Socio socio(codInt);
     const QList<ItemModelo> itens = ModelosDesenho::LerModelo(ModelosDesenho::FicheiroFicha);
-    if (!socio.ficha().activo())
-        return {};
     const bool dizSaldo = std::any_of(itens.cbegin(), itens.cend(), [](const ItemModelo& i) {
         return i.Tipo != ModelosDesenho::Documento && i.Tipo != ModelosDesenho::Imagem &&
                codigoDaFicha(SemEspacosFinais(i.Texto)) == CodigosCampo::Saldo;
     });
     // The ledger is scanned only for a design that states the balance.
-    if (const QString motivo = dizSaldo ? SaldosDesconhecidos::Ler().motivo(codInt) : QString(); !motivo.isEmpty())
+    const Saldos saldos = dizSaldo ? Saldos::DasContas({codInt}) : Saldos();
+    const CodigosCampo::Socio socio(codInt, &saldos);
+    if (!socio.ficha().activo())
+        return {};
+    if (const QString motivo = dizSaldo ? saldos.de(codInt).motivo() : QString(); !motivo.isEmpty())
         return QStringLiteral("A ficha do sócio Nº %1 não é impressa, pois o modelo da ficha indica o saldo. %2")
             .arg(CodigosCampo::NumeroSocio(socio.ficha().NumSocio), motivo);
     double x0 = 0, y0 = 0;

@@ -33,7 +33,7 @@ CodigosCampo::Valor ValorTextoFicha(const QString& texto, const CodigosCampo::So
 // the texts), placed at the document's offset. An invalid member (cancelled,
 // CodInt 0 or less) gets no box. The design must exist. A design that states
 // the balance ("Saldo c/c") gets no box for a member whose balance cannot be
-// known (SaldosDesconhecidos): the sheet is refused, and why is returned
+// known (Saldos::DasContas): the sheet is refused, and why is returned
 // (empty when the sheet was composed).
 QString ComporFichaModelo(double codInt, const QString& spool);
 

@@ -3,9 +3,11 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/LoteCxTxt.h"
 #include "core/records/FichaSocio.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/sheets/CaixasDesenho.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -169,20 +171,46 @@ bool DizSaldo(const QList<ItemModelo>& itens)
 
 double InicioEspelhado(double larguraImprimivel, const Geometria& g) { return larguraImprimivel - (g.Width + 2 * g.Left); }
 
-namespace {
-
-// Read only for a design that states the balance: it scans the ledger.
-SaldosDesconhecidos desconhecidosPara(bool dizSaldo)
+QString OutroLado(const QString& ficheiro)
 {
-    return dizSaldo ? SaldosDesconhecidos::Ler() : SaldosDesconhecidos();
+    static const QRegularExpression cartao(QStringLiteral("^(SocCrd|SocCardVerso)(\\d+)\\.inf$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = cartao.match(QFileInfo(ficheiro).fileName());
+    if (!m.hasMatch())
+        return {};
+    const bool frente = m.captured(1).compare(u"SocCrd", Qt::CaseInsensitive) == 0;
+    return (frente ? QStringLiteral("SocCardVerso") : QStringLiteral("SocCrd")) + m.captured(2) +
+           QStringLiteral(".inf");
 }
 
+QList<ItemModelo> LerOutroLado(const QString& ficheiro)
+{
+    const QString outro = OutroLado(ficheiro);
+    return outro.isEmpty() ? QList<ItemModelo>{} : ModelosDesenho::LerModelo(outro);
+}
+
+namespace {
+
+// The balances of a run of the model: read only when a side states the
+// balance (it scans the ledger), limited to the members of the run; with
+// none read, nobody is asked.
+struct SaldosDaCorrida {
+    bool dizSaldo = false;
+    Saldos saldos;
+    SaldosDaCorrida(const Modelo& m, const QList<qint64>& codigos) : dizSaldo(DizSaldo(m.frente) || DizSaldo(m.verso))
+    {
+        if (dizSaldo)
+            saldos = Saldos::DasContas(QList<double>(codigos.cbegin(), codigos.cend()));
+    }
+    bool deFora(double codInt) const { return dizSaldo && !saldos.conhecido(codInt); }
+};
+
 // Each valid member of the selection whose balance is not unknown, `copias` times, in order.
-template <class Colocar> Trabalho percorrer(const QList<qint64>& codigos, int copias,
-                                            const SaldosDesconhecidos& desconhecidos, Folha& folha,
-                                            const Progresso& progresso, Colocar colocar)
+template <class Colocar> Trabalho percorrer(const QList<qint64>& codigos, int copias, const Modelo& modelo,
+                                            Folha& folha, const Progresso& progresso, Colocar colocar)
 {
     Trabalho t;
+    const SaldosDaCorrida corrida(modelo, codigos);
     ImpreCxTxt::Lote lote;  // thousands of boxes: written in blocks
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     for (qsizetype r = 0; r < codigos.size(); ++r) {
@@ -192,12 +220,12 @@ template <class Colocar> Trabalho percorrer(const QList<qint64>& codigos, int co
             socios.check();
             if (!ficha.activo())
                 break;
-            if (!desconhecidos.conhecido(double(codInt))) {
+            if (corrida.deFora(double(codInt))) {
                 if (copia == 1)
                     t.semSaldo << ficha.NumSocio.trimmed();
                 break;
             }
-            const CodigosCampo::Socio socio(double(codInt), ficha);
+            const CodigosCampo::Socio socio(double(codInt), ficha, &corrida.saldos);
             if (colocar(socio))
                 ++t.contagens[codInt];
         }
@@ -213,47 +241,44 @@ template <class Colocar> Trabalho percorrer(const QList<qint64>& codigos, int co
 
 }  // namespace
 
-Trabalho ComporFrente(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& frente,
-                      const QList<ItemModelo>* verso, const QString& spool, const Progresso& progresso,
-                      const PapelCm& papel)
+Trabalho ComporFrente(const QList<qint64>& codigos, int copias, const Modelo& modelo, bool comVerso,
+                      const QString& spool, const Progresso& progresso, const PapelCm& papel)
 {
     Folha folha(spool, Modo::Impressao, 0, false, papel);
-    const SaldosDesconhecidos desconhecidos = desconhecidosPara(DizSaldo(frente) || (verso && DizSaldo(*verso)));
-    return percorrer(codigos, copias, desconhecidos, folha, progresso, [&](const CodigosCampo::Socio& socio) {
-        const bool colocada = folha.colocar(frente, &socio);
+    return percorrer(codigos, copias, modelo, folha, progresso, [&](const CodigosCampo::Socio& socio) {
+        const bool colocada = folha.colocar(modelo.frente, &socio);
         folha.avancar();
-        if (verso) {
-            folha.colocar(*verso, &socio);
+        if (comVerso) {
+            folha.colocar(modelo.verso, &socio);
             folha.avancar();
         }
         return colocada;
     });
 }
 
-Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& verso, double larguraImprimivel,
+Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const Modelo& modelo, double larguraImprimivel,
                      const QString& spool, const Progresso& progresso, const PapelCm& papel)
 {
-    Folha folha(spool, Modo::Impressao, InicioEspelhado(larguraImprimivel, GeometriaDe(verso)), true, papel);
-    const SaldosDesconhecidos desconhecidos = desconhecidosPara(DizSaldo(verso));
-    return percorrer(codigos, copias, desconhecidos, folha, progresso, [&](const CodigosCampo::Socio& socio) {
-        const bool colocado = folha.colocar(verso, &socio);
+    Folha folha(spool, Modo::Impressao, InicioEspelhado(larguraImprimivel, GeometriaDe(modelo.verso)), true, papel);
+    return percorrer(codigos, copias, modelo, folha, progresso, [&](const CodigosCampo::Socio& socio) {
+        const bool colocado = folha.colocar(modelo.verso, &socio);
         folha.avancar();
         return colocado;
     });
 }
 
-int ComporTeste(const QList<ItemModelo>& itens, const QString& spool)
+int ComporTeste(const QList<ItemModelo>& itens, const QList<ItemModelo>& outroLado, const QString& spool)
 {
     const Geometria g = GeometriaDe(itens);
     const int porFolha = int(g.NcardH) * int(g.NcardV);
     Folha folha(spool, Modo::Teste);
-    const SaldosDesconhecidos desconhecidos = desconhecidosPara(DizSaldo(itens));
+    const SaldosDaCorrida corrida({itens, outroLado}, {});
     ImpreCxTxt::Lote lote;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     socios.scanRecords<FichaSocio>([&](qint64, const FichaSocio& ficha) {
-        if (!ficha.activo() || !desconhecidos.conhecido(ficha.CodInt))
+        if (!ficha.activo() || corrida.deFora(ficha.CodInt))
             return true;
-        const CodigosCampo::Socio socio(ficha.CodInt, ficha);
+        const CodigosCampo::Socio socio(ficha.CodInt, ficha, &corrida.saldos);
         folha.colocar(itens, &socio);
         folha.avancar();
         return folha.colocados() < porFolha;

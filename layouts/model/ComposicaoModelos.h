@@ -16,9 +16,12 @@
 // paper's edge prints cut: the job counts those too, so that the user is told
 // before the cards are wasted.
 //
-// A design that states the member's balance ("Saldo c/c") places no document
-// for a member whose balance cannot be known (SaldosDesconhecidos, read once a
-// job): he takes no slot and the job names him, for the window to tell.
+// A card model is one run over two sides: its front and its back, printed in
+// two jobs (or the back after each front). When either side states the
+// member's balance ("Saldo c/c"), no side places a document for a member whose
+// balance cannot be known (Saldos::DasContas, read once a job): he takes no
+// slot in the front job, the back job or the test sheet, so that every back
+// stays behind its own front, and the job names him for the window to tell.
 //
 // A failure to read a file or to append a box raises VbError; the spool
 // append has then deleted the partial spool.
@@ -32,6 +35,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace ComposicaoModelos {
 
@@ -95,13 +99,27 @@ Geometria GeometriaDe(const QList<ItemModelo>& itens);
 // Whether a text item of the design states the member's balance.
 bool DizSaldo(const QList<ItemModelo>& itens);
 
+// The two sides of one model: the front (the mode's design) and the card's
+// back (empty for a mode without one, or a back not yet drawn).
+struct Modelo {
+    Modelo(QList<ItemModelo> daFrente = {}, QList<ItemModelo> doVerso = {})
+        : frente(std::move(daFrente)), verso(std::move(doVerso))
+    {}
+    QList<ItemModelo> frente, verso;
+};
+// The design file of the other side of a card model ("SocCrd3.inf" and
+// "SocCardVerso3.inf" each give the other); empty for a design of no card.
+QString OutroLado(const QString& ficheiro);
+// The design of the other side of design file `ficheiro`; empty for none.
+QList<ItemModelo> LerOutroLado(const QString& ficheiro);
+
 // A mass-printing job on the sheet `papel`: the members by CodInt in the
 // selection's order, each `copias` times; a member cancelled or with a CodInt
-// below 1 takes no slot, nor does one whose balance the design would state
-// and cannot be known. Returns what to count for each document placed on
-// the sheet (to be applied only when the printer took the job), how many
-// could not be placed, how many of those placed the paper's edge cuts, the
-// pages, and who was left out for his balance.
+// below 1 takes no slot, nor does one whose balance either side of the model
+// would state and cannot be known. Returns what to count for each document
+// placed on the sheet (to be applied only when the printer took the job), how
+// many could not be placed, how many of those placed the paper's edge cuts,
+// the pages, and who was left out for his balance.
 struct Trabalho {
     int paginas = 1;
     ContadoresImpressao::Contagens contagens;
@@ -111,18 +129,18 @@ struct Trabalho {
 };
 using Progresso = std::function<void(qint64 feitos, qint64 total)>;
 
-// Front job: `frente` for each member, and `verso` (when given) in the next
-// slot after it; a member counts when his front was placed.
-Trabalho ComporFrente(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& frente,
-                      const QList<ItemModelo>* verso, const QString& spool, const Progresso& progresso = {},
-                      const PapelCm& papel = {});
-// Back job: the backs mirrored from the printable width.
-Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const QList<ItemModelo>& verso, double larguraImprimivel,
+// Front job: the model's front for each member and, `comVerso`, its back in
+// the next slot after it; a member counts when his front was placed.
+Trabalho ComporFrente(const QList<qint64>& codigos, int copias, const Modelo& modelo, bool comVerso,
+                      const QString& spool, const Progresso& progresso = {}, const PapelCm& papel = {});
+// Back job: the model's backs mirrored from the printable width.
+Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const Modelo& modelo, double larguraImprimivel,
                      const QString& spool, const Progresso& progresso = {}, const PapelCm& papel = {});
-// The designer's test sheet: the first valid members of the member file (of a
-// design stating the balance, those whose balance can be known), one sheet at most (`itens` must hold the document's
-// "MED" first).
-int ComporTeste(const QList<ItemModelo>& itens, const QString& spool);
+// The designer's test sheet of `itens`, one side of a model whose other side
+// is `outroLado` (`itens` must hold the document's "MED" first): the first
+// valid members of the member file (when either side states the balance,
+// those whose balance can be known), one sheet at most.
+int ComporTeste(const QList<ItemModelo>& itens, const QList<ItemModelo>& outroLado, const QString& spool);
 // `quantas` blank proposals (none for 0 or less); `progresso` gets (placed, quantas) after each.
 int ComporPropostas(const QList<ItemModelo>& itens, int quantas, const QString& spool, const Progresso& progresso = {});
 

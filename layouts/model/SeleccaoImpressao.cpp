@@ -1,6 +1,5 @@
 #include "layouts/model/SeleccaoImpressao.h"
 
-#include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/records/LedgerRecords.h"
@@ -27,13 +26,6 @@ int ordemData(const QString& t)
     const int dia = QStringView(t).mid(0, 2).toInt(&d), mes = QStringView(t).mid(3, 2).toInt(&m),
               ano = QStringView(t).mid(6, 4).toInt(&a);
     return d && m && a && QDate(ano, mes, dia).isValid() ? ano * 10000 + mes * 100 + dia : 0;
-}
-
-bool ateHoje(const QString& data, int hoje, double hojeValor)
-{
-    if (const int o = ordemData(data))
-        return o <= hoje;
-    return ValorDatas::ValorData(data) <= hojeValor;
 }
 
 QString anoMesDia(const QString& data)
@@ -70,8 +62,7 @@ QStringList linhaDe(qint64 codInt, const FichaSocio& s, const Extras& e, const T
     QStringList l;
     l.reserve(Colunas);
     l << QString::number(codInt) << texto(s.NumSocio) << texto(s.Nome) << texto(s.Morada) << texto(s.Localidade)
-      << (t.saldoConhecido(codInt) ? Regional::formatNumber(t.saldo(codInt), u"0.00") : ValorDanificado)
-      << QString::number(e.cobrador) << TextoUltImpressao(e.contador.UltImpressao)
+      << t.saldo(codInt).mostrado(u"0.00") << QString::number(e.cobrador) << TextoUltImpressao(e.contador.UltImpressao)
       << QString::number(e.contador.NumImpressoes)
       << (!foto.isEmpty() && GerirFicheiros::FicheiroExiste(foto) ? QStringLiteral("Sim") : QStringLiteral("Não"))
       << t.ultimoPagamento(codInt) << foto << s.Telemovel.trimmed() << email;
@@ -83,62 +74,37 @@ QStringList linhaDe(qint64 codInt, const FichaSocio& s, const Extras& e, const T
 TabelasConta TabelasConta::Ler(const QDate& hoje, qint64 codInt)
 {
     TabelasConta t;
-    const int hojeOrdem = hoje.year() * 10000 + hoje.month() * 100 + hoje.day();
-    const double hojeValor = ValorDatas::ValorData(Regional::formatDate(hoje));
-    // The fields are read from the record's bytes: a ledger holds millions of
-    // movements in runs of the same date, so a date is decoded and judged only
-    // when it differs from the one before; a member's last payment date is kept
-    // as its bytes and shown once the pass is over.
+    t.m_saldos = Saldos::DoDiario(hoje, 0, codInt > 0 ? QList<double>{double(codInt)} : QList<double>{});
+    // The last payment from the record's bytes: a ledger holds millions of
+    // movements, so a member's last payment date is kept as its bytes and
+    // shown once the pass is over.
     using Data = std::array<char, 10>;
     const FieldBytes data(&MovimentoConta::Data), codigo(&MovimentoConta::CodInt),
-        descricao(&MovimentoConta::CodDescricao), debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
-        estado(&MovimentoConta::Estado);
-    std::vector<Data> ultimos(t.m_contas.linhas().size());
+        descricao(&MovimentoConta::CodDescricao), estado(&MovimentoConta::Estado);
+    std::vector<Data> ultimos(t.m_ultimos.linhas().size());
     std::vector<bool> pagou(ultimos.size());
-    Data anterior{};
-    bool anteriorAteHoje = ateHoje(QString(), hojeOrdem, hojeValor);
-    ValoresLidos valores;
     const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
     f.scan([&](qint64, QByteArrayView r) {
         const double cod = codigo.f64(r);
-        if (estado.f32(r) != MovimentoConta::EstadoValido || (codInt > 0 && cod != double(codInt)))
+        if (estado.f32(r) != MovimentoConta::EstadoValido || (codInt > 0 && cod != double(codInt)) ||
+            descricao.f32(r) < PrimeiroPagamento)
             return true;
-        Conta* c = t.m_contas.em(cod);
+        const QString* c = t.m_ultimos.em(cod);
         if (!c)
             return true;
-        const QByteArrayView dia = data.stored(r);
-        if (std::memcmp(dia.data(), anterior.data(), anterior.size()) != 0) {
-            std::memcpy(anterior.data(), dia.data(), anterior.size());
-            anteriorAteHoje = ateHoje(data.decoded(r), hojeOrdem, hojeValor);
-        }
-        qint64 d = 0, k = 0;
-        if (anteriorAteHoje && valores.centimos(debito.f64(r), credito.f64(r), d, k)) {
-            c->debitos += d;
-            c->creditos += k;
-        }
-        if (descricao.f32(r) >= PrimeiroPagamento) {
-            const size_t i = size_t(c - t.m_contas.linhas().data());
-            ultimos[i] = anterior;
-            pagou[i] = true;
-        }
+        const size_t i = size_t(c - t.m_ultimos.linhas().data());
+        std::memcpy(ultimos[i].data(), data.stored(r).data(), ultimos[i].size());
+        pagou[i] = true;
         return true;
     });
     f.check();
     for (size_t i = 0; i < pagou.size(); ++i)
         if (pagou[i])
-            t.m_contas.linhas()[i].ultimo = anoMesDia(RecordReader::decodeText(QByteArrayView(ultimos[i].data(), 10)));
-    t.m_contas.registar(MovimentoConta::fileName);
-    valores.registar(MovimentoConta::fileName);
-    t.m_desconhecidos = SaldosDesconhecidos::Ler();
+            t.m_ultimos.linhas()[i] = anoMesDia(RecordReader::decodeText(QByteArrayView(ultimos[i].data(), 10)));
     return t;
 }
 
-qint64 TabelasConta::saldoCentimos(qint64 codInt) const
-{
-    const Conta c = m_contas.valor(double(codInt));
-    return c.debitos - c.creditos;
-}
-QString TabelasConta::ultimoPagamento(qint64 codInt) const { return m_contas.valor(double(codInt)).ultimo; }
+QString TabelasConta::ultimoPagamento(qint64 codInt) const { return m_ultimos.valor(double(codInt)); }
 
 QString NaoEncontrado(Procura p)
 {
@@ -273,9 +239,9 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
                 return true;
             const qint64 c = qint64(s.CodInt);
             // A balance that cannot be known is in no range: he is named once the other tests take him.
-            const bool semSaldoConhecido = !tabelas.saldoConhecido(c);
-            const qint64 saldo = tabelas.saldoCentimos(c);
-            if (!semSaldoConhecido && (saldo < saldoDe || saldo > saldoAte))
+            const std::optional<qint64> saldo = tabelas.saldo(c).centimos();
+            const bool semSaldoConhecido = !saldo;
+            if (saldo && (*saldo < saldoDe || *saldo > saldoAte))
                 return true;
             Extras e;
             e.cobrador = em(cobradores, c);

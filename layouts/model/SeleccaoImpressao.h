@@ -7,7 +7,7 @@
 // Missing per-member records read as zeros and blanks: collector 0, no photo,
 // never printed. The ledger tables reach the highest code met in the ledger.
 #include "core/records/FichaSocio.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/Failure.h"
 
@@ -29,27 +29,20 @@ inline const QString Formato = QStringLiteral(
     "<Localização da Foto|<NºTelemóvel|<E-mail");
 constexpr double Larguras[Colunas] = {0, 1200, 5000, 4750, 4500, 1200, 0, 1450, 1450, 1450, 1200, 5000, 1500, 5000};
 
-// The members' debits and credits dated today or earlier, in whole cents (a
-// movement with a damaged amount counts in none), and their last payment date
-// ("yyyy-mm-dd"), from one pass over the valid movements; and whose balance
-// cannot be known (SaldosDesconhecidos): his row's balance reads
-// ValorDanificado, not the sum that skipped the damaged amount.
+// The members' balances of the ledger's valid movements dated today or
+// earlier (Saldos::DoDiario: a member with a damaged amount among them has
+// none, and his row's balance reads ValorDanificado), and their last payment
+// date ("yyyy-mm-dd").
 class TabelasConta {
 public:
     // Every member, or only `codInt` when above 0.
     static TabelasConta Ler(const QDate& hoje, qint64 codInt = 0);
-    qint64 saldoCentimos(qint64 codInt) const;
-    double saldo(qint64 codInt) const { return Cents::euros(saldoCentimos(codInt)); }
-    bool saldoConhecido(qint64 codInt) const { return m_desconhecidos.conhecido(double(codInt)); }
+    Saldo saldo(qint64 codInt) const { return m_saldos.de(double(codInt)); }
     QString ultimoPagamento(qint64 codInt) const;
 
 private:
-    struct Conta {
-        qint64 debitos = 0, creditos = 0;  // cents
-        QString ultimo;
-    };
-    TabelaPorSocio<Conta> m_contas;
-    SaldosDesconhecidos m_desconhecidos;
+    TabelaPorSocio<QString> m_ultimos;
+    Saldos m_saldos;
 };
 
 // The five exact lookups among active members, by the trimmed field.
@@ -80,7 +73,7 @@ struct Filtro {
 // Every active member who passes the filter, in member file order, texts of
 // columns 1 to 4 with trailing blanks removed, column 13 the e-mail.
 // `progresso` gets records read and the member file's record count.
-// A member whose balance cannot be known (SaldosDesconhecidos) is in no range
+// A member whose balance cannot be known (TabelasConta) is in no range
 // of balances: when he passes every other test his number goes to `semSaldo`,
 // for the window to tell.
 using Progresso = std::function<void(qint64 lidos, qint64 total)>;

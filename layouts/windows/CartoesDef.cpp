@@ -823,7 +823,8 @@ void CartoesDef::verTeste()
     ImpressaoSpool::Imprimir(
         this,
         [&](const QString& s) {
-            const int paginas = ComposicaoModelos::ComporTeste(itens, s);
+            const int paginas =
+                ComposicaoModelos::ComporTeste(itens, ComposicaoModelos::LerOutroLado(m_modelo.OpFile()), s);
             // The hourglass ends with the composing, before the test page is shown.
             busy.reset();
             return paginas;

@@ -11,7 +11,7 @@
 #include "core/progress/SeeEspera.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/Cobrador.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
@@ -785,7 +785,7 @@ void SocList::enviarParaSeleccao()
     m_grid2->show();
     esconderPaineis();
     if (!semSaldo.isEmpty())
-        MsgBox::info(this, SaldosDesconhecidos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
+        MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
     if (Periodicidade(m_fileInf->caption()) && linhas.isEmpty())
         MsgBox::info(this, SemQuota(m_fileInf->caption()));
 }
@@ -937,7 +937,6 @@ void SocList::imprimirFrente(const QString& onde)
         return;
     }
     const bool frenteVerso = marca(*this, "ChBx3")->isVisibleTo(this) && marca(*this, "ChBx3")->Pressed();
-    const QString verso = ficheiroModelo(Verso);
     const bool vertical = lista(*this, "Combo5")->currentIndex() <= 0;
     // The preview turns the paper as the list says; the printer prints on the paper as it is.
     const ComposicaoModelos::PapelCm papel = TrabalhoImpressao::PapelImpressora(
@@ -946,9 +945,10 @@ void SocList::imprimirFrente(const QString& onde)
         onde, m_fileInf->caption(), 29, 4,
         [&](const QList<qint64>& socios, int copias, const QString& spool, const ComposicaoModelos::Progresso& p) {
             // A missing back reads as empty (an empty slot after each front); no file is made for it.
-            const QList<ItemModelo> costas = frenteVerso ? ModelosDesenho::LerModelo(verso) : QList<ItemModelo>{};
-            return ComposicaoModelos::ComporFrente(socios, copias, ModelosDesenho::LerModelo(ficheiro),
-                                                   frenteVerso ? &costas : nullptr, spool, p, papel);
+            // The back is read whether printed or not: its balance leaves out the same members.
+            const ComposicaoModelos::Modelo modelo{ModelosDesenho::LerModelo(ficheiro),
+                                                   ComposicaoModelos::LerOutroLado(ficheiro)};
+            return ComposicaoModelos::ComporFrente(socios, copias, modelo, frenteVerso, spool, p, papel);
         },
         [&](const QString& spool, int paginas) {
             currentPrinter().setPageOrientation(vertical ? QPageLayout::Portrait : QPageLayout::Landscape);
@@ -979,8 +979,10 @@ void SocList::imprimirVerso(const QString& onde)
     executar(
         onde, Verso, 27, 3,
         [&](const QList<qint64>& socios, int copias, const QString& spool, const ComposicaoModelos::Progresso& p) {
-            return ComposicaoModelos::ComporVerso(socios, copias, ModelosDesenho::LerModelo(ficheiro), largura, spool,
-                                                  p, TrabalhoImpressao::PapelImpressora());
+            const ComposicaoModelos::Modelo modelo{ComposicaoModelos::LerOutroLado(ficheiro),
+                                                   ModelosDesenho::LerModelo(ficheiro)};
+            return ComposicaoModelos::ComporVerso(socios, copias, modelo, largura, spool, p,
+                                                  TrabalhoImpressao::PapelImpressora());
         },
         [](const QString& spool, int paginas) {
             TrabalhoImpressao::Prever(spool, paginas, QStringLiteral("Impressão do Verso do Cartão de Sócio"));

@@ -3,7 +3,7 @@
 #include "OCX/frame/ControlBase.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
@@ -62,8 +62,8 @@ ComposicaoModelos::PapelCm PapelImpressora(std::optional<QPageLayout::Orientatio
 void AvisarNaoColocados(QWidget* dono, const ComposicaoModelos::Trabalho& trabalho)
 {
     if (!trabalho.semSaldo.isEmpty())
-        MsgBox::info(dono, SaldosDesconhecidos::MensagemLote(
-                               trabalho.semSaldo, QStringLiteral("da impressão, cujo modelo indica o saldo,")));
+        MsgBox::info(
+            dono, Saldos::MensagemLote(trabalho.semSaldo, QStringLiteral("da impressão, cujo modelo indica o saldo,")));
     QStringList partes;
     if (trabalho.naoColocados > 0)
         partes << QStringLiteral("%1 documento(s) ficariam fora da folha de papel e não foram colocados nem contados "

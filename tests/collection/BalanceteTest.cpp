@@ -12,7 +12,7 @@
 #include "app/Registration.h"
 #include "collection/model/Balancete.h"
 #include "collection/model/EstatisticaSaldos.h"
-#include "collection/model/SaldosSocios.h"
+#include "collection/model/SociosBalancete.h"
 #include "collection/windows/Soc35.h"
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
@@ -28,8 +28,10 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -520,6 +522,46 @@ TEST_F(MapaTest, ZeroBalancesOutANegativeOneLowersTheCarriedTotalAndTheHeadingSo
     EXPECT_TRUE(t.contains(QStringLiteral("Página nº1 de 1")));
 }
 
+// Carla's 5,00 was posted sound and damaged since: what she owes cannot be
+// known, and the sum without it (7,50) is no figure to collect. The map gives
+// her no row and no part in its totals, on screen and on paper, and its one
+// message names her beside the count of damaged movements; the balance sheet
+// still lists her sound sums and counts the damaged movement.
+TEST_F(MapaTest, AMemberWhoseBalanceCannotBeKnownHasNoFigureAndIsNamed)
+{
+    const int ana = b.member(QStringLiteral("Ana Silva"), QStringLiteral("1"));
+    const int carla = b.member(QStringLiteral("Carla Paga"), QStringLiteral("2"));
+    const int ze = b.member(QStringLiteral("Zé Neves"), QStringLiteral("3"));
+    b.debit(ana, "01-01-2026", 10.0);
+    b.debit(carla, "01-01-2026", 7.5);
+    const int estragado = b.debit(carla, "01-02-2026", 5.0);
+    b.debit(ze, "01-01-2026", 3.0);
+    b.write();
+    ASSERT_TRUE(ValoresDanificados::Movimento(estragado));
+    LogCapture log{"ledora.codes"};
+
+    ASSERT_TRUE(abrir("mnu040811", "Soc040811"));
+    consultar();
+    EXPECT_EQ(coluna(0), (QStringList{"1", "3"}));
+    EXPECT_EQ(legenda("TdebT"), QStringLiteral("13,00"));
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.texts()[0].startsWith(QStringLiteral("Um movimento do diário tem o valor danificado")));
+    EXPECT_TRUE(mensagens.texts()[0].contains(QStringLiteral("Ficaram de fora do mapa, sem valor a cobrar, os sócios "
+                                                             "Nº 2: o seu saldo não pode ser conhecido")))
+        << mensagens.texts()[0].toStdString();
+    const QStringList t = textos(previsao(), 1);
+    EXPECT_FALSE(t.contains(QStringLiteral("Carla Paga")));
+    EXPECT_FALSE(t.contains(QStringLiteral("7,50")));
+    EXPECT_TRUE(t.contains(QStringLiteral("13,00 €"))) << t.join(u'|').toStdString();
+    w->unload();
+
+    mensagens.shown.clear();
+    ASSERT_TRUE(abrir("mnu0407", "Soc35"));
+    consultar();
+    EXPECT_EQ(linha(2).mid(5), (QStringList{"7,50", "0,00", "7,50"}));
+    EXPECT_EQ(mensagens.texts(), QStringList{Balancete::MensagemDanificados(1)});
+}
+
 // Twelve quotas of 2,10 paid three at a time: the ledger's binary fractions
 // do not add up exactly, and a member who owes nothing is still no debtor.
 TEST_F(SaldosTest, TwelveQuotasPaidInFourPaymentsLeaveAMemberAtZero)
@@ -607,11 +649,11 @@ TEST_F(MapaTest, ASpoolThatCannotBeWrittenIsToldAndNeitherPreviewedNorPrinted)
     }
 }
 
-TEST(SaldosSocios, AmountsWrittenAsTheGeneralFormatterWritesThem)
+TEST(SociosBalancete, AmountsWrittenAsTheGeneralFormatterWritesThem)
 {
     const double casos[] = {0,         -0.0,      0.004, -0.004, 0.005,        1.005, 2.675,      -2.675,          12.5,
                             -3,        999.995,   1000,  1234.5, -1234567.891, 0.125, 1e12 + 0.5, 123456789012.34, 1e16,
                             0.1 + 0.2, 99.999999, -0.005};
     for (const double v : casos)
-        EXPECT_EQ(SaldosSocios::Valor(v), Regional::formatNumber(v, u"###,##0.00")) << v;
+        EXPECT_EQ(SociosBalancete::Valor(v), Regional::formatNumber(v, u"###,##0.00")) << v;
 }

@@ -99,10 +99,14 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     EXPECT_EQ(balancete.linhas[2].mid(5), (QStringList{"7,50", "0,00", "7,50"}));
     EXPECT_EQ(balancete.totalDebitos, 2250);
     EXPECT_EQ(balancete.totalCreditos, 0);
-    EXPECT_EQ(Balancete::ConsultarMapa(f).totalDebitos, 2250);
+    // The map states no figure for a member whose balance cannot be known: here nobody's.
+    const Balancete::Resultado mapa = Balancete::ConsultarMapa(f);
+    EXPECT_TRUE(mapa.linhas.empty());
+    EXPECT_EQ(mapa.totalDebitos, 0);
+    EXPECT_EQ(mapa.semSaldo, (QStringList{"1", "2", "3"}));
     // What the window tells once of the records left out.
     EXPECT_EQ(balancete.danificados, 3);
-    EXPECT_EQ(Balancete::ConsultarMapa(f).danificados, 3);
+    EXPECT_EQ(mapa.danificados, 3);
     EXPECT_EQ(Balancete::MensagemDanificados(balancete.danificados),
               QStringLiteral("3 movimentos do diário têm o valor danificado e ficaram fora das somas. Corrija-os no "
                              "Extracto de Conta (\"Alterar Registo\") ou anule-os."));
@@ -144,7 +148,8 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     p.dia2 = hoje;
     p.socio2 = 99;
     PendentesTodos::Resultado pendentes = PendentesTodos::Consultar(PendentesTodos::Variante::Documentos, p);
-    PendentesTodos::SomarGrid(PendentesTodos::Variante::Documentos, pendentes.linhas, PendentesTodos::SaldosContas());
+    const Saldos contas = Saldos::DasContas();
+    PendentesTodos::SomarGrid(PendentesTodos::Variante::Documentos, pendentes.linhas, &contas);
     textos.clear();
     for (const QStringList& l : pendentes.linhas)
         textos << l;
@@ -188,7 +193,7 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
         ASSERT_EQ(saldos.size(), 4u);
         EXPECT_EQ(std::vector<double>(saldos.begin() + 1, saldos.end()), (std::vector<double>{10, 5, 7.5}));
     }
-    EXPECT_EQ(SeleccaoImpressao::TabelasConta::Ler(Clock::today()).saldo(rui), 5);
+    EXPECT_FALSE(SeleccaoImpressao::TabelasConta::Ler(Clock::today()).saldo(rui).conhecido());
     // The letters' balances: each member's rests on a damaged amount, so none has one.
     const Saldos cartas = Saldos::DoDiario(Clock::today());
     for (const int socio : {ana, rui, ze})

@@ -10,7 +10,7 @@
 #include "accounts/model/DocumentosRecebidos.h"
 #include "app/Registration.h"
 #include "collection/model/HistoricoMovimentos.h"
-#include "collection/model/SaldosSocios.h"
+#include "collection/model/SociosBalancete.h"
 #include "core/files/RecordFile.h"
 #include "core/listing/ConsultaSocios.h"
 #include "core/print/ImpreCxTxt.h"
@@ -357,7 +357,7 @@ TEST_F(HistoricoTest, EveryCellAsTheRecordsReadInFullGiveIt)
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     const RecordFile fichas(FichaSocio::fileName, FichaSocio::length);
     qint64 soma = 0;
-    const auto valor = [](double v) { return Cents::of(v) ? SaldosSocios::Valor(v) : ValorDanificado; };
+    const auto valor = [](double v) { return Cents::of(v) ? SociosBalancete::Valor(v) : ValorDanificado; };
     for (int l = 0; l < r.linhas.rows(); ++l) {
         const MovimentoConta m = razao.read<MovimentoConta>(l + 1);
         const FichaSocio s = fichas.read<FichaSocio>(qint64(m.CodInt));
@@ -372,7 +372,7 @@ TEST_F(HistoricoTest, EveryCellAsTheRecordsReadInFullGiveIt)
                                     m.NumDoc.trimmed(),
                                     valor(m.Debito),
                                     valor(m.Credito),
-                                    SaldosSocios::ValorCentimos(soma),
+                                    SociosBalancete::ValorCentimos(soma),
                                     HistoricoMovimentos::NomeOperador(m.CodOperador),
                                     m.DataOp,
                                     m.HoraOp,

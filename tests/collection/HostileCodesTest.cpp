@@ -168,7 +168,7 @@ TEST(HostileCodes, DISABLED_Filho)
     EXPECT_TRUE(consultar("Soc35", "Botao5", 2));      // the balance sheet
     EXPECT_TRUE(consultar("Soc040811", "Botao5", 1));  // the collection map
     EXPECT_EQ(ListagemFotografias::Saldos(hoje).size(), 4u);
-    EXPECT_EQ(SeleccaoImpressao::TabelasConta::Ler(hoje).saldo(2), 20);
+    EXPECT_EQ(SeleccaoImpressao::TabelasConta::Ler(hoje).saldo(2).centimos(), 2000);
     EXPECT_EQ(Saldos::DoDiario(hoje).de(3).centimos(), 3000);
     CriteriosCircular::Criterios cc;
     cc.ateNumero = 100;
@@ -188,7 +188,11 @@ TEST(HostileCodes, DISABLED_Filho)
     cd.SocioAte = 100;
     cd.DataPendentes = QStringLiteral("15-03-2026");
     SeleccaoDebitos::Seleccionar(cd);
-    EXPECT_TRUE(mensagens.shown.isEmpty()) << mensagens.texts().join(u'|').toStdString();
+    // The balance sheet and the map say, once each, that a movement belongs to no member.
+    for (const QString& m : mensagens.texts())
+        EXPECT_TRUE(m.startsWith(QStringLiteral("1 movimento(s) do diário indicam um sócio que não existe")))
+            << m.toStdString();
+    EXPECT_LE(mensagens.texts().size(), 2);
     WindowRegistry::instance().unloadAll();
     Clock::unpin();
     std::printf("PICO %ld\n", picoKb());

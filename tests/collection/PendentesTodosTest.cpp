@@ -96,7 +96,8 @@ TEST_F(PendentesTodosTest, NumberOrderSubtotalsAndTheRunningTotal)
     EXPECT_EQ(r.documentos, 4);
     EXPECT_DOUBLE_EQ(r.debitos, 19.0);
     EXPECT_DOUBLE_EQ(r.creditos, 1.5);
-    const std::vector<int> rosa = PT::SomarGrid(PT::Variante::Documentos, r.linhas, PT::SaldosContas());
+    const Saldos contas = Saldos::DasContas();
+    const std::vector<int> rosa = PT::SomarGrid(PT::Variante::Documentos, r.linhas, &contas);
     EXPECT_EQ(coluna(r.linhas, PT::ColSaldo), QStringList({"", "", "7,50", "10,00"}));
     EXPECT_EQ(coluna(r.linhas, PT::ColSoma), QStringList({"", "", "7,50", "17,50"}));
     // Column 1 holds the name on every row (the merge shows it once).
@@ -186,7 +187,8 @@ TEST_F(PendentesTodosTest, ThePaidMarkWritesTheFourBytesOfPagoAndNothingElse)
     // next query no longer lists it and shows Ana's subtotal apart from it.
     PT::Resultado r = PT::Consultar(PT::Variante::Documentos, tudo());
     EXPECT_FALSE(coluna(r.linhas, PT::ColReg).contains(QString::number(aq2)));
-    EXPECT_EQ(PT::SomarGrid(PT::Variante::Documentos, r.linhas, PT::SaldosContas()), std::vector<int>({1}));
+    const Saldos contas = Saldos::DasContas();
+    EXPECT_EQ(PT::SomarGrid(PT::Variante::Documentos, r.linhas, &contas), std::vector<int>({1}));
     // The ledger checker reports the state apart from violations.
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
     EXPECT_EQ(LedgerCheck::markedByHand().size(), 1);

@@ -26,6 +26,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UserPath.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -410,4 +411,47 @@ TEST_F(Soc331Test, ASpoolThatCannotBeWrittenIsNeitherPreviewedNorPrinted)
     const VaCrv* v = static_cast<VaCrv*>(WindowRegistry::instance().find("VaCrv"));
     EXPECT_FALSE(v && v->isVisible());
     EXPECT_FALSE(Controlo(*w, "InfB")->isVisible());
+}
+
+// Luís owes 15,00; one of his movements is damaged where it lies: a 5,00
+// debit (the sum would ask 10,00) or his 5,00 credit note (it would ask
+// 20,00). Neither a preview nor a print of his letter is made; the message
+// names him and the movement.
+TEST_F(Soc331Test, ALetterWhoseAmountCannotBeKnownIsNeitherPreviewedNorPrinted)
+{
+    for (const bool debito : {true, false}) {
+        SCOPED_TRACE(debito ? "debit" : "credit");
+        TempDataFolder pasta;
+        DataFolderBuilder d;
+        const int luis = d.member(QStringLiteral("Luís Sousa"), QStringLiteral("21"));
+        d.debit(luis, "01-01-2026", 10.0);
+        const int quota = d.debit(luis, "01-02-2026", 5.0);
+        d.debit(luis, "01-03-2026", 5.0);
+        const int nota = d.credit(luis, "02-03-2026", 5.0);
+        d.write();
+        const int estragado = debito ? quota : nota;
+        ASSERT_TRUE(ValoresDanificados::Movimento(estragado));
+        mensagens.shown.clear();
+
+        ASSERT_TRUE(abrir());
+        soc331::Apresentar(luis);
+        clicar("BtImg1");
+        clicar("Botao2");
+        for (const char* botao : {"Botao7", "Botao8"}) {
+            clicar(botao);
+            ASSERT_EQ(mensagens.texts().size(), 1) << botao;
+            EXPECT_EQ(mensagens.texts()[0],
+                      QStringLiteral("O pedido de liquidação do sócio Nº 21 não é impresso: o valor a liquidar não "
+                                     "pode ser conhecido. Saldo desconhecido: o movimento nº %1 do diário tem o "
+                                     "valor danificado.")
+                          .arg(estragado));
+            mensagens.shown.clear();
+        }
+        const VaCrv* v = static_cast<VaCrv*>(WindowRegistry::instance().find("VaCrv"));
+        EXPECT_FALSE(v && v->isVisible());
+        EXPECT_FALSE(QFile::exists(folder.file("carta.pdf")));
+        EXPECT_FALSE(Controlo(*w, "InfB")->isVisible());
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

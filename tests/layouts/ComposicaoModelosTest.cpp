@@ -108,7 +108,7 @@ TEST_F(ComposicaoModelosTest, SlotsRowsAndPagesOfTheFrontJob)
     // Three a row, two rows a page: the seventh card opens page 2 where the first stood.
     const QList<ItemModelo> cartao{documento(1, 2, 5, 3, 3, 2, 0.5, 0.25), texto("CD04")};
     const QList<qint64> sete{socios[0], socios[1], socios[3], socios[4], socios[5], socios[6], socios[7]};
-    const Trabalho t = ComporFrente(sete, 1, cartao, nullptr, spool);
+    const Trabalho t = ComporFrente(sete, 1, {cartao}, false, spool);
     const QList<CxTxt> l = textos();
     ASSERT_EQ(l.size(), 7);
     const struct {
@@ -126,14 +126,14 @@ TEST_F(ComposicaoModelosTest, SlotsRowsAndPagesOfTheFrontJob)
     EXPECT_EQ(t.paginas, 2);
 
     // Six cards fill page 1 exactly: no empty page after it.
-    EXPECT_EQ(ComporFrente(sete.mid(0, 6), 1, cartao, nullptr, pasta.file("CRVseis.tmp")).paginas, 1);
+    EXPECT_EQ(ComporFrente(sete.mid(0, 6), 1, {cartao}, false, pasta.file("CRVseis.tmp")).paginas, 1);
 }
 
 TEST_F(ComposicaoModelosTest, CopiesCancelledMembersAndWhatIsCounted)
 {
     const QList<ItemModelo> cartao{documento(0, 0, 5, 3, 2, 5), texto("CD05")};
     // Two copies of the first, a cancelled member, a code past the file, a code of 0.
-    const Trabalho t = ComporFrente({socios[0], socios[2], 999, 0, socios[1]}, 2, cartao, nullptr, spool);
+    const Trabalho t = ComporFrente({socios[0], socios[2], 999, 0, socios[1]}, 2, {cartao}, false, spool);
     QStringList nomes;
     for (const CxTxt& c : textos())
         nomes << c.Texto;
@@ -142,9 +142,9 @@ TEST_F(ComposicaoModelosTest, CopiesCancelledMembersAndWhatIsCounted)
 
     // No valid member: nothing written, one page, nothing counted; no copies at all: the same.
     const QString vazio = pasta.file("CRVvazio.tmp");
-    EXPECT_EQ(ComporFrente({socios[2]}, 1, cartao, nullptr, vazio).paginas, 1);
-    EXPECT_EQ(ComporFrente({socios[0]}, 0, cartao, nullptr, vazio).contagens.size(), 0);
-    EXPECT_EQ(ComporFrente({socios[0]}, -3, cartao, nullptr, vazio).paginas, 1);
+    EXPECT_EQ(ComporFrente({socios[2]}, 1, {cartao}, false, vazio).paginas, 1);
+    EXPECT_EQ(ComporFrente({socios[0]}, 0, {cartao}, false, vazio).contagens.size(), 0);
+    EXPECT_EQ(ComporFrente({socios[0]}, -3, {cartao}, false, vazio).paginas, 1);
     ImpreCxTxt::closeSpool();
     EXPECT_FALSE(QFile::exists(vazio));
 }
@@ -160,7 +160,7 @@ TEST_F(ComposicaoModelosTest, OnlyTheCardsOnTheSheetArePlacedAndCounted)
     // paper's right edge and prints cut as before; the third lies beyond it.
     const QList<ItemModelo> largo{documento(0, 0, 9, 5, 3, 5, 3), texto("CD05")};
     const QList<qint64> tres{socios[0], socios[1], socios[3]};
-    const Trabalho t = ComporFrente(tres, 1, largo, nullptr, spool, {}, a4);
+    const Trabalho t = ComporFrente(tres, 1, {largo}, false, spool, {}, a4);
     QStringList nomes;
     for (const CxTxt& c : textos())
         nomes << c.Texto + QStringLiteral("@%1,%2").arg(c.Esquerda).arg(c.Topo);
@@ -171,7 +171,7 @@ TEST_F(ComposicaoModelosTest, OnlyTheCardsOnTheSheetArePlacedAndCounted)
     EXPECT_EQ(t.paginas, 1);
     // A card ending at the paper's edge lies on it, whole.
     const QList<ItemModelo> justo{documento(-0.5, -0.5, 10.5, 29.7, 2, 1), texto("CD05")};
-    const Trabalho j = ComporFrente(tres, 1, justo, nullptr, pasta.file("CRVjusto.tmp"), {}, a4);
+    const Trabalho j = ComporFrente(tres, 1, {justo}, false, pasta.file("CRVjusto.tmp"), {}, a4);
     EXPECT_EQ(j.naoColocados, 0);
     EXPECT_EQ(j.cortados, 0);
 
@@ -181,7 +181,7 @@ TEST_F(ComposicaoModelosTest, OnlyTheCardsOnTheSheetArePlacedAndCounted)
     QList<qint64> onze = socios;
     onze.removeAt(2);  // the cancelled member
     const QString outro = pasta.file("CRVsem.tmp");
-    const Trabalho s = ComporFrente(onze, 1, ModelosDesenho::LerModelo("SocCrd1.inf"), nullptr, outro, {}, a4);
+    const Trabalho s = ComporFrente(onze, 1, {ModelosDesenho::LerModelo("SocCrd1.inf")}, false, outro, {}, a4);
     ImpreCxTxt::closeSpool();
     QSet<QString> lugares;
     for (const CxTxt& c : ImpreCxTxt::readSpool(outro))
@@ -199,7 +199,7 @@ TEST_F(ComposicaoModelosTest, BacksAfterEachFront)
     const QList<ItemModelo> frente{documento(1, 1, 8.6, 5.4, 1, 1), texto("F CD04")};
     const QList<ItemModelo> verso{documento(1, 1, 8.6, 5.4, 1, 1), texto("V CD04")};
     // One card a page: front, back, front on pages 1, 2, 3.
-    const Trabalho t = ComporFrente({socios[0], socios[1]}, 1, frente, &verso, spool);
+    const Trabalho t = ComporFrente({socios[0], socios[1]}, 1, {frente, verso}, true, spool);
     QStringList vistos;
     for (const CxTxt& c : textos())
         vistos << QStringLiteral("%1@%2").arg(c.Texto).arg(c.Pagina);
@@ -212,7 +212,7 @@ TEST_F(ComposicaoModelosTest, BacksAfterEachFront)
     const QList<ItemModelo> dois{documento(1, 1, 8.6, 5.4, 2, 5), texto("F CD04")};
     const QList<ItemModelo> nenhum;
     const QString outro = pasta.file("CRVdois.tmp");
-    ComporFrente({socios[0], socios[1]}, 1, dois, &nenhum, outro);
+    ComporFrente({socios[0], socios[1]}, 1, {dois, nenhum}, true, outro);
     ImpreCxTxt::closeSpool();
     QList<double> esquerdas, topos;
     for (const CxTxt& c : ImpreCxTxt::readSpool(outro))
@@ -225,7 +225,7 @@ TEST_F(ComposicaoModelosTest, BacksAfterEachFront)
 TEST_F(ComposicaoModelosTest, MirroredBacksFromThePrintableWidth)
 {
     const QList<ItemModelo> verso{documento(1, 1, 8.6, 5.4, 2, 1, 0.4), texto("CD04", 0, 0)};
-    ComporVerso({socios[0], socios[1], socios[3]}, 1, verso, 20, spool);
+    ComporVerso({socios[0], socios[1], socios[3]}, 1, {{}, verso}, 20, spool);
     QList<CxTxt> cartoes;
     for (const CxTxt& c : caixas())
         if (c.Texto.isEmpty() && c.Borda == -1 && c.BackColor == 0xC0C0C0)
@@ -249,7 +249,7 @@ TEST_F(ComposicaoModelosTest, WhatEachItemPrints)
     codigo.BorderStyle = 1;
     const QList<ItemModelo> itens{cartao,          imagem("F0", "logo.png "), imagem("F1"),
                                   texto("CD05", 0, 0, 4.5), texto("CD05", 0, 0, 3.5), codigo, texto("CD99")};
-    ComporFrente({socios[0], socios[1]}, 1, itens, nullptr, spool);
+    ComporFrente({socios[0], socios[1]}, 1, {itens}, false, spool);
     const QList<CxTxt> l = caixas();
     // First member: background, colour, frame, logo, photo, four texts; the second has no photo.
     ASSERT_EQ(l.size(), 9 + 8);
@@ -272,14 +272,14 @@ TEST_F(ComposicaoModelosTest, TheDesignersTestSheet)
 {
     // 2 across, 5 down: the first ten valid members, page 1 only.
     const QList<ItemModelo> itens{documento(0, 0, 9, 5, 2, 5), texto("CD05")};
-    EXPECT_EQ(ComporTeste(itens, spool), 1);
+    EXPECT_EQ(ComporTeste(itens, {}, spool), 1);
     const QList<CxTxt> l = textos();
     ASSERT_EQ(l.size(), 10);
     EXPECT_EQ(l.front().Texto, "Sócio 1");
     EXPECT_EQ(l.back().Texto, "Sócio 11");  // the cancelled third member takes no place
 
     // 0 across: one document.
-    EXPECT_EQ(ComporTeste({documento(0, 0, 9, 5, 0, 5), texto("CD05")}, pasta.file("CRVum.tmp")), 1);
+    EXPECT_EQ(ComporTeste({documento(0, 0, 9, 5, 0, 5), texto("CD05")}, {}, pasta.file("CRVum.tmp")), 1);
     ImpreCxTxt::closeSpool();
     int n = 0;
     for (const CxTxt& c : ImpreCxTxt::readSpool(pasta.file("CRVum.tmp")))
@@ -339,21 +339,25 @@ TEST(CartoesSemSaldo, ADesignStatingTheBalanceLeavesOutWhoseBalanceCannotBeKnown
         std::function<Trabalho(const QString&)> compor;
         QStringList textos, deFora;
     } casos[] = {
-        {"front", [&](const QString& s) { return ComporFrente(todos, 1, comSaldo, nullptr, s); }, sabidos, {"2", "3"}},
+        {"front", [&](const QString& s) { return ComporFrente(todos, 1, {comSaldo}, false, s); }, sabidos, {"2", "3"}},
         {"two copies",
-         [&](const QString& s) { return ComporFrente(todos, 2, comSaldo, nullptr, s); },
+         [&](const QString& s) { return ComporFrente(todos, 2, {comSaldo}, false, s); },
          sabidos + sabidos,
          {"2", "3"}},  // copies of a card lie side by side: sort below
         {"on the back after each front",
-         [&](const QString& s) { return ComporFrente(todos, 1, semSaldo, &comSaldo, s); },
+         [&](const QString& s) {
+             return ComporFrente(todos, 1, {semSaldo, comSaldo}, true, s);
+         },
          {"Ana", "Ana", "Saldo: 10,00 €", "Duarte", "Duarte", "Saldo: 7,00 €"},
          {"2", "3"}},
         {"the back alone",
-         [&](const QString& s) { return ComporVerso(todos, 1, comSaldo, 19, s); },
+         [&](const QString& s) {
+             return ComporVerso(todos, 1, {{}, comSaldo}, 19, s);
+         },
          sabidos,
          {"2", "3"}},
         {"no balance",
-         [&](const QString& s) { return ComporFrente(todos, 1, semSaldo, nullptr, s); },
+         [&](const QString& s) { return ComporFrente(todos, 1, {semSaldo}, false, s); },
          {"Ana", "Bruno", "Carla", "Duarte"},
          {}},
     };
@@ -377,11 +381,89 @@ TEST(CartoesSemSaldo, ADesignStatingTheBalanceLeavesOutWhoseBalanceCannotBeKnown
 
     // The designer's test sheet: the first members whose balance can be known.
     const QString teste = pasta.file("CRVteste.tmp");
-    ComporTeste(comSaldo, teste);
+    ComporTeste(comSaldo, {}, teste);
     ImpreCxTxt::closeSpool();
     QStringList textos;
     for (const CxTxt& x : ImpreCxTxt::readSpool(teste))
         if (!x.Texto.isEmpty())
             textos << x.Texto;
     EXPECT_EQ(textos, sabidos);
+}
+
+// One model printed front and back as two jobs over six members added by
+// number, the third with one damaged ledger amount. Whichever side states the
+// balance, both jobs and the test sheet leave out the same member, every back
+// lies behind its own front (the same page, row and mirrored column), and the
+// balance beside a name is that member's.
+TEST(CartoesFrenteVerso, BothJobsLeaveOutTheSameMembersAndEachBackStaysBehindItsFront)
+{
+    TempDataFolder pasta;
+    LogCapture log{"ledora.codes"};
+    DataFolderBuilder b;
+    const QStringList nomes{"Ana", "Bruno", "Carla", "Duarte", "Eva", "Filipe"};
+    QList<qint64> seis;
+    for (int i = 0; i < nomes.size(); ++i) {
+        seis << b.member(nomes[i], QString::number(i + 1));
+        b.debit(int(seis.last()), "01-01-2026", i + 1);
+    }
+    const int estragado = b.debit(int(seis[2]), "01-02-2026", 5);
+    b.write();
+    ASSERT_TRUE(ValoresDanificados::Movimento(estragado));
+
+    constexpr double Largura = 19, Cartao = 9;  // two cards a row, three rows a page
+    const ItemModelo doc = documento(0, 0, Cartao, 5, 2, 3);
+    const auto lado = [&](const QString& t) { return QList<ItemModelo>{doc, texto(t)}; };
+    struct Lugar {
+        int pagina, coluna;
+        double topo;
+        bool operator==(const Lugar&) const = default;
+    };
+    // Each text of a spool and where its card lies; the back's columns counted from the right.
+    const auto lugares = [](const QString& spool, bool verso) {
+        ImpreCxTxt::closeSpool();
+        QMap<QString, Lugar> r;
+        for (const CxTxt& c : ImpreCxTxt::readSpool(spool))
+            if (!c.Texto.isEmpty()) {
+                const double x = verso ? Largura - Cartao + 0.5 - c.Esquerda : c.Esquerda - 0.5;
+                r.insert(c.Texto, {c.Pagina, int(std::lround(x / Cartao)), c.Topo});
+            }
+        return r;
+    };
+    const struct {
+        const char* caso;
+        QString frente, verso;
+    } casos[] = {{"the balance on the front", "CD05 CD23", "Verso CD05"},
+                 {"the balance on the back", "CD05", "Verso CD05 CD23"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const Modelo modelo{lado(c.frente), lado(c.verso)};
+        const QString frente = pasta.file("CRVfrente.tmp"), verso = pasta.file("CRVverso.tmp");
+        QFile::remove(frente);
+        QFile::remove(verso);
+        const Trabalho f = ComporFrente(seis, 1, modelo, false, frente);
+        const Trabalho v = ComporVerso(seis, 1, modelo, Largura, verso);
+        EXPECT_EQ(f.semSaldo, QStringList{"3"});
+        EXPECT_EQ(v.semSaldo, QStringList{"3"});
+        const QMap<QString, Lugar> frentes = lugares(frente, false), versos = lugares(verso, true);
+        ASSERT_EQ(frentes.size(), 5);
+        ASSERT_EQ(versos.size(), 5);
+        const bool naFrente = c.frente.contains("CD23");
+        for (int i : {0, 1, 3, 4, 5}) {
+            const QString saldo = QStringLiteral(" %1,00 €").arg(i + 1);
+            const QString n = nomes[i], nf = naFrente ? n + saldo : n, nv = "Verso " + n + (naFrente ? "" : saldo);
+            ASSERT_TRUE(frentes.contains(nf) && versos.contains(nv)) << nf.toStdString() << " | " << nv.toStdString();
+            EXPECT_TRUE(frentes[nf] == versos[nv]) << n.toStdString();
+        }
+        EXPECT_EQ(f.contagens.keys(), v.contagens.keys());
+    }
+
+    // The designer's test sheet of the side without the balance leaves him out too.
+    const QString teste = pasta.file("CRVteste.tmp");
+    ComporTeste(lado("CD05"), lado("Verso CD05 CD23"), teste);
+    ImpreCxTxt::closeSpool();
+    QStringList textos;
+    for (const CxTxt& x : ImpreCxTxt::readSpool(teste))
+        textos << x.Texto;
+    EXPECT_FALSE(textos.contains("Carla"));
+    EXPECT_TRUE(textos.contains("Duarte"));
 }

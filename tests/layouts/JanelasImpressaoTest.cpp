@@ -36,11 +36,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -524,10 +528,12 @@ TEST_F(Janelas, CardsThePapersEdgeCutsArePrintedAndTheUserIsToldHowMany)
 }
 
 // Rui's 5,00 was posted sound and damaged since; Eva's account totals are
-// damaged: neither balance can be known. The selection by balance leaves them
-// out and names them; added by number, a card design stating the balance
-// prints no card for them and the user is told who and why (real boxes,
-// closed with Enter); a design without the balance prints them all.
+// damaged. The selection states the ledger's balance to today: Rui's cannot
+// be known, and the selection by balance leaves him out and names him; Eva's
+// ledger is sound. The card's "Saldo c/c" states the totals: added by number,
+// a card design stating it prints no card for either and the user is told who
+// and why (real boxes, closed with Enter); a design without the balance
+// prints them all.
 TEST_F(Janelas, CardsStatingTheBalanceLeaveOutWhoseBalanceCannotBeKnownAndTellWho)
 {
     DataFolderBuilder b;
@@ -553,20 +559,18 @@ TEST_F(Janelas, CardsStatingTheBalanceLeaveOutWhoseBalanceCannotBeKnownAndTellWh
     ASSERT_TRUE(w);
     clicar(w, "Botao5");
     clicar(w, "Botao8");
-    EXPECT_EQ(coluna(w, 2), QStringList{"Ana Silva"});
-    EXPECT_EQ(caixas.texts, QStringList{"Ficaram de fora da selecção os sócios Nº 9, 12" + porque});
+    EXPECT_EQ(coluna(w, 2), (QStringList{"Ana Silva", "Eva Sá"}));
+    EXPECT_EQ(caixas.texts, QStringList{"Ficaram de fora da selecção os sócios Nº 9" + porque});
 
-    for (const char* numero : {"9", "12"}) {
-        escrever(w, "Nsoc", numero, true);
-        clicar(w, "BtImg2");
-    }
-    ASSERT_EQ(coluna(w, 2), (QStringList{"Ana Silva", "Rui Costa", "Eva Sá"}));
-    EXPECT_EQ(coluna(w, 5), (QStringList{"10,00", "danificado", "danificado"}));
+    escrever(w, "Nsoc", "9", true);
+    clicar(w, "BtImg2");
+    ASSERT_EQ(coluna(w, 2), (QStringList{"Ana Silva", "Eva Sá", "Rui Costa"}));
+    EXPECT_EQ(coluna(w, 5), (QStringList{"10,00", "3,00", "danificado"}));
     caixas.texts.clear();
     clicar(w, "Botao2");
     clicar(w, "Botao7");
     EXPECT_EQ(caixas.texts,
-              QStringList{"Ficaram de fora da impressão, cujo modelo indica o saldo, os sócios Nº 9, 12" + porque});
+              QStringList{"Ficaram de fora da impressão, cujo modelo indica o saldo, os sócios Nº 12, 9" + porque});
     auto impresso = [&] {
         QProcess texto;
         texto.start("pdftotext", {pasta.file("impresso.pdf"), "-"});
@@ -604,4 +608,46 @@ TEST_F(Janelas, CardsStatingTheBalanceLeaveOutWhoseBalanceCannotBeKnownAndTellWh
               QStringList{"Ficaram de fora da impressão, cujo modelo indica o saldo, os sócios Nº 9" + porque});
     EXPECT_FALSE(previsao());
     EXPECT_EQ(spools(), antes);
+}
+
+// 3,000 members whose balance cannot be known left out of a selection: the
+// one message names the first twenty and counts the rest, and its real box,
+// measured as it shows, fits a screen 1,024 pixels high with its button on it.
+TEST_F(Janelas, TheMessageNamingThousandsLeftOutFitsTheScreen)
+{
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60);
+    for (int i = 1; i <= 3000; ++i)
+        b.debit(b.member(QStringLiteral("Sócio %1").arg(i), QString::number(i)), "01-01-2026",
+                std::numeric_limits<double>::quiet_NaN());
+    b.write();
+    LogCapture log{"ledora.codes"};
+    MsgBox::setSink({});
+    QStringList textos;
+    int altura = 0;
+    QList<QPointer<QMessageBox>> vistas;
+    QTimer fechar;
+    QObject::connect(&fechar, &QTimer::timeout, [&] {
+        for (QWidget* janela : QApplication::topLevelWidgets()) {
+            auto* caixa = qobject_cast<QMessageBox*>(janela);
+            if (!caixa || !caixa->isVisible() || vistas.contains(caixa))
+                continue;
+            vistas << caixa;
+            textos << caixa->text();
+            altura = std::max({altura, caixa->height(), caixa->sizeHint().height()});
+            QTest::keyClick(caixa, Qt::Key_Return);
+            return;
+        }
+    });
+    fechar.start(10);
+
+    WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
+    ASSERT_TRUE(w);
+    clicar(w, "Botao5");
+    clicar(w, "Botao8");
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos[0].startsWith("Ficaram de fora da selecção os sócios Nº 1, 2, 3,")) << textos[0].toStdString();
+    EXPECT_TRUE(textos[0].contains("19, 20 … e mais 2980:")) << textos[0].toStdString();
+    EXPECT_GT(altura, 0);
+    EXPECT_LE(altura, 1024);
 }

@@ -183,7 +183,7 @@ TEST_F(SeleccaoImpressaoTest, RowOfOneMember)
     const QStringList e = Linha(eva, "SocCardVerso", TabelasConta::Ler(hoje));
     EXPECT_EQ(e.mid(5, 6), (QStringList{"2000,00", "0", "", "0", "Não", ""}));
     EXPECT_EQ(TabelasConta::Ler(hoje).ultimoPagamento(rui), "2027-06-05");
-    EXPECT_EQ(TabelasConta::Ler(hoje).saldo(rui), 5.0);  // the future payment does not count
+    EXPECT_EQ(TabelasConta::Ler(hoje).saldo(rui).centimos(), 500);  // the future payment does not count
 }
 
 TEST_F(SeleccaoImpressaoTest, TheFilter)
@@ -226,9 +226,10 @@ TEST_F(SeleccaoImpressaoTest, RowsOfASelectionFileTakeEachMemberOnce)
     EXPECT_EQ(coluna(l, 1), (QStringList{"9", "10", "11"}));
 }
 
-// Eva's 2000,00 damaged where it lies, Rui's account totals damaged: neither
-// balance can be known, so neither is in any range of balances. Who passes
-// every other test is named, in member file order, for the window to tell.
+// Eva's 2000,00 damaged where it lies: her balance cannot be known, so she is
+// in no range of balances; who passes every other test is named, in member
+// file order, for the window to tell. Rui's account totals are damaged: the
+// selection states the ledger's balance to today, which they do not touch.
 TEST_F(SeleccaoImpressaoTest, AMemberWhoseBalanceCannotBeKnownIsInNoRangeAndIsNamed)
 {
     LogCapture log{"ledora.codes"};  // the damaged amount is logged as skipped
@@ -241,9 +242,9 @@ TEST_F(SeleccaoImpressaoTest, AMemberWhoseBalanceCannotBeKnownIsInNoRangeAndIsNa
         int categoriaAte;
         QStringList nomes, semSaldo;
     } casos[] = {
-        {-999, 5000, 30, {"Ana Silva"}, {"9", "12"}},
-        {-5000, 5000, 30, {"Ana Silva"}, {"9", "12"}},  // not even in the widest range
-        {-999, 5000, 1, {"Ana Silva"}, {"12"}},         // Rui's category leaves him out first
+        {-999, 5000, 30, {"Ana Silva", "Rui Costa"}, {"12"}},
+        {-5000, 5000, 30, {"Ana Silva", "Rui Costa"}, {"12"}},  // not even in the widest range
+        {-999, 5000, 1, {"Ana Silva"}, {"12"}},                 // Rui's category leaves him out first
         {-999, -1, 1, {}, {"12"}},
     };
     for (const auto& c : casos) {
@@ -258,5 +259,5 @@ TEST_F(SeleccaoImpressaoTest, AMemberWhoseBalanceCannotBeKnownIsInNoRangeAndIsNa
     // Added by number or from a selection file, their rows' balance says so.
     EXPECT_EQ(Linha(eva, "soceti", TabelasConta::Ler(hoje, eva))[ColSaldo], "danificado");
     EXPECT_EQ(coluna(DoFicheiro({ana, rui, eva}, "soceti", hoje), ColSaldo),
-              (QStringList{"0,00", "danificado", "danificado"}));
+              (QStringList{"0,00", "5,00", "danificado"}));
 }

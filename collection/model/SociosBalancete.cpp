@@ -1,6 +1,5 @@
-#include "collection/model/SaldosSocios.h"
+#include "collection/model/SociosBalancete.h"
 
-#include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "core/listing/ConsultaSocios.h"
 #include "core/records/FichaSocio.h"
@@ -10,7 +9,7 @@
 #include <QDate>
 #include <cmath>
 
-namespace SaldosSocios {
+namespace SociosBalancete {
 
 qint64 Contador()
 {
@@ -28,52 +27,6 @@ qint64 Contador()
     if (!(v >= 1) || v > 2147483647.0)
         return 0;
     return qint64(std::floor(v));
-}
-
-Tabelas Acumular(double corte, int ano, const std::function<bool(qint64 contados, qint64 registos)>& progresso)
-{
-    Tabelas t;
-    const double anoDe = ano > 0 ? Regional::dayNumber(QDate(ano, 1, 1)) : 1;
-    const double anoAte = ano > 0 ? Regional::dayNumber(QDate(ano, 12, 31)) : 0;
-
-    const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
-    const qint64 registos = f.recordCount();
-    qint64 contados = 0;
-    Dias dias;
-    // The numbers from the bytes, the date by its bytes: a movement's date is
-    // never decoded to a text once its bytes were met.
-    using Numeros =
-        Fields<&MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Estado>;
-    const FieldPlace& data =
-        RecordFieldsDetail::placeOf<MovimentoConta>(RecordFieldsDetail::memberOffset(&MovimentoConta::Data));
-    MovimentoConta m;
-    ValoresLidos valores;
-    f.scan([&](qint64, QByteArrayView bytes) {
-        Numeros::apply(Numeros::places(), bytes.data(), 0, m);
-        if (m.Estado != MovimentoConta::EstadoValido)
-            return true;
-        const double dia = dias(bytes.sliced(data.offset, data.width));
-        if (dia > corte)
-            return true;
-        Somas* s = t.somas.em(m.CodInt);
-        qint64 debito = 0, credito = 0;
-        if (!s || !valores.centimos(m.Debito, m.Credito, debito, credito))
-            return true;
-        s->debito += debito;
-        s->credito += credito;
-        if (dia >= anoDe && dia <= anoAte) {
-            s->debitoAno += debito;
-            s->creditoAno += credito;
-        }
-        ++contados;
-        return !(progresso && (contados & 1023) == 0 && !progresso(contados, registos));
-    });
-    t.somas.registar(MovimentoConta::fileName);
-    valores.registar(MovimentoConta::fileName);
-    t.danificados = valores.danificados();
-    if (progresso)
-        progresso(contados, registos);
-    return t;
 }
 
 void PercorrerSocios(qint64 codigos, const std::function<bool(const Socio&, qint64 registos)>& visita)
@@ -144,12 +97,4 @@ QString ValorCentimos(qint64 centimos)
     return t;
 }
 
-double Dias::operator()(QByteArrayView data)
-{
-    return m_dias(data, [&] {
-        RecordReader::decodeTextInto(m_texto, data);
-        return ValorDatas::ValorData(m_texto);
-    });
-}
-
-}  // namespace SaldosSocios
+}  // namespace SociosBalancete
