@@ -147,7 +147,10 @@ public:
             bool existia = false;
             const QString caminho = Paths::resolve(w.file, &existia);
             existia = existia && QFileInfo::exists(caminho);
-            Aberto a{std::make_unique<RecordFile>(w.file, w.recordLength), 0, existia};
+            // Every read here is checked, and a failed one undoes the change:
+            // the files are opened so that a read tells, rather than raising
+            // half way through the writes.
+            Aberto a{std::make_unique<RecordFile>(RecordFile::tolerant(w.file, w.recordLength)), 0, existia};
             a.tamanhoAntes = a.ficheiro->size();
             it = m_abertos.emplace(chave, std::move(a)).first;
         }

@@ -397,7 +397,8 @@ Failure Anular(double numCab, Servidor::AvisoEspera* aviso)
     const qint64 n = qint64(numCab);
     QByteArray registo;
     {
-        const RecordFile f(CabecalhoRecibo::fileName, CabecalhoRecibo::length);
+        // Each read is checked: a failure returns the reason with nothing annulled.
+        const RecordFile f = RecordFile::tolerant(CabecalhoRecibo::fileName, CabecalhoRecibo::length);
         if (n > f.recordCount() || f.error())
             return f.error() ? falhaDe(f, NadaAnulado)
                              : Failure{0, QStringLiteral("O recibo já não existe no ficheiro de recibos.") + NadaAnulado};

@@ -188,13 +188,14 @@ TEST(SharedRecordErrors, ReachTheCallerWhereTheyMust)
         }
         EXPECT_FALSE(BusyPointer::isSet());
     }
-    // The lookups whose errors are ignored give what they have.
+    // The lookups that once gave what they had (a last member "0", a category
+    // without a name) tell the file instead: those were an unreadable file shown as empty.
     TempDataFolder folder;
     QDir().mkdir(FichaSocio::fileName);
     QDir().mkdir(CategoriaSocio::fileName);
     qint16 three = 3;
-    EXPECT_EQ(Ultimosocio::UltimoSocio(), QStringLiteral("0"));
-    EXPECT_EQ(SociosTipos::NomeCategoria(three), QString());
+    EXPECT_THROW(Ultimosocio::UltimoSocio(), RaisedFailure);
+    EXPECT_THROW(SociosTipos::NomeCategoria(three), RaisedFailure);
 }
 
 TEST(EntradasCodigo, CodesInLists)
