@@ -2,10 +2,11 @@
 
 #include "OCX/Quilla/TextCheck.h"
 #include "OCX/frame/ControlErrors.h"
-#include "OCX/frame/ControlMessage.h"
 #include "OCX/frame/ControlKeys.h"
+#include "OCX/frame/ControlMessage.h"
 #include "platform/color/OleColor.h"
 #include "platform/regional/KeyFilter.h"
+#include "platform/text/ComposedText.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 
@@ -168,7 +169,10 @@ TextBox::TextBox(QWidget* parent) : FramedControl(parent), edit_(new TextBoxEdit
     face_ = 0xFFFFFF;
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(edit_);
-    connect(edit_, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    connect(edit_, &QLineEdit::textChanged, this, [this] {
+        if (!composeBox())  // the composed text raises Change itself
+            emit Change();
+    });
     edit_->setText(QStringLiteral("Text1"));
     paintBackground(face_);
     paintText(fore_);
@@ -451,6 +455,17 @@ void TextBox::setBoxText(const QString& text)
         edit_->setText(text);
 }
 
+bool TextBox::composeBox()
+{
+    const QString text = edit_->text();
+    if (path_ || ComposedText::isComposed(text))
+        return false;
+    const qsizetype cursor = ComposedText::positionInComposed(text, edit_->cursorPosition());
+    edit_->setText(ComposedText::composed(text));
+    edit_->setCursorPosition(int(cursor));
+    return true;
+}
+
 void TextBox::enterFocus()
 {
     if (std::exchange(focused_, true))
@@ -517,8 +532,10 @@ void TextBox::typeReplacement(qint16 key)
     edit_->typeKey(&replaced);
 }
 
-void TextBox::typeText(const QString& text)
+void TextBox::typeText(const QString& given)
 {
+    // Each handler sees the letters the box will hold: "é", not "e" and a mark.
+    const QString text = path_ ? given : ComposedText::composed(given);
     const QPointer<TextBox> alive(this);  // a handler may close the window
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -539,7 +556,8 @@ void TextBox::pasteText(const QString& text)
 {
     static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]"));
     const qsizetype lineBreak = text.indexOf(lineBreaks);
-    const QString line = lineBreak < 0 ? text : text.left(lineBreak);
+    const QString given = lineBreak < 0 ? text : text.left(lineBreak);
+    const QString line = path_ ? given : ComposedText::composed(given);
     if (pasteCheck_) {
         QString after = textOutsideSelection();
         after.insert(edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition(), line);

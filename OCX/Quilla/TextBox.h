@@ -18,6 +18,11 @@
 // cancelled character is not typed; a changed one is typed as changed. A host
 // whose box is read whole (an amount) may check pasted and dropped text whole
 // first (setPasteCheck).
+//
+// The box holds its text composed (ComposedText): what is typed, pasted,
+// dropped or written by the host comes out of Texto() in one form, whatever
+// form it came in. A box for a path taken from the disk keeps it as given
+// (setPathBox).
 #include "OCX/Quilla/QuillaExport.h"
 #include "OCX/frame/FramedControl.h"
 
@@ -93,6 +98,10 @@ public:
     // None by default: every character goes its way alone.
     void setPasteCheck(std::function<bool(const QString& text)> check) { pasteCheck_ = std::move(check); }
 
+    // A box that holds a path taken from the disk: its text is kept as given,
+    // never composed (a file's name is spelled as the disk spells it).
+    void setPathBox(bool on) { path_ = on; }
+
     // Shown once for every layout step the control's size makes impossible; a
     // host or a test may replace it. By default a message box with an OK button.
     static std::function<void(QWidget*)>& sizeWarning();
@@ -162,6 +171,9 @@ private:
     void paintText(quint32 colour);
     void paintBackground(quint32 colour);
     void setBoxText(const QString& text);
+    // Composes the box's text in place, the cursor kept at its letter; false
+    // when there was nothing to compose.
+    bool composeBox();
 
     TextBoxEdit* edit_;
     qint16 alignment_ = 0;
@@ -172,6 +184,7 @@ private:
     bool numbersOnly_ = false, selectOnEntry_ = false, checkDate_ = false, checkNumber_ = false;
     QString numberPattern_, datePattern_, passChar_;
     bool focused_ = false;
+    bool path_ = false;
     bool releaseEndsDoubleClick_ = false;
     std::function<bool(const QString&)> pasteCheck_;
 };

@@ -8,6 +8,7 @@
 #include "core/text/TextoGravavel.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
+#include "platform/text/ComposedText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,15 +71,17 @@ QStringList Ler(Failure* danificadaLida)
 
 QString TextoEvento(const QDate& data, const QString& nome)
 {
-    return data.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ") + nome;
+    return data.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ") + ComposedText::composed(nome);
 }
 
 QString FicheiroPresencas(const QString& textoEvento) { return textoEvento + QStringLiteral(".db_"); }
 
 bool TextoSeguro(const QString& textoEvento) { return ListaEventos::TextoSeguro(textoEvento); }
 
-QString Recusa(const QDate& data, const QString& nome, const QStringList& existentes)
+QString Recusa(const QDate& data, const QString& dado, const QStringList& existentes)
 {
+    // Judged as it will be listed and named on disk: composed.
+    const QString nome = ComposedText::composed(dado);
     if (!data.isValid())
         return QStringLiteral("A data do evento não é válida.");
     if (nome.trimmed().isEmpty())

@@ -56,7 +56,9 @@ inline constexpr int NomeMaximo = 100;  // as ListaEventos::NomeMaximo
 // reason goes to `danificada` (when given). Creating and deleting events go on
 // in a damaged list and leave its damaged lines as they are.
 QStringList Ler(Failure* danificada = nullptr);
-// "2024-03-05 - Assembleia Geral"
+// "2024-03-05 - Assembleia Geral", the name composed: the list and the file
+// name hold one form of it (a file made before in the other form is still
+// found by Paths::resolve).
 QString TextoEvento(const QDate& data, const QString& nome);
 // The attendance file of an event text.
 QString FicheiroPresencas(const QString& textoEvento);

@@ -31,9 +31,11 @@
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/grid/GridRules.h"
 #include "platform/mail/SmtpSender.h"
+#include "platform/text/ComposedText.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/ComposedEntry.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/OptionButton.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -45,7 +47,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -267,10 +268,14 @@ void socMail::esconderPainel(const QString& nome)
 
 std::optional<QString> socMail::perguntar(const QString& titulo, const QString& pedido, const QString& inicial)
 {
-    if (g_dialogos.entrada)
-        return g_dialogos.entrada(this, titulo, pedido, inicial);
+    // What is typed is taken composed: an address typed as "e" and a mark is
+    // the address with "é", which the member file can hold.
+    if (g_dialogos.entrada) {
+        const std::optional<QString> r = g_dialogos.entrada(this, titulo, pedido, inicial);
+        return r ? std::optional<QString>(ComposedText::composed(*r)) : std::nullopt;
+    }
     bool ok = false;
-    const QString r = QInputDialog::getText(this, titulo, pedido, QLineEdit::Normal, inicial, &ok);
+    const QString r = ComposedEntry::askText(this, titulo, pedido, inicial, &ok);
     return ok ? std::optional<QString>(r) : std::nullopt;
 }
 

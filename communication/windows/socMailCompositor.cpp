@@ -16,6 +16,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/ComposedEntry.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -72,6 +73,8 @@ void socMail::construirCompositor()
     m_fonteHtml->setObjectName(QStringLiteral("txtMsg"));
     m_fonteHtml->setGeometry(m_editor->geometry());
     m_fonteHtml->hide();
+    ComposedEntry::keep(m_editor);
+    ComposedEntry::keep(m_fonteHtml);
     designLayout().add(m_editor, DesignLayout::Width | DesignLayout::Height);
     designLayout().add(m_fonteHtml, DesignLayout::Width | DesignLayout::Height);
     auto* tamanho = Controlo<QComboBox>(*this, "Tamanho");

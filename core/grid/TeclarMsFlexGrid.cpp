@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 
 namespace {
 QImage& texture()
@@ -45,6 +46,10 @@ namespace TeclarMsFlexGrid {
 
 void ProcurarLetraGrelha(MSFlexGrid& grid, qint16& keyAscii, double& lastKey, double& lastRow)
 {
+    // Every key pressed becomes the last key, so that the next press of the
+    // same letter goes on from the row this one reached.
+    const qint16 key = keyAscii;
+    const auto keep = qScopeGuard([&] { lastKey = key; });
     if (!GridRules::typeAheadKey(keyAscii))
         return;
     const WaitCursor busy;

@@ -13,7 +13,9 @@ namespace TeclarMsFlexGrid {
 
 // For a KeyPress handler: selects the next row whose text in the current
 // column starts with the typed character. The caller keeps lastKey and
-// lastRow between presses (or passes zeros to search from the top each time).
+// lastRow between presses (or passes zeros to search from the top each time);
+// the key pressed becomes lastKey, and the row it reached lastRow, so a
+// repeated letter goes on to the next row with that letter.
 void ProcurarLetraGrelha(MSFlexGrid& grid, qint16& keyAscii, double& lastKey, double& lastRow);
 
 // The texture of every heading row; the main window sets it when it loads.

@@ -4,6 +4,7 @@
 #include "core/print/LoteCxTxt.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/text/ComposedText.h"
 #include "platform/text/Cp1252.h"
 
 #include <QFile>
@@ -72,8 +73,11 @@ public:
     void i16(const qint16& v) { put(qToLittleEndian(v)); }
     void f32(const float& v) { put(qToLittleEndian(v)); }
     void f64(const double& v) { put(qToLittleEndian(v)); }
-    void text(const QString& v, int width)
+    void text(const QString& given, int width)
     {
+        // The page's one byte for "é" even when a text came as "e" and a mark:
+        // composed first, then cut to the box's width.
+        const QString v = ComposedText::composed(given);
         const qsizetype n = std::min<qsizetype>(v.size(), width);
         for (qsizetype i = 0; i < n; ++i)
             m_p[i] = Cp1252::encodeChar(v[i]);

@@ -1,5 +1,6 @@
 #include "core/text/TextoGravavel.h"
 
+#include "platform/text/ComposedText.h"
 #include "platform/text/Cp1252.h"
 
 namespace TextoGravavel {
@@ -33,7 +34,7 @@ QString perdidosEm(const QList<QString>& perdidos)
 
 }  // namespace
 
-QString Composto(QStringView texto) { return texto.toString().normalized(QString::NormalizationForm_C); }
+QString Composto(QStringView texto) { return ComposedText::composed(texto); }
 
 Campo Inteiro(const QString& nome, const QString& texto, int largura)
 {

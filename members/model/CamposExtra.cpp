@@ -6,6 +6,7 @@
 #include "members/model/RegistoSocio.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
+#include "platform/text/ComposedText.h"
 
 #include <cmath>
 
@@ -115,7 +116,7 @@ Failure Gravar(double codInt, const Valores& valores)
     SubFichaSocio s;
     s.Reservado = 0;
     for (int i = 0; i < Campos; ++i)
-        s.Campo[size_t(i)] = valores[size_t(i)].left(100);
+        s.Campo[size_t(i)] = ComposedText::cut(valores[size_t(i)], 100);
     return RegistosSocio::GravarRegisto(SubFichaSocio::fileName, SubFichaSocio::length, qint64(codInt), recordBytes(s),
                                         QStringLiteral("os campos extra"));
 }

@@ -3,6 +3,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "members/model/RegistoSocio.h"
+#include "platform/text/ComposedText.h"
 
 namespace AgregadosFamiliares {
 
@@ -32,9 +33,9 @@ AgregadoFamiliar Registo(const Linhas& linhas)
         const Linha& l = linhas[i];
         if (l.nome.trimmed().isEmpty())
             continue;
-        r.NomeFamiliar[i] = l.nome.left(100);
-        r.DataNascFamiliar[i] = l.dataNascimento.left(10);
-        r.Parentesco[i] = l.parentesco.left(50);
+        r.NomeFamiliar[i] = ComposedText::cut(l.nome, 100);
+        r.DataNascFamiliar[i] = ComposedText::cut(l.dataNascimento, 10);
+        r.Parentesco[i] = ComposedText::cut(l.parentesco, 50);
     }
     return r;
 }

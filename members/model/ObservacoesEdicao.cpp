@@ -5,6 +5,7 @@
 #include "core/records/ObservacoesSocio.h"
 #include "core/text/ErrosNomes.h"
 #include "members/model/RegistoSocio.h"
+#include "platform/text/ComposedText.h"
 
 namespace ObservacoesSocios {
 
@@ -57,7 +58,7 @@ Failure Gravar(double codInt, const Textos& textos)
                                    .arg(ObservacoesSocio::fileName,
                                         ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription()))};
     }
-    const auto cortado = [](const QString& t) { return ParaFicheiro(t).left(ObservacoesSocio::Largura); };
+    const auto cortado = [](const QString& t) { return ComposedText::cut(ParaFicheiro(t), ObservacoesSocio::Largura); };
     r.Louvores = cortado(textos[Louvores]);
     r.Cargos = cortado(textos[Cargos]);
     r.Castigos = cortado(textos[Castigos]);

@@ -23,6 +23,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/widgets/ComposedEntry.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
@@ -154,6 +155,8 @@ SocPort::SocPort(QWidget* parent) : WindowBase(Nome, QStringLiteral("Mapas de Lo
     m_sb1 = Controlo<QLabel>(*this, QStringLiteral("SB1"));
     m_combo1 = Controlo<QComboBox>(*this, QStringLiteral("Combo1"));
     m_combo2 = Controlo<QComboBox>(*this, QStringLiteral("Combo2"));
+    // The map's picture, chosen on the disk: its name is kept as the disk spells it.
+    Controlo<TextBox>(*this, QStringLiteral("Txt2"))->setPathBox(true);
     QWidget* fc3 = Controlo(*this, QStringLiteral("Fc3"));
     // The map's frame: what lies outside it is cut off, so the map can be dragged beyond.
     m_frame1 = new QWidget(fc3);
@@ -190,6 +193,7 @@ SocPort::SocPort(QWidget* parent) : WindowBase(Nome, QStringLiteral("Mapas de Lo
                      L::Width | L::Height);
     m_text1 = new QLineEdit(m_grid1->parentWidget());
     m_text1->setObjectName(QStringLiteral("Text1"));
+    ComposedEntry::keep(m_text1);
     m_text1->hide();
     m_text1->installEventFilter(this);
     Controlo(*this, QStringLiteral("FrMapa"))->hide();

@@ -1,5 +1,7 @@
 #include "platform/fs/Paths.h"
 
+#include "platform/text/ComposedText.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -10,15 +12,22 @@ namespace Paths {
 
 namespace {
 
+// A name as the folder's listing is searched for it: composed and
+// case-folded. A name the program makes from a text ("Festa São João.db_")
+// then finds the file made from that text in either form: one made before
+// texts were composed where they enter keeps its letters as two characters on
+// disk.
+QString keyOfName(const QString& name) { return ComposedText::composed(name).toCaseFolded(); }
+
 // The names in the folders looked at, by each folder's absolute path: every
-// entry's name case-folded, to its spelling on disk.
+// entry's name by its key (keyOfName), to its spelling on disk.
 class NameCache {
 public:
     // The spelling on disk of `name` in `folder`; empty when there is none.
     QString find(const QString& folder, const QString& name)
     {
         const QString key = keyOf(folder);
-        const QString folded = name.toCaseFolded();
+        const QString folded = keyOfName(name);
         QMutexLocker lock(&m_mutex);
         if (const auto it = m_folders.constFind(key); it != m_folders.cend())
             if (const auto hit = it->constFind(folded); hit != it->cend())
@@ -55,7 +64,7 @@ private:
             it.next();
             const QString name = it.fileName();
             // Two names that differ only in case: the same one wins every time.
-            QString& known = names[name.toCaseFolded()];
+            QString& known = names[keyOfName(name)];
             if (known.isEmpty() || name < known)
                 known = name;
         }

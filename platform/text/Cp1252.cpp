@@ -1,5 +1,7 @@
 #include "platform/text/Cp1252.h"
 
+#include "platform/text/ComposedText.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -53,13 +55,13 @@ QChar toLower(QChar c)
 
 QByteArray encode(QStringView text)
 {
-    // Text typed or pasted may hold a letter as two characters, a base and a
-    // combining mark (as some programs hand text over): composed, "e" and an
-    // acute are the page's one byte of "é". Text the page holds throughout
-    // has nothing to compose and is taken as it is.
+    // Text is composed where it enters the program; this is the last guard:
+    // "e" and an acute reaching a file are still the page's one byte of "é".
+    // Text the page holds throughout has nothing to compose and is taken as
+    // it is.
     for (const QChar c : text)
         if (!inPage(c)) {
-            const QString composed = text.toString().normalized(QString::NormalizationForm_C);
+            const QString composed = ComposedText::composed(text);
             if (composed != text)
                 return encode(composed);
             break;

@@ -4,6 +4,7 @@
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/ComposedEntry.h"
 
 #include <QFile>
 #include <QImage>
@@ -29,6 +30,7 @@ double toPixels(double twips) { return twips / Twips::PerPixel; }
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(true);
+    ComposedEntry::keep(this);
 }
 
 Failure RichTextBox::LoadFile(const QString& path)

@@ -307,6 +307,38 @@ TEST_F(UpperCasing, ACommittedCharacterReplacesThePreeditAndTypesAtTheCursor)
     EXPECT_EQ(pressed, QList<qint16>{0xE9});
 }
 
+// Text with its accents as separate marks (as some programs paste it) is held
+// composed, whichever way it came; a path box keeps what it is given.
+TEST_F(TwoBoxes, TheBoxHoldsItsTextComposedAndAPathBoxAsGiven)
+{
+    const QString jose = QStringLiteral("José").normalized(QString::NormalizationForm_D);
+    enterFirst();
+    first.writeTexto(QString());
+    QGuiApplication::clipboard()->setText(jose);
+    pressed.clear();
+    changes = 0;
+    type(QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_EQ(first.Texto(), QStringLiteral("José"));
+    EXPECT_EQ(pressed, (QList<qint16>{22, 'J', 'o', 's', 0xE9})) << "KeyPress sees the letter";
+
+    // A mark typed after its letter joins it, and the cursor stays behind it.
+    first.writeTexto(QStringLiteral("Sao"));
+    first.writeSelStart(2);
+    QKeyEvent til(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x0303)));
+    QApplication::sendEvent(first.box(), &til);
+    EXPECT_EQ(first.Texto(), QStringLiteral("São"));
+    EXPECT_EQ(first.SelStart(), 2);
+
+    changes = 0;
+    first.writeTexto(jose);
+    EXPECT_EQ(first.Texto(), QStringLiteral("José"));
+    EXPECT_EQ(changes, 1);
+
+    second.setPathBox(true);
+    second.writeTexto(jose);
+    EXPECT_EQ(second.Texto(), jose);
+}
+
 TEST_F(TwoBoxes, PunctuationKeysCarryTheirKeyCodes)
 {
     QList<qint16> downs, ups;

@@ -200,6 +200,34 @@ TEST_F(Soc332Test, F12MarksOneDocumentAtLevel9AndTheNextQueryShowsThePinkSum)
     EXPECT_NE(grelha()->gridModel()->backColour(3, 8), quint32(PendentesTodos::Rosa));
 }
 
+// A repeated key goes on to the next row with that letter; another key starts
+// from the top again.
+TEST_F(Soc332Test, ARepeatedTypeAheadKeyMovesOnInBothWindows)
+{
+    const struct {
+        const char* comando;
+        const char* texto;
+        const char* janela;
+    } janelas[] = {{"mnu04032", "De todos os Sócios", "soc332"},
+                   {"mnu040812", "Discriminado doc. a doc.", "soc040812"}};
+    for (const auto& j : janelas) {
+        SCOPED_TRACE(j.janela);
+        ASSERT_TRUE(abrir(j.comando, j.texto, j.janela));
+        clicar("Botao3");
+        ASSERT_EQ(coluna(0), QStringList({"9", "9", "12", "12"}));
+        MSFlexGrid* g = grelha();
+        g->setFocus();
+        g->setCol(0);
+        QList<int> linhas;
+        for (const Qt::Key tecla : {Qt::Key_1, Qt::Key_1, Qt::Key_1, Qt::Key_9, Qt::Key_9}) {
+            QTest::keyClick(g, tecla);
+            linhas << g->Row();
+        }
+        EXPECT_EQ(linhas, QList<int>({3, 4, 4, 1, 2}));
+        WindowRegistry::instance().unload(QString::fromLatin1(j.janela));
+    }
+}
+
 TEST_F(Soc332Test, TheDetailedMapOrdersAndItsPrintedText)
 {
     ASSERT_TRUE(abrir("mnu040812", "Discriminado doc. a doc.", "soc040812"));

@@ -375,6 +375,27 @@ TEST_F(Soc5903bTest, EmailMessagesHandedToTheEmailWindowOncePerMember)
     EXPECT_EQ(TextoMostrado(Controlo(*mail, "Numtot")), "1");
 }
 
+// In the list of the batch: "o" twice goes from Óscar on to Osvaldo.
+TEST_F(Soc5903bTest, ARepeatedTypeAheadKeyMovesOnInTheList)
+{
+    b.debit(b.member(QStringLiteral("Óscar Neves"), QStringLiteral("9")), "01-01-2026", 2.0);
+    b.debit(b.member(QStringLiteral("Osvaldo Reis"), QStringLiteral("10")), "01-01-2026", 2.0);
+    b.write();
+    ASSERT_TRUE(abrir());
+    seleccionar();
+    ASSERT_EQ(numeros(), QStringList({"1", "2", "6", "8", "9", "10"}));
+    MSFlexGrid* g = w->Grid2();
+    g->setFocus();
+    g->setRow(1);
+    g->setCol(2);
+    QList<int> linhas;
+    for (const Qt::Key tecla : {Qt::Key_O, Qt::Key_O, Qt::Key_O, Qt::Key_A}) {
+        QTest::keyClick(g, tecla);
+        linhas << g->Row();
+    }
+    EXPECT_EQ(linhas, QList<int>({5, 6, 6, 1}));
+}
+
 TEST_F(Soc5903bTest, DeleteKeyRemovesTheCurrentRowAndANumberBoxPutsBackItsValue)
 {
     ASSERT_TRUE(abrir());

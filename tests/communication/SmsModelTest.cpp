@@ -358,6 +358,38 @@ TEST(Eventos, BytesOfTheListAndAttendanceFiles)
     EXPECT_EQ(pasta.bytes("2024-03-05 - Assembleia Geral.db_"), QByteArray(50, '\0'));
 }
 
+TEST(Eventos, ANameWithAccentsAsMarksIsOneTextInTheListAndOnDisk)
+{
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.member(QStringLiteral("Ana"));
+    b.member(QStringLiteral("Rui"));
+    b.write();
+    const QString nome = QStringLiteral("Festa São João");
+    const QString comMarcas = nome.normalized(QString::NormalizationForm_D);  // as some programs paste it
+    const Eventos::Criacao c = Eventos::Criar(QDate(2024, 6, 24), comMarcas, 2);
+    ASSERT_FALSE(c.falha) << c.falha.text.toStdString();
+    EXPECT_EQ(c.texto, QStringLiteral("2024-06-24 - Festa São João"));
+    EXPECT_EQ(Eventos::Ler(), QStringList{c.texto});
+    EXPECT_EQ(QDir(pasta.path()).entryList({"2024-*"}), QStringList{c.texto + ".db_"});
+    ASSERT_TRUE(Eventos::Carregar(c.texto).existe);
+    ASSERT_FALSE(Eventos::Gravar(c.texto, {2}));
+    EXPECT_EQ(Eventos::Carregar(c.texto).codigos, QList<qint64>{2});
+    EXPECT_FALSE(Eventos::Recusa(QDate(2024, 6, 24), nome, Eventos::Ler()).isEmpty()) << "the same event";
+
+    // An event made before, its file named with the marks apart, still opens and saves into that file.
+    const QString antigo = QStringLiteral("2024-07-01 - ") + nome;
+    pasta.writeBytes(QStringLiteral("2024-07-01 - ") + comMarcas + ".db_", f64(1) + i16(-1) + f64(2) + i16(0));
+    pasta.writeBytes("Eventos.db_", pasta.bytes("Eventos.db_") + "\"2024-07-01 - Festa S\xE3o Jo\xE3o\"\r\n");
+    ASSERT_EQ(Eventos::Ler(), (QStringList{c.texto, antigo}));
+    const Eventos::Presencas p = Eventos::Carregar(antigo);
+    EXPECT_TRUE(p.existe);
+    EXPECT_EQ(p.codigos, QList<qint64>{1});
+    ASSERT_FALSE(Eventos::Gravar(antigo, {1, 2}));
+    EXPECT_EQ(pasta.bytes(QStringLiteral("2024-07-01 - ") + comMarcas + ".db_"), f64(1) + i16(-1) + f64(2) + i16(-1));
+    EXPECT_EQ(QDir(pasta.path()).entryList({"2024-07-*"}).size(), 1);
+}
+
 TEST(Eventos, TornFilesFailedWritesAndDeletionKeepingOthers)
 {
     TempDataFolder pasta;

@@ -289,6 +289,21 @@ TEST_F(SocMailTest, ACorrectionLongerThanTheFieldIsRefusedAndTheRecordKept)
     EXPECT_EQ(folder.bytes(QStringLiteral("socsave2.dbf")), antes);
 }
 
+// An address typed with its accent as a separate mark is the address with the
+// accented letter, which the member's field holds.
+TEST_F(SocMailTest, ACorrectionTypedWithAnAccentAsAMarkIsTakenWithItsLetter)
+{
+    WindowBase* w = abrirModo(QStringLiteral("2"));
+    UserPath::control<QComboBox>(w, QStringLiteral("Categoria"), 1)->setCurrentIndex(1);
+    respostas = {QStringLiteral("josé@x.pt").normalized(QString::NormalizationForm_D)};
+    messages.shown.clear();
+    UserPath::click(UserPath::button(w, QStringLiteral("Consultar")));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
+    EXPECT_EQ(coluna(w, 2).last(), QStringLiteral("josé@x.pt"));
+    EXPECT_EQ(RecordFile(FichaSocio2::fileName, FichaSocio2::length).read<FichaSocio2>(errado).Email.trimmed(),
+              QStringLiteral("josé@x.pt"));
+}
+
 TEST_F(SocMailTest, MembersPickedTypedAndTheGridKeys)
 {
     WindowBase* w = abrirModo(QStringLiteral("2"));

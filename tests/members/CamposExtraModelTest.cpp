@@ -7,6 +7,7 @@
 #include "members/model/CamposExtra.h"
 #include "members/model/ListagemCamposExtra.h"
 #include "platform/fs/WriteFaults.h"
+#include "platform/text/Cp1252.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
@@ -110,6 +111,24 @@ TEST_F(CamposExtraModelo, ValuesAreSavedCutTo100AtTheirOffsetsAndNeverForNoMembe
         EXPECT_TRUE(CamposExtra::Gravar(2, v));
     }
     EXPECT_EQ(folder.bytes(QStringLiteral("socsub.dbf")), f);
+}
+
+TEST_F(CamposExtraModelo, AValueWithAccentsAsMarksIsSavedWholeAsItsLetters)
+{
+    b.member(QStringLiteral("Ana"));
+    b.write();
+    // 95 letters (103 characters with the marks apart), and 100 letters "é" (200).
+    const QString nome = QStringLiteral(
+        "Maria José da Conceição Gonçalves Magalhães e Vasconcelos Brandão Sebastião de Albuquerque e Sá");
+    const QString cem(100, u'é');
+    CamposExtra::Valores v;
+    v[0] = nome.normalized(QString::NormalizationForm_D);
+    v[1] = cem.normalized(QString::NormalizationForm_D);
+    ASSERT_FALSE(CamposExtra::Gravar(1, v));
+    const QByteArray r = folder.bytes(QStringLiteral("socsub.dbf"));
+    EXPECT_EQ(r.mid(2, 100), Cp1252::encode(nome) + QByteArray(5, ' '));
+    EXPECT_EQ(r.mid(102, 100), QByteArray(100, '\xE9'));
+    EXPECT_EQ(CamposExtra::Ler(1)[0], nome);
 }
 
 TEST_F(CamposExtraModelo, TextValuesAreOfferedOnceInAlphabeticalOrderAndListedWithoutRegardToCase)

@@ -41,6 +41,12 @@ double f64At(const QByteArray& b, int at)
     return v;
 }
 
+// 95 letters; 103 characters when its accents come as separate marks, as some
+// programs paste them.
+const QString NomeLongo =
+    QStringLiteral("Maria José da Conceição Gonçalves Magalhães e Vasconcelos Brandão Sebastião de Albuquerque e Sá");
+QString comMarcas(const QString& texto) { return texto.normalized(QString::NormalizationForm_D); }
+
 struct PinnedClock {
     explicit PinnedClock(const char* day) { Clock::pin(QDateTime(dia(day), QTime(10, 0))); }
     ~PinnedClock() { Clock::unpin(); }
@@ -120,6 +126,14 @@ TEST_F(Observacoes, SavedAtTheirOffsetsWithCrLfAndCutAtAThousand)
     EXPECT_EQ(lidos[ObservacoesSocios::OutrasObservacoes], QString(999, u'x') + u'y');
     EXPECT_EQ(ObservacoesSocios::Ler(3), ObservacoesSocios::Textos{});
     EXPECT_EQ(ObservacoesSocios::Ler(0), ObservacoesSocios::Textos{});
+}
+
+TEST_F(Observacoes, AThousandLettersWithAccentsAsMarksNearTheEndAreKeptWhole)
+{
+    const QString texto = QString(995, u'x') + QStringLiteral("ééééé");
+    ASSERT_FALSE(ObservacoesSocios::Gravar(2, {QString(), QString(), QString(), comMarcas(texto)}));
+    EXPECT_EQ(ficheiro().mid(4008 + 8, 1000), campo(texto, 1000));
+    EXPECT_EQ(ObservacoesSocios::Ler(2)[ObservacoesSocios::OutrasObservacoes], texto);
 }
 
 TEST_F(Observacoes, AMemberBeyondTheEndOfTheFileGetsItsRecordThere)
@@ -313,6 +327,17 @@ TEST_F(Familiares, SavedAtTheirOffsetsCutAndWithoutDatesForRowsWithoutAName)
     EXPECT_EQ(lidas[9].parentesco, QString(50, u'p'));
     EXPECT_EQ(AgregadosFamiliares::Ler(1), AgregadosFamiliares::Linhas{});
     EXPECT_EQ(AgregadosFamiliares::Ler(7), AgregadosFamiliares::Linhas{});
+}
+
+TEST_F(Familiares, ANameWithAccentsAsMarksIsSavedWholeAsItsLetters)
+{
+    AgregadosFamiliares::Linhas l;
+    l[0] = {comMarcas(NomeLongo), QStringLiteral("01-01-1990"), comMarcas(QStringLiteral("Irmã"))};
+    ASSERT_FALSE(AgregadosFamiliares::Gravar(2, l));
+    const QByteArray r = folder.bytes(AgregadoFamiliar::fileName).mid(2600);
+    EXPECT_EQ(r.mid(0, 100), campo(NomeLongo, 100));
+    EXPECT_EQ(r.mid(1100, 50), campo(QStringLiteral("Irmã"), 50));
+    EXPECT_EQ(AgregadosFamiliares::Ler(2)[0].nome, NomeLongo);
 }
 
 TEST_F(Familiares, AFailedWriteIsToldAndLosesNothing)

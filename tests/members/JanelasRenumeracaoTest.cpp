@@ -250,6 +250,22 @@ TEST_F(Janelas, TextMaintenanceConvertsAndReplacesWithTheirCounts)
     EXPECT_EQ(backups(folder).size(), 2);
 }
 
+// The text to find typed with its accent as a separate mark finds the letter.
+TEST_F(Janelas, TextMaintenanceFindsALetterTypedWithItsAccentApart)
+{
+    DataFolderBuilder b;
+    b.member("José Silva", "1");
+    b.member("Maria José", "2");
+    b.member("Rui Costa", "3");
+    b.write();
+    WindowBase* w = abrir("mnu087", "Soc85");
+    teclar(w, "Txt1", QStringLiteral("José").normalized(QString::NormalizationForm_D));
+    teclar(w, "Txt2", QStringLiteral("Zé"));
+    clicar(w, "BtImg3");
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, "Foram encontradas e substituídas 2 ocorrências."}}));
+    EXPECT_EQ(nome(folder.bytes("socsave.dbf"), 2), padded(Cp1252::encode(QStringLiteral("Maria Zé")), 100));
+}
+
 TEST_F(Janelas, TextMaintenanceAsksBeforeAReplacementLosesLettersOrCutsNames)
 {
     DataFolderBuilder b;

@@ -120,6 +120,33 @@ TEST(RichTextBox, FindIgnoresCaseAndWordsAndLeavesTheSelection)
     EXPECT_EQ(box.SelLength(), 0);
 }
 
+// Accents that come as separate marks (set, pasted, typed) are held as their
+// letters; the formats around them stay.
+TEST(RichTextBox, TextIsHeldComposedWhereverItComesFrom)
+{
+    const auto marcas = [](const QString& t) { return t.normalized(QString::NormalizationForm_D); };
+    RichTextBox box;
+    box.setPlainText(marcas(QStringLiteral("Caro José,\nFesta São João")));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("Caro José,\nFesta São João"));
+
+    box.setSelStart(0);
+    box.setSelLength(4);
+    box.setSelBold(true);
+    QApplication::clipboard()->setText(marcas(QStringLiteral(" Conceição")));
+    box.setSelStart(9);
+    box.paste();
+    EXPECT_EQ(box.Text(), QStringLiteral("Caro José Conceição,\nFesta São João"));
+    box.setSelStart(1);
+    EXPECT_TRUE(box.SelBold());
+
+    box.setSelStart(box.TextLength());
+    QTest::keyClick(&box, Qt::Key_A);
+    QKeyEvent agudo(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x0301)));
+    QApplication::sendEvent(&box, &agudo);
+    EXPECT_EQ(box.Text(), QStringLiteral("Caro José Conceição,\nFesta São Joãoá"));
+    EXPECT_EQ(box.SelStart(), box.TextLength());
+}
+
 TEST(RichTextBox, TypingIsAKeyPressAndAPastedPictureGoesToTheCaret)
 {
     RichTextBox box;

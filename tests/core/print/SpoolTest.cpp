@@ -98,6 +98,21 @@ TEST_F(Spool, WrittenBoxesReadBackWithLongTextsCut)
     EXPECT_EQ(back[3].Tipo, "QrCode");
 }
 
+TEST_F(Spool, AccentsPastedAsSeparateMarksArePrintedAsTheirLetters)
+{
+    const QString path = GerirFicheiros::FicheiroTemporario();
+    CxTxt nome = caixa(path, "");
+    nome.Texto = QStringLiteral("José").normalized(QString::NormalizationForm_D);
+    CxTxt longo = caixa(path, "");
+    longo.Texto = (QString(198, u'x') + QStringLiteral("éé")).normalized(QString::NormalizationForm_D);
+    ImpreCxTxt::GravarCxTxt(nome);
+    ImpreCxTxt::GravarCxTxt(longo);
+    ImpreCxTxt::closeSpool();
+    const QByteArray bytes = ficheiro(path);
+    EXPECT_EQ(bytes.left(200), texto("Jos\xE9", 200));
+    EXPECT_EQ(bytes.mid(474, 200), QByteArray(198, 'x') + "\xE9\xE9") << "cut to the box after composing";
+}
+
 TEST_F(Spool, EachDocumentLandsInItsOwnSpool)
 {
     const QString a = GerirFicheiros::FicheiroTemporario();

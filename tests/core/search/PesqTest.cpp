@@ -16,8 +16,10 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QClipboard>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -212,6 +214,24 @@ TEST_F(PesqTest, NumbersAreLookedUpExactlyAndCancelledMembersNeverShow)
             EXPECT_TRUE(mensagens.shown.isEmpty()) << c.numero;
         }
     }
+}
+
+// A name pasted with its accent as a separate mark is searched as the letter.
+TEST_F(PesqTest, ANamePastedWithItsAccentAsAMarkFindsTheMembers)
+{
+    DataFolderBuilder b;
+    for (const char* n : {"JOSÉ SILVA", "MARIA JOSÉ COSTA", "RUI LOPES"})
+        b.member(QString::fromUtf8(n));
+    b.write();
+    Pesq* p = abrir();
+    QGuiApplication::clipboard()->setText(QStringLiteral("José").normalized(QString::NormalizationForm_D));
+    Txt* t = caixa(p, "Txt1");
+    t->writeTexto({});
+    t->box()->setFocus();
+    QTest::keyClick(t->box(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(t->box(), Qt::Key_Return);
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join(u'|').toStdString();
+    EXPECT_EQ(coluna(lista(p, "Grid3"), ColNome).mid(0, 2), (QStringList{"JOSÉ SILVA", "MARIA JOSÉ COSTA"}));
 }
 
 TEST_F(PesqTest, BrowsingTypeAheadThePhotoAndCancel)
