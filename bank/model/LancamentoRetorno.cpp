@@ -501,8 +501,25 @@ Failure Validar(const Opcoes& o)
     return dataInvalida(QStringLiteral("recebimento"), o.Data);
 }
 
+static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso& progresso,
+                        Servidor::AvisoEspera* aviso);
+
 Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso& progresso,
                  Servidor::AvisoEspera* aviso)
+{
+    // A file that cannot be read stops the run while it plans, before the
+    // journal writes anything: told like the run's other failures.
+    try {
+        return gravar(importacao, o, progresso, aviso);
+    } catch (const RaisedFailure& e) {
+        Resultado r;
+        r.falha = {e.failure.number, e.failure.text + NadaGravado};
+        return r;
+    }
+}
+
+static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso& progresso,
+                        Servidor::AvisoEspera* aviso)
 {
     Resultado r;
     if ((r.falha = Validar(o)))

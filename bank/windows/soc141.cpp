@@ -27,6 +27,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <exception>
 
 using namespace WindowParts;
 
@@ -263,6 +265,11 @@ void soc141::carregar(const QString& codigo)
         return;
     }
     grava->setEnabled(true);
+    // A read that raises (a file that cannot be read) leaves nothing to save over either.
+    const auto seFalhar = qScopeGuard([&, antes = std::uncaught_exceptions()] {
+        if (std::uncaught_exceptions() > antes)
+            falhou();
+    });
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const auto socio =
         socios.readFields<&FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade>(qint64(m_codInt));

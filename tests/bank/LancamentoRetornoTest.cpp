@@ -103,7 +103,8 @@ template <class F> bool comLeituraFalhada(int n, F&& f)
 {
     const WriteFaults falha(WriteFaults::Counts{0, 0, n});
     f();
-    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const RecordFile razao =
+        RecordFile::tolerant(MovimentoConta::fileName, MovimentoConta::length);  // a probe: was the fault used?
     (void)razao.readRecord(1);
     return razao.error() == 0;
 }
@@ -1141,7 +1142,9 @@ TEST_F(Folha, ARunStoppedByAFailedReadPostsNothing)
             continue;
         }
         EXPECT_TRUE(r.falha.text.endsWith(QStringLiteral("Nada foi gravado."))) << r.falha.text.toStdString();
-        paradasNumaLinha += r.falha.text.startsWith(QStringLiteral("Sócio Nº %1 Rui").arg(rui));
+        // A read that fails names the file it could not read (once it named the row being read).
+        paradasNumaLinha += r.falha.text.startsWith(QStringLiteral("Sócio Nº %1 Rui").arg(rui)) ||
+                            r.falha.text.startsWith(QStringLiteral("Não foi possível ler o ficheiro \""));
         for (const auto& [nome, bytes] : dados()) {
             if (nome != QStringLiteral("server.inf")) {  // the workstation lock's own file
                 EXPECT_EQ(bytes, antes.count(nome) ? antes.at(nome) : QByteArray()) << nome.toStdString();

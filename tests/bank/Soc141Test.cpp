@@ -12,6 +12,7 @@
 #include "core/records/FichaBancaria.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
+#include "platform/Failure.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/widgets/printer/Impressora.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -265,7 +266,8 @@ TEST_F(JanelaSoc141, FailedLoadDisablesGravar)
     WindowBase* w = WindowRegistry::instance().load(QStringLiteral("soc141"));
     {
         WriteFaults falha(WriteFaults::Counts{0, 0, 1});
-        w->hiddenLabel(QStringLiteral("vAICOD"))->setCaption(QStringLiteral("1"));
+        // Raised to the event boundary of whoever set the label, which tells it.
+        EXPECT_THROW(w->hiddenLabel(QStringLiteral("vAICOD"))->setCaption(QStringLiteral("1")), RaisedFailure);
     }
     EXPECT_FALSE(Controlo(*w, QStringLiteral("Grava"))->isEnabled());
     w->hiddenLabel(QStringLiteral("vAICOD"))->setCaption(QStringLiteral("2"));
