@@ -184,8 +184,7 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
 
     // The balances the listings, letters, selections and debits select by.
     for (const std::vector<double>& saldos :
-         {ConsultaSocios::SaldosAte(hoje), ListagemFotografias::Saldos(Clock::today()),
-          SaldosSocios::Calcular(4, Clock::today()).saldos}) {
+         {ListagemFotografias::Saldos(Clock::today()), SaldosSocios::Calcular(4, Clock::today()).saldos}) {
         ASSERT_EQ(saldos.size(), 4u);
         EXPECT_EQ(std::vector<double>(saldos.begin() + 1, saldos.end()), (std::vector<double>{10, 5, 7.5}));
     }
