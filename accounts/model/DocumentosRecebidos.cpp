@@ -355,9 +355,9 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         m.Data = datasPagamentos(dataPagamento.stored(bytes)).texto;
         m.NumDoc = numDocPagamento.decoded(bytes);
 
-        ++t.cobrancas;
-        // A damaged amount is listed as such and summed nowhere.
+        // A damaged amount is listed as such, and counted and summed nowhere.
         const std::optional<qint64> credito = valores.centimos(m.Credito);
+        ++(credito ? t.cobrancas : t.danificados);
         t.recebido = somar(t.recebido, credito);
         const int modo = codigoValido(m.CodDescricao);
         t.porCodigo[size_t(modo)] = somar(t.porCodigo[size_t(modo)], credito);
@@ -424,6 +424,18 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
     valores.registar(MovimentoConta::fileName);
     valoresLinhas.registar(LinhaLiquidacao::fileName);
     return t;
+}
+
+QString MensagemDanificados(qint64 danificados)
+{
+    if (danificados <= 0)
+        return {};
+    return (danificados == 1
+                ? QStringLiteral("1 pagamento da relação tem o valor danificado: aparece como \"danificado\" e ficou "
+                                 "fora do número de cobranças, da média e dos totais.")
+                : QStringLiteral("%1 pagamentos da relação têm o valor danificado: aparecem como \"danificado\" e "
+                                 "ficaram fora do número de cobranças, da média e dos totais.")
+                      .arg(danificados));
 }
 
 std::vector<std::optional<quint32>> CoresDocumentos(int linhas, const GridRules::CellText& texto)

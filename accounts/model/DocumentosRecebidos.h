@@ -101,6 +101,10 @@ private:
     std::vector<QString> m_dias;       // by the number of days, from 0
 };
 
+// A listed payment whose amount is damaged shows "danificado" in its row and
+// is left out of every figure of the totals alike: the count, the amount
+// received, the average and the sum of its payment mode. Such payments are
+// counted apart, for the one message that tells them.
 struct Totais {
     qint64 cobrancas = 0;   // T1
     double recebido = 0;    // T2
@@ -109,7 +113,10 @@ struct Totais {
     // By description code: the documents listed (1 to 30) and the payments (31 to 40).
     std::array<double, 41> porCodigo{};
     double media() const { return cobrancas ? recebido / double(cobrancas) : 0; }  // T5
+    qint64 danificados = 0;  // listed payments whose amount is damaged
 };
+// What the window tells of the `danificados` payments; empty for none.
+QString MensagemDanificados(qint64 danificados);
 
 // Receives the rows of one payment at a time, in report order; they are the
 // receiver's to take (the query does not look at them again).

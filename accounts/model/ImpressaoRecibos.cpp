@@ -188,6 +188,14 @@ QString Frase(const Recibo& r, const FormaFrase& f)
     return s + QStringLiteral(", para pagamento dos documentos abaixo discriminados:");
 }
 
+int LinhaDanificada(const Recibo& r)
+{
+    for (size_t i = 0; i < r.Linhas.size(); ++i)
+        if (!Cents::of(r.Linhas[i].Valor))
+            return int(i) + 1;
+    return 0;
+}
+
 qint16 ComporDuasVias(const Recibo& r, const CoresListagem& cores, const QString& spool)
 {
     Folha f(cores, spool);

@@ -63,6 +63,11 @@ QString Frase(const Recibo& r, const FormaFrase& forma);
 // The title: the designation without trailing blanks, " Nº ", the number.
 QString Titulo(const Recibo& r);
 
+// The first line of `r` (1 for the first) whose amount is damaged; 0 when
+// every line is sound. Such a receipt is neither printed nor sent: its total
+// would stand beside a line that holds no amount.
+int LinhaDanificada(const Recibo& r);
+
 // The printable area of the paper, cm.
 struct Papel {
     double largura = 20;

@@ -3,6 +3,7 @@
 #include "accounts/model/ContasCorrentes.h"
 #include "core/dates/ValorDatas.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
@@ -38,31 +39,36 @@ QString TextoValor(double valor) { return Regional::formatNumber(valor, u"0.00")
 
 QList<QStringList> SociosComSaldo()
 {
-    // The totals of every member at once, by CodInt.
-    std::vector<ContaCorrente> contas;
+    // The balances of the account totals, a damaged movement of a member
+    // making his unknown, as his statement has it.
+    const Saldos saldos = Saldos::DasContas();
+    // Where each member's movements lie, by CodInt.
+    std::vector<std::pair<double, double>> registos(1);
     const RecordFile ficheiroContas(ContaCorrente::fileName, ContaCorrente::length);
-    contas.reserve(size_t(ficheiroContas.recordCount()));
-    ficheiroContas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos, &ContaCorrente::PrimReg,
-                              &ContaCorrente::UltReg>([&](qint64, const ContaCorrente& c) {
-        contas.push_back(c);
+    registos.reserve(size_t(ficheiroContas.recordCount()) + 1);
+    ficheiroContas.scanFields<&ContaCorrente::PrimReg, &ContaCorrente::UltReg>([&](qint64, const ContaCorrente& c) {
+        registos.emplace_back(c.PrimReg, c.UltReg);
         return true;
     });
+    ficheiroContas.check();
 
     QList<QStringList> linhas;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
                       &FichaSocio::Localidade, &FichaSocio::NIF, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
-        if (s.Estado != FichaSocio::EstadoActivo || s.CodInt < 1 || s.CodInt > double(contas.size()))
+        if (s.Estado != FichaSocio::EstadoActivo || s.CodInt < 1 || s.CodInt >= double(registos.size()))
             return true;
         bool ok = false;
         const double n = s.NumSocio.trimmed().toDouble(&ok);
         if (!ok || !(n > 0))
             return true;
-        const ContaCorrente& c = contas[size_t(s.CodInt) - 1];
-        if (!ContasCorrentes::TemSaldo(c))
+        // A balance that cannot be known is shown so, never as a figure.
+        const Saldo saldo = saldos.de(s.CodInt);
+        if (saldo.centimos() == 0)
             return true;
-        linhas.append({s.NumSocio, s.Nome, s.Morada, s.Localidade, numero(s.CodInt), s.NIF,
-                       CentimosMostrados(c.saldoCentimos(), u"0.00"), numero(c.PrimReg), numero(c.UltReg)});
+        const auto& [prim, ult] = registos[size_t(s.CodInt)];
+        linhas.append({s.NumSocio, s.Nome, s.Morada, s.Localidade, numero(s.CodInt), s.NIF, saldo.mostrado(u"0.00"),
+                       numero(prim), numero(ult)});
         return true;
     });
     return linhas;

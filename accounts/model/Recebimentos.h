@@ -25,9 +25,10 @@ inline const QString TotalNegativo = QStringLiteral("O total a receber não pode
 // An amount as the grids show it ("0.00": "12,50").
 QString TextoValor(double valor);
 
-// Active members numbered above 0 with a balance (ContasCorrentes::TemSaldo),
-// in file order: number, name, address, locality, CodInt, taxpayer number,
-// balance ("danificado" for damaged totals), PrimReg, UltReg.
+// Active members numbered above 0 with a balance of their account totals
+// other than 0,00 (Saldos::DasContas), in file order: number, name, address,
+// locality, CodInt, taxpayer number, balance ("danificado" when it cannot be
+// known: damaged totals or a damaged movement), PrimReg, UltReg.
 QList<QStringList> SociosComSaldo();
 
 // The member's open documents, by date (then by NumReg), columns 0 to 11 of

@@ -12,6 +12,7 @@
 #include "core/files/StoredDate.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/regional/Cents.h"
@@ -439,11 +440,25 @@ ImpressaoRecibos::Recibo ReciboDaLinha(const QStringList& l, const QString& titu
 
 bool ReciboDanificado(const QStringList& l) { return ColValor >= l.size() || !Cents::ofShown(l[ColValor]); }
 
+ReciboAEmitir LerParaEmitir(const QStringList& l, const QString& titulo)
+{
+    ReciboAEmitir r;
+    const QString numero = ColNumRecibo < l.size() ? l[ColNumRecibo].trimmed() : QString();
+    if (ReciboDanificado(l)) {
+        r.danificado = numero;
+        return r;
+    }
+    r.recibo = ReciboDaLinha(l, titulo);
+    if (const int linha = ImpressaoRecibos::LinhaDanificada(r.recibo))
+        r.danificado = QStringLiteral("%1 (linha %2)").arg(numero).arg(linha);
+    return r;
+}
+
 QString MensagemDanificados(const QStringList& numeros, const QString& feito)
 {
     return (numeros.size() == 1 ? QStringLiteral("O recibo nº %1 tem o valor danificado: não foi %2.")
                                 : QStringLiteral("Os recibos nº %1 têm o valor danificado: não foram %2s."))
-        .arg(numeros.join(QStringLiteral(", ")), feito);
+        .arg(Saldos::Nomeados(numeros), feito);
 }
 
 qint16 ComporListagem(int linhas, const Texto& texto, const QString& titulo, const CoresListagem& c,

@@ -71,8 +71,21 @@ ImpressaoRecibos::Recibo ReciboDaLinha(const QStringList& linha, const QString& 
 // A listed row whose amount is damaged ("danificado" in its cell): its
 // receipt is never reprinted nor sent, as it would state no amount or a wrong one.
 bool ReciboDanificado(const QStringList& linha);
+
+// The receipt of a listed row as the reprint and the e-mail take it, the one
+// way both read it: `danificado` names it when its amount or one of its
+// lines' amounts is damaged ("043/A2026", "043/A2026 (linha 2)"), and such a
+// receipt is neither reprinted nor sent (its lines are then not read when the
+// row's own amount is damaged). Raises VbError when the lines cannot be read.
+struct ReciboAEmitir {
+    ImpressaoRecibos::Recibo recibo;
+    QString danificado;
+};
+ReciboAEmitir LerParaEmitir(const QStringList& linha, const QString& titulo);
+
 // What the reprint or the e-mail tells of the receipts `numeros` it left out
-// so; `feito` is what was not done to them ("reimpresso", "enviado").
+// so (as LerParaEmitir names them); `feito` is what was not done to them
+// ("reimpresso", "enviado"). A long list is cut as Saldos::Nomeados cuts it.
 QString MensagemDanificados(const QStringList& numeros, const QString& feito);
 
 // The printed list of the rows (with each receipt's lines) under `titulo`;

@@ -436,6 +436,8 @@ void SOC37::Consultar()
     escrever("T4", duas(t.abatido));
     escrever("T5", duas(t.media()));
     m_grid1->show();
+    if (t.danificados > 0)
+        MsgBox::info(this, DocumentosRecebidos::MensagemDanificados(t.danificados));
 }
 
 void SOC37::novaConsulta()

@@ -568,9 +568,11 @@ void SocNtRec::reimprimir(int vias, const QString& destino)
     const QString de = caixa("Txt7")->Texto(), ate = caixa("Txt8")->Texto();
     const bool morada = Controlo<ChBx>(*this, QStringLiteral("Check1"))->Pressed();
     const bool impressora = destino == u"1";
-    // A receipt whose amount is damaged is left out and named; with none left, nothing prints.
+    // A receipt whose amount or a line's amount is damaged is left out and
+    // named; with none left, nothing prints.
+    const QString titulo = numeracao().Designacao;
     QStringList danificados;
-    int aImprimir = 0;
+    std::vector<ImpressaoRecibos::Recibo> recibos;
     for (int r = 1; r < m_grid1->Rows(); ++r) {
         const QString n = m_grid1->TextMatrix(r, ColNumRecibo);
         if (CompararRecibos(n, de) < 0 || CompararRecibos(n, ate) > 0)
@@ -578,29 +580,25 @@ void SocNtRec::reimprimir(int vias, const QString& destino)
         QStringList linha;
         for (int c = 0; c < Colunas; ++c)
             linha << m_grid1->TextMatrix(r, c);
-        if (ReciboDanificado(linha))
-            danificados << n.trimmed();
-        else
-            ++aImprimir;
+        ReciboAEmitir lido;
+        try {
+            lido = LerParaEmitir(linha, titulo);
+        } catch (const VbError& e) {
+            MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+            return;
+        }
+        if (!lido.danificado.isEmpty()) {
+            danificados << lido.danificado;
+            continue;
+        }
+        m_grid1->setRow(r);
+        recibos.push_back(std::move(lido.recibo));
     }
     if (!danificados.isEmpty())
         MsgBox::info(this, MensagemDanificados(danificados, QStringLiteral("reimpresso")));
-    if (aImprimir == 0)
+    if (recibos.empty())
         return;
     const bool feito = SaidaRecibos::Imprimir(this, impressora, [&](const QString& spool) {
-        const QString titulo = numeracao().Designacao;
-        std::vector<ImpressaoRecibos::Recibo> recibos;
-        for (int r = 1; r < m_grid1->Rows(); ++r) {
-            const QString n = m_grid1->TextMatrix(r, ColNumRecibo);
-            if (CompararRecibos(n, de) < 0 || CompararRecibos(n, ate) > 0)
-                continue;
-            m_grid1->setRow(r);
-            QStringList linha;
-            for (int c = 0; c < Colunas; ++c)
-                linha << m_grid1->TextMatrix(r, c);
-            if (!ReciboDanificado(linha))
-                recibos.push_back(ReciboDaLinha(linha, titulo));
-        }
         const CoresListagem cores = CoresListagem::Ler();
         switch (vias) {
         case 1:
@@ -677,8 +675,18 @@ void SocNtRec::enviarEmail()
     QStringList valores;
     for (int c = 0; c < Colunas; ++c)
         valores << m_grid1->TextMatrix(linha, c);
-    if (ReciboDanificado(valores)) {
-        MsgBox::info(this, MensagemDanificados({valores[ColNumRecibo].trimmed()}, QStringLiteral("enviado")));
+    // A receipt whose amount or a line's amount is damaged is not sent,
+    // before anything is asked of the address.
+    ImpressaoRecibos::Recibo recibo;
+    try {
+        ReciboAEmitir lido = LerParaEmitir(valores, numeracao().Designacao);
+        if (!lido.danificado.isEmpty()) {
+            MsgBox::info(this, MensagemDanificados({lido.danificado}, QStringLiteral("enviado")));
+            return;
+        }
+        recibo = std::move(lido.recibo);
+    } catch (const VbError& e) {
+        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
         return;
     }
     QString para;
@@ -705,13 +713,6 @@ void SocNtRec::enviarEmail()
                 if (const Failure f = ReciboEmail::GuardarEmail(codInt, para, &aviso))
                     MsgBox::critical(this, f.text);
             }
-        }
-        ImpressaoRecibos::Recibo recibo;
-        try {
-            recibo = ReciboDaLinha(valores, numeracao().Designacao);
-        } catch (const VbError& e) {
-            MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
-            return;
         }
         assunto = ReciboEmail::Assunto(recibo);
         ficheiro = ReciboEmail::CaminhoLogo();

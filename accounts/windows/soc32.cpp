@@ -10,7 +10,7 @@
 #include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/server/Serv.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/ConfirmarGravacao.h"
@@ -651,7 +651,8 @@ void soc32::compor()
         MsgBox::info(this, SemSocio);
         return;
     }
-    if (const qint64 danificado = SaldosDesconhecidos::Ler().movimentoDanificado(m_label18->caption().toDouble())) {
+    const double codInt = m_label18->caption().toDouble();
+    if (const qint64 danificado = Saldos::DasContas({codInt}).movimentoDanificado(codInt)) {
         MsgBox::info(this, ImpressaoExtracto::RecusaMovimentoDanificado(danificado));
         return;
     }

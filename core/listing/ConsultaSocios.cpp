@@ -14,12 +14,6 @@
 
 namespace ConsultaSocios {
 
-double Contexto::saldo(double codInt) const
-{
-    const qint64 i = EntradaDoCodigo(codInt, qint64(saldos.size()));
-    return i > 0 ? saldos[size_t(i)] : 0;
-}
-
 double Contexto::cobrador(double codInt) const
 {
     const qint64 i = EntradaDoCodigo(codInt, qint64(cobradores.size()));
@@ -206,29 +200,6 @@ std::vector<double> CodigosCobradores()
 
 }  // namespace
 
-std::vector<double> SaldosAte(double dia)
-{
-    TabelaPorSocio<qint64> saldos;  // cents
-    ValoresLidos valores;
-    const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
-    f.scanFields<&MovimentoConta::Data, &MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito,
-                 &MovimentoConta::Estado>([&](qint64, const MovimentoConta& m) {
-        if (m.Estado != MovimentoConta::EstadoValido || ValorDatas::ValorData(m.Data) > dia)
-            return true;
-        qint64 debito = 0, credito = 0;
-        if (qint64* s = saldos.em(m.CodInt); s && valores.centimos(m.Debito, m.Credito, debito, credito))
-            *s += debito - credito;
-        return true;
-    });
-    saldos.registar(MovimentoConta::fileName);
-    valores.registar(MovimentoConta::fileName);
-    std::vector<double> euros;
-    euros.reserve(saldos.linhas().size());
-    for (const qint64 c : saldos.linhas())
-        euros.push_back(Cents::euros(c));
-    return euros;
-}
-
 std::array<QString, 31> NomesCategorias()
 {
     std::array<QString, 31> nomes;
@@ -352,14 +323,15 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
                     const std::function<bool(qint64 lidos, qint64 total)>& progresso)
 {
     const double hoje = Regional::dayNumber(Clock::today());
-    const std::vector<double> saldos = l.comSaldos ? SaldosAte(hoje) : std::vector<double>{};
+    const Saldos saldos = l.comSaldos ? Saldos::DoDiario(Clock::today()) : Saldos();
     const std::vector<double> cobradores = l.comCobradores ? CodigosCobradores() : std::vector<double>{};
     const TextosSeguidos fotos = l.comFotos ? CaminhosFotos() : TextosSeguidos{};
     const std::array<QString, 31> categorias = NomesCategorias();
-    Contexto contexto{valores, saldos, cobradores, fotos, categorias, hoje, Regional::dateFromDayNumber(hoje),
-                      {},      {},     {},         {},    {}};
-
     Resultado r;
+    Contexto contexto{
+        valores, saldos, r.semSaldo, cobradores, fotos, categorias, hoje, Regional::dateFromDayNumber(hoje),
+        {},      {},     {},         {},         {}};
+
     // The grid's columns: its headings, or its widths where more are given.
     r.linhas.setCols(std::max(int(l.formato.count(u'|')) + 1, int(l.larguras.size())));
     Celulas linha(r.linhas.cols());

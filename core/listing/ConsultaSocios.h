@@ -2,12 +2,14 @@
 // The listing engine: one listing is a Listagem row (its grid, the fields it
 // reads, its record filter and row builder, what it does with the rows after
 // the query, its print page), and one query serves them all. The query reads
-// the member file once with only the listing's fields, the ledger once when the
-// listing shows balances, the category names once, and reports progress after
-// every record, when the caller may stop it.
+// the member file once with only the listing's fields, the balances once
+// (Saldos::DoDiario, the ledger up to today) when the listing shows or selects
+// by them, the category names once, and reports progress after every record,
+// when the caller may stop it.
 #include "core/files/RecordFields.h"
 #include "core/listing/ImpressaoListagem.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/Saldos.h"
 #include "platform/grid/GridRules.h"
 #include "platform/text/PackedRows.h"
 
@@ -49,14 +51,17 @@ private:
 // What the query hands each listing's row builder besides the record.
 struct Contexto {
     const Valores& valores;
-    const std::vector<double>& saldos;  // at today, by CodInt; empty unless the listing asks
+    const Saldos& saldos;  // from the ledger up to today; none read unless the listing asks
+    // Where a row builder notes the number of a member it left out because a
+    // balance range asks a balance that cannot be known (Resultado::semSaldo).
+    QStringList& semSaldo;
     const std::vector<double>& cobradores;  // collector codes by CodInt; empty unless asked
     const TextosSeguidos& fotos;            // photo paths as stored, by CodInt, UTF-8; empty unless asked
     const std::array<QString, 31>& categorias;  // names of categories 1..30 ([0] empty)
     double hoje;
     QDate data;              // today
     QByteArrayView registo;  // the record's bytes, for a field whose padding matters
-    double saldo(double codInt) const;
+    Saldo saldo(double codInt) const { return saldos.de(codInt); }
     double cobrador(double codInt) const;
     QByteArrayView foto(double codInt) const;  // UTF-8
     // Empty outside 1..30.
@@ -143,6 +148,9 @@ private:
 struct Resultado {
     PackedRows linhas;           // as many columns as the listing's grid
     std::vector<char> marcadas;  // by row: its marked cells show in red
+    // The member numbers left out by a balance range as their balance cannot
+    // be known, for the one message that names them (Saldos::MensagemLote).
+    QStringList semSaldo;
     qint64 lidos = 0;
     bool parado = false;
 };
@@ -185,12 +193,6 @@ struct Listagem {
 // returns false: the rows read so far are kept and finished like a full result.
 Resultado Consultar(const Listagem& l, const Valores& valores,
                     const std::function<bool(qint64 lidos, qint64 total)>& progresso = {});
-
-// The balance of every member at `dia` from the ledger: debits less credits of
-// the valid movements dated on or before it (a movement whose date is no date
-// counts), in euros of whole cents (Cents); a movement with a damaged amount
-// counts in none. One entry per record of the member file (TabelaPorSocio).
-std::vector<double> SaldosAte(double dia);
 
 // The names of categories 1..30, trimmed.
 std::array<QString, 31> NomesCategorias();

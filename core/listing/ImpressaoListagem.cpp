@@ -5,8 +5,7 @@
 #include "core/listing/Paginador.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
-#include "core/records/LedgerRecords.h"
-#include "core/records/TabelaSaldos.h"
+#include "core/records/Saldos.h"
 #include "platform/regional/Regional.h"
 
 #include <QList>
@@ -73,10 +72,11 @@ int Compor(const FolhaListagem& folha, int linhas, const GridRules::CellText& te
     const qint16 tamanhoDados = qint16(Regional::roundHalfEven(folha.fonte.tamanho));
     const int total = Total(folha, linhas, texto);
 
-    std::unique_ptr<RecordFile> contas;
+    // The account totals' balances, read once when a column states them.
+    std::optional<Saldos> saldos;
     for (const Coluna& c : folha.colunas)
-        if (c.conteudo == Conteudo::Saldo && !contas)
-            contas = std::make_unique<RecordFile>(ContaCorrente::fileName, ContaCorrente::length);
+        if (c.conteudo == Conteudo::Saldo && !saldos)
+            saldos = Saldos::DasContas();
 
     QList<CxTxt> lote;
     const auto caixa = [&](int pagina, const QString& t, int alinhamento, double esquerda, double direita, double topo,
@@ -165,14 +165,7 @@ int Compor(const FolhaListagem& folha, int linhas, const GridRules::CellText& te
             case Conteudo::Data:
                 t = FichasSocios::DataMostrada(t.trimmed());
                 break;
-            case Conteudo::Saldo: {
-                const qint64 codInt = qint64(Regional::parseNumber(t).value_or(0));
-                const ContaCorrente conta =
-                    codInt > 0 ? contas->readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(codInt)
-                               : ContaCorrente{};
-                t = MoedaMostrada(conta.saldo());
-                break;
-            }
+            case Conteudo::Saldo: t = saldos->de(Regional::parseNumber(t).value_or(0)).moeda(); break;
             }
             CxTxt& c = caixa(p.pagina(), t, col.alinhamento, col.esquerda, col.direita, PrimeiraLinha + y,
                              PrimeiraLinha + y + Passo);

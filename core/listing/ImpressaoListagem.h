@@ -21,10 +21,12 @@ enum Alinhamento { Esquerda = 0, Direita = 1, Centro = 2 };
 
 // What a printed column shows of its grid column.
 enum class Conteudo {
-    Texto,        // the cell without trailing blanks
-    TextoIntacto, // the cell as it is
-    Data,         // the cell shown as "dd-mm-yyyy" when it is a date
-    Saldo,        // the balance of the member whose CodInt the cell holds, in currency
+    Texto,         // the cell without trailing blanks
+    TextoIntacto,  // the cell as it is
+    Data,          // the cell shown as "dd-mm-yyyy" when it is a date
+    // The balance of the account totals (Saldos::DasContas) of the member
+    // whose CodInt the cell holds, in currency; "danificado" when it cannot be known.
+    Saldo,
 };
 
 struct Coluna {

@@ -13,6 +13,7 @@
 // skipped from every sum the same way, counted and logged, and a row that
 // shows it says ValorDanificado in place of the amount; no total ever reads
 // "nan" or "inf".
+#include "platform/grid/GridRules.h"
 #include "platform/regional/Cents.h"
 
 #include <QString>
@@ -71,8 +72,8 @@ private:
     qint64 m_ignorados = 0;
 };
 
-// What a row shows in place of a damaged amount.
-inline const QString ValorDanificado = QStringLiteral("danificado");
+// What a row shows in place of a damaged amount; the grids' sorts know it.
+inline const QString& ValorDanificado = GridRules::DamagedAmount;
 
 // The amounts of one pass over a record file, in whole cents.
 class ValoresLidos {

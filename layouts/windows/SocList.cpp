@@ -30,6 +30,7 @@
 #include "layouts/windows/TrabalhoImpressao.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/grid/GridRules.h"
 #include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -808,9 +809,8 @@ void SocList::ordenar(int i)
 void SocList::ordenarCabecalho(qint16 botao)
 {
     const int coluna = m_grid2->MouseCol();
-    bool numerica = true;
-    for (int r = 1; r < m_grid2->Rows() && numerica; ++r)
-        numerica = Regional::parseNumber(m_grid2->TextMatrix(r, coluna)).has_value();
+    const bool numerica = GridRules::numericColumn(1, m_grid2->Rows() - 1, coluna,
+                                                   [this](int r, int c) { return m_grid2->TextMatrix(r, c); });
     const bool descer = botao == 2;
     ordenarPorColunas(coluna, numerica ? (descer ? 2 : 1) : (descer ? 8 : 7));
 }

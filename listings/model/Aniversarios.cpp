@@ -9,7 +9,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
-#include "core/records/SaldosDesconhecidos.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -292,9 +292,9 @@ int Imprimir(int linhas, const GridRules::CellText& texto, const Criterios& crit
                                                                        {"Nasceu em:", 14.2, 16.2, 2, 2},
                                                                        {"Completa", 16.2, 18.2, 1, 2},
                                                                        {"Telemóvel", 18.2, 20, 9, 2}};
-    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    // A balance that cannot be known is printed as damaged, never as an amount.
-    const SaldosDesconhecidos desconhecidos = comSaldo ? SaldosDesconhecidos::Ler() : SaldosDesconhecidos();
+    // The account totals' balances; one that cannot be known is printed as
+    // damaged, never as an amount.
+    const Saldos saldos = comSaldo ? Saldos::DasContas() : Saldos();
 
     // Lays the listing out; with `escrever` false it only counts the pages.
     const auto compor = [&](bool escrever, int total) {
@@ -386,9 +386,7 @@ int Imprimir(int linhas, const GridRules::CellText& texto, const Criterios& crit
                 if (col.grelha >= 0) {
                     t = SemEspacosFinais(texto(i, col.grelha));
                 } else if (escrever) {
-                    const double codInt = Val(texto(i, 7));
-                    const ContaCorrente cc = contas.read<ContaCorrente>(qint64(codInt));
-                    t = desconhecidos.conhecido(codInt) ? MoedaMostrada(cc.saldo()) : ValorDanificado;
+                    t = saldos.de(Val(texto(i, 7))).moeda();
                 }
                 CxTxt* c = caixa(t, col.alinhamento, col.de, col.ate, 5 + y, 5.5 + y);
                 dados(c);

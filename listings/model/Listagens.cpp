@@ -29,12 +29,21 @@ bool dentro(double valor, std::optional<double> de, std::optional<double> ate)
 {
     return !(de && valor < *de) && !(ate && valor > *ate);
 }
-// A balance within the typed money bounds of `de` and `ate`, compared in cents;
-// a bound that is no amount lets it pass.
-bool saldoDentro(const Contexto& c, double saldo, const QString& de, const QString& ate)
+// Member `s`'s balance within the typed money bounds of `de` and `ate`,
+// compared in cents; a bound that is no amount lets it pass. A bound typed
+// asks a balance: a member whose balance cannot be known is left out, and
+// noted for the message that names him.
+bool saldoDentro(const Contexto& c, const FichaSocio& s, const Saldo& saldo, const QString& de, const QString& ate)
 {
-    const std::optional<qint64> s = Cents::of(saldo), a = c.limiteCentimos(de), b = c.limiteCentimos(ate);
-    return s && !(a && *s < *a) && !(b && *s > *b);
+    const std::optional<qint64> a = c.limiteCentimos(de), b = c.limiteCentimos(ate);
+    if (!a && !b)
+        return true;
+    const std::optional<qint64> v = saldo.centimos();
+    if (!v) {
+        c.semSaldo << SemEspacosFinais(s.NumSocio);
+        return false;
+    }
+    return !(a && *v < *a) && !(b && *v > *b);
 }
 bool dentro(double valor, const QString& de, const QString& ate) { return dentro(valor, Limite(de), Limite(ate)); }
 // The number range of the windows whose bounds read 0 when they are no number.
@@ -135,11 +144,11 @@ Listagem numerica()
             if (cobrador < EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo6"))) ||
                 cobrador > EntradasCodigo::Codigo(c.valor(QStringLiteral("Combo7"))))
                 return false;
-            const double saldo = c.saldo(s.CodInt);
-            if (!saldoDentro(c, saldo, QStringLiteral("Txt9"), QStringLiteral("Txt10")))
+            const Saldo saldo = c.saldo(s.CodInt);
+            if (!saldoDentro(c, s, saldo, QStringLiteral("Txt9"), QStringLiteral("Txt10")))
                 return false;
             PoeMorada(linha, s, 0, 4);
-            linha.poeTexto(5, Regional::formatNumber(saldo, u"0.00"));
+            linha.poeTexto(5, saldo.mostrado(u"0.00"));
             return true;
         };
     };
@@ -199,7 +208,7 @@ Listagem alfabetica()
             const double cobrador = c.cobrador(s.CodInt);
             if (cobrador < b.cobradorDe || cobrador > b.cobradorAte)
                 return false;
-            if (!saldoDentro(c, c.saldo(s.CodInt), QStringLiteral("Txt9"), QStringLiteral("Txt10")))
+            if (!saldoDentro(c, s, c.saldo(s.CodInt), QStringLiteral("Txt9"), QStringLiteral("Txt10")))
                 return false;
             PoeMorada(linha, s, 0, 4);
             return true;

@@ -11,6 +11,7 @@
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/ObservacoesSocio.h"
+#include "core/records/Saldos.h"
 #include "core/records/SituacaoMovimento.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/regional/Regional.h"
@@ -271,7 +272,8 @@ QString TituloBanco(const QString& banco)
 Linhas ConsultarBancos(TipoBanco tipo, const CriteriosBanco& c, const Progresso& progresso)
 {
     Linhas linhas;
-    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    // The account totals' balances: "danificado" for a member whose balance cannot be known.
+    const Saldos saldos = Saldos::DasContas();
     const RecordFile bancos(FichaBancaria::fileName, FichaBancaria::length);
     QStringList situacoes;  // by code, read once
     if (tipo == TipoBanco::Situacao) {
@@ -307,8 +309,7 @@ Linhas ConsultarBancos(TipoBanco tipo, const CriteriosBanco& c, const Progresso&
             }
             if (!passa || !(b.SituacaoUltMov >= sitDe && b.SituacaoUltMov <= sitAte))
                 return seguir();
-            const ContaCorrente cc = contas.read<ContaCorrente>(qint64(f.CodInt));
-            const QString saldo = MoedaMostrada(cc.saldo());
+            const QString saldo = saldos.de(f.CodInt).moeda();
             // Each part as stored, blanks included: 24 characters.
             const QString nib =
                 b.CodBanco.leftJustified(4, u' ', true) + u'.' + b.CodBalcao.leftJustified(4, u' ', true) + u'.' +

@@ -11,6 +11,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/server/Servidor.h"
 #include "platform/fs/Paths.h"
@@ -83,7 +84,8 @@ std::vector<QStringList> Consultar(const Filtro& filtro)
     std::vector<QStringList> linhas;
     const RecordFile nulos(AnulacaoSocio::fileName, AnulacaoSocio::length);
     const Criterios criterios = LerCriterios();
-    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    // The account totals' balances: "danificado" for a member whose balance cannot be known.
+    const Saldos saldos = Saldos::DasContas();
     const double demDe = ValorDatas::ValorData(filtro.demitidoDe), demAte = ValorDatas::ValorData(filtro.demitidoAte);
     const double admDe = ValorDatas::ValorData(filtro.admitidoDe), admAte = ValorDatas::ValorData(filtro.admitidoAte);
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
@@ -106,10 +108,9 @@ std::vector<QStringList> Consultar(const Filtro& filtro)
             if (!(demDe <= demitido && demitido <= demAte))
                 return true;
         }
-        const ContaCorrente cc = codigo > 0 ? contas.read<ContaCorrente>(codigo) : ContaCorrente{};
         linhas.push_back({QString::number(qint64(f.CodInt)), SemEspacosFinais(f.NumSocio), f.Nome, data(f.DataAdmissao),
                           data(a.DataAnulacao), motivo, diaTexto(admitido), diaTexto(demitido),
-                          ValorMostrado(cc.saldo())});
+                          saldos.de(f.CodInt).mostrado()});
         return true;
     });
     return linhas;

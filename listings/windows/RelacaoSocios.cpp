@@ -10,6 +10,7 @@
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/FicheiroCobradores.h"
+#include "core/records/Saldos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/FotoDaLinha.h"
@@ -404,7 +405,10 @@ void RelacaoSocios::consultar()
     if (guarda.stopRequested())
         return;
     botao->setEnabled(true);
+    const QStringList semSaldo = std::move(r.semSaldo);
     mostrar(r);
+    if (!semSaldo.isEmpty())
+        MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da listagem")));
 }
 
 void RelacaoSocios::mostrar(Resultado& r)

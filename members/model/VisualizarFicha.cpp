@@ -7,6 +7,7 @@
 #include "core/records/Cobrador.h"
 #include "core/records/FichaBancaria.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/records/SociosTipos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
@@ -172,11 +173,13 @@ std::optional<Ficha> LerFicha(double codInt)
     qint16 categoria = s.Categoria;
     f.Tipo = SociosTipos::NomeCategoria(categoria);
 
-    const ContaCorrente c = RecordFile(ContaCorrente::fileName, ContaCorrente::length)
-                                .readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(n);
-    f.Debito = MoedaMostrada(c.TotalDebitos);
-    f.Credito = MoedaMostrada(c.TotalCreditos);
-    f.Saldo = MoedaMostrada(c.saldo());
+    // The account totals; a balance that cannot be known shows none of its figures.
+    const Saldos saldos = Saldos::DasContas({codInt});
+    const Saldo saldo = saldos.de(codInt);
+    const Saldos::Somas somas = saldos.somas(codInt);
+    f.Debito = saldo.conhecido() ? MoedaCentimos(somas.debito) : ValorDanificado;
+    f.Credito = saldo.conhecido() ? MoedaCentimos(somas.credito) : ValorDanificado;
+    f.Saldo = saldo.moeda();
 
     f.foto = FotografiaSocio::Caminho(codInt);
     const SubFichaSocio sub = RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).read<SubFichaSocio>(n);
@@ -192,15 +195,14 @@ namespace {
 // The rows of the active members among records primeiro..ultimo of the member
 // file (ultimo below 1: to its end), each with its balance from `contas`, in
 // a store with room made for the rows of `registos` records.
-PackedRows linhasDeSocios(qint64 primeiro, qint64 ultimo, qint64 registos,
-                          const std::vector<std::pair<double, double>>& contas)
+PackedRows linhasDeSocios(qint64 primeiro, qint64 ultimo, qint64 registos, const Saldos& contas)
 {
     // Few balances are distinct (a quota or two owed): each is written once.
-    QHash<double, QByteArray> saldos;
-    const auto saldoTexto = [&](double saldo) {
-        auto it = saldos.constFind(saldo);
+    QHash<qint64, QByteArray> saldos;
+    const auto saldoTexto = [&](qint64 centimos) {
+        auto it = saldos.constFind(centimos);
         if (it == saldos.constEnd())
-            it = saldos.insert(saldo, Regional::formatNumber(saldo, u"#####0.00").toUtf8());
+            it = saldos.insert(centimos, CentimosMostrados(centimos, u"#####0.00").toUtf8());
         return QByteArrayView(*it);
     };
     // The texts go from the stored bytes straight into the rows as UTF-8,
@@ -214,7 +216,7 @@ PackedRows linhasDeSocios(qint64 primeiro, qint64 ultimo, qint64 registos,
     const qsizetype maiorLinha = 3 * largura + 64;  // three bytes of UTF-8 at most per stored byte
     QByteArray codigoOutro;                         // a code that is no whole number
     QByteArrayView saldoAnterior;
-    double saldoAnteriorValor = 0;
+    std::optional<qint64> saldoAnteriorValor;
     const QByteArray danificado = ValorDanificado.toUtf8();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     registos = std::clamp<qint64>(registos, 0, 1 << 24);
@@ -231,18 +233,11 @@ PackedRows linhasDeSocios(qint64 primeiro, qint64 ultimo, qint64 registos,
             char* const d = linha.room(3 * qsizetype(t.place().width));
             linha.done(t.utf8Text(bytes, d));
         }
-        // The account of the member's own code; beyond the file it reads as zeros.
-        double saldo = 0;  // euros of whole cents, NaN when damaged
-        if (cod <= double(contas.size())) {
-            const auto& [debitos, creditos] = contas[size_t(cod) - 1];
-            saldo = ContaCorrente{0, debitos, creditos, 0, 0}.saldo();
-        }
+        // The balance of the member's own code; none when it cannot be known.
+        const std::optional<qint64> saldo = contas.de(cod).centimos();
         // The row before's balance, when it is the same, is its text too.
-        if (std::isnan(saldo)) {
-            saldoAnterior = danificado;
-            saldoAnteriorValor = saldo;
-        } else if (saldoAnterior.isNull() || saldo != saldoAnteriorValor) {
-            saldoAnterior = saldoTexto(saldo);
+        if (saldoAnterior.isNull() || saldo != saldoAnteriorValor) {
+            saldoAnterior = saldo ? saldoTexto(*saldo) : QByteArrayView(danificado);
             saldoAnteriorValor = saldo;
         }
         linha.cell(saldoAnterior);
@@ -266,16 +261,9 @@ PackedRows linhasDeSocios(qint64 primeiro, qint64 ultimo, qint64 registos,
 
 PackedRows ListaSocios()
 {
-    // The balances first, in one pass: a positioned read per member would
-    // cost a system call each.
-    std::vector<std::pair<double, double>> contas;
-    const RecordFile ficheiroContas(ContaCorrente::fileName, ContaCorrente::length);
-    contas.reserve(size_t(std::max<qint64>(ficheiroContas.recordCount(), 0)));
-    ficheiroContas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
-        [&](qint64, const ContaCorrente& c) {
-            contas.emplace_back(c.TotalDebitos, c.TotalCreditos);
-            return true;
-        });
+    // The balances of the account totals first, in one pass: a positioned
+    // read per member would cost a system call each.
+    const Saldos contas = Saldos::DasContas();
     // A long member file is read in two halves at once, the second on a
     // thread of its own: each half's reads and rows take about as long as
     // the other's. The first half's store is made with room for every row,

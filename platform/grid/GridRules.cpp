@@ -45,7 +45,10 @@ Cell cellOf(const QString& text, SortKind kind)
         if (const std::optional<double> n = Regional::parseNumber(text))
             return {n, {}};
         return {std::nullopt, text};
-    case SortKind::Numeric: return {Regional::parseNumber(text).value_or(0), {}};
+    case SortKind::Numeric:
+        if (text == DamagedAmount)
+            return {std::nullopt, text};
+        return {Regional::parseNumber(text).value_or(0), {}};
     case SortKind::NoCase:
     case SortKind::Text: return {std::nullopt, text};
     }
@@ -240,6 +243,16 @@ std::vector<int> sortRuns(int n, int width, SortKind kind, int sign, CellAt cell
 }
 
 }  // namespace
+
+bool numericColumn(int firstRow, int lastRow, int col, const CellText& text)
+{
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const QString t = text(r, col);
+        if (t != DamagedAmount && !Regional::parseNumber(t))
+            return false;
+    }
+    return true;
+}
 
 bool isSortMethod(int method) { return method >= SortNone && method <= SortStringDescending; }
 

@@ -16,11 +16,23 @@ namespace GridRules {
 
 using CellText = std::function<QString(int row, int col)>;
 
+// What a cell holds in place of an amount that is damaged (a balance that
+// cannot be known, a stored amount that is no number). A column of amounts
+// holding it is still a column of amounts: the generic and numeric sorts keep
+// its numbers in their order as numbers and its damaged rows together at the
+// end (at the start, descending).
+inline const QString DamagedAmount = QStringLiteral("danificado");
+
+// Whether every cell of `col` in rows firstRow..lastRow reads as a number or
+// is a damaged amount: a column to sort by value.
+bool numericColumn(int firstRow, int lastRow, int col, const CellText& text);
+
 // Sort methods of the grid, each ascending then descending:
 // generic: two texts that both read as numbers compare as numbers, otherwise as
 //   texts in the text order (TextOrder), where case tells apart only texts
 //   otherwise equal (small letters first); numbers come before texts;
-// numeric: every text by its value, a text that is no number counting as 0;
+// numeric: every text by its value, a text that is no number counting as 0
+//   (a damaged amount sorts after every number);
 // text without regard to case (texts equal but for case keep their order);
 // text, case-sensitive: the text order as the generic sort has it.
 // 0 sorts nothing; any other number is no method.

@@ -10,8 +10,10 @@
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace DocumentosRecebidos;
 
@@ -172,6 +174,40 @@ TEST_F(Folder, APaymentWhoseDocumentsAreAllLeftOutStandsAloneWithTheRunningTotal
         EXPECT_EQ(l[13], l[1] == "5" ? "" : "0,00") << l[1].toStdString();
     }
     EXPECT_EQ(sozinho.totais.documentos, 0);
+}
+
+// Eva's 3,00 payment damaged after it was posted (no number, or an amount no
+// payment can hold): her row shows it so, and the count, the amount received,
+// the average and the sum of its mode all leave it out alike; the one message
+// counts it.
+TEST_F(Folder, ADamagedPaymentIsLeftOutOfEveryFigureAndCountedOnce)
+{
+    const Totais antes = consultar(pedido2026()).totais;
+    ASSERT_EQ(antes.danificados, 0);
+    EXPECT_EQ(MensagemDanificados(antes.danificados), QString());
+    for (const double danificado : {std::numeric_limits<double>::quiet_NaN(), 1e308}) {
+        SCOPED_TRACE(danificado);
+        RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        MovimentoConta m = razao.read<MovimentoConta>(pagamentoEva);
+        const double modo = m.CodDescricao;
+        m.Credito = danificado;
+        ASSERT_TRUE(razao.write(pagamentoEva, m));
+        razao.close();
+
+        const Relatorio r = consultar(pedido2026());
+        const Totais& t = r.totais;
+        EXPECT_EQ(t.cobrancas, antes.cobrancas - 1);
+        EXPECT_EQ(t.recebido, antes.recebido - 3);
+        EXPECT_DOUBLE_EQ(t.media(), (antes.recebido - 3) / double(antes.cobrancas - 1));
+        EXPECT_EQ(t.porCodigo[size_t(modo)], antes.porCodigo[size_t(modo)] - 3);
+        EXPECT_EQ(t.danificados, 1);
+        EXPECT_EQ(
+            std::count_if(r.linhas.begin(), r.linhas.end(), [](const QStringList& l) { return l[5] == "danificado"; }),
+            1);
+        EXPECT_EQ(MensagemDanificados(t.danificados),
+                  "1 pagamento da relação tem o valor danificado: aparece como \"danificado\" e ficou fora do "
+                  "número de cobranças, da média e dos totais.");
+    }
 }
 
 TEST(DocumentosRecebidos, AnEmptyFolderReportsNothing)

@@ -21,6 +21,7 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QRadioButton>
@@ -270,6 +271,55 @@ TEST_F(SocNtRecTest, AReceiptWhoseAmountIsDamagedIsNotReprintedAndIsNamed)
     QTest::mouseClick(enviar, Qt::LeftButton);
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("O recibo nº 043/A2026 tem o valor danificado: não foi enviado.")});
+}
+
+// A line of a receipt damaged after it was issued (043/A2026's second line
+// as no number, 044/A2026's only line as an amount no line can hold): the
+// receipt is neither reprinted in a range nor sent by e-mail, and the box
+// names it and the line. No total stands beside a line without an amount.
+TEST_F(SocNtRecTest, AReceiptWithADamagedLineIsNeitherReprintedNorSent)
+{
+    {
+        RecordFile cabecalhos(CabecalhoRecibo::fileName, CabecalhoRecibo::length);
+        RecordFile linhas(LinhaRecibo::fileName, LinhaRecibo::length);
+        const struct {
+            qint64 cabecalho;
+            const char* numero;
+            double valor;
+        } danos[] = {{3, "043/A2026", std::numeric_limits<double>::quiet_NaN()}, {4, "044/A2026", 1e308}};
+        for (const auto& d : danos) {
+            const CabecalhoRecibo c = cabecalhos.read<CabecalhoRecibo>(d.cabecalho);
+            ASSERT_EQ(c.NumRecibo.trimmed(), QString::fromLatin1(d.numero));
+            LinhaRecibo l = linhas.read<LinhaRecibo>(qint64(c.UltLinha));
+            l.Valor = d.valor;
+            ASSERT_TRUE(linhas.write(qint64(c.UltLinha), l));
+        }
+    }
+    const RealMessageBoxes caixas;
+    click("Consultar");
+
+    click("Recibos");
+    click("VerRecibos");
+    EXPECT_EQ(caixas.texts, QStringList{QStringLiteral("Os recibos nº 043/A2026 (linha 2), 044/A2026 (linha 1) têm o "
+                                                       "valor danificado: não foram reimpressos.")});
+    QStringList titulos;
+    for (const CxTxt& c : previewed()) {
+        if (c.Texto.startsWith(QStringLiteral("Recibo Nº")))
+            titulos << c.Texto;
+        EXPECT_FALSE(c.Texto.contains(QStringLiteral("danificado")) || c.Texto.contains(QStringLiteral("8,50")))
+            << c.Texto.toStdString();
+    }
+    EXPECT_EQ(titulos, QStringList({"Recibo Nº 042/A2026", "Recibo Nº 042/A2026"}));
+
+    const int linha = int(column(RegistoRecibos::ColNumRecibo).indexOf(QStringLiteral("044/A2026"))) + 1;
+    ASSERT_GE(linha, 1);
+    grid()->setRow(linha);
+    click("Email");
+    control<Txt>("Txt9")->writeTexto(QStringLiteral("ana@exemplo.pt"));
+    QTest::mouseClick(Controlo(*w, QStringLiteral("BtImg7"), 1), Qt::LeftButton);
+    ASSERT_EQ(caixas.texts.size(), 2);
+    EXPECT_EQ(caixas.texts[1],
+              QStringLiteral("O recibo nº 044/A2026 (linha 1) tem o valor danificado: não foi enviado."));
 }
 
 }  // namespace

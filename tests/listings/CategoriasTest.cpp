@@ -12,6 +12,7 @@
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QFile>
 #include <QImage>
@@ -290,6 +291,45 @@ TEST(ListagensCategorias, NationalitiesAndStatusesCountPerListEntryAndRangeInCap
     EXPECT_EQ(coluna(francesas, 1), (QStringList{"3", "4"}));
     EXPECT_TRUE(consultar("soc317", {{"Socio1", "5"}, {"Socio2", "1"}, {"Combo1", ""}, {"Combo2", "Portuguesa"}})
                     .linhas.rows() == 0);
+}
+
+// Carla's totals read 10,50, but a 3,00 debit of hers is damaged in the
+// ledger: her balance cannot be known. The nationality, marital-status and sex
+// listings printed with the balance state Ana's and print "danificado" for
+// Carla, never her totals' figure.
+TEST(ListagensCategorias, APrintedBalanceThatCannotBeKnownIsShownDamaged)
+{
+    const Relogio relogio;
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const int ana = b.member("Ana", "1"), carla = b.member("Carla", "2");
+    for (const int s : {ana, carla}) {
+        b.ficha(s).Nacionalidade = "Portuguesa";
+        b.ficha(s).EstadoCivil = "Casada";
+        b.ficha(s).Sexo = "Feminino";
+    }
+    b.debit(ana, "01-01-2026", 5);
+    b.debit(carla, "01-01-2026", 7.5);
+    const int danificado = b.debit(carla, "01-02-2026", 3);
+    b.write();
+    ASSERT_TRUE(ValoresDanificados::Movimento(danificado));
+    const Valores v{{"Socio1", "1"}, {"Socio2", "2"}, {"Combo1", ""}, {"Combo2", "zzz"}, {"Assinala", "True"}};
+    for (const char* janela : {"soc317", "soc3191", "Soc314MFs"}) {
+        SCOPED_TRACE(janela);
+        const Resultado r = consultar(janela, v);
+        ASSERT_EQ(r.linhas.rows(), 2);
+        const GridRules::CellText texto = [&](int i, int c) { return r.linhas.text(i - 1, c); };
+        const QString spool = QStringLiteral("CRV1.tmp");
+        QFile::remove(spool);
+        ImpressaoListagem::Compor(Listagens::DaJanela(QString::fromLatin1(janela))->folha(v, texto), r.linhas.rows(),
+                                  texto, spool);
+        ImpreCxTxt::closeSpool();
+        QStringList saldos;
+        for (const CxTxt& c : ImpreCxTxt::readSpool(spool))
+            if (c.Esquerda == 18 && c.Topo >= 5)
+                saldos << c.Texto;
+        EXPECT_EQ(saldos, (QStringList{"5,00 €", "danificado"}));
+    }
 }
 
 TEST(ListagensCategorias, SexesKeepTheFourFixedValuesAndElevenRowsAtMost)

@@ -218,7 +218,7 @@ TEST(ImpressaoListagem, CellsTakeTheDataFontTheBalanceAndTheMarking)
     f.cores.CorTextoDados = 0x800000;
     const Impressao i = imprimir(f, g);
     EXPECT_EQ(i.comTexto(QStringLiteral("-15,00 €")).size(), 1);
-    EXPECT_EQ(i.comTexto(QStringLiteral("0,00 €")).size(), 1);  // no account record
+    EXPECT_EQ(i.comTexto(QStringLiteral("danificado")).size(), 1);  // a code that names no member has no balance
     const CxTxt& nome = i.unica("Ana");                          // trailing blanks cut
     EXPECT_EQ(nome.FontName, "Courier New");
     EXPECT_EQ(nome.FontSize, 10);  // 10.5 to the even 10

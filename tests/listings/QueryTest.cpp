@@ -8,6 +8,7 @@
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -274,6 +275,41 @@ TEST(ConsultaNumerica, SortsNumbersAsNumbersWithTheBalanceAtToday)
     EXPECT_EQ(coluna(consultar("soc311", v), 0), (QStringList{"100"}));
     v["Combo6"] = v["Combo7"] = "00 - Secretaria";
     EXPECT_EQ(coluna(consultar("soc311", v), 0), (QStringList{"9", "10", "11"}));
+}
+
+// Carla owes 7,50 and a 3,00 debit of hers is damaged: her balance cannot be
+// known. A balance range (5 to 12) leaves her out of both listings by number
+// and by name, whatever her sound movements sum to, and names her for the
+// message; with no range she is listed, soc311 showing no figure for her.
+TEST(ConsultaNumerica, ABalanceRangeLeavesOutAndNamesAMemberWhoseBalanceCannotBeKnown)
+{
+    const Relogio relogio;
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 12);
+    const int bia = b.member("Bia", "1"), carla = b.member("Carla", "2");
+    b.ficha(bia).Categoria = b.ficha(carla).Categoria = 1;
+    b.debit(bia, "01-01-2026", 7.5);
+    b.debit(carla, "01-01-2026", 7.5);
+    const int danificado = b.debit(carla, "01-02-2026", 3);
+    b.write();
+    ASSERT_TRUE(ValoresDanificados::Movimento(danificado));
+    for (const auto& [janela, abertura] : {std::pair{"soc311", abertura311()}, std::pair{"soc312", abertura312()}}) {
+        SCOPED_TRACE(janela);
+        Valores v = abertura;
+        v["Txt9"] = "5";
+        v["Txt10"] = "12";
+        const Resultado r = consultar(janela, v);
+        EXPECT_EQ(coluna(r, 0), (QStringList{"1"}));
+        EXPECT_EQ(r.semSaldo, (QStringList{"2"}));
+        v["Txt9"] = v["Txt10"] = "";
+        const Resultado todos = consultar(janela, v);
+        EXPECT_EQ(coluna(todos, 0), (QStringList{"1", "2"}));
+        EXPECT_TRUE(todos.semSaldo.isEmpty());
+    }
+    Valores v = abertura311();
+    v["Txt9"] = v["Txt10"] = "";
+    EXPECT_EQ(coluna(consultar("soc311", v), 5), (QStringList{"7,50", "danificado"}));
 }
 
 TEST(ConsultaNumerica, ABalanceBeyondAStaleCounterStillCounts)

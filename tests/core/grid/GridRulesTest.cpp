@@ -50,6 +50,39 @@ TEST(GridRules, EverySortMethodBothWays)
         EXPECT_EQ(isSortMethod(method), method >= 0 && method <= 8) << method;
 }
 
+// A column of amounts where some are damaged ("danificado"): its numbers sort
+// as numbers by both the generic and the numeric sort, from the texts and
+// from a row store alike, and the damaged rows lie together at one end; the
+// heading's choice of a sort by value still sees a column of amounts.
+TEST(GridRules, DamagedAmountsKeepAColumnOfAmountsSortedByValue)
+{
+    const QStringList cells{"30,00", DamagedAmount, "100,00", "-2,50", "1.234,50", DamagedAmount, "0,00"};
+    const struct {
+        int method;
+        QStringList sorted;
+    } cases[] = {
+        {SortGenericAscending, {"-2,50", "0,00", "30,00", "100,00", "1.234,50", DamagedAmount, DamagedAmount}},
+        {SortGenericDescending, {DamagedAmount, DamagedAmount, "1.234,50", "100,00", "30,00", "0,00", "-2,50"}},
+        {SortNumericAscending, {"-2,50", "0,00", "30,00", "100,00", "1.234,50", DamagedAmount, DamagedAmount}},
+        {SortNumericDescending, {DamagedAmount, DamagedAmount, "1.234,50", "100,00", "30,00", "0,00", "-2,50"}},
+    };
+    PackedRows store;
+    store.setCols(1);
+    for (const QString& c : cells)
+        store.appendRow({c});
+    for (const auto& c : cases) {
+        QStringList porTexto, porLoja;
+        for (const int r : sortOrder(1, int(cells.size()), 0, 0, c.method, column(cells)))
+            porTexto << cells[r - 1];
+        for (const int r : sortOrder(store, 0, int(cells.size()) - 1, 0, 0, c.method))
+            porLoja << cells[r];
+        EXPECT_EQ(porTexto, c.sorted) << c.method;
+        EXPECT_EQ(porLoja, c.sorted) << c.method;
+    }
+    EXPECT_TRUE(numericColumn(1, int(cells.size()), 0, column(cells)));
+    EXPECT_FALSE(numericColumn(1, 3, 0, column({"30,00", DamagedAmount, "Ana"})));
+}
+
 TEST(GridRules, SortBreaksTiesOnTheFollowingColumnsAndKeepsEqualRowsInOrder)
 {
     const QList<QStringList> rows{{"2", "b"}, {"1", "z"}, {"2", "a"}, {"1", "z"}};
