@@ -86,7 +86,7 @@ static void BM_Lookups_OpenRecordFiles(benchmark::State& state)
             collectors.readFields<&CobradorSocio::CodCobrador>(n, c);
             members.readFields<&FichaSocio::Categoria>(n, m);
             accounts.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(n, a);
-            sum += c.CodCobrador + m.Categoria + a.saldo();
+            sum += c.CodCobrador + m.Categoria + double(a.saldoCentimos().value_or(0));
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -122,12 +122,6 @@ struct ContaCorrente {
         const std::optional<qint64> d = Cents::ofTotal(TotalDebitos), c = Cents::ofTotal(TotalCreditos);
         return d && c ? std::optional<qint64>(*d - *c) : std::nullopt;
     }
-    // The same in euros, NaN when a total is damaged.
-    double saldo() const
-    {
-        const std::optional<qint64> c = saldoCentimos();
-        return c ? Cents::euros(*c) : std::numeric_limits<double>::quiet_NaN();
-    }
     bool operator==(const ContaCorrente&) const = default;
 };
 
