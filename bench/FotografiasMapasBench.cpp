@@ -12,6 +12,7 @@
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "members/model/ListagemFotografias.h"
 #include "members/model/MapasSocios.h"
 #include "platform/time/Clock.h"
@@ -59,9 +60,9 @@ static void BM_SaldosListagem(benchmark::State& state)
 {
     folder();
     for (auto _ : state) {
-        const std::vector<double> s = ListagemFotografias::Saldos(UltimoDia);
-        benchmark::DoNotOptimize(s.data());
-        state.counters["members"] = double(s.size());
+        const Saldos s = Saldos::DoDiario(UltimoDia);
+        benchmark::DoNotOptimize(&s);
+        state.counters["members"] = double(s.entradas());
     }
 }
 BENCHMARK(BM_SaldosListagem)->Unit(benchmark::kMillisecond);

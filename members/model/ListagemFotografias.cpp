@@ -1,22 +1,17 @@
 #include "members/model/ListagemFotografias.h"
 
-#include "core/dates/ValorDatas.h"
 #include "core/files/GerirFicheiros.h"
-#include "core/files/PedirLinha.h"
 #include "core/files/RecordFile.h"
-#include "core/files/StoredDate.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
-#include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/records/SociosTipos.h"
-#include "core/records/TabelaSaldos.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
 #include <QList>
-#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -61,95 +56,7 @@ QString dataInvertida(const QString& data)
     return d;
 }
 
-// Additions to table entries, each made `Atraso` additions after it was
-// handed over, in the order handed over.
-template <class T> class Adiadas {
-public:
-    struct Parcela {
-        T* entrada;
-        qint64 debito, credito;  // cents
-    };
-    void juntar(const Parcela& p)
-    {
-        Parcela& lugar = m_fila[m_n++ % Atraso];
-        if (m_n > Atraso)
-            somar(lugar);
-        lugar = p;
-    }
-    void esvaziar()
-    {
-        for (size_t i = m_n > Atraso ? m_n - Atraso : 0; i < m_n; ++i)
-            somar(m_fila[i % Atraso]);
-        m_n = 0;
-    }
-
-private:
-    static constexpr size_t Atraso = 16;
-    static void somar(const Parcela& p)
-    {
-        p.entrada->debito += p.debito;
-        p.entrada->credito += p.credito;
-    }
-    std::array<Parcela, Atraso> m_fila{};
-    size_t m_n = 0;
-};
-
 }  // namespace
-
-std::vector<double> Saldos(const QDate& hoje)
-{
-    struct Somas {
-        qint64 debito = 0, credito = 0;  // cents
-    };
-    TabelaPorSocio<Somas> somas;
-    ValoresLidos valores;
-    if (GerirFicheiros::FicheiroExiste(MovimentoConta::fileName)) {
-        const double dia = ValorDatas::ValorData(hoje.toString(QStringLiteral("dd-MM-yyyy")));
-        const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
-        // The numbers are read where they lie; the date from its stored
-        // digits, so 2,000,000 movements decode no text.
-        using Numeros =
-            Fields<&MovimentoConta::CodInt, &MovimentoConta::Debito, &MovimentoConta::Credito, &MovimentoConta::Estado>;
-        using Data = Fields<&MovimentoConta::Data>;
-        const Numeros::Places& em = Numeros::places();
-        const auto lugar = [&](QByteArrayView r, int i) { return r.data() + em[size_t(i)].offset; };
-        // A ledger in date order meets its members at random: each movement's
-        // entry is asked for as the movement is read and summed a few
-        // movements later, when it is in the cache. A member's movements are
-        // still summed in the order of the file.
-        Adiadas<Somas> pendentes;
-        const FieldPlace& data = Data::places()[0];
-        // The movements of a day, one after another, parse their date once.
-        StoredDayOfLast diaDe;
-        const auto conta = [&](QByteArrayView r) { return diaDe(r.sliced(data.offset, data.width)) <= dia; };
-        // Blocks small enough to be still in the cache when the pass reads
-        // what the system has just copied into them.
-        f.scan(
-            [&](qint64, QByteArrayView bytes) {
-                if (qFromLittleEndian<float>(lugar(bytes, 3)) != MovimentoConta::EstadoValido || !conta(bytes))
-                    return true;
-                // By the member file, not the counter: a counter left behind (or
-                // missing) must not show a member who owes money with a balance of 0.
-                qint64 debito = 0, credito = 0;
-                if (Somas* s = somas.em(qFromLittleEndian<double>(lugar(bytes, 0)));
-                    s && valores.centimos(qFromLittleEndian<double>(lugar(bytes, 1)),
-                                          qFromLittleEndian<double>(lugar(bytes, 2)), debito, credito)) {
-                    pedirLinha(reinterpret_cast<const char*>(s));
-                    pendentes.juntar({s, debito, credito});
-                }
-                return true;
-            },
-            256 << 10);
-        pendentes.esvaziar();
-        f.check();
-        somas.registar(MovimentoConta::fileName);
-        valores.registar(MovimentoConta::fileName);
-    }
-    std::vector<double> saldos(somas.linhas().size());
-    for (size_t i = 0; i < saldos.size(); ++i)
-        saldos[i] = Cents::euros(somas.linhas()[i].debito - somas.linhas()[i].credito);
-    return saldos;
-}
 
 double MaiorNumero()
 {
@@ -164,9 +71,10 @@ double MaiorNumero()
     return maior;
 }
 
-std::vector<Linha> Consultar(const Criterios& c, const std::function<void(qint64, qint64)>& progresso)
+std::vector<Linha> Consultar(const Criterios& c, const std::function<void(qint64, qint64)>& progresso,
+                             QStringList* semSaldo)
 {
-    const std::vector<double> saldos = Saldos(c.hoje);
+    const ::Saldos saldos = ::Saldos::DoDiario(c.hoje);
     std::vector<Linha> linhas;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     socios.check();
@@ -183,10 +91,14 @@ std::vector<Linha> Consultar(const Criterios& c, const std::function<void(qint64
         const double numero = FichasSocios::ValorNumSocio(f.NumSocio).value_or(0);
         if (numero < c.socioDe || numero > c.socioAte)
             return true;
-        const qint64 k = EntradaDoCodigo(f.CodInt, qint64(saldos.size()));
-        const double saldo = k > 0 ? saldos[size_t(k)] : 0;
-        const qint64 centimos = Cents::ofSum(saldo);
-        if (centimos < Cents::ofSum(c.saldoDe) || centimos > Cents::ofSum(c.saldoAte))
+        const Saldo saldo = saldos.de(f.CodInt);
+        const std::optional<qint64> centimos = saldo.centimos();
+        if (!centimos) {
+            if (semSaldo)
+                *semSaldo << semBrancosDireita(f.NumSocio);
+            return true;
+        }
+        if (*centimos < Cents::ofSum(c.saldoDe) || *centimos > Cents::ofSum(c.saldoAte))
             return true;
         const QString caminho =
             fotos ? semBrancosDireita(fotos->readFields<&FotoSocio::CaminhoFoto>(qint64(f.CodInt)).CaminhoFoto)
@@ -204,7 +116,7 @@ std::vector<Linha> Consultar(const Criterios& c, const std::function<void(qint64
         l.categoria = categorias.nome(f.Categoria);
         l.admissao =
             c.opcao == Opcao::SemFoto ? FichasSocios::DataMostrada(f.DataAdmissao) : dataInvertida(f.DataAdmissao);
-        l.saldo = Regional::formatNumber(saldo, u"###,##0.00");
+        l.saldo = saldo.mostrado();
         l.codInt = f.CodInt;
         l.negrito = c.opcao != Opcao::Todos;
         linhas.push_back(std::move(l));

@@ -2,24 +2,19 @@
 // "Relação de Sócios c/ Fotografia": the active members of a number range whose
 // account balance lies in a range, with or without a photo, and the printed
 // listing of them, seven entries a page with the photo at the left or right.
-// The balances come from one pass over the movement ledger; the member file is
-// then read once in file order.
+// The balances are the ledger's up to today (core/records/Saldos, one pass);
+// the member file is then read once in file order.
 #include "core/records/CoresListagem.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
 namespace ListagemFotografias {
 
 enum class Opcao { Todos, ComFoto, SemFoto };
-
-// Debits minus credits of every valid movement dated `hoje` or earlier, by
-// internal code, in euros of whole cents (a movement with a damaged amount
-// counts in none): one entry per record of the member file (TabelaPorSocio), so
-// neither a counter behind the ledger nor a hostile code sizes it.
-std::vector<double> Saldos(const QDate& hoje);
 
 struct Criterios {
     double socioDe = 1, socioAte = 0;    // member numbers, both included
@@ -43,9 +38,12 @@ struct Linha {
 double MaiorNumero();
 
 // The rows, sorted by member number as numbers. `progresso` hears (records
-// read, records in the file) after every member record. Raises VbError when a
-// file cannot be read.
-std::vector<Linha> Consultar(const Criterios& c, const std::function<void(qint64, qint64)>& progresso = {});
+// read, records in the file) after every member record. A member whose balance
+// cannot be known is in no range of balances: when he passes every other
+// criterion his number goes to `semSaldo`. Raises VbError when a file cannot
+// be read.
+std::vector<Linha> Consultar(const Criterios& c, const std::function<void(qint64, qint64)>& progresso = {},
+                             QStringList* semSaldo = nullptr);
 
 // The listing's name for the option chosen when the print panel opens.
 QString NomeListagem(Opcao opcao);

@@ -9,6 +9,7 @@
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
+#include "core/records/Saldos.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
@@ -246,10 +247,11 @@ void FrFoto2::consultar()
     c.opcao = ListagemFotografias::Opcao(opcao());
     c.hoje = Clock::today();
     std::vector<ListagemFotografias::Linha> linhas;
+    QStringList semSaldo;
     try {
         ProgressoFatiado progresso(guarda, m_picture1, 2, 6);
         linhas = ListagemFotografias::Consultar(
-            c, [&](qint64 lidos, qint64 total) { progresso(total > 0 ? int(22 * lidos / total) : 0); });
+            c, [&](qint64 lidos, qint64 total) { progresso(total > 0 ? int(22 * lidos / total) : 0); }, &semSaldo);
     } catch (const VbError& e) {
         m_picture1->hide();
         MsgBox::critical(this,
@@ -258,6 +260,8 @@ void FrFoto2::consultar()
     }
     if (guarda.stopRequested())
         return;
+    if (!semSaldo.isEmpty())
+        MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da listagem")));
     const int n = int(linhas.size());
     m_grid1->setRows(n + 1);
     GridModel* modelo = m_grid1->gridModel();

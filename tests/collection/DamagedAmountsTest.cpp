@@ -18,7 +18,6 @@
 #include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "layouts/model/SeleccaoImpressao.h"
-#include "members/model/ListagemFotografias.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "statistics/model/Cobranca.h"
@@ -189,11 +188,6 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     EXPECT_EQ(t.abatido, 7.5);
 
     // The balances the listings, letters, selections and debits select by.
-    for (const std::vector<double>& saldos :
-         {ListagemFotografias::Saldos(Clock::today())}) {
-        ASSERT_EQ(saldos.size(), 4u);
-        EXPECT_EQ(std::vector<double>(saldos.begin() + 1, saldos.end()), (std::vector<double>{10, 5, 7.5}));
-    }
     EXPECT_FALSE(SeleccaoImpressao::TabelasConta::Ler(Clock::today()).saldo(rui).conhecido());
     // The letters' balances: each member's rests on a damaged amount, so none has one.
     const Saldos cartas = Saldos::DoDiario(Clock::today());

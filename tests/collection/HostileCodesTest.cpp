@@ -22,7 +22,6 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "layouts/model/SeleccaoImpressao.h"
-#include "members/model/ListagemFotografias.h"
 #include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -167,7 +166,7 @@ TEST(HostileCodes, DISABLED_Filho)
     EXPECT_TRUE(consultar("soc311", "BtImg1", 1));     // the listing by number
     EXPECT_TRUE(consultar("Soc35", "Botao5", 2));      // the balance sheet
     EXPECT_TRUE(consultar("Soc040811", "Botao5", 1));  // the collection map
-    EXPECT_EQ(ListagemFotografias::Saldos(hoje).size(), 4u);
+    EXPECT_EQ(Saldos::DoDiario(hoje).entradas(), 4);
     EXPECT_EQ(SeleccaoImpressao::TabelasConta::Ler(hoje).saldo(2).centimos(), 2000);
     EXPECT_EQ(Saldos::DoDiario(hoje).de(3).centimos(), 3000);
     CriteriosCircular::Criterios cc;

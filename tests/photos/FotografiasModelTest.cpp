@@ -5,11 +5,13 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/Saldos.h"
 #include "members/model/AlbumFotografias.h"
 #include "members/model/ListagemFotografias.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,16 +76,16 @@ TEST_F(Fotografias, TheListingBalancesLeaveOutTomorrowAnnulledAndCodesBeyondTheC
     b.annul(b.debit(rui, QStringLiteral("01-02-2026"), 40));
     b.debit(rui, QStringLiteral("01-02-2026"), 7.5);
     b.write();
-    const std::vector<double> s = ListagemFotografias::Saldos(Hoje);
-    ASSERT_EQ(s.size(), 3u);  // 0 to the counter, 2
-    EXPECT_DOUBLE_EQ(s[size_t(ana)], 15);
-    EXPECT_DOUBLE_EQ(s[size_t(rui)], 7.5);
+    const Saldos s = Saldos::DoDiario(Hoje);
+    ASSERT_EQ(s.entradas(), 3);  // 0 to the counter, 2
+    EXPECT_EQ(s.de(ana).centimos(), 1500);
+    EXPECT_EQ(s.de(rui).centimos(), 750);
 
     // A counter behind the ledger, or none at all, drops no balance.
     ASSERT_TRUE(ContadorCodInt::GravarUltimoNum(1));
-    EXPECT_DOUBLE_EQ(ListagemFotografias::Saldos(Hoje).at(size_t(rui)), 7.5);
+    EXPECT_EQ(Saldos::DoDiario(Hoje).de(rui).centimos(), 750);
     QFile::remove(pasta.file(QStringLiteral("soccod.dbf")));
-    EXPECT_DOUBLE_EQ(ListagemFotografias::Saldos(Hoje).at(size_t(rui)), 7.5);
+    EXPECT_EQ(Saldos::DoDiario(Hoje).de(rui).centimos(), 750);
 }
 
 // The pass sums each movement a few movements after it reads it: every
@@ -97,23 +99,23 @@ TEST_F(Fotografias, TheListingBalancesCountEveryMovementOfALongLedger)
         std::vector<int> socios;
         for (int i = 0; i < 5; ++i)
             socios.push_back(b.member(QStringLiteral("Sócio %1").arg(i)));
-        std::vector<double> esperado(socios.size() + 1, 0);
+        std::vector<qint64> esperado(socios.size() + 1, 0);  // cents
         for (int m = 0; m < movimentos; ++m) {
             const int s = socios[size_t((m * 3) % 5)];
             const double v = 0.01 * (m + 1);
             if (m % 4 == 3) {
                 b.credit(s, QStringLiteral("01-03-2026"), v);
-                esperado[size_t(s)] -= v;
+                esperado[size_t(s)] -= m + 1;
             } else {
                 b.debit(s, QStringLiteral("01-03-2026"), v);
-                esperado[size_t(s)] += v;
+                esperado[size_t(s)] += m + 1;
             }
         }
         b.write();
-        const std::vector<double> saldos = ListagemFotografias::Saldos(Hoje);
-        ASSERT_EQ(saldos.size(), esperado.size());
+        const Saldos saldos = Saldos::DoDiario(Hoje);
+        ASSERT_EQ(saldos.entradas(), qint64(esperado.size()));
         for (const int s : socios)
-            EXPECT_NEAR(saldos[size_t(s)], esperado[size_t(s)], 1e-9) << s;
+            EXPECT_EQ(saldos.de(s).centimos(), esperado[size_t(s)]) << s;
     }
 }
 
@@ -168,6 +170,28 @@ TEST_F(Fotografias, TheListingOptionsAndTheDefaultBalanceRange)
     c.opcao = O::SemFoto;
     c.socioDe = 9;
     EXPECT_EQ(ListagemFotografias::Consultar(c).front().admissao, QStringLiteral("02-03-2001"));
+}
+
+TEST_F(Fotografias, AMemberWhoseBalanceCannotBeKnownIsInNoRangeAndIsNamed)
+{
+    DataFolderBuilder b;
+    const int ana = b.member(QStringLiteral("Ana"), QStringLiteral("1"));
+    const int rui = b.member(QStringLiteral("Rui"), QStringLiteral("2"));
+    b.debit(ana, QStringLiteral("01-01-2026"), 5);
+    const qint64 danificado = b.debit(rui, QStringLiteral("01-01-2026"), 5);
+    b.debit(rui, QStringLiteral("01-02-2026"), 2.5);
+    b.write();
+    ASSERT_TRUE(ValoresDanificados::Movimento(danificado));
+    ListagemFotografias::Criterios c;
+    c.socioAte = 999;
+    c.saldoDe = -1000;
+    c.saldoAte = 1000;
+    c.opcao = ListagemFotografias::Opcao::Todos;
+    c.hoje = Hoje;
+    QStringList semSaldo;
+    const auto linhas = ListagemFotografias::Consultar(c, {}, &semSaldo);
+    EXPECT_EQ(numeros(linhas), QStringList{"1"}) << "2,50 is no balance of Rui's: a quota of his is damaged";
+    EXPECT_EQ(semSaldo, QStringList{"2"});
 }
 
 TEST_F(Fotografias, TheListingPrintsSevenEntriesAPageWithThePhotoAtEitherSide)
