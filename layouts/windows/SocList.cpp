@@ -15,6 +15,7 @@
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/EventBoundary.h"
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/MoneyBox.h"
 #include "core/windows/Pesq.h"
@@ -436,6 +437,8 @@ void SocList::Form_Load()
             return true;
         });
     } catch (const VbError&) {
+        // The lists stay short of what the file holds: the user learns why.
+        EventBoundary::ShowCurrent(this);
     }
     de->addItems(cobradores);
     ate->addItems(cobradores);
@@ -466,6 +469,7 @@ void SocList::Form_Load()
             categoriaAte->addItem(entrada);
         }
     } catch (const VbError&) {
+        EventBoundary::ShowCurrent(this);
     }
     categoriaAte->setCurrentIndex(categoriaAte->count() - 1);
     const QString primeiro = QStringLiteral("1"), ultimo = Ultimosocio::UltimoSocio();

@@ -83,16 +83,18 @@ TEST_F(FicheiroIlegivel, EachWindowThatReadsItTellsTheFileOrRefuses)
     const Caso casos[] = {
         {"socsave.dbf", "mnu040101", -1, "soc311", "BtImg1", 0},  // "Relação de Sócios", "Consultar"
         {"socsave.dbf", "mnu0407", -1, "Soc35", "Botao5", 0},
-        {"sochis.db_", "mnu0417", -1, "soc367", "Botao4", -1},  // statistics by description
-        {"sochis.db_", "mnu0406", -1, "soc341", "Botao1", -1},  // the movement history
-        {"sochis.db_", "mnu0407", -1, "Soc35", "Botao5", 0},    // the balance sheet
-        {"sochis.db_", "mnu040811", -1, "Soc040811", "Botao5", 0},  // the collection map
-        {"socccr.db_", "mnu011", -1, "SOC12", nullptr, -1},  // the member sheet's list with balances
+        {"sochis.db_", "mnu0417", -1, "soc367", "Botao4", -1},          // statistics by description
+        {"sochis.db_", "mnu0406", -1, "soc341", "Botao1", -1},          // the movement history
+        {"sochis.db_", "mnu0407", -1, "Soc35", "Botao5", 0},            // the balance sheet
+        {"sochis.db_", "mnu040811", -1, "Soc040811", "Botao5", 0},      // the collection map
+        {"socccr.db_", "mnu011", -1, "SOC12", nullptr, -1},             // the member sheet's list with balances
         {"socreccab.db_", "mnu0405", -1, "SocNtRec", "Consultar", -1},  // receipts issued
         {"socrec.db_", "mnu0404", -1, "SOC37", "BtImg1", -1},           // documents received
         {"soctipo.dbf", "mnu040104", -1, "soc314", nullptr, -1},        // a codes table: the categories
         {"socdscr.dbf", "mnu0417", -1, "soc367", "Botao4", -1},         // the descriptions
         {"subficha.par", "MNUEXTRA", 0, "SocExtra", nullptr, -1},       // a settings file: the extra fields
+        {"soccobra.db_", "mnu04093", -1, "SocList", nullptr, -1},       // the labels' list of collectors
+        {"soctipo.dbf", "mnu04093", -1, "SocList", nullptr, -1},        // the labels' list of categories
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QLatin1String(c.ficheiro), QLatin1String(c.janela)).toStdString());
