@@ -16,7 +16,6 @@
 // failure names the file and the system's reason). Only a missing file reads
 // as empty.
 #include "core/records/TabelaSaldos.h"
-#include "platform/regional/Quantia.h"
 
 #include <QDate>
 #include <QHash>
@@ -37,10 +36,6 @@ public:
     bool conhecido() const { return m_motivo.isEmpty(); }
     // Positive: owed by the member. None when it cannot be known.
     std::optional<qint64> centimos() const { return conhecido() ? std::optional<qint64>(m_centimos) : std::nullopt; }
-    std::optional<Quantia> quantia() const
-    {
-        return conhecido() ? Quantia::deCentimos(m_centimos) : std::nullopt;
-    }
     // Why it cannot be known; empty when it can.
     const QString& motivo() const { return m_motivo; }
     // As a row or a print shows it with `padrao`, or ValorDanificado.

@@ -31,12 +31,6 @@ public:
         const std::optional<qint64> c = Cents::of(euros);
         return c ? std::optional<Quantia>(Quantia(*c)) : std::nullopt;
     }
-    // A stored total or sum (an account's totals).
-    static std::optional<Quantia> deTotal(double euros)
-    {
-        const std::optional<qint64> c = Cents::ofTotal(euros);
-        return c ? std::optional<Quantia>(Quantia(*c)) : std::nullopt;
-    }
     static Quantia zero() { return Quantia(0); }
 
     qint64 centimos() const { return m_centimos; }
