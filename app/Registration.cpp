@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "accounts/model/ImpressaoExtracto.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/windows/SOC37.h"
 #include "accounts/windows/Soc231B.h"
@@ -22,10 +23,13 @@
 #include "collection/windows/soc332.h"
 #include "collection/windows/soc341.h"
 #include "communication/model/ContadoresSms.h"
+#include "communication/model/Eventos.h"
 #include "communication/windows/SocCirc.h"
 #include "communication/windows/SocEventos.h"
 #include "communication/windows/socMail.h"
 #include "communication/windows/socSms.h"
+#include "core/effects/OpcoesEfeitos.h"
+#include "core/menu/MenuPrincipal.h"
 #include "core/records/CategoriaSocio.h"
 #include "core/records/Cobrador.h"
 #include "core/records/CoresListagem.h"
@@ -37,6 +41,9 @@
 #include "core/records/NotaSocio.h"
 #include "core/records/ObservacoesSocio.h"
 #include "core/records/SituacaoMovimento.h"
+#include "core/server/Servidor.h"
+#include "core/sheets/ItemModelo.h"
+#include "core/startup/CaminhoFundo.h"
 #include "core/windows/Ajudar2.h"
 #include "core/windows/CabDesigner.h"
 #include "core/windows/Cores2010.h"
@@ -49,6 +56,7 @@
 #include "core/windows/Web.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "layouts/model/ContadorImpressao.h"
 #include "layouts/windows/CartoesDef.h"
 #include "layouts/windows/SOC591.h"
 #include "layouts/windows/SocAk2.h"
@@ -102,6 +110,34 @@ QStringList FicheirosDeDados()
             DefinicoesPS2::fileName, DefinicoesPedidoLiq::fileName, ContadorSms::fileName};
 }
 
+QStringList FicheirosDoPrograma()
+{
+    QStringList l = FicheirosDeDados();
+    // The counters, the lock, the lists and the program's own settings.
+    l << ContadorRegistos::ficheiroMovimentos << ContadorRegistos::ficheiroLinhas << Servidor::FicheiroBloqueio
+      << Eventos::Ficheiro << MapasLocalizacao::FicheiroLocalidades(1) << OpcoesEfeitos::Ficheiro
+      << CaminhoFundo::Ficheiro() << ImpressaoExtracto::FicheiroOpcoes;
+    // The designs: the member sheet's, the proposal's, the page headers and
+    // every model of every mass-printing mode with its print counters, as the
+    // menu names them.
+    l << ModelosDesenho::FicheiroFicha << ModelosDesenho::FicheiroProposta;
+    for (const MenuPrincipal::Comando& c : MenuPrincipal::Comandos())
+        for (const MenuPrincipal::Etiqueta& e : c.etiquetas) {
+            if (c.accao == MenuPrincipal::Accao::Cabecalho && e.nome == u"OpFile")
+                l << e.valor;
+            if (e.nome == u"FileInf") {
+                for (int n = 1; n <= ModelosDesenho::Modelos; ++n)
+                    l << e.valor + QString::number(n) + QStringLiteral(".inf");
+                l << ContadoresImpressao::Ficheiro(e.valor);
+            }
+        }
+    QStringList unicos;
+    for (const QString& f : std::as_const(l))
+        if (!unicos.contains(f, Qt::CaseInsensitive))
+            unicos << f;
+    return unicos;
+}
+
 void RegistarJanelas(WindowRegistry& registry)
 {
     for (const Janela& j : Janelas()) {
@@ -121,7 +157,7 @@ void RegistarJanelas(WindowRegistry& registry)
     // A payment that a stopped workstation left half-written is completed
     // before anything reads the accounts.
     registry.add(QStringLiteral("soc"), []() -> WindowBase* {
-        auto* w = new soc(&PaymentPosting::RecuperarNoArranque, FicheirosDeDados());
+        auto* w = new soc(&PaymentPosting::RecuperarNoArranque, FicheirosDoPrograma());
         if (w->arranqueRecusado()) {  // the member file cannot be read: it has said so
             delete w;
             return nullptr;

@@ -26,9 +26,14 @@ struct Janela {
 // The placeholder windows.
 const QList<Janela>& Janelas();
 
-// The data files the program knows, by the names their record types give
-// them: what the start-up tries before the main window is used.
+// The data files the program knows, by the names their record types give them.
 QStringList FicheirosDeDados();
+// Every file of the data folder the program reads by a name of its own: the
+// data files, the counters, the lock, the lists, the settings and every design
+// (the designs and print counters of each mass-printing mode and each page
+// header, as the menu names them). What the start-up tries before the main
+// window is used; a test makes each one unreadable in turn.
+QStringList FicheirosDoPrograma();
 
 // Registers every window: the placeholders, then the built windows.
 void RegistarJanelas(WindowRegistry& registry);

@@ -50,7 +50,7 @@ std::optional<double> TomarNumero(const QString& counterFile, Failure* motivo)
         // hand out numbers whose records exist: their movements would be overwritten.
         const RecordFile ficheiro(numerado->nome, numerado->comprimento);
         if (ficheiro.error())
-            return falhou<double>(motivo, {ficheiro.error(), ErrosNomes::NomeErro(qint16(ficheiro.error()), ficheiro.errorDescription())});
+            return falhou<double>(motivo, ficheiro.failure());
         const qint64 registos = ficheiro.recordCount();
         if (*ultimo < registos)
             return falhou<double>(motivo, Contadores::Atrasado(counterFile, *ultimo, numerado->nome, registos));

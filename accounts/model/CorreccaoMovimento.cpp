@@ -25,10 +25,7 @@ const QString ValorCaixa = QStringLiteral("Valor");  // the amount box of the al
 
 Failure recusa(const QString& texto) { return {0, texto}; }
 
-Failure falhaDeFicheiro(const RecordFile& f)
-{
-    return {f.error(), ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription()) + NadaAlterado};
-}
+Failure falhaDeFicheiro(const RecordFile& f) { return {f.error(), f.failure().text + NadaAlterado}; }
 
 // Copies one field's bytes from `de` (a record with the new values) into `para`.
 template <auto... Members> void copiar(QByteArray& para, const QByteArray& de)

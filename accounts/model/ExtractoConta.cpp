@@ -131,7 +131,8 @@ QString Fotografia(double codInt)
         return {};
     const QString caminho =
         RecordFile(FotoSocio::fileName, FotoSocio::length).read<FotoSocio>(qint64(codInt)).CaminhoFoto.trimmed();
-    return !caminho.isEmpty() && GerirFicheiros::FicheiroExiste(caminho) ? caminho : QString();
+    // A photo that is there but cannot be read shows as no picture; the statement is still the statement.
+    return GerirFicheiros::Existencia(caminho).there() ? caminho : QString();
 }
 
 std::vector<SocioLista> ListaSocios()

@@ -2,6 +2,7 @@
 
 #include "accounts/model/CaixasListagem.h"
 #include "core/dates/DataDiasFunc.h"
+#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/records/DadosColectividade.h"
@@ -86,7 +87,7 @@ Opcoes LerOpcoes()
     o.local = LocalidadeSemCodPostal::LocalidadeSemCodigo(
         colectividade.read<DadosColectividade>(1).Localidade.trimmed());
     // Opening a record file creates it: a missing file is left missing.
-    if (!QFileInfo::exists(Paths::resolve(FicheiroOpcoes)))
+    if (!GerirFicheiros::FicheiroExiste(FicheiroOpcoes))
         return o;
     const RecordFile f(FicheiroOpcoes);
     QString* const textos[] = {&o.saudacao, &o.local, &o.titulo};

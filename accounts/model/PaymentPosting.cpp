@@ -107,10 +107,7 @@ QString Danificado(const Documento& d)
     return QStringLiteral("O documento %1 tem um valor danificado no ficheiro de movimentos.").arg(nomeDocumento(d));
 }
 
-Failure falhaDeFicheiro(const RecordFile& f)
-{
-    return {f.error(), ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription())};
-}
+Failure falhaDeFicheiro(const RecordFile& f) { return f.failure(); }
 
 }  // namespace
 

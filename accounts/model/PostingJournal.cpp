@@ -3,6 +3,7 @@
 #include "core/files/RecordFile.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
@@ -114,11 +115,7 @@ bool ler(const QByteArray& bytes, std::vector<Write>& writes)
 }
 
 // Why a record write failed.
-Failure falhaDe(const RecordFile& f)
-{
-    return {f.error(), ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription()) +
-                           QStringLiteral(" (ficheiro \"%1\")").arg(QFileInfo(f.path()).fileName())};
-}
+Failure falhaDe(const RecordFile& f) { return f.failure(); }
 
 // A rename is on the disk once the folder holding it is.
 void sincronizarPasta()
@@ -146,7 +143,7 @@ public:
             // again when the change is undone.
             bool existia = false;
             const QString caminho = Paths::resolve(w.file, &existia);
-            existia = existia && QFileInfo::exists(caminho);
+            existia = existia && FileAccess::entry(caminho).there();
             // Every read here is checked, and a failed one undoes the change:
             // the files are opened so that a read tells, rather than raising
             // half way through the writes.
@@ -232,7 +229,7 @@ QString caminhoDiario() { return Paths::resolve(PostingJournal::fileName); }
 bool removerDiario()
 {
     QFile diario(caminhoDiario());
-    if (!diario.exists() || diario.remove())
+    if (FileAccess::entry(diario.fileName()).missing() || diario.remove())
         return true;
     qCWarning(lcJournal).noquote() << "could not remove" << diario.fileName() << diario.errorString();
     return false;
@@ -329,19 +326,21 @@ Failure PostingJournal::run(bool* completedLater) const
     return f;
 }
 
-bool PostingJournal::pending() { return QFileInfo::exists(caminhoDiario()); }
+bool PostingJournal::pending() { return FileAccess::entry(caminhoDiario()).there(); }
 
 Failure PostingJournal::recover(bool* replayed)
 {
     if (replayed)
         *replayed = false;
-    QFile diario(caminhoDiario());
-    if (!diario.exists())
-        return {};
-    if (!diario.open(QIODevice::ReadOnly))
-        return WholeFiles::fromSystemError(EACCES, fileName, true);
-    const QByteArray bytes = diario.readAll();
-    diario.close();
+    QByteArray bytes;
+    try {
+        const FileAccess::Content diario = FileAccess::read(caminhoDiario(), fileName);
+        if (!diario.existed)
+            return {};
+        bytes = diario.bytes;
+    } catch (const RaisedFailure& e) {
+        return e.failure;  // the caller tells it: the journal stays for the next start
+    }
     std::vector<Write> writes;
     if (!ler(bytes, writes)) {
         qCWarning(lcJournal) << "dropped a damaged journal of" << bytes.size() << "bytes";

@@ -154,10 +154,7 @@ double valorMoeda(const QString& s)
     return Regional::parseNumber(t.trimmed()).value_or(0);
 }
 
-Failure falhaDe(const RecordFile& f, const QString& depois = {})
-{
-    return {f.error(), ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription()) + depois};
-}
+Failure falhaDe(const RecordFile& f, const QString& depois = {}) { return {f.error(), f.failure().text + depois}; }
 
 // The lines of a receipt, at most as many as the file holds.
 std::vector<ImpressaoRecibos::LinhaDocumento> linhasDoRecibo(const RecordFile& f, double primeira, double ultima)

@@ -28,12 +28,12 @@ Failure TotaisRefeitos::refazer(const PostingJournal& diario, double codInt, Con
         return true;
     });
     if (razao.error())
-        return {razao.error(), ErrosNomes::NomeErro(qint16(razao.error()), razao.errorDescription())};
+        return razao.failure();
     for (qint64 n = razao.recordCount() + 1; n <= diario.plannedEnd(MovimentoConta::fileName); ++n)
         if (diario.planned(MovimentoConta::fileName, n))
             somar(recordFromBytes<MovimentoConta>(diario.read(razao, MovimentoConta::fileName, n)));
     if (razao.error())
-        return {razao.error(), ErrosNomes::NomeErro(qint16(razao.error()), razao.errorDescription())};
+        return razao.failure();
     valores.registar(MovimentoConta::fileName);
     conta.TotalDebitos = Cents::euros(debitos);
     conta.TotalCreditos = Cents::euros(creditos);

@@ -291,10 +291,7 @@ void SOC37::carregar()
             preencher(combo("Combo8"), categorias, true);
         },
         [&] {
-            const FicheiroCobradores::Activos activos = FicheiroCobradores::LerActivos();
-            if (activos.falha)
-                throw VbError(activos.falha.number, activos.falha.text);
-            QStringList entradas = FicheiroCobradores::Entradas(activos.cobradores);
+            QStringList entradas = FicheiroCobradores::Entradas();
             preencher(combo("Combo5"), entradas, false);
             preencher(combo("Combo6"), entradas, true);
         },
@@ -341,7 +338,7 @@ void SOC37::carregar()
         try {
             passo();
         } catch (const VbError& e) {
-            MsgBox::abortRetryIgnore(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+            MsgBox::abortRetryIgnore(this, ErrosNomes::Texto(e));
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "core/records/CoresListagem.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/search/PesquisaSocios.h"
 #include "core/server/Serv.h"
 #include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
@@ -244,15 +245,6 @@ void formatar(MSFlexGrid& g, const QString& formato, const double* larguras, int
         g.setColWidth(c, larguras[c]);
     g.setRows(1);
     TeclarMsFlexGrid::PintarCabecalhoGrelha(g);
-}
-
-// The modification time of the member file, which tells the search to read it again.
-QString versaoFicheiroSocios()
-{
-    const QFileInfo f(Paths::resolve(FichaSocio::fileName));
-    if (!f.exists())
-        return {};
-    return f.lastModified().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss.zzz")) + u' ' + QString::number(f.size());
 }
 
 }  // namespace
@@ -551,7 +543,7 @@ void Soc231B::pesquisar(int campo)
         if (HiddenLabel* l = pesq->hiddenLabel(QString::fromLatin1(etiqueta)))
             l->setCaption(texto);
     };
-    escreverEm("VerData", versaoFicheiroSocios());
+    escreverEm("VerData", PesquisaSocios::VerData());
     escreverEm("Objecto", QStringLiteral("Soc231B"));
     if (auto* info = Controlo<ControlBase>(*pesq, QStringLiteral("Info")))
         info->writeMember(QStringLiteral("Caption"), QStringLiteral("Indique o Sócio a Receber Documentos"));

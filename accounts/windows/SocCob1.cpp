@@ -154,12 +154,7 @@ void SocCob1::EncherGrid()
 {
     const WaitCursor busy;
     m_grid1->setRows(1);
-    const FicheiroCobradores::Activos lidos = FicheiroCobradores::LerActivos();
-    if (lidos.falha) {
-        MsgBox::critical(this, lidos.falha.text);
-        return;
-    }
-    const QList<QStringList> linhas = FicheiroCobradores::LinhasTabela(lidos.cobradores);
+    const QList<QStringList> linhas = FicheiroCobradores::LinhasTabela(FicheiroCobradores::LerActivos());
     m_grid1->setRows(int(linhas.size()) + 1);
     for (int i = 0; i < linhas.size(); ++i)
         m_grid1->gridModel()->setRowTexts(i + 1, linhas[i]);

@@ -391,7 +391,7 @@ void SocNtRec::carregar()
     try {
         ultimo = Ultimosocio::UltimoSocio();
     } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(this, ErrosNomes::Texto(e));
     }
     const NumeracaoRecibos n = numeracao();
     const Criterios c = CriteriosIniciais(Clock::today(), ultimo, n);
@@ -584,7 +584,7 @@ void SocNtRec::reimprimir(int vias, const QString& destino)
         try {
             lido = LerParaEmitir(linha, titulo);
         } catch (const VbError& e) {
-            MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+            MsgBox::critical(this, ErrosNomes::Texto(e));
             return;
         }
         if (!lido.danificado.isEmpty()) {
@@ -686,7 +686,7 @@ void SocNtRec::enviarEmail()
         }
         recibo = std::move(lido.recibo);
     } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(this, ErrosNomes::Texto(e));
         return;
     }
     QString para;

@@ -1,8 +1,9 @@
 #include "bank/model/DefinicoesPS2.h"
 
-#include "platform/fs/SaveWholeFile.h"
+#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordIO.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 
 #include <QFile>
 #include <array>
@@ -13,11 +14,9 @@ constexpr std::array<QString DefinicoesPS2::*, DefinicoesPS2::registos> Registos
     &DefinicoesPS2::CodBanco,        &DefinicoesPS2::CodBalcao, &DefinicoesPS2::NumConta,
     &DefinicoesPS2::DigitosControlo, &DefinicoesPS2::CodMoeda,  &DefinicoesPS2::CodEntidadeCredora};
 
-QByteArray conteudo()
-{
-    QFile f(Paths::resolve(DefinicoesPS2::fileName));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+// A file that is there but cannot be read raises: read as blank, the
+// association's bank and creditor code would be taken for unset.
+QByteArray conteudo() { return GerirFicheiros::LerFicheiro(DefinicoesPS2::fileName).bytes; }
 
 }  // namespace
 

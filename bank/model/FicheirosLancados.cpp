@@ -1,6 +1,7 @@
 #include "bank/model/FicheirosLancados.h"
 
 #include "accounts/model/PostingJournal.h"
+#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordIO.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
@@ -26,8 +27,6 @@ QString resumo(const QString& cabecalho, QStringList linhas)
     const QString texto = cabecalho + u'\n' + linhas.join(u'\n');
     return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
-
-const QString Ilegivel = QStringLiteral("Não foi possível ler o registo dos ficheiros lançados \"%1\" (%2).");
 
 // Where the text fields lie in a record, as its field list writes them.
 constexpr std::pair<int, int> Textos[] = {{2, 100}, {102, 10}, {128, 64}, {192, 8}, {200, 20}};
@@ -142,26 +141,15 @@ FicheiroLancado DeFolha(const QString& nome, const FicheiroRetorno::LeituraFolha
 std::optional<Registo> Ler(Failure& falha, qint64 movimentos)
 {
     Registo registo;
-    bool existe = false;
-    QString caminho = Paths::resolve(FicheiroLancado::fileName, &existe);
-    if (existe && !QFileInfo::exists(caminho)) {
-        // Known under this name a moment ago: removed or renamed since.
-        Paths::forget(caminho);
-        caminho = Paths::resolve(FicheiroLancado::fileName, &existe);
+    FileAccess::Content lido;
+    if (const Failure f = failureOf([&] { lido = GerirFicheiros::LerFicheiro(FicheiroLancado::fileName); }); f) {
+        falha = f;
+        return std::nullopt;
     }
-    if (!existe)
+    if (!lido.existed)
         return registo;
     registo.existe = true;
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        falha = {VbErrors::PathFileAccess, Ilegivel.arg(FicheiroLancado::fileName, f.errorString())};
-        return std::nullopt;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        falha = {VbErrors::DeviceIO, Ilegivel.arg(FicheiroLancado::fileName, f.errorString())};
-        return std::nullopt;
-    }
+    const QByteArray& bytes = lido.bytes;
     QStringList danos;
     int maus = 0;
     double marca = 0;
@@ -184,10 +172,11 @@ std::optional<Registo> Ler(Failure& falha, qint64 movimentos)
                                 "acrescentados)")
                      .arg(resto);
     if (!danos.isEmpty())
-        registo.dano = QStringLiteral("O registo dos ficheiros lançados \"%1\" está danificado: %2. Os registos "
-                                      "legíveis foram lidos; os lançamentos que ele não garante são procurados nas "
-                                      "contas correntes.")
-                           .arg(QFileInfo(caminho).fileName(), danos.join(QStringLiteral("; ")));
+        registo.dano =
+            QStringLiteral("O registo dos ficheiros lançados \"%1\" está danificado: %2. Os registos "
+                           "legíveis foram lidos; os lançamentos que ele não garante são procurados nas "
+                           "contas correntes.")
+                .arg(QFileInfo(Paths::resolve(FicheiroLancado::fileName)).fileName(), danos.join(QStringLiteral("; ")));
     return registo;
 }
 

@@ -4,6 +4,7 @@
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/SituacaoMovimento.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/text/Cp1252.h"
 
@@ -167,22 +168,27 @@ ImportacaoRetorno ImportarFolha(QByteArrayView bytes, const QString& nome)
 ImportacaoRetorno Importar(const QString& caminho)
 {
     ImportacaoRetorno r;
-    QFile f(caminho);
-    if (QFileInfo(caminho).size() > FicheiroRetorno::TamanhoMaximo) {
+    const QString nome = QFileInfo(caminho).fileName();
+    const auto demasiado = [&] {
         r.recusa = QStringLiteral("O ficheiro não foi importado: tem mais de %1 MB.")
                        .arg(FicheiroRetorno::TamanhoMaximo / (1024LL * 1024));
         return r;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.recusa = QStringLiteral("O ficheiro não foi importado: não foi possível lê-lo (%1).").arg(f.errorString());
+    };
+    if (QFileInfo(caminho).size() > FicheiroRetorno::TamanhoMaximo)
+        return demasiado();
+    FileAccess::Content lido;
+    if (const Failure f = failureOf([&] { lido = FileAccess::read(caminho, nome, FicheiroRetorno::TamanhoMaximo); });
+        f) {
+        r.recusa = QStringLiteral("O ficheiro não foi importado: ") + f.text;
         return r;
     }
-    const QByteArray bytes = WholeFiles::readAtMost(f, FicheiroRetorno::TamanhoMaximo);
-    if (f.error() != QFileDevice::NoError || bytes.size() > FicheiroRetorno::TamanhoMaximo) {
-        r.recusa = QStringLiteral("O ficheiro não foi importado: não foi possível lê-lo (%1).").arg(f.errorString());
+    if (!lido.existed) {
+        r.recusa = QStringLiteral("O ficheiro não foi importado: \"%1\" não existe.").arg(nome);
         return r;
     }
-    const QString nome = QFileInfo(caminho).fileName();
+    const QByteArray& bytes = lido.bytes;
+    if (bytes.size() > FicheiroRetorno::TamanhoMaximo)
+        return demasiado();
     return FicheiroRetorno::EFolhaPagamentos(caminho) ? ImportarFolha(bytes, nome) : ImportarPS2(bytes, nome);
 }
 

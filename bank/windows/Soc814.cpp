@@ -24,6 +24,7 @@
 #include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
+#include "core/windows/EventBoundary.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/MoneyBox.h"
 #include "core/windows/WindowParts.h"
@@ -422,7 +423,8 @@ void Soc814::abrir()
     try {
         bancos = FichasBancarias::NomesDosBancos();
     } catch (const VbError&) {
-        // The bank range stays empty; the selection will report the file.
+        // The bank range stays empty, and the user learns why.
+        EventBoundary::ShowCurrent(this);
     }
     for (const char* nome : {"Combo2", "Combo3"})
         Controlo<QComboBox>(*this, QString::fromLatin1(nome))->addItems(bancos);
@@ -572,7 +574,7 @@ void Soc814::seleccionar()
             m_grid1->show();
             SomaGrd();
             legenda(QStringLiteral("Label15"), QStringLiteral("0"));
-            MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+            MsgBox::critical(this, ErrosNomes::Texto(e));
             return;
         }
         GrelhaDebitos::Ordenar(linhas, GrelhaDebitos::ColNumSocio);

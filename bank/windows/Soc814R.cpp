@@ -20,6 +20,7 @@
 #include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -367,7 +368,7 @@ void Soc814R::importar()
         legenda(QStringLiteral("Label4"), QStringLiteral("0,00"));
         legenda(QStringLiteral("Label8"), QStringLiteral("0"));
         legenda(QStringLiteral("Label9"), QStringLiteral("0"));
-        if (caminho.trimmed().isEmpty() || !QFile::exists(caminho))
+        if (caminho.trimmed().isEmpty() || FileAccess::entry(caminho).missing())
             return;
         i = ImportacoesRetorno::Importar(caminho);
         if (i.recusa.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "collection/model/DefinicoesPedidoLiq.h"
 
+#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
@@ -19,24 +20,9 @@ qint16 i16At(QByteArrayView b, qsizetype pos) { return qFromLittleEndian<qint16>
 
 void i16Into(QByteArray& b, qsizetype pos, qint16 v) { qToLittleEndian(v, b.data() + pos); }
 
-// The whole file; empty when it is missing. `ok` false when it exists but cannot be read.
-QByteArray conteudo(const QString& caminho, bool* ok = nullptr)
-{
-    if (ok)
-        *ok = true;
-    QFile f(caminho);
-    if (!f.exists())
-        return {};
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    const QByteArray b = f.readAll();
-    if (ok && f.error() != QFileDevice::NoError)
-        *ok = false;
-    return b;
-}
+// The whole file; empty when it is missing. A file that is there but cannot be
+// read raises: read as empty, the letter's settings would be taken for unset.
+QByteArray conteudo() { return GerirFicheiros::LerFicheiro(D::fileName).bytes; }
 
 }  // namespace
 
@@ -181,7 +167,7 @@ QByteArray Codificar(const DefinicoesPedidoLiq& d, QByteArrayView antigos,
 
 std::optional<DefinicoesPedidoLiq> Ler(Failure* danificado)
 {
-    const QByteArray b = conteudo(Paths::resolve(D::fileName));
+    const QByteArray b = conteudo();
     if (danificado)
         *danificado = Danificado(b);
     if (b.isEmpty())
@@ -195,7 +181,7 @@ DefinicoesPedidoLiq LerCriando(Failure* danificado)
         // Opening the record file creates it empty when missing, as the window always did.
         const RecordFile criar(D::fileName);
     }
-    const QByteArray b = conteudo(Paths::resolve(D::fileName));
+    const QByteArray b = conteudo();
     if (danificado)
         *danificado = Danificado(b);
     return Descodificar(b);
@@ -259,11 +245,10 @@ Resultado Gravar(const DefinicoesPedidoLiq& d, const Decidir& decidir)
     const QString caminho = Paths::resolve(D::fileName);
     QByteArray antigos;
     for (;;) {
-        bool lido = true;
-        antigos = conteudo(caminho, &lido);
-        if (lido)
+        const Failure ilegivel = failureOf([&] { antigos = conteudo(); });
+        if (!ilegivel)
             break;
-        const Resposta resposta = decidir(WholeFiles::fromSystemError(EACCES, D::fileName, true));
+        const Resposta resposta = decidir(ilegivel);
         if (resposta == Resposta::Abortar)
             return Resultado::Abortado;
         // Without the old bytes the slots' tails would be lost: nothing is written.

@@ -313,8 +313,7 @@ void FRDef::AlterarAssinatura()
     try {
         SaveAsJPG::GravarJPG(imagem, Paths::resolve(LetterComposer::Assinatura), 80);
     } catch (const VbError& e) {
-        MsgBox::critical(&m_janela, QStringLiteral("Não foi possível gravar a assinatura.\n") +
-                                        ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(&m_janela, QStringLiteral("Não foi possível gravar a assinatura.\n") + ErrosNomes::Texto(e));
         return;
     }
     HiddenLabel* muda = m_janela.hiddenLabel(QStringLiteral("Muda"));

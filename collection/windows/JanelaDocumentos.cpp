@@ -409,11 +409,13 @@ void JanelaDocumentos::consultar()
         try {
             encherGrelha(r.linhas);
         } catch (const VbError& e) {
-            // The grid refused the rows: none of them stays, and it stays hidden.
+            // The grid refused the rows, or a file could not be read while they
+            // were written: none of them stays, and it stays hidden.
             m_grid1->setRows(1);
             espera->hide();
-            if (e.number == 30006)
-                MsgBox::critical(this, Demasiados);
+            if (e.number != 30006)
+                throw;  // a file's failure is told by the event boundary, with its name
+            MsgBox::critical(this, Demasiados);
             return;
         }
     }

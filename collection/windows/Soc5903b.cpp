@@ -8,6 +8,7 @@
 #include "collection/model/PedidosLote.h"
 #include "collection/windows/FRDef.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
@@ -466,7 +467,7 @@ void Soc5903b::Form_Load()
     {
         const WaitCursor busy;
         const QString gif = QStringLiteral("certo2.gif");
-        if (QFileInfo::exists(gif)) {
+        if (GerirFicheiros::Existencia(gif).file()) {  // a decoration: none when it cannot be read
             m_movie = new QMovie(gif, {}, this);
             m_movie->setSpeed(100);
             m_q->setMovie(m_movie);

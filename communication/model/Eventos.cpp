@@ -34,16 +34,11 @@ Failure danificada()
 // The list's bytes; none, with the reason, when it cannot be read.
 std::optional<QByteArray> lerLista(Failure* falha)
 {
-    bool existe = false;
-    const QString caminho = Paths::resolve(Ficheiro, &existe);
-    if (!existe)
-        return QByteArray();
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *falha = {75, QStringLiteral("Não foi possível ler a lista de eventos \"%1\".").arg(Ficheiro)};
+    QByteArray bytes;
+    *falha = failureOf([&] { bytes = GerirFicheiros::LerFicheiro(Ficheiro).bytes; });
+    if (*falha)
         return std::nullopt;
-    }
-    return f.readAll();
+    return bytes;
 }
 
 const QString Ocupado =
@@ -172,19 +167,12 @@ Presencas Carregar(const QString& textoEvento)
     Presencas r;
     if (!TextoSeguro(textoEvento))
         return r;
-    bool existe = false;
-    const QString caminho = Paths::resolve(FicheiroPresencas(textoEvento), &existe);
-    if (!existe)
+    FileAccess::Content lido;
+    r.falha = failureOf([&] { lido = GerirFicheiros::LerFicheiro(FicheiroPresencas(textoEvento)); });
+    r.existe = lido.existed || r.falha;
+    if (!lido.existed)
         return r;
-    r.existe = true;
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.falha = {
-            75,
-            QStringLiteral("Não foi possível ler o ficheiro de presenças \"%1\".").arg(FicheiroPresencas(textoEvento))};
-        return r;
-    }
-    const QByteArray bytes = f.readAll();
+    const QByteArray& bytes = lido.bytes;
     const qsizetype inteiros = bytes.size() / PresencaEvento::length;  // a torn last record is not read
     bool danificado = inteiros * PresencaEvento::length != bytes.size();
     for (qsizetype n = 0; n < inteiros; ++n) {

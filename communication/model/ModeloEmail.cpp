@@ -1,5 +1,6 @@
 #include "communication/model/ModeloEmail.h"
 
+#include "core/files/GerirFicheiros.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/text/Cp1252.h"
@@ -43,15 +44,12 @@ void conferir(Lido& l, const QString& caminho)
 
 Lido ler(const QString& caminho)
 {
-    bool existe = false;
-    const QString real = Paths::resolve(Paths::normalized(caminho), &existe);
-    if (!existe)
+    FileAccess::Content lido;
+    if (const Failure f = failureOf([&] { lido = GerirFicheiros::LerFicheiro(caminho); }); f)
+        return {{}, f, true, {}};
+    if (!lido.existed)
         return {};
-    QFile f(real);
-    if (!f.open(QIODevice::ReadOnly))
-        return {
-            {}, {53, QStringLiteral("O ficheiro %1 não pode ser lido (%2).").arg(caminho, f.errorString())}, true, {}};
-    Lido l{f.readAll(), {}, true, {}};
+    Lido l{lido.bytes, {}, true, {}};
     conferir(l, caminho);
     return l;
 }

@@ -12,6 +12,7 @@
 #include "core/richtext/RichTextAlign.h"
 #include "core/richtext/RichTextSubst.h"
 #include "core/windows/ControlTable.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -385,7 +386,7 @@ void SocCirc::itemMenu(int indice)
     {
         const WaitCursor ampulheta;
         const QString pasta = pastaCartas();
-        if (!QFileInfo::exists(pasta))  // the dialogs would start elsewhere: the folder is made first
+        if (FileAccess::entry(pasta).missing())  // the dialogs would start elsewhere: the folder is made first
             QDir().mkpath(QDir::current().filePath(QStringLiteral("Circulares")));
         if (indice == 0 || indice == 1) {
             PastaLembrada lembrada;

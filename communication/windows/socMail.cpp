@@ -28,6 +28,7 @@
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/grid/GridRules.h"
 #include "platform/mail/SmtpSender.h"
@@ -534,13 +535,9 @@ void socMail::Importar()
             : QStringList{QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("Ficheiros de texto (*.txt)"))};
     if (escolhidos.isEmpty() || escolhidos.first().trimmed().isEmpty())
         return;
-    QFile f(escolhidos.first());
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox::critical(this,
-                         QStringLiteral("O ficheiro %1 não pode ser lido (%2).").arg(f.fileName(), f.errorString()));
-        return;
-    }
-    for (const ListaEmail::Linha& l : ListaEmail::Importar(f.readAll())) {
+    const QString escolhido = escolhidos.first();
+    const FileAccess::Content lido = FileAccess::read(escolhido, QFileInfo(escolhido).fileName());
+    for (const ListaEmail::Linha& l : ListaEmail::Importar(lido.bytes)) {
         acrescentarLinha(l.numSocio, l.nome, l.email, l.codInt.isEmpty() ? QStringLiteral("0") : l.codInt);
         m_grelha->setTextMatrix(m_grelha->Rows() - 1, ColStatus, l.status);
     }

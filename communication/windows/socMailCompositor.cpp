@@ -7,6 +7,7 @@
 #include "communication/model/ModeloEmail.h"
 #include "communication/windows/socMail.h"
 #include "core/effects/Sombras.h"
+#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/help/Ajudas.h"
 #include "core/records/DadosColectividade.h"
@@ -276,7 +277,7 @@ void socMail::inserirImagem()
         socMailDialogos::dialogos().abrir
             ? socMailDialogos::dialogos().abrir(this, titulo, filtro, false)
             : QStringList{QFileDialog::getOpenFileName(this, titulo, {}, FileDialogs::nameFilter(filtro))};
-    if (escolha.isEmpty() || !QFileInfo::exists(escolha.first()))
+    if (escolha.isEmpty() || !GerirFicheiros::FicheiroExiste(escolha.first()))
         return;
     const QString caminho = escolha.first();
     m_editor->textCursor().insertImage(caminho);

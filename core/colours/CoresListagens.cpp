@@ -5,6 +5,7 @@
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
@@ -72,11 +73,8 @@ Failure Gravar(const Definicao& d)
 {
     const QString caminho = Paths::resolve(CoresListagem::fileName);
     QByteArray bytes;
-    if (QFile f(caminho); f.exists()) {
-        if (!f.open(QIODevice::ReadOnly))
-            return WholeFiles::fromSystemError(EACCES, CoresListagem::fileName, true);
-        bytes = f.readAll();
-    }
+    if (const Failure f = failureOf([&] { bytes = FileAccess::read(caminho, CoresListagem::fileName).bytes; }); f)
+        return f;
     const QByteArray registo = recordBytes(Registo(d));
     if (bytes.size() < registo.size())
         bytes.resize(registo.size());

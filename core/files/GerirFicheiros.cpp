@@ -1,6 +1,7 @@
 #include "core/files/GerirFicheiros.h"
 
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -58,7 +59,7 @@ QString depthFirst(QString& folder, const QString& name, bool raise)
     ComBarraFinal(folder);
     const QString dirPath = Paths::resolve(folder);
     const QDir dir(dirPath);
-    if (raise && !dir.exists())
+    if (raise && !FileAccess::entry(dirPath).folder())
         throw VbError(VbErrors::PathNotFound, QStringLiteral("Caminho não encontrado"));
     // A folder whose entries cannot be listed: an error for the caller who asked for them.
     const QFileInfo self(dirPath);
@@ -96,16 +97,23 @@ QString depthFirst(QString& folder, const QString& name, bool raise)
 bool FicheiroExiste(const QString& path)
 {
     const QString trimmed = path.trimmed();
+    return FileAccess::fileOrRaise(Existencia(trimmed), trimmed);
+}
+
+FileAccess::Content LerFicheiro(const QString& name, qint64 limit)
+{
+    const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        return false;
-    const QString resolved = Paths::resolve(trimmed);
-    if (QFileInfo(resolved).isDir())
-        return false;
-    QFile f(resolved);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    f.close();
-    return true;
+        return {};
+    return FileAccess::read(Paths::resolve(trimmed), trimmed, limit);
+}
+
+FileAccess::Existence Existencia(const QString& path)
+{
+    const QString trimmed = path.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    return FileAccess::of(Paths::resolve(trimmed));
 }
 
 QString FicheiroTemporario()

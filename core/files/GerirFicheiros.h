@@ -2,11 +2,27 @@
 // Files and folders: existence, spool names, next free record, special folders,
 // parts of paths, searches, free space, folder creation and the backup archive.
 // Paths may use either separator; names match in any letter case.
+#include "platform/fs/FileAccess.h"
+
 #include <QString>
 
 namespace GerirFicheiros {
 
+// Whether the file (surrounding spaces removed; any letter case, either
+// separator, relative to the data folder) is there to be read: true when it
+// is, false when the system says there is no such entry. A name that is there
+// but cannot be read as a file (a folder, no permission, an input/output
+// error, a file another program holds) is never taken for a missing one, to be
+// created or started blank over: it raises a RaisedFailure naming the file and
+// the reason, which the event boundary shows.
 bool FicheiroExiste(const QString& path);
+// The same answer without raising, for the few callers that tell the three
+// apart themselves (a member's photo that is there but cannot be shown).
+FileAccess::Existence Existencia(const QString& path);
+// The whole content of a file of the data folder (any letter case, either
+// separator): empty, and saying so, when it is missing; a file that is there
+// but cannot be read raises (a RaisedFailure naming it), never reads as empty.
+FileAccess::Content LerFicheiro(const QString& name, qint64 limit = std::numeric_limits<qint32>::max() - 1);
 
 // Creates a new, empty spool file "CRV<n>.tmp" in the user's private temporary
 // folder (made exclusively, readable by the user alone) and returns its path;

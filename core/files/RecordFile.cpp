@@ -3,6 +3,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/fs/WriteFaults.h"
@@ -172,10 +173,15 @@ void RecordFile::open(const QString& name)
         // missing file, but never written. A missing folder is no such file
         // (a data folder gone from the network must not read as empty).
         const QFileInfo where(m_path);
-        m_absent = !exists && !where.exists() && !where.isSymLink() && where.absoluteDir().exists();
-        m_lastErrno = e;
-        m_failedReading = !m_absent;
-        fail(vbNumber(e, true), m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e)));
+        m_absent = !exists && FileAccess::entry(m_path).missing() && !where.isSymLink() &&
+                   FileAccess::entry(where.absolutePath()).folder();
+        // An absent file fails only when it is written: read, it is empty, as
+        // a missing file is in a folder that can be written.
+        if (!m_absent) {
+            m_lastErrno = e;
+            m_failedReading = true;
+            fail(vbNumber(e, true), m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e)));
+        }
     } else if (!exists) {
         Paths::noteChange();  // the name may lead to a file made just now
     }
@@ -218,7 +224,8 @@ Failure RecordFile::failure() const
     if (!m_error)
         return {};
     if (!m_lastErrno)
-        return {m_error, ErrosNomes::NomeErro(qint16(m_error), m_errorDescription)};
+        return {m_error, QStringLiteral("%1 (ficheiro \"%2\")")
+                             .arg(ErrosNomes::NomeErro(qint16(m_error), m_errorDescription), m_shown)};
     return {m_error, WholeFiles::fromSystemError(m_lastErrno, m_shown, m_failedReading).text};
 }
 
@@ -228,12 +235,18 @@ void RecordFile::check() const
         throw RaisedFailure(failure());
 }
 
-void RecordFile::requireWritable() const
+Failure RecordFile::unwritable() const
 {
     if (isWritable())
-        return;
+        return {};
     const int why = m_fd >= 0 ? EACCES : m_openErrno ? m_openErrno : EACCES;
-    throw RaisedFailure({vbNumber(why, false), WholeFiles::fromSystemError(why, m_shown).text});
+    return {vbNumber(why, false), WholeFiles::fromSystemError(why, m_shown).text};
+}
+
+void RecordFile::requireWritable() const
+{
+    if (const Failure f = unwritable(); f)
+        throw RaisedFailure(f);
 }
 
 qint64 RecordFile::length() const
@@ -347,8 +360,11 @@ QByteArray RecordFile::readRecord(qint64 n) const { return readBytes(n, 0, m_len
 
 bool RecordFile::writeAt(qint64 pos, QByteArrayView bytes)
 {
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        if (m_absent)
+            failErrno(m_openErrno);  // not there, and not ours to make
         return false;
+    }
     if (!m_writable) {
         fail(VbErrors::PermissionDenied, m_path + QStringLiteral(": opened for reading only"));
         return false;
@@ -450,8 +466,11 @@ bool RecordFile::writeTagged(qint64 n, const TaggedValue& value)
 
 bool RecordFile::resize(qint64 records)
 {
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        if (m_absent)
+            failErrno(m_openErrno);
         return false;
+    }
     if (!m_writable) {
         fail(VbErrors::PermissionDenied, m_path + QStringLiteral(": opened for reading only"));
         return false;

@@ -92,6 +92,8 @@ public:
     // Raises, before a change begins, when the file cannot be written (opened
     // for reading only, or not opened): the file and the reason.
     void requireWritable() const;
+    // Why the file cannot be written (the same text), or nothing when it can.
+    Failure unwritable() const;
 
     // Bytes within one record; a span that crosses the record's end is refused
     // (error 59, zeros).

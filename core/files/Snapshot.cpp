@@ -33,28 +33,13 @@ QByteArray RecordSnapshot::now() const
 namespace {
 
 // Size and digest of the file. A missing file reads as an empty one, which
-// is what opening it would make; a file that cannot be read gets no digest, so
-// it never matches one that could.
+// is what opening it would make; a file that is there but cannot be read
+// raises (the load, or the save, stops there and tells why).
 void measure(const QString& name, qint64& size, QByteArray& digest)
 {
-    bool exists = false;
-    QFile f(Paths::resolve(name, &exists));
-    size = 0;
-    digest.clear();
-    if (!exists)
-        return;
-    if (!f.open(QIODevice::ReadOnly)) {
-        digest = QByteArrayLiteral("?");
-        return;
-    }
-    size = f.size();
-    if (size == 0)
-        return;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f) || f.error() != QFileDevice::NoError)
-        digest = QByteArrayLiteral("?");
-    else
-        digest = h.result();
+    const QByteArray bytes = GerirFicheiros::LerFicheiro(name).bytes;
+    size = bytes.size();
+    digest = size ? QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) : QByteArray();
 }
 
 }  // namespace
@@ -76,7 +61,7 @@ bool FileSnapshot::current() const
     now.m_name = m_name;
     now.m_taken = true;
     measure(m_name, now.m_size, now.m_digest);
-    return now == *this && m_digest != "?";
+    return now == *this;
 }
 
 Failure ChangedElsewhere(const QString& what)

@@ -19,7 +19,7 @@ public:
     // Nothing loaded (a record not stored yet): always current.
     RecordSnapshot() = default;
     // Record n of `file` as it is now (zeros when the file is missing, which
-    // is not created).
+    // is not created; a file that is there but cannot be read raises).
     static RecordSnapshot take(const QString& file, int length, qint64 n);
 
     bool taken() const { return m_number > 0; }
@@ -43,7 +43,9 @@ public:
     // Nothing loaded: always current.
     FileSnapshot() = default;
     // The file `name` (in the data folder, any letter case) as it is now; a
-    // missing file counts as an empty one, which opening it would make.
+    // missing file counts as an empty one, which opening it would make. A
+    // file that is there but cannot be read raises (RaisedFailure), here and
+    // in current().
     static FileSnapshot take(const QString& name);
 
     bool taken() const { return m_taken; }

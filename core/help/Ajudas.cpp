@@ -5,6 +5,7 @@
 #include "core/windows/Ajudar2.h"
 #include "core/windows/DwnNet.h"
 #include "core/windows/WindowRegistry.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/widgets/MsgBox.h"
@@ -60,8 +61,8 @@ void MostrarAjuda(const QString& topico, QWidget* chamador)
             MsgBox::critical(chamador, r.error);
             return;
         }
-        const QFileInfo recebido(Paths::resolve(Arquivo));
-        if (!recebido.exists() || recebido.size() == 0)
+        if (const QString recebido = Paths::resolve(Arquivo);
+            FileAccess::entry(recebido).missing() || QFileInfo(recebido).size() == 0)
             break;
     }
     if (QFileInfo(Paths::resolve(Arquivo)).size() == 0)

@@ -1,8 +1,10 @@
 #include "core/print/ImpreCxTxt.h"
 
+#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/print/LoteCxTxt.h"
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/text/ComposedText.h"
 #include "platform/text/Cp1252.h"
@@ -107,13 +109,13 @@ RecordFile& abrir(const QString& path)
         writeKept();  // the boxes another spool's Lote kept go to it before it is closed
     // Reopen when another spool is begun, when the handle was closed under us,
     // or when the file was deleted (writes would go to a file nobody can read).
-    if (!s.file || s.path != path || !s.file->isOpen() || !QFileInfo::exists(s.file->path())) {
+    if (!s.file || s.path != path || !s.file->isOpen() || FileAccess::entry(s.file->path()).missing()) {
         s.file.reset();
         s.path.clear();
         s.failedPath.clear();
         s.failureUnraised = false;
         // A missing spool is made under exactly the given name, readable by the user alone.
-        if (!QFileInfo::exists(Paths::resolve(path))) {
+        if (FileAccess::entry(Paths::resolve(path)).missing()) {
             QFile made(path);
             if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
                 made.close();
@@ -121,7 +123,7 @@ RecordFile& abrir(const QString& path)
         auto file = std::make_unique<RecordFile>(path, CxTxt::length);
         if (!file->isWritable()) {
             // A file that exists but cannot be written is not ours to delete.
-            fail(path, QFileInfo::exists(file->path()) ? VbErrors::PermissionDenied : VbErrors::PathNotFound);
+            fail(path, FileAccess::entry(file->path()).there() ? VbErrors::PermissionDenied : VbErrors::PathNotFound);
         }
         s.file = std::move(file);
         s.path = path;
@@ -258,7 +260,7 @@ QString openSpoolPath() { return spool().path; }
 QList<CxTxt> readSpool(const QString& path)
 {
     QList<CxTxt> boxes;
-    if (!QFileInfo::exists(Paths::resolve(path)))
+    if (!GerirFicheiros::FicheiroExiste(path))
         return boxes;
     const RecordFile file(path, CxTxt::length);
     boxes.reserve(file.recordCount());

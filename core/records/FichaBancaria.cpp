@@ -35,12 +35,8 @@ bool Gravar(double codInt, FichaBancaria ficha)
 QString ConverterLayoutAntigo()
 {
     QByteArray antigo;
-    QFile in(Paths::resolve(FichaBancaria::fileName));
-    if (in.exists()) {
-        if (!in.open(QIODevice::ReadOnly))
-            return QStringLiteral("Não foi possível ler o ficheiro %1.").arg(FichaBancaria::fileName);
-        antigo = in.readAll();
-    }
+    if (const Failure f = failureOf([&] { antigo = GerirFicheiros::LerFicheiro(FichaBancaria::fileName).bytes; }); f)
+        return f.text;
     // A short last record counts when it holds at least half a record, as the
     // record count always was; it reads padded with zeros.
     const qint64 registos = std::max(0, GerirFicheiros::ProximoRegisto(antigo.size(), FichaBancariaAntiga::length) - 1);

@@ -1,5 +1,6 @@
 #include "core/records/FichaSocio.h"
 
+#include "core/files/GerirFicheiros.h"
 #include "core/files/KeptRecordFiles.h"
 #include "core/records/Contadores.h"
 #include "platform/fs/Paths.h"
@@ -92,7 +93,7 @@ DefinicoesSubFicha LerDefinicoesSubFicha()
 {
     DefinicoesSubFicha d;
     // Opening would create the file, which only its own editor writes.
-    if (!QFileInfo::exists(Paths::resolve(CampoSubFicha::fileName)))
+    if (!GerirFicheiros::FicheiroExiste(CampoSubFicha::fileName))
         return d;
     const RecordFile f(CampoSubFicha::fileName, CampoSubFicha::length);
     for (int n = 1; n <= SubFichaSocio::Campos; ++n) {

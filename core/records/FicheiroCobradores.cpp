@@ -14,7 +14,6 @@ namespace FicheiroCobradores {
 
 namespace {
 
-const QString NaoAbre = QStringLiteral("Não foi possível abrir o ficheiro dos cobradores \"SocCobra.db_\".");
 const QString NaoGrava =
     QStringLiteral("Não foi possível gravar no ficheiro dos cobradores \"SocCobra.db_\". Nada foi alterado.");
 
@@ -47,23 +46,19 @@ QList<TextoGravavel::Campo> CamposAGravar(const Textos& textos)
     return campos;
 }
 
-Activos LerActivos()
+QList<Cobrador> LerActivos()
 {
-    Activos lidos;
+    QList<Cobrador> activos;
     const RecordFile ficheiro(Cobrador::fileName, Cobrador::length);
-    if (!ficheiro.isOpen()) {
-        lidos.falha = {VbErrors::PermissionDenied, NaoAbre};
-        return lidos;
-    }
     ficheiro.scanRecords<Cobrador>([&](qint64, const Cobrador& c) {
         if (c.listado())
-            lidos.cobradores.append(c);
+            activos.append(c);
         return true;
     });
-    return lidos;
+    return activos;
 }
 
-QStringList Entradas() { return Entradas(LerActivos().cobradores); }
+QStringList Entradas() { return Entradas(LerActivos()); }
 
 QStringList Entradas(const QList<Cobrador>& activos)
 {
@@ -92,19 +87,14 @@ QList<QStringList> LinhasTabela(const QList<Cobrador>& cobradores)
 Failure Ler(int codigo, Cobrador& cobrador)
 {
     const RecordFile ficheiro(Cobrador::fileName, Cobrador::length);
-    if (!ficheiro.isOpen())
-        return {VbErrors::PermissionDenied, NaoAbre};
-    cobrador = ficheiro.read<Cobrador>(codigo);
-    return {};
+    return failureOf([&] { cobrador = ficheiro.read<Cobrador>(codigo); });
 }
 
 Failure Gravar(int& codigo, const Textos& textos, Servidor::AvisoEspera* aviso)
 {
     RecordFile ficheiro(Cobrador::fileName, Cobrador::length);
-    if (!ficheiro.isOpen())
-        return {VbErrors::PermissionDenied, NaoAbre};
-    if (!ficheiro.isWritable())
-        return {VbErrors::PermissionDenied, NaoGrava};
+    if (const Failure f = ficheiro.unwritable(); f)
+        return {f.number, f.text + QStringLiteral(" Nada foi alterado.")};
     Cobrador c;
     c.Nome = textos[0];
     c.Morada = textos[1];
@@ -138,10 +128,8 @@ Failure Gravar(int& codigo, const Textos& textos, Servidor::AvisoEspera* aviso)
 Failure Eliminar(int codigo)
 {
     RecordFile ficheiro(Cobrador::fileName, Cobrador::length);
-    if (!ficheiro.isOpen())
-        return {VbErrors::PermissionDenied, NaoAbre};
-    if (!ficheiro.isWritable())
-        return {VbErrors::PermissionDenied, NaoGrava};
+    if (const Failure f = ficheiro.unwritable(); f)
+        return {f.number, f.text + QStringLiteral(" Nada foi alterado.")};
     if (codigo < 1 || codigo > ficheiro.recordCount())
         return {};
     // Only the four bytes of Estado, the record's last field, change: the

@@ -24,16 +24,13 @@ namespace FicheiroCobradores {
 using Textos = std::array<QString, 8>;
 Textos TextosDe(const Cobrador& c);
 
-// Every listed collector (active, code above 0) in record order.
-struct Activos {
-    QList<Cobrador> cobradores;
-    Failure falha;
-};
-Activos LerActivos();
+// Every listed collector (active, code above 0) in record order. A file that
+// is there but cannot be read raises (RaisedFailure): a short list would make
+// a collector range of the office alone.
+QList<Cobrador> LerActivos();
 
 // The entries of a collector list: "00 - Secretaria", then every listed
-// collector as code, " - " and the trimmed name. A file that cannot be read
-// leaves the office alone.
+// collector as code, " - " and the trimmed name.
 QStringList Entradas();
 QStringList Entradas(const QList<Cobrador>& activos);
 

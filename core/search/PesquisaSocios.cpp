@@ -6,6 +6,7 @@
 #include "core/records/FichaSocio.h"
 #include "core/search/ProcurarTextos.h"
 #include "core/text/PrimUltNome.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
@@ -110,7 +111,7 @@ qint64 numeroRegisto(double codInt) { return codInt < 0x1p53 ? qint64(std::nearb
 QString VerData()
 {
     const QFileInfo f(Paths::resolve(FichaSocio::fileName));
-    if (!f.exists())
+    if (FileAccess::entry(f.filePath()).missing())
         return {};
     return f.lastModified().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss.zzz")) + u' ' + QString::number(f.size());
 }

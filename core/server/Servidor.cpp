@@ -194,7 +194,7 @@ QString TextoFalha(const VbError& e)
                      .arg(FicheiroBloqueio);
     return QStringLiteral("Não foi possível usar o ficheiro \"%1\", que coordena os postos de trabalho que partilham "
                           "a pasta de dados.\n%2%3")
-        .arg(FicheiroBloqueio, ErrosNomes::NomeErro(qint16(e.number), e.description), porque);
+        .arg(FicheiroBloqueio, ErrosNomes::Texto(e), porque);
 }
 
 void AoTomarBloqueio(std::function<void(const QString& texto)> avisar) { g_avisarTomada = std::move(avisar); }

@@ -30,6 +30,9 @@ inline const QString Logotipo = QStringLiteral("F0");
 inline const QString FotoSocio = QStringLiteral("F1");
 inline const QString OutraImagem = QStringLiteral("F2");
 
+// The models of a mass-printing mode, "<mode>1.inf" to "<mode>10.inf".
+constexpr int Modelos = 10;
+
 // The member sheet of the member file (model 1 of the "Fichas" mode) and the membership proposal.
 inline const QString FicheiroFicha = QStringLiteral("socficha1.inf");
 inline const QString FicheiroProposta = QStringLiteral("socprop.inf");

@@ -6,6 +6,7 @@
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/NotaSocio.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
@@ -40,10 +41,10 @@ void removerPreparacoes()
 Instalacao InstalarPrimeiraExecucao()
 {
     Instalacao r;
-    const bool retomada = QFileInfo::exists(InstalacaoEmCurso);
+    const bool retomada = FileAccess::entry(InstalacaoEmCurso).there();
     // Data that is there counts, even where it cannot be read: that is told
     // by the start, never covered by an installation.
-    const auto presente = [](const QString& nome) { return QFileInfo::exists(Paths::resolve(nome)); };
+    const auto presente = [](const QString& nome) { return FileAccess::entry(Paths::resolve(nome)).there(); };
     if (!retomada && (presente(FichaSocio::fileName) || presente(QStringLiteral("sochis.db_"))))
         return r;
     if (!GerirFicheiros::FicheiroExiste(ArquivoConfiguracao)) {
@@ -244,20 +245,20 @@ bool CriarAtalho(const QString& alvo, const QString& pasta, const QString& nome,
                  const QString& pastaTrabalho, qint16 estiloJanela, qint16 indiceIcone)
 {
     Q_UNUSED(estiloJanela);
-    if (pasta.isEmpty() || nome.isEmpty() || !QDir(pasta).exists())
+    if (pasta.isEmpty() || nome.isEmpty() || !FileAccess::entry(pasta).folder())
         return false;
 #ifdef Q_OS_WIN
     Q_UNUSED(argumentos);
     Q_UNUSED(pastaTrabalho);
     Q_UNUSED(indiceIcone);
     const QString link = QDir(pasta).filePath(nome + QStringLiteral(".lnk"));
-    if (QFile::exists(link))
+    if (FileAccess::entry(link).there())
         return false;
     return QFile::link(alvo, link);
 #else
     Q_UNUSED(indiceIcone);
     const QString entry = QDir(pasta).filePath(nome + QStringLiteral(".desktop"));
-    if (QFileInfo::exists(entry))
+    if (FileAccess::entry(entry).there())
         return false;
     QString exec = palavraExec(alvo);
     if (!argumentos.trimmed().isEmpty())

@@ -1,5 +1,7 @@
 #include "core/text/ErrosNomes.h"
 
+#include "platform/Failure.h"
+
 #include <QStringList>
 #include <map>
 
@@ -63,6 +65,13 @@ QString NomeErro(qint16 number, const QString& description)
     if (it == table().end())
         return head + u' ' + description;
     return head + it->second.join(QStringLiteral("\r\n"));
+}
+
+QString Texto(const VbError& e)
+{
+    if (const auto* f = dynamic_cast<const RaisedFailure*>(&e))
+        return f->failure.text;
+    return NomeErro(qint16(e.number), e.description);
 }
 
 }  // namespace ErrosNomes

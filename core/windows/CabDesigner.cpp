@@ -264,10 +264,9 @@ void CabDesigner::setDialogos(Dialogos dialogos) { g_dialogos = std::move(dialog
 CabDesigner* CabDesigner::Abrir(const QString& ficheiro, const QString& titulo)
 {
     // A header not designed yet starts as the association's listing header.
-    if (!GerirFicheiros::FicheiroExiste(ficheiro) && GerirFicheiros::FicheiroExiste(ModeloCabecalho)) {
-        QFile modelo(Paths::resolve(ModeloCabecalho));
-        if (modelo.open(QIODevice::ReadOnly))
-            (void)saveWholeFile(ficheiro, modelo.readAll());  // a failed copy leaves an empty design
+    if (!GerirFicheiros::FicheiroExiste(ficheiro)) {
+        if (const FileAccess::Content modelo = GerirFicheiros::LerFicheiro(ModeloCabecalho); modelo.existed)
+            (void)saveWholeFile(ficheiro, modelo.bytes);  // a failed copy leaves an empty design
     }
     auto* w = qobject_cast<CabDesigner*>(WindowRegistry::instance().load(Nome));
     if (!w)

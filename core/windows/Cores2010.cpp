@@ -202,8 +202,9 @@ void Cores2010::escolherTextura(int index)
         SaveAsJPG::GravarJPG(textura(index), CoresListagens::Textura, 80);  // in the data folder, the current one
     } catch (const VbError& e) {
         // The picture stays as it was.
-        MsgBox::critical(this, QStringLiteral("Não foi possível gravar a imagem \"%1\".\n").arg(CoresListagens::Textura) +
-                                   ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(this,
+                         QStringLiteral("Não foi possível gravar a imagem \"%1\".\n").arg(CoresListagens::Textura) +
+                             ErrosNomes::Texto(e));
         return;
     }
     m_definicao.imagem = CoresListagens::Textura;

@@ -6,10 +6,16 @@
 // over the window, the hourglass is cleared, and the event loop goes on: the
 // program never ends on an exception, and no handler needs a try block of its
 // own for the unforeseen.
+//
+// The boundary also sees the failures of files raised during its event (see
+// FailureLog in platform/Failure.h): one that a handler caught and neither
+// showed nor declared tolerated would leave an empty list, a short one or
+// zeros on the screen as if the file had been read. When the outermost event
+// ends, each such failure is shown over the window after all.
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <exception>
-
-class QWidget;
 
 namespace EventBoundary {
 
@@ -22,17 +28,31 @@ QString Message(const std::exception_ptr& error);
 // (call it inside a catch block).
 void ShowCurrent(QWidget* window) noexcept;
 
+// Around the outermost event of the main thread: Begin forgets what earlier
+// events left in the failure log (and returns whether this is the outermost
+// one); End shows each failure of a file left untold.
+bool Begin() noexcept;
+void End(const QPointer<QWidget>& window, bool outermost) noexcept;
+
+// Tests: called with the text of each failure left untold at the end of an
+// event, before it is shown; null for none.
+void setUntoldHook(void (*hook)(const QString& text));
+
 // Runs `action`; whatever it throws is shown over `window`. True when the
 // action ended normally. A template, as it wraps every event of the program.
 template <class Action> bool Run(QWidget* window, Action&& action) noexcept
 {
+    const QPointer<QWidget> over(window);  // the event may close it
+    const bool outermost = Begin();
+    bool normal = true;
     try {
         action();
-        return true;
     } catch (...) {
         ShowCurrent(window);
-        return false;
+        normal = false;
     }
+    End(over, outermost);
+    return normal;
 }
 
 }  // namespace EventBoundary

@@ -46,7 +46,7 @@ Resultado Imprimir(QWidget* janela, const std::function<int(const QString& spool
             return r;
         if (saida.antesDaMensagem)
             saida.antesDaMensagem();
-        MsgBox::critical(janela, saida.falha + ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(janela, saida.falha + ErrosNomes::Texto(e));
         return r;
     } catch (...) {
         // Any other failure goes on to the event boundary, leaving no open or half-written spool.

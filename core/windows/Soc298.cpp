@@ -4,6 +4,7 @@
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/soc.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
@@ -92,7 +93,8 @@ Soc298::Soc298(QWidget* parent)
     m_ficheiro = CaminhoFundo::Ler();
     const QString guardado = m_ficheiro.isEmpty() ? QString() : Paths::resolve(m_ficheiro);
     const QFileInfo info(guardado);
-    const QString inicio = !guardado.isEmpty() && info.dir().exists() ? info.absolutePath() : m_onde;
+    const QString inicio =
+        !guardado.isEmpty() && FileAccess::entry(info.absolutePath()).folder() ? info.absolutePath() : m_onde;
     m_drive->setCurrentText(unidadeDe(inicio));
     mudarPasta(inicio);
     if (!guardado.isEmpty())
@@ -103,7 +105,7 @@ void Soc298::mudarUnidade(const QString& unidade)
 {
     for (;;) {
         const QDir root(unidade);
-        if (root.exists() && root.isReadable()) {
+        if (FileAccess::entry(root.absolutePath()).folder() && root.isReadable()) {
             mudarPasta(root.absolutePath());
             return;
         }
@@ -119,7 +121,7 @@ void Soc298::mudarUnidade(const QString& unidade)
 void Soc298::mudarPasta(const QString& pasta)
 {
     const QDir dir(pasta);
-    if (!dir.exists())
+    if (!FileAccess::entry(dir.absolutePath()).folder())
         return;
     m_pasta = QDir::cleanPath(dir.absolutePath());
     m_dir->clear();

@@ -433,7 +433,7 @@ void soc::Form_Load(const Recuperacao& recuperar, const QStringList& ficheiros)
 
     // The shortcut starts the program that is running, never a file of that
     // name that anyone with access to the shared folder could have put there.
-    if (GerirFicheiros::FicheiroExiste(Arranque::FicheiroPrograma()))
+    if (GerirFicheiros::Existencia(Arranque::FicheiroPrograma()).there())
         CriarAtalho(QCoreApplication::applicationFilePath(),
                     GerirFicheiros::PastaEspecial(GerirFicheiros::CSIDL_DESKTOP), QStringLiteral("Ledora"), QString(),
                     QDir::currentPath(), 1, 0);

@@ -138,13 +138,9 @@ QStringList listaTipos()
         l << QString::fromUtf8(t);
     QList<QString> titulos(15);
     if (GerirFicheiros::FicheiroExiste(CampoSubFicha::fileName)) {
-        try {
-            const RecordFile f(CampoSubFicha::fileName, CampoSubFicha::length);
-            for (int k = 1; k <= 15 && k * qint64(CampoSubFicha::length) <= f.size(); ++k)
-                titulos[k - 1] = semEspacosFinais(f.read<CampoSubFicha>(k).Titulo);
-        } catch (...) {
-            // An unreadable file gives the free captions below.
-        }
+        const RecordFile f(CampoSubFicha::fileName, CampoSubFicha::length);
+        for (int k = 1; k <= 15 && k * qint64(CampoSubFicha::length) <= f.size(); ++k)
+            titulos[k - 1] = semEspacosFinais(f.read<CampoSubFicha>(k).Titulo);
     }
     for (int k = 1; k <= 15; ++k) {
         const QString& t = titulos[k - 1];
@@ -630,7 +626,8 @@ void CartoesDefModelo::Adicionar()
         x.moldura = x.lugar;
         m_grelha.append({QString::number(m_grelha.size() + 1), n, u'T', {}, {}, true, false});
         if (x.ToolTipText > QStringLiteral(" ")) {
-            if (GerirFicheiros::FicheiroExiste(x.ToolTipText)) {
+            // A picture that is there keeps its place, readable or not.
+            if (GerirFicheiros::Existencia(x.ToolTipText).there()) {
                 m_textos[n].imgCp = imagemDe(x.ToolTipText);
                 m_textos[n].imgCpVisivel = true;
             } else {
@@ -761,7 +758,7 @@ void CartoesDefModelo::carregarRegisto(const ItemModelo& r, int& fora)
         trazerFrente({ObjectoPagina::Rotulo, n});
         t.imgCpVisivel = false;
         if (x.ToolTipText > QStringLiteral(" ")) {
-            if (GerirFicheiros::FicheiroExiste(x.ToolTipText)) {
+            if (GerirFicheiros::Existencia(x.ToolTipText).there()) {
                 t.imgCp = imagemDe(x.ToolTipText);
                 t.imgCpVisivel = true;
                 trazerFrente({ObjectoPagina::Imagem, n});

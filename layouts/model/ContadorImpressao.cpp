@@ -42,7 +42,7 @@ Aplicados Aplicar(const QString& fileInf, const Contagens& contagens, const QDat
         }
         f.close();
     } catch (const VbError& e) {
-        r.falha = {e.number, ErrosNomes::NomeErro(qint16(e.number), e.description)};
+        r.falha = {e.number, ErrosNomes::Texto(e)};
     }
     return r;
 }

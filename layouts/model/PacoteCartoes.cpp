@@ -96,13 +96,9 @@ Resultado Criar(const QString& arquivo, const QString& ficheiroDia, const QStrin
     for (const QString& f : fotos)
         acrescentar(f, true);
     for (const char* stem : {"SocCrd", "SocCardVerso"}) {
-        for (int n = 1; n <= 10; ++n) {
-            QList<ItemModelo> itens;
-            try {
-                itens = ModelosDesenho::LerModelo(QString::fromLatin1(stem) + QString::number(n) + ".inf");
-            } catch (const VbError&) {
-                continue;
-            }
+        for (int n = 1; n <= ModelosDesenho::Modelos; ++n) {
+            const QList<ItemModelo> itens =
+                ModelosDesenho::LerModelo(QString::fromLatin1(stem) + QString::number(n) + ".inf");
             for (const ItemModelo& i : itens)
                 acrescentar(i.ToolTipText, false);
         }

@@ -64,7 +64,7 @@ QStringList linhaDe(qint64 codInt, const FichaSocio& s, const Extras& e, const T
     l << QString::number(codInt) << texto(s.NumSocio) << texto(s.Nome) << texto(s.Morada) << texto(s.Localidade)
       << t.saldo(codInt).mostrado(u"0.00") << QString::number(e.cobrador) << TextoUltImpressao(e.contador.UltImpressao)
       << QString::number(e.contador.NumImpressoes)
-      << (!foto.isEmpty() && GerirFicheiros::FicheiroExiste(foto) ? QStringLiteral("Sim") : QStringLiteral("Não"))
+      << (GerirFicheiros::Existencia(foto).there() ? QStringLiteral("Sim") : QStringLiteral("Não"))
       << t.ultimoPagamento(codInt) << foto << s.Telemovel.trimmed() << email;
     return l;
 }
@@ -255,7 +255,7 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
             } else if (filtro.semEmail || filtro.comFoto) {
                 const bool semEmail = filtro.semEmail && !email.contains(u'@');
                 const QString foto = e.foto.trimmed();
-                if (!semEmail && !(filtro.comFoto && !foto.isEmpty() && GerirFicheiros::FicheiroExiste(foto)))
+                if (!semEmail && !(filtro.comFoto && GerirFicheiros::Existencia(foto).there()))
                     return true;
             }
             if (semSaldoConhecido) {

@@ -1,5 +1,6 @@
 #include "layouts/model/SeleccaoSocios.h"
 
+#include "core/files/GerirFicheiros.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
@@ -19,14 +20,8 @@ QByteArray Linhas(const QList<qint64>& codigos)
 Failure Acrescentar(const QString& ficheiro, const QList<qint64>& codigos)
 {
     QByteArray bytes;
-    QFile antigo(Paths::resolve(ficheiro));
-    if (antigo.exists()) {
-        if (!antigo.open(QIODevice::ReadOnly))
-            return WholeFiles::fromSystemError(EACCES, ficheiro, true);
-        bytes = antigo.readAll();
-        if (antigo.error() != QFileDevice::NoError)
-            return WholeFiles::fromSystemError(EIO, ficheiro, true);
-    }
+    if (const Failure f = failureOf([&] { bytes = GerirFicheiros::LerFicheiro(ficheiro).bytes; }); f)
+        return f;
     return saveWholeFile(ficheiro, bytes + Linhas(codigos));
 }
 
@@ -94,19 +89,12 @@ Lidos Ler(QByteArrayView bytes, qint64 registos)
 
 Lidos LerFicheiro(const QString& ficheiro, qint64 registos)
 {
-    QFile f(Paths::resolve(ficheiro));
-    if (!f.open(QIODevice::ReadOnly)) {
-        Lidos r;
-        r.falha = WholeFiles::fromSystemError(f.exists() ? EACCES : ENOENT, ficheiro, true);
-        return r;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        Lidos r;
-        r.falha = WholeFiles::fromSystemError(EIO, ficheiro, true);
-        return r;
-    }
-    return Ler(bytes, registos);
+    FileAccess::Content lido;
+    Lidos r;
+    r.falha = failureOf([&] { lido = GerirFicheiros::LerFicheiro(ficheiro); });
+    if (!r.falha && !lido.existed)
+        r.falha = FileAccess::missing(ficheiro);
+    return r.falha ? r : Ler(lido.bytes, registos);
 }
 
 QString AvisoIgnorados(int ignorados)

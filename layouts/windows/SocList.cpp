@@ -30,6 +30,7 @@
 #include "layouts/model/SeleccaoSocios.h"
 #include "layouts/windows/TrabalhoImpressao.h"
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/grid/GridRules.h"
 #include "platform/regional/MoneyText.h"
@@ -447,7 +448,7 @@ void SocList::Form_Load()
     impressoras->addItems(installedPrinters());
     impressoras->setCurrentText(currentPrinter().printerName());
     QComboBox* modelos = lista(*this, "Combo3");
-    for (int n = 1; n <= 10; ++n)
+    for (int n = 1; n <= ModelosDesenho::Modelos; ++n)
         modelos->addItem(QStringLiteral("Modelo %1").arg(n));
     m_grid2->setFixedCols(0);
     m_grid2->setRows(1);
@@ -544,7 +545,7 @@ void SocList::lerContadores()
         }
         f.check();
     } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(this, ErrosNomes::Texto(e));
     }
 }
 
@@ -625,7 +626,7 @@ void SocList::procurarExacto(int i)
         const WaitCursor busy;
         achado = Procurar(procuras[i], texto);
     } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(this, ErrosNomes::Texto(e));
         return;
     }
     if (!achado) {
@@ -672,7 +673,7 @@ void SocList::adicionar(const QString& codigo)
         const WaitCursor busy;
         linha = Linha(codInt, m_fileInf->caption(), TabelasConta::Ler(Clock::today(), codInt));
     } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(this, ErrosNomes::Texto(e));
         return;
     }
     acrescentarLinhas({linha});
@@ -781,7 +782,7 @@ void SocList::enviarParaSeleccao()
             },
             &semSaldo);
     } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(this, ErrosNomes::Texto(e));
     }
     acrescentarLinhas(linhas);
     Certo();
@@ -851,7 +852,7 @@ void SocList::abrirSeleccao()
     const QString antes = QDir::currentPath();
     const QString nome = dialogo({}, QStringLiteral("Ficheiros de Selecção (*.crv)"), false);
     Paths::setCurrent(antes);
-    if (nome.trimmed().isEmpty() || !QFileInfo::exists(nome)) {
+    if (nome.trimmed().isEmpty() || FileAccess::entry(nome).missing()) {
         Certo();
         return;
     }
@@ -869,7 +870,7 @@ void SocList::abrirSeleccao()
             MsgBox::info(this, aviso);
     } catch (const VbError& e) {
         Certo();
-        MsgBox::show(this, QMessageBox::NoIcon, ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::show(this, QMessageBox::NoIcon, ErrosNomes::Texto(e));
     }
 }
 

@@ -37,7 +37,7 @@ QString Compor(const std::function<int(const QString& spool)>& compor, int& pagi
         ImpreCxTxt::closeSpool();
         if (!spool.isEmpty())
             QFile::remove(Paths::resolve(spool));
-        MsgBox::critical(dono, ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(dono, ErrosNomes::Texto(e));
         return {};
     }
 }

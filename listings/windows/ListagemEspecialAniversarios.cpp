@@ -352,7 +352,7 @@ void ListagemEspecial::fecharAniversarios()
         if (QWidget* marca = principal->Shape2())
             marca->hide();
     }
-    if (!m_grafico.isEmpty() && QFile::exists(m_grafico))
+    if (!m_grafico.isEmpty())
         QFile::remove(m_grafico);
     m_grafico.clear();
 }

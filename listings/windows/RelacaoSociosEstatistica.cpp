@@ -61,8 +61,7 @@ QString cabecalhoValor(const QString& janela)
 RelacaoSocios::~RelacaoSocios()
 {
     for (const QString& f : std::as_const(m_graficos))
-        if (GerirFicheiros::FicheiroExiste(f))
-            QFile::remove(f);
+        QFile::remove(f);
 }
 
 void RelacaoSocios::resizeEvent(QResizeEvent* event)

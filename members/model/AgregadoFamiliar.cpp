@@ -1,5 +1,6 @@
 #include "members/model/AgregadoFamiliar.h"
 
+#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordIO.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
@@ -133,17 +134,12 @@ Layout LayoutDoFicheiro(QByteArrayView file)
 
 Resultado ConverterLayoutAntigo()
 {
-    QFile in(Paths::resolve(ficheiro()));
-    if (!in.exists() || in.size() == 0)
+    QByteArray old;
+    if (const Failure f = failureOf([&] { old = GerirFicheiros::LerFicheiro(ficheiro()).bytes; }); f)
+        return resultado(Conversao::Falhou, f.text);
+    if (old.isEmpty())
         return resultado(Conversao::NadaAConverter,
                          QStringLiteral("Não há ficheiro \"%1\" para converter.").arg(ficheiro()));
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly))
-        return resultado(Conversao::Falhou, WholeFiles::fromSystemError(errno, ficheiro(), true).text);
-    const QByteArray old = in.readAll();
-    if (in.error() != QFileDevice::NoError || old.size() != in.size())
-        return resultado(Conversao::Falhou, WholeFiles::fromSystemError(EIO, ficheiro(), true).text);
-    in.close();
 
     switch (LayoutDoFicheiro(old)) {
     case Layout::Actual:

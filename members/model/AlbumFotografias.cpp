@@ -133,7 +133,7 @@ Contagem Consultar(const Criterios& c, const std::function<void(const Celula&)>&
             entre(f.Sexo.trimmed(), c.sexoDe, c.sexoAte) && entre(f.EstadoCivil.trimmed(), c.civilDe, c.civilAte) &&
             idade >= c.idadeDe && idade <= c.idadeAte) {
             const QString caminho = caminhoFoto(fotos, it->second);
-            const bool temFoto = !caminho.isEmpty() && GerirFicheiros::FicheiroExiste(caminho);
+            const bool temFoto = GerirFicheiros::Existencia(caminho).there();
             ++(temFoto ? contagem.comFoto : contagem.semFoto);
             if (!((c.opcao == Opcao::ComFoto && !temFoto) || (c.opcao == Opcao::SemFoto && temFoto)) && celula)
                 celula(

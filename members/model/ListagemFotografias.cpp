@@ -105,7 +105,7 @@ std::vector<Linha> Consultar(const Criterios& c, const std::function<void(qint64
                   : QString();
         // A path naming a missing file is a member without a photo: he is
         // listed among those, never in neither listing.
-        const bool temFoto = !caminho.isEmpty() && GerirFicheiros::FicheiroExiste(caminho);
+        const bool temFoto = GerirFicheiros::Existencia(caminho).there();
         if ((c.opcao == Opcao::ComFoto && !temFoto) || (c.opcao == Opcao::SemFoto && temFoto))
             return true;
         Linha l;

@@ -182,10 +182,9 @@ std::optional<qint64> GravarMapa(double numReg, const QString& nome, const QStri
 std::vector<Linha> LerLocalidades(const QString& ficheiro, QStringList* danificadas)
 {
     std::vector<Linha> linhas;
-    QFile f(Paths::resolve(ficheiro));
-    if (!f.open(QIODevice::ReadOnly))
-        return linhas;
-    const QString texto = Cp1252::decode(f.readAll());
+    // A list that is there but cannot be read raises: read as empty, the
+    // next save would write the map's localities over with the rows typed.
+    const QString texto = Cp1252::decode(GerirFicheiros::LerFicheiro(ficheiro).bytes);
     for (QString linha : texto.split(u'\n')) {
         if (linha.endsWith(u'\r'))
             linha.chop(1);

@@ -7,10 +7,12 @@
 #include "core/text/ErrosNomes.h"
 #include "members/model/RegistoSocio.h"
 #include "platform/VbError.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>
 #include <QtEndian>
+#include <cerrno>
 #include <optional>
 #include <unordered_map>
 
@@ -106,10 +108,8 @@ Failure Gravar(double numReg, double codInt, const QString& data, const QString&
     qint64 n = qint64(numReg);
     if (n < 1) {
         const RecordFile f(NotaSocio::fileName, NotaSocio::length);
-        if (!f.isWritable())
-            return {f.error() ? f.error() : int(VbErrors::PermissionDenied),
-                    QStringLiteral("Não foi possível gravar a nota no ficheiro \"%1\".\n%2\nNada foi alterado.")
-                        .arg(NotaSocio::fileName, ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription()))};
+        if (const Failure recusa = f.unwritable(); recusa)
+            return {recusa.number, recusa.text + QStringLiteral("\nNada foi alterado.")};
         n = f.ProximoRegisto();
     }
     NotaSocio nota;
@@ -135,9 +135,10 @@ Failure Anular(double numReg)
     qToLittleEndian<qint16>(NotaSocio::EstadoAnulada, estado.data());
     if (f.writeBytes(n, estado, OffsetEstado) && f.flush() && !f.error())
         return {};
-    const int erro = f.error() ? f.error() : int(VbErrors::DeviceIO);
-    return {erro, QStringLiteral("Não foi possível anular a nota no ficheiro \"%1\".\n%2")
-                      .arg(NotaSocio::fileName, ErrosNomes::NomeErro(qint16(erro), f.errorDescription()))};
+    const Failure falha = f.error()
+                              ? f.failure()
+                              : Failure{VbErrors::DeviceIO, WholeFiles::fromSystemError(EIO, NotaSocio::fileName).text};
+    return {falha.number, QStringLiteral("Não foi possível anular a nota.\n") + falha.text};
 }
 
 std::vector<QStringList> Agenda(double de, double ate)

@@ -54,9 +54,7 @@ Failure Gravar(double codInt, const Textos& textos)
         r = f.read<ObservacoesSocio>(qint64(codInt));
         // Saving over a record that could not be read would lose the texts it holds.
         if (f.error())
-            return {f.error(), QStringLiteral("Não foi possível ler o ficheiro \"%1\".\n%2\nNada foi alterado.")
-                                   .arg(ObservacoesSocio::fileName,
-                                        ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription()))};
+            return {f.error(), f.failure().text + QStringLiteral("\nNada foi alterado.")};
     }
     const auto cortado = [](const QString& t) { return ComposedText::cut(ParaFicheiro(t), ObservacoesSocio::Largura); };
     r.Louvores = cortado(textos[Louvores]);

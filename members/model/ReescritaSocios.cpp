@@ -3,6 +3,7 @@
 #include "core/files/RecordFields.h"
 #include "core/server/ServerLock.h"
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
@@ -36,19 +37,7 @@ Failure falhaBloqueio(const VbError& e)
 // The whole file, or why it could not be read. A missing file is an empty one.
 Failure lerFicheiro(const QString& caminho, const QString& mostrado, QByteArray& bytes)
 {
-    QFile f(caminho);
-    if (!f.exists()) {
-        bytes.clear();
-        return {};
-    }
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly))
-        return WholeFiles::fromSystemError(errno ? errno : EIO, mostrado, true);
-    errno = 0;
-    bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError || bytes.size() != f.size())
-        return WholeFiles::fromSystemError(errno ? errno : EIO, mostrado, true);
-    return {};
+    return failureOf([&] { bytes = FileAccess::read(caminho, mostrado).bytes; });
 }
 
 // Reads the copy back and compares it with the bytes it was made from.
@@ -60,18 +49,10 @@ Failure compararCom(const QString& caminho, const QString& nome, const QByteArra
                                       "Nada foi alterado.")
                            .arg(nome, porque.isEmpty() ? QString() : QStringLiteral(" (") + porque + u')')};
     };
-    QFile f(caminho);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly))
-        return falha(WholeFiles::fromSystemError(errno ? errno : EIO, nome, true).text);
-    QByteArray bloco(BlocoEscrita, Qt::Uninitialized);
-    qint64 pos = 0;
-    for (qint64 lidos; (lidos = f.read(bloco.data(), bloco.size())) > 0; pos += lidos)
-        if (pos + lidos > original.size() || std::memcmp(bloco.constData(), original.constData() + pos, lidos) != 0)
-            return falha({});
-    if (f.error() != QFileDevice::NoError)
-        return falha(WholeFiles::fromSystemError(errno ? errno : EIO, nome, true).text);
-    return pos == original.size() ? Failure{} : falha({});
+    QByteArray copia;
+    if (const Failure f = failureOf([&] { copia = FileAccess::read(caminho, nome).bytes; }); f)
+        return falha(f.text);
+    return copia == original ? Failure{} : falha({});
 }
 
 Failure naoInteiro(qint64 tamanho)

@@ -308,7 +308,7 @@ void FrFoto::consultar()
                     return progresso(total > 0 ? int(26 * feitos / total) : 0) && !m_parar;
                 });
         } catch (const VbError& e) {
-            MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+            MsgBox::critical(this, ErrosNomes::Texto(e));
         }
         // A row begun but left empty is not shown.
         if (coluna == 0 && linha > 0)

@@ -254,8 +254,7 @@ void FrFoto2::consultar()
             c, [&](qint64 lidos, qint64 total) { progresso(total > 0 ? int(22 * lidos / total) : 0); }, &semSaldo);
     } catch (const VbError& e) {
         m_picture1->hide();
-        MsgBox::critical(this,
-                         QString::number(e.number) + u'\n' + ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(this, QString::number(e.number) + u'\n' + ErrosNomes::Texto(e));
         return;
     }
     if (guarda.stopRequested())

@@ -309,7 +309,7 @@ void SocExtra::consultar()
         try {
             linhas = LCE::Consultar(m_campo, de, ate, Clock::today());
         } catch (const VbError& e) {
-            MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+            MsgBox::critical(this, ErrosNomes::Texto(e));
         }
     }
     // The rows come built as the grid keeps them: it takes them whole.

@@ -247,7 +247,7 @@ void SocNota1::consultar(double de, double ate, bool refrescar)
     try {
         linhas = NotasSocios::Agenda(de, ate);
     } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(this, ErrosNomes::Texto(e));
     }
     const int n = int(linhas.size());
     m_grid1->setRows(n + 1);

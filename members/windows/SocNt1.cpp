@@ -290,7 +290,7 @@ void SocNt1::confirmar()
             for (int r = 0; r < int(linhas.size()); ++r)
                 m_grid2->gridModel()->setRowTexts(r, linhas[size_t(r)]);
         } catch (const VbError& e) {
-            MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));
+            MsgBox::critical(this, ErrosNomes::Texto(e));
         }
         m_grid2->setColAlignment(1, 1);
         m_grid2->sortColumns(3, 3, GridRules::SortStringDescending);

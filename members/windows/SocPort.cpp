@@ -743,7 +743,7 @@ void SocPort::imprimir()
     const WaitCursor busy;
     const CoresListagem cores = CoresListagem::Ler();
     const QString anterior = legenda(QStringLiteral("Label2"));
-    if (!anterior.isEmpty() && QFile::exists(anterior)) {
+    if (!anterior.isEmpty()) {
         QFile::remove(anterior);
         setLegenda(QStringLiteral("Label2"), QString());
     }
@@ -837,7 +837,7 @@ void SocPort::gravarMapa()
 void SocPort::fechar()
 {
     const QString anterior = legenda(QStringLiteral("Label2"));
-    if (!anterior.isEmpty() && QFile::exists(anterior))
+    if (!anterior.isEmpty())
         QFile::remove(anterior);
     setLegenda(QStringLiteral("Label2"), QString());
     unload();

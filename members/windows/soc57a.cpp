@@ -255,8 +255,7 @@ void soc57a::consultar()
             c, [&](qint64 lidos, qint64 total) { return progresso(total > 0 ? int(23 * lidos / total) : 0); });
     } catch (const VbError& e) {
         // The panel stays as it was and the grid hidden; every file is closed.
-        MsgBox::critical(this,
-                         QString::number(e.number) + u'\n' + ErrosNomes::NomeErro(qint16(e.number), e.description));
+        MsgBox::critical(this, QString::number(e.number) + u'\n' + ErrosNomes::Texto(e));
         return;
     }
     if (guarda.stopRequested())

@@ -1,5 +1,6 @@
 #include "platform/fs/Paths.h"
 
+#include "platform/fs/FileAccess.h"
 #include "platform/text/ComposedText.h"
 
 #include <QDir>
@@ -106,7 +107,7 @@ QString normalized(QString path) { return path.replace(u'\\', u'/'); }
 QString resolve(const QString& path, bool* exists)
 {
     const QString norm = normalized(path);
-    if (norm.isEmpty() || QFileInfo::exists(norm)) {
+    if (norm.isEmpty() || FileAccess::entry(norm).there()) {
         if (exists)
             *exists = !norm.isEmpty();
         return norm;

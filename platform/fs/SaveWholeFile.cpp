@@ -1,6 +1,7 @@
 #include "platform/fs/SaveWholeFile.h"
 
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/WriteFaults.h"
 
@@ -141,7 +142,7 @@ namespace {
 QString targetOf(const QString& path)
 {
     const QString resolved = Paths::resolve(path);
-    if (QFileInfo::exists(resolved) || QFileInfo(resolved).isSymbolicLink())
+    if (FileAccess::entry(resolved).there() || QFileInfo(resolved).isSymbolicLink())
         return resolved;
     const QString normal = Paths::normalized(path);
     const qsizetype slash = normal.lastIndexOf(u'/');
@@ -164,9 +165,10 @@ WholeFileWriter::WholeFileWriter(const QString& path) : m_shown(path), m_target(
     }
     // The new file gets the old one's permissions (others on the shared folder
     // keep reading it), or the ordinary ones for a new file.
-    const QFile::Permissions perms = target.exists() ? QFile::permissions(m_target)
-                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                           QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    const QFile::Permissions perms = FileAccess::entry(m_target).there()
+                                         ? QFile::permissions(m_target)
+                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                               QFile::ReadOther | QFile::WriteOther;
     // Created new and exclusively: a name that exists, a planted link
     // included, is never opened; another name is drawn.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -178,7 +180,7 @@ WholeFileWriter::WholeFileWriter(const QString& path) : m_shown(path), m_target(
             return;
         }
         const int error = errno;
-        if (error != EEXIST && !QFileInfo(name).isSymbolicLink() && !QFileInfo::exists(name)) {
+        if (error != EEXIST && !QFileInfo(name).isSymbolicLink() && FileAccess::entry(name).missing()) {
             fail(WholeFiles::fromSystemError(error ? error : EIO, m_shown));
             return;
         }
@@ -238,7 +240,7 @@ Failure WholeFileWriter::commit()
             fail(WholeFiles::fromSystemError(errno ? errno : EIO, m_shown));
     }
     if (!m_failure) {
-        if (QFileInfo::exists(m_target))
+        if (FileAccess::entry(m_target).there())
             QFile::setPermissions(m_temp.fileName(), QFile::permissions(m_target));
         fail(WholeFiles::renameOver(m_temp.fileName(), m_target, m_shown));
     }

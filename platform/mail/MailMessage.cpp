@@ -1,6 +1,8 @@
 #include "platform/mail/MailMessage.h"
 
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,14 +99,12 @@ struct FileRead {
 
 FileRead readFile(const QString& path)
 {
-    const QString real = Paths::resolve(Paths::normalized(path));
-    QFile f(real);
-    if (!f.open(QIODevice::ReadOnly))
-        return {{}, {53, QStringLiteral("O ficheiro %1 não pode ser lido (%2).").arg(path, f.errorString())}};
     FileRead r;
-    r.data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return {{}, {57, QStringLiteral("O ficheiro %1 não pode ser lido (%2).").arg(path, f.errorString())}};
+    FileAccess::Content c;
+    r.failure = failureOf([&] { c = FileAccess::read(Paths::resolve(Paths::normalized(path)), path); });
+    if (!r.failure && !c.existed)
+        r.failure = FileAccess::missing(path);
+    r.data = c.bytes;
     return r;
 }
 

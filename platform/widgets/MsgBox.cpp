@@ -1,5 +1,6 @@
 #include "platform/widgets/MsgBox.h"
 
+#include "platform/Failure.h"
 #include "platform/ui/BusyPointer.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const 
     std::optional<NormalCursor> answering;
     if (BusyPointer::isSet())
         answering.emplace();
+    FailureLog::noteTold(text);  // a file's failure this message words is told
     if (g_sink)
         return g_sink(icon, text, buttons);
     QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text, buttons, parent);

@@ -1,5 +1,6 @@
 #include "platform/widgets/RichTextBox.h"
 
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/rtf/Rtf.h"
@@ -35,14 +36,14 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
 
 Failure RichTextBox::LoadFile(const QString& path)
 {
-    QFile f(Paths::resolve(path));
-    if (!f.open(QIODevice::ReadOnly))
-        return WholeFiles::fromSystemError(f.error() == QFileDevice::PermissionsError ? EACCES : ENOENT, path, true);
-    if (f.size() > LargestFile)
+    FileAccess::Content c;
+    if (const Failure f = failureOf([&] { c = FileAccess::read(Paths::resolve(path), path, LargestFile); }); f)
+        return f;
+    if (!c.existed)
+        return FileAccess::missing(path);
+    if (c.bytes.size() > LargestFile)
         return {0, QStringLiteral("O ficheiro \"%1\" é demasiado grande para ser aberto.").arg(path)};
-    const QByteArray bytes = WholeFiles::readAtMost(f, LargestFile);
-    if (f.error() != QFileDevice::NoError)
-        return WholeFiles::fromSystemError(EIO, path, true);
+    const QByteArray& bytes = c.bytes;
     setTextRTF(bytes);
     m_fileName = path;
     return {};

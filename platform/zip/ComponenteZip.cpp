@@ -1,5 +1,6 @@
 #include "platform/zip/ComponenteZip.h"
 
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
@@ -130,7 +131,7 @@ QString matchBelow(const QString& folder, const QStringList& parts, bool* link)
         QString next = part;
         if (exists) {
             const QDir dir(current);
-            if (!QFileInfo::exists(dir.filePath(part)) && !QFileInfo(dir.filePath(part)).isSymbolicLink()) {
+            if (FileAccess::entry(dir.filePath(part)).missing() && !QFileInfo(dir.filePath(part)).isSymbolicLink()) {
                 exists = false;
                 for (const QString& e : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
                     if (e.compare(part, Qt::CaseInsensitive) == 0) {
@@ -367,7 +368,7 @@ private:
                 undo();
                 return QStringLiteral("Não foi possível descompactar \"%1\".").arg(e.name) + nothingUnpacked();
             }
-            if (QFileInfo::exists(again)) {
+            if (FileAccess::entry(again).there()) {
                 QFile::setPermissions(from, QFile::permissions(again));
                 d.kept = from + QStringLiteral(".antes");
                 if (const Failure f = WholeFiles::renameOver(again, d.kept, e.name); f) {

@@ -80,8 +80,7 @@ Failure Gravar(const Documento& documento, QString& spool)
         ImpreCxTxt::closeSpool();
         QFile::remove(Paths::resolve(spool));
         spool.clear();
-        return {e.number, QStringLiteral("Não foi possível compor a impressão: ") +
-                              ErrosNomes::NomeErro(qint16(e.number), e.description)};
+        return {e.number, QStringLiteral("Não foi possível compor a impressão: ") + ErrosNomes::Texto(e)};
     }
     return {};
 }
@@ -89,7 +88,7 @@ Failure Gravar(const Documento& documento, QString& spool)
 bool ApagarSpoolGuardado(const QString& caminho)
 {
     if (caminho.isEmpty() || caminho.right(3).compare(QStringLiteral("TMP"), Qt::CaseInsensitive) != 0 ||
-        !GerirFicheiros::FicheiroExiste(caminho))
+        GerirFicheiros::Existencia(caminho).missing())
         return false;
     return QFile::remove(Paths::resolve(caminho));
 }

@@ -156,8 +156,8 @@ void EscreverTexturasEmFalta()
 {
     for (int serie : {2, 3, 1}) {
         const QString nome = NomeTextura(serie);
-        if (GerirFicheiros::FicheiroExiste(nome))
-            continue;
+        if (GerirFicheiros::Existencia(nome).there())
+            continue;  // never made again over a file that is there, readable or not
         try {
             SaveAsJPG::GravarJPG(Textura(serie), nome, 80);
         } catch (const VbError&) {

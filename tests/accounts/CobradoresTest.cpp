@@ -55,7 +55,7 @@ TEST_F(Cobradores, ANewCodeIsTheRecordCountPlusOneAndADeleteKeepsTheRecord)
     EXPECT_EQ(RecordFile(Cobrador::fileName, Cobrador::length).recordCount(), 7);
 
     QList<double> activos;
-    for (const Cobrador& c : FicheiroCobradores::LerActivos().cobradores)
+    for (const Cobrador& c : FicheiroCobradores::LerActivos())
         activos << c.CodCobrador;
     EXPECT_EQ(activos, (QList<double>{1, 2, 4, 5, 6, 7}));
     EXPECT_EQ(FicheiroCobradores::Entradas().mid(0, 4),
@@ -100,11 +100,12 @@ TEST_F(Cobradores, AFileThatCannotBeWrittenIsToldAndLeftAsItWas)
     const QByteArray antes = folder.bytes("soccobra.db_");
     int codigo = 0;
     const Failure novo = FicheiroCobradores::Gravar(codigo, textos("Novo"));
-    EXPECT_EQ(novo.text, "Não foi possível gravar no ficheiro dos cobradores \"SocCobra.db_\". Nada foi alterado.");
+    EXPECT_EQ(novo.text,
+              "Não foi possível gravar o ficheiro \"soccobra.db_\": permissão de acesso negada. Nada foi alterado.");
     EXPECT_EQ(codigo, 0);
     EXPECT_TRUE(FicheiroCobradores::Eliminar(1));
     EXPECT_EQ(folder.bytes("soccobra.db_"), antes);
-    EXPECT_EQ(FicheiroCobradores::LerActivos().cobradores.size(), 2);  // reading still works
+    EXPECT_EQ(FicheiroCobradores::LerActivos().size(), 2);  // reading still works
 }
 
 TEST_F(Cobradores, TheTableIsSortedOnItsSevenColumnsFromTheName)
@@ -116,7 +117,7 @@ TEST_F(Cobradores, TheTableIsSortedOnItsSevenColumnsFromTheName)
     b.collectorRecord(5).Estado = Cobrador::EstadoApagado;
     b.write();
     QStringList ordem;
-    for (const QStringList& linha : FicheiroCobradores::LinhasTabela(FicheiroCobradores::LerActivos().cobradores))
+    for (const QStringList& linha : FicheiroCobradores::LinhasTabela(FicheiroCobradores::LerActivos()))
         ordem << linha[0] + ":" + linha[1];
     EXPECT_EQ(ordem, (QStringList{"4:", "3:Ana", "2:Ana", "1:Rui"}));
 }

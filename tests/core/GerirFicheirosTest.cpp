@@ -17,11 +17,50 @@ TEST(GerirFicheiros, FicheiroExiste)
     TempDataFolder data;
     data.writeBytes(QStringLiteral("socsave.dbf"), "x");
     QDir().mkdir(QStringLiteral("pasta"));
-    EXPECT_FALSE(FicheiroExiste(QStringLiteral("pasta")));
     EXPECT_FALSE(FicheiroExiste(QString()));
     EXPECT_TRUE(FicheiroExiste(QStringLiteral("  socsave.dbf ")));
     EXPECT_TRUE(FicheiroExiste(QStringLiteral("SOCSAVE.DBF")));
     EXPECT_FALSE(FicheiroExiste(QStringLiteral("sochis.db_")));
+    // A folder in a file's place is there, and cannot be used: never missing.
+    try {
+        FicheiroExiste(QStringLiteral("pasta"));
+        ADD_FAILURE() << "a folder was taken for a missing file";
+    } catch (const RaisedFailure& e) {
+        EXPECT_EQ(e.failure.text, QStringLiteral("\"pasta\" é uma pasta, não um ficheiro."));
+    }
+    EXPECT_TRUE(Existencia(QStringLiteral("pasta")).folder());
+}
+
+// There, but not to be read by this account: a file with no permissions, a
+// file in a folder that may not be entered. Never taken for a missing one.
+TEST(GerirFicheiros, AFileThatCannotBeReadIsThere)
+{
+    if (!UnprivilegedUser::runHere())
+        return;  // ran as nobody in a child; its result is reported
+    TempDataFolder data;
+    data.writeBytes(QStringLiteral("socobs.db_"), "x");
+    QFile::setPermissions(QStringLiteral("socobs.db_"), {});
+    QDir().mkdir(QStringLiteral("fechada"));
+    data.writeBytes(QStringLiteral("fechada/a.dbf"), "x");
+    QFile::setPermissions(QStringLiteral("fechada"), QFile::ReadOwner);
+    const QString negada = QStringLiteral("Não foi possível ler o ficheiro \"%1\": permissão de acesso negada.");
+    for (const QString& nome : {QStringLiteral("socobs.db_"), QStringLiteral("fechada/a.dbf")}) {
+        EXPECT_EQ(Existencia(nome).state, FileAccess::Existence::Unusable) << nome.toStdString();
+        try {
+            FicheiroExiste(nome);
+            ADD_FAILURE() << nome.toStdString() << " was taken for a missing file";
+        } catch (const RaisedFailure& e) {
+            EXPECT_EQ(e.failure.text, negada.arg(nome));
+        }
+        try {
+            LerFicheiro(nome);
+            ADD_FAILURE() << nome.toStdString() << " was read as empty";
+        } catch (const RaisedFailure& e) {
+            EXPECT_EQ(e.failure.text, negada.arg(nome));
+        }
+    }
+    EXPECT_FALSE(LerFicheiro(QStringLiteral("sochis.db_")).existed);
+    QFile::setPermissions(QStringLiteral("fechada"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(GerirFicheiros, ProximoRegisto)

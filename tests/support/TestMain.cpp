@@ -1,9 +1,10 @@
-// Every test executable gets a QApplication (offscreen), a pinned-free clock, a
+// Every window test executable gets a QApplication (offscreen), a pinned-free clock, a
 // per-run home, so no test touches the user's real folders, and the control
 // libraries registered as the program registers them.
 #include "OCX/ControlLibraries.h"
 #include "OCX/frame/ControlMessage.h"
 #include "OCX/frame/ControlRegistry.h"
+#include "core/windows/EventBoundary.h"
 #include "platform/ui/ProgramName.h"
 #include "platform/widgets/MsgBox.h"
 
@@ -23,6 +24,11 @@ int main(int argc, char** argv)
     ProgramName::set(ProgramName::Ledora);
     ControlMessage::install(&MsgBox::plain);
     ControlLibraries::registerAll(ControlRegistry::instance());
+    // A failure of a file that a window caught and neither showed nor declared
+    // tolerated is a fault, whatever the test was looking at.
+    EventBoundary::setUntoldHook([](const QString& text) {
+        ADD_FAILURE() << "a failure of a file was caught and not told: " << text.toStdString();
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

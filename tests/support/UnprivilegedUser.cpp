@@ -13,6 +13,8 @@ namespace {
 constexpr const char* Marker = "LEDORA_TEST_UNPRIVILEGED";
 }
 
+bool inChild() { return qEnvironmentVariableIsSet(Marker); }
+
 bool runHere()
 {
     if (::geteuid() != 0)

@@ -17,4 +17,7 @@ namespace UnprivilegedUser {
 // there, and returns false.
 bool runHere();
 
+// True in the child that runHere started (the test running again as nobody).
+bool inChild();
+
 }  // namespace UnprivilegedUser

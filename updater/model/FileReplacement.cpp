@@ -1,6 +1,7 @@
 #include "updater/model/FileReplacement.h"
 
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
@@ -27,37 +28,23 @@ QString besideName(const QString& target, const char* kind)
 // a link included, is never opened), synced to the disk.
 Failure copyWhole(const QString& from, const QString& to, const QString& shown)
 {
-    QFile in(from);
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly))
-        return WholeFiles::fromSystemError(errno ? errno : EIO, QDir::toNativeSeparators(from), true);
+    QByteArray bytes;
+    if (const Failure f = failureOf([&] { bytes = FileAccess::read(from, QDir::toNativeSeparators(from)).bytes; }); f)
+        return f;
     QFile out(to);
     errno = 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
                   QFile::ReadOwner | QFile::WriteOwner))
         return WholeFiles::fromSystemError(errno == EEXIST ? EIO : errno ? errno : EIO, shown);
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
     Failure f;
-    for (;;) {
+    for (qint64 done = 0; done < bytes.size();) {
         errno = 0;
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            f = WholeFiles::fromSystemError(errno ? errno : EIO, QDir::toNativeSeparators(from), true);
+        const qint64 put = out.write(bytes.constData() + done, bytes.size() - done);
+        if (put <= 0) {
+            f = WholeFiles::fromSystemError(errno ? errno : EIO, shown);
             break;
         }
-        if (n == 0)
-            break;
-        for (qint64 done = 0; done < n;) {
-            errno = 0;
-            const qint64 put = out.write(buffer.constData() + done, n - done);
-            if (put <= 0) {
-                f = WholeFiles::fromSystemError(errno ? errno : EIO, shown);
-                break;
-            }
-            done += put;
-        }
-        if (f)
-            break;
+        done += put;
     }
     errno = 0;
     if (!f && !WholeFiles::syncToDisk(out))
@@ -191,7 +178,7 @@ Failure FileReplacement::prepareOne(Item& item)
     item.fresh = fresh;
     // QFile's permissions hold no set-id bits: none is carried over.
     const QFile::Permissions perms =
-        QFileInfo::exists(item.target) ? QFile::permissions(item.target) : item.newPermissions;
+        FileAccess::entry(item.target).there() ? QFile::permissions(item.target) : item.newPermissions;
     if (!QFile::setPermissions(fresh, perms))
         return WholeFiles::fromSystemError(EACCES, shown);
     return {};
@@ -212,7 +199,7 @@ Failure FileReplacement::apply()
     for (Item& item : m_items) {
         const QString shown = QDir::toNativeSeparators(item.target);
         Failure f;
-        if (QFileInfo::exists(item.target)) {
+        if (FileAccess::entry(item.target).there()) {
             step();
             f = keep(item.target, &item.kept);
         }

@@ -74,7 +74,7 @@ public:
     Outcome run(const QString& archive)
     {
         status(QStringLiteral("Aguarde..."));
-        const bool here = GerirFicheiros::FicheiroExiste(m_current + u'/' + m_program);
+        const bool here = GerirFicheiros::Existencia(m_current + u'/' + m_program).there();
         QString target;  // empty: the current folder
         if (!here) {
             status(QStringLiteral("Aguarde.."));
@@ -86,8 +86,8 @@ public:
         const bool elsewhere = !target.isEmpty() && !sameFolder(target, m_current);
         const QString defaultFolder = Paths::resolve(m_roots.defaultFolder);
         const bool toDefault = GerirFicheiros::PastaExiste(defaultFolder);
-        m_previous = here || elsewhere ||
-                     (toDefault && GerirFicheiros::FicheiroExiste(defaultFolder + u'/' + m_program));
+        m_previous =
+            here || elsewhere || (toDefault && GerirFicheiros::Existencia(defaultFolder + u'/' + m_program).there());
 
         step();
         removeStagingLeftovers(m_current);
@@ -181,7 +181,7 @@ Arquivo EstadoArquivo(const QString& currentFolder)
 {
     const QString archive = QDir(currentFolder).filePath(NomeArquivo());
     Arquivo a;
-    a.existe = GerirFicheiros::FicheiroExiste(archive);
+    a.existe = GerirFicheiros::Existencia(archive).there();
     const qint64 size = a.existe ? QFileInfo(Paths::resolve(archive)).size() : 0;
     a.linhaTamanho = QStringLiteral("Tamanho do Ficheiro.......: ") +
                      Regional::formatNumber(double(size), u"###,###,##0") + QStringLiteral(" bytes");
@@ -192,8 +192,11 @@ Outcome install(const QString& currentFolder, const Roots& roots, const Hooks& h
 {
     const QString current = QDir(currentFolder).absolutePath();
     const QString archive = Paths::resolve(current + u'/' + NomeArquivo());
-    if (!GerirFicheiros::FicheiroExiste(archive))
+    const FileAccess::Existence existe = GerirFicheiros::Existencia(archive);
+    if (existe.missing())
         return {Outcome::NoArchive, QStringLiteral("Não foi encontrado o ficheiro de actualização."), {}};
+    if (const Failure f = existe.failure(NomeArquivo()); f)
+        return {Outcome::Failed, f.text, {}};
     return Installation(current, roots, hooks).run(archive);
 }
 

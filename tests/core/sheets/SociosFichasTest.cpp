@@ -274,22 +274,26 @@ TEST_F(Fichas, AFailedCompositionLeavesNoSpoolAndTellsWhy)
     const struct {
         const char* falha;
         std::function<void()> imprimir;
+        const char* dito;  // how the message begins
     } casos[] = {
         {"a read error",
          [] {
              const WriteFaults fault({.read = 1});
              SociosFichas::ImprimirFichaModelo(7, -1);
-         }},
+         },
+         "Não foi possível ler o ficheiro \"socficha1.inf\": "},
         {"a full disk",
          [] {
              FileSizeLimit cheio(3 * CxTxt::length);
              SociosFichas::ImprimirFichaModelo(7, -1);
-         }},
+         },
+         "Erro Nº "},
         {"a full disk, fixed sheet",
          [] {
              FileSizeLimit cheio(3 * CxTxt::length);
              SociosFichas::ImprimirFichaSocio(7, -1);
-         }},
+         },
+         "Erro Nº "},
     };
     const QStringList antes = spools();
     for (const auto& c : casos) {
@@ -297,7 +301,8 @@ TEST_F(Fichas, AFailedCompositionLeavesNoSpoolAndTellsWhy)
         c.imprimir();
         ASSERT_EQ(mensagens.shown.size(), 1) << c.falha;
         EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Critical);
-        EXPECT_TRUE(mensagens.shown[0].text.startsWith("Erro Nº ")) << mensagens.shown[0].text.toStdString();
+        EXPECT_TRUE(mensagens.shown[0].text.startsWith(QString::fromUtf8(c.dito)))
+            << mensagens.shown[0].text.toStdString();
         EXPECT_EQ(spools(), antes) << c.falha;
         EXPECT_FALSE(WindowRegistry::instance().find("VaCrv")) << c.falha;
         EXPECT_FALSE(BusyPointer::isSet()) << c.falha;

@@ -1,0 +1,72 @@
+#pragma once
+// Whether a file is there, and a whole file's content: the one answer and the
+// one read the whole program goes through (a test over the source tree keeps
+// every other existence check and whole-file read out).
+//
+// A name is there unless the system says there is no such entry. Anything
+// else (no permission, a folder in a file's place, an input/output error, a
+// file another program holds locked) is a file that is there and cannot be
+// used, and it says why. It is never "missing": a caller that took it so
+// would create, recreate or start blank over it, or read it as empty, and a
+// file another workstation's account made, or one mode 000, would be lost.
+#include "platform/Failure.h"
+
+#include <QByteArray>
+#include <QString>
+#include <limits>
+
+namespace FileAccess {
+
+struct Existence {
+    enum State {
+        Missing,   // the system says there is no such entry
+        File,      // a file that could be opened for reading
+        Folder,    // a folder
+        Unusable,  // there, but it cannot be used: `error` says why
+    };
+    State state = Missing;
+    int error = 0;  // the system's error number (errno) when Unusable
+
+    bool missing() const { return state == Missing; }
+    bool there() const { return state != Missing; }
+    bool file() const { return state == File; }
+    bool folder() const { return state == Folder; }
+    // Why it cannot be read as a file (a folder, no permission, ...), worded
+    // for `shown` as every read failure is; empty for a readable or missing file.
+    Failure failure(const QString& shown) const;
+};
+
+// What `path` names, taken as given (a data file's bare name is resolved by
+// the caller, through Paths or GerirFicheiros). A file is opened for reading
+// and closed again, so one that cannot be read is told here.
+Existence of(const QString& path);
+
+// The same without opening the entry: whether anything is there, and whether
+// it is a folder. For the lookups that only need to know that a name is taken
+// (a new name for a file, the folder listing's cache).
+Existence entry(const QString& path);
+
+// When the answer is a file that is there but cannot be used: raises its
+// failure (a RaisedFailure naming `shown`). Returns whether it is a file.
+bool fileOrRaise(const Existence& e, const QString& shown);
+
+// Why a file that had to be read is not there: «O ficheiro "X" não existe.»
+Failure missing(const QString& shown);
+
+struct Content {
+    QByteArray bytes;
+    bool existed = false;  // false: the file is missing, and the content empty
+};
+
+// The whole file at `path` (taken as given). A missing file gives an empty
+// content that says so; a file that is there but cannot be read (a folder, no
+// permission, a failed read) raises a RaisedFailure naming `shown`, never an
+// empty content. At most `limit` + 1 bytes are read, so that a caller can
+// tell a file over its limit.
+Content read(const QString& path, const QString& shown, qint64 limit = std::numeric_limits<qint32>::max() - 1);
+
+// For tests: called with every path asked or read here (a test learns which
+// files a window looks for, missing ones included); null for none.
+void setObserver(void (*observer)(const QString& path));
+
+}  // namespace FileAccess
