@@ -1,0 +1,478 @@
+// A file of the data folder that is there but cannot be used is never taken
+// for a missing one, read as empty, nor written over. Each window is opened
+// the user's way on a copy of a demo association, and its query, print and
+// save buttons are pressed (the real message boxes closed by Enter); the files
+// it opened are seen by the system (FileTrace). Then each of those files is
+// made unusable in each shape users meet, and the same steps are taken again:
+//   - a folder in the file's place, which no account reads, root included;
+//   - as an ordinary account (the test runs again as "nobody" when the suite
+//     runs as root), the file with mode 000, as a file another workstation's
+//     account made, or one another program holds, comes out.
+// The window must tell the file (its name in a message) or show exactly what
+// it showed on the sound folder; after the word, every list, count and total
+// is the sound one or blank, never shorter or zero; and no file's bytes change.
+//
+// As the ordinary account, a data folder that may be read but not written
+// (a consulting workstation) whose optional files are missing works as the
+// same folder does when it can be written: the same screens, the same words.
+#include "app/Registration.h"
+#include "core/menu/MenuPrincipal.h"
+#include "core/windows/ControlTable.h"
+#include "core/windows/WindowRegistry.h"
+#include "core/windows/soc.h"
+#include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
+#include "platform/time/Clock.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
+#include "tests/support/FileTrace.h"
+#include "tests/support/RealMessageBoxes.h"
+#include "tests/support/UnprivilegedUser.h"
+#include "tools/demodata/DemoGenerator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+
+namespace {
+
+// A window as the user reaches it: the menu command, then the buttons
+// clicked in turn (those hidden or disabled at that moment are passed by).
+struct Caminho {
+    const char* nome;  // the test's name for it
+    const char* comando;
+    int indice;
+    const char* janela;
+    std::vector<const char*> botoes;
+    // Controls that after a refusal rightly keep what they showed before it,
+    // with the reason: e.g. the count of the window's own list, which a refused
+    // selection leaves as it was.
+    std::set<std::string> aceites = {};
+};
+
+const std::vector<Caminho>& Caminhos()
+{
+    static const std::vector<Caminho> c = {
+        // The member sheet: the list, the print, the next member by the Down arrow, and its buttons.
+        {"FichaSocio", "mnu011", -1, "SOC12", {"Botao2", "Botao4", "Txt1:Down", "Txt1:Down"}},
+        {"FichaObservacoes", "mnu011", -1, "SOC12", {"BtImg3", "SocObs.Gravar"}},
+        {"FichaAgregado", "mnu011", -1, "SOC12", {"Botao6"}},
+        {"FichaBancaria", "mnu011", -1, "SOC12", {"BtImg1"}},
+        {"FichaExtracto", "mnu011", -1, "SOC12", {"Botao3"}},
+        {"NotasSocio", "mnu0131", -1, "SocNt1", {"Outro", "Gravar", "Botao2"}},
+        {"NotasTodos", "mnu0132", -1, "SocNota1", {"Encerrar", "Imprimir", "Botao2"}},
+        {"CabecalhoRecibos", "mnu0242", -1, "CabDesigner", {"Botao5", "Botao8"}},
+        {"CabecalhoListagens", "mnu029", -1, "CabDesigner", {"Botao5", "Botao8"}},
+        {"CriteriosAnulacao", "mnu0294", -1, "SocCrit", {"Botao2"}},
+        {"Recebimento", "mnu034", -1, "Soc231B", {"Gravar"}},
+        {"Renumeracao", "mnu311", -1, "soc512bka", {"Botao9", "Botao2", "Botao3"}},
+        {"ListagemBancos", "mnu312", -1, "soc312bk", {"Botao9", "Botao2", "Botao3"}},
+        {"ListagemBancosW", "mnu313", -1, "soc312bw", {"Botao9", "Botao2", "Botao3"}},
+        {"ExportacaoPS2", "mnu32", -1, "Soc814", {"BtImg1", "BtImg7", "Botao3"}},
+        {"Retorno", "mnu33", -1, "Soc814R", {}},
+        {"SituacoesBanco", "mnu39", -1, "Soc39", {"Botao3"}},
+        {"RelacaoSocios", "mnu040101", -1, "soc311", {"BtImg1", "Botao2", "Botao3"}},
+        {"PorNome", "mnu040102", -1, "soc312", {"BtImg1", "Botao2", "Botao3"}},
+        {"PorAdmissao", "mnu040103", -1, "soc313", {"Botao8", "Botao2", "Botao3"}},
+        {"PorCategoria", "mnu040104", -1, "soc314", {"Botao8", "Botao2", "Botao3", "Botao11", "Botao12"}},
+        {"PorMorada", "mnu040105", -1, "soc315", {"Botao8", "Botao2", "Botao3"}},
+        {"PorLocalidade", "mnu040106", -1, "soc316", {"Botao8", "Botao2", "Botao3"}},
+        {"PorNacionalidade", "mnu040107", -1, "soc317", {"Botao8", "Botao2", "Botao3", "Botao11", "Botao12"}},
+        {"PorEstadoCivil", "mnu040108", -1, "soc3191", {"Botao8", "Botao2", "Botao3", "Botao11", "Botao12"}},
+        {"PorBI", "mnu040109bi", -1, "soc3192BI", {"Botao8", "Botao2", "Botao3"}},
+        {"PorProfissao", "mnu040108B", -1, "soc314Prof", {"Botao8", "Botao2", "Botao3"}},
+        {"PorIdade", "mnu040109", -1, "soc3192", {"Botao8", "Botao2", "Botao3", "Botao11", "Botao12"}},
+        {"PorSexo", "mnu040110", -1, "Soc314MFs", {"Botao8", "Botao2", "Botao3", "Botao11", "Botao12"}},
+        {"Fotografias", "mnu0401111", -1, "FrFoto", {"Botao8", "Botao2", "Botao3"}},
+        {"ListagemFotografias", "mnu0401112", -1, "FrFoto2", {"BtImg3", "BtImg5", "BtImg8"}},
+        {"Aniversarios", "mnu040112", -1, "SocAniv", {"Botao8", "Botao2", "Botao3", "Botao11", "Botao12"}},
+        {"Agregados", "mnu040113", -1, "soc57a", {"Botao9", "Botao2", "Botao3"}},
+        {"Telefones", "mnu040114", -1, "soc512bka", {"Botao9", "Botao2", "Botao3"}},
+        {"Observacoes", "mnu040115", -1, "soc40115", {"Botao8", "Botao2", "Botao3"}},
+        {"PagamBanco", "mnu040117", -1, "Soc40117", {"BtImg3", "BtImg5", "BtImg8"}},
+        {"Anulados", "mnu040118", -1, "Soc40118", {"BtImg3", "BtImg5", "BtImg8"}},
+        {"Especial19", "mnu040119", -1, "Soc40119", {"BtImg3", "BtImg5", "BtImg8"}},
+        {"Especial20", "mnu040120", -1, "Soc40120", {"BtImg3", "BtImg5", "BtImg8"}},
+        {"CampoExtra", "MNUEXTRA", 0, "SocExtra", {"Botao1", "Botao4", "Botao8"}},
+        {"Extracto", "mnu0402", -1, "soc32", {"BtImg1", "Botao1", "Botao3"}},
+        {"PedidoLiquidacao", "mnu04031", -1, "soc331", {"BtImg1", "Botao2", "Botao7"}},
+        {"DocumentosPendentes", "mnu04032", -1, "soc332", {"Botao3", "Botao7", "Botao5"}},
+        {"DocumentosRecebidos", "mnu0404", -1, "SOC37", {"BtImg1", "Resumo", "Imprimir", "Botao5"}},
+        {"RecibosEmitidos", "mnu0405", -1, "SocNtRec", {"Consultar", "Listagem", "VerLista"}},
+        {"Historico", "mnu0406", -1, "soc341", {"Botao1", "Botao6", "Botao5", "Botao9"}},
+        {"Balancete", "mnu0407", -1, "Soc35", {"Botao5", "Botao3", "Botao13", "Botao4", "Botao9"}},
+        {"PedidosLiquidacao", "mnu0408", -1, "Soc5903b", {"Botao8", "Botao2", "Botao10"}},
+        {"MapaCobranca", "mnu040811", -1, "Soc040811", {"Botao5", "Botao4", "Botao9"}},
+        {"MapaDiscriminado", "mnu040812", -1, "soc040812", {"Botao3", "Botao7", "Botao5"}},
+        {"Enderecos", "mnu04091", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
+        {"Envelopes", "mnu04092", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
+        {"Etiquetas", "mnu04093", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
+        {"Cartoes", "mnu04111", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
+        {"VersoCartoes", "mnu04112", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
+        {"Quotas", "mnu04121", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
+        {"Fichas", "mnu0413", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
+        {"DesenhoCartao", "mnu04111", -1, "SocList", {"Botao3", "CartoesDef.Gravar"}},
+        {"DesenhoEtiqueta", "mnu04093", -1, "SocList", {"Botao3", "CartoesDef.Gravar"}},
+        {"DesenhoFicha", "mnu0413", -1, "SocList", {"Botao3", "CartoesDef.Gravar"}},
+        {"Circular", "mnu0410", -1, "SocCirc", {"BtSeleccionar", "BtEnviar", "BtImprimir"}},
+        {"Email", "mnu04101", -1, "socMail", {"BtConsultar"}},
+        {"Sms", "mnu04102", -1, "socSms", {"Consultar"}},
+        {"SmsAniversario", "mnu04103", -1, "SocSmsAniv", {"Continuar"}},
+        {"Propostas", "mnu0414", -1, "SOC591", {"Botao3"}},
+        {"Transferencias", "mnu0415", -1, "SocAk2", {"Botao4"}},
+        {"EvolucaoSocios", "mnu0416", -1, "soc392", {"Botao1", "Botao8"}},
+        {"EstatisticaDescricao", "mnu0417", -1, "soc367", {"Botao4", "Botao3"}},
+        {"EstatisticaDebitos", "mnu0418", -1, "soc367a", {"Botao4", "Botao3"}},
+        {"EstatisticaCreditos", "mnu0419", -1, "soc367B", {"Botao4", "Botao3"}},
+        {"MovimentoAnual", "mnu0420", -1, "soc396", {"Ok", "Botao5", "Botao4"}},
+        {"DezAnos", "mnu0421", -1, "soc369", {"Botao2", "Botao1"}},
+        {"Cobradores", "mnuCbr01", -1, "SocCob1", {"Botao6", "Botao12", "Botao2"}},
+        {"Eventos", "mnu51", -1, "SocEventos", {"BtPresencas", "BtImg16", "BtImprimir", "BtVerAntes"}},
+        {"Numeracao", "mnu085", -1, "soc84", {"Gravar"}},
+        {"Renumerar", "mnu086", -1, "Soc841", {"Imprimir", "VerAntes"}},
+        {"Textos", "mnu087", -1, "Soc85", {"BtImg1"}},
+        {"Readmissao", "mnu089", -1, "Soc92", {"BtImg4", "Botao3", "Botao6"}},
+    };
+    return c;
+}
+
+// One step: "Botao2" clicks that control of the window, "CartoesDef.Gravar"
+// one of another window the steps opened, "Txt1:Down" presses the key in it.
+void Passo(const QString& janela, QString passo)
+{
+    QString tecla;
+    if (const qsizetype dois = passo.indexOf(u':'); dois > 0) {
+        tecla = passo.mid(dois + 1);
+        passo.truncate(dois);
+    }
+    QString onde = janela;
+    if (const qsizetype ponto = passo.indexOf(u'.'); ponto > 0) {
+        onde = passo.left(ponto);
+        passo = passo.mid(ponto + 1);
+    }
+    WindowBase* w = WindowRegistry::instance().find(onde);
+    QWidget* controlo = w ? Controlo(*w, passo) : nullptr;
+    if (controlo && controlo->isVisible() && controlo->isEnabled()) {
+        if (tecla == u"Down") {
+            QWidget* alvo = controlo->focusProxy() ? controlo->focusProxy() : controlo;
+            alvo->setFocus();
+            QTest::keyClick(alvo, Qt::Key_Down);
+        } else {
+            QTest::mouseClick(controlo, Qt::LeftButton, {}, controlo->rect().center());
+        }
+    }
+    QTest::qWait(30);
+}
+
+// What a window shows: the rows of each visible grid, and each visible
+// control's text, by control.
+struct Mostrado {
+    QMap<QString, QStringList> grelhas;
+    QMap<QString, QString> textos;
+    bool operator==(const Mostrado&) const = default;
+};
+
+QString nomeDe(const QWidget* w)
+{
+    const QVariant i = w->property("Index");
+    return w->objectName() + (i.isValid() ? QStringLiteral("(%1)").arg(i.toInt()) : QString());
+}
+
+Mostrado Ver(const QWidget& janela)
+{
+    Mostrado m;
+    for (const QWidget* w : janela.findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || !w->isVisibleTo(&janela))
+            continue;
+        if (const auto* g = qobject_cast<const MSFlexGrid*>(w)) {
+            QStringList linhas;
+            for (int r = 0; r < g->Rows(); ++r) {
+                QStringList celulas;
+                for (int c = 0; c < g->Cols(); ++c)
+                    celulas << g->TextMatrix(r, c);
+                linhas << celulas.join(u'|');
+            }
+            m.grelhas.insert(nomeDe(w), linhas);
+            continue;
+        }
+        QString texto;
+        if (const auto* e = qobject_cast<const QLineEdit*>(w))
+            texto = e->text();
+        else if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+            QStringList itens;
+            for (int i = 0; i < c->count(); ++i)
+                itens << c->itemText(i);
+            texto = c->currentText() + QStringLiteral(" [") + itens.join(u';') + u']';
+        } else if (const auto* l = qobject_cast<const QLabel*>(w))
+            texto = l->text();
+        else if (const QVariant t = w->property("Texto"); t.isValid())
+            texto = t.toString();
+        else if (const QVariant legenda = w->property("Caption"); legenda.isValid())
+            texto = legenda.toString();
+        else
+            continue;
+        m.textos.insert(nomeDe(w), texto);
+    }
+    return m;
+}
+
+// Every file of the folder and its digest.
+QMap<QString, QByteArray> Digestos(const QString& pasta)
+{
+    QMap<QString, QByteArray> d;
+    for (QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System); it.hasNext();) {
+        it.next();
+        QFile f(it.filePath());
+        d.insert(it.fileName(), f.open(QIODevice::ReadOnly)
+                                    ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                    : QByteArrayLiteral("?"));
+    }
+    return d;
+}
+
+enum class Forma {
+    Sao,           // the sound folder
+    Pasta,         // a folder in the file's place
+    SemPermissao,  // the file with mode 000
+};
+
+struct Corrida {
+    Mostrado mostrado;
+    QStringList mensagens;
+    QStringList abertos;  // the files the window looked for, opened or made (the sound run)
+    QStringList alterados;
+    QMap<QString, QByteArray> novos;  // files made where there were none, and their digests
+};
+
+class FicheiroPresente : public ::testing::TestWithParam<Caminho> {
+protected:
+    static void SetUpTestSuite()
+    {
+        modelo = std::make_unique<QTemporaryDir>();
+        DemoData::Options o;
+        o.members = 60;
+        o.years = 2;
+        o.until = QDate(2026, 3, 1);
+        QString erro;
+        ASSERT_TRUE(DemoData::generateFolder(o, modelo->path() + QStringLiteral("/dados"), nullptr, &erro))
+            << erro.toStdString();
+    }
+    static void TearDownTestSuite() { modelo.reset(); }
+
+    void SetUp() override
+    {
+        Registration::RegistarJanelas(WindowRegistry::instance());
+        Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        QObject::connect(&m_vigia, &QTimer::timeout, [] {
+            // A dialog a button opens (a printer's, a file's) is closed as a user would cancel it.
+            if (QWidget* m = QApplication::activeModalWidget(); m && !qobject_cast<QMessageBox*>(m))
+                m->close();
+        });
+        m_vigia.start(50);
+    }
+    void TearDown() override
+    {
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Clock::unpin();
+    }
+
+    // The steps of `c` on a fresh copy of the association, with `ficheiro`
+    // made unusable in the given shape, and with `apagados` removed first.
+    Corrida Correr(const Caminho& c, const QString& ficheiro, Forma forma, const QStringList& apagados = {},
+                   bool soLeitura = false)
+    {
+        Corrida r;
+        QTemporaryDir dir;
+        const QString pasta = dir.path() + QStringLiteral("/dados");
+        QDir().mkpath(pasta);
+        for (QDirIterator it(modelo->path() + QStringLiteral("/dados"), QDir::Files); it.hasNext();) {
+            it.next();
+            if (!apagados.contains(it.fileName(), Qt::CaseInsensitive))
+                QFile::copy(it.filePath(), pasta + u'/' + it.fileName());
+        }
+        const QString antes = QDir::currentPath();
+        if (soLeitura)
+            QFile::setPermissions(pasta, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                             QFile::ReadOther | QFile::ExeOther);
+        Paths::setCurrent(pasta);
+        {
+            RealMessageBoxes arranque;
+            auto* principal = static_cast<soc*>(WindowRegistry::instance().load(QStringLiteral("soc")));
+            if (!principal) {
+                ADD_FAILURE() << "the main window did not load";
+                Paths::setCurrent(antes);
+                return r;
+            }
+            QTest::qWait(20);
+        }
+        const QString alvo = pasta + u'/' + ficheiro;
+        const QString aParte = dir.path() + QStringLiteral("/aparte");
+        if (forma == Forma::Pasta) {
+            if (QFile::exists(alvo)) {
+                EXPECT_TRUE(QFile::rename(alvo, aParte));
+            }
+            EXPECT_TRUE(QDir().mkdir(alvo));
+        } else if (forma == Forma::SemPermissao) {
+            if (!QFile::exists(alvo)) {
+                QFile f(alvo);
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly));  // made empty, as the sound run makes it
+            }
+            EXPECT_TRUE(QFile::setPermissions(alvo, {}));
+        }
+        Paths::noteChange();
+        const QMap<QString, QByteArray> digestosAntes = Digestos(pasta);
+        {
+            FileTrace trace(pasta);
+            RealMessageBoxes caixas;
+            auto* principal = soc::instance();
+            QAction* comando = principal->comando(QString::fromLatin1(c.comando), c.indice);
+            EXPECT_TRUE(comando) << c.comando;
+            if (comando)
+                comando->trigger();
+            QTest::qWait(30);
+            for (const char* b : c.botoes)
+                Passo(QString::fromLatin1(c.janela), QString::fromLatin1(b));
+            if (WindowBase* w = WindowRegistry::instance().find(QString::fromLatin1(c.janela)))
+                r.mostrado = Ver(*w);
+            for (const QString& f : trace.take())
+                if (!WholeFiles::isTemporaryName(f) && !r.abertos.contains(f, Qt::CaseInsensitive))
+                    r.abertos << f;
+            QTest::qWait(30);
+            r.mensagens = caixas.texts;
+        }
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Paths::setCurrent(antes);
+        if (soLeitura)
+            QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (forma == Forma::Pasta) {
+            QDir().rmdir(alvo);
+            if (QFile::exists(aParte)) {
+                QFile::rename(aParte, alvo);
+            }
+        } else if (forma == Forma::SemPermissao) {
+            QFile::setPermissions(alvo, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const QMap<QString, QByteArray> digestosDepois = Digestos(pasta);
+        // The file made unusable is compared with the association's own copy.
+        const QMap<QString, QByteArray> doModelo = Digestos(modelo->path() + QStringLiteral("/dados"));
+        const QByteArray vazio = QCryptographicHash::hash({}, QCryptographicHash::Sha256);
+        for (auto it = digestosDepois.begin(); it != digestosDepois.end(); ++it) {
+            const bool novo = it.key() == ficheiro ? !doModelo.contains(it.key()) : !digestosAntes.contains(it.key());
+            const QByteArray era =
+                it.key() == ficheiro ? doModelo.value(it.key(), vazio) : digestosAntes.value(it.key(), vazio);
+            if (novo && it.value() != vazio)
+                r.novos.insert(it.key(), it.value());
+            else if (it.value() != era)
+                r.alterados << it.key();
+        }
+        for (auto it = digestosAntes.begin(); it != digestosAntes.end(); ++it)
+            if (!digestosDepois.contains(it.key()))
+                r.alterados << it.key() + QStringLiteral(" (apagado)");
+        return r;
+    }
+
+    // What the window showed with `ficheiro` unusable, against the sound run.
+    static void Comparar(const Caminho& c, const QString& ficheiro, const Corrida& sao, const Corrida& r)
+    {
+        SCOPED_TRACE(ficheiro.toStdString());
+        EXPECT_TRUE(r.alterados.isEmpty()) << "files changed: " << r.alterados.join(u' ').toStdString();
+        // A file the window makes where there was none (a chart's texture) is
+        // made as on the sound folder, or not at all.
+        for (auto it = r.novos.begin(); it != r.novos.end(); ++it)
+            EXPECT_EQ(it.value(), sao.novos.value(it.key())) << "file made: " << it.key().toStdString();
+        const bool dito = std::any_of(r.mensagens.begin(), r.mensagens.end(),
+                                      [&](const QString& m) { return m.contains(ficheiro, Qt::CaseInsensitive); });
+        if (!dito) {
+            EXPECT_EQ(r.mostrado, sao.mostrado)
+                << "shown otherwise than on the sound folder, and nothing said of " << ficheiro.toStdString()
+                << "; said: " << r.mensagens.join(u" | ").toStdString();
+            return;
+        }
+        // Told: what is shown is the sound folder's, or blank.
+        // (A control the sound run did not show, the query's own panel kept
+        // open after a refusal, shows no figure of the file.)
+        for (auto it = r.mostrado.grelhas.begin(); it != r.mostrado.grelhas.end(); ++it) {
+            if (!sao.mostrado.grelhas.contains(it.key()))
+                continue;
+            const QStringList& linhas = it.value();
+            const QStringList esperadas = sao.mostrado.grelhas.value(it.key());
+            const bool vazia = std::all_of(linhas.begin() + std::min<qsizetype>(1, linhas.size()), linhas.end(),
+                                           [](const QString& l) { return l.count(u'|') == l.size(); });
+            EXPECT_TRUE(linhas == esperadas || vazia)
+                << it.key().toStdString() << " shows " << linhas.size() << " rows, " << esperadas.size()
+                << " on the sound folder: " << linhas.mid(0, 4).join(u" / ").toStdString();
+        }
+        for (auto it = r.mostrado.textos.begin(); it != r.mostrado.textos.end(); ++it) {
+            if (!sao.mostrado.textos.contains(it.key()))
+                continue;
+            const QString esperado = sao.mostrado.textos.value(it.key());
+            // The sound text, or its words without the figure ("Ver Ficha Nº").
+            if (it.value() == esperado ||
+                (!it.value().isEmpty() && esperado.startsWith(it.value()) && !it.value().back().isDigit()) ||
+                c.aceites.contains(it.key().toStdString()))
+                continue;
+            EXPECT_TRUE(it.value().trimmed().isEmpty())
+                << it.key().toStdString() << " shows \"" << it.value().toStdString() << "\", \""
+                << esperado.toStdString() << "\" on the sound folder";
+        }
+    }
+
+    static std::unique_ptr<QTemporaryDir> modelo;
+    QTimer m_vigia;
+};
+
+std::unique_ptr<QTemporaryDir> FicheiroPresente::modelo;
+
+TEST_P(FicheiroPresente, TellsTheFileOrShowsTheSoundFigures)
+{
+    const Caminho& c = GetParam();
+    const Corrida sao = Correr(c, {}, Forma::Sao);
+    ASSERT_FALSE(sao.abertos.isEmpty()) << "the window opened no file of the folder";
+    if (!UnprivilegedUser::inChild())
+        for (const QString& f : sao.abertos)
+            Comparar(c, f, sao, Correr(c, f, Forma::Pasta));
+    if (!UnprivilegedUser::runHere())
+        return;  // ran as nobody in a child; its result is reported
+    for (const QString& f : sao.abertos)
+        Comparar(c, f, sao, Correr(c, f, Forma::SemPermissao));
+}
+
+// A consulting workstation: a folder the account may read but not write,
+// without the files an association has only once it has used them (photos,
+// movements, account totals, the member's second record, observations). A
+// window works as it does when the same folder can be written: what it shows
+// and what it says are the same.
+TEST_P(FicheiroPresente, AReadOnlyFolderWorksAsAWritableOne)
+{
+    if (!UnprivilegedUser::runHere())
+        return;  // as root every folder can be written: ran as nobody in a child
+    const Caminho& c = GetParam();
+    const QStringList opcionais = {QStringLiteral("socfotos.db_"), QStringLiteral("socccr.db_"),
+                                   QStringLiteral("sochis.db_"), QStringLiteral("socsave2.dbf"),
+                                   QStringLiteral("socobs.db_")};
+    const Corrida gravavel = Correr(c, {}, Forma::Sao, opcionais);
+    if (!gravavel.alterados.isEmpty())
+        return;  // the steps save: a folder that cannot be written rightly refuses them
+    const Corrida soLeitura = Correr(c, {}, Forma::Sao, opcionais, true);
+    EXPECT_EQ(soLeitura.mostrado, gravavel.mostrado);
+    EXPECT_EQ(soLeitura.mensagens, gravavel.mensagens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Janelas, FicheiroPresente, ::testing::ValuesIn(Caminhos()),
+                         [](const ::testing::TestParamInfo<Caminho>& i) { return std::string(i.param.nome); });
+
+}  // namespace
