@@ -1,5 +1,9 @@
 #include "core/windows/RestoreOnThrow.h"
 
+#include "platform/widgets/grid/MSFlexGrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
 #include <exception>
 
 RestoreOnThrow::RestoreOnThrow() : m_exceptions(std::uncaught_exceptions()) {}
@@ -51,3 +55,29 @@ void RestoreOnThrow::disable(QWidget* w)
 }
 
 void RestoreOnThrow::onThrow(std::function<void()> undo) { m_undo.append(std::move(undo)); }
+
+void RestoreOnThrow::blank(QWidget* w)
+{
+    if (!w)
+        return;
+    onThrow([p = QPointer<QWidget>(w)] {
+        if (!p)
+            return;
+        if (auto* g = qobject_cast<MSFlexGrid*>(p.data()))
+            g->setRows(g->FixedRows());
+        else if (auto* l = qobject_cast<QLabel*>(p.data()))
+            l->clear();
+        else if (auto* e = qobject_cast<QLineEdit*>(p.data()))
+            e->clear();
+        else if (p->property("Texto").isValid())
+            p->setProperty("Texto", QString());
+        else if (p->property("Caption").isValid())
+            p->setProperty("Caption", QString());
+    });
+}
+
+void RestoreOnThrow::blank(std::initializer_list<QWidget*> ws)
+{
+    for (QWidget* w : ws)
+        blank(w);
+}

@@ -4,6 +4,10 @@
 // by an exception, so that the event boundary shows the error over a window
 // that can be used again. A normal end (a stop the user asked for included)
 // keeps its own handling: nothing is given back then.
+//
+// The figures the work would have stated (totals, counts, a grid's rows) are
+// left blank on a throw: a refused query shows no zeros, and no figure of an
+// earlier query as if it were this one's.
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +28,10 @@ public:
     void disable(QWidget* w);
     // Something else to undo on a throw (a caption control's own Enabled).
     void onThrow(std::function<void()> undo);
+    // On a throw, `w` shows no text (its Caption or Texto, a label's or a
+    // line's text) and a grid no rows below its headings.
+    void blank(QWidget* w);
+    void blank(std::initializer_list<QWidget*> ws);
 
 private:
     void keep(QWidget* w);
