@@ -308,8 +308,35 @@ TEST(RecordFile, AMissingFileReadsAsEmptyEvenWhereItCannotBeMade)
         EXPECT_EQ(f.recordCount(), 0);
         EXPECT_EQ(f.readRecord(1), QByteArray(10, '\0'));
         EXPECT_TRUE(f.scan([](qint64, QByteArrayView) { return true; }));
-        EXPECT_EQ(f.writeBytes(1, "x"), QByteArray(name) == "novo.db_");
+        EXPECT_NO_THROW(f.check());  // read whole: no failure to tell
+        const bool podeSerFeito = QByteArray(name) == "novo.db_";
+        EXPECT_EQ(f.writeBytes(1, "x"), podeSerFeito);
+        if (!podeSerFeito) {
+            EXPECT_EQ(f.failure().text, QStringLiteral("Não foi possível gravar o ficheiro \"fechada/novo.db_\": "
+                                                       "permissão de acesso negada."));
+        }
     }
+}
+
+// A file this account may not read (mode 000: on a shared folder, a file
+// another workstation's account made) is there: never read as empty.
+TEST(RecordFile, AFileThisAccountMayNotReadIsThereAndNeverEmpty)
+{
+    if (!UnprivilegedUser::runHere())
+        return;
+    TempDataFolder data;
+    data.writeBytes(QStringLiteral("socobs.db_"), QByteArray(20, 'a'));
+    QFile::setPermissions(data.file("socobs.db_"), {});
+    const RecordFile f(QStringLiteral("socobs.db_"), 10);
+    try {
+        f.recordCount();
+        ADD_FAILURE() << "read as empty";
+    } catch (const RaisedFailure& e) {
+        EXPECT_EQ(e.failure.text,
+                  QStringLiteral("Não foi possível ler o ficheiro \"socobs.db_\": permissão de acesso negada."));
+    }
+    QFile::setPermissions(data.file("socobs.db_"), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(data.bytes(QStringLiteral("socobs.db_")), QByteArray(20, 'a'));
 }
 
 // A file that can be read but not written says so before a change begins,

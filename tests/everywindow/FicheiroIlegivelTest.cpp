@@ -140,6 +140,10 @@ TEST_F(FicheiroIlegivel, TheStartNamesTheUnreadableFilesOnce)
     } casos[] = {
         {{"sochis.db_"}, true},
         {{"socccr.db_", "socreclin.db_", "soccod.dbf", "socent.dbf", "Soc814.db_"}, true},
+        // Not only the record types: the designs, the lists, the counters and the lock.
+        {{"SocCrd1.inf", "soccab2.inf", "socprop.inf", "Eventos.db_", "sochisreg.db_", "server.inf",
+          "soceti_Cont.db_", "socLocalPortugal.dat"},
+         true},
         {{"socsave.dbf", "sochis.db_"}, false},
     };
     for (const Caso& c : casos) {

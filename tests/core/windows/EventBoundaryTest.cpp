@@ -1,13 +1,17 @@
+#include "core/text/ErrosNomes.h"
 #include "core/windows/BotoesImagem.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/EventBoundary.h"
 #include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowBase.h"
 #include "platform/Failure.h"
 #include "platform/VbError.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/widgets/MsgBox.h"
 #include "tests/support/MessageRecorder.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -109,6 +113,59 @@ TEST(EventBoundary, AFailureEscapingAHandlerIsShownAndTheWindowGoesOn)
     EXPECT_TRUE(janela.isEnabled());
 }
 
+// A failure of a file that a handler caught is never lost: when the event
+// ends, the boundary shows any that no message told and that was not
+// declared tolerated, and a test is told too.
+TEST(EventBoundary, AFileFailureCaughtAndLeftUntoldIsShownWhenTheEventEnds)
+{
+    const Failure ilegivel{VbErrors::PermissionDenied,
+                           QStringLiteral("Não foi possível ler o ficheiro \"socccr.db_\": permissão de acesso negada.")};
+    struct Caso {
+        const char* qual;
+        std::function<void()> tratar;  // what the handler does with the failure it caught
+        QStringList mostrado;
+        bool naoDita;  // the boundary found it untold
+    };
+    static QStringList naoDitas;
+    const QList<Caso> casos = {
+        {"swallowed", [] {}, {ilegivel.text}, true},
+        {"worded by its number alone",
+         [] { MsgBox::critical(nullptr, ErrosNomes::NomeErro(VbErrors::PermissionDenied)); },
+         {ErrosNomes::NomeErro(VbErrors::PermissionDenied), ilegivel.text},
+         true},
+        {"told", [&] { MsgBox::critical(nullptr, ilegivel.text + QStringLiteral("\nNada foi gravado.")); },
+         {ilegivel.text + QStringLiteral("\nNada foi gravado.")},
+         false},
+        {"tolerated", [&] { FailureLog::tolerate(ilegivel); }, {}, false},
+    };
+    JanelaTeste janela;
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    EventBoundary::setUntoldHook([](const QString& texto) { naoDitas << texto; });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.qual);
+        MessageRecorder mensagens;
+        naoDitas.clear();
+        janela.falhar = [&] {
+            try {
+                throw RaisedFailure(ilegivel);
+            } catch (const VbError&) {
+                c.tratar();
+            }
+        };
+        clicar(janela, "Falhar");
+        EXPECT_EQ(mensagens.texts(), c.mostrado);
+        EXPECT_EQ(naoDitas, c.naoDita ? QStringList{ilegivel.text} : QStringList{});
+    }
+    // One that escapes the handler is shown once, by the boundary's own catch.
+    MessageRecorder mensagens;
+    janela.falhar = [&] { throw RaisedFailure(ilegivel); };
+    clicar(janela, "Falhar");
+    EXPECT_EQ(mensagens.texts(), QStringList{ilegivel.text});
+    EventBoundary::setUntoldHook(
+        [](const QString& texto) { ADD_FAILURE() << "a failure of a file was caught and not told: " << texto.toStdString(); });
+}
+
 // What a loop takes from its window (a grid hidden behind a wait panel, a
 // button disabled, a caption's own state) comes back when the loop throws half
 // way, as it was before; a loop that ends normally keeps what it did.
@@ -120,9 +177,12 @@ TEST(RestoreOnThrow, ALoopThatThrowsHalfWayGivesTheWindowBack)
     janela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
     QWidget* contar = Controlo(janela, QStringLiteral("Contar"));
+    QLabel total(QStringLiteral("0,00"), &janela);
     int desfeitos = 0;
     const auto ciclo = [&](bool lancar) {
         RestoreOnThrow repor;
+        repor.blank(&total);
+        total.setText(QStringLiteral("12,50"));  // a figure of this query, stated half way
         repor.hide(&grelha);
         repor.show(&painel);
         repor.disable(contar);
@@ -138,6 +198,7 @@ TEST(RestoreOnThrow, ALoopThatThrowsHalfWayGivesTheWindowBack)
     EXPECT_TRUE(grelha.isVisible());
     EXPECT_FALSE(painel.isVisible());
     EXPECT_TRUE(contar->isEnabled());
+    EXPECT_EQ(total.text(), QString());  // no figure of a query that did not end
     EXPECT_EQ(desfeitos, 1);
     clicar(janela, "Contar");
     EXPECT_EQ(janela.cliques, 1);
@@ -157,6 +218,7 @@ TEST(RestoreOnThrow, ALoopThatThrowsHalfWayGivesTheWindowBack)
     EXPECT_FALSE(grelha.isVisible());
     EXPECT_TRUE(painel.isVisible());
     EXPECT_FALSE(contar->isEnabled());
+    EXPECT_EQ(total.text(), QStringLiteral("12,50"));
     EXPECT_EQ(desfeitos, 2);
     EXPECT_EQ(mensagens.shown.size(), 2);
 }
