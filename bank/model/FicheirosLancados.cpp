@@ -2,8 +2,8 @@
 
 #include "accounts/model/PostingJournal.h"
 #include "core/files/RecordIO.h"
-#include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/text/Cp1252.h"
 
 #include <QCryptographicHash>
@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -26,8 +27,6 @@ QString resumo(const QString& cabecalho, QStringList linhas)
     const QString texto = cabecalho + u'\n' + linhas.join(u'\n');
     return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
-
-const QString Ilegivel = QStringLiteral("Não foi possível ler o registo dos ficheiros lançados \"%1\" (%2).");
 
 // Where the text fields lie in a record, as its field list writes them.
 constexpr std::pair<int, int> Textos[] = {{2, 100}, {102, 10}, {128, 64}, {192, 8}, {200, 20}};
@@ -152,14 +151,19 @@ std::optional<Registo> Ler(Failure& falha, qint64 movimentos)
     if (!existe)
         return registo;
     registo.existe = true;
+    // A failure is worded as every file's is: a folder in its place, no
+    // permission, a disk that cannot be read.
+    const bool pasta = QFileInfo(caminho).isDir();
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        falha = {VbErrors::PathFileAccess, Ilegivel.arg(FicheiroLancado::fileName, f.errorString())};
+    errno = 0;
+    if (pasta || !f.open(QIODevice::ReadOnly)) {
+        const int porque = pasta ? EISDIR : errno != 0 ? errno : EACCES;
+        falha = WholeFiles::fromSystemError(porque, FicheiroLancado::fileName, true);
         return std::nullopt;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        falha = {VbErrors::DeviceIO, Ilegivel.arg(FicheiroLancado::fileName, f.errorString())};
+        falha = WholeFiles::fromSystemError(EIO, FicheiroLancado::fileName, true);
         return std::nullopt;
     }
     QStringList danos;

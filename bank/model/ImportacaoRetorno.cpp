@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <cerrno>
 
 namespace ImportacoesRetorno {
 namespace {
@@ -173,16 +174,20 @@ ImportacaoRetorno Importar(const QString& caminho)
                        .arg(FicheiroRetorno::TamanhoMaximo / (1024LL * 1024));
         return r;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.recusa = QStringLiteral("O ficheiro não foi importado: não foi possível lê-lo (%1).").arg(f.errorString());
-        return r;
-    }
-    const QByteArray bytes = WholeFiles::readAtMost(f, FicheiroRetorno::TamanhoMaximo);
-    if (f.error() != QFileDevice::NoError || bytes.size() > FicheiroRetorno::TamanhoMaximo) {
-        r.recusa = QStringLiteral("O ficheiro não foi importado: não foi possível lê-lo (%1).").arg(f.errorString());
-        return r;
-    }
+    // A failure is worded as every file's is, and nothing is imported.
     const QString nome = QFileInfo(caminho).fileName();
+    const auto recusar = [&](int erro) {
+        r.recusa =
+            WholeFiles::fromSystemError(erro, nome, true).text + QStringLiteral(" O ficheiro não foi importado.");
+        return r;
+    };
+    const bool pasta = QFileInfo(caminho).isDir();
+    errno = 0;
+    if (pasta || !f.open(QIODevice::ReadOnly))
+        return recusar(pasta ? EISDIR : errno != 0 ? errno : EACCES);
+    const QByteArray bytes = WholeFiles::readAtMost(f, FicheiroRetorno::TamanhoMaximo);
+    if (f.error() != QFileDevice::NoError || bytes.size() > FicheiroRetorno::TamanhoMaximo)
+        return recusar(EIO);
     return FicheiroRetorno::EFolhaPagamentos(caminho) ? ImportarFolha(bytes, nome) : ImportarPS2(bytes, nome);
 }
 

@@ -1261,4 +1261,24 @@ TEST_F(Banco, KilledDuringAFiveThousandRowPostingEachRowOnceOrNotAtAll)
     QDir(modelo).removeRecursively();
 }
 
+// A folder where a file of the bank posting should be, or chosen as the file
+// to import, is told in the program's words.
+TEST_F(Banco, AFolderInAFilesPlaceIsToldInPortuguese)
+{
+    const int ana = b.member(QStringLiteral("Ana"));
+    b.write();
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("retorno.ps2")));
+    EXPECT_EQ(ImportacoesRetorno::Importar(pasta.file(QStringLiteral("retorno.ps2"))).recusa,
+              QStringLiteral("\"retorno.ps2\" é uma pasta, não um ficheiro. O ficheiro não foi importado."));
+    ImportacaoRetorno i = importar({{double(ana), 1000}});
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(FicheiroLancado::fileName.toLower()));
+    const QString umaPasta = QStringLiteral("\"SocBnkLanc.db_\" é uma pasta, não um ficheiro.");
+    Failure falha;
+    EXPECT_FALSE(FicheirosLancados::Ler(falha));
+    EXPECT_EQ(falha.text, umaPasta);
+    const Resultado r = Gravar(i, opcoes());
+    EXPECT_EQ(r.falha.text, umaPasta + QStringLiteral(" Nada foi gravado."));
+    EXPECT_EQ(r.Efectuados, 0);
+}
+
 }  // namespace
