@@ -160,27 +160,33 @@ void planearSituacao(PostingJournal& lote, const RecordFile* fichas, double codI
 // journal and one sync of each file a batch, each row whole or absent. A
 // whole run (a payroll file's) is one batch, whatever its size: it lands
 // whole or not at all. What a row's posting changes in the list (its mark,
-// the counters) is kept until its batch has landed.
+// the counters) is kept until its batch has landed. A run that stops says
+// exactly what landed before it stopped: how many rows, up to which.
 class Lote {
 public:
     explicit Lote(bool inteiro = false) : m_inteiro(inteiro) {}
     PostingJournal& diario() { return m_diario; }
-    // After a row planned into the batch: what to change once it lands.
-    void planeada(std::function<void()> depois) { m_depois.push_back(std::move(depois)); }
+    // After a row planned into the batch: who it is ("Sócio Nº ...") and what
+    // to change once it lands.
+    void planeada(const QString& quem, std::function<void()> depois)
+    {
+        m_quem = quem;
+        m_depois.push_back(std::move(depois));
+    }
     bool cheio() const { return !m_inteiro && int(m_depois.size()) >= LinhasPorLote; }
 
-    // A row that cannot be planned stops the run for `motivo`: the rows
-    // planned before it land, unless the run is whole.
+    // A row that cannot be planned, or a file that cannot be read, stops the
+    // run for `motivo`: the rows planned before it land, unless the run is
+    // whole.
     Failure parar(const Failure& motivo)
     {
-        if (!m_inteiro) {
-            if (const Failure f = gravar(); f)
-                return f;
-            return motivo;
+        if (m_inteiro) {
+            m_diario = PostingJournal();
+            m_depois.clear();
+        } else if (const Failure f = gravar(); f) {
+            return f;
         }
-        m_diario = PostingJournal();
-        m_depois.clear();
-        return {motivo.number, motivo.text + NadaGravado};
+        return {motivo.number, motivo.text + gravadas()};
     }
 
     // Writes the batch; empty when it landed.
@@ -194,24 +200,66 @@ public:
         std::vector<std::function<void()>> feitas;
         feitas.swap(m_depois);
         if (!f) {
+            m_gravou = true;
+            if (!feitas.empty()) {
+                m_efectuados += qint64(feitas.size());
+                m_ultima = m_quem;
+            }
             for (const auto& marcar : feitas)
                 marcar();
             return {};
         }
-        if (depois)
-            return {f.number, f.text + QStringLiteral(" Os últimos %1 registos ficaram a meio e serão completados no "
-                                                      "próximo lançamento ou quando o programa voltar a arrancar.")
-                                           .arg(feitas.size())};
-        if (m_inteiro)
-            return {f.number, f.text + NadaGravado};
-        return {f.number, f.text + QStringLiteral(" Os últimos %1 registos não foram gravados.").arg(feitas.size())};
+        return {f.number, f.text + gravadas(depois ? qsizetype(feitas.size()) : 0)};
     }
 
 private:
+    // What the batches that landed wrote, for a run that stopped; `aMeio`:
+    // the rows of a batch left for the journal to complete.
+    QString gravadas(qsizetype aMeio = 0) const
+    {
+        const QString completar = QStringLiteral(" Os últimos %1 registos ficaram a meio e serão completados no "
+                                                 "próximo lançamento ou quando o programa voltar a arrancar.")
+                                      .arg(aMeio);
+        if (m_efectuados == 0 && aMeio > 0)
+            return completar;
+        if (m_efectuados == 0)
+            return m_gravou ? QStringLiteral(" Não foi efectuado nenhum registo.") : NadaGravado;
+        const QString feitos =
+            m_efectuados == 1
+                ? QStringLiteral(" Foi efectuado 1 registo, o do %1.").arg(m_ultima)
+                : QStringLiteral(" Foram efectuados %1 registos, até ao do %2.").arg(m_efectuados).arg(m_ultima);
+        return feitos + (aMeio > 0 ? completar : QStringLiteral(" Os restantes não foram gravados."));
+    }
+
     bool m_inteiro;
     PostingJournal m_diario;
     std::vector<std::function<void()>> m_depois;
+    QString m_quem;           // the last row planned
+    bool m_gravou = false;    // a batch landed
+    qint64 m_efectuados = 0;  // the rows of the batches that landed
+    QString m_ultima;         // the last of them
 };
+
+// Plans and lands a run's rows through `lote` (`planear`, which returns why
+// it stopped): a file that cannot be read stops it as a row that cannot be
+// planned does, and what landed before is told.
+template <class F> Failure lancarAte(Lote& lote, F&& planear)
+{
+    try {
+        return planear();
+    } catch (const RaisedFailure& e) {
+        return lote.parar(e.failure);
+    }
+}
+
+// Every file a run may write, checked before its first change: one that can
+// only be read is told and nothing is written, the register of posted files
+// included.
+Failure naoGravavel(const QStringList& ficheiros)
+{
+    const Failure f = PostingJournal::checkWritable(ficheiros);
+    return f ? Failure{f.number, f.text + NadaGravado} : Failure{};
+}
 
 // Where the movements of an earlier posting of a file lie in the ledger:
 // after its mark, up to the next posting's mark.
@@ -344,8 +392,8 @@ std::vector<Intervalo> lancamentosDe(const std::vector<FicheiroLancado>& registo
 // Plans the rows still to post into batches and lands them; `creditos`: the
 // credits of each return row's key that earlier postings of the file wrote;
 // `antesDoPrimeiro`, when given, plans its writes into the batch of the
-// first row posted. Why the run stopped, when it did: the batches before it
-// stay.
+// first row posted, once that row is planned. Why the run stopped, when it
+// did: the batches before it stay.
 Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes& o, std::map<qint64, Socio>& socios,
                      const QHash<QString, int>& creditos, std::function<void(PostingJournal&)> antesDoPrimeiro,
                      Lote& lote, Resultado& r, const Progresso& progresso)
@@ -415,13 +463,13 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
         } else {
             p.tipo = PedidoPagamento::CreditoExtra;
         }
+        PaymentPosting lancamento(p);
+        if (const Failure f = lancamento.planearEm(lote.diario()); f)
+            return lote.parar({f.number, quem(l) + QStringLiteral(": ") + f.text});
         if (antesDoPrimeiro) {
             antesDoPrimeiro(lote.diario());
             antesDoPrimeiro = nullptr;
         }
-        PaymentPosting lancamento(p);
-        if (const Failure f = lancamento.planearEm(lote.diario()); f)
-            return lote.parar({f.number, quem(l) + QStringLiteral(": ") + f.text});
         // What the next rows of the member find.
         const bool pagamento = p.tipo == PedidoPagamento::Pagamento;
         if (pagamento) {
@@ -444,7 +492,7 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
             s.conta.PrimReg = lancamento.NumReg();
         s.conta.UltReg = lancamento.NumReg();
         const int abatidos = pagamento ? int(escolha->size()) : 0;
-        lote.planeada([&r, &l, pagamento, abatidos, refeitos = lancamento.reconstruidos()] {
+        lote.planeada(quem(l), [&r, &l, pagamento, abatidos, refeitos = lancamento.reconstruidos()] {
             if (refeitos)
                 r.Refeitos << quem(l);
             r.Abatidos += abatidos;
@@ -525,7 +573,9 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
     if ((r.falha = Validar(o)))
         return r;
     const ServerLock reserva(aviso);
-    if ((r.falha = naoPodeLancar(reserva)))
+    QStringList escritos = PaymentPosting::FicheirosEscritos(PedidoPagamento::Pagamento, o.ComRecibo);
+    escritos << FichaBancaria::fileName << FicheiroLancado::fileName;
+    if ((r.falha = naoPodeLancar(reserva)) || (r.falha = naoGravavel(escritos)))
         return r;
     std::vector<LinhaRetorno>& linhas = importacao.linhas;
     const bool folha = importacao.Ficheiro.Tipo == FicheiroLancado::Folha;
@@ -656,8 +706,10 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
     if (folha && !importacao.Registado)
         registar(lote.diario());
 
-    r.falha = lancarLinhas(linhas, folha, o, socios, creditos,
-                           folha ? std::function<void(PostingJournal&)>() : registar, lote, r, progresso);
+    r.falha = lancarAte(lote, [&] {
+        return lancarLinhas(linhas, folha, o, socios, creditos,
+                            folha ? std::function<void(PostingJournal&)>() : registar, lote, r, progresso);
+    });
     importacao.Registado = importacao.Registado || (registou && !r.falha);
     return r;
 }
@@ -679,65 +731,62 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
     if ((r.falha = ValidarDebito(o)))
         return r;
     const ServerLock reserva(aviso);
-    if ((r.falha = naoPodeLancar(reserva)))
+    if ((r.falha = naoPodeLancar(reserva)) ||
+        (r.falha = naoGravavel(PaymentPosting::FicheirosEscritos(PedidoPagamento::Debito, false))))
         return r;
-    QSet<qint64> membros;
-    for (const LinhaRetorno& l : linhas)
-        if (!l.cobrada() && l.CodInt > 0)
-            membros.insert(qint64(l.CodInt));
-    QSet<QString> feitos;
-    if (!lerRazao([&](qint64, const MovimentoLido& lido) {
-            if (membros.contains(lido.CodInt) && CodigosDescricao::Debito(lido.CodDescricao)) {
-                const MovimentoConta m = lido.campos();
-                feitos.insert(chaveDebito(m.CodInt, int(m.CodDescricao), m.NumDoc, m.Data, centimos(m.Debito)));
-            }
-        })) {
-        r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes. Nada foi gravado.")};
-        return r;
-    }
-    const QString numDoc = o.NumDoc.left(18);
     Lote lote;
-    for (LinhaRetorno& l : linhas) {
-        if (l.cobrada() || l.CodInt <= 0 || l.Debito)
-            continue;
-        if (lote.cheio() && (r.falha = lote.gravar()))
-            return r;
-        const QString chave = chaveDebito(l.CodInt, o.CodigoDescricao, numDoc, o.Data, o.Valor);
-        if (feitos.contains(chave)) {
-            l.Debito = true;
-            r.NaoLancadas << quem(l) + QStringLiteral(": já debitado anteriormente");
-            continue;
+    r.falha = lancarAte(lote, [&]() -> Failure {
+        QSet<qint64> membros;
+        for (const LinhaRetorno& l : linhas)
+            if (!l.cobrada() && l.CodInt > 0)
+                membros.insert(qint64(l.CodInt));
+        QSet<QString> feitos;
+        if (!lerRazao([&](qint64, const MovimentoLido& lido) {
+                if (membros.contains(lido.CodInt) && CodigosDescricao::Debito(lido.CodDescricao)) {
+                    const MovimentoConta m = lido.campos();
+                    feitos.insert(chaveDebito(m.CodInt, int(m.CodDescricao), m.NumDoc, m.Data, centimos(m.Debito)));
+                }
+            }))
+            return {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes. Nada foi gravado.")};
+        const QString numDoc = o.NumDoc.left(18);
+        for (LinhaRetorno& l : linhas) {
+            if (l.cobrada() || l.CodInt <= 0 || l.Debito)
+                continue;
+            if (lote.cheio())
+                if (const Failure f = lote.gravar(); f)
+                    return f;
+            const QString chave = chaveDebito(l.CodInt, o.CodigoDescricao, numDoc, o.Data, o.Valor);
+            if (feitos.contains(chave)) {
+                l.Debito = true;
+                r.NaoLancadas << quem(l) + QStringLiteral(": já debitado anteriormente");
+                continue;
+            }
+            PedidoPagamento p;
+            p.tipo = PedidoPagamento::Debito;
+            p.CodInt = l.CodInt;
+            p.NumSocio = l.NumSocio;
+            p.Data = o.Data;
+            p.CodigoDebito = o.CodigoDescricao;
+            p.NumDocPag = numDoc;
+            p.Valor = euros(o.Valor);
+            p.Operador = o.Operador;
+            p.ComRecibo = false;
+            PaymentPosting lancamento(p);
+            if (const Failure f = lancamento.planearEm(lote.diario()); f)
+                return lote.parar({f.number, quem(l) + QStringLiteral(": ") + f.text});
+            feitos.insert(chave);
+            lote.planeada(quem(l), [&r, &l, valor = o.Valor, refeitos = lancamento.reconstruidos()] {
+                if (refeitos)
+                    r.Refeitos << quem(l);
+                l.Debito = true;
+                ++r.Efectuados;
+                r.TotalDebitado += valor;
+            });
+            if (progresso)
+                progresso();
         }
-        PedidoPagamento p;
-        p.tipo = PedidoPagamento::Debito;
-        p.CodInt = l.CodInt;
-        p.NumSocio = l.NumSocio;
-        p.Data = o.Data;
-        p.CodigoDebito = o.CodigoDescricao;
-        p.NumDocPag = numDoc;
-        p.Valor = euros(o.Valor);
-        p.Operador = o.Operador;
-        p.ComRecibo = false;
-        PaymentPosting lancamento(p);
-        if (const Failure f = lancamento.planearEm(lote.diario()); f) {
-            if (const Failure antes = lote.gravar(); antes)
-                r.falha = antes;
-            else
-                r.falha = {f.number, quem(l) + QStringLiteral(": ") + f.text};
-            return r;
-        }
-        feitos.insert(chave);
-        lote.planeada([&r, &l, valor = o.Valor, refeitos = lancamento.reconstruidos()] {
-            if (refeitos)
-                r.Refeitos << quem(l);
-            l.Debito = true;
-            ++r.Efectuados;
-            r.TotalDebitado += valor;
-        });
-        if (progresso)
-            progresso();
-    }
-    r.falha = lote.gravar();
+        return lote.gravar();
+    });
     return r;
 }
 

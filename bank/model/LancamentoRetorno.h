@@ -5,13 +5,19 @@
 // one document of that amount, newest first), or an extra credit (code 22)
 // when none matches; each refused row can be charged a fixed debit.
 //
-// One run takes the shared-workstation lock once. The open documents come
-// from one block scan of the ledger, under the lock, for the members of the
-// list; the rows are then planned through the one ledger writer
-// (PaymentPosting), which re-reads each document it settles, and land in
-// batches of rows with one journal and one sync each: after a crash every
+// One run takes the shared-workstation lock once and checks that every file
+// it may write can be written before it changes any: a file that can only be
+// read is told and nothing is written, the register included. The open
+// documents come from one block scan of the ledger, under the lock, for the
+// members of the list; the rows are then planned through the one ledger
+// writer (PaymentPosting), which re-reads each document it settles, and land
+// in batches of rows with one journal and one sync each: after a crash every
 // row is whole or absent, and the journal completes a batch it cut. A
 // payroll run lands in one journal, whatever its size: whole or not at all.
+// A return run that stops part-way (a row that cannot be planned, a file
+// that cannot be read, a batch that cannot be written) keeps the batches
+// that landed, and its failure says how many rows they posted and which was
+// the last, as its counts do.
 //
 // Nothing posts twice unasked. A row posted or charged is marked and passed
 // over by a second run of its list. Every run that posts enters the file in
@@ -78,7 +84,7 @@ struct Resultado {
     int CreditosExtra = 0;
     QStringList NaoLancadas;  // "Sócio Nº 12 ...: why", one a row passed over
     QStringList Refeitos;     // "Sócio Nº 12 ...", a member whose damaged totals were rebuilt
-    Failure falha;            // why the run stopped; a return run's rows before it stay posted
+    Failure falha;            // why the run stopped, and what a return run posted before it
     // The earlier posting of the same payroll rows: nothing was written. Ask
     // FicheirosLancados::PerguntaRepetir; on "Sim", run again with
     // Opcoes::Repetir set to it.

@@ -17,6 +17,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReturnFile.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,18 @@ struct Banco : ::testing::Test {
     }
     void TearDown() override { Clock::unpin(); }
 
+    // `n` members, each owing one quota of 10,00, and the file's debits of them, collected.
+    std::vector<ReturnFile::Debit> quotas(int n)
+    {
+        std::vector<ReturnFile::Debit> debitos;
+        for (int k = 0; k < n; ++k) {
+            const int m = b.member(QStringLiteral("Sócio %1").arg(k));
+            b.debit(m, QStringLiteral("01-03-2026"), 10);
+            debitos.push_back({double(m), 1000});
+        }
+        b.write();
+        return debitos;
+    }
     ImportacaoRetorno importar(const std::vector<ReturnFile::Debit>& debitos)
     {
         pasta.writeBytes(QStringLiteral("r.ps2"), ReturnFile::write(debitos, Entidade));
@@ -1216,13 +1229,7 @@ TEST_F(Folha, ALargePayrollKilledPartWayIsPostedWholeOrNotAtAll)
 TEST_F(Banco, KilledDuringAFiveThousandRowPostingEachRowOnceOrNotAtAll)
 {
     constexpr int Linhas = 5000;
-    std::vector<ReturnFile::Debit> debitos;
-    for (int i = 0; i < Linhas; ++i) {
-        const int m = b.member(QStringLiteral("Sócio %1").arg(i));
-        b.debit(m, QStringLiteral("01-03-2026"), 10);
-        debitos.push_back({double(m), 1000});
-    }
-    b.write();
+    const std::vector<ReturnFile::Debit> debitos = quotas(Linhas);
     const QString modelo = pasta.path() + QStringLiteral("-modelo5000");
     QDir().mkpath(modelo);
     for (const QString& n : QDir(pasta.path()).entryList(QDir::Files))
@@ -1259,6 +1266,82 @@ TEST_F(Banco, KilledDuringAFiveThousandRowPostingEachRowOnceOrNotAtAll)
         EXPECT_EQ(LedgerCheck::violations(), QStringList());
     }
     QDir(modelo).removeRecursively();
+}
+
+// Each record write leaves the second read after it to fail: a batch's
+// writes read at most one record between two writes, so the first read that
+// fails is one of the planning of the next batch.
+std::optional<WriteFaults> g_leituraFalhada;
+void falharSegundaLeitura()
+{
+    g_leituraFalhada.reset();
+    g_leituraFalhada.emplace(WriteFaults::Counts{0, 0, 2});
+}
+
+// A read that fails while the second batch of a 3,000-row file is planned
+// (a disk error, after the first batch landed): the run says how many rows it
+// posted and up to which, its counts say the same, and the ledger holds
+// exactly those; the same file again posts the rest.
+TEST_F(Banco, ARunStoppedAfterItsFirstBatchSaysWhatLanded)
+{
+    constexpr int Linhas = LinhasPorLote + 500;
+    const std::vector<ReturnFile::Debit> debitos = quotas(Linhas);
+    ImportacaoRetorno i = importar(debitos);
+    WriteFaults::setRecordWriteHook(&falharSegundaLeitura);
+    const Resultado r = Gravar(i, opcoes());
+    WriteFaults::setRecordWriteHook(nullptr);
+    g_leituraFalhada.reset();
+    const LinhaRetorno& ultima = i.linhas[LinhasPorLote - 1];
+    EXPECT_TRUE(r.falha.text.startsWith(QStringLiteral("Não foi possível ler o ficheiro \"")))
+        << r.falha.text.toStdString();
+    EXPECT_TRUE(r.falha.text.endsWith(QStringLiteral(": erro de leitura ou escrita no disco. Foram efectuados 2500 "
+                                                     "registos, até ao do Sócio Nº %1 %2 (10,00). Os restantes não "
+                                                     "foram gravados.")
+                                          .arg(ultima.NumSocio, ultima.Nome)))
+        << r.falha.text.toStdString();
+    EXPECT_EQ(r.Efectuados, LinhasPorLote);
+    EXPECT_EQ(r.Abatidos, LinhasPorLote);
+    EXPECT_EQ(int(creditosPorSocio().size()), LinhasPorLote);
+    EXPECT_EQ(ultima.Lancamento, LinhaRetorno::Lancada);
+    EXPECT_EQ(i.linhas[LinhasPorLote].Lancamento, LinhaRetorno::PorLancar);
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    ImportacaoRetorno denovo = importar(debitos);
+    EXPECT_EQ(Gravar(denovo, opcoes()).Efectuados, 500);
+    EXPECT_EQ(int(creditosPorSocio().size()), Linhas);
+}
+
+// A counter the posting must write that can only be read: refused before
+// anything is written, the register of posted files included.
+TEST_F(Banco, AReadOnlyCounterChangesNothing)
+{
+    if (!UnprivilegedUser::runHere())
+        return;
+    const int ana = b.member(QStringLiteral("Ana"));
+    const int rui = b.member(QStringLiteral("Rui"));
+    for (int m : {ana, rui})
+        b.debit(m, QStringLiteral("01-03-2026"), 10);
+    b.write();
+    for (const QString& contador : {ContadorRegistos::ficheiroMovimentos, ContadorRegistos::ficheiroLinhas})
+        pasta.writeBytes(contador, QByteArray(ContadorRegistos::length, '\0'));
+    for (const QString& contador : {ContadorRegistos::ficheiroMovimentos, ContadorRegistos::ficheiroLinhas}) {
+        SCOPED_TRACE(contador.toStdString());
+        ImportacaoRetorno i = importar({{double(ana), 1000}, {double(rui), 1000, 4}});
+        const auto semTrinco = [&] {
+            std::map<QString, QByteArray> d = dados();
+            d.erase(QStringLiteral("server.inf"));  // the workstation lock's own file
+            return d;
+        };
+        const std::map<QString, QByteArray> antes = semTrinco();
+        QFile::setPermissions(pasta.file(contador), QFile::ReadOwner);
+        const Resultado r = Gravar(i, opcoes());
+        QFile::setPermissions(pasta.file(contador), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(r.falha.text, QStringLiteral("Não foi possível gravar o ficheiro \"%1\": permissão de acesso negada. "
+                                               "Nada foi gravado.")
+                                    .arg(contador));
+        EXPECT_EQ(r.Efectuados, 0);
+        EXPECT_EQ(semTrinco(), antes);
+        EXPECT_FALSE(QFileInfo::exists(pasta.file(FicheiroLancado::fileName.toLower())));
+    }
 }
 
 // A folder where a file of the bank posting should be, or chosen as the file
