@@ -268,38 +268,88 @@ struct Intervalo {
     bool contem(qint64 n) const { return n > depois && n <= ate; }
 };
 
-// The credits of the rows of a file the register does not hold that the
-// register cannot vouch for either, gathered by the ledger scan.
+// The credits that may be the rows of a file the register does not hold,
+// gathered by the ledger scan: those no sound record vouches for (written
+// before the register, or by a posting whose record is gone or damaged), and
+// a return file's rows credited by the registered postings of other files (a
+// file sent again with its header changed). A registered posting's credit is
+// taken for a row only where the member's transfer references name their
+// operation: another operation of the register credited him another
+// reference, and none this one. Where the references come back every month
+// (one operation reference for every month), the rows of a file sent again
+// cannot be told from the next month's, and only the unregistered credits
+// count.
 class Procura {
 public:
     Procura(const ImportacaoRetorno& importacao, const std::vector<FicheiroLancado>& registos)
-        : m_folha(importacao.Ficheiro.Tipo == FicheiroLancado::Folha), m_contabilizados(registos),
+        : m_folha(importacao.Ficheiro.Tipo == FicheiroLancado::Folha), m_registos(registos), m_contabilizados(registos),
           m_desde(m_folha ? 0 : FicheirosLancados::DiaOperacao(importacao.Ficheiro.DataOperacao))
-    {}
+    {
+        // Each return operation of the register (its date and reference), numbered.
+        QHash<QString, int> operacoes;
+        for (const FicheiroLancado& f : registos) {
+            int numero = -1;
+            if (f.Tipo == FicheiroLancado::Retorno) {
+                const QString chave = f.DataOperacao + u'|' + f.RefOperacao;
+                numero = operacoes.value(chave, int(operacoes.size()));
+                operacoes.insert(chave, numero);
+            }
+            m_operacao.push_back(numero);
+        }
+        m_porRegisto.assign(registos.size(), -1);
+        if (!m_folha)
+            for (const LinhaRetorno& l : importacao.linhas)
+                if (l.cobrada() && l.CodInt > 0)
+                    m_referencias[qint64(l.CodInt)].daLinha.insert(l.Referencia.trimmed(), {});
+    }
 
-    // A valid credit of one of the rows' members and amounts, ledger record n.
-    void credito(qint64 n, const MovimentoLido& m, qint64 valor)
+    // A valid credit of one of the rows' members, ledger record n, of
+    // `valor` cents; `deUmaLinha`: the amount of one of his rows.
+    void credito(qint64 n, const MovimentoLido& m, qint64 valor, bool deUmaLinha)
     {
         static const FieldBytes data(&MovimentoConta::Data), dataOp(&MovimentoConta::DataOp),
             numDoc(&MovimentoConta::NumDoc);
+        if (m_folha && !deUmaLinha)
+            return;
         const qint64 dia = FicheirosLancados::Dia(data.stored(m.bytes));
-        if (dia < m_desde || m_contabilizados.contem(n, FicheirosLancados::Dia(dataOp.stored(m.bytes))))
+        const std::optional<size_t> registado =
+            m_contabilizados.lancamento(n, FicheirosLancados::Dia(dataOp.stored(m.bytes)));
+        if (!m_folha && !registado && (!deUmaLinha || dia < m_desde))
             return;
         const QString doc = numDoc.decoded(m.bytes).trimmed();
         if (!m_folha) {
+            if (registado) {
+                // Which registered operations credited the member which of his references.
+                const int operacao = m_operacao[*registado];
+                const auto socio = m_referencias.find(m.CodInt);
+                if (operacao < 0 || doc.isEmpty() || socio == m_referencias.end())
+                    return;
+                const auto daLinha = socio->daLinha.find(doc);
+                if (daLinha == socio->daLinha.end()) {
+                    socio->outras.juntar(operacao);
+                    return;
+                }
+                daLinha->juntar(operacao);
+                if (deUmaLinha) {
+                    qsizetype& i = m_porRegisto[*registado];
+                    if (i < 0)
+                        i = novoLancamento(data.decoded(m.bytes).trimmed(), m_registos[*registado].Nome);
+                    m_achados[chaveCredito(double(m.CodInt), doc, valor)].push_back({i, dia, operacao});
+                }
+                return;
+            }
             // The posting that wrote it: its payment date and the day it was written.
             const QString lancamento =
                 QString::fromLatin1(data.stored(m.bytes)) + QString::fromLatin1(dataOp.stored(m.bytes));
             auto it = m_indices.constFind(lancamento);
-            if (it == m_indices.cend()) {
-                it = m_indices.insert(lancamento, m_datas.size());
-                m_datas << data.decoded(m.bytes).trimmed();
-            }
-            m_achados[chaveCredito(double(m.CodInt), doc, valor)].push_back(it.value());
+            if (it == m_indices.cend())
+                it = m_indices.insert(lancamento, novoLancamento(data.decoded(m.bytes).trimmed(), {}));
+            m_achados[chaveCredito(double(m.CodInt), doc, valor)].push_back({it.value(), dia, -1});
             return;
         }
-        // A payroll posting's credit: no reference, or the old "FP" document number.
-        if (!doc.isEmpty() && !(doc.startsWith(QStringLiteral("FP")) && doc.size() == 18))
+        // A payroll posting's credit the register does not vouch for: no
+        // reference, or the old "FP" document number.
+        if (registado || (!doc.isEmpty() && !(doc.startsWith(QStringLiteral("FP")) && doc.size() == 18)))
             return;
         Lancamento& l =
             m_lancamentos[QString::fromLatin1(data.stored(m.bytes)) + QString::fromLatin1(dataOp.stored(m.bytes))];
@@ -321,25 +371,39 @@ public:
                 r->socios << l.NumSocio;
         };
         if (!m_folha) {
-            // Each row takes the earliest credit of its key not taken yet: a
-            // file posted again meets its own posting before later months'.
+            // Each row takes a credit of its key not taken yet, the earliest
+            // payment date first: a file's own posting comes before later
+            // months' of the same key, posted in whatever order.
             r.emplace();
             r->de = de;
+            QHash<QString, std::vector<Achado>> possiveis;
             QHash<QString, qsizetype> tomadas;
             std::vector<bool> usados(size_t(m_datas.size()), false);
             for (const LinhaRetorno* l : pendentes) {
-                const QString chave = chaveCredito(l->CodInt, l->Referencia.trimmed(), l->Valor);
-                const auto a = m_achados.constFind(chave);
+                const QString referencia = l->Referencia.trimmed();
+                const QString chave = chaveCredito(l->CodInt, referencia, l->Valor);
+                auto p = possiveis.find(chave);
+                if (p == possiveis.end())
+                    p = possiveis.insert(chave, possiveisDe(qint64(l->CodInt), referencia, chave));
                 qsizetype& k = tomadas[chave];
-                if (a == m_achados.cend() || k >= qsizetype(a->size()))
+                if (k >= qsizetype(p->size()))
                     continue;
-                usados[size_t((*a)[size_t(k++)])] = true;
+                usados[size_t((*p)[size_t(k++)].lancamento)] = true;
                 ++r->linhas;
                 nomear(*l);
             }
-            for (qsizetype i = 0; i < m_datas.size(); ++i)
-                if (usados[size_t(i)] && !r->datas.contains(m_datas[i]))
-                    r->datas << m_datas[i];
+            QStringList ficheiros;
+            for (qsizetype i = 0; i < m_datas.size(); ++i) {
+                bool dito = !usados[size_t(i)];
+                for (qsizetype j = 0; j < r->datas.size() && !dito; ++j)
+                    dito = r->datas[j] == m_datas[i] && ficheiros[j] == m_ficheiros[i];
+                if (dito)
+                    continue;
+                r->datas << m_datas[i];
+                ficheiros << m_ficheiros[i];
+            }
+            if (std::any_of(ficheiros.cbegin(), ficheiros.cend(), [](const QString& f) { return !f.isEmpty(); }))
+                r->ficheiros = ficheiros;
             if (r->linhas == 0)
                 r.reset();
             return r;
@@ -354,7 +418,7 @@ public:
                 ultimo = &l;
         }
         if (ultimo) {
-            r = FicheirosLancados::Creditadas{de, de, {ultimo->data}, {}};
+            r = FicheirosLancados::Creditadas{de, de, {ultimo->data}, {}, {}};
             for (const LinhaRetorno* l : pendentes)
                 nomear(*l);
         }
@@ -362,19 +426,89 @@ public:
     }
 
 private:
+    // A return file's credit of a key: the posting that wrote it (an index
+    // into m_datas), its payment day, and its operation in the register (-1
+    // for a posting the register does not hold).
+    struct Achado {
+        qsizetype lancamento = 0;
+        qint64 dia = 0;
+        int operacao = -1;
+    };
     struct Lancamento {
         QString data;  // the payment date, as stored
         qint64 dia = 0;
         QHash<QString, int> creditos;
     };
+
+    // A new posting's index, with its payment date and the file the register
+    // holds for it (empty: none).
+    qsizetype novoLancamento(const QString& data, const QString& ficheiro)
+    {
+        m_datas << data;
+        m_ficheiros << ficheiro;
+        return m_datas.size() - 1;
+    }
+
+    // Distinct operations of the register, two at most: enough to tell
+    // whether one other than a given one is among them.
+    struct Operacoes {
+        int a = -1, b = -1;
+        void juntar(int o)
+        {
+            if (a < 0 || a == o)
+                a = o;
+            else if (b < 0)
+                b = o;
+        }
+        bool outraQue(int o) const { return (a >= 0 && a != o) || (b >= 0 && b != o); }
+    };
+    // A member's references as the register's operations credited them: each
+    // of his rows' references, and all his others together.
+    struct Referencias {
+        QHash<QString, Operacoes> daLinha;
+        Operacoes outras;
+    };
+
+    // Whether the member's transfer references name their operation, as the
+    // register's operations other than `operacao` tell: one of them credited
+    // him another reference, and none of them `referencia`.
+    bool nomeiamOperacao(qint64 codInt, const QString& referencia, int operacao) const
+    {
+        const auto socio = m_referencias.constFind(codInt);
+        if (socio == m_referencias.cend() || socio->daLinha.value(referencia).outraQue(operacao))
+            return false;
+        if (socio->outras.outraQue(operacao))
+            return true;
+        for (auto it = socio->daLinha.cbegin(); it != socio->daLinha.cend(); ++it)
+            if (it.key() != referencia && it->outraQue(operacao))
+                return true;
+        return false;
+    }
+
+    // The credits of `chave` that can be the row's, the earliest payment day
+    // first (then the ledger's order).
+    std::vector<Achado> possiveisDe(qint64 codInt, const QString& referencia, const QString& chave) const
+    {
+        std::vector<Achado> v;
+        for (const Achado& a : m_achados.value(chave))
+            if (a.operacao < 0 || nomeiamOperacao(codInt, referencia, a.operacao))
+                v.push_back(a);
+        std::stable_sort(v.begin(), v.end(), [](const Achado& a, const Achado& b) { return a.dia < b.dia; });
+        return v;
+    }
+
     bool m_folha;
+    const std::vector<FicheiroLancado>& m_registos;
     FicheirosLancados::Contabilizados m_contabilizados;
-    qint64 m_desde;                            // a return file's operation day
-    // A return file's: the credits of each key, in the ledger's order, each
-    // as the index of the posting that wrote it.
-    QHash<QString, std::vector<qsizetype>> m_achados;
-    QHash<QString, qsizetype> m_indices;       // a posting's payment date and day written: its index
+    qint64 m_desde;               // a return file's operation day
+    std::vector<int> m_operacao;  // each register record's operation; -1 for a payroll's
+    // A return file's: the credits of each key, in the ledger's order.
+    QHash<QString, std::vector<Achado>> m_achados;
+    QHash<qint64, Referencias> m_referencias;  // by member
+    QHash<QString, qsizetype> m_indices;       // an unregistered posting's payment date and day written: its index
+    std::vector<qsizetype> m_porRegisto;       // a register record's posting: its index, -1 for none yet
     QStringList m_datas;                       // each posting's payment date, by index
+    QStringList m_ficheiros;                   // and the file the register holds for it
     QHash<QString, Lancamento> m_lancamentos;  // a payroll file's: by payment date and posting day
 };
 
@@ -634,8 +768,8 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
         Socio& s = it->second;
         if (lido.credito() && procura) {
             static const FieldBytes credito(&MovimentoConta::Credito);
-            if (const std::optional<qint64> c = Cents::of(credito.f64(lido.bytes)); c && s.valores.contains(*c))
-                procura->credito(n, lido, *c);
+            if (const std::optional<qint64> c = Cents::of(credito.f64(lido.bytes)))
+                procura->credito(n, lido, *c, s.valores.contains(*c));
         }
         if (lido.credito() && comCreditos) {
             const MovimentoConta m = lido.campos();

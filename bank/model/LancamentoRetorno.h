@@ -39,11 +39,17 @@
 // dated on or after its operation date; a payroll file's rows, which carry
 // neither reference nor date, with one posting's credits (one posting day
 // and payment date, no reference or an old "FP" one) of the same members
-// and amounts for every row. When they match, nothing posts until the user
-// confirms it, asked with the matched rows' members and the dates of the
-// postings that credited them (each return row meets the earliest credit of
-// its key: a file posted again meets its own posting before a later
-// month's). A payroll posting cut by a crash
+// and amounts for every row. A return file is also compared with the credits
+// of the registered postings of other files, for the members whose transfer
+// references name their operation (another operation of the register
+// credited them another reference, and none this one): the same rows sent
+// again under another header. Where the references are the same every
+// month, such a file cannot be told from the next month's, and posts. When
+// they match, nothing posts until the user confirms it, asked with the
+// matched rows' members and the dates of the postings that credited them
+// (each return row meets the credit of its key with the earliest payment
+// date: a file posted again meets its own posting before a later month's,
+// whatever order they were posted in). A payroll posting cut by a crash
 // is completed by its journal, never by a second posting. A charge already
 // made (member, code, document number, date, amount) is passed over. A
 // return row's document number is its transfer reference; a payroll row has

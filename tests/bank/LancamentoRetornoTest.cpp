@@ -688,7 +688,7 @@ TEST_F(Meses, AFileTheRegisterCannotAnswerForAsksFromTheLedger)
         ASSERT_TRUE(r.Creditadas);
         EXPECT_EQ(*r.Creditadas,
                   (FicheirosLancados::Creditadas{
-                      2, 2, {QStringLiteral("10-02-2026")}, {QString::number(ana), QString::number(rui)}}));
+                      2, 2, {QStringLiteral("10-02-2026")}, {QString::number(ana), QString::number(rui)}, {}}));
         EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(*r.Creditadas, false),
                   QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já "
                                  "têm 2 das 2 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento "
@@ -728,7 +728,7 @@ TEST_F(Meses, TheQuestionCountsTheRowsCreditedOnOrAfterTheOperationDate)
     Resultado r = postarMes(2);
     ASSERT_TRUE(r.Creditadas);
     EXPECT_EQ(*r.Creditadas,
-              (FicheirosLancados::Creditadas{1, 2, {QStringLiteral("05-02-2026")}, {QString::number(ana)}}));
+              (FicheirosLancados::Creditadas{1, 2, {QStringLiteral("05-02-2026")}, {QString::number(ana)}, {}}));
     // Dated the day before the operation: another month's credit.
     MovimentoConta credito = razao().back();
     ASSERT_EQ(credito.CodInt, ana);
@@ -777,17 +777,35 @@ TEST_F(Meses, ALateMonthThenTheNextPostWithNoQuestion)
 }
 
 // February's file imported again where the register cannot answer for it,
-// after March's was posted: the question names February's rows and the
-// posting that credited them, not March's later credits of the same keys.
+// after March's was posted, or after February was caught up late (after
+// March, its own payment date typed): the question names February's rows
+// and the posting that credited them, not March's credits of the same keys,
+// whichever the ledger holds first.
 TEST_F(Meses, TheQuestionNamesThePostingThatCreditedTheRows)
 {
-    for (int mes : {1, 2, 3})
-        ASSERT_EQ(postarMes(mes).Efectuados, 2);
-    ASSERT_TRUE(QFile::remove(pasta.file(FicheiroLancado::fileName.toLower())));
-    const Resultado r = postarMes(2);
-    ASSERT_TRUE(r.Creditadas);
-    EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{
-                                 2, 2, {QStringLiteral("10-02-2026")}, {QString::number(ana), QString::number(rui)}}));
+    const std::map<QString, QByteArray> vazia = dados();
+    for (const bool atrasado : {false, true}) {
+        SCOPED_TRACE(atrasado ? "February caught up after March" : "in order");
+        repor(vazia);
+        ASSERT_EQ(postarMes(1).Efectuados, 2);
+        if (atrasado) {
+            ASSERT_EQ(postarMes(3).Efectuados, 2);
+            ImportacaoRetorno fev = importarMes(2);
+            Clock::pin(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+            Opcoes o = opcoes();
+            o.Data = QStringLiteral("10-02-2026");
+            ASSERT_EQ(Gravar(fev, o).Efectuados, 2);
+        } else {
+            ASSERT_EQ(postarMes(2).Efectuados, 2);
+            ASSERT_EQ(postarMes(3).Efectuados, 2);
+        }
+        ASSERT_TRUE(QFile::remove(pasta.file(FicheiroLancado::fileName.toLower())));
+        const Resultado r = postarMes(2);
+        ASSERT_TRUE(r.Creditadas);
+        EXPECT_EQ(*r.Creditadas,
+                  (FicheirosLancados::Creditadas{
+                      2, 2, {QStringLiteral("10-02-2026")}, {QString::number(ana), QString::number(rui)}, {}}));
+    }
 }
 
 // A read that fails while a return list is posted never writes back a
@@ -1023,7 +1041,7 @@ TEST_F(Folha, WithoutItsRecordTheSameRowsAskFromTheLedger)
         ASSERT_TRUE(r.Creditadas);
         EXPECT_EQ(*r.Creditadas,
                   (FicheirosLancados::Creditadas{
-                      3, 3, {QStringLiteral("05-04-2026")}, {QString::number(ana), QString::number(rui)}}));
+                      3, 3, {QStringLiteral("05-04-2026")}, {QString::number(ana), QString::number(rui)}, {}}));
         EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(*r.Creditadas, true),
                   QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já "
                                  "têm 3 das 3 linhas creditadas (o mesmo sócio e valor) por um lançamento de "
@@ -1266,6 +1284,93 @@ TEST_F(Banco, KilledDuringAFiveThousandRowPostingEachRowOnceOrNotAtAll)
         EXPECT_EQ(LedgerCheck::violations(), QStringList());
     }
     QDir(modelo).removeRecursively();
+}
+
+// A return file's header: its operation date (yyyymmdd) and reference,
+// changed with the rows left as they were.
+QByteArray comCabecalho(QByteArray ficheiro, const char* data, const char* referencia)
+{
+    return ficheiro.replace(33, 8, data).replace(41, 20, QByteArray(referencia).leftJustified(20));
+}
+
+// January to May posted, February late (after March, its payment date typed);
+// in May February's file comes again with only its header changed. Where the
+// transfer references name the month, its rows are those February's posting
+// credited: it asks, naming the rows and that posting, and "Não" writes
+// nothing. Where the references are the same every month, the file cannot be
+// told from next month's and posts.
+TEST_F(Banco, AFileSentAgainWithAnotherHeaderIsKnownByItsRows)
+{
+    const int ana = b.member(QStringLiteral("Ana"));
+    const int rui = b.member(QStringLiteral("Rui"));
+    for (int m : {ana, rui})
+        for (int mes = 1; mes <= 5; ++mes)
+            b.debit(m, QStringLiteral("01-%1-2026").arg(mes, 2, 10, QLatin1Char('0')), 10);
+    b.write();
+    const std::map<QString, QByteArray> vazia = dados();
+    const char* const meses[] = {"JAN2026", "FEV2026", "MAR2026", "ABR2026", "MAI2026"};
+    const auto ficheiro = [&](int mes, bool doMes) {
+        return ReturnFile::write({{double(ana), 1000}, {double(rui), 1000}}, Entidade,
+                                 QStringLiteral("01-%1-2026").arg(mes, 2, 10, QLatin1Char('0')),
+                                 doMes ? QString::fromLatin1(meses[mes - 1]) : QStringLiteral("QUOTAS"));
+    };
+    const auto postar = [&](const QString& nome, const QByteArray& bytes, const QDate& dia, const QString& data) {
+        Clock::pin(QDateTime(dia, QTime(10, 0)));
+        pasta.writeBytes(nome, bytes);
+        ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(nome));
+        Opcoes o = opcoes();
+        o.Data = data;
+        return Gravar(i, o);
+    };
+    const struct {
+        const char* nome;
+        const char* data;
+        const char* referencia;
+    } cabecalhos[] = {
+        {"a later operation date", "20260202", "FEV2026"},
+        {"an earlier operation date", "20260115", "FEV2026"},
+        {"another reference", "20260201", "OUTRA"},
+    };
+    for (const bool doMes : {true, false}) {
+        repor(vazia);
+        for (const int mes : {1, 3, 2, 4, 5}) {
+            const QDate dia = mes == 2 ? QDate(2026, 3, 20) : QDate(2026, mes, 10);
+            ASSERT_EQ(postar(QStringLiteral("%1.ps2").arg(QString::fromLatin1(meses[mes - 1]).left(3).toLower()),
+                             ficheiro(mes, doMes), dia, QStringLiteral("10-%1-2026").arg(mes, 2, 10, QLatin1Char('0')))
+                          .Efectuados,
+                      2);
+        }
+        const std::map<QString, QByteArray> postados = dados();
+        for (const auto& c : cabecalhos) {
+            SCOPED_TRACE(testing::Message() << (doMes ? "month references, " : "the same references, ") << c.nome);
+            repor(postados);
+            const Resultado r =
+                postar(QStringLiteral("fevereiro.ps2"), comCabecalho(ficheiro(2, doMes), c.data, c.referencia),
+                       QDate(2026, 5, 15), QStringLiteral("15-05-2026"));
+            ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+            if (!doMes) {
+                EXPECT_FALSE(r.Creditadas);
+                EXPECT_EQ(r.Efectuados, 2);
+                continue;
+            }
+            ASSERT_TRUE(r.Creditadas);
+            EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{2,
+                                                                    2,
+                                                                    {QStringLiteral("10-02-2026")},
+                                                                    {QString::number(ana), QString::number(rui)},
+                                                                    {QStringLiteral("fev.ps2")}}));
+            EXPECT_EQ(
+                FicheirosLancados::PerguntaCreditadas(*r.Creditadas, false),
+                QStringLiteral("Este ficheiro é de uma operação que o registo dos ficheiros lançados não tem, mas "
+                               "as contas correntes já têm 2 das 2 linhas creditadas (o mesmo sócio, referência e "
+                               "valor) por um lançamento de 10-02-2026 do ficheiro \"fev.ps2\": sócios Nº %1 e "
+                               "%2. Lançar mesmo assim?")
+                    .arg(ana)
+                    .arg(rui));
+            EXPECT_EQ(r.Efectuados, 0);
+            EXPECT_EQ(dados(), postados);  // "Não": not a byte written
+        }
+    }
 }
 
 // Each record write leaves the second read after it to fail: a batch's
