@@ -689,8 +689,9 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
 Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso& progresso,
                  Servidor::AvisoEspera* aviso)
 {
-    // A file that cannot be read stops the run while it plans, before the
-    // journal writes anything: told like the run's other failures.
+    // A file that cannot be read before the rows are planned (the register,
+    // the ledger scan) stops the run before anything is written; one that
+    // fails later is told by the batches with what they wrote (lancarAte).
     try {
         return gravar(importacao, o, progresso, aviso);
     } catch (const RaisedFailure& e) {
