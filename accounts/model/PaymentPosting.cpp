@@ -456,6 +456,18 @@ Failure PaymentPosting::planearMovimento(PostingJournal& diario)
     return {};
 }
 
+QStringList PaymentPosting::FicheirosEscritos(PedidoPagamento::Tipo tipo, bool comRecibo)
+{
+    QStringList f{ContadorRegistos::ficheiroMovimentos, MovimentoConta::fileName, ContaCorrente::fileName};
+    if (tipo != PedidoPagamento::Pagamento)
+        return f;
+    f << ContadorRegistos::ficheiroLinhas << LinhaLiquidacao::fileName;
+    if (comRecibo)
+        f << NumeracaoRecibos::fileName << LinhaRecibo::fileName << CabecalhoRecibo::fileName
+          << DocPagamentoRecibo::fileName;
+    return f;
+}
+
 Failure PaymentPosting::RecuperarNoArranque(Servidor::AvisoEspera* aviso)
 {
     if (!PostingJournal::pending())

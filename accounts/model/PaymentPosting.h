@@ -30,6 +30,7 @@
 #include "platform/Failure.h"
 
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,11 @@ public:
     // The member's totals were damaged and the posting wrote them rebuilt
     // from his movements (TotaisRefeitos) in place of adding to them.
     bool reconstruidos() const { return m_reconstruidos; }
+
+    // The data files a posting of this kind may write (the receipt's only
+    // with `comRecibo`), for a batch that checks them all before its first
+    // change (PostingJournal::checkWritable).
+    static QStringList FicheirosEscritos(PedidoPagamento::Tipo tipo, bool comRecibo);
 
     // At start: completes (or drops) a posting a stopped process left behind,
     // when there is one and the lock can be had. Empty when all is well.

@@ -288,25 +288,35 @@ qint32 PostingJournal::nextFree(const RecordFile& f, const QString& file) const
     return livre < 1 ? livre : qint32(std::max<qint64>(livre, plannedEnd(file) + 1));
 }
 
+Failure PostingJournal::checkWritable(const QStringList& files)
+{
+    QSet<QString> vistos;
+    for (const QString& file : files) {
+        bool existe = false;
+        const QString caminho = Paths::resolve(file, &existe);
+        if (!existe || !QFileInfo::exists(caminho) || vistos.contains(file.toLower()))
+            continue;
+        vistos.insert(file.toLower());
+        try {
+            RecordFile(file).requireWritable();
+        } catch (const RaisedFailure& e) {
+            return e.failure;
+        }
+    }
+    return {};
+}
+
 Failure PostingJournal::run(bool* completedLater) const
 {
     if (completedLater)
         *completedLater = false;
     // A file that can only be read is told before anything is written, not by
-    // a failed write and its undo. A missing one is made by the writes.
-    QSet<QString> vistos;
-    for (const Write& w : m_writes) {
-        bool existe = false;
-        Paths::resolve(w.file, &existe);
-        if (!existe || vistos.contains(w.file.toLower()))
-            continue;
-        vistos.insert(w.file.toLower());
-        try {
-            RecordFile(w.file, w.recordLength).requireWritable();
-        } catch (const RaisedFailure& e) {
-            return e.failure;
-        }
-    }
+    // a failed write and its undo.
+    QStringList files;
+    for (const Write& w : m_writes)
+        files << w.file;
+    if (const Failure f = checkWritable(files); f)
+        return f;
     if (const Failure f = saveWholeFile(fileName, serializar(m_writes)); f)
         return f;
     sincronizarPasta();

@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,12 @@ public:
     QByteArray read(const RecordFile& f, const QString& file, qint64 record) const;
     qint64 recordCount(const RecordFile& f, const QString& file) const;
     qint32 nextFree(const RecordFile& f, const QString& file) const;
+
+    // The first of `files` (data file names) that is there and can only be
+    // read, told; empty when every one can be written. A missing file is made
+    // by the writes. run() checks its own files so; a batch that lands in
+    // several journals checks all of them before its first.
+    [[nodiscard]] static Failure checkWritable(const QStringList& files);
 
     // Journal, writes, removal. On failure the reason comes back, and the
     // planned writes are either all undone (the usual case) or, when even the

@@ -3,8 +3,8 @@
 #include "accounts/model/PostingJournal.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordIO.h"
-#include "platform/VbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/text/Cp1252.h"
 
 #include <QCryptographicHash>
@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -211,15 +212,17 @@ Contabilizados::Contabilizados(const std::vector<FicheiroLancado>& registos)
     }
 }
 
-bool Contabilizados::contem(qint64 n, qint64 diaOp) const
+std::optional<size_t> Contabilizados::lancamento(qint64 n, qint64 diaOp) const
 {
     // The last posting whose mark lies before n.
     auto it = std::upper_bound(m_lancamentos.begin(), m_lancamentos.end(), n,
                                [](qint64 v, const Lancamento& l) { return v <= l.depois; });
     if (it == m_lancamentos.begin())
-        return false;
+        return std::nullopt;
     --it;
-    return n <= it->ate && (diaOp == it->dia || diaOp == it->dia + 1);
+    if (n <= it->ate && (diaOp == it->dia || diaOp == it->dia + 1))
+        return size_t(it - m_lancamentos.begin());
+    return std::nullopt;
 }
 
 QString PerguntaRepetir(const FicheiroLancado& anterior)
@@ -247,14 +250,25 @@ QString PerguntaCreditadas(const Creditadas& c, bool folha)
                                ? enumerar(c.socios)
                                : c.socios.first(Nomeados).join(QStringLiteral(", ")) +
                                      QStringLiteral(" … e mais %1").arg(c.socios.size() - Nomeados);
-    return QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já têm %1 "
-                          "das %2 linhas creditadas (o mesmo sócio%3 e valor) %4 de %5 que o registo não tem: %6 "
-                          "Nº %7. Lançar mesmo assim?")
-        .arg(c.linhas)
-        .arg(c.de)
-        .arg(folha ? QString() : QStringLiteral(", referência"),
-             c.datas.size() == 1 ? QStringLiteral("por um lançamento") : QStringLiteral("por lançamentos"),
-             enumerar(c.datas), c.socios.size() == 1 ? QStringLiteral("sócio") : QStringLiteral("sócios"), socios);
+    const QString foraDoRegisto = QStringLiteral(" que o registo não tem");
+    QString inicio = QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro");
+    QString lancamentos = enumerar(c.datas) + foraDoRegisto;
+    if (!c.ficheiros.isEmpty()) {
+        // The same rows posted from another file (another header): say which.
+        inicio = QStringLiteral("Este ficheiro é de uma operação que o registo dos ficheiros lançados não tem");
+        QStringList itens;
+        for (qsizetype i = 0; i < c.datas.size(); ++i)
+            itens << c.datas[i] + (c.ficheiros.value(i).isEmpty()
+                                       ? foraDoRegisto
+                                       : QStringLiteral(" do ficheiro \"%1\"").arg(c.ficheiros[i]));
+        lancamentos = enumerar(itens);
+    }
+    return QStringLiteral("%1, mas as contas correntes já têm %2 das %3 linhas creditadas (o mesmo sócio%4 e valor) "
+                          "%5 de %6: %7 Nº %8. Lançar mesmo assim?")
+        .arg(inicio, QString::number(c.linhas), QString::number(c.de),
+             folha ? QString() : QStringLiteral(", referência"),
+             c.datas.size() == 1 ? QStringLiteral("por um lançamento") : QStringLiteral("por lançamentos"), lancamentos,
+             c.socios.size() == 1 ? QStringLiteral("sócio") : QStringLiteral("sócios"), socios);
 }
 
 }  // namespace FicheirosLancados

@@ -24,11 +24,14 @@
 // A record is only taken when it reads as the program writes it and fits
 // the ledger it speaks of (see Registo); the others are told to the user,
 // never read as "nothing posted" or as "all posted". A sound record is
-// believed: it vouches for the credits that its own run wrote, whatever file
-// is posted now: after its mark, before the next record's, written on its
-// posting day (or the next, for a run across midnight). The credits no
-// sound record vouches for are compared with the file by the posting itself
-// (LancamentoRetorno).
+// believed: it vouches for the credits that its own run wrote (after its
+// mark, before the next record's, written on its posting day or the next,
+// for a run across midnight), so they are never taken for a posting the
+// register lacks. A file whose header the register does not hold is compared
+// by the posting itself (LancamentoRetorno) with the credits no sound record
+// vouches for, and with those of the registered postings of other files
+// wherever the transfer references tell one month from another: a file sent
+// again with its header changed.
 #include "bank/model/FicheiroRetorno.h"
 #include "platform/Failure.h"
 
@@ -117,7 +120,10 @@ std::optional<size_t> Ultimo(const std::vector<FicheiroLancado>& registos, const
 class Contabilizados {
 public:
     explicit Contabilizados(const std::vector<FicheiroLancado>& registos);
-    bool contem(qint64 n, qint64 diaOp) const;
+    bool contem(qint64 n, qint64 diaOp) const { return lancamento(n, diaOp).has_value(); }
+    // The record (its index in `registos`) that vouches for ledger record n,
+    // if one does.
+    std::optional<size_t> lancamento(qint64 n, qint64 diaOp) const;
 
 private:
     struct Lancamento {
@@ -140,8 +146,12 @@ QString PerguntaRepetir(const FicheiroLancado& anterior);
 struct Creditadas {
     int linhas = 0;
     int de = 0;
-    QStringList datas;   // "dd-mm-yyyy", one a posting, in the ledger's order
+    QStringList datas;   // the payment date "dd-mm-yyyy", one a posting, in the ledger's order
     QStringList socios;  // the matched rows' member numbers, each once, in the file's order
+    // Empty when the register holds none of those postings; otherwise, beside
+    // each date, the name of the file the register holds for that posting
+    // (another file of the same rows), empty for a posting it does not hold.
+    QStringList ficheiros;
     bool operator==(const Creditadas&) const = default;
 };
 // The question before a file whose rows the ledger holds so is posted.

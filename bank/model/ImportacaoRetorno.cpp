@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <cerrno>
 
 namespace ImportacoesRetorno {
 namespace {
@@ -179,11 +180,11 @@ ImportacaoRetorno Importar(const QString& caminho)
     FileAccess::Content lido;
     if (const Failure f = failureOf([&] { lido = FileAccess::read(caminho, nome, FicheiroRetorno::TamanhoMaximo); });
         f) {
-        r.recusa = QStringLiteral("O ficheiro não foi importado: ") + f.text;
+        r.recusa = f.text + QStringLiteral(" O ficheiro não foi importado.");
         return r;
     }
     if (!lido.existed) {
-        r.recusa = QStringLiteral("O ficheiro não foi importado: \"%1\" não existe.").arg(nome);
+        r.recusa = FileAccess::missing(nome).text + QStringLiteral(" O ficheiro não foi importado.");
         return r;
     }
     const QByteArray& bytes = lido.bytes;

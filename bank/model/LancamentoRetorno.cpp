@@ -160,27 +160,33 @@ void planearSituacao(PostingJournal& lote, const RecordFile* fichas, double codI
 // journal and one sync of each file a batch, each row whole or absent. A
 // whole run (a payroll file's) is one batch, whatever its size: it lands
 // whole or not at all. What a row's posting changes in the list (its mark,
-// the counters) is kept until its batch has landed.
+// the counters) is kept until its batch has landed. A run that stops says
+// exactly what landed before it stopped: how many rows, up to which.
 class Lote {
 public:
     explicit Lote(bool inteiro = false) : m_inteiro(inteiro) {}
     PostingJournal& diario() { return m_diario; }
-    // After a row planned into the batch: what to change once it lands.
-    void planeada(std::function<void()> depois) { m_depois.push_back(std::move(depois)); }
+    // After a row planned into the batch: who it is ("Sócio Nº ...") and what
+    // to change once it lands.
+    void planeada(const QString& quem, std::function<void()> depois)
+    {
+        m_quem = quem;
+        m_depois.push_back(std::move(depois));
+    }
     bool cheio() const { return !m_inteiro && int(m_depois.size()) >= LinhasPorLote; }
 
-    // A row that cannot be planned stops the run for `motivo`: the rows
-    // planned before it land, unless the run is whole.
+    // A row that cannot be planned, or a file that cannot be read, stops the
+    // run for `motivo`: the rows planned before it land, unless the run is
+    // whole.
     Failure parar(const Failure& motivo)
     {
-        if (!m_inteiro) {
-            if (const Failure f = gravar(); f)
-                return f;
-            return motivo;
+        if (m_inteiro) {
+            m_diario = PostingJournal();
+            m_depois.clear();
+        } else if (const Failure f = gravar(); f) {
+            return f;
         }
-        m_diario = PostingJournal();
-        m_depois.clear();
-        return {motivo.number, motivo.text + NadaGravado};
+        return {motivo.number, motivo.text + gravadas()};
     }
 
     // Writes the batch; empty when it landed.
@@ -194,24 +200,66 @@ public:
         std::vector<std::function<void()>> feitas;
         feitas.swap(m_depois);
         if (!f) {
+            m_gravou = true;
+            if (!feitas.empty()) {
+                m_efectuados += qint64(feitas.size());
+                m_ultima = m_quem;
+            }
             for (const auto& marcar : feitas)
                 marcar();
             return {};
         }
-        if (depois)
-            return {f.number, f.text + QStringLiteral(" Os últimos %1 registos ficaram a meio e serão completados no "
-                                                      "próximo lançamento ou quando o programa voltar a arrancar.")
-                                           .arg(feitas.size())};
-        if (m_inteiro)
-            return {f.number, f.text + NadaGravado};
-        return {f.number, f.text + QStringLiteral(" Os últimos %1 registos não foram gravados.").arg(feitas.size())};
+        return {f.number, f.text + gravadas(depois ? qsizetype(feitas.size()) : 0)};
     }
 
 private:
+    // What the batches that landed wrote, for a run that stopped; `aMeio`:
+    // the rows of a batch left for the journal to complete.
+    QString gravadas(qsizetype aMeio = 0) const
+    {
+        const QString completar = QStringLiteral(" Os últimos %1 registos ficaram a meio e serão completados no "
+                                                 "próximo lançamento ou quando o programa voltar a arrancar.")
+                                      .arg(aMeio);
+        if (m_efectuados == 0 && aMeio > 0)
+            return completar;
+        if (m_efectuados == 0)
+            return m_gravou ? QStringLiteral(" Não foi efectuado nenhum registo.") : NadaGravado;
+        const QString feitos =
+            m_efectuados == 1
+                ? QStringLiteral(" Foi efectuado 1 registo, o do %1.").arg(m_ultima)
+                : QStringLiteral(" Foram efectuados %1 registos, até ao do %2.").arg(m_efectuados).arg(m_ultima);
+        return feitos + (aMeio > 0 ? completar : QStringLiteral(" Os restantes não foram gravados."));
+    }
+
     bool m_inteiro;
     PostingJournal m_diario;
     std::vector<std::function<void()>> m_depois;
+    QString m_quem;           // the last row planned
+    bool m_gravou = false;    // a batch landed
+    qint64 m_efectuados = 0;  // the rows of the batches that landed
+    QString m_ultima;         // the last of them
 };
+
+// Plans and lands a run's rows through `lote` (`planear`, which returns why
+// it stopped): a file that cannot be read stops it as a row that cannot be
+// planned does, and what landed before is told.
+template <class F> Failure lancarAte(Lote& lote, F&& planear)
+{
+    try {
+        return planear();
+    } catch (const RaisedFailure& e) {
+        return lote.parar(e.failure);
+    }
+}
+
+// Every file a run may write, checked before its first change: one that can
+// only be read is told and nothing is written, the register of posted files
+// included.
+Failure naoGravavel(const QStringList& ficheiros)
+{
+    const Failure f = PostingJournal::checkWritable(ficheiros);
+    return f ? Failure{f.number, f.text + NadaGravado} : Failure{};
+}
 
 // Where the movements of an earlier posting of a file lie in the ledger:
 // after its mark, up to the next posting's mark.
@@ -220,38 +268,88 @@ struct Intervalo {
     bool contem(qint64 n) const { return n > depois && n <= ate; }
 };
 
-// The credits of the rows of a file the register does not hold that the
-// register cannot vouch for either, gathered by the ledger scan.
+// The credits that may be the rows of a file the register does not hold,
+// gathered by the ledger scan: those no sound record vouches for (written
+// before the register, or by a posting whose record is gone or damaged), and
+// a return file's rows credited by the registered postings of other files (a
+// file sent again with its header changed). A registered posting's credit is
+// taken for a row only where the member's transfer references name their
+// operation: another operation of the register credited him another
+// reference, and none this one. Where the references come back every month
+// (one operation reference for every month), the rows of a file sent again
+// cannot be told from the next month's, and only the unregistered credits
+// count.
 class Procura {
 public:
     Procura(const ImportacaoRetorno& importacao, const std::vector<FicheiroLancado>& registos)
-        : m_folha(importacao.Ficheiro.Tipo == FicheiroLancado::Folha), m_contabilizados(registos),
+        : m_folha(importacao.Ficheiro.Tipo == FicheiroLancado::Folha), m_registos(registos), m_contabilizados(registos),
           m_desde(m_folha ? 0 : FicheirosLancados::DiaOperacao(importacao.Ficheiro.DataOperacao))
-    {}
+    {
+        // Each return operation of the register (its date and reference), numbered.
+        QHash<QString, int> operacoes;
+        for (const FicheiroLancado& f : registos) {
+            int numero = -1;
+            if (f.Tipo == FicheiroLancado::Retorno) {
+                const QString chave = f.DataOperacao + u'|' + f.RefOperacao;
+                numero = operacoes.value(chave, int(operacoes.size()));
+                operacoes.insert(chave, numero);
+            }
+            m_operacao.push_back(numero);
+        }
+        m_porRegisto.assign(registos.size(), -1);
+        if (!m_folha)
+            for (const LinhaRetorno& l : importacao.linhas)
+                if (l.cobrada() && l.CodInt > 0)
+                    m_referencias[qint64(l.CodInt)].daLinha.insert(l.Referencia.trimmed(), {});
+    }
 
-    // A valid credit of one of the rows' members and amounts, ledger record n.
-    void credito(qint64 n, const MovimentoLido& m, qint64 valor)
+    // A valid credit of one of the rows' members, ledger record n, of
+    // `valor` cents; `deUmaLinha`: the amount of one of his rows.
+    void credito(qint64 n, const MovimentoLido& m, qint64 valor, bool deUmaLinha)
     {
         static const FieldBytes data(&MovimentoConta::Data), dataOp(&MovimentoConta::DataOp),
             numDoc(&MovimentoConta::NumDoc);
+        if (m_folha && !deUmaLinha)
+            return;
         const qint64 dia = FicheirosLancados::Dia(data.stored(m.bytes));
-        if (dia < m_desde || m_contabilizados.contem(n, FicheirosLancados::Dia(dataOp.stored(m.bytes))))
+        const std::optional<size_t> registado =
+            m_contabilizados.lancamento(n, FicheirosLancados::Dia(dataOp.stored(m.bytes)));
+        if (!m_folha && !registado && (!deUmaLinha || dia < m_desde))
             return;
         const QString doc = numDoc.decoded(m.bytes).trimmed();
         if (!m_folha) {
+            if (registado) {
+                // Which registered operations credited the member which of his references.
+                const int operacao = m_operacao[*registado];
+                const auto socio = m_referencias.find(m.CodInt);
+                if (operacao < 0 || doc.isEmpty() || socio == m_referencias.end())
+                    return;
+                const auto daLinha = socio->daLinha.find(doc);
+                if (daLinha == socio->daLinha.end()) {
+                    socio->outras.juntar(operacao);
+                    return;
+                }
+                daLinha->juntar(operacao);
+                if (deUmaLinha) {
+                    qsizetype& i = m_porRegisto[*registado];
+                    if (i < 0)
+                        i = novoLancamento(data.decoded(m.bytes).trimmed(), m_registos[*registado].Nome);
+                    m_achados[chaveCredito(double(m.CodInt), doc, valor)].push_back({i, dia, operacao});
+                }
+                return;
+            }
             // The posting that wrote it: its payment date and the day it was written.
             const QString lancamento =
                 QString::fromLatin1(data.stored(m.bytes)) + QString::fromLatin1(dataOp.stored(m.bytes));
             auto it = m_indices.constFind(lancamento);
-            if (it == m_indices.cend()) {
-                it = m_indices.insert(lancamento, m_datas.size());
-                m_datas << data.decoded(m.bytes).trimmed();
-            }
-            m_achados[chaveCredito(double(m.CodInt), doc, valor)].push_back(it.value());
+            if (it == m_indices.cend())
+                it = m_indices.insert(lancamento, novoLancamento(data.decoded(m.bytes).trimmed(), {}));
+            m_achados[chaveCredito(double(m.CodInt), doc, valor)].push_back({it.value(), dia, -1});
             return;
         }
-        // A payroll posting's credit: no reference, or the old "FP" document number.
-        if (!doc.isEmpty() && !(doc.startsWith(QStringLiteral("FP")) && doc.size() == 18))
+        // A payroll posting's credit the register does not vouch for: no
+        // reference, or the old "FP" document number.
+        if (registado || (!doc.isEmpty() && !(doc.startsWith(QStringLiteral("FP")) && doc.size() == 18)))
             return;
         Lancamento& l =
             m_lancamentos[QString::fromLatin1(data.stored(m.bytes)) + QString::fromLatin1(dataOp.stored(m.bytes))];
@@ -273,25 +371,39 @@ public:
                 r->socios << l.NumSocio;
         };
         if (!m_folha) {
-            // Each row takes the earliest credit of its key not taken yet: a
-            // file posted again meets its own posting before later months'.
+            // Each row takes a credit of its key not taken yet, the earliest
+            // payment date first: a file's own posting comes before later
+            // months' of the same key, posted in whatever order.
             r.emplace();
             r->de = de;
+            QHash<QString, std::vector<Achado>> possiveis;
             QHash<QString, qsizetype> tomadas;
             std::vector<bool> usados(size_t(m_datas.size()), false);
             for (const LinhaRetorno* l : pendentes) {
-                const QString chave = chaveCredito(l->CodInt, l->Referencia.trimmed(), l->Valor);
-                const auto a = m_achados.constFind(chave);
+                const QString referencia = l->Referencia.trimmed();
+                const QString chave = chaveCredito(l->CodInt, referencia, l->Valor);
+                auto p = possiveis.find(chave);
+                if (p == possiveis.end())
+                    p = possiveis.insert(chave, possiveisDe(qint64(l->CodInt), referencia, chave));
                 qsizetype& k = tomadas[chave];
-                if (a == m_achados.cend() || k >= qsizetype(a->size()))
+                if (k >= qsizetype(p->size()))
                     continue;
-                usados[size_t((*a)[size_t(k++)])] = true;
+                usados[size_t((*p)[size_t(k++)].lancamento)] = true;
                 ++r->linhas;
                 nomear(*l);
             }
-            for (qsizetype i = 0; i < m_datas.size(); ++i)
-                if (usados[size_t(i)] && !r->datas.contains(m_datas[i]))
-                    r->datas << m_datas[i];
+            QStringList ficheiros;
+            for (qsizetype i = 0; i < m_datas.size(); ++i) {
+                bool dito = !usados[size_t(i)];
+                for (qsizetype j = 0; j < r->datas.size() && !dito; ++j)
+                    dito = r->datas[j] == m_datas[i] && ficheiros[j] == m_ficheiros[i];
+                if (dito)
+                    continue;
+                r->datas << m_datas[i];
+                ficheiros << m_ficheiros[i];
+            }
+            if (std::any_of(ficheiros.cbegin(), ficheiros.cend(), [](const QString& f) { return !f.isEmpty(); }))
+                r->ficheiros = ficheiros;
             if (r->linhas == 0)
                 r.reset();
             return r;
@@ -306,7 +418,7 @@ public:
                 ultimo = &l;
         }
         if (ultimo) {
-            r = FicheirosLancados::Creditadas{de, de, {ultimo->data}, {}};
+            r = FicheirosLancados::Creditadas{de, de, {ultimo->data}, {}, {}};
             for (const LinhaRetorno* l : pendentes)
                 nomear(*l);
         }
@@ -314,19 +426,89 @@ public:
     }
 
 private:
+    // A return file's credit of a key: the posting that wrote it (an index
+    // into m_datas), its payment day, and its operation in the register (-1
+    // for a posting the register does not hold).
+    struct Achado {
+        qsizetype lancamento = 0;
+        qint64 dia = 0;
+        int operacao = -1;
+    };
     struct Lancamento {
         QString data;  // the payment date, as stored
         qint64 dia = 0;
         QHash<QString, int> creditos;
     };
+
+    // A new posting's index, with its payment date and the file the register
+    // holds for it (empty: none).
+    qsizetype novoLancamento(const QString& data, const QString& ficheiro)
+    {
+        m_datas << data;
+        m_ficheiros << ficheiro;
+        return m_datas.size() - 1;
+    }
+
+    // Distinct operations of the register, two at most: enough to tell
+    // whether one other than a given one is among them.
+    struct Operacoes {
+        int a = -1, b = -1;
+        void juntar(int o)
+        {
+            if (a < 0 || a == o)
+                a = o;
+            else if (b < 0)
+                b = o;
+        }
+        bool outraQue(int o) const { return (a >= 0 && a != o) || (b >= 0 && b != o); }
+    };
+    // A member's references as the register's operations credited them: each
+    // of his rows' references, and all his others together.
+    struct Referencias {
+        QHash<QString, Operacoes> daLinha;
+        Operacoes outras;
+    };
+
+    // Whether the member's transfer references name their operation, as the
+    // register's operations other than `operacao` tell: one of them credited
+    // him another reference, and none of them `referencia`.
+    bool nomeiamOperacao(qint64 codInt, const QString& referencia, int operacao) const
+    {
+        const auto socio = m_referencias.constFind(codInt);
+        if (socio == m_referencias.cend() || socio->daLinha.value(referencia).outraQue(operacao))
+            return false;
+        if (socio->outras.outraQue(operacao))
+            return true;
+        for (auto it = socio->daLinha.cbegin(); it != socio->daLinha.cend(); ++it)
+            if (it.key() != referencia && it->outraQue(operacao))
+                return true;
+        return false;
+    }
+
+    // The credits of `chave` that can be the row's, the earliest payment day
+    // first (then the ledger's order).
+    std::vector<Achado> possiveisDe(qint64 codInt, const QString& referencia, const QString& chave) const
+    {
+        std::vector<Achado> v;
+        for (const Achado& a : m_achados.value(chave))
+            if (a.operacao < 0 || nomeiamOperacao(codInt, referencia, a.operacao))
+                v.push_back(a);
+        std::stable_sort(v.begin(), v.end(), [](const Achado& a, const Achado& b) { return a.dia < b.dia; });
+        return v;
+    }
+
     bool m_folha;
+    const std::vector<FicheiroLancado>& m_registos;
     FicheirosLancados::Contabilizados m_contabilizados;
-    qint64 m_desde;                            // a return file's operation day
-    // A return file's: the credits of each key, in the ledger's order, each
-    // as the index of the posting that wrote it.
-    QHash<QString, std::vector<qsizetype>> m_achados;
-    QHash<QString, qsizetype> m_indices;       // a posting's payment date and day written: its index
+    qint64 m_desde;               // a return file's operation day
+    std::vector<int> m_operacao;  // each register record's operation; -1 for a payroll's
+    // A return file's: the credits of each key, in the ledger's order.
+    QHash<QString, std::vector<Achado>> m_achados;
+    QHash<qint64, Referencias> m_referencias;  // by member
+    QHash<QString, qsizetype> m_indices;       // an unregistered posting's payment date and day written: its index
+    std::vector<qsizetype> m_porRegisto;       // a register record's posting: its index, -1 for none yet
     QStringList m_datas;                       // each posting's payment date, by index
+    QStringList m_ficheiros;                   // and the file the register holds for it
     QHash<QString, Lancamento> m_lancamentos;  // a payroll file's: by payment date and posting day
 };
 
@@ -344,8 +526,8 @@ std::vector<Intervalo> lancamentosDe(const std::vector<FicheiroLancado>& registo
 // Plans the rows still to post into batches and lands them; `creditos`: the
 // credits of each return row's key that earlier postings of the file wrote;
 // `antesDoPrimeiro`, when given, plans its writes into the batch of the
-// first row posted. Why the run stopped, when it did: the batches before it
-// stay.
+// first row posted, once that row is planned. Why the run stopped, when it
+// did: the batches before it stay.
 Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes& o, std::map<qint64, Socio>& socios,
                      const QHash<QString, int>& creditos, std::function<void(PostingJournal&)> antesDoPrimeiro,
                      Lote& lote, Resultado& r, const Progresso& progresso)
@@ -415,13 +597,13 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
         } else {
             p.tipo = PedidoPagamento::CreditoExtra;
         }
+        PaymentPosting lancamento(p);
+        if (const Failure f = lancamento.planearEm(lote.diario()); f)
+            return lote.parar({f.number, quem(l) + QStringLiteral(": ") + f.text});
         if (antesDoPrimeiro) {
             antesDoPrimeiro(lote.diario());
             antesDoPrimeiro = nullptr;
         }
-        PaymentPosting lancamento(p);
-        if (const Failure f = lancamento.planearEm(lote.diario()); f)
-            return lote.parar({f.number, quem(l) + QStringLiteral(": ") + f.text});
         // What the next rows of the member find.
         const bool pagamento = p.tipo == PedidoPagamento::Pagamento;
         if (pagamento) {
@@ -444,7 +626,7 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
             s.conta.PrimReg = lancamento.NumReg();
         s.conta.UltReg = lancamento.NumReg();
         const int abatidos = pagamento ? int(escolha->size()) : 0;
-        lote.planeada([&r, &l, pagamento, abatidos, refeitos = lancamento.reconstruidos()] {
+        lote.planeada(quem(l), [&r, &l, pagamento, abatidos, refeitos = lancamento.reconstruidos()] {
             if (refeitos)
                 r.Refeitos << quem(l);
             r.Abatidos += abatidos;
@@ -507,8 +689,9 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
 Resultado Gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Progresso& progresso,
                  Servidor::AvisoEspera* aviso)
 {
-    // A file that cannot be read stops the run while it plans, before the
-    // journal writes anything: told like the run's other failures.
+    // A file that cannot be read before the rows are planned (the register,
+    // the ledger scan) stops the run before anything is written; one that
+    // fails later is told by the batches with what they wrote (lancarAte).
     try {
         return gravar(importacao, o, progresso, aviso);
     } catch (const RaisedFailure& e) {
@@ -525,7 +708,9 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
     if ((r.falha = Validar(o)))
         return r;
     const ServerLock reserva(aviso);
-    if ((r.falha = naoPodeLancar(reserva)))
+    QStringList escritos = PaymentPosting::FicheirosEscritos(PedidoPagamento::Pagamento, o.ComRecibo);
+    escritos << FichaBancaria::fileName << FicheiroLancado::fileName;
+    if ((r.falha = naoPodeLancar(reserva)) || (r.falha = naoGravavel(escritos)))
         return r;
     std::vector<LinhaRetorno>& linhas = importacao.linhas;
     const bool folha = importacao.Ficheiro.Tipo == FicheiroLancado::Folha;
@@ -584,8 +769,8 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
         Socio& s = it->second;
         if (lido.credito() && procura) {
             static const FieldBytes credito(&MovimentoConta::Credito);
-            if (const std::optional<qint64> c = Cents::of(credito.f64(lido.bytes)); c && s.valores.contains(*c))
-                procura->credito(n, lido, *c);
+            if (const std::optional<qint64> c = Cents::of(credito.f64(lido.bytes)))
+                procura->credito(n, lido, *c, s.valores.contains(*c));
         }
         if (lido.credito() && comCreditos) {
             const MovimentoConta m = lido.campos();
@@ -656,8 +841,10 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
     if (folha && !importacao.Registado)
         registar(lote.diario());
 
-    r.falha = lancarLinhas(linhas, folha, o, socios, creditos,
-                           folha ? std::function<void(PostingJournal&)>() : registar, lote, r, progresso);
+    r.falha = lancarAte(lote, [&] {
+        return lancarLinhas(linhas, folha, o, socios, creditos,
+                            folha ? std::function<void(PostingJournal&)>() : registar, lote, r, progresso);
+    });
     importacao.Registado = importacao.Registado || (registou && !r.falha);
     return r;
 }
@@ -679,65 +866,62 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
     if ((r.falha = ValidarDebito(o)))
         return r;
     const ServerLock reserva(aviso);
-    if ((r.falha = naoPodeLancar(reserva)))
+    if ((r.falha = naoPodeLancar(reserva)) ||
+        (r.falha = naoGravavel(PaymentPosting::FicheirosEscritos(PedidoPagamento::Debito, false))))
         return r;
-    QSet<qint64> membros;
-    for (const LinhaRetorno& l : linhas)
-        if (!l.cobrada() && l.CodInt > 0)
-            membros.insert(qint64(l.CodInt));
-    QSet<QString> feitos;
-    if (!lerRazao([&](qint64, const MovimentoLido& lido) {
-            if (membros.contains(lido.CodInt) && CodigosDescricao::Debito(lido.CodDescricao)) {
-                const MovimentoConta m = lido.campos();
-                feitos.insert(chaveDebito(m.CodInt, int(m.CodDescricao), m.NumDoc, m.Data, centimos(m.Debito)));
-            }
-        })) {
-        r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes. Nada foi gravado.")};
-        return r;
-    }
-    const QString numDoc = o.NumDoc.left(18);
     Lote lote;
-    for (LinhaRetorno& l : linhas) {
-        if (l.cobrada() || l.CodInt <= 0 || l.Debito)
-            continue;
-        if (lote.cheio() && (r.falha = lote.gravar()))
-            return r;
-        const QString chave = chaveDebito(l.CodInt, o.CodigoDescricao, numDoc, o.Data, o.Valor);
-        if (feitos.contains(chave)) {
-            l.Debito = true;
-            r.NaoLancadas << quem(l) + QStringLiteral(": já debitado anteriormente");
-            continue;
+    r.falha = lancarAte(lote, [&]() -> Failure {
+        QSet<qint64> membros;
+        for (const LinhaRetorno& l : linhas)
+            if (!l.cobrada() && l.CodInt > 0)
+                membros.insert(qint64(l.CodInt));
+        QSet<QString> feitos;
+        if (!lerRazao([&](qint64, const MovimentoLido& lido) {
+                if (membros.contains(lido.CodInt) && CodigosDescricao::Debito(lido.CodDescricao)) {
+                    const MovimentoConta m = lido.campos();
+                    feitos.insert(chaveDebito(m.CodInt, int(m.CodDescricao), m.NumDoc, m.Data, centimos(m.Debito)));
+                }
+            }))
+            return {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes. Nada foi gravado.")};
+        const QString numDoc = o.NumDoc.left(18);
+        for (LinhaRetorno& l : linhas) {
+            if (l.cobrada() || l.CodInt <= 0 || l.Debito)
+                continue;
+            if (lote.cheio())
+                if (const Failure f = lote.gravar(); f)
+                    return f;
+            const QString chave = chaveDebito(l.CodInt, o.CodigoDescricao, numDoc, o.Data, o.Valor);
+            if (feitos.contains(chave)) {
+                l.Debito = true;
+                r.NaoLancadas << quem(l) + QStringLiteral(": já debitado anteriormente");
+                continue;
+            }
+            PedidoPagamento p;
+            p.tipo = PedidoPagamento::Debito;
+            p.CodInt = l.CodInt;
+            p.NumSocio = l.NumSocio;
+            p.Data = o.Data;
+            p.CodigoDebito = o.CodigoDescricao;
+            p.NumDocPag = numDoc;
+            p.Valor = euros(o.Valor);
+            p.Operador = o.Operador;
+            p.ComRecibo = false;
+            PaymentPosting lancamento(p);
+            if (const Failure f = lancamento.planearEm(lote.diario()); f)
+                return lote.parar({f.number, quem(l) + QStringLiteral(": ") + f.text});
+            feitos.insert(chave);
+            lote.planeada(quem(l), [&r, &l, valor = o.Valor, refeitos = lancamento.reconstruidos()] {
+                if (refeitos)
+                    r.Refeitos << quem(l);
+                l.Debito = true;
+                ++r.Efectuados;
+                r.TotalDebitado += valor;
+            });
+            if (progresso)
+                progresso();
         }
-        PedidoPagamento p;
-        p.tipo = PedidoPagamento::Debito;
-        p.CodInt = l.CodInt;
-        p.NumSocio = l.NumSocio;
-        p.Data = o.Data;
-        p.CodigoDebito = o.CodigoDescricao;
-        p.NumDocPag = numDoc;
-        p.Valor = euros(o.Valor);
-        p.Operador = o.Operador;
-        p.ComRecibo = false;
-        PaymentPosting lancamento(p);
-        if (const Failure f = lancamento.planearEm(lote.diario()); f) {
-            if (const Failure antes = lote.gravar(); antes)
-                r.falha = antes;
-            else
-                r.falha = {f.number, quem(l) + QStringLiteral(": ") + f.text};
-            return r;
-        }
-        feitos.insert(chave);
-        lote.planeada([&r, &l, valor = o.Valor, refeitos = lancamento.reconstruidos()] {
-            if (refeitos)
-                r.Refeitos << quem(l);
-            l.Debito = true;
-            ++r.Efectuados;
-            r.TotalDebitado += valor;
-        });
-        if (progresso)
-            progresso();
-    }
-    r.falha = lote.gravar();
+        return lote.gravar();
+    });
     return r;
 }
 

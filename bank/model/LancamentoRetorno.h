@@ -5,13 +5,19 @@
 // one document of that amount, newest first), or an extra credit (code 22)
 // when none matches; each refused row can be charged a fixed debit.
 //
-// One run takes the shared-workstation lock once. The open documents come
-// from one block scan of the ledger, under the lock, for the members of the
-// list; the rows are then planned through the one ledger writer
-// (PaymentPosting), which re-reads each document it settles, and land in
-// batches of rows with one journal and one sync each: after a crash every
+// One run takes the shared-workstation lock once and checks that every file
+// it may write can be written before it changes any: a file that can only be
+// read is told and nothing is written, the register included. The open
+// documents come from one block scan of the ledger, under the lock, for the
+// members of the list; the rows are then planned through the one ledger
+// writer (PaymentPosting), which re-reads each document it settles, and land
+// in batches of rows with one journal and one sync each: after a crash every
 // row is whole or absent, and the journal completes a batch it cut. A
 // payroll run lands in one journal, whatever its size: whole or not at all.
+// A return run that stops part-way (a row that cannot be planned, a file
+// that cannot be read, a batch that cannot be written) keeps the batches
+// that landed, and its failure says how many rows they posted and which was
+// the last, as its counts do.
 //
 // Nothing posts twice unasked. A row posted or charged is marked and passed
 // over by a second run of its list. Every run that posts enters the file in
@@ -33,11 +39,17 @@
 // dated on or after its operation date; a payroll file's rows, which carry
 // neither reference nor date, with one posting's credits (one posting day
 // and payment date, no reference or an old "FP" one) of the same members
-// and amounts for every row. When they match, nothing posts until the user
-// confirms it, asked with the matched rows' members and the dates of the
-// postings that credited them (each return row meets the earliest credit of
-// its key: a file posted again meets its own posting before a later
-// month's). A payroll posting cut by a crash
+// and amounts for every row. A return file is also compared with the credits
+// of the registered postings of other files, for the members whose transfer
+// references name their operation (another operation of the register
+// credited them another reference, and none this one): the same rows sent
+// again under another header. Where the references are the same every
+// month, such a file cannot be told from the next month's, and posts. When
+// they match, nothing posts until the user confirms it, asked with the
+// matched rows' members and the dates of the postings that credited them
+// (each return row meets the credit of its key with the earliest payment
+// date: a file posted again meets its own posting before a later month's,
+// whatever order they were posted in). A payroll posting cut by a crash
 // is completed by its journal, never by a second posting. A charge already
 // made (member, code, document number, date, amount) is passed over. A
 // return row's document number is its transfer reference; a payroll row has
@@ -78,7 +90,7 @@ struct Resultado {
     int CreditosExtra = 0;
     QStringList NaoLancadas;  // "Sócio Nº 12 ...: why", one a row passed over
     QStringList Refeitos;     // "Sócio Nº 12 ...", a member whose damaged totals were rebuilt
-    Failure falha;            // why the run stopped; a return run's rows before it stay posted
+    Failure falha;            // why the run stopped, and what a return run posted before it
     // The earlier posting of the same payroll rows: nothing was written. Ask
     // FicheirosLancados::PerguntaRepetir; on "Sim", run again with
     // Opcoes::Repetir set to it.

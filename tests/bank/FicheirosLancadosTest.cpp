@@ -209,18 +209,19 @@ TEST(FicheirosLancados, TheQuestionNamesTheRowsAndThePostings)
         bool folha;
         const char* pergunta;
     } casos[] = {
-        {{1, 3, {QStringLiteral("01-03-2024")}, {QStringLiteral("7")}},
+        {{1, 3, {QStringLiteral("01-03-2024")}, {QStringLiteral("7")}, {}},
          false,
          "1 das 3 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 01-03-2024 que o "
          "registo não tem: sócio Nº 7. Lançar mesmo assim?"},
         {{3,
           3,
           {QStringLiteral("01-03-2024"), QStringLiteral("10-03-2024")},
-          {QStringLiteral("7"), QStringLiteral("9")}},
+          {QStringLiteral("7"), QStringLiteral("9")},
+          {}},
          true,
          "3 das 3 linhas creditadas (o mesmo sócio e valor) por lançamentos de 01-03-2024 e 10-03-2024 que o registo "
          "não tem: sócios Nº 7 e 9. Lançar mesmo assim?"},
-        {{12, 12, {QStringLiteral("01-03-2024")}, doze},
+        {{12, 12, {QStringLiteral("01-03-2024")}, doze, {}},
          false,
          "12 das 12 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 01-03-2024 que o "
          "registo não tem: sócios Nº 101, 102, 103, 104, 105, 106, 107, 108, 109, 110 … e mais 2. Lançar mesmo "
@@ -228,6 +229,31 @@ TEST(FicheirosLancados, TheQuestionNamesTheRowsAndThePostings)
     };
     for (const auto& c : casos)
         EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(c.c, c.folha), inicio + QString::fromUtf8(c.pergunta));
+    // Rows credited by the registered posting of another file (the same rows
+    // under another header): the question names that file.
+    const QString outraOperacao = QStringLiteral("Este ficheiro é de uma operação que o registo dos ficheiros lançados "
+                                                 "não tem, mas as contas correntes já têm ");
+    const struct {
+        FicheirosLancados::Creditadas c;
+        const char* pergunta;
+    } registados[] = {
+        {{2,
+          2,
+          {QStringLiteral("10-02-2026")},
+          {QStringLiteral("1"), QStringLiteral("2")},
+          {QStringLiteral("fev.ps2")}},
+         "2 das 2 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 10-02-2026 do ficheiro "
+         "\"fev.ps2\": sócios Nº 1 e 2. Lançar mesmo assim?"},
+        {{3,
+          3,
+          {QStringLiteral("10-02-2026"), QStringLiteral("12-02-2026")},
+          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+          {QStringLiteral("fev.ps2"), QString()}},
+         "3 das 3 linhas creditadas (o mesmo sócio, referência e valor) por lançamentos de 10-02-2026 do ficheiro "
+         "\"fev.ps2\" e 12-02-2026 que o registo não tem: sócios Nº 1, 2 e 3. Lançar mesmo assim?"},
+    };
+    for (const auto& c : registados)
+        EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(c.c, false), outraOperacao + QString::fromUtf8(c.pergunta));
 }
 
 }  // namespace

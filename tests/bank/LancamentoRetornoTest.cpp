@@ -17,6 +17,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReturnFile.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,18 @@ struct Banco : ::testing::Test {
     }
     void TearDown() override { Clock::unpin(); }
 
+    // `n` members, each owing one quota of 10,00, and the file's debits of them, collected.
+    std::vector<ReturnFile::Debit> quotas(int n)
+    {
+        std::vector<ReturnFile::Debit> debitos;
+        for (int k = 0; k < n; ++k) {
+            const int m = b.member(QStringLiteral("Sócio %1").arg(k));
+            b.debit(m, QStringLiteral("01-03-2026"), 10);
+            debitos.push_back({double(m), 1000});
+        }
+        b.write();
+        return debitos;
+    }
     ImportacaoRetorno importar(const std::vector<ReturnFile::Debit>& debitos)
     {
         pasta.writeBytes(QStringLiteral("r.ps2"), ReturnFile::write(debitos, Entidade));
@@ -675,7 +688,7 @@ TEST_F(Meses, AFileTheRegisterCannotAnswerForAsksFromTheLedger)
         ASSERT_TRUE(r.Creditadas);
         EXPECT_EQ(*r.Creditadas,
                   (FicheirosLancados::Creditadas{
-                      2, 2, {QStringLiteral("10-02-2026")}, {QString::number(ana), QString::number(rui)}}));
+                      2, 2, {QStringLiteral("10-02-2026")}, {QString::number(ana), QString::number(rui)}, {}}));
         EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(*r.Creditadas, false),
                   QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já "
                                  "têm 2 das 2 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento "
@@ -715,7 +728,7 @@ TEST_F(Meses, TheQuestionCountsTheRowsCreditedOnOrAfterTheOperationDate)
     Resultado r = postarMes(2);
     ASSERT_TRUE(r.Creditadas);
     EXPECT_EQ(*r.Creditadas,
-              (FicheirosLancados::Creditadas{1, 2, {QStringLiteral("05-02-2026")}, {QString::number(ana)}}));
+              (FicheirosLancados::Creditadas{1, 2, {QStringLiteral("05-02-2026")}, {QString::number(ana)}, {}}));
     // Dated the day before the operation: another month's credit.
     MovimentoConta credito = razao().back();
     ASSERT_EQ(credito.CodInt, ana);
@@ -764,17 +777,35 @@ TEST_F(Meses, ALateMonthThenTheNextPostWithNoQuestion)
 }
 
 // February's file imported again where the register cannot answer for it,
-// after March's was posted: the question names February's rows and the
-// posting that credited them, not March's later credits of the same keys.
+// after March's was posted, or after February was caught up late (after
+// March, its own payment date typed): the question names February's rows
+// and the posting that credited them, not March's credits of the same keys,
+// whichever the ledger holds first.
 TEST_F(Meses, TheQuestionNamesThePostingThatCreditedTheRows)
 {
-    for (int mes : {1, 2, 3})
-        ASSERT_EQ(postarMes(mes).Efectuados, 2);
-    ASSERT_TRUE(QFile::remove(pasta.file(FicheiroLancado::fileName.toLower())));
-    const Resultado r = postarMes(2);
-    ASSERT_TRUE(r.Creditadas);
-    EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{
-                                 2, 2, {QStringLiteral("10-02-2026")}, {QString::number(ana), QString::number(rui)}}));
+    const std::map<QString, QByteArray> vazia = dados();
+    for (const bool atrasado : {false, true}) {
+        SCOPED_TRACE(atrasado ? "February caught up after March" : "in order");
+        repor(vazia);
+        ASSERT_EQ(postarMes(1).Efectuados, 2);
+        if (atrasado) {
+            ASSERT_EQ(postarMes(3).Efectuados, 2);
+            ImportacaoRetorno fev = importarMes(2);
+            Clock::pin(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+            Opcoes o = opcoes();
+            o.Data = QStringLiteral("10-02-2026");
+            ASSERT_EQ(Gravar(fev, o).Efectuados, 2);
+        } else {
+            ASSERT_EQ(postarMes(2).Efectuados, 2);
+            ASSERT_EQ(postarMes(3).Efectuados, 2);
+        }
+        ASSERT_TRUE(QFile::remove(pasta.file(FicheiroLancado::fileName.toLower())));
+        const Resultado r = postarMes(2);
+        ASSERT_TRUE(r.Creditadas);
+        EXPECT_EQ(*r.Creditadas,
+                  (FicheirosLancados::Creditadas{
+                      2, 2, {QStringLiteral("10-02-2026")}, {QString::number(ana), QString::number(rui)}, {}}));
+    }
 }
 
 // A read that fails while a return list is posted never writes back a
@@ -1010,7 +1041,7 @@ TEST_F(Folha, WithoutItsRecordTheSameRowsAskFromTheLedger)
         ASSERT_TRUE(r.Creditadas);
         EXPECT_EQ(*r.Creditadas,
                   (FicheirosLancados::Creditadas{
-                      3, 3, {QStringLiteral("05-04-2026")}, {QString::number(ana), QString::number(rui)}}));
+                      3, 3, {QStringLiteral("05-04-2026")}, {QString::number(ana), QString::number(rui)}, {}}));
         EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(*r.Creditadas, true),
                   QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já "
                                  "têm 3 das 3 linhas creditadas (o mesmo sócio e valor) por um lançamento de "
@@ -1216,13 +1247,7 @@ TEST_F(Folha, ALargePayrollKilledPartWayIsPostedWholeOrNotAtAll)
 TEST_F(Banco, KilledDuringAFiveThousandRowPostingEachRowOnceOrNotAtAll)
 {
     constexpr int Linhas = 5000;
-    std::vector<ReturnFile::Debit> debitos;
-    for (int i = 0; i < Linhas; ++i) {
-        const int m = b.member(QStringLiteral("Sócio %1").arg(i));
-        b.debit(m, QStringLiteral("01-03-2026"), 10);
-        debitos.push_back({double(m), 1000});
-    }
-    b.write();
+    const std::vector<ReturnFile::Debit> debitos = quotas(Linhas);
     const QString modelo = pasta.path() + QStringLiteral("-modelo5000");
     QDir().mkpath(modelo);
     for (const QString& n : QDir(pasta.path()).entryList(QDir::Files))
@@ -1259,6 +1284,189 @@ TEST_F(Banco, KilledDuringAFiveThousandRowPostingEachRowOnceOrNotAtAll)
         EXPECT_EQ(LedgerCheck::violations(), QStringList());
     }
     QDir(modelo).removeRecursively();
+}
+
+// A return file's header: its operation date (yyyymmdd) and reference,
+// changed with the rows left as they were.
+QByteArray comCabecalho(QByteArray ficheiro, const char* data, const char* referencia)
+{
+    return ficheiro.replace(33, 8, data).replace(41, 20, QByteArray(referencia).leftJustified(20));
+}
+
+// January to May posted, February late (after March, its payment date typed);
+// in May February's file comes again with only its header changed. Where the
+// transfer references name the month, its rows are those February's posting
+// credited: it asks, naming the rows and that posting, and "Não" writes
+// nothing. Where the references are the same every month, the file cannot be
+// told from next month's and posts.
+TEST_F(Banco, AFileSentAgainWithAnotherHeaderIsKnownByItsRows)
+{
+    const int ana = b.member(QStringLiteral("Ana"));
+    const int rui = b.member(QStringLiteral("Rui"));
+    for (int m : {ana, rui})
+        for (int mes = 1; mes <= 5; ++mes)
+            b.debit(m, QStringLiteral("01-%1-2026").arg(mes, 2, 10, QLatin1Char('0')), 10);
+    b.write();
+    const std::map<QString, QByteArray> vazia = dados();
+    const char* const meses[] = {"JAN2026", "FEV2026", "MAR2026", "ABR2026", "MAI2026"};
+    const auto ficheiro = [&](int mes, bool doMes) {
+        return ReturnFile::write({{double(ana), 1000}, {double(rui), 1000}}, Entidade,
+                                 QStringLiteral("01-%1-2026").arg(mes, 2, 10, QLatin1Char('0')),
+                                 doMes ? QString::fromLatin1(meses[mes - 1]) : QStringLiteral("QUOTAS"));
+    };
+    const auto postar = [&](const QString& nome, const QByteArray& bytes, const QDate& dia, const QString& data) {
+        Clock::pin(QDateTime(dia, QTime(10, 0)));
+        pasta.writeBytes(nome, bytes);
+        ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(nome));
+        Opcoes o = opcoes();
+        o.Data = data;
+        return Gravar(i, o);
+    };
+    const struct {
+        const char* nome;
+        const char* data;
+        const char* referencia;
+    } cabecalhos[] = {
+        {"a later operation date", "20260202", "FEV2026"},
+        {"an earlier operation date", "20260115", "FEV2026"},
+        {"another reference", "20260201", "OUTRA"},
+    };
+    for (const bool doMes : {true, false}) {
+        repor(vazia);
+        for (const int mes : {1, 3, 2, 4, 5}) {
+            const QDate dia = mes == 2 ? QDate(2026, 3, 20) : QDate(2026, mes, 10);
+            ASSERT_EQ(postar(QStringLiteral("%1.ps2").arg(QString::fromLatin1(meses[mes - 1]).left(3).toLower()),
+                             ficheiro(mes, doMes), dia, QStringLiteral("10-%1-2026").arg(mes, 2, 10, QLatin1Char('0')))
+                          .Efectuados,
+                      2);
+        }
+        const std::map<QString, QByteArray> postados = dados();
+        for (const auto& c : cabecalhos) {
+            SCOPED_TRACE(testing::Message() << (doMes ? "month references, " : "the same references, ") << c.nome);
+            repor(postados);
+            const Resultado r =
+                postar(QStringLiteral("fevereiro.ps2"), comCabecalho(ficheiro(2, doMes), c.data, c.referencia),
+                       QDate(2026, 5, 15), QStringLiteral("15-05-2026"));
+            ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+            if (!doMes) {
+                EXPECT_FALSE(r.Creditadas);
+                EXPECT_EQ(r.Efectuados, 2);
+                continue;
+            }
+            ASSERT_TRUE(r.Creditadas);
+            EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{2,
+                                                                    2,
+                                                                    {QStringLiteral("10-02-2026")},
+                                                                    {QString::number(ana), QString::number(rui)},
+                                                                    {QStringLiteral("fev.ps2")}}));
+            EXPECT_EQ(
+                FicheirosLancados::PerguntaCreditadas(*r.Creditadas, false),
+                QStringLiteral("Este ficheiro é de uma operação que o registo dos ficheiros lançados não tem, mas "
+                               "as contas correntes já têm 2 das 2 linhas creditadas (o mesmo sócio, referência e "
+                               "valor) por um lançamento de 10-02-2026 do ficheiro \"fev.ps2\": sócios Nº %1 e "
+                               "%2. Lançar mesmo assim?")
+                    .arg(ana)
+                    .arg(rui));
+            EXPECT_EQ(r.Efectuados, 0);
+            EXPECT_EQ(dados(), postados);  // "Não": not a byte written
+        }
+    }
+}
+
+// Each record write leaves the second read after it to fail: a batch's
+// writes read at most one record between two writes, so the first read that
+// fails is one of the planning of the next batch.
+std::optional<WriteFaults> g_leituraFalhada;
+void falharSegundaLeitura()
+{
+    g_leituraFalhada.reset();
+    g_leituraFalhada.emplace(WriteFaults::Counts{0, 0, 2});
+}
+
+// A read that fails while the second batch of a 3,000-row file is planned
+// (a disk error, after the first batch landed): the run says how many rows it
+// posted and up to which, its counts say the same, and the ledger holds
+// exactly those; the same file again posts the rest.
+TEST_F(Banco, ARunStoppedAfterItsFirstBatchSaysWhatLanded)
+{
+    constexpr int Linhas = LinhasPorLote + 500;
+    const std::vector<ReturnFile::Debit> debitos = quotas(Linhas);
+    ImportacaoRetorno i = importar(debitos);
+    WriteFaults::setRecordWriteHook(&falharSegundaLeitura);
+    const Resultado r = Gravar(i, opcoes());
+    WriteFaults::setRecordWriteHook(nullptr);
+    g_leituraFalhada.reset();
+    const LinhaRetorno& ultima = i.linhas[LinhasPorLote - 1];
+    EXPECT_TRUE(r.falha.text.startsWith(QStringLiteral("Não foi possível ler o ficheiro \"")))
+        << r.falha.text.toStdString();
+    EXPECT_TRUE(r.falha.text.endsWith(QStringLiteral(": erro de leitura ou escrita no disco. Foram efectuados 2500 "
+                                                     "registos, até ao do Sócio Nº %1 %2 (10,00). Os restantes não "
+                                                     "foram gravados.")
+                                          .arg(ultima.NumSocio, ultima.Nome)))
+        << r.falha.text.toStdString();
+    EXPECT_EQ(r.Efectuados, LinhasPorLote);
+    EXPECT_EQ(r.Abatidos, LinhasPorLote);
+    EXPECT_EQ(int(creditosPorSocio().size()), LinhasPorLote);
+    EXPECT_EQ(ultima.Lancamento, LinhaRetorno::Lancada);
+    EXPECT_EQ(i.linhas[LinhasPorLote].Lancamento, LinhaRetorno::PorLancar);
+    EXPECT_EQ(LedgerCheck::violations(), QStringList());
+    ImportacaoRetorno denovo = importar(debitos);
+    EXPECT_EQ(Gravar(denovo, opcoes()).Efectuados, 500);
+    EXPECT_EQ(int(creditosPorSocio().size()), Linhas);
+}
+
+// A counter the posting must write that can only be read: refused before
+// anything is written, the register of posted files included.
+TEST_F(Banco, AReadOnlyCounterChangesNothing)
+{
+    if (!UnprivilegedUser::runHere())
+        return;
+    const int ana = b.member(QStringLiteral("Ana"));
+    const int rui = b.member(QStringLiteral("Rui"));
+    for (int m : {ana, rui})
+        b.debit(m, QStringLiteral("01-03-2026"), 10);
+    b.write();
+    for (const QString& contador : {ContadorRegistos::ficheiroMovimentos, ContadorRegistos::ficheiroLinhas})
+        pasta.writeBytes(contador, QByteArray(ContadorRegistos::length, '\0'));
+    for (const QString& contador : {ContadorRegistos::ficheiroMovimentos, ContadorRegistos::ficheiroLinhas}) {
+        SCOPED_TRACE(contador.toStdString());
+        ImportacaoRetorno i = importar({{double(ana), 1000}, {double(rui), 1000, 4}});
+        const auto semTrinco = [&] {
+            std::map<QString, QByteArray> d = dados();
+            d.erase(QStringLiteral("server.inf"));  // the workstation lock's own file
+            return d;
+        };
+        const std::map<QString, QByteArray> antes = semTrinco();
+        QFile::setPermissions(pasta.file(contador), QFile::ReadOwner);
+        const Resultado r = Gravar(i, opcoes());
+        QFile::setPermissions(pasta.file(contador), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(r.falha.text, QStringLiteral("Não foi possível gravar o ficheiro \"%1\": permissão de acesso negada. "
+                                               "Nada foi gravado.")
+                                    .arg(contador));
+        EXPECT_EQ(r.Efectuados, 0);
+        EXPECT_EQ(semTrinco(), antes);
+        EXPECT_FALSE(QFileInfo::exists(pasta.file(FicheiroLancado::fileName.toLower())));
+    }
+}
+
+// A folder where a file of the bank posting should be, or chosen as the file
+// to import, is told in the program's words.
+TEST_F(Banco, AFolderInAFilesPlaceIsToldInPortuguese)
+{
+    const int ana = b.member(QStringLiteral("Ana"));
+    b.write();
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("retorno.ps2")));
+    EXPECT_EQ(ImportacoesRetorno::Importar(pasta.file(QStringLiteral("retorno.ps2"))).recusa,
+              QStringLiteral("\"retorno.ps2\" é uma pasta, não um ficheiro. O ficheiro não foi importado."));
+    ImportacaoRetorno i = importar({{double(ana), 1000}});
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(FicheiroLancado::fileName.toLower()));
+    const QString umaPasta = QStringLiteral("\"SocBnkLanc.db_\" é uma pasta, não um ficheiro.");
+    Failure falha;
+    EXPECT_FALSE(FicheirosLancados::Ler(falha));
+    EXPECT_EQ(falha.text, umaPasta);
+    const Resultado r = Gravar(i, opcoes());
+    EXPECT_EQ(r.falha.text, umaPasta + QStringLiteral(" Nada foi gravado."));
+    EXPECT_EQ(r.Efectuados, 0);
 }
 
 }  // namespace
