@@ -294,7 +294,7 @@ Failure PostingJournal::checkWritable(const QStringList& files)
     for (const QString& file : files) {
         bool existe = false;
         const QString caminho = Paths::resolve(file, &existe);
-        if (!existe || !QFileInfo::exists(caminho) || vistos.contains(file.toLower()))
+        if (!existe || FileAccess::entry(caminho).missing() || vistos.contains(file.toLower()))
             continue;
         vistos.insert(file.toLower());
         try {

@@ -62,6 +62,8 @@ struct Caminho {
     std::set<std::string> aceites = {};
 };
 
+void PrintTo(const Caminho& c, std::ostream* os) { *os << c.nome; }
+
 const std::vector<Caminho>& Caminhos()
 {
     static const std::vector<Caminho> c = {
