@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using RegrasDesenho::corGravada;
 using RegrasDesenho::corLida;
@@ -683,33 +684,52 @@ void CartoesDefModelo::Adicionar()
 
 int CartoesDefModelo::mudarOpFile(const QString& nome)
 {
-    m_opFile = nome;
-    if (!m_primeiraCarga || !GerirFicheiros::FicheiroExiste(nome))
+    if (!m_primeiraCarga) {
+        m_opFile = nome;
         return 0;
-    const int fora = Carregar();
-    m_primeiraCarga = false;
-    return fora;
+    }
+    // A design that cannot be read leaves the document without a file: it
+    // is never saved over the design it could not show.
+    const QString antes = std::exchange(m_opFile, nome);
+    try {
+        if (!GerirFicheiros::FicheiroExiste(nome))
+            return 0;
+        const int fora = Carregar();
+        m_primeiraCarga = false;
+        return fora;
+    } catch (...) {
+        m_opFile = antes;
+        throw;
+    }
 }
 
 int CartoesDefModelo::Carregar()
 {
+    // The whole file is read before the document changes: one that cannot be
+    // read leaves the document as it was.
+    const FileSnapshot lido = FileSnapshot::take(m_opFile);
+    QList<I> registos;
+    if (!m_opFile.trimmed().isEmpty() && GerirFicheiros::FicheiroExiste(m_opFile)) {
+        const RecordFile ficheiro(m_opFile, I::length);
+        ficheiro.scanRecords<I>([&](qint64, const I& r) {
+            registos << r;
+            return true;
+        });
+        ficheiro.check();
+    }
     limpar();
     m_medidasDanificadas = false;
-    int fora = 0;
     m_lidoDe = m_opFile;
-    m_lido = FileSnapshot::take(m_opFile);
-    if (m_opFile.trimmed().isEmpty() || !GerirFicheiros::FicheiroExiste(m_opFile))
-        return 0;
-    const RecordFile ficheiro(m_opFile, I::length);
-    ficheiro.scanRecords<I>([&](qint64, I r) {
+    m_lido = lido;
+    int fora = 0;
+    for (I r : registos) {
         m_medidasDanificadas = ModelosDesenho::SanearModelo(r) || m_medidasDanificadas;
         r.Left = duasCasas(r.Left);
         r.top = duasCasas(r.top);
         r.Width = duasCasas(r.Width);
         r.Height = duasCasas(r.Height);
         carregarRegisto(r, fora);
-        return true;
-    });
+    }
     return fora;
 }
 

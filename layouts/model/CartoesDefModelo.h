@@ -213,8 +213,11 @@ public:
     bool alterado() const { return m_alterado; }
     // The caller names the design: the first name of an existing file loads it.
     // Returns how many items lie outside the document (kept, reachable by scrolling).
+    // A file that is there but cannot be read raises, and the document keeps
+    // no file name, so that nothing is saved over it.
     int mudarOpFile(const QString& nome);
     // Loads the file named in OpFile (the click of Label26); the items outside the document it kept.
+    // A file that cannot be read raises and leaves the document as it was.
     int Carregar();
     // Whether the last design loaded held places, sizes or font sizes that had to be corrected (SanearModelo).
     bool medidasDanificadas() const { return m_medidasDanificadas; }
