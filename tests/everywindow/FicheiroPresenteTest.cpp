@@ -331,7 +331,13 @@ protected:
             }
             QTest::qWait(20);
         }
-        const QString alvo = pasta + u'/' + ficheiro;
+        // The file as the folder spells it: the window asks for a name in any
+        // letter case, and the file it reads by that name is the one made unusable.
+        QString nome = ficheiro;
+        for (const QString& n : QDir(pasta).entryList(QDir::Files))
+            if (n.compare(ficheiro, Qt::CaseInsensitive) == 0)
+                nome = n;
+        const QString alvo = pasta + u'/' + nome;
         const QString aParte = dir.path() + QStringLiteral("/aparte");
         if (forma == Forma::Pasta) {
             if (QFile::exists(alvo)) {
@@ -384,9 +390,9 @@ protected:
         const QMap<QString, QByteArray> doModelo = Digestos(modelo->path() + QStringLiteral("/dados"));
         const QByteArray vazio = QCryptographicHash::hash({}, QCryptographicHash::Sha256);
         for (auto it = digestosDepois.begin(); it != digestosDepois.end(); ++it) {
-            const bool novo = it.key() == ficheiro ? !doModelo.contains(it.key()) : !digestosAntes.contains(it.key());
+            const bool novo = it.key() == nome ? !doModelo.contains(it.key()) : !digestosAntes.contains(it.key());
             const QByteArray era =
-                it.key() == ficheiro ? doModelo.value(it.key(), vazio) : digestosAntes.value(it.key(), vazio);
+                it.key() == nome ? doModelo.value(it.key(), vazio) : digestosAntes.value(it.key(), vazio);
             if (novo && it.value() != vazio)
                 r.novos.insert(it.key(), it.value());
             else if (it.value() != era)
