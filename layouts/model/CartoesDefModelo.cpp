@@ -815,11 +815,19 @@ int CartoesDefModelo::Importar(const QString& escolhido)
 void CartoesDefModelo::AplicarCabecalho()
 {
     const QString cabecalho = QStringLiteral("soccab.inf");
+    // The whole header is read before the design changes: one that cannot be
+    // read adds none of its items and leaves the design unchanged.
+    QList<ItemCabecalho> registos;
+    if (GerirFicheiros::FicheiroExiste(cabecalho)) {
+        const RecordFile ficheiro(cabecalho, ItemCabecalho::length);
+        ficheiro.scanRecords<ItemCabecalho>([&](qint64, const ItemCabecalho& r) {
+            registos << r;
+            return true;
+        });
+        ficheiro.check();
+    }
     m_alterado = true;
-    if (!GerirFicheiros::FicheiroExiste(cabecalho))
-        return;
-    const RecordFile ficheiro(cabecalho, ItemCabecalho::length);
-    ficheiro.scanRecords<ItemCabecalho>([&](qint64, ItemCabecalho r) {
+    for (ItemCabecalho r : registos) {
         SanearMedidas(r);
         const QString tipo = semEspacosFinais(r.Tipo);
         const auto altura = numero(m_txt1), largura = numero(m_txt2);
@@ -828,7 +836,7 @@ void CartoesDefModelo::AplicarCabecalho()
             pintarPagina();
         } else if (tipo == ModelosDesenho::Imagem) {
             if (!dentro(lugarTomado(r, vaga(m_fotos, m_numFotos).lugar), altura, largura, 0))
-                return true;
+                continue;
             const int n = novoItem(m_numFotos, &CartoesDefModelo::criarFoto);
             ItemFoto& f = m_fotos[n];
             lerLugar(f.lugar, r);
@@ -840,7 +848,7 @@ void CartoesDefModelo::AplicarCabecalho()
             m_grelha.append({QString::number(m_grelha.size() + 1), n, u'F', {}, f.caminho, true, false});
         } else if (tipo == ModelosDesenho::Texto) {
             if (!dentro(lugarTomado(r, vaga(m_textos, m_numCampos).x.lugar), altura, largura, 10))
-                return true;
+                continue;
             const int n = novoItem(m_numCampos, &CartoesDefModelo::criarTexto);
             TextoCartao& t = m_textos[n];
             ItemTexto& x = t.x;
@@ -851,8 +859,7 @@ void CartoesDefModelo::AplicarCabecalho()
             lerMoldura(n, r.BorderStyle == 1, corLida(r.BorderColor));
             m_grelha.append({QString::number(m_grelha.size() + 1), n, u'T', x.Caption, {}, true, false});
         }
-        return true;
-    });
+    }
 }
 
 void CartoesDefModelo::NovoProjecto()

@@ -236,7 +236,8 @@ public:
     bool gravacaoDanificada() const;
     // The import's answer: `escolhido` another design file; empty: cancelled, nothing changes.
     int Importar(const QString& escolhido);
-    // "Aplicar Cabeçalho": the items of "soccab.inf" added to the document.
+    // "Aplicar Cabeçalho": the items of "soccab.inf" added to the document. A
+    // header that cannot be read raises and leaves the document as it was.
     void AplicarCabecalho();
     void NovoProjecto();
     // The design as the test print and readers see it: the document first, then every grid row.

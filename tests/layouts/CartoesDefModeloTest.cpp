@@ -346,8 +346,8 @@ TEST_F(CartoesDefModeloTest, ImportCancelledChangesNothingAndImportedContentSave
 // A design that is there but cannot be read (mode 000, as another
 // workstation's account leaves it) is never taken for a missing one: the first
 // load raises and leaves the document without a file, so a save writes no
-// blank design over it; an import that cannot be read leaves the document as it
-// was.
+// blank design over it; an import or a page header that cannot be read leaves
+// the document as it was.
 TEST_F(CartoesDefModeloTest, ADesignThatCannotBeReadIsNeverSavedOverNorClearsTheDocument)
 {
     if (!UnprivilegedUser::runHere())
@@ -366,6 +366,11 @@ TEST_F(CartoesDefModeloTest, ADesignThatCannotBeReadIsNeverSavedOverNorClearsThe
     const QByteArray antes = d.bytesGravacao();
     EXPECT_THROW(d.Importar(pasta.file("SocCrd1.inf")), RaisedFailure);
     EXPECT_EQ(d.OpFile(), "SocCrd2.inf");
+    EXPECT_EQ(d.bytesGravacao(), antes);
+    pasta.writeBytes("soccab.inf", QByteArray(ItemCabecalho::length, ' '));
+    ASSERT_TRUE(QFile::setPermissions(pasta.file("soccab.inf"), {}));
+    EXPECT_THROW(d.AplicarCabecalho(), RaisedFailure);
+    EXPECT_FALSE(d.alterado());
     EXPECT_EQ(d.bytesGravacao(), antes);
     ASSERT_TRUE(QFile::setPermissions(pasta.file("SocCrd1.inf"), QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(pasta.bytes("SocCrd1.inf"), guardado);
