@@ -57,11 +57,10 @@ Failure naoReservado(const ServerLock& lock)
 
 QStringList Ler(Failure* danificadaLida)
 {
-    Failure falha;
-    const std::optional<QByteArray> b = lerLista(&falha);
+    const QByteArray b = GerirFicheiros::LerFicheiro(Ficheiro).bytes;
     if (danificadaLida)
-        *danificadaLida = b && ListaEventos::Danificada(*b) ? danificada() : Failure{};
-    return b ? ListaEventos::Textos(*b) : QStringList();
+        *danificadaLida = ListaEventos::Danificada(b) ? danificada() : Failure{};
+    return ListaEventos::Textos(b);
 }
 
 QString TextoEvento(const QDate& data, const QString& nome)
@@ -95,8 +94,10 @@ QString Recusa(const QDate& data, const QString& dado, const QStringList& existe
     if (const QStringList perdidos = TextoGravavel::CaracteresPerdidos(nome); !perdidos.isEmpty())
         return QStringLiteral("O nome do evento contém caracteres que não podem ser gravados: %1")
             .arg(perdidos.join(u' '));
+    // Names of files are found whatever their case: an event that differs
+    // only in case from one listed would open, and save over, its attendance.
     const QString texto = TextoEvento(data, nome);
-    if (existentes.contains(texto) || GerirFicheiros::FicheiroExiste(FicheiroPresencas(texto)))
+    if (existentes.contains(texto, Qt::CaseInsensitive) || GerirFicheiros::FicheiroExiste(FicheiroPresencas(texto)))
         return QStringLiteral("O evento \"%1\" já existe.").arg(texto);
     return {};
 }
@@ -255,7 +256,12 @@ Failure Gravar(const QString& textoEvento, const QList<qint64>& codigos)
         if (c > CodigoMaximo)
             return {5, QStringLiteral("O sócio de código interno %1 não cabe no ficheiro de presenças.").arg(c)};
     const qint64 registos = QFileInfo(caminho).size() / PresencaEvento::length;
-    return saveWholeFile(nome, BytesPresencas(registos, codigos));
+    const QByteArray bytes = BytesPresencas(registos, codigos);
+    // A list saved as the file holds it changes nothing and writes nothing: a
+    // workstation that may only read the folder saves it as one that may write.
+    if (GerirFicheiros::LerFicheiro(nome).bytes == bytes)
+        return {};
+    return saveWholeFile(nome, bytes);
 }
 
 }  // namespace Eventos

@@ -51,7 +51,8 @@ namespace Eventos {
 inline const QString Ficheiro = QStringLiteral("Eventos.db_");
 inline constexpr int NomeMaximo = 100;  // as ListaEventos::NomeMaximo
 
-// The event texts of the list, in file order; none for a missing file. A
+// The event texts of the list, in file order; none for a missing file. A list
+// that is there but cannot be read raises its failure (never an empty list). A
 // damaged list (ListaEventos::Danificada) gives what can be read, and the
 // reason goes to `danificada` (when given). Creating and deleting events go on
 // in a damaged list and leave its damaged lines as they are.
@@ -64,7 +65,8 @@ QString TextoEvento(const QDate& data, const QString& nome);
 QString FicheiroPresencas(const QString& textoEvento);
 
 // Why a name cannot make an event (empty: it can). `existentes` are the event
-// texts already listed.
+// texts already listed; a text that differs from one of them only in case is
+// the same event. An attendance file of that name that cannot be read raises.
 QString Recusa(const QDate& data, const QString& nome, const QStringList& existentes);
 // Whether an event text (read from the list) may name a file in the data folder.
 bool TextoSeguro(const QString& textoEvento);
@@ -98,7 +100,7 @@ Presencas Carregar(const QString& textoEvento);
 
 // Writes the whole attendance file: every listed code (CodInt, -1), every
 // other record (0, 0); the file keeps its whole records and grows to the
-// highest code listed.
+// highest code listed. A file that holds those bytes already is not written.
 [[nodiscard]] Failure Gravar(const QString& textoEvento, const QList<qint64>& codigos);
 
 // The codes to write when another workstation saved the attendance after this

@@ -7,7 +7,6 @@
 #include "communication/windows/Aparencia.h"
 #include "communication/windows/GrelhaSocios.h"
 #include "core/effects/Sombras.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/files/Snapshot.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
@@ -221,10 +220,9 @@ void SocEventos::construir()
     barra->setObjectName(QStringLiteral("IMBC2"));
     barra->setGeometry(Twips::toPixels(120), Twips::toPixels(420), Twips::toPixels(6000), Twips::toPixels(300));
 
-    if (GerirFicheiros::FicheiroExiste(Eventos::Ficheiro)) {
-        Combo1()->addItems(Eventos::Ler(&m_listaDanificada));
-        Combo1()->setCurrentIndex(int(Combo1()->count()) - 1);
-    }
+    // A list that cannot be read keeps the window from opening: no event is shown as if there were none.
+    Combo1()->addItems(Eventos::Ler(&m_listaDanificada));
+    Combo1()->setCurrentIndex(int(Combo1()->count()) - 1);
     EscreverMostrado(Controlo(*this, "Txt9"), Regional::formatDate(Clock::today()));
     auto* impressoras = Controlo<QComboBox>(*this, "Combo4");
     impressoras->addItems(installedPrinters());
@@ -410,8 +408,9 @@ void SocEventos::GravarEvento()
         MsgBox::critical(this, c.falha.text);
         return;
     }
+    const QStringList eventos = Eventos::Ler();
     Combo1()->clear();
-    Combo1()->addItems(Eventos::Ler());
+    Combo1()->addItems(eventos);
     Combo1()->setCurrentText(c.texto);
     Controlo(*this, "Frame3")->hide();
     EscreverMostrado(Controlo(*this, "TituloFr1"), TituloEscolha);
@@ -433,8 +432,9 @@ void SocEventos::EliminarEvento()
         MsgBox::critical(this, f.text);
         return;
     }
+    const QStringList eventos = Eventos::Ler();
     Combo1()->clear();
-    Combo1()->addItems(Eventos::Ler());
+    Combo1()->addItems(eventos);
     Combo1()->setCurrentIndex(Combo1()->count() > 0 ? 0 : -1);
     MsgBox::plain(this, QStringLiteral("Foi eliminado o evento:") + evento);
 }
@@ -461,20 +461,26 @@ void SocEventos::Presencas()
         MsgBox::critical(this, p.falha.text);
         return;
     }
-    if (p.danificado)
-        MsgBox::exclamation(this, p.danificado.text);
-    m_carregados = p.codigos;
+    // Every member read before the list is replaced: an event that cannot be
+    // read whole leaves the window with the list it showed.
+    QList<QStringList> linhas;
     {
         const WaitCursor ampulheta;
-        m_grelha->setRows(1);
         const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
         for (const qint64 codigo : p.codigos) {
             const auto s = socios.readFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
                                              &FichaSocio::Morada, &FichaSocio::Localidade>(codigo);
-            acrescentar({QString::number(s.CodInt, 'f', 0), s.NumSocio.trimmed(), s.Nome.trimmed(), s.Morada.trimmed(),
-                         s.Localidade.trimmed()});
+            linhas.append({QString::number(s.CodInt, 'f', 0), s.NumSocio.trimmed(), s.Nome.trimmed(),
+                           s.Morada.trimmed(), s.Localidade.trimmed()});
         }
+        socios.check();
     }
+    if (p.danificado)
+        MsgBox::exclamation(this, p.danificado.text);
+    m_carregados = p.codigos;
+    m_grelha->setRows(1);
+    for (const QStringList& l : std::as_const(linhas))
+        acrescentar(l);
     EscreverMostrado(Controlo(*this, "LB1"), QStringLiteral("Sócios Presentes em ") + evento);
     EscreverMostrado(Controlo(*this, "BtImg16"), QStringLiteral("Gravar Presenças"));
     Controlo(*this, "BtImg16")->setEnabled(true);
@@ -583,7 +589,12 @@ void SocEventos::GravarPresencas()
             }
             const WaitCursor ampulheta;
             const Eventos::Presencas agora = Eventos::Carregar(Combo1()->currentText());
-            if (juntar || agora.falha || agora.codigos == m_carregados) {
+            if (agora.falha) {
+                // Never written over what cannot be read: the other workstation's marks would be lost.
+                f = agora.falha;
+                break;
+            }
+            if (juntar || agora.codigos == m_carregados) {
                 if (juntar)
                     codigos = Eventos::JuntarPresencas(m_carregados, codigos, agora.codigos);
                 f = Eventos::Gravar(Combo1()->currentText(), codigos);

@@ -363,8 +363,9 @@ void socMail::Consultar()
     if (!guarda.entered())
         return;
     m_parar = false;
-    RestoreOnThrow repor;  // a query that fails half way gives the list back
+    RestoreOnThrow repor;  // a query that fails half way gives the list back, and counts nothing
     repor.hide(m_grelha);
+    repor.blank(Controlo(*this, "Numtot"));
     m_barraConsulta->Cls();
     const WaitCursor ampulheta;
     repor.show(Controlo(*this, "EsperaConsulta"));

@@ -621,7 +621,8 @@ void socSms::Consultar()
     QStringList semSaldo;
     m_grelha->setRows(1);
     EscreverMostrado(Controlo(*this, "Numtot"), QStringLiteral("0"));
-    RestoreOnThrow repor;  // a query that fails half way gives the list back
+    RestoreOnThrow repor;  // a query that fails half way gives the list back, and counts nothing
+    repor.blank(Controlo(*this, "Numtot"));
     if (m_v.tipo == Tipo::Geral) {
         repor.hide(m_grelha);
         m_barra->Cls();

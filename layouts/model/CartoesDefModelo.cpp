@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using RegrasDesenho::corGravada;
 using RegrasDesenho::corLida;
@@ -683,33 +684,52 @@ void CartoesDefModelo::Adicionar()
 
 int CartoesDefModelo::mudarOpFile(const QString& nome)
 {
-    m_opFile = nome;
-    if (!m_primeiraCarga || !GerirFicheiros::FicheiroExiste(nome))
+    if (!m_primeiraCarga) {
+        m_opFile = nome;
         return 0;
-    const int fora = Carregar();
-    m_primeiraCarga = false;
-    return fora;
+    }
+    // A design that cannot be read leaves the document without a file: it
+    // is never saved over the design it could not show.
+    const QString antes = std::exchange(m_opFile, nome);
+    try {
+        if (!GerirFicheiros::FicheiroExiste(nome))
+            return 0;
+        const int fora = Carregar();
+        m_primeiraCarga = false;
+        return fora;
+    } catch (...) {
+        m_opFile = antes;
+        throw;
+    }
 }
 
 int CartoesDefModelo::Carregar()
 {
+    // The whole file is read before the document changes: one that cannot be
+    // read leaves the document as it was.
+    const FileSnapshot lido = FileSnapshot::take(m_opFile);
+    QList<I> registos;
+    if (!m_opFile.trimmed().isEmpty() && GerirFicheiros::FicheiroExiste(m_opFile)) {
+        const RecordFile ficheiro(m_opFile, I::length);
+        ficheiro.scanRecords<I>([&](qint64, const I& r) {
+            registos << r;
+            return true;
+        });
+        ficheiro.check();
+    }
     limpar();
     m_medidasDanificadas = false;
-    int fora = 0;
     m_lidoDe = m_opFile;
-    m_lido = FileSnapshot::take(m_opFile);
-    if (m_opFile.trimmed().isEmpty() || !GerirFicheiros::FicheiroExiste(m_opFile))
-        return 0;
-    const RecordFile ficheiro(m_opFile, I::length);
-    ficheiro.scanRecords<I>([&](qint64, I r) {
+    m_lido = lido;
+    int fora = 0;
+    for (I r : registos) {
         m_medidasDanificadas = ModelosDesenho::SanearModelo(r) || m_medidasDanificadas;
         r.Left = duasCasas(r.Left);
         r.top = duasCasas(r.top);
         r.Width = duasCasas(r.Width);
         r.Height = duasCasas(r.Height);
         carregarRegisto(r, fora);
-        return true;
-    });
+    }
     return fora;
 }
 
@@ -795,11 +815,19 @@ int CartoesDefModelo::Importar(const QString& escolhido)
 void CartoesDefModelo::AplicarCabecalho()
 {
     const QString cabecalho = QStringLiteral("soccab.inf");
+    // The whole header is read before the design changes: one that cannot be
+    // read adds none of its items and leaves the design unchanged.
+    QList<ItemCabecalho> registos;
+    if (GerirFicheiros::FicheiroExiste(cabecalho)) {
+        const RecordFile ficheiro(cabecalho, ItemCabecalho::length);
+        ficheiro.scanRecords<ItemCabecalho>([&](qint64, const ItemCabecalho& r) {
+            registos << r;
+            return true;
+        });
+        ficheiro.check();
+    }
     m_alterado = true;
-    if (!GerirFicheiros::FicheiroExiste(cabecalho))
-        return;
-    const RecordFile ficheiro(cabecalho, ItemCabecalho::length);
-    ficheiro.scanRecords<ItemCabecalho>([&](qint64, ItemCabecalho r) {
+    for (ItemCabecalho r : registos) {
         SanearMedidas(r);
         const QString tipo = semEspacosFinais(r.Tipo);
         const auto altura = numero(m_txt1), largura = numero(m_txt2);
@@ -808,7 +836,7 @@ void CartoesDefModelo::AplicarCabecalho()
             pintarPagina();
         } else if (tipo == ModelosDesenho::Imagem) {
             if (!dentro(lugarTomado(r, vaga(m_fotos, m_numFotos).lugar), altura, largura, 0))
-                return true;
+                continue;
             const int n = novoItem(m_numFotos, &CartoesDefModelo::criarFoto);
             ItemFoto& f = m_fotos[n];
             lerLugar(f.lugar, r);
@@ -820,7 +848,7 @@ void CartoesDefModelo::AplicarCabecalho()
             m_grelha.append({QString::number(m_grelha.size() + 1), n, u'F', {}, f.caminho, true, false});
         } else if (tipo == ModelosDesenho::Texto) {
             if (!dentro(lugarTomado(r, vaga(m_textos, m_numCampos).x.lugar), altura, largura, 10))
-                return true;
+                continue;
             const int n = novoItem(m_numCampos, &CartoesDefModelo::criarTexto);
             TextoCartao& t = m_textos[n];
             ItemTexto& x = t.x;
@@ -831,8 +859,7 @@ void CartoesDefModelo::AplicarCabecalho()
             lerMoldura(n, r.BorderStyle == 1, corLida(r.BorderColor));
             m_grelha.append({QString::number(m_grelha.size() + 1), n, u'T', x.Caption, {}, true, false});
         }
-        return true;
-    });
+    }
 }
 
 void CartoesDefModelo::NovoProjecto()

@@ -213,8 +213,11 @@ public:
     bool alterado() const { return m_alterado; }
     // The caller names the design: the first name of an existing file loads it.
     // Returns how many items lie outside the document (kept, reachable by scrolling).
+    // A file that is there but cannot be read raises, and the document keeps
+    // no file name, so that nothing is saved over it.
     int mudarOpFile(const QString& nome);
     // Loads the file named in OpFile (the click of Label26); the items outside the document it kept.
+    // A file that cannot be read raises and leaves the document as it was.
     int Carregar();
     // Whether the last design loaded held places, sizes or font sizes that had to be corrected (SanearModelo).
     bool medidasDanificadas() const { return m_medidasDanificadas; }
@@ -233,7 +236,8 @@ public:
     bool gravacaoDanificada() const;
     // The import's answer: `escolhido` another design file; empty: cancelled, nothing changes.
     int Importar(const QString& escolhido);
-    // "Aplicar Cabeçalho": the items of "soccab.inf" added to the document.
+    // "Aplicar Cabeçalho": the items of "soccab.inf" added to the document. A
+    // header that cannot be read raises and leaves the document as it was.
     void AplicarCabecalho();
     void NovoProjecto();
     // The design as the test print and readers see it: the document first, then every grid row.

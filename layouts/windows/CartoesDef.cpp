@@ -320,9 +320,14 @@ void CartoesDef::ligar()
     };
     connect(m_opFile, &HiddenLabel::changed, this, [this] {
         int fora = 0;
-        {
+        try {
             WaitCursor busy;
             fora = m_modelo.mudarOpFile(m_opFile->caption());
+        } catch (...) {
+            // A design that cannot be read is not opened: no blank design
+            // stands in for it, and the next opening reads it again.
+            unload();
+            throw;
         }
         mostrar();
         avisarFora(fora);

@@ -15,7 +15,6 @@
 #include "core/records/Ultimosocio.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
-#include "core/windows/EventBoundary.h"
 #include "core/windows/FotoDaLinha.h"
 #include "core/windows/MoneyBox.h"
 #include "core/windows/Pesq.h"
@@ -429,18 +428,16 @@ void SocList::Form_Load()
     // Collectors: the office first, then every active one.
     QComboBox* de = lista(*this, "Combo6");
     QComboBox* ate = lista(*this, "Combo7");
+    // A file of the filter's lists that cannot be read keeps the window from
+    // opening: a short range would select short of what the user asked.
     QStringList cobradores{QStringLiteral("00 - Secretaria")};
-    try {
-        const RecordFile f(Cobrador::fileName, Cobrador::length);
-        f.scanRecords<Cobrador>([&](qint64, const Cobrador& c) {
-            if (c.Estado == Cobrador::EstadoActivo && c.CodCobrador > 0)
-                cobradores << Regional::formatNumber(c.CodCobrador, u"00") + QStringLiteral(" - ") + c.Nome.trimmed();
-            return true;
-        });
-    } catch (const VbError&) {
-        // The lists stay short of what the file holds: the user learns why.
-        EventBoundary::ShowCurrent(this);
-    }
+    const RecordFile cobradoresLidos(Cobrador::fileName, Cobrador::length);
+    cobradoresLidos.scanRecords<Cobrador>([&](qint64, const Cobrador& c) {
+        if (c.Estado == Cobrador::EstadoActivo && c.CodCobrador > 0)
+            cobradores << Regional::formatNumber(c.CodCobrador, u"00") + QStringLiteral(" - ") + c.Nome.trimmed();
+        return true;
+    });
+    cobradoresLidos.check();
     de->addItems(cobradores);
     ate->addItems(cobradores);
     ate->setCurrentIndex(ate->count() - 1);
@@ -459,19 +456,16 @@ void SocList::Form_Load()
     TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid2);
     QComboBox* categoriaDe = lista(*this, "Combo1");
     QComboBox* categoriaAte = lista(*this, "Combo2");
-    try {
-        const RecordFile f(CategoriaSocio::fileName, CategoriaSocio::length);
-        for (int n = 1; n <= CategoriaSocio::Maximo; ++n) {
-            const QString nome = f.readFields<&CategoriaSocio::Designacao>(n).Designacao;
-            if (nome.trimmed().isEmpty())
-                continue;
-            const QString entrada = Regional::formatNumber(n, u"00") + QStringLiteral(" - ") + nome;
-            categoriaDe->addItem(entrada);
-            categoriaAte->addItem(entrada);
-        }
-    } catch (const VbError&) {
-        EventBoundary::ShowCurrent(this);
+    const RecordFile categorias(CategoriaSocio::fileName, CategoriaSocio::length);
+    for (int n = 1; n <= CategoriaSocio::Maximo; ++n) {
+        const QString nome = categorias.readFields<&CategoriaSocio::Designacao>(n).Designacao;
+        if (nome.trimmed().isEmpty())
+            continue;
+        const QString entrada = Regional::formatNumber(n, u"00") + QStringLiteral(" - ") + nome;
+        categoriaDe->addItem(entrada);
+        categoriaAte->addItem(entrada);
     }
+    categorias.check();
     categoriaAte->setCurrentIndex(categoriaAte->count() - 1);
     const QString primeiro = QStringLiteral("1"), ultimo = Ultimosocio::UltimoSocio();
     caixa(*this, "Socio1")->writeTexto(primeiro);
@@ -536,16 +530,23 @@ void SocList::lerContadores()
 {
     if (m_grid2->Rows() < 2)
         return;
+    // Read whole before any is shown: the grid never shows the counters of
+    // the other side, nor some of each; unread, they are left blank.
+    QList<ContadorImpressao> lidos;
     try {
         const RecordFile f(ContadoresImpressao::Ficheiro(m_fileInf->caption()), ContadorImpressao::length);
-        for (int r = 1; r < m_grid2->Rows(); ++r) {
-            const ContadorImpressao c = f.read<ContadorImpressao>(m_grid2->TextMatrix(r, ColCodInt).toLongLong());
-            m_grid2->setTextMatrix(r, ColUltImpressao, TextoUltImpressao(c.UltImpressao));
-            m_grid2->setTextMatrix(r, ColNumImpressoes, QString::number(c.NumImpressoes));
-        }
+        for (int r = 1; r < m_grid2->Rows(); ++r)
+            lidos << f.read<ContadorImpressao>(m_grid2->TextMatrix(r, ColCodInt).toLongLong());
         f.check();
-    } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::Texto(e));
+    } catch (const VbError&) {
+        for (int r = 1; r < m_grid2->Rows(); ++r)
+            for (const int c : {ColUltImpressao, ColNumImpressoes})
+                m_grid2->setTextMatrix(r, c, {});
+        throw;
+    }
+    for (int r = 1; r < m_grid2->Rows(); ++r) {
+        m_grid2->setTextMatrix(r, ColUltImpressao, TextoUltImpressao(lidos[r - 1].UltImpressao));
+        m_grid2->setTextMatrix(r, ColNumImpressoes, QString::number(lidos[r - 1].NumImpressoes));
     }
 }
 
@@ -749,10 +750,11 @@ void SocList::enviarParaSeleccao()
     QWidget* frame2 = Controlo(*this, QStringLiteral("Frame2"));
     m_fls->Cls();
     MostrarPainel(*m_sb1, *frame2, *this);
-    RestoreOnThrow repor;  // a selection that fails half way gives the grid back
+    // A selection that fails half way gives the grid back as it was: the
+    // list is replaced only once the whole selection is read.
+    RestoreOnThrow repor;
     repor.onThrow([this] { esconderPaineis(); });
     repor.hide(m_grid2);
-    m_grid2->setRows(1);
     QCoreApplication::processEvents();
     Filtro f;
     f.socioDe = Regional::parseNumber(caixa(*this, "Socio1")->Texto().trimmed()).value_or(0);
@@ -766,24 +768,20 @@ void SocList::enviarParaSeleccao()
     f.comFoto = marca(*this, "Check2")->Pressed();
     f.semEmail = marca(*this, "Check1")->Pressed();
     int desenhados = -1;
-    QList<QStringList> linhas;
     QStringList semSaldo;
-    try {
-        linhas = Todos(
-            f, m_fileInf->caption(), Clock::today(),
-            [&](qint64 lidos, qint64 total) {
-                const int segmentos = int(23 * lidos / std::max<qint64>(total, 1));
-                if (segmentos == desenhados)
-                    return;
-                desenhados = segmentos;
-                BarraProgresso::DesenharBarra(m_fls->image(), qint16(segmentos), 2, 3, 172, 0, 0);
-                m_fls->update();
-                QCoreApplication::processEvents();
-            },
-            &semSaldo);
-    } catch (const VbError& e) {
-        MsgBox::critical(this, ErrosNomes::Texto(e));
-    }
+    const QList<QStringList> linhas = Todos(
+        f, m_fileInf->caption(), Clock::today(),
+        [&](qint64 lidos, qint64 total) {
+            const int segmentos = int(23 * lidos / std::max<qint64>(total, 1));
+            if (segmentos == desenhados)
+                return;
+            desenhados = segmentos;
+            BarraProgresso::DesenharBarra(m_fls->image(), qint16(segmentos), 2, 3, 172, 0, 0);
+            m_fls->update();
+            QCoreApplication::processEvents();
+        },
+        &semSaldo);
+    m_grid2->setRows(1);
     acrescentarLinhas(linhas);
     Certo();
     if (!linhas.isEmpty())

@@ -313,6 +313,7 @@ TEST(Eventos, NamesUnfitForAFileAreRefused)
         {"", false},
         {"   ", false},
         {"Assembleia Geral", false},
+        {"ASSEMBLEIA GERAL", false},  // the same file, whatever its case
         {"Ελλάδα", false},
     };
     for (const Caso& c : casos)
@@ -409,6 +410,17 @@ TEST(Eventos, TornFilesFailedWritesAndDeletionKeepingOthers)
     }
     EXPECT_EQ(pasta.bytes("2024-03-05 - Assembleia Geral.db_"), antes);
 
+    // A save of what the file holds already needs no write (a folder that may
+    // only be read saves it too); a change does.
+    ASSERT_FALSE(Eventos::Gravar(c.texto, {1, 3}));
+    const QByteArray gravado = pasta.bytes("2024-03-05 - Assembleia Geral.db_");
+    {
+        const WriteFaults falha(WriteFaults::Counts{0, 1, 0});
+        EXPECT_FALSE(Eventos::Gravar(c.texto, {3, 1}));
+        EXPECT_TRUE(Eventos::Gravar(c.texto, {1}));
+    }
+    EXPECT_EQ(pasta.bytes("2024-03-05 - Assembleia Geral.db_"), gravado);
+
     // Another workstation adds an event meanwhile: deleting ours keeps it.
     pasta.writeBytes("Eventos.db_", "\"2024-03-05 - Assembleia Geral\"\r\n\"2024-06-01 - Arraial\"\r\n");
     ASSERT_FALSE(Eventos::Eliminar(c.texto));
@@ -418,6 +430,19 @@ TEST(Eventos, TornFilesFailedWritesAndDeletionKeepingOthers)
     pasta.writeBytes("Eventos.db_", "\"../fora\"\r\n");
     EXPECT_FALSE(Eventos::Carregar("../fora").existe);
     EXPECT_TRUE(Eventos::Gravar("../fora", {1}));
+}
+
+// A list that is there but cannot be read is never shown as an empty one.
+TEST(Eventos, AListThatCannotBeReadIsNeverTakenForAnEmptyOne)
+{
+    TempDataFolder pasta;
+    ASSERT_TRUE(QDir(pasta.path()).mkdir("Eventos.db_"));
+    try {
+        Eventos::Ler();
+        ADD_FAILURE() << "the list was read as empty";
+    } catch (const RaisedFailure& e) {
+        EXPECT_TRUE(e.failure.text.contains("Eventos.db_")) << e.failure.text.toStdString();
+    }
 }
 
 TEST(Eventos, ADamagedListIsToldAndCreatingAndDeletingKeepItsDamagedLines)

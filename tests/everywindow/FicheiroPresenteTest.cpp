@@ -118,17 +118,22 @@ const std::vector<Caminho>& Caminhos()
         {"PedidosLiquidacao", "mnu0408", -1, "Soc5903b", {"Botao8", "Botao2", "Botao10"}},
         {"MapaCobranca", "mnu040811", -1, "Soc040811", {"Botao5", "Botao4", "Botao9"}},
         {"MapaDiscriminado", "mnu040812", -1, "soc040812", {"Botao3", "Botao7", "Botao5"}},
-        {"Enderecos", "mnu04091", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
-        {"Envelopes", "mnu04092", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
-        {"Etiquetas", "mnu04093", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
-        {"Cartoes", "mnu04111", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
-        {"VersoCartoes", "mnu04112", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
-        {"Quotas", "mnu04121", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
-        {"Fichas", "mnu0413", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}},
-        {"DesenhoCartao", "mnu04111", -1, "SocList", {"Botao3", "CartoesDef.Gravar"}},
-        {"DesenhoEtiqueta", "mnu04093", -1, "SocList", {"Botao3", "CartoesDef.Gravar"}},
-        {"DesenhoFicha", "mnu0413", -1, "SocList", {"Botao3", "CartoesDef.Gravar"}},
-        {"Circular", "mnu0410", -1, "SocCirc", {"BtSeleccionar", "BtEnviar", "BtImprimir"}},
+        // Mass printing: a refused selection leaves the list as it was, and
+        // its count (Label3) with it.
+        {"Enderecos", "mnu04091", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}, {"Label3"}},
+        {"Envelopes", "mnu04092", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}, {"Label3"}},
+        {"Etiquetas", "mnu04093", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}, {"Label3"}},
+        {"Cartoes", "mnu04111", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}, {"Label3"}},
+        {"VersoCartoes", "mnu04112", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}, {"Label3"}},
+        {"Quotas", "mnu04121", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}, {"Label3"}},
+        {"Fichas", "mnu0413", -1, "SocList", {"Botao5", "Botao8", "Botao2", "Botao10"}, {"Label3"}},
+        // The designer on the mode's first model (the demo association's own
+        // design), opened again as a user does after a word, then saved.
+        {"DesenhoCartao", "mnu04111", -1, "SocList", {"Botao3", "Botao3", "CartoesDef.Botao8"}},
+        {"DesenhoEtiqueta", "mnu04093", -1, "SocList", {"Botao3", "Botao3", "CartoesDef.Botao8"}},
+        {"DesenhoFicha", "mnu0413", -1, "SocList", {"Botao3", "Botao3", "CartoesDef.Botao8"}},
+        // A refused selection leaves the list as it was, and its count (Titulo2) with it.
+        {"Circular", "mnu0410", -1, "SocCirc", {"BtSeleccionar", "BtEnviar", "BtImprimir"}, {"Titulo2"}},
         {"Email", "mnu04101", -1, "socMail", {"BtConsultar"}},
         {"Sms", "mnu04102", -1, "socSms", {"Consultar"}},
         {"SmsAniversario", "mnu04103", -1, "SocSmsAniv", {"Continuar"}},
@@ -141,7 +146,15 @@ const std::vector<Caminho>& Caminhos()
         {"MovimentoAnual", "mnu0420", -1, "soc396", {"Ok", "Botao5", "Botao4"}},
         {"DezAnos", "mnu0421", -1, "soc369", {"Botao2", "Botao1"}},
         {"Cobradores", "mnuCbr01", -1, "SocCob1", {"Botao6", "Botao12", "Botao2"}},
-        {"Eventos", "mnu51", -1, "SocEventos", {"BtPresencas", "BtImg16", "BtImprimir", "BtVerAntes"}},
+        // An event whose attendance cannot be read is not loaded: the list keeps
+        // what it showed and its count (Label3), and the save button its caption
+        // (BtImg16), as nothing was saved.
+        {"Eventos",
+         "mnu51",
+         -1,
+         "SocEventos",
+         {"BtPresencas", "BtImg16", "BtImprimir", "BtVerAntes"},
+         {"Label3", "BtImg16"}},
         {"Numeracao", "mnu085", -1, "soc84", {"Gravar"}},
         {"Renumerar", "mnu086", -1, "Soc841", {"Imprimir", "VerAntes"}},
         {"Textos", "mnu087", -1, "Soc85", {"BtImg1"}},
@@ -320,7 +333,13 @@ protected:
             }
             QTest::qWait(20);
         }
-        const QString alvo = pasta + u'/' + ficheiro;
+        // The file as the folder spells it: the window asks for a name in any
+        // letter case, and the file it reads by that name is the one made unusable.
+        QString nome = ficheiro;
+        for (const QString& n : QDir(pasta).entryList(QDir::Files))
+            if (n.compare(ficheiro, Qt::CaseInsensitive) == 0)
+                nome = n;
+        const QString alvo = pasta + u'/' + nome;
         const QString aParte = dir.path() + QStringLiteral("/aparte");
         if (forma == Forma::Pasta) {
             if (QFile::exists(alvo)) {
@@ -373,9 +392,9 @@ protected:
         const QMap<QString, QByteArray> doModelo = Digestos(modelo->path() + QStringLiteral("/dados"));
         const QByteArray vazio = QCryptographicHash::hash({}, QCryptographicHash::Sha256);
         for (auto it = digestosDepois.begin(); it != digestosDepois.end(); ++it) {
-            const bool novo = it.key() == ficheiro ? !doModelo.contains(it.key()) : !digestosAntes.contains(it.key());
+            const bool novo = it.key() == nome ? !doModelo.contains(it.key()) : !digestosAntes.contains(it.key());
             const QByteArray era =
-                it.key() == ficheiro ? doModelo.value(it.key(), vazio) : digestosAntes.value(it.key(), vazio);
+                it.key() == nome ? doModelo.value(it.key(), vazio) : digestosAntes.value(it.key(), vazio);
             if (novo && it.value() != vazio)
                 r.novos.insert(it.key(), it.value());
             else if (it.value() != era)

@@ -12,6 +12,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -340,6 +341,39 @@ TEST_F(CartoesDefModeloTest, ImportCancelledChangesNothingAndImportedContentSave
     ASSERT_EQ(lidos.size(), 3);
     EXPECT_EQ(lidos[1].Texto.trimmed(), "importado");
     EXPECT_EQ(lidos[2].Tag.trimmed(), "F1");
+}
+
+// A design that is there but cannot be read (mode 000, as another
+// workstation's account leaves it) is never taken for a missing one: the first
+// load raises and leaves the document without a file, so a save writes no
+// blank design over it; an import or a page header that cannot be read leaves
+// the document as it was.
+TEST_F(CartoesDefModeloTest, ADesignThatCannotBeReadIsNeverSavedOverNorClearsTheDocument)
+{
+    if (!UnprivilegedUser::runHere())
+        return;  // ran as nobody in a child; its result is reported
+    gravarDesenho("SocCrd1.inf", {documento(), texto("guardado", 1, 1)});
+    const QByteArray guardado = pasta.bytes("SocCrd1.inf");
+    ASSERT_TRUE(QFile::setPermissions(pasta.file("SocCrd1.inf"), {}));
+    CartoesDefModelo m(pasta.path());
+    EXPECT_THROW(m.mudarOpFile("SocCrd1.inf"), RaisedFailure);
+    EXPECT_EQ(m.OpFile(), "");
+    EXPECT_EQ(m.Gravar(livre).estado, CartoesDefModelo::Gravacao::Falhou);
+
+    gravarDesenho("SocCrd2.inf", {documento(), texto("próprio", 1, 1)});
+    CartoesDefModelo d(pasta.path());
+    d.mudarOpFile("SocCrd2.inf");
+    const QByteArray antes = d.bytesGravacao();
+    EXPECT_THROW(d.Importar(pasta.file("SocCrd1.inf")), RaisedFailure);
+    EXPECT_EQ(d.OpFile(), "SocCrd2.inf");
+    EXPECT_EQ(d.bytesGravacao(), antes);
+    pasta.writeBytes("soccab.inf", QByteArray(ItemCabecalho::length, ' '));
+    ASSERT_TRUE(QFile::setPermissions(pasta.file("soccab.inf"), {}));
+    EXPECT_THROW(d.AplicarCabecalho(), RaisedFailure);
+    EXPECT_FALSE(d.alterado());
+    EXPECT_EQ(d.bytesGravacao(), antes);
+    ASSERT_TRUE(QFile::setPermissions(pasta.file("SocCrd1.inf"), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(pasta.bytes("SocCrd1.inf"), guardado);
 }
 
 TEST_F(CartoesDefModeloTest, TheHeaderCopyAddsItsItemsAsOtherPicturesAndFixedTextsWithItsDropRules)
