@@ -185,7 +185,7 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     EXPECT_EQ(estragados(recebidos), QStringList());
     EXPECT_TRUE(recebidos.contains(ValorDanificado));
     EXPECT_EQ(t.recebido, 0);
-    EXPECT_EQ(t.abatido, 7.5);
+    EXPECT_EQ(t.abatido, 0) << "the damaged payment's quota is left out with it";
 
     // The balances the listings, letters, selections and debits select by.
     EXPECT_FALSE(SeleccaoImpressao::TabelasConta::Ler(Clock::today()).saldo(rui).conhecido());
