@@ -79,11 +79,11 @@ std::vector<bool> escolhidos(const QList<double>& codigos, qint64 entradas)
     return quem;
 }
 
-// The fields that decide whether and to whom a movement counts, as stored.
+// The fields that decide whether and to whom a movement counts, as stored;
+// its date is read only when the others leave it to decide.
 struct Campos {
     float estado = 0;
     double codigo = 0, debito = 0, credito = 0;
-    std::optional<double> dia;  // none when the date is no date
 };
 
 // How a movement counts in every balance.
@@ -100,8 +100,9 @@ struct Juizo {
 // judged, nor can a valid one whose amount or date is damaged; a movement
 // that cannot be judged, or is valid, belongs to the member its code names,
 // and names none when the code is 0, not whole or beyond the member file.
-// `valores` counts the damaged amounts.
-Juizo julgar(const Campos& c, qint64 entradas, ValoresLidos& valores)
+// `valores` counts the damaged amounts; `dia()` gives the day number of the
+// movement's date, none when it is no date.
+template <class Dia> Juizo julgar(const Campos& c, Dia&& dia, qint64 entradas, ValoresLidos& valores)
 {
     Juizo j;
     if (c.estado == MovimentoConta::EstadoAnulado)
@@ -115,12 +116,12 @@ Juizo julgar(const Campos& c, qint64 entradas, ValoresLidos& valores)
     } else if (!valores.centimos(c.debito, c.credito, j.debito, j.credito)) {
         j.tipo = Juizo::Danificado;
         j.causa = Causa::Valor;
-    } else if (!c.dia) {
+    } else if (const std::optional<double> d = dia(); !d) {
         j.tipo = Juizo::Danificado;
         j.causa = Causa::Data;
     } else {
         j.tipo = Juizo::Conta;
-        j.dia = *c.dia;
+        j.dia = *d;
     }
     return j;
 }
@@ -147,6 +148,12 @@ private:
     QString m_texto;
 };
 
+// What a pass over the ledger finds besides the movements that count.
+struct Achados {
+    QList<qint64> semSocio;  // the movements that name no member
+    qint64 danificados = 0;  // movements whose amount is damaged
+};
+
 // What the ledger holds of one member.
 struct Membro {
     qint64 debito = 0, credito = 0;  // his movements that count, of every date, in cents
@@ -161,8 +168,7 @@ struct Diario {
     RecordFile::Stamp carimbo;
     qint64 entradas = 0;
     std::vector<Membro> membros;  // by entry
-    QList<qint64> semSocio;       // the movements that name no member
-    qint64 danificados = 0;       // movements whose amount is damaged
+    Achados achados;
 
     // Why member k's balance cannot be known from his own movements; empty when it can.
     QString motivo(qint64 k) const
@@ -176,7 +182,7 @@ struct Diario {
     bool perdeu(qint64 k, std::optional<qint64> debitos, std::optional<qint64> creditos) const
     {
         const Membro& m = membros[size_t(k)];
-        return !semSocio.isEmpty() && (debitos != m.debito || creditos != m.credito);
+        return !achados.semSocio.isEmpty() && (debitos != m.debito || creditos != m.credito);
     }
 };
 
@@ -186,15 +192,16 @@ bool vazio(QByteArrayView r)
     return std::all_of(r.begin(), r.end(), [](char c) { return c == 0; });
 }
 
-// Judges every movement of the ledger into `d` and hands each one that counts
-// to `conta` (entry, debit and credit in cents, day number). False when
-// `progresso` stopped the pass.
-template <class Conta>
-bool julgarDiario(const RecordFile& razao, Diario& d, const Saldos::Progresso& progresso, Conta&& conta)
+// Judges every movement of the ledger: each one that counts goes to `conta`
+// (entry, debit and credit in cents, day number), each one that cannot be
+// judged to `danificado` (entry, movement, why), each one that names no
+// member into `p`. False when `progresso` stopped the pass.
+template <class Conta, class Danificado> bool julgarDiario(const RecordFile& razao, qint64 entradas,
+                                                           const Saldos::Progresso& progresso, Achados& p,
+                                                           Conta&& conta, Danificado&& danificado)
 {
     const qint64 registos = razao.recordCount();
     exigirLido(razao);
-    d.membros.assign(size_t(std::max<qint64>(d.entradas, 1)), Membro());
     const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
         codigo(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data);
     Dias dias;
@@ -209,24 +216,14 @@ bool julgarDiario(const RecordFile& razao, Diario& d, const Saldos::Progresso& p
         const float e = estado.f32(r);
         if (e != MovimentoConta::EstadoValido && e != MovimentoConta::EstadoAnulado && vazio(r))
             return true;
-        const Juizo j =
-            julgar({e, codigo.f64(r), debito.f64(r), credito.f64(r), dias(data.stored(r))}, d.entradas, valores);
-        if (j.tipo == Juizo::SemSocio) {
-            d.semSocio << n;
-        } else if (j.tipo != Juizo::Fora) {
-            Membro& m = d.membros[size_t(j.socio)];
-            m.movimentos = true;
-            if (j.tipo == Juizo::Danificado) {
-                if (!m.movimento) {
-                    m.movimento = n;
-                    m.causa = j.causa;
-                }
-            } else {
-                m.debito += j.debito;
-                m.credito += j.credito;
-                conta(j.socio, j.debito, j.credito, j.dia);
-            }
-        }
+        const Juizo j = julgar(
+            {e, codigo.f64(r), debito.f64(r), credito.f64(r)}, [&] { return dias(data.stored(r)); }, entradas, valores);
+        if (j.tipo == Juizo::Conta)
+            conta(j.socio, j.debito, j.credito, j.dia);
+        else if (j.tipo == Juizo::Danificado)
+            danificado(j.socio, n, j.causa);
+        else if (j.tipo == Juizo::SemSocio)
+            p.semSocio << n;
         return true;
     });
     exigirLido(razao, lido);
@@ -234,9 +231,9 @@ bool julgarDiario(const RecordFile& razao, Diario& d, const Saldos::Progresso& p
         return false;
     if (progresso)
         progresso(lidos, registos);
-    d.danificados = valores.danificados();
+    p.danificados = valores.danificados();
     valores.registar(MovimentoConta::fileName);
-    RegistarCodigosIgnorados(MovimentoConta::fileName, d.semSocio.size());
+    RegistarCodigosIgnorados(MovimentoConta::fileName, p.semSocio.size());
     return true;
 }
 
@@ -279,7 +276,23 @@ std::shared_ptr<const Diario> diarioJulgado(qint64 entradas)
             guardado->entradas == entradas)
             return guardado;
     }
-    julgarDiario(razao, *d, {}, [](qint64, qint64, qint64, double) {});
+    d->membros.assign(size_t(std::max<qint64>(entradas, 1)), Membro());
+    julgarDiario(
+        razao, entradas, {}, d->achados,
+        [&](qint64 k, qint64 debito, qint64 credito, double) {
+            Membro& m = d->membros[size_t(k)];
+            m.movimentos = true;
+            m.debito += debito;
+            m.credito += credito;
+        },
+        [&](qint64 k, qint64 n, Causa causa) {
+            Membro& m = d->membros[size_t(k)];
+            m.movimentos = true;
+            if (!m.movimento) {
+                m.movimento = n;
+                m.causa = causa;
+            }
+        });
     guardar(d);
     return d;
 }
@@ -304,19 +317,7 @@ QString motivoContas(const Diario& d, qint64 k, const Totais& t)
     if (!t.debitos || !t.creditos)
         return MotivoTotais;
     if (d.perdeu(k, t.debitos, t.creditos))
-        return motivoSemSocio(d.semSocio);
-    return {};
-}
-
-// Why the ledger's balance of member k cannot be known; empty when it can.
-// `t` is read only when the ledger holds movements that name no member.
-QString motivoDiario(const Diario& d, qint64 k, const Totais& t)
-{
-    if (QString m = d.motivo(k); !m.isEmpty())
-        return m;
-    const std::optional<qint64> zero(0);
-    if (d.perdeu(k, t.existe ? t.debitos : zero, t.existe ? t.creditos : zero))
-        return motivoSemSocio(d.semSocio);
+        return motivoSemSocio(d.achados.semSocio);
     return {};
 }
 
@@ -334,7 +335,7 @@ Saldos Saldos::DasContas(const QList<double>& codigos)
     s.m_entradas = EntradasPorSocio();
     s.m_lidos = true;
     const std::shared_ptr<const Diario> d = diarioJulgado(s.m_entradas);
-    s.m_danificados = d->danificados;
+    s.m_danificados = d->achados.danificados;
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     const qint64 registos = contas.recordCount();
     exigirLido(contas);
@@ -386,57 +387,62 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
     s.m_lidos = true;
     s.m_quem = escolhidos(codigos, s.m_entradas);
     const std::vector<bool>& quem = s.m_quem;
+    const auto escolhido = [&](qint64 k) { return quem.empty() || quem[size_t(k)]; };
     const double corte = Regional::dayNumber(ate);
     const double anoDe = ano > 0 ? Regional::dayNumber(QDate(ano, 1, 1)) : 1;
     const double anoAte = ano > 0 ? Regional::dayNumber(QDate(ano, 12, 31)) : 0;
 
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     exigirLido(razao);
-    auto d = std::make_shared<Diario>();
-    d->caminho = razao.path();
-    d->carimbo = razao.stamp().value_or(RecordFile::Stamp());
-    d->entradas = s.m_entradas;
     std::vector<Somas>& linhas = s.m_somas.linhas();
-    const bool completo = julgarDiario(razao, *d, progresso, [&](qint64 k, qint64 deb, qint64 cred, double dia) {
-        if ((!quem.empty() && !quem[size_t(k)]) || dia > corte)
-            return;
-        Somas& somas = linhas[size_t(k)];
-        somas.debito += deb;
-        somas.credito += cred;
-        if (dia >= anoDe && dia <= anoAte) {
-            somas.debitoAno += deb;
-            somas.creditoAno += cred;
-        }
-    });
+    Achados achados;
+    const bool completo = julgarDiario(
+        razao, s.m_entradas, progresso, achados,
+        [&](qint64 k, qint64 deb, qint64 cred, double dia) {
+            if (!escolhido(k) || dia > corte)
+                return;
+            Somas& somas = linhas[size_t(k)];
+            somas.debito += deb;
+            somas.credito += cred;
+            if (dia >= anoDe && dia <= anoAte) {
+                somas.debitoAno += deb;
+                somas.creditoAno += cred;
+            }
+        },
+        [&](qint64 k, qint64 n, Causa causa) {
+            if (escolhido(k) && !s.m_movimentos.contains(k)) {
+                s.m_movimentos.insert(k, n);
+                s.m_motivos.insert(k, motivoMovimento(causa, n));
+            }
+        });
     if (!completo) {
         s.m_interrompido = true;
         return s;
     }
-    guardar(d);
-    s.m_semSocio = d->semSocio;
-    s.m_danificados = d->danificados;
-    // Each member's totals are read only to find who lost a movement that names no member.
-    std::vector<Totais> lidos;
-    if (!d->semSocio.isEmpty()) {
-        lidos.resize(size_t(std::max<qint64>(s.m_entradas, 1)));
-        const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-        const bool lido = contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
-            [&](qint64 n, const ContaCorrente& c) {
-                if (n >= s.m_entradas)
-                    return false;
-                lidos[size_t(n)] = totais(c);
-                return true;
-            });
-        exigirLido(contas, lido);
-    }
+    s.m_semSocio = achados.semSocio;
+    s.m_danificados = achados.danificados;
+    if (achados.semSocio.isEmpty())
+        return s;
+    // A movement that names no member was somebody's: the member whose totals
+    // no longer agree with his movements (of every date, as the ledger's
+    // judgement holds them) is the one who lost it.
+    const std::shared_ptr<const Diario> d = diarioJulgado(s.m_entradas);
+    std::vector<Totais> lidos(size_t(std::max<qint64>(s.m_entradas, 1)));
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    const bool lido = contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
+        [&](qint64 n, const ContaCorrente& c) {
+            if (n >= s.m_entradas)
+                return false;
+            lidos[size_t(n)] = totais(c);
+            return true;
+        });
+    exigirLido(contas, lido);
+    const std::optional<qint64> zero(0);
     for (qint64 k = 1; k < s.m_entradas; ++k) {
-        if (!quem.empty() && !quem[size_t(k)])
-            continue;
-        if (const QString m = motivoDiario(*d, k, lidos.empty() ? Totais() : lidos[size_t(k)]); !m.isEmpty()) {
-            s.m_motivos.insert(k, m);
-            if (const qint64 n = d->membros[size_t(k)].movimento)
-                s.m_movimentos.insert(k, n);
-        }
+        const Totais& t = lidos[size_t(k)];
+        if (escolhido(k) && !s.m_motivos.contains(k) &&
+            d->perdeu(k, t.existe ? t.debitos : zero, t.existe ? t.creditos : zero))
+            s.m_motivos.insert(k, motivoSemSocio(achados.semSocio));
     }
     return s;
 }
@@ -528,7 +534,8 @@ void SaldoCorrido::acrescentar(const MovimentoConta& m)
     if (m_parado)
         return;
     ValoresLidos valores;
-    const Juizo j = julgar({m.Estado, m.CodInt, m.Debito, m.Credito, Dias::dia(m.Data)}, m_entradas, valores);
+    const Juizo j = julgar(
+        {m.Estado, m.CodInt, m.Debito, m.Credito}, [&] { return Dias::dia(m.Data); }, m_entradas, valores);
     if (j.tipo == Juizo::Fora)
         return;
     if (j.tipo != Juizo::Conta || (m_causa != 0 && m.NumReg == double(m_causa))) {
