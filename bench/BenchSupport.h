@@ -129,6 +129,20 @@ inline double memoryMB(const char* field)
     return -1;
 }
 inline double peakMemoryMB() { return memoryMB("VmHWM:"); }
+
+// The bytes the process has read from files so far ("rchar" of its I/O
+// counters, whether the system had them cached or not); -1 when the system
+// does not tell it.
+inline qint64 bytesRead()
+{
+    QFile f(QStringLiteral("/proc/self/io"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 inline double residentMemoryMB() { return memoryMB("VmRSS:"); }
 
 struct Figure {

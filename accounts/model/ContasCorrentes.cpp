@@ -95,12 +95,6 @@ std::optional<QString> EmitirNumeroRecibo(int ano, Failure* motivo)
     return numero;
 }
 
-bool TemSaldo(const ContaCorrente& conta)
-{
-    const std::optional<qint64> saldo = conta.saldoCentimos();
-    return !saldo || *saldo != 0;
-}
-
 std::vector<MovimentoConta> MovimentosDoSocio(double codInt, Filtro filtro)
 {
     std::vector<MovimentoConta> out;

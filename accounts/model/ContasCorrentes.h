@@ -29,10 +29,6 @@ std::optional<QString> NumeroRecibo(const NumeracaoRecibos& numeracao, int ano);
 // written; nothing is changed then.
 std::optional<QString> EmitirNumeroRecibo(int ano, Failure* motivo = nullptr);
 
-// A member has a balance when TotalDebitos - TotalCreditos, in whole cents,
-// is not zero; damaged totals are shown to the user as such, so they count.
-bool TemSaldo(const ContaCorrente& conta);
-
 enum class Filtro { Todos, Validos, Pendentes };
 
 // The member's movements from PrimReg (0 reads as the start of the ledger) to

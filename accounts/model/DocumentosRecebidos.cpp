@@ -392,7 +392,9 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
                 const std::optional<qint64> c = sao ? std::optional<qint64>(deb - cred) : std::nullopt;
                 const double v = c ? Cents::euros(*c) : std::numeric_limits<double>::quiet_NaN();
                 const int codigo = codigoValido(codDescricao);
-                t.porCodigo[size_t(codigo)] = somar(t.porCodigo[size_t(codigo)], c);
+                // A damaged payment's documents are listed, and left out of the totals with it.
+                if (credito)
+                    t.porCodigo[size_t(codigo)] = somar(t.porCodigo[size_t(codigo)], c);
                 soma = somar(soma, c);
                 std::optional<qint32> dias;
                 if (diaDocumento != 0)
@@ -401,10 +403,13 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
                     data.texto, descricoes[size_t(codigo)], semEspacosDireita(numDocDaLinha.decoded(d)), v, dias,
                     soma,       int(codDescricao)};
                 doPagamento.emplace_back();
-                ++t.documentos;
-                t.abatido = somar(t.abatido, c);
+                if (credito) {
+                    ++t.documentos;
+                    t.abatido = somar(t.abatido, c);
+                }
             }
-            acumulado = somar(acumulado, std::llround(soma * 100));
+            if (credito)
+                acumulado = somar(acumulado, std::llround(soma * 100));
             // On the last listed document's row; the empty row after it is the separator.
             const size_t ultima = doPagamento.size() > 1 ? doPagamento.size() - 2 : 0;
             doPagamento[ultima].acumulado = acumulado;

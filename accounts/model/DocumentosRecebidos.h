@@ -102,9 +102,11 @@ private:
 };
 
 // A listed payment whose amount is damaged shows "danificado" in its row and
-// is left out of every figure of the totals alike: the count, the amount
-// received, the average and the sum of its payment mode. Such payments are
-// counted apart, for the one message that tells them.
+// is left out of every figure of the totals alike, with the documents it
+// settled: the count, the amount received, the average, the documents and
+// their amount, the sums of its payment mode and of its documents'
+// descriptions, the accumulated total. Such payments are counted apart, for
+// the one message that tells them.
 struct Totais {
     qint64 cobrancas = 0;   // T1
     double recebido = 0;    // T2

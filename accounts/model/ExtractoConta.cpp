@@ -4,9 +4,9 @@
 #include "core/dates/ValorDatas.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/grid/GridRules.h"
-#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
 
@@ -38,33 +38,37 @@ QString Valor(double v) { return Regional::formatNumber(v, u"###,##0.00"); }
 Extracto Construir(double codInt, const QString& desde, const QString& ate)
 {
     Extracto e;
+    if (!(codInt > 0)) {
+        e.DebitoT = e.CreditoT = e.Saldos = Valor(0);
+        return e;
+    }
     const double inicio = ValorDatas::ValorData(desde), fim = ValorDatas::ValorData(ate);
-    // Cents; a movement with a damaged amount is shown as such and counts in no sum.
-    qint64 debitos = 0, creditos = 0;
-    ValoresLidos valores;
+    // The balances from the one source: a movement that cannot be judged, or a
+    // balance that cannot be known, stops them.
+    SaldoCorrido saldo(Saldos::DasContas({codInt}), codInt);
     struct Movimento {
         double dia;
         MovimentoConta m;
     };
     std::vector<Movimento> doPeriodo;
-    if (codInt > 0) {
-        for (MovimentoConta& m : ContasCorrentes::MovimentosDoSocio(codInt, ContasCorrentes::Filtro::Validos)) {
-            const double dia = ValorDatas::ValorData(m.Data);
-            qint64 d = 0, c = 0;
-            if (dia < inicio) {
-                if (valores.centimos(m.Debito, m.Credito, d, c)) {
-                    debitos += d;
-                    creditos += c;
-                }
-            } else if (dia <= fim) {
-                doPeriodo.push_back({dia, std::move(m)});
-            }
+    bool anteriores = false;
+    // Every movement but the annulled: one whose status cannot be judged is
+    // shown, as it stops the balance.
+    for (MovimentoConta& m : ContasCorrentes::MovimentosDoSocio(codInt)) {
+        if (m.Estado == MovimentoConta::EstadoAnulado)
+            continue;
+        const double dia = ValorDatas::ValorData(m.Data);
+        if (dia < inicio) {
+            saldo.acrescentar(m);
+            anteriores = true;
+        } else if (dia <= fim) {
+            doPeriodo.push_back({dia, std::move(m)});
         }
     }
-    if (const qint64 saldo = debitos - creditos; saldo != 0) {
+    if (const std::optional<qint64> anterior = saldo.saldo(); anteriores && anterior != qint64(0)) {
         QStringList linha(Colunas);
         linha[ColDescricao] = SaldoAnterior;
-        linha[ColDebito] = linha[ColSaldo] = Valor(Cents::euros(saldo));
+        linha[ColDebito] = linha[ColSaldo] = CentimosMostrados(anterior);
         e.linhas.push_back(std::move(linha));
     }
     std::stable_sort(doPeriodo.begin(), doPeriodo.end(), [](const Movimento& a, const Movimento& b) {
@@ -73,11 +77,7 @@ Extracto Construir(double codInt, const QString& desde, const QString& ate)
     const std::vector<QString> textos = doPeriodo.empty() ? std::vector<QString>() : descricoes();
     for (const Movimento& d : doPeriodo) {
         const MovimentoConta& m = d.m;
-        qint64 dc = 0, cc = 0;
-        if (valores.centimos(m.Debito, m.Credito, dc, cc)) {
-            debitos += dc;
-            creditos += cc;
-        }
+        saldo.acrescentar(m);
         const int codigo = int(m.CodDescricao);
         QStringList linha(Colunas);
         linha[ColNumReg] = inteiro(m.NumReg);
@@ -86,17 +86,17 @@ Extracto Construir(double codInt, const QString& desde, const QString& ate)
         linha[ColNumDoc] = m.NumDoc.trimmed();
         linha[ColDebito] = ValorMostrado(m.Debito);
         linha[ColCredito] = ValorMostrado(m.Credito);
-        linha[ColSaldo] = Valor(Cents::euros(debitos - creditos));
+        linha[ColSaldo] = CentimosMostrados(saldo.saldo());
         linha[ColDia] = inteiro(d.dia);
         linha[ColReg] = inteiro(m.NumReg);
         linha[ColCodigo] = QString::number(m.CodDescricao);
         linha[ColPago] = QString::number(m.Pago);
         e.linhas.push_back(std::move(linha));
     }
-    valores.registar(MovimentoConta::fileName);
-    e.DebitoT = Valor(Cents::euros(debitos));
-    e.CreditoT = Valor(Cents::euros(creditos));
-    e.Saldos = Valor(Cents::euros(debitos - creditos));
+    e.DebitoT = CentimosMostrados(saldo.totalDebitos());
+    e.CreditoT = CentimosMostrados(saldo.totalCreditos());
+    e.Saldos = CentimosMostrados(saldo.totalSaldo());
+    e.motivo = saldo.motivo();
     return e;
 }
 

@@ -25,11 +25,15 @@ inline const QString SaldoAnterior = QStringLiteral("Saldo Anterior");
 
 struct Extracto {
     std::vector<QStringList> linhas;  // the grid's rows below its header, Colunas texts each
-    QString DebitoT, CreditoT, Saldos;  // "###,##0.00"
+    QString DebitoT, CreditoT, Saldos;  // "###,##0.00", or ValorDanificado
+    QString motivo;                     // why the balance cannot be known; empty when it can
 };
 
 // The statement of member `codInt` from `desde` to `ate` (both "dd-mm-yyyy",
-// both included). A date that is no date counts as day 0.
+// both included). Its balances come from the one source (core/records/Saldos):
+// a member whose balance cannot be known has no totals, and his running
+// balance stops at the movement that makes it unknown (from the first row
+// when that is none of his movements).
 Extracto Construir(double codInt, const QString& desde, const QString& ate);
 
 // An amount as the statement shows it.

@@ -208,11 +208,10 @@ qint16 Compor(const Carta& carta, const Opcoes& opcoes, const CoresListagem& cor
     return pagina;
 }
 
-QString RecusaMovimentoDanificado(qint64 numReg)
+QString RecusaSemSaldo(const QString& motivo, bool movimento)
 {
-    return QStringLiteral("O movimento nº %1 do diário tem o valor danificado: o extracto não indicaria o saldo do "
-                          "sócio e não foi impresso.\nCorrija-o (\"Alterar Registo\") ou anule-o primeiro.")
-        .arg(numReg);
+    return motivo + QStringLiteral("\nO extracto não indicaria o saldo do sócio e não foi impresso.") +
+           (movimento ? QStringLiteral("\nCorrija o movimento (\"Alterar Registo\") ou anule-o primeiro.") : QString());
 }
 
 }  // namespace ImpressaoExtracto

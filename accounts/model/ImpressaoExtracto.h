@@ -22,9 +22,10 @@ namespace ImpressaoExtracto {
 
 inline const QString FicheiroOpcoes = QStringLiteral("soc32.lin");
 inline const QString Cabecalho = QStringLiteral("soccab4.inf");
-// The statement letter states the member's balance: it is not printed while a
-// movement of his has a damaged amount (record `numReg`).
-QString RecusaMovimentoDanificado(qint64 numReg);
+// The statement letter states the member's balance: it is not printed while
+// his balance cannot be known (`motivo`, the source's reason; `movimento`
+// when a movement of his is the reason).
+QString RecusaSemSaldo(const QString& motivo, bool movimento);
 constexpr int TextoMaximo = 124;  // characters of an option text
 
 struct Opcoes {

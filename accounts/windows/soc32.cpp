@@ -450,6 +450,7 @@ void soc32::consultar()
             return;
         }
     }
+    QString motivo;  // why no balance is stated, told once the statement is shown
     {
         const WaitCursor ampulheta;
         m_grid1->setRows(1);
@@ -472,12 +473,15 @@ void soc32::consultar()
                 }
             }
             botao("Outro")->setFocus();
+            motivo = e.motivo;
         } else {
             for (const char* nome : {"DebitoT", "CreditoT", "Saldos"})
                 escrever(nome, Valor(0));
         }
     }
     esconder(*m_fr1);
+    if (!motivo.isEmpty())
+        MsgBox::info(this, motivo);
 }
 
 void soc32::vizinho(int passo)
@@ -652,8 +656,9 @@ void soc32::compor()
         return;
     }
     const double codInt = m_label18->caption().toDouble();
-    if (const qint64 danificado = Saldos::DasContas({codInt}).movimentoDanificado(codInt)) {
-        MsgBox::info(this, ImpressaoExtracto::RecusaMovimentoDanificado(danificado));
+    const Saldos saldos = Saldos::DasContas({codInt});
+    if (const Saldo saldo = saldos.de(codInt); !saldo.conhecido()) {
+        MsgBox::info(this, ImpressaoExtracto::RecusaSemSaldo(saldo.motivo(), saldos.movimentoDanificado(codInt) != 0));
         return;
     }
     const LoopGuard guarda(*this);

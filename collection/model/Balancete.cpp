@@ -38,7 +38,6 @@ template <class Linha> Resultado percorrer(const Filtro& f, const Progresso& pro
         r.parado = true;
         return r;
     }
-    r.danificados = t.movimentosDanificados();
     r.avisoSemSocio = t.avisoSemSocio();
     SociosBalancete::PercorrerSocios(codigos, [&](const SociosBalancete::Socio& s, qint64 registos) {
         if (std::optional<QStringList> l = linha(s, t, r))
@@ -137,23 +136,12 @@ qint64 centimos(const QString& t) { return Cents::ofShown(t).value_or(0); }
 QString Mensagem(const Resultado& r)
 {
     QStringList partes;
-    for (const QString& p :
-         {MensagemDanificados(r.danificados),
-          Saldos::MensagemLote(r.semSaldo, QStringLiteral("do mapa, sem valor a cobrar,")), r.avisoSemSocio})
+    const QString deFora = r.balancete ? QStringLiteral("dos totais, sem saldo na sua linha,")
+                                       : QStringLiteral("do mapa, sem valor a cobrar,");
+    for (const QString& p : {r.avisoSemSocio, Saldos::MensagemLote(r.semSaldo, deFora)})
         if (!p.isEmpty())
             partes << p;
     return partes.join(QStringLiteral("\n\n"));
-}
-
-QString MensagemDanificados(qint64 danificados)
-{
-    if (danificados <= 0)
-        return {};
-    return (danificados == 1 ? QStringLiteral("Um movimento do diário tem o valor danificado e ficou fora das somas.")
-                             : QStringLiteral("%1 movimentos do diário têm o valor danificado e ficaram fora das "
-                                              "somas.")
-                                   .arg(danificados)) +
-           QStringLiteral(" Corrija-os no Extracto de Conta (\"Alterar Registo\") ou anule-os.");
 }
 
 Resultado Consultar(const Filtro& f, const Progresso& progresso)
@@ -162,19 +150,26 @@ Resultado Consultar(const Filtro& f, const Progresso& progresso)
         percorrer(f, progresso, true,
                   [&](const SociosBalancete::Socio& s, const Saldos& t,
                       Resultado& totais) -> std::optional<QStringList> {
-                      const Saldos::Somas somas = t.somas(double(s.codigo));
-                      const qint64 d = somas.debito, c = somas.credito;
-                      if (f.soComSaldo && d == c)
+                      const std::optional<Saldos::Somas> somas = t.somas(double(s.codigo));
+                      if (f.soComSaldo && somas && somas->debito == somas->credito)
                           return std::nullopt;
                       if (!dentro(s.numero, f.socio1, f.socio2) || !dentro(s.cobrador, f.cobrador1, f.cobrador2) ||
                           !dentro(s.categoria, f.categoria1, f.categoria2))
                           return std::nullopt;
+                      // A member whose balance cannot be known has no figure in
+                      // his row, and no part in the totals: he is named instead.
+                      if (!somas) {
+                          totais.semSaldo << s.numSocio;
+                          return QStringList{s.numSocio, s.nome} + QStringList(6, ValorDanificado);
+                      }
+                      const qint64 d = somas->debito, c = somas->credito;
                       totais.totalDebitos += d;
                       totais.totalCreditos += c;
-                      const qint64 da = somas.debitoAno, ca = somas.creditoAno;
+                      const qint64 da = somas->debitoAno, ca = somas->creditoAno;
                       return QStringList{s.numSocio,     s.nome,   valor(da), valor(ca),
                                          valor(da - ca), valor(d), valor(c),  valor(d - c)};
                   });
+    r.balancete = true;
     if (!r.linhas.empty())
         ordenar(r, 7);
     return r;
@@ -190,12 +185,12 @@ Resultado ConsultarMapa(const Filtro& f, const Progresso& progresso)
                 return std::nullopt;
             // The map states what each member is to pay: none for one whose
             // balance cannot be known, who is named instead.
-            if (!t.conhecido(double(s.codigo))) {
+            const std::optional<Saldos::Somas> somas = t.somas(double(s.codigo));
+            if (!somas) {
                 totais.semSaldo << s.numSocio;
                 return std::nullopt;
             }
-            const Saldos::Somas somas = t.somas(double(s.codigo));
-            const qint64 d = somas.debito, c = somas.credito;
+            const qint64 d = somas->debito, c = somas->credito;
             if (d == c)
                 return std::nullopt;
             totais.totalDebitos += d;

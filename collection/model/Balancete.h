@@ -33,9 +33,9 @@ struct Filtro {
 struct Resultado {
     std::vector<QStringList> linhas;
     qint64 totalDebitos = 0, totalCreditos = 0;  // of the general columns, cents
-    qint64 danificados = 0;                      // movements left out of every sum: an amount damaged
     QString avisoSemSocio;                       // of movements naming no member; empty for none
-    QStringList semSaldo;                        // the map: members whose balance cannot be known, by number
+    QStringList semSaldo;                        // members whose balance cannot be known, by number
+    bool balancete = false;                      // the balance sheet's, not the map's
     bool parado = false;
 };
 
@@ -45,7 +45,9 @@ using Progresso = std::function<bool(int fase, qint64 feitos, qint64 total)>;
 
 // The 8 columns of the balance sheet: number, name, year debits, credits and
 // balance, general debits, credits and balance (amounts "###,##0.00"), sorted
-// ascending on all columns from the number.
+// ascending on all columns from the number. A member whose balance cannot be
+// known shows ValorDanificado in all six amount columns, has no part in the
+// totals and is named (semSaldo).
 Resultado Consultar(const Filtro& f, const Progresso& progresso = {});
 
 // The 7 columns of the collection map: number, name, balance, and the four
@@ -55,11 +57,9 @@ Resultado Consultar(const Filtro& f, const Progresso& progresso = {});
 // movements) has no row and no part in the totals: the map names him.
 Resultado ConsultarMapa(const Filtro& f, const Progresso& progresso = {});
 
-// What the window tells, once, of `danificados` movements left out of the sums.
-QString MensagemDanificados(qint64 danificados);
-// The one message of a query: the damaged movements, the members the map
-// left out (at most Saldos::MaximoNomeados named) and the movements of no
-// member; empty when there is nothing to tell.
+// The one message of a query: the movements of no member, and the members
+// left out of the totals or the map (at most Saldos::MaximoNomeados named);
+// empty when there is nothing to tell.
 QString Mensagem(const Resultado& r);
 
 // The blanks of the map's last four columns.

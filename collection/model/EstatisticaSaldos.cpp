@@ -2,6 +2,7 @@
 
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "statistics/model/Graficos.h"
 
@@ -131,8 +132,13 @@ Contagens Contar(int linhas, const GridRules::CellText& texto)
 {
     Contagens c;
     for (int r = 0; r < linhas; ++r) {
-        ++c.geral[size_t(Escalao(Regional::parseNumber(texto(r, 7)).value_or(0)))];
-        ++c.ano[size_t(Escalao(Regional::parseNumber(texto(r, 4)).value_or(0)))];
+        const std::optional<qint64> geral = Cents::ofShown(texto(r, 7)), ano = Cents::ofShown(texto(r, 4));
+        if (!geral || !ano) {
+            c.semSaldo << texto(r, 0);
+            continue;
+        }
+        ++c.geral[size_t(Escalao(Cents::euros(*geral)))];
+        ++c.ano[size_t(Escalao(Cents::euros(*ano)))];
     }
     return c;
 }

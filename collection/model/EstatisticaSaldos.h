@@ -13,6 +13,7 @@
 #include "platform/grid/GridRules.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace EstatisticaSaldos {
@@ -30,9 +31,12 @@ QString RotuloEixo(int escalao);
 struct Contagens {
     std::array<int, Escaloes> ano{};    // by the year balance (the sheet's column 4)
     std::array<int, Escaloes> geral{};  // by the general balance (column 7)
+    QStringList semSaldo;               // the numbers of the rows left out: no balance stated
     int maximo() const;
 };
-// Counts rows 0..linhas-1 of the balance sheet, reading the amounts as the grid shows them.
+// Counts rows 0..linhas-1 of the balance sheet, reading the amounts as the
+// grid shows them; a row that states no balance (a member whose balance
+// cannot be known) is counted in no range and named.
 Contagens Contar(int linhas, const GridRules::CellText& texto);
 
 // The top of the scale: the next multiple of 100 strictly above `maximo`.

@@ -5,12 +5,14 @@
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/CoresListagem.h"
+#include "core/records/Saldos.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/VbError.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "statistics/model/Graficos.h"
 
@@ -112,6 +114,7 @@ EstatisticaSaldos::Contagens Soc35::contagens() const
 
 void Soc35::estatistica()
 {
+    QStringList semSaldo;
     {
         const WaitCursor busy;
         const int base = primeiraLinha();
@@ -121,7 +124,10 @@ void Soc35::estatistica()
             legenda(QStringLiteral("NVA"), QString::number(c.ano[size_t(i)]), i);
             legenda(QStringLiteral("NVC"), QString::number(c.geral[size_t(i)]), i);
         }
+        semSaldo = c.semSaldo;
     }
+    if (!semSaldo.isEmpty())
+        MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da estatística")));
     MostrarPainel(*sombra(), *controlo(QStringLiteral("FrameEst")), *this);
     hiddenLabel(QStringLiteral("Label15"))->setCaption(QStringLiteral("2"));
     desenharGrafico();

@@ -39,7 +39,7 @@ Failure GravarCircular(const QTextDocument& carta) { return saveWholeFile(Circul
 
 Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, const PaginasTexto::Margens& margens,
                    bool cabecalho, const Destino& destino, const QDate& hoje,
-                   const std::function<bool(int, int)>& progresso)
+                   const std::function<bool(int, int)>& progresso, const std::function<void(const QString&)>& avisar)
 {
     Resultado r;
     // The balances as of today, summed from the ledger, read before anything
@@ -48,6 +48,8 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
     const bool dizSaldo = DizSaldo(carta);
     const Saldos saldos = dizSaldo ? Saldos::DoDiario(hoje, 0, codigos) : Saldos();
     r.avisoSemSocio = saldos.avisoSemSocio();
+    if (avisar && !r.avisoSemSocio.isEmpty())
+        avisar(r.avisoSemSocio);
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const std::array<QString, 31> categorias = nomesCategorias();
     const std::function<void(QPainter&)> sobrepor =

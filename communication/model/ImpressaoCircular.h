@@ -45,11 +45,13 @@ struct Resultado {
 // none); a letter that states the balance (summed from the ledger up to
 // `hoje`, Saldos::DoDiario) goes to no member whose balance cannot be known,
 // who is named in semSaldo. A ledger that cannot be read throws before
-// anything is printed. `progresso` gets (rows done, rows) after each row and
-// returns false to stop the run.
+// anything is printed; the ledger's movements of no member are handed to
+// `avisar` before anything is printed too. `progresso` gets (rows done, rows)
+// after each row and returns false to stop the run.
 Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, const PaginasTexto::Margens& margens,
                    bool cabecalho, const Destino& destino, const QDate& hoje,
-                   const std::function<bool(int, int)>& progresso = {});
+                   const std::function<bool(int, int)>& progresso = {},
+                   const std::function<void(const QString&)>& avisar = {});
 
 // The preview's values: those of the member in record 1, the balance from his
 // account totals.

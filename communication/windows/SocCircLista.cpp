@@ -331,10 +331,10 @@ void SocCirc::SeleccionarCriterios()
     m_grelha->show();
     progresso->hide();
     esconderPainel("Criterios");
-    if (!semSaldo.isEmpty())
-        MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
     if (!semSocio.isEmpty())
         MsgBox::info(this, semSocio);
+    if (!semSaldo.isEmpty())
+        MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
 }
 
 void SocCirc::GuardarSeleccao()
@@ -444,21 +444,20 @@ void SocCirc::ImprimirCircular()
         const ImpressaoCircular::Destino destino{[&impressora]() -> QPagedPaintDevice* { return &impressora; },
                                                  impressora.outputFormat() == QPrinter::PdfFormat};
         const bool cabecalho = controlo(QStringLiteral("Cabecalho"))->readMember(QStringLiteral("Pressed")).toBool();
-        r = ImpressaoCircular::Imprimir(*m_texto->document(), codigos, margens, cabecalho, destino, Clock::today(),
-                                        [&](int feitas, int total) {
-                                            BarraProgresso::DesenharBarra(barra->image(), qint16(27 * feitas / total),
-                                                                          2, 3, 172, 0, 0);
-                                            barra->update();
-                                            QCoreApplication::processEvents();
-                                            return !guarda.stopRequested();
-                                        });
+        r = ImpressaoCircular::Imprimir(
+            *m_texto->document(), codigos, margens, cabecalho, destino, Clock::today(),
+            [&](int feitas, int total) {
+                BarraProgresso::DesenharBarra(barra->image(), qint16(27 * feitas / total), 2, 3, 172, 0, 0);
+                barra->update();
+                QCoreApplication::processEvents();
+                return !guarda.stopRequested();
+            },
+            [this](const QString& aviso) { MsgBox::info(this, aviso); });
         progresso->hide();
         esconderPainel("PainelImprimir");
     }
     if (!r.semSaldo.isEmpty())
         MsgBox::info(this, ImpressaoCircular::MensagemSemSaldo(r.semSaldo));
-    if (!r.avisoSemSocio.isEmpty())
-        MsgBox::info(this, r.avisoSemSocio);
     if (!r.naoImpressas.isEmpty())
         MsgBox::critical(this, ImpressaoCircular::MensagemNaoImpressas(r.naoImpressas));
     else if (r.falha && r.falha.text != PaginasTexto::SemImpressora)  // no printer: the print host told

@@ -269,6 +269,24 @@ qint64 RecordFile::length() const
 
 qint64 RecordFile::size() const { return std::max<qint64>(0, length()); }
 
+std::optional<RecordFile::Stamp> RecordFile::stamp() const
+{
+    if (m_fd < 0)
+        return std::nullopt;
+#ifdef Q_OS_WIN
+    struct _stat64 st;
+    if (_fstat64(m_fd, &st) != 0)
+        return std::nullopt;
+    return Stamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtime) * 1'000'000'000};
+#else
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        return std::nullopt;
+    return Stamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                 qint64(st.st_mtim.tv_sec) * 1'000'000'000 + qint64(st.st_mtim.tv_nsec)};
+#endif
+}
+
 qint64 RecordFile::recordCount() const { return (size() + (slotted() ? m_length - 1 : 0)) / m_length; }
 
 qint32 RecordFile::ProximoRegisto() const

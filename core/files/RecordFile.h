@@ -47,6 +47,7 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <cstring>
+#include <optional>
 #include <variant>
 
 // A settings record holding one self-describing value: a 16-bit tag, then the value.
@@ -74,6 +75,16 @@ public:
     QString path() const { return m_path; }
     int recordLength() const { return m_length; }
     qint64 size() const;
+    // What tells the file's content apart from what it held before, without
+    // reading it: the file's identity (device and inode, where the system has
+    // them), its size and its modification time. None when it is not open.
+    struct Stamp {
+        quint64 device = 0, inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;  // since the epoch
+        bool operator==(const Stamp&) const = default;
+    };
+    std::optional<Stamp> stamp() const;
     // The records: the whole ones (a short last slot counts in a file opened
     // without a record length).
     qint64 recordCount() const;

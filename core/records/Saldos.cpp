@@ -1,6 +1,5 @@
 #include "core/records/Saldos.h"
 
-#include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/PorBytes.h"
 #include "core/files/RecordFile.h"
@@ -9,14 +8,53 @@
 #include "platform/regional/Regional.h"
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
 
 namespace {
 
 const QString MotivoTotais = QStringLiteral("Saldo desconhecido: os totais da conta estão danificados.");
+const QString MotivoSemTotais =
+    QStringLiteral("Saldo desconhecido: faltam os totais da conta no ficheiro \"%1\", e o diário tem movimentos do "
+                   "sócio.")
+        .arg(ContaCorrente::fileName);
 
-QString motivoMovimento(qint64 n)
+// Why a movement cannot be judged.
+enum class Causa : quint8 { Nenhuma, Valor, Estado, Data };
+
+QString motivoMovimento(Causa causa, qint64 n)
 {
-    return QStringLiteral("Saldo desconhecido: o movimento nº %1 do diário tem o valor danificado.").arg(n);
+    const QString o = causa == Causa::Estado ? QStringLiteral("o estado danificado")
+                      : causa == Causa::Data ? QStringLiteral("a data danificada")
+                                             : QStringLiteral("o valor danificado");
+    return QStringLiteral("Saldo desconhecido: o movimento nº %1 do diário tem %2.").arg(n).arg(o);
+}
+
+// "1, 2, 3" for the first MaximoNomeados of `total` names, then " … e mais N".
+QString juntarNomeados(const QStringList& primeiros, qsizetype total)
+{
+    QString t =
+        primeiros.first(std::min<qsizetype>(primeiros.size(), Saldos::MaximoNomeados)).join(QStringLiteral(", "));
+    if (total > Saldos::MaximoNomeados)
+        t += QStringLiteral(" … e mais %1").arg(total - Saldos::MaximoNomeados);
+    return t;
+}
+
+// The numbers of movements as a message names them.
+QString movimentosNomeados(const QList<qint64>& l)
+{
+    QStringList t;
+    for (qsizetype i = 0; i < std::min<qsizetype>(l.size(), Saldos::MaximoNomeados); ++i)
+        t << QString::number(l[i]);
+    return juntarNomeados(t, l.size());
+}
+
+QString motivoSemSocio(const QList<qint64>& semSocio)
+{
+    return QStringLiteral("Saldo desconhecido: os totais da conta não conferem com os movimentos do sócio, e o "
+                          "diário tem movimentos que não indicam nenhum sócio (nº %1).")
+        .arg(movimentosNomeados(semSocio));
 }
 
 // A file that is there but could not be read stops the job: the file layer
@@ -41,22 +79,247 @@ std::vector<bool> escolhidos(const QList<double>& codigos, qint64 entradas)
     return quem;
 }
 
-// The day number of a stored date's bytes as ValorDatas::ValorData reads its
-// text; a ledger repeats few dates, so each is decoded once.
+// The fields that decide whether and to whom a movement counts, as stored;
+// its date is read only when the others leave it to decide.
+struct Campos {
+    float estado = 0;
+    double codigo = 0, debito = 0, credito = 0;
+};
+
+// How a movement counts in every balance.
+struct Juizo {
+    enum Tipo { Fora, Conta, Danificado, SemSocio } tipo = Fora;
+    qint64 socio = -1;  // his entry (Conta, Danificado)
+    Causa causa = Causa::Nenhuma;
+    qint64 debito = 0, credito = 0;
+    double dia = 0;
+};
+
+// The one judgement of a movement, for every balance: an annulled movement
+// counts in none; one whose status is neither valid nor annulled cannot be
+// judged, nor can a valid one whose amount or date is damaged; a movement
+// that cannot be judged, or is valid, belongs to the member its code names,
+// and names none when the code is 0, not whole or beyond the member file.
+// `valores` counts the damaged amounts; `dia()` gives the day number of the
+// movement's date, none when it is no date.
+template <class Dia> Juizo julgar(const Campos& c, Dia&& dia, qint64 entradas, ValoresLidos& valores)
+{
+    Juizo j;
+    if (c.estado == MovimentoConta::EstadoAnulado)
+        return j;
+    j.socio = EntradaDoCodigo(c.codigo, entradas);
+    if (j.socio < 0) {
+        j.tipo = Juizo::SemSocio;
+    } else if (c.estado != MovimentoConta::EstadoValido) {
+        j.tipo = Juizo::Danificado;
+        j.causa = Causa::Estado;
+    } else if (!valores.centimos(c.debito, c.credito, j.debito, j.credito)) {
+        j.tipo = Juizo::Danificado;
+        j.causa = Causa::Valor;
+    } else if (const std::optional<double> d = dia(); !d) {
+        j.tipo = Juizo::Danificado;
+        j.causa = Causa::Data;
+    } else {
+        j.tipo = Juizo::Conta;
+        j.dia = *d;
+    }
+    return j;
+}
+
+// The day number of a stored date's bytes, none when it is no date; a
+// ledger repeats few dates, so each is decoded once.
 class Dias {
 public:
-    double operator()(QByteArrayView data)
+    std::optional<double> operator()(QByteArrayView data)
     {
         return m_dias(data, [&] {
             RecordReader::decodeTextInto(m_texto, data);
-            return ValorDatas::ValorData(m_texto);
+            return dia(m_texto);
         });
+    }
+    static std::optional<double> dia(const QString& texto)
+    {
+        const std::optional<QDate> d = Regional::parseDate(texto);
+        return d ? std::optional<double>(Regional::dayNumber(*d)) : std::nullopt;
     }
 
 private:
-    PorBytes<double> m_dias;
+    PorBytes<std::optional<double>> m_dias;
     QString m_texto;
 };
+
+// What a pass over the ledger finds besides the movements that count.
+struct Achados {
+    QList<qint64> semSocio;  // the movements that name no member
+    qint64 danificados = 0;  // movements whose amount is damaged
+};
+
+// What the ledger holds of one member.
+struct Membro {
+    qint64 debito = 0, credito = 0;  // his movements that count, of every date, in cents
+    qint64 movimento = 0;            // the first of his that cannot be judged
+    Causa causa = Causa::Nenhuma;
+    bool movimentos = false;  // he has a movement that is not annulled
+};
+
+// The ledger judged, for the member file's entries as they were.
+struct Diario {
+    QString caminho;
+    RecordFile::Stamp carimbo;
+    qint64 entradas = 0;
+    std::vector<Membro> membros;  // by entry
+    Achados achados;
+
+    // Why member k's balance cannot be known from his own movements; empty when it can.
+    QString motivo(qint64 k) const
+    {
+        const Membro& m = membros[size_t(k)];
+        return m.movimento ? motivoMovimento(m.causa, m.movimento) : QString();
+    }
+    // Whether the member's totals, as read, no longer agree with his
+    // movements while the ledger holds movements that name no member: the
+    // member who lost them. A missing totals record reads as zeros.
+    bool perdeu(qint64 k, std::optional<qint64> debitos, std::optional<qint64> creditos) const
+    {
+        const Membro& m = membros[size_t(k)];
+        return !achados.semSocio.isEmpty() && (debitos != m.debito || creditos != m.credito);
+    }
+};
+
+// A movement's fields that are all zeros is a slot never written.
+bool vazio(QByteArrayView r)
+{
+    return std::all_of(r.begin(), r.end(), [](char c) { return c == 0; });
+}
+
+// Judges every movement of the ledger: each one that counts goes to `conta`
+// (entry, debit and credit in cents, day number), each one that cannot be
+// judged to `danificado` (entry, movement, why), each one that names no
+// member into `p`. False when `progresso` stopped the pass.
+template <class Conta, class Danificado> bool julgarDiario(const RecordFile& razao, qint64 entradas,
+                                                           const Saldos::Progresso& progresso, Achados& p,
+                                                           Conta&& conta, Danificado&& danificado)
+{
+    const qint64 registos = razao.recordCount();
+    exigirLido(razao);
+    const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
+        codigo(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data);
+    Dias dias;
+    ValoresLidos valores;
+    qint64 lidos = 0;
+    bool parado = false;
+    const bool lido = razao.scan([&](qint64 n, QByteArrayView r) {
+        if (progresso && (++lidos & 1023) == 0 && !progresso(lidos, registos)) {
+            parado = true;
+            return false;
+        }
+        const float e = estado.f32(r);
+        if (e != MovimentoConta::EstadoValido && e != MovimentoConta::EstadoAnulado && vazio(r))
+            return true;
+        const Juizo j = julgar(
+            {e, codigo.f64(r), debito.f64(r), credito.f64(r)}, [&] { return dias(data.stored(r)); }, entradas, valores);
+        if (j.tipo == Juizo::Conta)
+            conta(j.socio, j.debito, j.credito, j.dia);
+        else if (j.tipo == Juizo::Danificado)
+            danificado(j.socio, n, j.causa);
+        else if (j.tipo == Juizo::SemSocio)
+            p.semSocio << n;
+        return true;
+    });
+    exigirLido(razao, lido);
+    if (parado)
+        return false;
+    if (progresso)
+        progresso(lidos, registos);
+    p.danificados = valores.danificados();
+    valores.registar(MovimentoConta::fileName);
+    RegistarCodigosIgnorados(MovimentoConta::fileName, p.semSocio.size());
+    return true;
+}
+
+// The ledger last judged, kept while its stamp and the member file's entries
+// stay as they were.
+std::mutex guarda;
+std::shared_ptr<const Diario> guardado;
+
+// A ledger changed within the last moments may change again within the same
+// tick of the file system's clock (a coarse tick, or seconds on some shared
+// folders), leaving its stamp as it was: so lately a change is judged afresh
+// the next time, never kept.
+bool recente(const RecordFile::Stamp& c)
+{
+    using namespace std::chrono;
+    const qint64 agora = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+    return agora - c.modifiedNs < duration_cast<nanoseconds>(seconds(3)).count();
+}
+
+void guardar(const std::shared_ptr<const Diario>& d)
+{
+    if (recente(d->carimbo))
+        return;
+    const std::lock_guard<std::mutex> trinco(guarda);
+    guardado = d;
+}
+
+// The ledger as it stands, judged: kept from before when it is unchanged.
+std::shared_ptr<const Diario> diarioJulgado(qint64 entradas)
+{
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    exigirLido(razao);
+    auto d = std::make_shared<Diario>();
+    d->caminho = razao.path();
+    d->carimbo = razao.stamp().value_or(RecordFile::Stamp());
+    d->entradas = entradas;
+    {
+        const std::lock_guard<std::mutex> trinco(guarda);
+        if (guardado && guardado->caminho == d->caminho && guardado->carimbo == d->carimbo &&
+            guardado->entradas == entradas)
+            return guardado;
+    }
+    d->membros.assign(size_t(std::max<qint64>(entradas, 1)), Membro());
+    julgarDiario(
+        razao, entradas, {}, d->achados,
+        [&](qint64 k, qint64 debito, qint64 credito, double) {
+            Membro& m = d->membros[size_t(k)];
+            m.movimentos = true;
+            m.debito += debito;
+            m.credito += credito;
+        },
+        [&](qint64 k, qint64 n, Causa causa) {
+            Membro& m = d->membros[size_t(k)];
+            m.movimentos = true;
+            if (!m.movimento) {
+                m.movimento = n;
+                m.causa = causa;
+            }
+        });
+    guardar(d);
+    return d;
+}
+
+// A member's totals as read: none beyond the file's end, a damaged total none.
+struct Totais {
+    bool existe = false;
+    std::optional<qint64> debitos, creditos;
+};
+Totais totais(const ContaCorrente& c)
+{
+    return {true, Cents::ofTotal(c.TotalDebitos), Cents::ofTotal(c.TotalCreditos)};
+}
+
+// Why the totals' balance of member k cannot be known; empty when it can.
+QString motivoContas(const Diario& d, qint64 k, const Totais& t)
+{
+    if (QString m = d.motivo(k); !m.isEmpty())
+        return m;
+    if (!t.existe)
+        return d.membros[size_t(k)].movimentos ? MotivoSemTotais : QString();
+    if (!t.debitos || !t.creditos)
+        return MotivoTotais;
+    if (d.perdeu(k, t.debitos, t.creditos))
+        return motivoSemSocio(d.achados.semSocio);
+    return {};
+}
 
 }  // namespace
 
@@ -70,70 +333,50 @@ Saldos Saldos::DasContas(const QList<double>& codigos)
 {
     Saldos s;
     s.m_entradas = EntradasPorSocio();
-    s.m_somas = TabelaPorSocio<Somas>(s.m_entradas);
     s.m_lidos = true;
+    const std::shared_ptr<const Diario> d = diarioJulgado(s.m_entradas);
+    s.m_danificados = d->achados.danificados;
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    const auto guardar = [&](qint64 n, const ContaCorrente& c) {
-        Somas* somas = s.m_somas.em(double(n));
-        if (!somas)
-            return;
-        const std::optional<qint64> d = Cents::ofTotal(c.TotalDebitos), cr = Cents::ofTotal(c.TotalCreditos);
-        if (d && cr) {
-            somas->debito = *d;
-            somas->credito = *cr;
-        } else {
-            s.m_motivos.insert(n, MotivoTotais);
+    const qint64 registos = contas.recordCount();
+    exigirLido(contas);
+    const auto guardarSaldo = [&](qint64 k, const Totais& t, Somas& somas) {
+        if (const QString m = motivoContas(*d, k, t); !m.isEmpty()) {
+            s.m_motivos.insert(k, m);
+            if (const qint64 n = d->membros[size_t(k)].movimento)
+                s.m_movimentos.insert(k, n);
+        } else if (t.existe) {
+            somas.debito = *t.debitos;
+            somas.credito = *t.creditos;
         }
     };
     if (codigos.isEmpty()) {
+        s.m_somas = TabelaPorSocio<Somas>(s.m_entradas);
+        std::vector<Somas>& linhas = s.m_somas.linhas();
         const bool lido = contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
             [&](qint64 n, const ContaCorrente& c) {
-                guardar(n, c);
+                if (n >= s.m_entradas)
+                    return false;  // beyond the member file: nobody's
+                guardarSaldo(n, totais(c), linhas[size_t(n)]);
                 return true;
             });
         exigirLido(contas, lido);
+        for (qint64 k = std::max<qint64>(registos + 1, 1); k < s.m_entradas; ++k)
+            guardarSaldo(k, {}, linhas[size_t(k)]);
     } else {
-        const qint64 registos = contas.recordCount();
-        exigirLido(contas);
-        for (const double codigo : codigos)
-            if (const qint64 k = EntradaDoCodigo(codigo, s.m_entradas); k > 0 && k <= registos) {
-                guardar(k, contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(k));
+        s.m_porNome = true;
+        for (const double codigo : codigos) {
+            const qint64 k = EntradaDoCodigo(codigo, s.m_entradas);
+            if (k <= 0 || s.m_alguns.contains(k))
+                continue;
+            Totais t;
+            if (k <= registos) {
+                t = totais(contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(k));
                 exigirLido(contas);
             }
-    }
-    s.m_quem = escolhidos(codigos, s.m_entradas);
-    s.lerDanos();
-    return s;
-}
-
-// The first damaged movement of a member names him; an annulled one counts in
-// no balance. The amounts are looked at where they lie: a sound one (nearly
-// every record) costs two comparisons.
-void Saldos::lerDanos()
-{
-    const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
-        codigo(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado);
-    constexpr double Maior = Cents::euros(Cents::Maximum);
-    const auto sao = [](double v) { return v >= -Maior && v <= Maior; };
-    ValoresLidos valores;
-    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    const bool lido = razao.scan([&](qint64 n, QByteArrayView r) {
-        const double d = debito.f64(r), c = credito.f64(r);
-        if (sao(d) && sao(c))
-            return true;
-        qint64 cd = 0, cc = 0;
-        const qint64 k = chave(codigo.f64(r));
-        if (k > 0 && estado.f32(r) == MovimentoConta::EstadoValido && !valores.centimos(d, c, cd, cc) &&
-            !m_movimentos.contains(k)) {
-            m_movimentos.insert(k, n);
-            if (!m_motivos.contains(k))
-                m_motivos.insert(k, motivoMovimento(n));
+            guardarSaldo(k, t, s.m_alguns[k]);
         }
-        return true;
-    });
-    exigirLido(razao, lido);
-    valores.registar(MovimentoConta::fileName);
-    m_danificados = valores.danificados();
+    }
+    return s;
 }
 
 Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos, const Progresso& progresso)
@@ -144,59 +387,75 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
     s.m_lidos = true;
     s.m_quem = escolhidos(codigos, s.m_entradas);
     const std::vector<bool>& quem = s.m_quem;
+    const auto escolhido = [&](qint64 k) { return quem.empty() || quem[size_t(k)]; };
     const double corte = Regional::dayNumber(ate);
     const double anoDe = ano > 0 ? Regional::dayNumber(QDate(ano, 1, 1)) : 1;
     const double anoAte = ano > 0 ? Regional::dayNumber(QDate(ano, 12, 31)) : 0;
 
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    const qint64 registos = razao.recordCount();
     exigirLido(razao);
-    const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
-        codigo(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data);
-    Dias dias;
-    ValoresLidos valores;
-    qint64 lidos = 0;
-    const bool lido = razao.scan([&](qint64 n, QByteArrayView r) {
-        ++lidos;
-        if (progresso && (lidos & 1023) == 0 && !progresso(lidos, registos)) {
-            s.m_interrompido = true;
-            return false;
-        }
-        if (estado.f32(r) != MovimentoConta::EstadoValido)
-            return true;
-        Somas* somas = s.m_somas.em(codigo.f64(r));
-        if (!somas)
-            return true;  // counted as belonging to no member
-        const qint64 k = somas - s.m_somas.linhas().data();
-        if (!quem.empty() && !quem[size_t(k)])
-            return true;
-        qint64 d = 0, c = 0;
-        if (!valores.centimos(debito.f64(r), credito.f64(r), d, c)) {
-            if (!s.m_movimentos.contains(k)) {
-                s.m_movimentos.insert(k, n);
-                s.m_motivos.insert(k, motivoMovimento(n));
+    std::vector<Somas>& linhas = s.m_somas.linhas();
+    Achados achados;
+    const bool completo = julgarDiario(
+        razao, s.m_entradas, progresso, achados,
+        [&](qint64 k, qint64 deb, qint64 cred, double dia) {
+            if (!escolhido(k) || dia > corte)
+                return;
+            Somas& somas = linhas[size_t(k)];
+            somas.debito += deb;
+            somas.credito += cred;
+            if (dia >= anoDe && dia <= anoAte) {
+                somas.debitoAno += deb;
+                somas.creditoAno += cred;
             }
+        },
+        [&](qint64 k, qint64 n, Causa causa) {
+            if (escolhido(k) && !s.m_movimentos.contains(k)) {
+                s.m_movimentos.insert(k, n);
+                s.m_motivos.insert(k, motivoMovimento(causa, n));
+            }
+        });
+    if (!completo) {
+        s.m_interrompido = true;
+        return s;
+    }
+    s.m_semSocio = achados.semSocio;
+    s.m_danificados = achados.danificados;
+    if (achados.semSocio.isEmpty())
+        return s;
+    // A movement that names no member was somebody's: the member whose totals
+    // no longer agree with his movements (of every date, as the ledger's
+    // judgement holds them) is the one who lost it.
+    const std::shared_ptr<const Diario> d = diarioJulgado(s.m_entradas);
+    std::vector<Totais> lidos(size_t(std::max<qint64>(s.m_entradas, 1)));
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    const bool lido = contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
+        [&](qint64 n, const ContaCorrente& c) {
+            if (n >= s.m_entradas)
+                return false;
+            lidos[size_t(n)] = totais(c);
             return true;
-        }
-        const double dia = dias(data.stored(r));
-        if (dia > corte)
-            return true;
-        somas->debito += d;
-        somas->credito += c;
-        if (dia >= anoDe && dia <= anoAte) {
-            somas->debitoAno += d;
-            somas->creditoAno += c;
-        }
-        return true;
-    });
-    exigirLido(razao, lido);
-    if (progresso)
-        progresso(lidos, registos);
-    s.m_semSocio = s.m_somas.ignorados();
-    s.m_somas.registar(MovimentoConta::fileName);
-    valores.registar(MovimentoConta::fileName);
-    s.m_danificados = valores.danificados();
+        });
+    exigirLido(contas, lido);
+    const std::optional<qint64> zero(0);
+    for (qint64 k = 1; k < s.m_entradas; ++k) {
+        const Totais& t = lidos[size_t(k)];
+        if (escolhido(k) && !s.m_motivos.contains(k) &&
+            d->perdeu(k, t.existe ? t.debitos : zero, t.existe ? t.creditos : zero))
+            s.m_motivos.insert(k, motivoSemSocio(achados.semSocio));
+    }
     return s;
+}
+
+const Saldos::Somas* Saldos::somasDe(qint64 k) const
+{
+    if (m_porNome) {
+        const auto i = m_alguns.constFind(k);
+        return i == m_alguns.cend() ? nullptr : &*i;
+    }
+    if (!m_quem.empty() && !m_quem[size_t(k)])
+        return nullptr;
+    return &m_somas.linhas()[size_t(k)];
 }
 
 Saldo Saldos::de(double codInt) const
@@ -206,9 +465,10 @@ Saldo Saldos::de(double codInt) const
         return Saldo::Desconhecido(SemSocio);
     if (const auto m = m_motivos.constFind(k); m != m_motivos.cend())
         return Saldo::Desconhecido(*m);
-    if (!m_lidos || m_interrompido || (!m_quem.empty() && !m_quem[size_t(k)]))
+    const Somas* somas = m_lidos && !m_interrompido ? somasDe(k) : nullptr;
+    if (!somas)
         return Saldo::Desconhecido(QStringLiteral("Saldo desconhecido: as contas correntes não foram lidas."));
-    return Saldo::Sabido(m_somas.valor(codInt).saldo());
+    return Saldo::Sabido(somas->saldo());
 }
 
 Saldo Saldos::deTexto(const QString& codigo) const
@@ -217,7 +477,17 @@ Saldo Saldos::deTexto(const QString& codigo) const
     return de(c.value_or(0));
 }
 
-Saldos::Somas Saldos::somas(double codInt) const { return m_somas.valor(codInt); }
+std::optional<Saldos::Somas> Saldos::somas(double codInt) const
+{
+    if (!conhecido(codInt))
+        return std::nullopt;
+    return *somasDe(EntradaDoCodigo(codInt, m_entradas));
+}
+
+qint64 Saldos::movimentoDanificado(double codInt) const
+{
+    return m_movimentos.value(EntradaDoCodigo(codInt, m_entradas));
+}
 
 QList<qint64> Saldos::desconhecidos() const
 {
@@ -228,26 +498,63 @@ QList<qint64> Saldos::desconhecidos() const
 
 QString Saldos::avisoSemSocio() const
 {
-    if (m_semSocio <= 0)
+    if (m_semSocio.isEmpty())
         return {};
-    return QStringLiteral("%1 movimento(s) do diário indicam um sócio que não existe no ficheiro de sócios (código "
-                          "danificado) e ficaram fora dos saldos.")
-        .arg(m_semSocio);
+    return (m_semSocio.size() == 1
+                ? QStringLiteral("O movimento nº %1 do diário não indica nenhum sócio do ficheiro de sócios (código "
+                                 "danificado) e ficou fora dos saldos.")
+                : QStringLiteral("Os movimentos nº %1 do diário não indicam nenhum sócio do ficheiro de sócios "
+                                 "(código danificado) e ficaram fora dos saldos."))
+               .arg(movimentosNomeados(m_semSocio)) +
+           QStringLiteral(" O sócio cuja conta deixou de conferir com os seus movimentos fica sem saldo.");
 }
 
-QString Saldos::Nomeados(const QStringList& numeros)
-{
-    if (numeros.size() <= MaximoNomeados)
-        return numeros.join(QStringLiteral(", "));
-    return numeros.first(MaximoNomeados).join(QStringLiteral(", ")) +
-           QStringLiteral(" … e mais %1").arg(numeros.size() - MaximoNomeados);
-}
+QString Saldos::Nomeados(const QStringList& numeros) { return juntarNomeados(numeros, numeros.size()); }
 
 QString Saldos::MensagemLote(const QStringList& numeros, const QString& oQue)
 {
     if (numeros.isEmpty())
         return {};
-    return QStringLiteral("Ficaram de fora %1 os sócios Nº %2: o seu saldo não pode ser conhecido, pois um valor "
-                          "dos seus movimentos ou os totais da sua conta estão danificados.")
+    return QStringLiteral("Ficaram de fora %1 os sócios Nº %2: o seu saldo não pode ser conhecido, pois um dos seus "
+                          "movimentos ou os totais da sua conta estão danificados ou em falta.")
         .arg(oQue, Nomeados(numeros));
+}
+
+SaldoCorrido::SaldoCorrido(const Saldos& saldos, double codInt) : m_entradas(saldos.entradas())
+{
+    const Saldo s = saldos.de(codInt);
+    m_conhecido = s.conhecido();
+    m_motivo = s.motivo();
+    m_causa = saldos.movimentoDanificado(codInt);
+    m_parado = !m_conhecido && m_causa == 0;
+}
+
+void SaldoCorrido::acrescentar(const MovimentoConta& m)
+{
+    if (m_parado)
+        return;
+    ValoresLidos valores;
+    const Juizo j = julgar(
+        {m.Estado, m.CodInt, m.Debito, m.Credito}, [&] { return Dias::dia(m.Data); }, m_entradas, valores);
+    if (j.tipo == Juizo::Fora)
+        return;
+    if (j.tipo != Juizo::Conta || (m_causa != 0 && m.NumReg == double(m_causa))) {
+        m_parado = true;
+        if (m_conhecido) {  // the ledger changed since its balance was read
+            m_conhecido = false;
+            m_motivo = motivoMovimento(j.causa, qint64(m.NumReg));
+        }
+        return;
+    }
+    m_debitos += j.debito;
+    m_creditos += j.credito;
+}
+
+std::optional<qint64> SaldoCorrido::debitos() const { return m_parado ? std::nullopt : std::optional(m_debitos); }
+
+std::optional<qint64> SaldoCorrido::creditos() const { return m_parado ? std::nullopt : std::optional(m_creditos); }
+
+std::optional<qint64> SaldoCorrido::saldo() const
+{
+    return m_parado ? std::nullopt : std::optional(m_debitos - m_creditos);
 }

@@ -1,15 +1,29 @@
 #pragma once
 // The one source of a member's balance. Every screen, print, message, letter,
-// card, selection by balance and statistic that states a balance takes it
-// from here; only this source and the postings that write the account totals
-// read "TotalDebitos"/"TotalCreditos" or sum ledger amounts to state one (a
-// test over the source tree keeps it so).
+// card, selection by balance and statistic that states a balance, or a sum of
+// balances, takes it from here; only this source and the postings that write
+// the account totals read "TotalDebitos"/"TotalCreditos" or sum ledger
+// amounts to state one (a test over the source tree keeps it so).
 //
-// A member's balance is either whole cents or the reason it cannot be known:
-// a valid movement of his has a damaged amount, his totals in "socccr.db_"
-// are damaged, or the row names no member at all (code 0, blank, not a whole
-// number, beyond the member file). Such a member has no balance to state, and
-// a sum that skipped the damaged amount is not his balance.
+// A member's balance is either whole cents or the reason it cannot be known.
+// Every field that decides whether and to whom a movement counts is judged,
+// here and nowhere else: its amount, its status (1 valid, 2 annulled, anything
+// else cannot be judged), its member code and its date. A movement of his
+// that cannot be judged makes his balance unknown, and so do damaged totals in
+// "socccr.db_", and a totals record missing there while the ledger holds
+// valid movements of his (the file lost them: he does not owe 0,00). A valid
+// movement whose code names no member (0, not a whole number, beyond the
+// member file) is told by its number; it was somebody's, and the member whose
+// account totals no longer agree with his movements is the one who lost it:
+// his balance cannot be known. A row that names no member has no balance
+// either. Such a member has no balance to state, and a sum that skipped the
+// damaged movement is not his balance.
+//
+// What the ledger holds of each member (the judgement of every movement, and
+// each member's sums of every date) is kept between calls while the ledger is
+// unchanged (its size, modification time and identity), so that one member's
+// balance costs his own records, not a pass over the ledger: a member sheet is
+// shown member by member.
 //
 // Every read is checked: a file that is there but cannot be opened or read
 // stops the job before anything is shown, sent or printed as a balance (the
@@ -26,6 +40,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+struct MovimentoConta;
 
 // A member's balance, or why it cannot be known.
 class Saldo {
@@ -66,16 +82,15 @@ public:
     // balance known. For a job that states no balance.
     Saldos() = default;
 
-    // The balances of the account totals ("socccr.db_"), the ledger read for
-    // damaged amounts. `codigos`, when given, limits the totals read to those
-    // members (the ledger is still read whole).
+    // The balances of the account totals ("socccr.db_"), judged against the
+    // ledger. `codigos`, when given, limits the totals read to those members.
     static Saldos DasContas();
     static Saldos DasContas(const QList<double>& codigos);
 
     // The balances summed from the ledger's valid movements dated up to `ate`
     // (inclusive); movements dated within year `ano` (0: none) are summed
     // apart too (somas()). `codigos`, when not empty, limits the sums to those
-    // members.
+    // members. The whole ledger is read, and judged.
     static Saldos DoDiario(const QDate& ate, int ano = 0, const QList<double>& codigos = {},
                            const Progresso& progresso = {});
 
@@ -84,20 +99,22 @@ public:
     // The same for a code as a row holds it ("12", "", "abc").
     Saldo deTexto(const QString& codigo) const;
     bool conhecido(double codInt) const { return de(codInt).conhecido(); }
-    // The sums of a ledger pass (DoDiario); zeros otherwise or for no member.
-    Somas somas(double codInt) const;
+    // The sums of a ledger pass (DoDiario) of a member whose balance is
+    // known; none for any other, so no partial sum can be shown for him.
+    std::optional<Somas> somas(double codInt) const;
 
     // The members whose balance cannot be known, ascending.
     QList<qint64> desconhecidos() const;
-    // The first valid movement of `codInt` whose amount is damaged; 0 for none.
-    qint64 movimentoDanificado(double codInt) const { return m_movimentos.value(chave(codInt)); }
+    // The first movement of `codInt` that cannot be judged; 0 for none.
+    qint64 movimentoDanificado(double codInt) const;
 
-    // Valid movements that a ledger pass left out of every sum: those whose
-    // member code names no member, and those whose amount is damaged.
-    qint64 movimentosSemSocio() const { return m_semSocio; }
+    // The movements of a ledger pass (DoDiario) that name no member, by
+    // number, and how many of the movements were left out for a damaged amount.
+    const QList<qint64>& movimentosSemSocio() const { return m_semSocio; }
     qint64 movimentosDanificados() const { return m_danificados; }
-    // What a run that summed the ledger says of the movements of no member
-    // (empty when there were none).
+    // What a run that summed the ledger tells, before it prints, sends or
+    // lists anything, of the movements that name no member (empty when there
+    // were none).
     QString avisoSemSocio() const;
     // Whether a ledger pass was stopped before its end (its balances are then
     // none of them known).
@@ -118,17 +135,54 @@ public:
         QStringLiteral("Sem saldo: a linha não indica nenhum sócio do ficheiro de sócios.");
 
 private:
-    static qint64 chave(double codInt) { return codInt >= 1 && codInt < 9e15 ? qint64(codInt) : -1; }
-    void lerDanos();
+    // The sums kept for entry k; null for a member not read.
+    const Somas* somasDe(qint64 k) const;
 
     qint64 m_entradas = 0;
     bool m_lidos = false;
     bool m_interrompido = false;
-    std::vector<bool> m_quem;  // empty: every member was read
-    // For the account totals, debito and credito are the totals.
+    // Every member's sums by entry; or, when some members were named
+    // (m_alguns), only theirs. For the account totals, debito and credito are
+    // the totals.
     TabelaPorSocio<Somas> m_somas{1};
+    std::vector<bool> m_quem;  // of the table: empty when every member was read
+    bool m_porNome = false;
+    QHash<qint64, Somas> m_alguns;
     QHash<qint64, QString> m_motivos;
     QHash<qint64, qint64> m_movimentos;
-    qint64 m_semSocio = 0;
+    QList<qint64> m_semSocio;
     qint64 m_danificados = 0;
+};
+
+// One member's balance taken movement by movement, beside each movement of
+// an account statement. Each movement is judged as every pass of the source
+// judges it, and the sums stand only while the member's balance can be known:
+// they stop at the movement that makes it unknown (from the first movement
+// summed when the reason is none of his movements, as for damaged or missing
+// totals), and a member whose balance cannot be known has no total at all.
+class SaldoCorrido {
+public:
+    // For member `codInt`, whose balance `saldos` holds (Saldos::DasContas).
+    SaldoCorrido(const Saldos& saldos, double codInt);
+
+    // Adds a movement of the member's (an annulled one adds nothing).
+    void acrescentar(const MovimentoConta& m);
+    // The sums so far; none from the movement that stopped them on.
+    std::optional<qint64> debitos() const;
+    std::optional<qint64> creditos() const;
+    std::optional<qint64> saldo() const;
+    // The sums of every movement added: none when the balance cannot be known.
+    std::optional<qint64> totalDebitos() const { return m_conhecido ? debitos() : std::nullopt; }
+    std::optional<qint64> totalCreditos() const { return m_conhecido ? creditos() : std::nullopt; }
+    std::optional<qint64> totalSaldo() const { return m_conhecido ? saldo() : std::nullopt; }
+    // Why the balance cannot be known; empty when it can.
+    const QString& motivo() const { return m_motivo; }
+
+private:
+    qint64 m_entradas;
+    bool m_conhecido;
+    qint64 m_causa;  // the movement that makes the balance unknown, 0 for none of his
+    QString m_motivo;
+    bool m_parado;
+    qint64 m_debitos = 0, m_creditos = 0;
 };

@@ -175,11 +175,10 @@ std::optional<Ficha> LerFicha(double codInt)
 
     // The account totals; a balance that cannot be known shows none of its figures.
     const Saldos saldos = Saldos::DasContas({codInt});
-    const Saldo saldo = saldos.de(codInt);
-    const Saldos::Somas somas = saldos.somas(codInt);
-    f.Debito = saldo.conhecido() ? MoedaCentimos(somas.debito) : ValorDanificado;
-    f.Credito = saldo.conhecido() ? MoedaCentimos(somas.credito) : ValorDanificado;
-    f.Saldo = saldo.moeda();
+    const std::optional<Saldos::Somas> somas = saldos.somas(codInt);
+    f.Debito = MoedaCentimos(somas ? std::optional(somas->debito) : std::nullopt);
+    f.Credito = MoedaCentimos(somas ? std::optional(somas->credito) : std::nullopt);
+    f.Saldo = saldos.de(codInt).moeda();
 
     f.foto = FotografiaSocio::Caminho(codInt);
     const SubFichaSocio sub = RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).read<SubFichaSocio>(n);

@@ -210,6 +210,33 @@ TEST_F(Folder, ADamagedPaymentIsLeftOutOfEveryFigureAndCountedOnce)
     }
 }
 
+// Ana's payment of two quotas damaged after it was posted: its documents are
+// listed under it, and left out of the totals with it: the documents' count
+// and amount (T3, T4) and their description's sum.
+TEST_F(Folder, ADamagedPaymentsDocumentsAreListedAndLeftOutOfTheTotalsWithIt)
+{
+    const Totais antes = consultar(pedido2026()).totais;
+    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    qint64 pagamento = 0;
+    for (qint64 n = 1; n <= razao.recordCount(); ++n)
+        if (const MovimentoConta m = razao.read<MovimentoConta>(n); m.pagamento() && m.Data == "01-02-2026")
+            pagamento = n;
+    ASSERT_GT(pagamento, 0);
+    MovimentoConta m = razao.read<MovimentoConta>(pagamento);
+    m.Credito = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(razao.write(pagamento, m));
+    razao.close();
+
+    const Relatorio r = consultar(pedido2026());
+    EXPECT_EQ(r.totais.documentos, antes.documentos - 2);
+    EXPECT_EQ(r.totais.abatido, antes.abatido - 20);
+    EXPECT_EQ(r.totais.porCodigo[1], antes.porCodigo[1] - 20);
+    QStringList documentos;
+    for (const QStringList& l : r.linhas)
+        documentos << l[9];
+    EXPECT_TRUE(documentos.contains("Q1") && documentos.contains("Q2")) << documentos.join(u'|').toStdString();
+}
+
 TEST(DocumentosRecebidos, AnEmptyFolderReportsNothing)
 {
     TempDataFolder folder;

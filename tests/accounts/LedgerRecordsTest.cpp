@@ -2,7 +2,9 @@
 #include "core/records/Cobrador.h"
 #include "core/records/DadosColectividade.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
+#include "tests/support/DataFolderBuilder.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -215,19 +217,32 @@ TEST(Ledger, ReceiptNumbers)
     EXPECT_EQ(recordFromBytes<CabecalhoRecibo>(recordBytes(h)).NumRecibo, QStringLiteral("0042/SERIE"));
 }
 
+// The totals' balance is taken in whole cents: a trace left by binary
+// fractions is no balance, a cent is one; damaged totals have none.
 TEST(Ledger, BalanceInWholeCents)
 {
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const int ana = b.member(QStringLiteral("Ana"));
+    b.write();
     double debitos = 0;
     for (int i = 0; i < 12; ++i)
         debitos += 2.1;
-    EXPECT_FALSE(ContasCorrentes::TemSaldo(ContaCorrente{0, debitos, 4 * 6.3, 0, 0}));
-    EXPECT_FALSE(ContasCorrentes::TemSaldo(ContaCorrente{0, 10.00004, 10, 0, 0}));
-    EXPECT_FALSE(ContasCorrentes::TemSaldo(ContaCorrente{0, 10.0001, 10, 0, 0}));
-    EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, 10.01, 10, 0, 0}));
-    EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, 0, 5, 0, 0}));
-    // Damaged totals are listed, for the user to see them.
-    EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, std::numeric_limits<double>::quiet_NaN(), 0, 0, 0}));
-    EXPECT_TRUE(ContasCorrentes::TemSaldo(ContaCorrente{0, 1e308, 1e308, 0, 0}));
+    const struct {
+        double debitos, creditos;
+        std::optional<qint64> centimos;
+    } casos[] = {{debitos, 4 * 6.3, 0},
+                 {10.00004, 10, 0},
+                 {10.0001, 10, 0},
+                 {10.01, 10, 1},
+                 {0, 5, -500},
+                 {std::numeric_limits<double>::quiet_NaN(), 0, std::nullopt},
+                 {1e308, 1e308, std::nullopt}};
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    for (const auto& c : casos) {
+        ASSERT_TRUE(contas.write(ana, ContaCorrente{0, c.debitos, c.creditos, 0, 0}));
+        EXPECT_EQ(Saldos::DasContas().de(ana).centimos(), c.centimos) << c.debitos << " " << c.creditos;
+    }
 }
 
 TEST(Ledger, IssuingReceiptNumbersKeepsTheOtherFields)

@@ -397,12 +397,14 @@ TEST_F(Soc32Test, ADamagedQuotaCorrectedFromTheStatementLeavesTheTotalsSound)
     w->hiddenLabel("Apresenta")->setCaption(QString::number(maria));
     clicar("BtImg1");
     EXPECT_EQ(grelha()->TextMatrix(linhaDe(aberta), 4), QStringLiteral("danificado"));
+    const QString motivo = QStringLiteral("Saldo desconhecido: o movimento nº 6 do diário tem o valor danificado.");
+    EXPECT_EQ(mensagens.texts(), QStringList{motivo});
+    mensagens.shown.clear();
     clicar("Botao1");
     clicar("Botao3");
     EXPECT_EQ(mensagens.texts(),
-              QStringList{QStringLiteral("O movimento nº 6 do diário tem o valor danificado: o extracto não indicaria "
-                                         "o saldo do sócio e não foi impresso.\nCorrija-o (\"Alterar Registo\") ou "
-                                         "anule-o primeiro.")});
+              QStringList{motivo + QStringLiteral("\nO extracto não indicaria o saldo do sócio e não foi impresso.\n"
+                                                  "Corrija o movimento (\"Alterar Registo\") ou anule-o primeiro.")});
     const QWidget* previsao = WindowRegistry::instance().find("VaCrv");
     EXPECT_FALSE(previsao && previsao->isVisible());
     clicar("Botao5");
@@ -421,4 +423,67 @@ TEST_F(Soc32Test, ADamagedQuotaCorrectedFromTheStatementLeavesTheTotalsSound)
     EXPECT_EQ((std::pair{c.TotalDebitos, c.TotalCreditos}), (std::pair{75.5, 60.0}));
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
     EXPECT_EQ(legenda("Saldos"), QStringLiteral("15,50"));
+}
+
+// A movement of the statement that cannot be judged leaves the member's
+// balance unknown: no total, no running balance from that movement on, and a
+// real message naming it; the other member's statement is as it was. Maria's
+// quota of 20,00 loses its amount; Rui's only debit, its status (before, his
+// statement was empty and said he owed 0,00).
+TEST_F(Soc32Test, AMovementThatCannotBeJudgedLeavesNoFigureFromItOnAndIsNamed)
+{
+    const QString D = QStringLiteral("danificado");
+    const struct Caso {
+        const char* qual;
+        int* socio;
+        int* outro;
+        int registo;
+        void (*estragar)(MovimentoConta&);
+        QStringList saldos;  // the running balance, column 6
+        const char* motivo;
+        QStringList outroTotais;
+    } casos[] = {
+        {"a quota's amount",
+         &maria,
+         &rui,
+         3,
+         [](MovimentoConta& m) { m.Debito = std::numeric_limits<double>::quiet_NaN(); },
+         {"3,00", "13,00", D, D, D, D},
+         "Saldo desconhecido: o movimento nº 3 do diário tem o valor danificado.",
+         {"7,00", "0,00", "7,00"}},
+        {"a debit's status",
+         &rui,
+         &maria,
+         7,
+         [](MovimentoConta& m) { m.Estado = std::numeric_limits<float>::quiet_NaN(); },
+         {D},
+         "Saldo desconhecido: o movimento nº 7 do diário tem o estado danificado.",
+         {"75,50", "60,00", "15,50"}},
+    };
+    ASSERT_TRUE(abrir());
+    QApplication::setActiveWindow(w);
+    // The member's statement built as the user asks for it; what the real boxes said.
+    const auto extracto = [this](int socio) {
+        const RealMessageBoxes caixas;
+        w->hiddenLabel("Apresenta")->setCaption(QStringLiteral("0"));
+        w->hiddenLabel("Apresenta")->setCaption(QString::number(socio));
+        clicar("BtImg1");
+        return caixas.texts;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.qual);
+        RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        const MovimentoConta antes = razao.read<MovimentoConta>(c.registo);
+        MovimentoConta m = antes;
+        c.estragar(m);
+        ASSERT_TRUE(razao.write(c.registo, m));
+        razao.close();
+        EXPECT_EQ(extracto(*c.socio), QStringList{QString::fromUtf8(c.motivo)});
+        EXPECT_EQ(coluna(6), c.saldos);
+        EXPECT_EQ((QStringList{legenda("DebitoT"), legenda("CreditoT"), legenda("Saldos")}), (QStringList{D, D, D}));
+        EXPECT_EQ(extracto(*c.outro), QStringList());
+        EXPECT_EQ((QStringList{legenda("DebitoT"), legenda("CreditoT"), legenda("Saldos")}), c.outroTotais);
+        RecordFile reposto(MovimentoConta::fileName, MovimentoConta::length);
+        ASSERT_TRUE(reposto.write(c.registo, antes));
+    }
 }

@@ -18,6 +18,8 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/progress/SeeEspera.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
@@ -30,6 +32,7 @@
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/ValoresDanificados.h"
 
@@ -40,6 +43,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -525,8 +530,7 @@ TEST_F(MapaTest, ZeroBalancesOutANegativeOneLowersTheCarriedTotalAndTheHeadingSo
 // Carla's 5,00 was posted sound and damaged since: what she owes cannot be
 // known, and the sum without it (7,50) is no figure to collect. The map gives
 // her no row and no part in its totals, on screen and on paper, and its one
-// message names her beside the count of damaged movements; the balance sheet
-// still lists her sound sums and counts the damaged movement.
+// message names her; the balance sheet lists her with no figure and names her.
 TEST_F(MapaTest, AMemberWhoseBalanceCannotBeKnownHasNoFigureAndIsNamed)
 {
     const int ana = b.member(QStringLiteral("Ana Silva"), QStringLiteral("1"));
@@ -545,9 +549,8 @@ TEST_F(MapaTest, AMemberWhoseBalanceCannotBeKnownHasNoFigureAndIsNamed)
     EXPECT_EQ(coluna(0), (QStringList{"1", "3"}));
     EXPECT_EQ(legenda("TdebT"), QStringLiteral("13,00"));
     ASSERT_EQ(mensagens.texts().size(), 1);
-    EXPECT_TRUE(mensagens.texts()[0].startsWith(QStringLiteral("Um movimento do diário tem o valor danificado")));
-    EXPECT_TRUE(mensagens.texts()[0].contains(QStringLiteral("Ficaram de fora do mapa, sem valor a cobrar, os sócios "
-                                                             "Nº 2: o seu saldo não pode ser conhecido")))
+    EXPECT_TRUE(mensagens.texts()[0].startsWith(QStringLiteral("Ficaram de fora do mapa, sem valor a cobrar, os "
+                                                               "sócios Nº 2: o seu saldo não pode ser conhecido")))
         << mensagens.texts()[0].toStdString();
     const QStringList t = textos(previsao(), 1);
     EXPECT_FALSE(t.contains(QStringLiteral("Carla Paga")));
@@ -558,8 +561,105 @@ TEST_F(MapaTest, AMemberWhoseBalanceCannotBeKnownHasNoFigureAndIsNamed)
     mensagens.shown.clear();
     ASSERT_TRUE(abrir("mnu0407", "Soc35"));
     consultar();
-    EXPECT_EQ(linha(2).mid(5), (QStringList{"7,50", "0,00", "7,50"}));
-    EXPECT_EQ(mensagens.texts(), QStringList{Balancete::MensagemDanificados(1)});
+    EXPECT_EQ(linha(2).mid(2), QStringList(6, ValorDanificado));
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{Saldos::MensagemLote({"2"}, QStringLiteral("dos totais, sem saldo na sua linha,"))});
+}
+
+// Each kind of damage a ledger may hold, a member each: Bia's quota has lost
+// its amount, Carlos's debit its status, Duarte's its date, and Eva's its
+// member code (her totals still count it). The balance sheet lists them with
+// no figure in any column, names them in one real message (with the movement
+// that names nobody), and its totals are Ana's and Rui's sums as the ledger
+// holds them, read apart; the statistics leave them out and name them, and
+// the printed totals are the sound rows'.
+TEST_F(BalanceteTest, EachKindOfDamageLeavesItsMemberWithoutAFigureNamedAndOutOfTheTotals)
+{
+    const int ana = b.member(QStringLiteral("Ana Silva"), QStringLiteral("1"));
+    int estragados[4] = {};
+    const char* nomes[4] = {"Bia Costa", "Carlos Reis", "Duarte Luz", "Eva Lima"};
+    for (int i = 0; i < 4; ++i)
+        estragados[i] = b.member(QString::fromUtf8(nomes[i]), QString::number(i + 2));
+    const int rui = b.member(QStringLiteral("Rui Sá"), QStringLiteral("6"));
+    b.debit(ana, "01-06-2025", 20.0);
+    b.debit(ana, "01-02-2026", 10.0);
+    b.credit(ana, "15-02-2026", 4.0);
+    b.payment(rui, "10-01-2026", {b.debit(rui, "01-01-2026", 7.5)});
+    b.debit(rui, "01-02-2026", 12.5);
+    int registos[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        b.debit(estragados[i], "01-01-2026", 5.0);
+        registos[i] = b.debit(estragados[i], "01-02-2026", 15.0);
+    }
+    b.write();
+    {
+        RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        const std::function<void(MovimentoConta&)> estragar[4] = {
+            [](MovimentoConta& m) { m.Debito = std::numeric_limits<double>::quiet_NaN(); },
+            [](MovimentoConta& m) { m.Estado = std::numeric_limits<float>::quiet_NaN(); },
+            [](MovimentoConta& m) { m.Data = QStringLiteral("31-02-2026"); },
+            [](MovimentoConta& m) { m.CodInt = std::numeric_limits<double>::quiet_NaN(); },
+        };
+        for (int i = 0; i < 4; ++i) {
+            MovimentoConta m = razao.read<MovimentoConta>(registos[i]);
+            estragar[i](m);
+            ASSERT_TRUE(razao.write(registos[i], m));
+        }
+    }
+    // Ana's and Rui's sums read apart from the ledger, in cents.
+    qint64 debitos = 0, creditos = 0;
+    {
+        const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        for (qint64 n = 1; n <= razao.recordCount(); ++n) {
+            const MovimentoConta m = razao.read<MovimentoConta>(n);
+            if ((m.CodInt == ana || m.CodInt == rui) && m.Estado == MovimentoConta::EstadoValido) {
+                debitos += qRound64(m.Debito * 100);
+                creditos += qRound64(m.Credito * 100);
+            }
+        }
+    }
+    ASSERT_EQ(debitos, 5000);
+    const auto dinheiro = [](qint64 centimos) { return Regional::formatNumber(centimos / 100.0, u"0.00"); };
+
+    ASSERT_TRUE(abrir("mnu0407", "Soc35"));
+    QStringList ditos;
+    {
+        const RealMessageBoxes caixas;
+        consultar();
+        ditos = caixas.texts;
+    }
+    EXPECT_EQ(coluna(0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(linha(i + 2).mid(2), QStringList(6, ValorDanificado)) << nomes[i];
+    EXPECT_EQ(linha(1).mid(2), (QStringList{"10,00", "4,00", "6,00", "30,00", "4,00", "26,00"}));
+    EXPECT_EQ((QStringList{legenda("TdebT"), legenda("TCreT"), legenda("TSaldT")}),
+              (QStringList{dinheiro(debitos), dinheiro(creditos), dinheiro(debitos - creditos)}));
+    ASSERT_EQ(ditos.size(), 1);
+    EXPECT_TRUE(ditos[0].startsWith(
+        QStringLiteral("O movimento nº %1 do diário não indica nenhum sócio do ficheiro de sócios").arg(registos[3])))
+        << ditos[0].toStdString();
+    EXPECT_TRUE(ditos[0].contains(
+        QStringLiteral("Ficaram de fora dos totais, sem saldo na sua linha, os sócios Nº 2, 3, 4, 5: o seu saldo não "
+                       "pode ser conhecido")))
+        << ditos[0].toStdString();
+
+    // The statistics count the two sound members only, and name the others.
+    {
+        const RealMessageBoxes caixas;
+        clicar("Botao3");
+        ditos = caixas.texts;
+    }
+    EXPECT_EQ(ditos, QStringList{Saldos::MensagemLote({"2", "3", "4", "5"}, QStringLiteral("da estatística"))});
+    const EstatisticaSaldos::Contagens c = static_cast<Soc35*>(w)->contagens();
+    EXPECT_EQ(std::accumulate(c.geral.begin(), c.geral.end(), 0), 2);
+    EXPECT_EQ(std::accumulate(c.ano.begin(), c.ano.end(), 0), 2);
+    clicar("Botao12");
+
+    // On paper, the rows as the grid shows them and the sound rows' totals.
+    const QStringList t = textos(previsao(), 1);
+    EXPECT_EQ(t.count(ValorDanificado), 24);
+    EXPECT_TRUE(t.contains(MoedaCentimos(debitos))) << t.join(u'|').toStdString();
+    EXPECT_TRUE(t.contains(MoedaCentimos(debitos - creditos))) << t.join(u'|').toStdString();
 }
 
 // Twelve quotas of 2,10 paid three at a time: the ledger's binary fractions

@@ -81,7 +81,8 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
 {
     const double hoje = Regional::dayNumber(Clock::today());
 
-    // The balance sheet and the collection map: each member's sums without the damaged records.
+    // The balance sheet and the collection map: a member whose sums lost a
+    // damaged record has no figure; each is named.
     Balancete::Filtro f;
     f.corte = hoje;
     f.ano = 2026;
@@ -93,30 +94,29 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
         textos << l;
     EXPECT_EQ(estragados(textos), QStringList());
     ASSERT_EQ(balancete.linhas.size(), 3u);
-    EXPECT_EQ(balancete.linhas[0].mid(5), (QStringList{"10,00", "0,00", "10,00"}));
-    EXPECT_EQ(balancete.linhas[1].mid(5), (QStringList{"5,00", "0,00", "5,00"}));
-    EXPECT_EQ(balancete.linhas[2].mid(5), (QStringList{"7,50", "0,00", "7,50"}));
-    EXPECT_EQ(balancete.totalDebitos, 2250);
+    for (const QStringList& l : balancete.linhas)
+        EXPECT_EQ(l.mid(2), QStringList(6, ValorDanificado));
+    EXPECT_EQ(balancete.totalDebitos, 0);
     EXPECT_EQ(balancete.totalCreditos, 0);
+    EXPECT_EQ(balancete.semSaldo, (QStringList{"1", "2", "3"}));
     // The map states no figure for a member whose balance cannot be known: here nobody's.
     const Balancete::Resultado mapa = Balancete::ConsultarMapa(f);
     EXPECT_TRUE(mapa.linhas.empty());
     EXPECT_EQ(mapa.totalDebitos, 0);
     EXPECT_EQ(mapa.semSaldo, (QStringList{"1", "2", "3"}));
-    // What the window tells once of the records left out.
-    EXPECT_EQ(balancete.danificados, 3);
-    EXPECT_EQ(mapa.danificados, 3);
-    EXPECT_EQ(Balancete::MensagemDanificados(balancete.danificados),
-              QStringLiteral("3 movimentos do diário têm o valor danificado e ficaram fora das somas. Corrija-os no "
-                             "Extracto de Conta (\"Alterar Registo\") ou anule-os."));
+    // What the window tells once of the members left out.
+    EXPECT_EQ(Balancete::Mensagem(balancete),
+              Saldos::MensagemLote({"1", "2", "3"}, QStringLiteral("dos totais, sem saldo na sua linha,")));
 
-    // The statement: the damaged movement's row says so, the totals leave it out.
+    // The statement: the damaged movement's row says so, and no balance is
+    // stated from it on.
     const ExtractoConta::Extracto e = ExtractoConta::Construir(ana, "01-01-2026", "31-12-2026");
-    EXPECT_EQ((QStringList{e.DebitoT, e.CreditoT, e.Saldos}), (QStringList{"10,00", "0,00", "10,00"}));
+    EXPECT_EQ((QStringList{e.DebitoT, e.CreditoT, e.Saldos}), QStringList(3, ValorDanificado));
     ASSERT_EQ(e.linhas.size(), 2u);
-    EXPECT_EQ(e.linhas[1].mid(ExtractoConta::ColDebito, 3), (QStringList{ValorDanificado, "0,00", "10,00"}));
+    EXPECT_EQ(e.linhas[0][ExtractoConta::ColSaldo], QStringLiteral("10,00"));
+    EXPECT_EQ(e.linhas[1].mid(ExtractoConta::ColDebito, 3), (QStringList{ValorDanificado, "0,00", ValorDanificado}));
     const ExtractoConta::Extracto z = ExtractoConta::Construir(ze, "01-01-2026", "31-12-2026");
-    EXPECT_EQ((QStringList{z.DebitoT, z.CreditoT, z.Saldos}), (QStringList{"7,50", "0,00", "7,50"}));
+    EXPECT_EQ((QStringList{z.DebitoT, z.CreditoT, z.Saldos}), QStringList(3, ValorDanificado));
 
     // The documents to receive, the payment window and the letters.
     const std::vector<QStringList> docs = DocumentosPorLiquidar::Consultar(ana, {"01-01-2026", "31-12-2026"});
@@ -185,7 +185,7 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     EXPECT_EQ(estragados(recebidos), QStringList());
     EXPECT_TRUE(recebidos.contains(ValorDanificado));
     EXPECT_EQ(t.recebido, 0);
-    EXPECT_EQ(t.abatido, 7.5);
+    EXPECT_EQ(t.abatido, 0) << "the damaged payment's quota is left out with it";
 
     // The balances the listings, letters, selections and debits select by.
     EXPECT_FALSE(SeleccaoImpressao::TabelasConta::Ler(Clock::today()).saldo(rui).conhecido());

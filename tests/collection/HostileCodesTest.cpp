@@ -58,8 +58,8 @@ void clicar(const QWidget& w, const char* nome)
 }
 
 // The window opened by name, its query run as the user runs it; true when the
-// three members are listed.
-bool consultar(const char* nome, const char* botao, int primeira)
+// members `esperados` are listed (the three members by default).
+bool consultar(const char* nome, const char* botao, int primeira, const QStringList& esperados = {"10", "20", "30"})
 {
     WindowBase* w = WindowRegistry::instance().show(QString::fromLatin1(nome));
     if (!w || !QTest::qWaitForWindowExposed(w))
@@ -70,7 +70,7 @@ bool consultar(const char* nome, const char* botao, int primeira)
     clicar(*w, botao);
     QStringList n = numeros(*w, primeira);
     n.sort();
-    const bool certo = n == QStringList{"10", "20", "30"};
+    const bool certo = n == esperados;
     if (!certo)
         qWarning() << nome << "shows" << n;
     w->unload();
@@ -163,9 +163,14 @@ TEST(HostileCodes, DISABLED_Filho)
     Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
     MessageRecorder mensagens;
     const QDate hoje = Clock::today();
-    EXPECT_TRUE(consultar("soc311", "BtImg1", 1));     // the listing by number
-    EXPECT_TRUE(consultar("Soc35", "Botao5", 2));      // the balance sheet
-    EXPECT_TRUE(consultar("Soc040811", "Botao5", 1));  // the collection map
+    // A movement taken from member 10 by its code leaves him with no balance
+    // (his totals still count it): the listing by balance and the map, which
+    // state balances, leave him out; the balance sheet lists him with none.
+    const bool perdido = !Saldos::DoDiario(hoje).movimentosSemSocio().isEmpty();
+    const QStringList comSaldo = perdido ? QStringList{"20", "30"} : QStringList{"10", "20", "30"};
+    EXPECT_TRUE(consultar("soc311", "BtImg1", 1, comSaldo));     // the listing by number
+    EXPECT_TRUE(consultar("Soc35", "Botao5", 2));                // the balance sheet
+    EXPECT_TRUE(consultar("Soc040811", "Botao5", 1, comSaldo));  // the collection map
     EXPECT_EQ(Saldos::DoDiario(hoje).entradas(), 4);
     EXPECT_EQ(SeleccaoImpressao::TabelasConta::Ler(hoje).saldo(2).centimos(), 2000);
     EXPECT_EQ(Saldos::DoDiario(hoje).de(3).centimos(), 3000);
@@ -187,11 +192,18 @@ TEST(HostileCodes, DISABLED_Filho)
     cd.SocioAte = 100;
     cd.DataPendentes = QStringLiteral("15-03-2026");
     SeleccaoDebitos::Seleccionar(cd);
-    // The balance sheet and the map say, once each, that a movement belongs to no member.
-    for (const QString& m : mensagens.texts())
-        EXPECT_TRUE(m.startsWith(QStringLiteral("1 movimento(s) do diário indicam um sócio que não existe")))
-            << m.toStdString();
-    EXPECT_LE(mensagens.texts().size(), 2);
+    // Once each, the listing names member 10, and the balance sheet and the
+    // map the movement that belongs to no member, then member 10.
+    QStringList esperadas;
+    if (perdido) {
+        const QString movimento = QStringLiteral("O movimento nº 4 do diário não indica nenhum sócio");
+        esperadas = QStringList{QStringLiteral("Ficaram de fora da listagem os sócios Nº 10:"), movimento, movimento};
+    }
+    ASSERT_EQ(mensagens.texts().size(), esperadas.size());
+    for (qsizetype i = 0; i < esperadas.size(); ++i) {
+        EXPECT_TRUE(mensagens.texts()[i].startsWith(esperadas[i])) << mensagens.texts()[i].toStdString();
+        EXPECT_TRUE(mensagens.texts()[i].contains(QStringLiteral("Nº 10:"))) << mensagens.texts()[i].toStdString();
+    }
     WindowRegistry::instance().unloadAll();
     Clock::unpin();
     std::printf("PICO %ld\n", picoKb());

@@ -207,8 +207,8 @@ TEST(CircularSemSaldo, AMemberWhoseBalanceCannotBeKnownGetsNoLetterStatingItAndI
     EXPECT_EQ(PdfReader::words(pdf, 2), (QStringList{"Caro", "Carla", "Saldo:", "3,00", "€"}));
     EXPECT_EQ(ImpressaoCircular::MensagemSemSaldo(r.semSaldo),
               QStringLiteral("Ficaram de fora da impressão da circular, que indica o saldo, os sócios Nº 1: o seu "
-                             "saldo não pode ser conhecido, pois um valor dos seus movimentos ou os totais da sua "
-                             "conta estão danificados."));
+                             "saldo não pode ser conhecido, pois um dos seus movimentos ou os totais da sua conta "
+                             "estão danificados ou em falta."));
     // The preview shows member 1: his balance reads "danificado", not his totals.
     for (const PalavrasChave::Valor& v : ImpressaoCircular::ValoresPrevisao(Hoje)) {
         if (v.palavra == u"[Saldo]") {
@@ -310,8 +310,9 @@ TEST(CircularSemSaldo, AnUnreadableBalanceFileStopsTheRunAndIsNamed)
 }
 
 // A movement whose member code is damaged belongs to no member: the run that
-// sums the ledger leaves it out of every balance and says so once, with how many.
-TEST(CircularSemSaldo, MovementsOfNoMemberAreCountedOnce)
+// sums the ledger tells its number once, before anything is printed, and Ana,
+// whose totals still count it, gets no letter stating a balance that lost it.
+TEST(CircularSemSaldo, AMovementOfNoMemberIsToldByNumberBeforePrintingAndItsMemberHasNoBalance)
 {
     TempDataFolder pasta;
     DataFolderBuilder b;
@@ -337,15 +338,25 @@ TEST(CircularSemSaldo, MovementsOfNoMemberAreCountedOnce)
                                                     return escritor.get();
                                                 },
                                                 true};
-    const ImpressaoCircular::Resultado r =
-        ImpressaoCircular::Imprimir(carta, {1, 2}, {1440, 1440, 1440, 1440}, false, umFicheiro, Hoje);
+    QStringList avisos;
+    bool jaImpresso = false;
+    const ImpressaoCircular::Resultado r = ImpressaoCircular::Imprimir(carta, {1, 2}, {1440, 1440, 1440, 1440}, false,
+                                                                       umFicheiro, Hoje, {}, [&](const QString& aviso) {
+                                                                           avisos << aviso;
+                                                                           jaImpresso = escritor != nullptr;
+                                                                       });
     escritor.reset();
-    EXPECT_EQ(r.cartas, 2);
-    EXPECT_EQ(r.avisoSemSocio,
-              QStringLiteral("1 movimento(s) do diário indicam um sócio que não existe no ficheiro de sócios (código "
-                             "danificado) e ficaram fora dos saldos."));
-    EXPECT_EQ(PdfReader::words(pdf, 1), (QStringList{"Caro", "Ana", "Saldo:", "10,00", "€"}));
-    // The selection by balance says the same, once.
+    const QString aviso = QStringLiteral("O movimento nº %1 do diário não indica nenhum sócio do ficheiro de sócios "
+                                         "(código danificado) e ficou fora dos saldos. O sócio cuja conta deixou de "
+                                         "conferir com os seus movimentos fica sem saldo.")
+                              .arg(estragado);
+    EXPECT_EQ(avisos, QStringList{aviso});
+    EXPECT_FALSE(jaImpresso) << "told before anything is printed";
+    EXPECT_EQ(r.avisoSemSocio, aviso);
+    EXPECT_EQ(r.cartas, 1);
+    EXPECT_EQ(r.semSaldo, QStringList{"1"});
+    EXPECT_EQ(PdfReader::words(pdf, 1), (QStringList{"Caro", "Bruno", "Saldo:", "0,00", "€"}));
+    // The selection by balance says the same, once, and leaves Ana out.
     CriteriosCircular::Criterios c;
     c.ateNumero = 2;
     c.categoriaAte = 30;
@@ -355,12 +366,17 @@ TEST(CircularSemSaldo, MovementsOfNoMemberAreCountedOnce)
     c.saldoDe = -1000;
     c.saldoAte = 1000;
     c.email = CriteriosCircular::Email::Todos;
-    QString aviso;
-    EXPECT_EQ(CriteriosCircular::Seleccionar(c, Hoje, {}, nullptr, &aviso).size(), 2);
-    EXPECT_EQ(aviso, r.avisoSemSocio);
+    QString ditoNaSeleccao;
+    QStringList semSaldo;
+    EXPECT_EQ(CriteriosCircular::Seleccionar(c, Hoje, {}, &semSaldo, &ditoNaSeleccao).size(), 1);
+    EXPECT_EQ(semSaldo, QStringList{"1"});
+    EXPECT_EQ(ditoNaSeleccao, aviso);
     // A letter without the balance sums nothing and says nothing.
     carta.setPlainText(QStringLiteral("Caro [Nome]"));
-    EXPECT_TRUE(ImpressaoCircular::Imprimir(carta, {1, 2}, {1440, 1440, 1440, 1440}, false, umFicheiro, Hoje)
+    avisos.clear();
+    EXPECT_TRUE(ImpressaoCircular::Imprimir(carta, {1, 2}, {1440, 1440, 1440, 1440}, false, umFicheiro, Hoje, {},
+                                            [&](const QString& a) { avisos << a; })
                     .avisoSemSocio.isEmpty());
+    EXPECT_EQ(avisos, QStringList());
     escritor.reset();
 }

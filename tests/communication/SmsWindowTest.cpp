@@ -460,8 +460,8 @@ TEST_F(Envio, NoMessageStatesABalanceThatCannotBeKnown)
     clicar("Consultar");
     EXPECT_EQ(coluna("Grid1", 1), (QStringList{"Ana", "Bruno", "Gil"}));
     EXPECT_EQ(mensagens.texts(),
-              QStringList{"Ficaram de fora da selecção os sócios Nº 3: o seu saldo não pode ser conhecido, pois um "
-                          "valor dos seus movimentos ou os totais da sua conta estão danificados."});
+              QStringList{"Ficaram de fora da selecção os sócios Nº 3: o seu saldo não pode ser conhecido, pois um dos "
+                          "seus movimentos ou os totais da sua conta estão danificados ou em falta."});
     w->hiddenLabel("CDInt")->setCaption("5");
     EXPECT_EQ(coluna("Grid1", 1).last(), "Eva");
     clicar("BtEnviar");

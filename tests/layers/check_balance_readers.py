@@ -1,17 +1,29 @@
 #!/usr/bin/env python3
 """A balance is stated from one source: core/records/Saldos. Only it and the
-postings that write the account totals read "TotalDebitos"/"TotalCreditos";
-any other reader would state a balance its own way, and miss the rule of the
-balances that cannot be known. Comments are not code and are not read."""
+postings that write the account totals may read a balance in either of the two
+ways it can be had outside the source:
+
+- the account totals: "TotalDebitos"/"TotalCreditos", or an accessor of them
+  ("saldoCentimos");
+- a ledger sum: a file that reads the amounts of movements (their "Debito" or
+  "Credito", their open amount "valorEmAberto") and adds them up ("+=", "-=",
+  std::accumulate).
+
+Any other reader would state a balance its own way, and miss the rule of the
+balances that cannot be known. A file that sums ledger amounts into something
+that is no balance (the documents of a listing, the payments of a report, the
+figures of a statistic by description) is named below with what it sums, so
+that a new sum is looked at before it is let through. Comments and string
+literals are not code and are not read."""
 import os
 import re
 import sys
 
-# The source of balances, the record's own definition, and the writers of the
-# totals (the postings, the rebuild, the ledger check that compares them, the
-# demo folder's generator).
-ALLOWED = {
-    "core/records/Saldos.cpp",
+SOURCE = "core/records/Saldos.cpp"
+# The record's own definition and the writers of the totals (the postings, the
+# rebuild, the ledger check that compares them, the demo folder's generator),
+# which may do both.
+WRITERS = {
     "core/records/LedgerRecords.h",
     "accounts/model/PaymentPosting.cpp",
     "accounts/model/PaymentPosting.h",
@@ -21,16 +33,50 @@ ALLOWED = {
     "accounts/model/LedgerCheck.cpp",
     "tools/demodata/LedgerPlan.cpp",
 }
+# Sums of ledger amounts that are no member's balance, and what they sum.
+NOT_BALANCES = {
+    "accounts/model/DocumentosRecebidos.cpp": "the payments of a report and the documents they settled",
+    "bank/model/LancamentoRetorno.cpp": "the debits a bank return file pays",
+    "bank/model/SeleccaoDebitos.cpp": "the open debits of a direct-debit file",
+    "collection/model/DocumentosPorLiquidar.cpp": "one member's open documents",
+    "collection/model/PedidosLote.cpp": "one member's open documents, as his letter lists them",
+    "collection/model/PendentesTodos.cpp": "the open documents of a listing",
+    "statistics/model/Cobranca.cpp": "the movements of a statistic, by description",
+    "statistics/model/MovimentosAnos.cpp": "the movements of a statistic, by year",
+    "statistics/model/MovimentosMes.cpp": "the movements of a statistic, by month",
+    "statistics/model/PorDescricao.cpp": "the movements of a statistic, by description",
+}
 # Tests and benchmarks build and damage folders on purpose.
 SKIPPED_TOP = {"tests", "bench", "build", ".git"}
-FIELDS = re.compile(r"\bTotal(Debitos|Creditos)\b")
+TOTALS = re.compile(r"\b(Total(Debitos|Creditos)|saldoCentimos)\b")
+# A movement's amount: a field named for a debit or a credit ("Debito",
+# "centimosCredito"), the record's field itself, or the open amount.
+AMOUNTS = re.compile(r"\b(MovimentoConta|LinhaLiquidacao)::\w*(Debito|Credito)\b|(\.|->)\s*\w*(Debito|Credito)\b"
+                     r"|\bvalorEmAberto\s*\(")
+# Adding up: "+=", "-=", "x = x + ...", std::accumulate, a call that sums ("somar").
+SUMS = re.compile(r"[^=!<>+\-*/%&|^]\s*[+-]=(?!=)|\baccumulate\s*\(|\bsomar\w*\s*\("
+                  r"|(\b[\w.\[\]>-]+)\s*=\s*\1\s*[+-]")
+# How far apart, in lines, an amount read and a sum make one ledger sum.
+NEAR = 12
 
 
 def code_of(text):
-    """The text without its comments and string literals."""
-    text = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
+    """The text without its comments and string literals, line for line."""
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
     text = re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
+    text = re.sub(r"'(?:\\.|[^'\\\n])'", "''", text)
     return re.sub(r"//[^\n]*", " ", text)
+
+
+def ledger_sum(lines):
+    """The line of the first sum near a read of an amount, and that read's; None when there is none."""
+    reads = [n for n, line in enumerate(lines, 1) if AMOUNTS.search(line)]
+    for n, line in enumerate(lines, 1):
+        if SUMS.search(line):
+            near = [r for r in reads if abs(r - n) <= NEAR]
+            if near:
+                return n, near[0]
+    return None
 
 
 def check(top):
@@ -43,14 +89,19 @@ def check(top):
             if not name.endswith((".cpp", ".h")):
                 continue
             rel = os.path.normpath(os.path.join(rel_folder, name)).replace(os.sep, "/")
-            if rel in ALLOWED:
+            if rel == SOURCE or rel in WRITERS:
                 continue
             with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
-                code = code_of(f.read())
-            for number, line in enumerate(code.split("\n"), 1):
-                if FIELDS.search(line):
+                lines = code_of(f.read()).split("\n")
+            for number, line in enumerate(lines, 1):
+                if TOTALS.search(line):
                     found.append(f"{rel}:{number}: reads the account totals: take the balance from "
                                  "core/records/Saldos")
+            if rel in NOT_BALANCES:
+                continue
+            if where := ledger_sum(lines):
+                found.append(f"{rel}:{where[0]}: sums the amounts of movements (read at line {where[1]}): take "
+                             "the balance from core/records/Saldos")
     return sorted(found)
 
 

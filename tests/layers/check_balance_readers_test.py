@@ -18,21 +18,72 @@ def run(files):
         return check_balance_readers.check(top)
 
 
-class BalanceReaders(unittest.TestCase):
-    def test_a_new_reader_of_the_totals_is_named(self):
-        reader = "double s(const ContaCorrente& c)\n{\n    return c.TotalDebitos - c.TotalCreditos;\n}\n"
-        self.assertEqual(run({"communication/model/Novo.cpp": reader}),
-                         ["communication/model/Novo.cpp:3: reads the account totals: take the balance from "
-                          "core/records/Saldos"])
+TOTALS = "reads the account totals: take the balance from core/records/Saldos"
 
-    def test_the_source_the_postings_comments_and_tests_pass(self):
+
+def summed(line, read):
+    return f"sums the amounts of movements (read at line {read}): take the balance from core/records/Saldos"
+
+
+# A statement that sums the member's movements itself.
+STATEMENT = """\
+for (const MovimentoConta& m : ContasCorrentes::MovimentosDoSocio(codInt)) {
+    qint64 d = 0, c = 0;
+    if (valores.centimos(m.Debito, m.Credito, d, c)) {
+        debitos += d;
+        creditos += c;
+    }
+}
+"""
+# A balance sheet that sums the ledger by member from the record's bytes.
+SHEET = """\
+const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito);
+razao.scan([&](qint64, QByteArrayView r) {
+    somas[k] = somas[k] + debito.f64(r) - credito.f64(r);
+    return true;
+});
+"""
+
+
+class BalanceReaders(unittest.TestCase):
+    def test_every_way_around_the_source_is_named(self):
+        cases = {
+            "the totals": ("double s(const ContaCorrente& c)\n{\n    return c.TotalDebitos - c.TotalCreditos;\n}\n",
+                           [f"3: {TOTALS}"]),
+            "an accessor of the totals": ("const auto s = conta.saldoCentimos();\n", [f"1: {TOTALS}"]),
+            "a statement's own sum": (STATEMENT, [f"4: {summed(4, 3)}"]),
+            "a sheet's own sum": (SHEET, [f"3: {summed(3, 1)}"]),
+            "an accumulate": ("return std::accumulate(ms.begin(), ms.end(), 0.0,\n"
+                              "    [](double s, const MovimentoConta& m) { return s + m.Debito - m.Credito; });\n",
+                              [f"1: {summed(1, 2)}"]),
+            "open amounts": ("for (const auto& m : docs)\n    total -= m.valorEmAberto();\n",
+                             [f"2: {summed(2, 2)}"]),
+            "cents taken first": ("m.centimosDebito = lido;\n\nano.debitos += m.centimosDebito;\n",
+                                  [f"3: {summed(3, 1)}"]),
+        }
+        for what, (text, lines) in cases.items():
+            with self.subTest(what):
+                self.assertEqual(run({"communication/model/Novo.cpp": text}),
+                                 [f"communication/model/Novo.cpp:{line}" for line in lines])
+
+    def test_the_source_the_writers_the_sums_of_no_balance_and_what_is_no_code_pass(self):
+        far = "linha << ValorMostrado(m.Debito);\n" + "\n" * 20 + "texto += u';';\n"
         self.assertEqual(run({
-            "core/records/Saldos.cpp": "x = c.TotalDebitos;\n",
-            "accounts/model/PaymentPosting.cpp": "c.TotalCreditos += v;\n",
-            "listings/model/L.cpp": "// the TotalDebitos of socccr.db_\n/* TotalCreditos */\nQString t = \"TotalDebitos\";\n",
-            "tests/accounts/T.cpp": "c.TotalDebitos = NAN;\n",
-            "bench/B.cpp": "c.TotalDebitos = 1;\n",
+            "core/records/Saldos.cpp": "x = c.TotalDebitos;\n" + STATEMENT,
+            "accounts/model/PaymentPosting.cpp": "c.TotalCreditos += v;\nif (conta.saldoCentimos()) {}\n",
+            "collection/model/PendentesTodos.cpp": STATEMENT,
+            "listings/model/L.cpp": "// the TotalDebitos of socccr.db_: d += m.Debito\n/* saldoCentimos */\n"
+                                    "QString t = \"TotalDebitos += m.Debito\";\n",
+            "listings/model/Mostra.cpp": far,
+            "collection/model/Soma.cpp": "for (double c : codigos)\n    total += saldos.de(c).centimos().value_or(0);\n",
+            "collection/model/Compara.cpp": "if (d.Debito == x || d.Credito <= y || d.Debito >= z || a != m.Credito) {}\n",
+            "tests/accounts/T.cpp": "c.TotalDebitos = NAN;\n" + STATEMENT,
+            "bench/B.cpp": "c.TotalDebitos = 1;\n" + SHEET,
         }), [])
+
+    def test_a_listed_sum_is_still_named_when_it_reads_the_totals(self):
+        self.assertEqual(run({"collection/model/PendentesTodos.cpp": "x = c.TotalDebitos;\n"}),
+                         [f"collection/model/PendentesTodos.cpp:1: {TOTALS}"])
 
 
 if __name__ == "__main__":

@@ -552,8 +552,8 @@ TEST_F(Janelas, CardsStatingTheBalanceLeaveOutWhoseBalanceCannotBeKnownAndTellWh
     LogCapture log{"ledora.codes"};  // the damaged amount is logged as skipped
     RealMessageBoxes caixas;
     const QString porque =
-        QStringLiteral(": o seu saldo não pode ser conhecido, pois um valor dos seus movimentos ou os "
-                       "totais da sua conta estão danificados.");
+        QStringLiteral(": o seu saldo não pode ser conhecido, pois um dos seus movimentos ou os totais da sua "
+                       "conta estão danificados ou em falta.");
 
     WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
     ASSERT_TRUE(w);

@@ -8,6 +8,7 @@
 #include "core/files/RecordFile.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/ObservacoesSocio.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/Pesq.h"
@@ -34,6 +35,9 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <cstdio>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -132,6 +136,25 @@ std::vector<QStringList> listaLidaUmaAUma()
                           QString::number(qint64(s.CodInt))});
     }
     return linhas;
+}
+
+// The bytes this process has read from files so far.
+qint64 bytesLidos()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& l : io.readAll().split('\n'))
+        if (l.startsWith("rchar:"))
+            return l.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// Sets a file's modification time, as a copy or a restore may leave it.
+bool comHora(const QString& caminho, const QDateTime& hora)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(hora, QFileDevice::FileModificationTime);
 }
 
 }  // namespace
@@ -804,4 +827,83 @@ TEST_F(Visualizador, AHundredThousandMembersOpenAndOneIsFoundFast)
     EXPECT_EQ(texto(w, "Nsocio"), numero);
     EXPECT_LT(abertura, 15000) << "opening took " << abertura << " ms";
     EXPECT_LT(procura, 1000) << "finding the last member took " << procura << " ms";
+}
+
+// The sheet is where a treasurer goes member by member (Down in «Nº de
+// Sócio»): once the first sheet has read the ledger, a sheet reads it again
+// only when it changed (its size, its time, or the file itself), so twenty
+// sheets in a row each cost about the member's own records; and a change of
+// each kind is seen on the next sheet.
+TEST_F(Visualizador, MemberByMemberTheLedgerIsReadAgainOnlyWhenItChanged)
+{
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60.0);
+    for (int n = 1; n <= 30; ++n)
+        b.member(QStringLiteral("Sócio %1").arg(n));
+    for (int ano = 2017; ano <= 2026; ++ano)
+        for (int mes = 1; mes <= 12; ++mes)
+            for (int n = 1; n <= 30; ++n)
+                b.debit(n, QStringLiteral("01-%1-%2").arg(mes, 2, 10, QChar(u'0')).arg(ano), 0.5);
+    b.write();
+    const QString razao = folder.file(MovimentoConta::fileName);
+    const qint64 tamanho = QFileInfo(razao).size();
+    ASSERT_GT(tamanho, 400000);
+    // The ledger as a session finds it: written a while ago.
+    const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
+    ASSERT_TRUE(comHora(razao, ontem));
+
+    SOC12* w = abrir();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(texto(w, "Nsocio"), QStringLiteral("1"));
+    for (int n = 2; n <= 21; ++n) {
+        const qint64 antes = bytesLidos();
+        QTest::keyClick(caixa(w, "Nsocio")->box(), Qt::Key_Down);
+        const qint64 lidos = bytesLidos() - antes;
+        EXPECT_EQ(texto(w, "Nsocio"), QString::number(n));
+        EXPECT_EQ(legenda(w, "Saldo"), QStringLiteral("60,00 €"));
+        EXPECT_LT(lidos, tamanho / 8) << "sheet " << n << " read " << lidos << " bytes";
+    }
+
+    // One movement of a member damaged in each way the ledger can change.
+    const auto estragar = [&](const QString& ficheiro, int socio) {
+        RecordFile f(ficheiro, MovimentoConta::length);
+        MovimentoConta m = f.read<MovimentoConta>(socio);  // his first quota
+        EXPECT_EQ(m.CodInt, socio);
+        m.Debito = std::numeric_limits<double>::quiet_NaN();
+        return f.write(socio, m);
+    };
+    const QDateTime anteontem = ontem.addDays(-1);
+    const struct Caso {
+        const char* como;
+        int socio;
+        std::function<bool()> mudar;
+    } casos[] = {
+        {"the file replaced by a copy of the same size and time", 22,
+         [&] {
+             const QString copia = folder.file("copia.db_");
+             return QFile::copy(razao, copia) && estragar(QStringLiteral("copia.db_"), 22) &&
+                    comHora(copia, anteontem) &&
+                    std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(razao).constData()) == 0;
+         }},
+        {"a record changed in place, the size the same", 23,
+         [&] { return estragar(MovimentoConta::fileName, 23) && QFileInfo(razao).size() == tamanho; }},
+        {"a record added, the time set back", 24,
+         [&] {
+             RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
+             MovimentoConta m = f.read<MovimentoConta>(24);
+             m.NumReg = double(f.ProximoRegisto());
+             m.Debito = std::numeric_limits<double>::quiet_NaN();
+             return f.write(f.ProximoRegisto(), m) && comHora(razao, anteontem);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        // The sheet before the change reads the ledger as it stands, and keeps it.
+        ASSERT_TRUE(comHora(razao, anteontem));
+        teclar(w, "Nsocio", QString::number(c.socio));
+        EXPECT_EQ(legenda(w, "Saldo"), QStringLiteral("60,00 €"));
+        ASSERT_TRUE(c.mudar());
+        teclar(w, "Nsocio", QString::number(c.socio));
+        EXPECT_EQ(legenda(w, "Saldo"), ValorDanificado);
+    }
 }

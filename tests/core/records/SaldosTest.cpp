@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -91,13 +92,96 @@ TEST(Saldos, ALedgerPassSumsUpToTheDayAndCountsMovementsOfNoMember)
     RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     MovimentoConta m = razao.read<MovimentoConta>(1);
     m.CodInt = 2e9;
-    ASSERT_TRUE(razao.write(razao.ProximoRegisto(), m));
+    const qint64 semSocio = razao.ProximoRegisto();
+    ASSERT_TRUE(razao.write(semSocio, m));
     const Saldos s = Saldos::DoDiario(QDate(2026, 12, 31), 2026);
-    EXPECT_EQ(s.movimentosSemSocio(), 1);
-    EXPECT_TRUE(s.avisoSemSocio().startsWith(QStringLiteral("1 movimento(s) do diário"))) << s.avisoSemSocio().toStdString();
-    EXPECT_EQ(s.somas(p.ana).debitoAno, 1000);
+    EXPECT_EQ(s.movimentosSemSocio(), QList<qint64>{semSocio});
+    EXPECT_TRUE(s.avisoSemSocio().startsWith(QStringLiteral("O movimento nº %1 do diário").arg(semSocio)))
+        << s.avisoSemSocio().toStdString();
+    // Nobody's totals lack it: no member lost it.
+    ASSERT_TRUE(s.somas(p.ana));
+    EXPECT_EQ(s.somas(p.ana)->debitoAno, 1000);
     EXPECT_EQ(Saldos::DoDiario(QDate(2027, 12, 31)).de(p.ana).centimos(), 11000);
     EXPECT_TRUE(Saldos::DasContas().avisoSemSocio().isEmpty()) << "the totals sum no ledger";
+}
+
+// A movement is judged by every field that decides whether and to whom it
+// counts. A status that is neither valid nor annulled, or a date that is no
+// date, leaves its member's balance unknown, named by the movement; a member
+// code that is no number takes the movement from its member: it is told by
+// its number, and the member whose totals no longer agree with his movements
+// has no balance, from the ledger or from his totals.
+TEST(Saldos, EveryFieldThatDecidesWhetherAndToWhomAMovementCountsIsJudged)
+{
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    const struct Caso {
+        const char* qual;
+        void (*estragar)(MovimentoConta&);
+        const char* motivo;  // %1: the movement
+        bool semSocio;
+    } casos[] = {
+        {"a status that is no number", [](MovimentoConta& m) { m.Estado = float(NaN); },
+         "Saldo desconhecido: o movimento nº %1 do diário tem o estado danificado.", false},
+        {"a status of 3", [](MovimentoConta& m) { m.Estado = 3; },
+         "Saldo desconhecido: o movimento nº %1 do diário tem o estado danificado.", false},
+        {"a date that is no date", [](MovimentoConta& m) { m.Data = QStringLiteral("31-02-2026"); },
+         "Saldo desconhecido: o movimento nº %1 do diário tem a data danificada.", false},
+        {"a member code that is no number", [](MovimentoConta& m) { m.CodInt = NaN; },
+         "Saldo desconhecido: os totais da conta não conferem com os movimentos do sócio, e o diário tem "
+         "movimentos que não indicam nenhum sócio (nº %1).",
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.qual);
+        Pasta p;
+        // Bruno's quota, paid: without it his sums say he is 5,00 in credit.
+        const qint64 quota = ValoresDanificados::MovimentosDe(p.bruno).first();
+        RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        MovimentoConta m = razao.read<MovimentoConta>(quota);
+        c.estragar(m);
+        ASSERT_TRUE(razao.write(quota, m));
+        razao.close();
+        const QString motivo = QString::fromUtf8(c.motivo).arg(quota);
+        for (const Saldos& s : {Saldos::DoDiario(QDate(2026, 12, 31)), Saldos::DasContas(),
+                                Saldos::DasContas({double(p.bruno), double(p.ana)})}) {
+            EXPECT_EQ(s.de(p.bruno).motivo(), motivo);
+            EXPECT_EQ(s.movimentoDanificado(p.bruno), c.semSocio ? 0 : quota);
+            EXPECT_TRUE(s.de(p.ana).conhecido()) << "the other members are as they were";
+        }
+        EXPECT_EQ(Saldos::DoDiario(QDate(2026, 12, 31))
+                      .avisoSemSocio()
+                      .startsWith(QStringLiteral("O movimento nº %1 do diário não indica nenhum sócio").arg(quota)),
+                  c.semSocio);
+    }
+}
+
+// "socccr.db_" cut short: a member past its end whose valid movements are in
+// the ledger has lost his totals, not his debts; one with no movement owes
+// nothing.
+TEST(Saldos, TotalsMissingPastTheEndOfTheirFileAreUnknownWhereTheLedgerHoldsMovements)
+{
+    TempDataFolder data;
+    DataFolderBuilder b;
+    int socios[5] = {};
+    for (int i = 0; i < 5; ++i)
+        socios[i] = b.member(QStringLiteral("Sócio %1").arg(i + 1));
+    for (int i = 0; i < 3; ++i)
+        b.debit(socios[i], QStringLiteral("01-01-2026"), 10.0 * (i + 1));
+    b.payment(socios[3], QStringLiteral("02-01-2026"), {b.debit(socios[3], QStringLiteral("01-01-2026"), 5)});
+    b.write();
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ASSERT_TRUE(contas.resize(2));
+    contas.close();
+    const QString falta =
+        QStringLiteral("Saldo desconhecido: faltam os totais da conta no ficheiro \"socccr.db_\", e o diário tem "
+                       "movimentos do sócio.");
+    for (const Saldos& s : {Saldos::DasContas(), Saldos::DasContas({1, 2, 3, 4, 5})}) {
+        EXPECT_EQ(s.de(socios[0]).centimos(), 1000);
+        EXPECT_EQ(s.de(socios[1]).centimos(), 2000);
+        EXPECT_EQ(s.de(socios[2]).motivo(), falta);
+        EXPECT_EQ(s.de(socios[3]).motivo(), falta) << "movements that sum to nothing are movements";
+        EXPECT_EQ(s.de(socios[4]).centimos(), 0) << "no movement, no totals: nothing owed";
+    }
 }
 
 TEST(Saldos, AFileThatIsThereButCannotBeReadStopsTheJob)
