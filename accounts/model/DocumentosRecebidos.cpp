@@ -177,12 +177,7 @@ QString DataCorrigida(const QString& texto, bool desde, const QDate& hoje)
     return desde ? QStringLiteral("01-01-%1").arg(hoje.year()) : Regional::formatDate(hoje);
 }
 
-void ExigirFicheiro(const QString& nome)
-{
-    if (!RecordFile(nome).isOpen())
-        throw VbError(VbErrors::PermissionDenied,
-                      QStringLiteral("Não foi possível abrir o ficheiro \"%1\".").arg(nome));
-}
+void ExigirFicheiro(const QString& nome) { RecordFile(nome).check(); }
 
 QStringList TextosLinha(const Linha& linha) { return TextosLinhas()(linha); }
 

@@ -54,8 +54,9 @@ Pedido PedidoInicial(const QDate& hoje, const QString& ultimoSocio);
 // becomes 1 January of this year in a "Desde" box, today in an "Até" box.
 QString DataCorrigida(const QString& texto, bool desde, const QDate& hoje);
 
-// Raises VbError (70) when the data file cannot be opened: the window's load
-// tells the user and goes on.
+// Raises a RaisedFailure naming the data file and the reason when it is there
+// but cannot be opened (a missing one reads as empty): the window's load tells
+// the user, and makes no query without it.
 void ExigirFicheiro(const QString& nome);
 
 struct Pagamento {

@@ -8,6 +8,7 @@
 #include "core/records/DadosColectividade.h"
 #include "core/text/PrimUltNome.h"
 #include "core/text/TextoUtil.h"
+#include "platform/Failure.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
@@ -142,6 +143,8 @@ qint16 Compor(const Carta& carta, const Opcoes& opcoes, const CoresListagem& cor
     if (opcoes.cabecalho) {
         try {
             Cabecos_Func::ImprimirCabecalho(Cabecalho, spool, 1);
+        } catch (const RaisedFailure&) {
+            throw;  // a design that is there but cannot be read refuses the letter
         } catch (const VbError& erro) {
             qCWarning(lcImpressaoExtracto).noquote() << Cabecalho << erro.description;
         }

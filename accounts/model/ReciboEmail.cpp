@@ -196,15 +196,17 @@ Failure GuardarEmail(double codInt, const QString& endereco, Servidor::AvisoEspe
     if (!bloqueio.held())
         return {0,
                 bloqueio.error() ? naoGrava + u'\n' + Servidor::TextoFalha(*bloqueio.error()) : Servidor::TextoOcupado};
+    // Each refusal names the member's file and the reason after the sentence.
+    const auto recusa = [&naoGrava](const Failure& f) { return Failure{f.number, naoGrava + u'\n' + f.text}; };
     RecordFile ficheiro(FichaSocio2::fileName, FichaSocio2::length);
-    if (!ficheiro.isWritable())
-        return {VbErrors::PermissionDenied, naoGrava};
+    if (const Failure f = ficheiro.unwritable())
+        return recusa(f);
     FichaSocio2 f = ficheiro.read<FichaSocio2>(qint64(codInt));
     if (ficheiro.error())
-        return {ficheiro.error(), naoGrava};
+        return recusa(ficheiro.failure());
     f.Email = Normalizar(endereco);
     if (!ficheiro.write(qint64(codInt), f) || !ficheiro.flush())
-        return {ficheiro.error(), naoGrava};
+        return recusa(ficheiro.failure());
     return {};
 }
 

@@ -51,7 +51,8 @@ Failure ValidarEndereco(const QString& endereco);
 // The member's stored address, normalised; empty when there is no record.
 QString EmailDaFicha(double codInt);
 // Stores `endereco` in the member's FichaSocio2 (the whole record rewritten,
-// its other fields as they were), under the shared-workstation lock.
+// its other fields as they were), under the shared-workstation lock. A
+// refusal names the file and the reason.
 [[nodiscard]] Failure GuardarEmail(double codInt, const QString& endereco, Servidor::AvisoEspera* aviso = nullptr);
 
 }  // namespace ReciboEmail

@@ -334,13 +334,29 @@ void SOC37::carregar()
             botao("BtImg1")->setFocus();
         },
     };
+    bool carregada = true;
     for (const auto& passo : passos) {
         try {
             passo();
         } catch (const VbError& e) {
+            carregada = false;
             MsgBox::abortRetryIgnore(this, ErrosNomes::Texto(e));
         }
     }
+    // Bounds or descriptions that could not be read would make a query that
+    // finds too little, or says that no categories are defined: none is made.
+    if (!carregada) {
+        botao("BtImg1")->setEnabled(false);
+        semResultado();
+    }
+}
+
+void SOC37::semResultado()
+{
+    for (const char* t : {"T1", "T2", "T3", "T4", "T5"})
+        escrever(t, QString());
+    for (const char* b : {"Resumo", "Imprimir"})
+        botao(b)->setEnabled(false);
 }
 
 DocumentosRecebidos::Pedido SOC37::pedido() const
@@ -384,9 +400,11 @@ void SOC37::Consultar()
         escrever(t, QStringLiteral("0"));
     for (const char* t : {"T2", "T4", "T5"})
         escrever(t, QStringLiteral("0,00"));
-    // A query that fails half way gives the buttons, the grid and the panels back.
+    // A query that fails half way gives the buttons, the grid and the panels
+    // back; it states no totals, and its summary and print are not offered.
     RestoreOnThrow repor;
-    repor.disable(botao("Imprimir"));
+    botao("Imprimir")->setEnabled(false);
+    repor.onThrow([this] { semResultado(); });
     repor.disable(botao("BtImg1"));
     const WaitCursor busy;
     EsconderPainel(*m_sb1, *m_frame1);
@@ -420,8 +438,8 @@ void SOC37::Consultar()
         m_grid2->setTextMatrix(r, 1, Regional::formatNumber(t.porCodigo[size_t(r)], u"###,##0.00"));
         m_grid2->setTextMatrix(r, 3, Regional::formatNumber(t.porCodigo[size_t(r + 20)], u"###,##0.00"));
     }
-    botao("Imprimir")->setEnabled(true);
-    botao("BtImg1")->setEnabled(true);
+    for (const char* b : {"Resumo", "Imprimir", "BtImg1"})
+        botao(b)->setEnabled(true);
     EsconderPainel(*m_sb1, *m_frame3);
     const auto cores = CoresDocumentos(m_grid1->Rows(), [this](int r, int c) { return m_grid1->TextMatrix(r, c); });
     for (int r = 1; r < m_grid1->Rows(); ++r)

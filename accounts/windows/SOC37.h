@@ -30,6 +30,8 @@ protected:
 
 private:
     void carregar();
+    // After a refused load or query: no totals, and no summary or print of them.
+    void semResultado();
     void mostrarResumo();
     void imprimirResumo();
     void novaConsulta();

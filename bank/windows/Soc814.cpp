@@ -20,13 +20,13 @@
 #include "core/records/SociosTipos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/records/nibS.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EscolhaFonte.h"
 #include "core/windows/EventBoundary.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/MoneyBox.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/VbError.h"
@@ -565,18 +565,15 @@ void Soc814::seleccionar()
     std::vector<LinhaDebito> linhas;
     {
         const WaitCursor espera;
+        m_linhas.clear();
         m_grid1->setRows(1);
-        m_grid1->hide();
-        try {
-            linhas = SeleccaoDebitos::Seleccionar(c);
-        } catch (const VbError& e) {
-            m_linhas.clear();
-            m_grid1->show();
-            SomaGrd();
-            legenda(QStringLiteral("Label15"), QStringLiteral("0"));
-            MsgBox::critical(this, ErrosNomes::Texto(e));
-            return;
-        }
+        // A refused selection shows the empty grid with no count and no total,
+        // and offers neither the file nor the map of it.
+        RestoreOnThrow repor;
+        repor.hide(m_grid1);
+        repor.blank({controlo(QStringLiteral("Label15")), controlo(QStringLiteral("Label16"))});
+        repor.onThrow([this] { oferecerSeleccao(false); });
+        linhas = SeleccaoDebitos::Seleccionar(c);
         GrelhaDebitos::Ordenar(linhas, GrelhaDebitos::ColNumSocio);
         m_linhas = std::move(linhas);
     }
@@ -584,6 +581,13 @@ void Soc814::seleccionar()
     EsconderPainel(*m_sb1, *m_fr2);
     mostrarLinhas();
     m_grid1->show();
+    oferecerSeleccao(true);
+}
+
+void Soc814::oferecerSeleccao(bool oferecer)
+{
+    for (const char* b : {"BtImg6", "BtImg7"})
+        controlo(QString::fromLatin1(b))->setEnabled(oferecer);
 }
 
 void Soc814::mostrarLinhas()

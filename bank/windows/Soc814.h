@@ -45,6 +45,8 @@ private:
     void nomeDoBanco();
     void continuarFR1();
     void seleccionar();
+    // The file and the map rest on the selection: offered or not.
+    void oferecerSeleccao(bool oferecer);
     void mostrarLinhas();
     void ordenarCabecalho();
     void exportar();

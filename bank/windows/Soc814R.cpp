@@ -370,6 +370,11 @@ void Soc814R::importar()
         legenda(QStringLiteral("Label9"), QStringLiteral("0"));
         if (caminho.trimmed().isEmpty() || FileAccess::entry(caminho).missing())
             return;
+        // A file that could not be checked (the creditor code unreadable, the
+        // file itself) is not counted: no totals of zero as if it held nothing.
+        RestoreOnThrow repor;
+        for (const char* n : {"Label3", "Label4", "Label8", "Label9"})
+            repor.blank(controlo(QString::fromLatin1(n)));
         i = ImportacoesRetorno::Importar(caminho);
         if (i.recusa.isEmpty()) {
             m_importacao = i;

@@ -8,6 +8,7 @@
 #include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
 #include "core/text/PrimUltNome.h"
+#include "platform/Failure.h"
 #include "platform/VbError.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
@@ -278,10 +279,13 @@ qint16 Compor(const QString& spool, qint16 pagina, const DefinicoesPedidoLiq& d,
     Carta c(spool, pagina, cores);
     const bool lote = o.janela == Janela::Lote;
 
-    // 1. The letterhead; a design that cannot be read leaves its place empty.
+    // 1. The letterhead; a damaged design leaves its place empty, but one that
+    // is there and cannot be read refuses the letter, named.
     if (d.ComCabecalho == 1) {
         try {
             Cabecos_Func::ImprimirCabecalho(Cabecalho, spool, c.pagina);
+        } catch (const RaisedFailure&) {
+            throw;
         } catch (const VbError& e) {
             if (ImpreCxTxt::openSpoolPath().isEmpty())
                 throw;  // the spool itself failed

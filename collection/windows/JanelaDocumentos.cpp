@@ -378,6 +378,12 @@ void JanelaDocumentos::consultar()
             legenda(QString::fromLatin1(n), QStringLiteral("0,00"));
         legenda(QStringLiteral("Nsoc"), QStringLiteral("0"));
         legenda(QStringLiteral("Ndocs"), QStringLiteral("0"));
+        // A refused query states no totals and no count, and its print is not
+        // offered until a query is made.
+        for (const char* n : {"Tdeb", "Tcre", "Tsd", "Label18", "Label8", "Nsoc", "Ndocs"})
+            repor.blank(controlo(QString::fromLatin1(n)));
+        QWidget* imprimir = controlo(QStringLiteral("Botao7"));
+        repor.onThrow([imprimir] { imprimir->setEnabled(false); });
         repor.show(espera);
 
         const auto texto = [this](const char* n) { return textoLegenda(QString::fromLatin1(n)); };
@@ -422,6 +428,7 @@ void JanelaDocumentos::consultar()
     espera->hide();
     EsconderPainel(*m_sb1, *m_consulta);
     m_grid1->show();
+    controlo(QStringLiteral("Botao7"))->setEnabled(true);
     if (mapa) {
         legenda(QStringLiteral("Tdeb"), MoedaMostrada(r.debitos));
         legenda(QStringLiteral("Tcre"), MoedaMostrada(r.creditos));

@@ -364,8 +364,13 @@ void JanelaSaldos::consultar()
         repor.hide(m_grid1);
         repor.show(inb);
         repor.onThrow([this] { m_picture1->Cls(); });
-        for (const char* n : {"TdebT", "TCreT", "TSaldT"})
+        // A refused query states no totals, and what rests on its result (the
+        // print, the balance sheet's statistic) is not offered until one is made.
+        for (const char* n : {"TdebT", "TCreT", "TSaldT"}) {
             legenda(QString::fromLatin1(n), QStringLiteral("0,00"));
+            repor.blank(controlo(QString::fromLatin1(n)));
+        }
+        repor.onThrow([this] { oferecerResultado(false); });
         m_picture1->Cls();
         const auto texto = [this](const char* n) { return Controlo<Txt>(*this, QString::fromLatin1(n))->Texto(); };
         const auto codigo = [this](const char* n) {
@@ -407,11 +412,19 @@ void JanelaSaldos::consultar()
     inb->hide();
     EsconderPainel(*m_sb1, *m_consulta);
     m_grid1->show();
+    oferecerResultado(true);
     legenda(QStringLiteral("TdebT"), Regional::formatNumber(Cents::euros(r.totalDebitos), u"0.00"));
     legenda(QStringLiteral("TCreT"), Regional::formatNumber(Cents::euros(r.totalCreditos), u"0.00"));
     legenda(QStringLiteral("TSaldT"), Regional::formatNumber(Cents::euros(r.totalDebitos - r.totalCreditos), u"0.00"));
     if (const QString m = Balancete::Mensagem(r); !m.isEmpty())
         MsgBox::info(this, m);
+}
+
+void JanelaSaldos::oferecerResultado(bool oferecer)
+{
+    for (const char* n : {"Botao3", "Botao4"})
+        if (QWidget* b = controlo(QString::fromLatin1(n)))
+            b->setEnabled(oferecer);
 }
 
 void JanelaSaldos::ordenar(int primeira)

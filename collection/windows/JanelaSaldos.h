@@ -43,6 +43,8 @@ protected:
 private:
     void carregar();
     void consultar();
+    // The print and the statistic rest on the query's result: offered or not.
+    void oferecerResultado(bool oferecer);
     void imprimir();
     void ordenar(int primeira);
     void escolherFonte();

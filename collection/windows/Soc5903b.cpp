@@ -595,6 +595,9 @@ void Soc5903b::seleccionar()
         m_grid2->setRows(1);
         RestoreOnThrow repor;  // a selection that fails half way gives the grid back
         repor.hide(m_grid2);
+        // A refused selection counts nobody, with e-mail or without.
+        for (const char* n : {"Label47", "Label46"})
+            repor.blank(Controlo(*this, QString::fromLatin1(n)));
         const auto codigo = [this](const char* n) {
             return EntradasCodigo::Codigo(Controlo<QComboBox>(*this, QString::fromLatin1(n))->currentText());
         };

@@ -330,6 +330,10 @@ void soc341::consultar()
         repor.show(m_espera);
         m_grid1->setRows(1);
         repor.hide(m_grid1);
+        // A refused query leaves no summary, and neither it nor the print is
+        // offered until a query is made.
+        repor.blank(m_grid2);
+        repor.onThrow([this] { oferecerResultado(false); });
         m_picture1->Cls();
         const auto codigo = [this](const char* n) { return EntradasCodigo::Codigo(texto(QString::fromLatin1(n))); };
         const auto numeroDe = [this](const char* n) { return ConsultaSocios::Val(texto(QString::fromLatin1(n))); };
@@ -371,6 +375,13 @@ void soc341::consultar()
     EsconderPainel(*m_sb1, *m_consulta);
     m_espera->hide();
     m_grid1->show();
+    oferecerResultado(true);
+}
+
+void soc341::oferecerResultado(bool oferecer)
+{
+    for (const char* n : {"Botao5", "Botao6"})
+        controlo(QString::fromLatin1(n))->setEnabled(oferecer);
 }
 
 void soc341::abrirImpressao()

@@ -26,6 +26,8 @@ protected:
 private:
     void carregar();
     void consultar();
+    // The summary and the print rest on the query's result: offered or not.
+    void oferecerResultado(bool oferecer);
     void abrirImpressao();
     void imprimir();
     void validarFoco(QWidget* perdeu);

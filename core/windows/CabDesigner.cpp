@@ -7,7 +7,6 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
-#include "core/text/ErrosNomes.h"
 #include "core/windows/CabDesignerCanvas.h"
 #include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
@@ -601,7 +600,7 @@ void CabDesigner::gravar()
         return;
     }
     if (falha)
-        MsgBox::critical(this, ErrosNomes::NomeErro(qint16(falha.number), falha.text));
+        MsgBox::critical(this, falha.text);
     else
         MsgBox::info(this,
                      QStringLiteral("O ficheiro ") + m_modelo.OpFile() + QStringLiteral(" foi gravado com sucesso."));

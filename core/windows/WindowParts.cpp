@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
+#include <QScopeGuard>
 
 namespace WindowParts {
 
@@ -104,9 +105,13 @@ ProgressPicture* ImagemProgresso(WindowBase& janela, const QString& nome, const 
 
 void MostrarPainel(QLabel& sombra, QWidget& painel, WindowBase& janela)
 {
+    // The panel shows even when its shadow cannot be drawn (the effects switch
+    // cannot be read): that failure is told, and the panel can still be used.
+    const auto mostrar = qScopeGuard([&painel] {
+        painel.show();
+        painel.raise();
+    });
     Sombras::SombraPainel(sombra, painel, janela);
-    painel.show();
-    painel.raise();
 }
 
 void EsconderPainel(QLabel& sombra, QWidget& painel)

@@ -640,6 +640,14 @@ void ListagemEspecial::consultar()
     QWidget* botao = controlo(botaoConsultar());
     RestoreOnThrow repor;  // a query that fails half way gives the button and the grid back
     repor.disable(botao);
+    if (m_def.familia == Familia::Bancos) {
+        // A refused query counts nobody, and offers no print of its empty list.
+        repor.blank(controlo(QStringLiteral("Label4")));
+        repor.onThrow([this] {
+            for (const char* nome : {"Botao2", "Botao7"})
+                controlo(QString::fromLatin1(nome))->setEnabled(false);
+        });
+    }
     std::vector<QStringList> linhas;
     PackedRows aniversarios;
     {
@@ -856,6 +864,7 @@ void ListagemEspecial::imprimir()
             auto* info = Controlo<QLabel>(*this, QStringLiteral("Info"));
             ProgressoFatiado progresso(guarda, m_esp, 2, 6);
             int paginaActual = 0;
+            escrever(QStringLiteral("Nbytes"), {});  // a print that fails states no size
             progresso.antesDosEventos = [&] {
                 if (info)
                     info->setText(QStringLiteral("A concluir a Página Nº") + QString::number(paginaActual));

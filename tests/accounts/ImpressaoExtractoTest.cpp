@@ -3,10 +3,12 @@
 
 #include "core/files/GerirFicheiros.h"
 #include "core/print/ImpreCxTxt.h"
+#include "platform/Failure.h"
 #include "tests/core/cabdesigner/Desenhos.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -104,6 +106,23 @@ TEST(ImpressaoExtracto, LetterTopAndTheHeaderOnlyWhenTicked)
         EXPECT_EQ(s.onde("Porto"), QStringList{"1:8 Porto, 15 de Março de 2026"});
         EXPECT_EQ(s.onde("Extracto"), QStringList{"1:9 Extracto de Conta do Sócio nº 137"});
         EXPECT_EQ(s.onde("1000-001"), QStringList{"1:6.3 1000-001 LISBOA"});
+    }
+}
+
+// A letterhead design that is there but cannot be read (a folder in its
+// place) refuses the letter, naming the design: no letter without it.
+TEST(ImpressaoExtracto, AnUnreadableHeaderRefusesTheLetter)
+{
+    TempDataFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(Cabecalho));
+    Opcoes o;
+    o.cabecalho = true;
+    Spool s;
+    try {
+        Compor(carta(1), o, {}, s.path);
+        ADD_FAILURE() << "the letter was composed";
+    } catch (const RaisedFailure& e) {
+        EXPECT_TRUE(e.failure.text.contains(Cabecalho, Qt::CaseInsensitive)) << e.failure.text.toStdString();
     }
 }
 

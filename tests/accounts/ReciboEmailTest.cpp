@@ -27,6 +27,7 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UserPath.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -166,6 +167,18 @@ TEST(ReciboEmailTest, TheLogoIsMadeOnceFromLogoJpg)
     TempDataFolder antiga;
     antiga.writeBytes(QStringLiteral("logomail.jpg"), "antigo");
     EXPECT_EQ(QFileInfo(ReciboEmail::CaminhoLogo()).fileName(), QStringLiteral("logomail.jpg"));
+}
+
+// The member's second record cannot be written (a folder in its place): the
+// address is not stored, and the refusal names the file and the reason.
+TEST(ReciboEmailTest, AnAddressNotStoredNamesTheFile)
+{
+    TempDataFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(FichaSocio2::fileName));
+    const Failure f = ReciboEmail::GuardarEmail(1, QStringLiteral("ana@exemplo.pt"));
+    EXPECT_TRUE(f.text.startsWith(QStringLiteral("Não foi possível gravar o E-mail na ficha do sócio.")))
+        << f.text.toStdString();
+    EXPECT_TRUE(f.text.contains(FichaSocio2::fileName, Qt::CaseInsensitive)) << f.text.toStdString();
 }
 
 // The window, with the settings pointing at a loopback server.

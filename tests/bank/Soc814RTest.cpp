@@ -15,6 +15,7 @@
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
+#include "platform/fs/Paths.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
@@ -268,6 +269,29 @@ TEST_F(JanelaRetorno, ADamagedFileImportsNothing)
     escolhido.clear();
     clicar(w, "Botao2");
     EXPECT_EQ(grelha(w)->Rows(), 1);
+}
+
+// The creditor code the file is checked against cannot be read (a folder in
+// the settings' place): the import is refused naming the settings' file, and
+// neither its rows nor counts of zero, nor the earlier file's, are shown.
+TEST_F(JanelaRetorno, AnUnreadableCreditorCodeRefusesTheImport)
+{
+    Soc814R* w = abrir();
+    importar(w, QStringLiteral("r1.ps2"), ReturnFile::write({{double(ana), 1000}, {double(rui), 500, 4}}, Entidade));
+    ASSERT_EQ(grelha(w)->Rows(), 3);
+    const QString definicoes = Paths::resolve(DefinicoesPS2::fileName);
+    ASSERT_TRUE(QFile::remove(definicoes));
+    ASSERT_TRUE(QDir().mkdir(definicoes));
+    mensagens.shown.clear();
+    importar(w, QStringLiteral("r2.ps2"), ReturnFile::write({{double(eva), 1000}}, Entidade));
+    EXPECT_EQ(grelha(w)->Rows(), 1);
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    EXPECT_TRUE(mensagens.shown[0].text.contains(DefinicoesPS2::fileName, Qt::CaseInsensitive))
+        << qPrintable(mensagens.shown[0].text);
+    for (const char* n : {"Label3", "Label4", "Label8", "Label9"})
+        EXPECT_EQ(legenda(w, n), QString()) << n;
+    for (const char* b : {"Botao3", "Botao4", "Botao5"})
+        EXPECT_FALSE(mostrado(w, b)) << b;
 }
 
 TEST_F(JanelaRetorno, OnlyRefusedRowsOpenTheChargeAtOnce)

@@ -78,13 +78,16 @@ const std::vector<Caminho>& Caminhos()
         {"CabecalhoRecibos", "mnu0242", -1, "CabDesigner", {"Botao5", "Botao8"}},
         {"CabecalhoListagens", "mnu029", -1, "CabDesigner", {"Botao5", "Botao8"}},
         {"CriteriosAnulacao", "mnu0294", -1, "SocCrit", {"Botao2"}},
-        {"Recebimento", "mnu034", -1, "Soc231B", {"Gravar"}},
+        // "Gravar" asks for a member and his documents first.
+        {"Recebimento", "mnu034", -1, "Soc231B", {"Botao2", "Continuar", "Gravar"}},
         {"Renumeracao", "mnu311", -1, "soc512bka", {"Botao9", "Botao2", "Botao3"}},
         {"ListagemBancos", "mnu312", -1, "soc312bk", {"Botao9", "Botao2", "Botao3"}},
         {"ListagemBancosW", "mnu313", -1, "soc312bw", {"Botao9", "Botao2", "Botao3"}},
-        {"ExportacaoPS2", "mnu32", -1, "Soc814", {"BtImg1", "BtImg7", "Botao3"}},
+        // "Continuar" asks for the operation's reference first; then the selection.
+        {"ExportacaoPS2", "mnu32", -1, "Soc814", {"Txt7=MAR2026", "BtImg1", "BtImg4", "BtImg7", "Botao3"}},
         {"Retorno", "mnu33", -1, "Soc814R", {}},
-        {"SituacoesBanco", "mnu39", -1, "Soc39", {"Botao3"}},
+        // A save refused (the lock's file unusable) leaves "Gravar" on its button.
+        {"SituacoesBanco", "mnu39", -1, "Soc39", {"Botao3"}, {"Botao3"}},
         {"RelacaoSocios", "mnu040101", -1, "soc311", {"BtImg1", "Botao2", "Botao3"}},
         {"PorNome", "mnu040102", -1, "soc312", {"BtImg1", "Botao2", "Botao3"}},
         {"PorAdmissao", "mnu040103", -1, "soc313", {"Botao8", "Botao2", "Botao3"}},
@@ -164,10 +167,15 @@ const std::vector<Caminho>& Caminhos()
 }
 
 // One step: "Botao2" clicks that control of the window, "CartoesDef.Gravar"
-// one of another window the steps opened, "Txt1:Down" presses the key in it.
+// one of another window the steps opened, "Txt1:Down" presses the key in it,
+// "Txt7=MAR2026" types the text into it.
 void Passo(const QString& janela, QString passo)
 {
-    QString tecla;
+    QString tecla, escrito;
+    if (const qsizetype igual = passo.indexOf(u'='); igual > 0) {
+        escrito = passo.mid(igual + 1);
+        passo.truncate(igual);
+    }
     if (const qsizetype dois = passo.indexOf(u':'); dois > 0) {
         tecla = passo.mid(dois + 1);
         passo.truncate(dois);
@@ -180,10 +188,13 @@ void Passo(const QString& janela, QString passo)
     WindowBase* w = WindowRegistry::instance().find(onde);
     QWidget* controlo = w ? Controlo(*w, passo) : nullptr;
     if (controlo && controlo->isVisible() && controlo->isEnabled()) {
+        QWidget* alvo = controlo->focusProxy() ? controlo->focusProxy() : controlo;
         if (tecla == u"Down") {
-            QWidget* alvo = controlo->focusProxy() ? controlo->focusProxy() : controlo;
             alvo->setFocus();
             QTest::keyClick(alvo, Qt::Key_Down);
+        } else if (!escrito.isEmpty()) {
+            alvo->setFocus();
+            QTest::keyClicks(alvo, escrito);
         } else {
             QTest::mouseClick(controlo, Qt::LeftButton, {}, controlo->rect().center());
         }
@@ -195,6 +206,7 @@ void Passo(const QString& janela, QString passo)
 // control's text, by control.
 struct Mostrado {
     QMap<QString, QStringList> grelhas;
+    QMap<QString, int> fixas;  // each grid's heading rows
     QMap<QString, QString> textos;
     bool operator==(const Mostrado&) const = default;
 };
@@ -220,6 +232,7 @@ Mostrado Ver(const QWidget& janela)
                 linhas << celulas.join(u'|');
             }
             m.grelhas.insert(nomeDe(w), linhas);
+            m.fixas.insert(nomeDe(w), g->FixedRows());
             continue;
         }
         QString texto;
@@ -269,6 +282,7 @@ struct Corrida {
     QStringList abertos;  // the files the window looked for, opened or made (the sound run)
     QStringList alterados;
     QMap<QString, QByteArray> novos;  // files made where there were none, and their digests
+    bool gravou = false;              // a whole file was saved (beside it, then renamed), even unchanged
 };
 
 class FicheiroPresente : public ::testing::TestWithParam<Caminho> {
@@ -368,9 +382,12 @@ protected:
                 Passo(QString::fromLatin1(c.janela), QString::fromLatin1(b));
             if (WindowBase* w = WindowRegistry::instance().find(QString::fromLatin1(c.janela)))
                 r.mostrado = Ver(*w);
-            for (const QString& f : trace.take())
-                if (!WholeFiles::isTemporaryName(f) && !r.abertos.contains(f, Qt::CaseInsensitive))
+            for (const QString& f : trace.take()) {
+                if (WholeFiles::isTemporaryName(f))
+                    r.gravou = true;
+                else if (!r.abertos.contains(f, Qt::CaseInsensitive))
                     r.abertos << f;
+            }
             QTest::qWait(30);
             r.mensagens = caixas.texts;
         }
@@ -431,7 +448,8 @@ protected:
                 continue;
             const QStringList& linhas = it.value();
             const QStringList esperadas = sao.mostrado.grelhas.value(it.key());
-            const bool vazia = std::all_of(linhas.begin() + std::min<qsizetype>(1, linhas.size()), linhas.end(),
+            const qsizetype titulos = std::min<qsizetype>(r.mostrado.fixas.value(it.key(), 1), linhas.size());
+            const bool vazia = std::all_of(linhas.begin() + titulos, linhas.end(),
                                            [](const QString& l) { return l.count(u'|') == l.size(); });
             EXPECT_TRUE(linhas == esperadas || vazia)
                 << it.key().toStdString() << " shows " << linhas.size() << " rows, " << esperadas.size()
@@ -486,7 +504,7 @@ TEST_P(FicheiroPresente, AReadOnlyFolderWorksAsAWritableOne)
                                    QStringLiteral("sochis.db_"), QStringLiteral("socsave2.dbf"),
                                    QStringLiteral("socobs.db_")};
     const Corrida gravavel = Correr(c, {}, Forma::Sao, opcionais);
-    if (!gravavel.alterados.isEmpty())
+    if (!gravavel.alterados.isEmpty() || gravavel.gravou)
         return;  // the steps save: a folder that cannot be written rightly refuses them
     const Corrida soLeitura = Correr(c, {}, Forma::Sao, opcionais, true);
     EXPECT_EQ(soLeitura.mostrado, gravavel.mostrado);
