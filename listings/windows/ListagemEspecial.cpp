@@ -640,6 +640,10 @@ void ListagemEspecial::consultar()
     QWidget* botao = controlo(botaoConsultar());
     RestoreOnThrow repor;  // a query that fails half way gives the button and the grid back
     repor.disable(botao);
+    // A refused query states no count of the members it did not list.
+    repor.blank(m_def.familia == Familia::Bancos         ? controlo(QStringLiteral("Label4"))
+                : m_def.familia == Familia::Aniversarios ? controlo(QStringLiteral("Numtot"))
+                                                         : nullptr);
     std::vector<QStringList> linhas;
     PackedRows aniversarios;
     {
