@@ -186,7 +186,9 @@ void SombraPainel(QLabel& caixa, QWidget& painel, QWidget& janela)
 
 void SombraJanela(QLabel& caixa, QWidget& filha, QWidget& dona)
 {
-    if (!ligados(dona))
+    // A child window is shown as designed or not at all: the switch's failure
+    // reaches the owner, which takes the child back.
+    if (!OpcoesEfeitos::Ler().efeitosLigados())
         return;
     const QPoint relativa = filha.frameGeometry().topLeft() - dona.frameGeometry().topLeft();
     sombra(caixa, filha, dona, relativa + QPoint(-Desvio, Desvio), true, true);

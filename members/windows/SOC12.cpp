@@ -825,6 +825,10 @@ void SOC12::abrirFilha(const QString& nome, const QString& etiquetaCodigo, const
         obj->setCaption(objectName());
     else
         w->setProperty("Obj", objectName());
+    // A child that cannot be shown under its shadow is taken back, and the
+    // viewer given back, before anything can be done in it.
+    RestoreOnThrow repor;
+    repor.onThrow([nome] { WindowRegistry::instance().unload(nome); });
     openChild(w);
     Sombras::SombraJanela(*m_sb2, *w, *this);
     // The child hides the shadow when it closes; so does its end here.

@@ -98,7 +98,8 @@ const std::vector<Caminho>& Caminhos()
         {"PorProfissao", "mnu040108B", -1, "soc314Prof", {"Botao8", "Botao2", "Botao3"}},
         {"PorIdade", "mnu040109", -1, "soc3192", {"Botao8", "Botao2", "Botao3", "Botao11", "Botao12"}},
         {"PorSexo", "mnu040110", -1, "Soc314MFs", {"Botao8", "Botao2", "Botao3", "Botao11", "Botao12"}},
-        {"Fotografias", "mnu0401111", -1, "FrFoto", {"Botao8", "Botao2", "Botao3"}},
+        // A refused album chose no member: the poster button keeps its caption from before any query.
+        {"Fotografias", "mnu0401111", -1, "FrFoto", {"Botao8", "Botao2", "Botao3"}, {"Botao7"}},
         {"ListagemFotografias", "mnu0401112", -1, "FrFoto2", {"BtImg3", "BtImg5", "BtImg8"}},
         {"Aniversarios", "mnu040112", -1, "SocAniv", {"Botao8", "Botao2", "Botao3", "Botao11", "Botao12"}},
         {"Agregados", "mnu040113", -1, "soc57a", {"Botao9", "Botao2", "Botao3"}},
@@ -139,8 +140,9 @@ const std::vector<Caminho>& Caminhos()
         {"EstatisticaDescricao", "mnu0417", -1, "soc367", {"Botao4", "Botao3"}},
         {"EstatisticaDebitos", "mnu0418", -1, "soc367a", {"Botao4", "Botao3"}},
         {"EstatisticaCreditos", "mnu0419", -1, "soc367B", {"Botao4", "Botao3"}},
-        {"MovimentoAnual", "mnu0420", -1, "soc396", {"Ok", "Botao5", "Botao4"}},
-        {"DezAnos", "mnu0421", -1, "soc369", {"Botao2", "Botao1"}},
+        // A refused query has no chart to show: the table's title and the button to see the chart stay.
+        {"MovimentoAnual", "mnu0420", -1, "soc396", {"Ok", "Botao5", "Botao4"}, {"Botao5", "Label23"}},
+        {"DezAnos", "mnu0421", -1, "soc369", {"Botao2", "Botao1"}, {"Botao2", "LB1"}},
         {"Cobradores", "mnuCbr01", -1, "SocCob1", {"Botao6", "Botao12", "Botao2"}},
         {"Eventos", "mnu51", -1, "SocEventos", {"BtPresencas", "BtImg16", "BtImprimir", "BtVerAntes"}},
         {"Numeracao", "mnu085", -1, "soc84", {"Gravar"}},
