@@ -177,7 +177,8 @@ TEST_F(Visualizador, AFolderThatMayOnlyBeReadIsViewedWithoutAWord)
     EXPECT_EQ(textos(), QStringList());
     EXPECT_EQ(texto(w, "Nome"), "ANA SILVA");
     clicar(w, "BtImg3");
-    EXPECT_TRUE(loaded("SocObs"));
+    ASSERT_TRUE(loaded("SocObs"));
+    clicar(loaded("SocObs"), "Botao1");  // closed: the viewer waits for it
     teclar(w, "Nsocio", "1", Qt::Key_Down);
     EXPECT_EQ(texto(w, "Nome"), "RUI COSTA");
     EXPECT_EQ(textos(), QStringList());
