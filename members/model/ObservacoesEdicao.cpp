@@ -56,7 +56,6 @@ Failure Gravar(double codInt, const Textos& textos)
         if (f.error())
             return {f.error(), f.failure().text + QStringLiteral("\nNada foi alterado.")};
     }
-    r.CodInt = codInt;  // the record says whose it is, however the file was begun
     const auto cortado = [](const QString& t) { return ComposedText::cut(ParaFicheiro(t), ObservacoesSocio::Largura); };
     r.Louvores = cortado(textos[Louvores]);
     r.Cargos = cortado(textos[Cargos]);
