@@ -1,7 +1,9 @@
 #include "core/effects/Sombras.h"
 
 #include "core/effects/OpcoesEfeitos.h"
+#include "platform/Failure.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -20,7 +22,18 @@ namespace {
 
 const int Desvio = Twips::toPixels(100);  // the shadow's offset
 
-bool ligados() { return OpcoesEfeitos::Ler().efeitosLigados(); }
+// The switch; when its file cannot be read the user is told why over the
+// window, which goes on without the effect: a shadow states no figure, and a
+// query panel that could not be shown for it would leave the window unusable.
+bool ligados(QWidget& janela)
+{
+    try {
+        return OpcoesEfeitos::Ler().efeitosLigados();
+    } catch (const RaisedFailure& e) {
+        MsgBox::critical(&janela, e.failure.text);
+        return false;
+    }
+}
 
 QImage paraTamanho(const QImage& img, QSize size)
 {
@@ -165,7 +178,7 @@ namespace Sombras {
 
 void SombraPainel(QLabel& caixa, QWidget& painel, QWidget& janela)
 {
-    if (!ligados())
+    if (!ligados(janela))
         return;
     sombra(caixa, painel, janela, painel.pos() + QPoint(-Desvio, Desvio), false, true);
     Seguidor::seguir(caixa, painel, janela);
@@ -173,7 +186,9 @@ void SombraPainel(QLabel& caixa, QWidget& painel, QWidget& janela)
 
 void SombraJanela(QLabel& caixa, QWidget& filha, QWidget& dona)
 {
-    if (!ligados())
+    // A child window is shown as designed or not at all: the switch's failure
+    // reaches the owner, which takes the child back.
+    if (!OpcoesEfeitos::Ler().efeitosLigados())
         return;
     const QPoint relativa = filha.frameGeometry().topLeft() - dona.frameGeometry().topLeft();
     sombra(caixa, filha, dona, relativa + QPoint(-Desvio, Desvio), true, true);
@@ -182,7 +197,7 @@ void SombraJanela(QLabel& caixa, QWidget& filha, QWidget& dona)
 
 void FundoPainel(QLabel& caixa, QWidget& painel, QWidget& janela)
 {
-    if (!ligados())
+    if (!ligados(janela))
         return;
     sombra(caixa, painel, janela, painel.pos(), true, true);
 }
@@ -197,7 +212,7 @@ void JanelaArredondada(QWidget& objecto)
 
 void TransparenciaEcra(QLabel& caixa, QWidget& janela)
 {
-    if (!ligados())
+    if (!ligados(janela))
         return;
     const QPoint noEcra = janela.geometry().topLeft() + caixa.pos();
     const QImage ecra = Cap_Pictures_Screen_Mod::CapturarEcra();
@@ -207,7 +222,7 @@ void TransparenciaEcra(QLabel& caixa, QWidget& janela)
 
 void TransparenciaFormulario(QLabel& caixa, QWidget& contentor, QWidget& janela)
 {
-    if (!ligados())
+    if (!ligados(janela))
         return;
     const QScreen* s = QGuiApplication::primaryScreen();
     const QSize ecra = s ? s->size() : janela.size();
@@ -217,7 +232,7 @@ void TransparenciaFormulario(QLabel& caixa, QWidget& contentor, QWidget& janela)
 
 void TransparenciaQuadro(QLabel& caixa, QWidget& quadro, QWidget& janela)
 {
-    if (!ligados())
+    if (!ligados(janela))
         return;
     const QPoint origem = quadro.pos() + caixa.pos();
     const QSize esticada = janela.size() + QSize(Twips::toPixels(50), Twips::toPixels(700));

@@ -2,7 +2,9 @@
 // Drop shadows under panels and child windows, panels painted with the window
 // behind them, rounded windows, and the captures they are made from. Shadow
 // boxes are labels placed by the window; their background colour tints the
-// shadow. All effects but the rounding obey the effects switch (OpcoesEfeitos).
+// shadow. All effects but the rounding obey the effects switch (OpcoesEfeitos);
+// a switch that cannot be read is told over the window and leaves them off,
+// but for a child window's shadow, which raises it.
 // A panel's shadow then follows its panel: moved, resized or hidden with it.
 #include <QImage>
 #include <QRgb>

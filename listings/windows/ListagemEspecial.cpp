@@ -640,9 +640,12 @@ void ListagemEspecial::consultar()
     QWidget* botao = controlo(botaoConsultar());
     RestoreOnThrow repor;  // a query that fails half way gives the button and the grid back
     repor.disable(botao);
+    // A refused query states no count of the members it did not list.
+    repor.blank(m_def.familia == Familia::Bancos         ? controlo(QStringLiteral("Label4"))
+                : m_def.familia == Familia::Aniversarios ? controlo(QStringLiteral("Numtot"))
+                                                         : nullptr);
     if (m_def.familia == Familia::Bancos) {
-        // A refused query counts nobody, and offers no print of its empty list.
-        repor.blank(controlo(QStringLiteral("Label4")));
+        // ... and offers no print of its empty list.
         repor.onThrow([this] {
             for (const char* nome : {"Botao2", "Botao7"})
                 controlo(QString::fromLatin1(nome))->setEnabled(false);

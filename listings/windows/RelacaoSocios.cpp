@@ -374,6 +374,16 @@ void RelacaoSocios::consultar()
     // A query that fails half way gives the button, the grid and the bar back.
     RestoreOnThrow repor;
     repor.disable(botao);
+    // A refused query states no count, and neither prints, shows a sheet nor
+    // counts ages of rows it did not list.
+    repor.blank({controlo(d.totais), controlo(QStringLiteral("NumUlt"))});
+    repor.onThrow([this] {
+        for (const char* nome : {"Botao2", "Botao7"})
+            if (QWidget* b = controlo(QString::fromLatin1(nome)))
+                b->setEnabled(false);
+        if (QWidget* idades = m_listagem.janela == u"soc3192" ? controlo(QStringLiteral("Botao11")) : nullptr)
+            idades->setEnabled(false);
+    });
     Resultado r;
     {
         const WaitCursor busy;
@@ -450,6 +460,9 @@ void RelacaoSocios::mostrar(Resultado& r)
     if (j == u"soc314")
         if (QWidget* b = controlo(QStringLiteral("Botao11")))
             b->setEnabled(n > 0);
+    if (j == u"soc3192")
+        if (QWidget* b = controlo(QStringLiteral("Botao11")))
+            b->setEnabled(true);
     if (j == u"soc312" && n > 0)
         m_grid1->setFocus();
     else if (QWidget* voltar = controlo(QStringLiteral("Botao1")))

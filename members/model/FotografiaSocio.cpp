@@ -1,5 +1,6 @@
 #include "members/model/FotografiaSocio.h"
 
+#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/images/ImagemAoTamanho.h"
 #include "core/records/Contadores.h"
@@ -26,7 +27,8 @@ QString Caminho(double codInt)
     // A code handed over from a grid may come from a damaged record: only a whole
     // record number is read (NaN, 1e300, negatives and fractions name no member).
     const std::optional<qint32> registo = Contadores::ValorValido(codInt);
-    if (!registo || *registo < 1)
+    // A folder without photos has no file of them yet: none is made to be read.
+    if (!registo || *registo < 1 || !GerirFicheiros::FicheiroExiste(FotoSocio::fileName))
         return {};
     const RecordFile fotos(FotoSocio::fileName, FotoSocio::length);
     QString caminho = fotos.readFields<&FotoSocio::CaminhoFoto>(*registo).CaminhoFoto;

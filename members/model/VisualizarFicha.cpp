@@ -12,7 +12,6 @@
 #include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
 #include "members/model/FotografiaSocio.h"
-#include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>
@@ -37,43 +36,14 @@ QString semBrancosFinais(QString t)
 
 bool depoisDeUmBranco(const QString& t) { return semBrancosFinais(t) > QStringLiteral(" "); }
 
-}  // namespace
-
-Criacao CriarFicha2SeFaltar(Failure* motivo)
+// Record n of a file a member may have no record in yet: a missing file reads
+// as an empty record, and is not made just to be read.
+template <class R> R registoOpcional(qint64 n)
 {
-    if (GerirFicheiros::FicheiroExiste(FichaSocio2::fileName))
-        return Criacao::JaExistia;
-    const auto falhou = [&](const Failure& f) {
-        if (motivo)
-            *motivo = f;
-        return Criacao::Falhou;
-    };
-    Failure falha;
-    const std::optional<qint32> contador = ContadorCodInt::UltimoNum(&falha);
-    if (!contador)
-        return falhou(falha);
-    // No more records than the member file has: a counter far beyond it must
-    // not fill the disk.
-    const qint64 registos =
-        std::min<qint64>(*contador, RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount());
-    FichaSocio2 vazia;
-    vazia.Email = QString(100, u' ');
-    vazia.Periodicidade = FichaSocio2::Anual;
-    const QByteArray registo = recordBytes(vazia);
-    constexpr qint64 porBloco = 1024;
-    WholeFileWriter out(FichaSocio2::fileName);
-    QByteArray bloco;
-    for (qint64 primeiro = 1; primeiro <= registos; primeiro += porBloco) {
-        const qint64 n = std::min(porBloco, registos - primeiro + 1);
-        if (bloco.size() != n * FichaSocio2::length)
-            bloco = registo.repeated(n);
-        if (!out.write(bloco))
-            break;
-    }
-    if (const Failure f = out.commit(); f)
-        return falhou(f);
-    return Criacao::Criado;
+    return GerirFicheiros::FicheiroExiste(R::fileName) ? RecordFile(R::fileName, R::length).read<R>(n) : R{};
 }
+
+}  // namespace
 
 DisposicaoCampos Dispor(const std::array<CampoSubFicha, SubFichaSocio::Campos>& definicoes)
 {
@@ -139,10 +109,9 @@ std::optional<Ficha> LerFicha(double codInt)
     const qint64 n = qint64(codInt);
     Ficha f;
     f.CodInt = codInt;
-    f.observacoes =
-        TemObservacoes(RecordFile(ObservacoesSocio::fileName, ObservacoesSocio::length).read<ObservacoesSocio>(n));
+    f.observacoes = TemObservacoes(registoOpcional<ObservacoesSocio>(n));
     const FichaSocio s = RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(n);
-    const FichaSocio2 s2 = RecordFile(FichaSocio2::fileName, FichaSocio2::length).read<FichaSocio2>(n);
+    const FichaSocio2 s2 = registoOpcional<FichaSocio2>(n);
     double quotaAnual = 0;
     if (s.Categoria >= 1 && s.Categoria <= CategoriaSocio::Maximo)
         quotaAnual = RecordFile(CategoriaSocio::fileName, CategoriaSocio::length)
@@ -181,7 +150,7 @@ std::optional<Ficha> LerFicha(double codInt)
     f.Saldo = saldos.de(codInt).moeda();
 
     f.foto = FotografiaSocio::Caminho(codInt);
-    const SubFichaSocio sub = RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).read<SubFichaSocio>(n);
+    const SubFichaSocio sub = registoOpcional<SubFichaSocio>(n);
     for (size_t i = 0; i < f.extra.size(); ++i)
         f.extra[i] = semBrancosFinais(sub.Campo[i]);
     f.cobrador = VerCobrador(codInt);

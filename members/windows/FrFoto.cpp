@@ -245,6 +245,8 @@ void FrFoto::consultar()
         return;
     QWidget* fr9 = Controlo(*this, QStringLiteral("Fr9"));
     RestoreOnThrow repor;  // a query that fails half way gives the album back
+    // ... without the photos and counts of the members it read before it failed.
+    repor.blank({m_grid1, Controlo(*this, QStringLiteral("Label10")), Controlo(*this, QStringLiteral("Label11"))});
     {
         const WaitCursor busy;
         const int colunas =
@@ -285,8 +287,8 @@ void FrFoto::consultar()
         AlbumFotografias::Contagem contagem;
         ProgressoFatiado progresso(guarda, m_pic1, 2, 7);
         progresso.antesDosEventos = [&] { setLegenda(QStringLiteral("Label10"), QString::number(contagem.comFoto)); };
-        try {
-            contagem = AlbumFotografias::Consultar(
+        contagem =
+            AlbumFotografias::Consultar(
                 c,
                 [&](const AlbumFotografias::Celula& celula) {
                     const QImage img = AlbumFotografias::ImagemCelula(
@@ -307,9 +309,6 @@ void FrFoto::consultar()
                 [&](qint64 feitos, qint64 total) {
                     return progresso(total > 0 ? int(26 * feitos / total) : 0) && !m_parar;
                 });
-        } catch (const VbError& e) {
-            MsgBox::critical(this, ErrosNomes::Texto(e));
-        }
         // A row begun but left empty is not shown.
         if (coluna == 0 && linha > 0)
             m_grid1->setRows(linha);

@@ -7,6 +7,7 @@
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/Pesq.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/SociosFichasImpressao.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/resources/SocPictures.h"
@@ -462,19 +463,9 @@ void SOC12::escrever(const QString& nome, const QString& texto, int indice)
 void SOC12::Form_Load()
 {
     const WaitCursor ampulheta;
-    // The files of the member's other data, made when missing.
-    Failure falha;
-    const Criacao fichas2 = CriarFicha2SeFaltar(&falha);
-    if (fichas2 == Criacao::Criado)
-        MsgBox::plain(this, AvisoFicha2Criada);
-    else if (fichas2 == Criacao::Falhou)
-        MsgBox::critical(this, falha.text);
-    Failure falhaObs;
-    const ObservacoesSocios::Criacao obs = ObservacoesSocios::CriarFicheiroSeFaltar(&falhaObs);
-    if (obs == ObservacoesSocios::Criacao::Criado)
-        MsgBox::plain(this, AvisoObservacoesCriadas);
-    else if (obs == ObservacoesSocios::Criacao::Falhou && falhaObs.text != falha.text)
-        MsgBox::critical(this, falhaObs.text);
+    // The viewer only reads: a member's second record or observations file
+    // that is missing reads as empty, and is made by the first save to it, so
+    // a folder that may only be read is viewed as one that may be written.
 
     // The extra fields.
     const DisposicaoCampos d = LerDisposicao();
@@ -538,13 +529,24 @@ void SOC12::construirLista()
     TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid1);
 }
 
-// The click of Label17: the member whose code it holds.
+// The click of Label17: the member whose code it holds. His files are read,
+// his photo included, before the panel changes: when one cannot be read, the
+// panel keeps the member it showed, whole, his number in the number box too.
 void SOC12::mostrarSocio()
 {
     const WaitCursor ampulheta;
+    RestoreOnThrow repor;
+    repor.onThrow([this] {
+        caixa(QStringLiteral("Nsocio"))->writeTexto(m_numeroMostrado);
+        m_label17->setCaption(m_codIntActual > 0 ? QString::number(m_codIntActual, 'f', 0) : QString());
+        m_transfer->setCaption(QStringLiteral("0"));
+    });
     const std::optional<Ficha> f = LerFicha(m_label17->caption().toDouble());
     if (f) {
+        // A photo that cannot be shown leaves no picture, never the last member's.
+        const QImage foto = FotografiaSocio::Carregar(f->foto, m_image1->size() * m_image1->devicePixelRatio());
         m_codIntActual = f->CodInt;
+        m_numeroMostrado = f->Nsocio;
         controlo(QStringLiteral("Label9"))->setVisible(f->observacoes);
         escrever(QStringLiteral("Email"), f->Email);
         escrever(QStringLiteral("TpQuot"), f->quota ? f->quota->tipo : QString());
@@ -565,10 +567,8 @@ void SOC12::mostrarSocio()
             escrever(QString::fromLatin1(nome), *texto);
         for (int i = 0; i < SubFichaSocio::Campos; ++i)
             caixa(QStringLiteral("Texto0"), i)->writeTexto(f->extra[size_t(i)]);
-        VerCobrador(m_codIntActual);
+        escrever(QStringLiteral("TxtCobra"), f->cobrador);
         controlo(QStringLiteral("Label16"))->setVisible(f->pagaPorBanco);
-        // A photo that cannot be shown leaves no picture, never the last member's.
-        const QImage foto = FotografiaSocio::Carregar(f->foto, m_image1->size() * m_image1->devicePixelRatio());
         if (foto.isNull())
             m_image1->clear();
         else
@@ -583,13 +583,12 @@ void SOC12::mostrarSocio()
         fecharLista();
 }
 
-void SOC12::VerCobrador(double codInt) { escrever(QStringLiteral("TxtCobra"), VisualizarFicha::VerCobrador(codInt)); }
-
 // Empties the member panel. Nothing of the member shown before is left, so
 // that after a failed lookup no button acts on that member.
 void SOC12::LimparFrm()
 {
     m_codIntActual = 0;
+    m_numeroMostrado.clear();
     for (const char* nome : {"Nsocio", "Nome", "Morada", "Localidade", "Telef1", "Telef2", "Telem", "BINum", "Contrib"})
         caixa(QString::fromLatin1(nome))->writeTexto(QString());
     for (const char* nome : {"Admitido", "Nacional", "DataNasc", "Natural", "Sexo", "Tipo", "Profissao", "Civil",
@@ -623,8 +622,7 @@ void SOC12::procurarNumero()
         }
         if (linha) {
             const QString codigo = m_grid1->TextMatrix(linha, ColCodInt);
-            m_codIntActual = codigo.toDouble();
-            if (m_codIntActual > 0) {
+            if (codigo.toDouble() > 0) {
                 m_label17->setCaption(codigo);
                 mostrarSocio();
                 nsocio->setFocus();
@@ -698,12 +696,9 @@ void SOC12::abrirDaLista()
     const QString codigo = r >= 1 && r < m_grid1->Rows() ? m_grid1->TextMatrix(r, ColCodInt) : QString();
     if (codigo.trimmed().isEmpty())
         return;
-    if (m_grid1->Rows() > 1) {
-        m_codIntActual = codigo.toDouble();
-        if (m_codIntActual > 0) {
-            m_label17->setCaption(codigo);
-            mostrarSocio();
-        }
+    if (m_grid1->Rows() > 1 && codigo.toDouble() > 0) {
+        m_label17->setCaption(codigo);
+        mostrarSocio();
     }
     caixa(QStringLiteral("Nsocio"))->setFocus();
 }
@@ -717,8 +712,7 @@ void SOC12::percorrerLista()
     const QString codigo = r >= 1 && r < m_grid1->Rows() ? m_grid1->TextMatrix(r, ColCodInt) : QString();
     if (codigo.trimmed().isEmpty())
         return;
-    m_codIntActual = codigo.toDouble();
-    if (m_codIntActual > 0) {
+    if (codigo.toDouble() > 0) {
         m_transfer->setCaption(QStringLiteral("0"));
         m_label17->setCaption(codigo);
         mostrarSocio();
@@ -831,6 +825,10 @@ void SOC12::abrirFilha(const QString& nome, const QString& etiquetaCodigo, const
         obj->setCaption(objectName());
     else
         w->setProperty("Obj", objectName());
+    // A child that cannot be shown under its shadow is taken back, and the
+    // viewer given back, before anything can be done in it.
+    RestoreOnThrow repor;
+    repor.onThrow([nome] { WindowRegistry::instance().unload(nome); });
     openChild(w);
     Sombras::SombraJanela(*m_sb2, *w, *this);
     // The child hides the shadow when it closes; so does its end here.

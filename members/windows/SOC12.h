@@ -47,7 +47,6 @@ private:
     void Form_Load();
     void construirLista();
     void mostrarSocio();  // the click of Label17
-    void VerCobrador(double codInt);
     void LimparFrm();
     void procurarNumero();
     void passoNumero(int passo);
@@ -78,6 +77,7 @@ private:
     HiddenLabel* m_label17;
     HiddenLabel* m_transfer;
     double m_codIntActual = 0;
+    QString m_numeroMostrado;  // the number of the member the panel shows
     int m_modo = 0;
     bool m_carregando = false;
     bool m_dicasDesligadas = false;

@@ -221,6 +221,9 @@ void SocExtra::abrirConsulta() { MostrarPainel(*m_sombra, *m_cs0, *this); }
 void SocExtra::preparar()
 {
     const WaitCursor busy;
+    // A field whose definition cannot be read is not listed: no count is stated for it.
+    RestoreOnThrow repor;
+    repor.blank(Controlo(*this, QStringLiteral("Label10")));
     const int n = int(ConsultaSocios::Val(m_marca->caption()));
     m_campo = LCE::LerCampo(n);
     for (const char* p : Paineis)
@@ -290,6 +293,7 @@ void SocExtra::consultar()
         return;
     RestoreOnThrow repor;  // a query that fails half way gives the grid back
     repor.hide(m_grid1);
+    repor.blank(Controlo(*this, QStringLiteral("Label10")));  // and states no count
     m_grid1->setRows(1);
     PackedRows linhas;
     {
@@ -306,11 +310,7 @@ void SocExtra::consultar()
         case 4: de = texto("Txt7"), ate = texto("Txt8"); break;
         default: break;
         }
-        try {
-            linhas = LCE::Consultar(m_campo, de, ate, Clock::today());
-        } catch (const VbError& e) {
-            MsgBox::critical(this, ErrosNomes::Texto(e));
-        }
+        linhas = LCE::Consultar(m_campo, de, ate, Clock::today());
     }
     // The rows come built as the grid keeps them: it takes them whole.
     const int n = linhas.rows();

@@ -14,6 +14,7 @@
 #include "core/windows/ConfirmarGravacao.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/ImpressaoSpool.h"
+#include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -311,12 +312,39 @@ void SocPort::carregar()
     escolherMapa();
 }
 
+SocPort::Localidades SocPort::lerLocalidades(const QString& ficheiro)
+{
+    Localidades l;
+    l.lidas = FileSnapshot::take(ficheiro);
+    if (GerirFicheiros::FicheiroExiste(ficheiro)) {
+        l.linhas = MapasSocios::LerLocalidades(ficheiro, &l.danificadas);
+        MapasSocios::Contar(l.linhas, MapasSocios::ContagemPostal::Ler());
+    }
+    return l;
+}
+
+void SocPort::mostrarLocalidades(const QString& ficheiro, Localidades l)
+{
+    m_ficheiroLocalidades = ficheiro;
+    m_lidas = l.lidas;
+    m_danificadas = std::move(l.danificadas);
+    Linhas::escrever(*m_grid1, l.linhas);
+    m_carregadas = std::move(l.linhas);
+    m_alterou = false;
+}
+
 void SocPort::escolherMapa()
 {
+    // What the chosen map needs is read before the window changes: a map whose
+    // record or localities cannot be read is not shown (with no list, or the
+    // list of another map), and the window keeps the map it showed, whole.
+    RestoreOnThrow repor;
+    repor.onThrow([this, antes = m_entradaMostrada] { m_combo1->setCurrentIndex(antes); });
     const int n = MapasSocios::NumeroDaEntrada(m_combo1->currentText());
+    const MapaLocalizacao m = n > 1 ? MapasSocios::LerMapa(n) : MapaLocalizacao{};
+    const QString ficheiro = MapasLocalizacao::FicheiroLocalidades(n > 1 ? n : 1);
+    Localidades lidas = lerLocalidades(ficheiro);
     if (n > 1) {
-        const MapaLocalizacao m = MapasSocios::LerMapa(n);
-        m_ficheiroLocalidades = MapasLocalizacao::FicheiroLocalidades(n);
         m_caminhoImagem = m.CaminhoImagem.trimmed();
         setLegenda(QStringLiteral("LB2"), QStringLiteral("Localização de Sócios - ") + m.NomeMapa.trimmed());
         setLegenda(QStringLiteral("Txt3"), m.NomeMapa.trimmed());
@@ -328,8 +356,8 @@ void SocPort::escolherMapa()
         setLegenda(QStringLiteral("Label10"), QStringLiteral("0"));
         setLegenda(QStringLiteral("LB2"), MapasSocios::TituloPortugal);
     }
-    m_grid1->setRows(1);
-    m_alterou = false;
+    mostrarLocalidades(ficheiro, std::move(lidas));
+    m_entradaMostrada = m_combo1->currentIndex();
     desenhar();
 }
 
@@ -338,7 +366,6 @@ void SocPort::desenhar()
     const WaitCursor busy;
     const int n = legenda(QStringLiteral("Label5")).toInt();
     if (n <= 1) {
-        m_ficheiroLocalidades = MapasLocalizacao::FicheiroLocalidades(1);
         m_mapa = MapasSocios::MapaPortugal();
     } else {
         // A picture that cannot be loaded shows an empty surface: never the
@@ -349,17 +376,6 @@ void SocPort::desenhar()
             m_mapa = QImage(800, 600, QImage::Format_RGB32);
             m_mapa.fill(Qt::white);
         }
-    }
-    if (!m_alterou) {
-        m_lidas = FileSnapshot::take(m_ficheiroLocalidades);
-        m_carregadas.clear();
-        m_danificadas.clear();
-    }
-    if (GerirFicheiros::FicheiroExiste(m_ficheiroLocalidades) && !m_alterou) {
-        std::vector<MapasSocios::Linha> linhas = MapasSocios::LerLocalidades(m_ficheiroLocalidades, &m_danificadas);
-        MapasSocios::Contar(linhas, MapasSocios::ContagemPostal::Ler());
-        Linhas::escrever(*m_grid1, linhas);
-        m_carregadas = linhas;
     }
     m_desenho = MapasSocios::Desenhar(m_mapa, Linhas::ler(*m_grid1));
     m_pt1->setPixmap(QPixmap::fromImage(m_desenho));
@@ -723,7 +739,7 @@ void SocPort::sairEditor()
                 return;
             }
             // Read back: the list shows what was written, merge included.
-            m_alterou = false;
+            mostrarLocalidades(m_ficheiroLocalidades, lerLocalidades(m_ficheiroLocalidades));
             desenhar();
         }
     }
@@ -820,16 +836,16 @@ void SocPort::gravarMapa()
         return;
     }
     EsconderPainel(*m_sb1, *Controlo(*this, QStringLiteral("FrMapa")));
-    m_grid1->setRows(1);
-    m_alterou = false;
-    m_ficheiroLocalidades = MapasLocalizacao::FicheiroLocalidades(int(*n + 1));
-    m_caminhoImagem = caminho.trimmed();
     if (numReg <= 0) {
         m_combo1->addItem(QStringLiteral("%1-%2").arg(*n + 1, 2, 10, QLatin1Char('0')).arg(nome.trimmed()));
         m_combo1->setCurrentIndex(m_combo1->count() - 1);
         escolherMapa();
         return;
     }
+    // The map altered is the one shown: its picture anew, its localities read again.
+    const QString ficheiro = MapasLocalizacao::FicheiroLocalidades(int(*n + 1));
+    mostrarLocalidades(ficheiro, lerLocalidades(ficheiro));
+    m_caminhoImagem = caminho.trimmed();
     setLegenda(QStringLiteral("Label5"), QString::number(*n + 1));
     desenhar();
 }

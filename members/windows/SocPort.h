@@ -59,6 +59,16 @@ private:
     bool ratoEtiqueta(QLabel* etiqueta, QEvent* evento);
     bool ratoMapa(QEvent* evento);
 
+    // A map's localities as read from its file, with the file as it was then.
+    struct Localidades {
+        FileSnapshot lidas;
+        std::vector<MapasSocios::Linha> linhas;
+        QStringList danificadas;
+    };
+    // Raises when the file cannot be read: nothing of the window changes then.
+    static Localidades lerLocalidades(const QString& ficheiro);
+    void mostrarLocalidades(const QString& ficheiro, Localidades l);
+
     QString legenda(const QString& nome) const;
     void setLegenda(const QString& nome, const QString& texto);
     void mostrarSombra(QWidget& painel);
@@ -89,6 +99,7 @@ private:
     QStringList m_danificadas;  // the file's lines that are no locality, told when the editor opens
     FileSnapshot m_lidas;
     bool m_zoomsCheios = false;
+    int m_entradaMostrada = 0;  // the entry of Combo1 whose map is shown
     QPoint m_ultimo;   // the last mouse position seen without a button
     QPoint m_premido;  // where a locality label was pressed
     int m_celulaLinha = -1, m_celulaColuna = -1;

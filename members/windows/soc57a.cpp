@@ -255,6 +255,11 @@ void soc57a::consultar()
             c, [&](qint64 lidos, qint64 total) { return progresso(total > 0 ? int(23 * lidos / total) : 0); });
     } catch (const VbError& e) {
         // The panel stays as it was and the grid hidden; every file is closed.
+        // Nothing was listed: no count is stated, nothing to print or show.
+        for (const char* nome : {"Label9", "Label3"})
+            setLegenda(QLatin1String(nome), QString());
+        for (const char* nome : {"Botao2", "Botao7"})
+            ligar(QLatin1String(nome), false);
         MsgBox::critical(this, QString::number(e.number) + u'\n' + ErrosNomes::Texto(e));
         return;
     }

@@ -118,14 +118,12 @@ void soc367::Consultar()
     RestoreOnThrow repor;  // figures that fail half way give the button back
     Janelas::Activar(consultar, false);
     // A file that could not be read leaves no figure behind, not even the
-    // last query's: the amounts and counts are blank until a query succeeds.
-    repor.onThrow([this, consultar] {
-        QList<QStringList> semFiguras = PorDescricao::Grelha(Estatisticas::LerDescricoes(), nullptr);
-        for (qsizetype r = 1; r < semFiguras.size(); ++r)
-            for (const int k : {2, 3, 6, 7})
-                semFiguras[r][k].clear();
-        Janelas::Preencher(*m_grelha, semFiguras);
+    // last query's, and nothing to print until a query succeeds.
+    CaptionBase* imprimir = botao(*this, "Botao3");
+    repor.blank(m_grelha);
+    repor.onThrow([consultar, imprimir] {
         Janelas::Activar(consultar, true);
+        Janelas::Activar(imprimir, false);
     });
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
     repor.show(barra);
@@ -138,6 +136,7 @@ void soc367::Consultar()
     barra->hide();
     barra->Cls();
     Janelas::Activar(consultar, true);
+    Janelas::Activar(imprimir, true);
 }
 
 void soc367::Cancelar()

@@ -166,7 +166,13 @@ void soc367a::Consultar()
     RestoreOnThrow repor;  // figures that fail half way give the button back
     repor.show(Controlo(*this, "MFram"));
     Janelas::Activar(consultar, false);
-    repor.onThrow([consultar] { Janelas::Activar(consultar, true); });
+    // ... and leave no figure, not even the table's zeros, and nothing to print.
+    CaptionBase* imprimir = botao(*this, "Botao3");
+    repor.blank(m_grelha);
+    repor.onThrow([consultar, imprimir] {
+        Janelas::Activar(consultar, true);
+        Janelas::Activar(imprimir, false);
+    });
     QCoreApplication::processEvents();
     layoutGrelha();
     const Cobranca::Intervalos iv{ValorDatas::ValorData(texto(*this, "Txt1")), ValorDatas::ValorData(texto(*this, "Txt2")),
@@ -178,6 +184,7 @@ void soc367a::Consultar()
     for (const char* nome : {"SB1", "FR1", "MFram"})
         Controlo(*this, nome)->hide();
     Janelas::Activar(consultar, true);
+    Janelas::Activar(imprimir, true);
 }
 
 void soc367a::Cancelar()

@@ -138,7 +138,13 @@ void soc369::Calcular()
     repor.show(aguarde);
     CaptionBase* voltar = botao(*this, "Voltar");
     Janelas::Activar(voltar, false);
-    repor.onThrow([voltar] { Janelas::Activar(voltar, true); });
+    // No figure is left, not even the table's zeros, to show, chart or print.
+    repor.onThrow([this, voltar] {
+        mostrar({});
+        Janelas::Activar(voltar, true);
+        for (const char* nome : {"Botao1", "Botao2", "Botao3"})
+            Janelas::Activar(botao(*this, nome), false);
+    });
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const MovimentosAnos::Soma soma = MovimentosAnos::Calcular([this](int numero) {
         const auto b = MsgBox::abortRetryIgnore(this, ErrosNomes::NomeErro(qint16(numero)));

@@ -166,7 +166,15 @@ void soc396::Consultar()
     CaptionBase* consultar = botao(*this, "Ok");
     RestoreOnThrow repor;  // figures that fail half way give the button back
     Janelas::Activar(consultar, false);
-    repor.onThrow([consultar] { Janelas::Activar(consultar, true); });
+    // ... and leave no figure, not even zeros, to show, chart or print.
+    repor.onThrow([this, consultar] {
+        if (botao(*this, "Botao5")->Caption() != u"Ver Gráfico")
+            VerGrafico();  // back to the table, which the chart of no figures would hide
+        mostrar({});
+        Janelas::Activar(consultar, true);
+        for (const char* nome : {"Botao4", "Botao5", "Botao6"})
+            Janelas::Activar(botao(*this, nome), false);
+    });
     auto* barra = Controlo<ProgressPicture>(*this, "Picture1");
     repor.show(barra);
     barra->Cls();
@@ -179,6 +187,8 @@ void soc396::Consultar()
     for (const char* nome : {"Frame1", "SB1", "Picture1"})
         Controlo(*this, nome)->hide();
     Janelas::Activar(consultar, true);
+    for (const char* nome : {"Botao4", "Botao5"})
+        Janelas::Activar(botao(*this, nome), true);
 }
 
 void soc396::Cancelar() { Janelas::EsconderPainel(*this, "SB1", "Frame1"); }

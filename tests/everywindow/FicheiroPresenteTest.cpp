@@ -18,6 +18,7 @@
 #include "app/Registration.h"
 #include "core/menu/MenuPrincipal.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/EventBoundary.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
 #include "platform/fs/Paths.h"
@@ -48,8 +49,9 @@
 
 namespace {
 
-// A window as the user reaches it: the menu command, then the buttons
-// clicked in turn (those hidden or disabled at that moment are passed by).
+// A window as the user reaches it: the menu command (empty: the main window's
+// shortcut image of the window), then the buttons clicked in turn (those
+// hidden or disabled at that moment are passed by).
 struct Caminho {
     const char* nome;  // the test's name for it
     const char* comando;
@@ -68,8 +70,8 @@ const std::vector<Caminho>& Caminhos()
 {
     static const std::vector<Caminho> c = {
         // The member sheet: the list, the print, the next member by the Down arrow, and its buttons.
-        {"FichaSocio", "mnu011", -1, "SOC12", {"Botao2", "Botao4", "Txt1:Down", "Txt1:Down"}},
-        {"FichaObservacoes", "mnu011", -1, "SOC12", {"BtImg3", "SocObs.Gravar"}},
+        {"FichaSocio", "mnu011", -1, "SOC12", {"Botao2", "Botao4", "Nsocio:Down", "Nsocio:Down"}},
+        {"FichaObservacoes", "mnu011", -1, "SOC12", {"BtImg3", "SocObs.BtImg1"}},
         {"FichaAgregado", "mnu011", -1, "SOC12", {"Botao6"}},
         {"FichaBancaria", "mnu011", -1, "SOC12", {"BtImg1"}},
         {"FichaExtracto", "mnu011", -1, "SOC12", {"Botao3"}},
@@ -77,7 +79,8 @@ const std::vector<Caminho>& Caminhos()
         {"NotasTodos", "mnu0132", -1, "SocNota1", {"Encerrar", "Imprimir", "Botao2"}},
         {"CabecalhoRecibos", "mnu0242", -1, "CabDesigner", {"Botao5", "Botao8"}},
         {"CabecalhoListagens", "mnu029", -1, "CabDesigner", {"Botao5", "Botao8"}},
-        {"CriteriosAnulacao", "mnu0294", -1, "SocCrit", {"Botao2"}},
+        // A save refused leaves "Gravar" to save again.
+        {"CriteriosAnulacao", "mnu0294", -1, "SocCrit", {"Botao2"}, {"Botao2"}},
         // "Gravar" asks for a member and his documents first.
         {"Recebimento", "mnu034", -1, "Soc231B", {"Botao2", "Continuar", "Gravar"}},
         {"Renumeracao", "mnu311", -1, "soc512bka", {"Botao9", "Botao2", "Botao3"}},
@@ -100,7 +103,8 @@ const std::vector<Caminho>& Caminhos()
         {"PorProfissao", "mnu040108B", -1, "soc314Prof", {"Botao8", "Botao2", "Botao3"}},
         {"PorIdade", "mnu040109", -1, "soc3192", {"Botao8", "Botao2", "Botao3", "Botao11", "Botao12"}},
         {"PorSexo", "mnu040110", -1, "Soc314MFs", {"Botao8", "Botao2", "Botao3", "Botao11", "Botao12"}},
-        {"Fotografias", "mnu0401111", -1, "FrFoto", {"Botao8", "Botao2", "Botao3"}},
+        // A refused album chose no member: the poster button keeps its caption from before any query.
+        {"Fotografias", "mnu0401111", -1, "FrFoto", {"Botao8", "Botao2", "Botao3"}, {"Botao7"}},
         {"ListagemFotografias", "mnu0401112", -1, "FrFoto2", {"BtImg3", "BtImg5", "BtImg8"}},
         {"Aniversarios", "mnu040112", -1, "SocAniv", {"Botao8", "Botao2", "Botao3", "Botao11", "Botao12"}},
         {"Agregados", "mnu040113", -1, "soc57a", {"Botao9", "Botao2", "Botao3"}},
@@ -146,8 +150,9 @@ const std::vector<Caminho>& Caminhos()
         {"EstatisticaDescricao", "mnu0417", -1, "soc367", {"Botao4", "Botao3"}},
         {"EstatisticaDebitos", "mnu0418", -1, "soc367a", {"Botao4", "Botao3"}},
         {"EstatisticaCreditos", "mnu0419", -1, "soc367B", {"Botao4", "Botao3"}},
-        {"MovimentoAnual", "mnu0420", -1, "soc396", {"Ok", "Botao5", "Botao4"}},
-        {"DezAnos", "mnu0421", -1, "soc369", {"Botao2", "Botao1"}},
+        // A refused query has no chart to show: the table's title and the button to see the chart stay.
+        {"MovimentoAnual", "mnu0420", -1, "soc396", {"Ok", "Botao5", "Botao4"}, {"Botao5", "Label23"}},
+        {"DezAnos", "mnu0421", -1, "soc369", {"Botao2", "Botao1"}, {"Botao2", "LB1"}},
         {"Cobradores", "mnuCbr01", -1, "SocCob1", {"Botao6", "Botao12", "Botao2"}},
         // An event whose attendance cannot be read is not loaded: the list keeps
         // what it showed and its count (Label3), and the save button its caption
@@ -160,8 +165,11 @@ const std::vector<Caminho>& Caminhos()
          {"Label3", "BtImg16"}},
         {"Numeracao", "mnu085", -1, "soc84", {"Gravar"}},
         {"Renumerar", "mnu086", -1, "Soc841", {"Imprimir", "VerAntes"}},
-        {"Textos", "mnu087", -1, "Soc85", {"BtImg1"}},
+        // A correction refused leaves "Confirmar" to try again.
+        {"Textos", "mnu087", -1, "Soc85", {"BtImg1"}, {"BtImg1"}},
         {"Readmissao", "mnu089", -1, "Soc92", {"BtImg4", "Botao3", "Botao6"}},
+        // The localities of a map: the editor entered, a locality added (none typed) and left.
+        {"MapasLocalizacao", "", -1, "SocPort", {"Botao3", "Botao4", "Botao5"}},
     };
     return c;
 }
@@ -191,7 +199,8 @@ void Passo(const QString& janela, QString passo)
         QWidget* alvo = controlo->focusProxy() ? controlo->focusProxy() : controlo;
         if (tecla == u"Down") {
             alvo->setFocus();
-            QTest::keyClick(alvo, Qt::Key_Down);
+            // Delivered as the program's application delivers every event.
+            EventBoundary::Run(w, [&] { QTest::keyClick(alvo, Qt::Key_Down); });
         } else if (!escrito.isEmpty()) {
             alvo->setFocus();
             QTest::keyClicks(alvo, escrito);
@@ -373,10 +382,21 @@ protected:
             FileTrace trace(pasta);
             RealMessageBoxes caixas;
             auto* principal = soc::instance();
-            QAction* comando = principal->comando(QString::fromLatin1(c.comando), c.indice);
-            EXPECT_TRUE(comando) << c.comando;
-            if (comando)
-                comando->trigger();
+            if (*c.comando) {
+                QAction* comando = principal->comando(QString::fromLatin1(c.comando), c.indice);
+                EXPECT_TRUE(comando) << c.comando;
+                if (comando)
+                    comando->trigger();
+            } else {
+                QWidget* imagem = nullptr;
+                for (const MenuPrincipal::Atalho& a : MenuPrincipal::Atalhos())
+                    for (QWidget* w : principal->findChildren<QWidget*>(QStringLiteral("Bot")))
+                        if (a.janela == QLatin1String(c.janela) && w->property("Index").toInt() == a.indice)
+                            imagem = w;
+                EXPECT_TRUE(imagem) << "no shortcut image opens " << c.janela;
+                if (imagem)
+                    QTest::mouseClick(imagem, Qt::LeftButton, {}, imagem->rect().center());
+            }
             QTest::qWait(30);
             for (const char* b : c.botoes)
                 Passo(QString::fromLatin1(c.janela), QString::fromLatin1(b));
@@ -479,8 +499,12 @@ std::unique_ptr<QTemporaryDir> FicheiroPresente::modelo;
 TEST_P(FicheiroPresente, TellsTheFileOrShowsTheSoundFigures)
 {
     const Caminho& c = GetParam();
-    const Corrida sao = Correr(c, {}, Forma::Sao);
+    Corrida sao = Correr(c, {}, Forma::Sao);
     ASSERT_FALSE(sao.abertos.isEmpty()) << "the window opened no file of the folder";
+    // A name a run draws afresh (a backup copy's) is not met by the next run:
+    // only the files the steps open again are tried.
+    const QStringList deNovo = Correr(c, {}, Forma::Sao).abertos;
+    sao.abertos.removeIf([&](const QString& f) { return !deNovo.contains(f, Qt::CaseInsensitive); });
     if (!UnprivilegedUser::inChild())
         for (const QString& f : sao.abertos)
             Comparar(c, f, sao, Correr(c, f, Forma::Pasta));
@@ -504,7 +528,7 @@ TEST_P(FicheiroPresente, AReadOnlyFolderWorksAsAWritableOne)
                                    QStringLiteral("sochis.db_"), QStringLiteral("socsave2.dbf"),
                                    QStringLiteral("socobs.db_")};
     const Corrida gravavel = Correr(c, {}, Forma::Sao, opcionais);
-    if (!gravavel.alterados.isEmpty() || gravavel.gravou)
+    if (!gravavel.alterados.isEmpty() || gravavel.gravou || !gravavel.novos.isEmpty())
         return;  // the steps save: a folder that cannot be written rightly refuses them
     const Corrida soLeitura = Correr(c, {}, Forma::Sao, opcionais, true);
     EXPECT_EQ(soLeitura.mostrado, gravavel.mostrado);

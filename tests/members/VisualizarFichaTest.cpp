@@ -11,19 +11,20 @@
 #include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
 #include "core/windows/ControlTable.h"
+#include "core/windows/EventBoundary.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/PlaceholderWindow.h"
 #include "members/model/VisualizarFicha.h"
 #include "members/windows/SOC12.h"
 #include "members/windows/SocFt.h"
-#include "platform/fs/WriteFaults.h"
+#include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/core/mainwindow/MainWindowSupport.h"
 #include "tests/support/DataFolderBuilder.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 #include "tools/demodata/DemoGenerator.h"
 
 #include <QAction>
@@ -64,12 +65,13 @@ protected:
         return Controlo<ControlBase>(*w, nome)->readMember("Caption").toString();
     }
     static bool visivel(SOC12* w, const char* nome) { return Controlo(*w, nome)->isVisibleTo(w); }
-    // Types into a box of the panel and presses a key there.
+    // Types into a box of the panel and presses a key there, delivered as the
+    // program delivers every event: what its handler raises is shown over the window.
     static void teclar(SOC12* w, const char* nome, const QString& t, Qt::Key tecla = Qt::Key_Return, int i = -1)
     {
         Txt* c = caixa(w, nome, i);
         c->writeTexto(t);
-        QTest::keyClick(c->box(), tecla);
+        EventBoundary::Run(w, [&] { QTest::keyClick(c->box(), tecla); });
     }
     static void clicar(QWidget* janela, const char* nome)
     {
@@ -107,13 +109,6 @@ protected:
         return t;
     }
 };
-
-QByteArray f64(double v)
-{
-    QByteArray b(8, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
 
 QString nibValido(const QString& dezanove)
 {
@@ -159,7 +154,7 @@ bool comHora(const QString& caminho, const QDateTime& hora)
 
 }  // namespace
 
-TEST_F(Visualizador, TheLoadCreatesTheTwoFilesWholeAndShowsMemberOne)
+TEST_F(Visualizador, TheLoadMakesNoFileAndShowsMemberOne)
 {
     DataFolderBuilder b;
     for (const char* n : {"ANA SILVA", "RUI COSTA", "JOSE MOTA"})
@@ -168,82 +163,63 @@ TEST_F(Visualizador, TheLoadCreatesTheTwoFilesWholeAndShowsMemberOne)
     QFile::remove(folder.file("socsave2.dbf"));
     ASSERT_FALSE(QFile::exists(folder.file("socobs.db_")));
 
+    // The member's second record and observations read as empty where their
+    // files are missing: the viewer makes none and says nothing.
     SOC12* w = abrir();
-    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, AvisoFicha2Criada},
-                                        {QMessageBox::NoIcon, AvisoObservacoesCriadas}}));
-    // Typed by hand: 100 blanks, periodicity 1.0f, 8 zero bytes; the code, then 4000 zero bytes.
-    const QByteArray fichas2 = folder.bytes("socsave2.dbf");
-    ASSERT_EQ(fichas2.size(), 3 * 112);
-    EXPECT_EQ(fichas2.mid(112, 112), QByteArray(100, ' ') + QByteArray::fromHex("0000803f") + QByteArray(8, '\0'));
-    const QByteArray obs = folder.bytes("socobs.db_");
-    ASSERT_EQ(obs.size(), 3 * 4008);
-    EXPECT_EQ(obs.mid(4008, 8), f64(2));
-    EXPECT_EQ(obs.mid(4016, 4000), QByteArray(4000, '\0'));
-    EXPECT_EQ(obs.mid(2 * 4008, 8), QByteArray::fromHex("0000000000000840"));
+    EXPECT_EQ(textos(), QStringList());
+    EXPECT_FALSE(QFile::exists(folder.file("socsave2.dbf")));
+    EXPECT_FALSE(QFile::exists(folder.file("socobs.db_")));
 
     // The initial Enter on "1" shows member 1; the main window waits.
     EXPECT_EQ(texto(w, "Nsocio"), "1");
     EXPECT_EQ(texto(w, "Nome"), "ANA SILVA");
-    EXPECT_EQ(legenda(w, "TpQuot"), "Anual");
+    EXPECT_EQ(legenda(w, "Email"), "");
+    EXPECT_EQ(legenda(w, "TpQuot"), "");  // no periodicity is known
+    EXPECT_FALSE(visivel(w, "Label9"));
     EXPECT_EQ(w->CodIntActual(), 1);
     EXPECT_FALSE(soc::instance()->isEnabled());
     clicar(w, "Botao1");
     EXPECT_TRUE(soc::instance()->isEnabled());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    // Opened again: nothing to create, nothing said.
-    messages.clear();
-    abrir();
-    EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(Visualizador, TheSecondFileOnAFullDiskIsToldAndNotLeftHalfMade)
+// A consulting workstation: the data folder may be read, not written, and the
+// member's other files were never made. The viewer and the observations
+// window read them as empty and have nothing to say.
+TEST_F(Visualizador, AFolderThatMayOnlyBeReadIsViewedWithoutAWord)
 {
+    if (!UnprivilegedUser::runHere())
+        return;  // ran as nobody in a child; its result is reported
     DataFolderBuilder b;
-    for (int i = 1; i <= 40; ++i)
-        b.member(QStringLiteral("Sócio %1").arg(i));
+    b.member("ANA SILVA");
+    b.member("RUI COSTA");
     b.write();
     QFile::remove(folder.file("socsave2.dbf"));
-    {
-        // Room for two records of the forty: the disk fills in mid-write.
-        FileSizeLimit cheio(2 * FichaSocio2::length);
-        ASSERT_TRUE(cheio.active());
-        Failure motivo;
-        EXPECT_EQ(CriarFicha2SeFaltar(&motivo), Criacao::Falhou);
-        EXPECT_FALSE(motivo.text.isEmpty());
-        EXPECT_FALSE(QFile::exists(folder.file("socsave2.dbf")));
-    }
-    EXPECT_EQ(CriarFicha2SeFaltar(), Criacao::Criado);
-    EXPECT_EQ(folder.bytes("socsave2.dbf").size(), 40 * FichaSocio2::length);
+    const QFileDevice::Permissions antes = QFile::permissions(folder.path());
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    SOC12* w = abrir();
+    EXPECT_EQ(textos(), QStringList());
+    EXPECT_EQ(texto(w, "Nome"), "ANA SILVA");
+    clicar(w, "BtImg3");
+    ASSERT_TRUE(loaded("SocObs"));
+    clicar(loaded("SocObs"), "Botao1");  // closed: the viewer waits for it
+    teclar(w, "Nsocio", "1", Qt::Key_Down);
+    EXPECT_EQ(texto(w, "Nome"), "RUI COSTA");
+    EXPECT_EQ(textos(), QStringList());
+    QFile::setPermissions(folder.path(), antes);
 }
 
-TEST_F(Visualizador, AnEmptyFolderGivesAnEmptyListAndPanelAndAFailedCreationIsTold)
+TEST_F(Visualizador, AnEmptyFolderGivesAnEmptyListAndPanel)
 {
     DataFolderBuilder().write();
     QFile::remove(folder.file("socsave2.dbf"));
-    start();
-    {
-        // The whole-file save fails: told, and no half file left to count as made.
-        WriteFaults falha(WriteFaults::Counts{0, 1, 0});
-        SOC12* w = abrir();
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
-        EXPECT_FALSE(messages[0].text.isEmpty());
-        EXPECT_FALSE(QFile::exists(folder.file("socsave2.dbf")));
-        EXPECT_EQ(lista(w)->Rows(), 1);
-        EXPECT_FALSE(visivel(w, "Frame1"));
-        EXPECT_EQ(texto(w, "Nsocio"), "");
-        EXPECT_EQ(w->CodIntActual(), 0);
-        EXPECT_EQ(legenda(w, "Saldo"), "0,00");
-        clicar(w, "Botao1");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // No member: an empty second file, and no observations file.
-    messages.clear();
-    abrir();
-    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, AvisoFicha2Criada}}));
-    EXPECT_TRUE(QFile::exists(folder.file("socsave2.dbf")));
-    EXPECT_EQ(folder.bytes("socsave2.dbf").size(), 0);
+    SOC12* w = abrir();
+    EXPECT_EQ(textos(), QStringList());
+    EXPECT_EQ(lista(w)->Rows(), 1);
+    EXPECT_FALSE(visivel(w, "Frame1"));
+    EXPECT_EQ(texto(w, "Nsocio"), "");
+    EXPECT_EQ(w->CodIntActual(), 0);
+    EXPECT_EQ(legenda(w, "Saldo"), "0,00");
+    EXPECT_FALSE(QFile::exists(folder.file("socsave2.dbf")));
     EXPECT_FALSE(QFile::exists(folder.file("socobs.db_")));
 }
 
@@ -471,6 +447,45 @@ TEST_F(Visualizador, LookupsEndInTheListAndAFailedOneLeavesNoMemberToActOn)
     EXPECT_FALSE(visivel(w, "FrImp"));
 }
 
+// A member whose files cannot be read is not shown: the user is told which
+// file, and the panel keeps the member it showed, whole, his number too.
+TEST_F(Visualizador, AMemberWhoseFilesCannotBeReadLeavesTheOneShownWhole)
+{
+    DataFolderBuilder b;
+    b.member("ANA", "1");
+    b.member("RUI", "2");
+    b.email(1, "ana@exemplo.pt", 1);
+    b.write();
+    SOC12* w = abrir();
+    ASSERT_EQ(texto(w, "Nome"), "ANA");
+    // The second member file becomes a folder meanwhile.
+    ASSERT_TRUE(QFile::remove(folder.file("socsave2.dbf")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("socsave2.dbf"));
+    Paths::noteChange();
+    const struct {
+        const char* numero;
+        Qt::Key tecla;
+    } passos[] = {{"1", Qt::Key_Down}, {"2", Qt::Key_Return}};
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.numero);
+        messages.clear();
+        teclar(w, "Nsocio", p.numero, p.tecla);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.contains("socsave2.dbf")) << messages[0].text.toStdString();
+        EXPECT_EQ(texto(w, "Nsocio"), "1");
+        EXPECT_EQ(texto(w, "Nome"), "ANA");
+        EXPECT_EQ(legenda(w, "Email"), "ana@exemplo.pt");
+        EXPECT_EQ(legenda(w, "TpQuot"), "Anual");
+        EXPECT_EQ(w->CodIntActual(), 1);
+    }
+    // Once it can be read again, the next member is shown.
+    ASSERT_TRUE(QDir(folder.path()).rmdir("socsave2.dbf"));
+    Paths::noteChange();
+    teclar(w, "Nsocio", "1", Qt::Key_Down);
+    EXPECT_EQ(texto(w, "Nsocio"), "2");
+    EXPECT_EQ(texto(w, "Nome"), "RUI");
+}
+
 TEST_F(Visualizador, EachButtonOpensItsWindowWithTheMemberAndChildrenDisableTheViewer)
 {
     DataFolderBuilder b;
@@ -484,8 +499,7 @@ TEST_F(Visualizador, EachButtonOpensItsWindowWithTheMemberAndChildrenDisableTheV
     substituir("soc151", {"vAICOD"}, "Command2");
     substituir("SocObs", {"CodInt"}, "BtImg1");
     SOC12* w = abrir();
-    EXPECT_EQ(textos(), QStringList{AvisoObservacoesCriadas});
-    messages.clear();
+    EXPECT_EQ(textos(), QStringList());
     teclar(w, "Nsocio", "12");
     ASSERT_EQ(w->CodIntActual(), 2);
 
