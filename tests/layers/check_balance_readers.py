@@ -15,9 +15,10 @@ that is no balance (the documents of a listing, the payments of a report, the
 figures of a statistic by description) is named below with what it sums, so
 that a new sum is looked at before it is let through. Comments and string
 literals are not code and are not read."""
-import os
 import re
 import sys
+
+import source_tree
 
 SOURCE = "core/records/Saldos.cpp"
 # The record's own definition and the writers of the totals (the postings, the
@@ -60,14 +61,6 @@ SUMS = re.compile(r"[^=!<>+\-*/%&|^]\s*[+-]=(?!=)|\baccumulate\s*\(|\bsomar\w*\s
 NEAR = 12
 
 
-def code_of(text):
-    """The text without its comments and string literals, line for line."""
-    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
-    text = re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
-    text = re.sub(r"'(?:\\.|[^'\\\n])'", "''", text)
-    return re.sub(r"//[^\n]*", " ", text)
-
-
 def ledger_sum(lines):
     """The line of the first sum near a read of an amount, and that read's; None when there is none."""
     reads = [n for n, line in enumerate(lines, 1) if AMOUNTS.search(line)]
@@ -81,27 +74,18 @@ def ledger_sum(lines):
 
 def check(top):
     found = []
-    for folder, dirs, files in os.walk(top):
-        rel_folder = os.path.relpath(folder, top)
-        if rel_folder == ".":
-            dirs[:] = [d for d in dirs if d not in SKIPPED_TOP and not d.startswith("build")]
-        for name in files:
-            if not name.endswith((".cpp", ".h")):
-                continue
-            rel = os.path.normpath(os.path.join(rel_folder, name)).replace(os.sep, "/")
-            if rel == SOURCE or rel in WRITERS:
-                continue
-            with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
-                lines = code_of(f.read()).split("\n")
-            for number, line in enumerate(lines, 1):
-                if TOTALS.search(line):
-                    found.append(f"{rel}:{number}: reads the account totals: take the balance from "
-                                 "core/records/Saldos")
-            if rel in NOT_BALANCES:
-                continue
-            if where := ledger_sum(lines):
-                found.append(f"{rel}:{where[0]}: sums the amounts of movements (read at line {where[1]}): take "
-                             "the balance from core/records/Saldos")
+    for rel, lines in source_tree.sources(top, SKIPPED_TOP):
+        if rel == SOURCE or rel in WRITERS:
+            continue
+        for number, line in enumerate(lines, 1):
+            if TOTALS.search(line):
+                found.append(f"{rel}:{number}: reads the account totals: take the balance from "
+                             "core/records/Saldos")
+        if rel in NOT_BALANCES:
+            continue
+        if where := ledger_sum(lines):
+            found.append(f"{rel}:{where[0]}: sums the amounts of movements (read at line {where[1]}): take "
+                         "the balance from core/records/Saldos")
     return sorted(found)
 
 

@@ -2,20 +2,15 @@
 """The check of the balance readers on small trees."""
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_balance_readers  # noqa: E402
+import source_tree  # noqa: E402
 
 
 def run(files):
-    with tempfile.TemporaryDirectory() as top:
-        for rel, text in files.items():
-            os.makedirs(os.path.join(top, os.path.dirname(rel)), exist_ok=True)
-            with open(os.path.join(top, rel), "w", encoding="utf-8") as f:
-                f.write(text)
-        return check_balance_readers.check(top)
+    return source_tree.checked(check_balance_readers.check, files)
 
 
 TOTALS = "reads the account totals: take the balance from core/records/Saldos"

@@ -17,9 +17,10 @@ RecordFile::failure, which keep the file's name and reason; the error number's
 text (NomeErro of an error's number and description) drops them.
 
 Comments and string literals are not code and are not read."""
-import os
 import re
 import sys
+
+import source_tree
 
 ALLOWED = {"platform/fs/FileAccess.cpp", "core/text/ErrosNomes.cpp"}
 # Tests and benchmarks build and damage folders on purpose; the developer tools
@@ -40,31 +41,15 @@ RULES = [
 IN_MEMORY = re.compile(r"\bQBuffer\b|\bbuffer\b")
 
 
-def code_of(text):
-    """The text without its comments and string literals, lines kept in place."""
-    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
-    text = re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
-    return re.sub(r"//[^\n]*", " ", text)
-
-
 def check(top):
     found = []
-    for folder, dirs, files in os.walk(top):
-        rel_folder = os.path.relpath(folder, top)
-        if rel_folder == ".":
-            dirs[:] = [d for d in dirs if d not in SKIPPED_TOP and not d.startswith("build")]
-        for name in files:
-            if not name.endswith((".cpp", ".h")):
-                continue
-            rel = os.path.normpath(os.path.join(rel_folder, name)).replace(os.sep, "/")
-            if rel in ALLOWED:
-                continue
-            with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
-                code = code_of(f.read())
-            for number, line in enumerate(code.split("\n"), 1):
-                for pattern, why in RULES:
-                    if pattern.search(line) and not (pattern is RULES[1][0] and IN_MEMORY.search(line)):
-                        found.append(f"{rel}:{number}: {why}")
+    for rel, lines in source_tree.sources(top, SKIPPED_TOP):
+        if rel in ALLOWED:
+            continue
+        for number, line in enumerate(lines, 1):
+            for pattern, why in RULES:
+                if pattern.search(line) and not (pattern is RULES[1][0] and IN_MEMORY.search(line)):
+                    found.append(f"{rel}:{number}: {why}")
     return sorted(found)
 
 

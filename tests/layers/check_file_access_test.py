@@ -2,20 +2,15 @@
 """The check of existence checks, whole-file reads and failure wording on small trees."""
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_file_access  # noqa: E402
+import source_tree  # noqa: E402
 
 
 def run(files):
-    with tempfile.TemporaryDirectory() as top:
-        for rel, text in files.items():
-            os.makedirs(os.path.join(top, os.path.dirname(rel)), exist_ok=True)
-            with open(os.path.join(top, rel), "w", encoding="utf-8") as f:
-                f.write(text)
-        return [v.split(": ", 1)[0] for v in check_file_access.check(top)]
+    return [v.split(": ", 1)[0] for v in source_tree.checked(check_file_access.check, files)]
 
 
 class FileAccess(unittest.TestCase):

@@ -310,7 +310,8 @@ TEST_F(Janela, ASaveThatFailsSaysWhyAndKeepsTheOldDesign)
     EXPECT_EQ(folder.bytes("soccab2.inf"), antigo);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(messages[0].text.startsWith("Erro Nº 61")) << messages[0].text.toStdString();
+    // The design's file and the reason, not an error number to guess the file from.
+    EXPECT_EQ(messages[0].text, QStringLiteral("Não foi possível gravar o ficheiro \"soccab2.inf\": o disco está cheio."));
 }
 
 TEST_F(Janela, ATestPageThatCannotBeWrittenShowsNothingAndLeavesNoSpool)
