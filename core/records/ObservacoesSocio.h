@@ -1,5 +1,7 @@
 #pragma once
 // The four observation texts of a member, at the member's record number.
+#include "platform/Failure.h"
+
 #include <QString>
 
 struct ObservacoesSocio {
@@ -7,7 +9,7 @@ struct ObservacoesSocio {
     static inline const QString fileName = QStringLiteral("socobs.db_");
     static constexpr int Largura = 1000;
 
-    double CodInt = 0;  // readers go by record number
+    double CodInt = 0;  // set when the file is created; readers go by record number
     QString OutrasObservacoes;
     QString Louvores;
     QString Castigos;
@@ -23,3 +25,16 @@ struct ObservacoesSocio {
     }
     bool operator==(const ObservacoesSocio&) const = default;
 };
+
+namespace ObservacoesSocios {
+
+enum class Criacao { JaExistia, Criado, SemSocios, Falhou };
+
+// Creates "socobs.db_" when it is missing: records 1 to the internal-code
+// counter, but no more than the member file holds, each with its CodInt and
+// texts of zero bytes (which read as empty). Nothing is made when there is no
+// member; a damaged counter or a failed write makes nothing and gives the
+// reason in `motivo`.
+Criacao CriarFicheiroSeFaltar(Failure* motivo = nullptr);
+
+}  // namespace ObservacoesSocios

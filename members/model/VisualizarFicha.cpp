@@ -12,6 +12,7 @@
 #include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
 #include "members/model/FotografiaSocio.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>
@@ -36,14 +37,51 @@ QString semBrancosFinais(QString t)
 
 bool depoisDeUmBranco(const QString& t) { return semBrancosFinais(t) > QStringLiteral(" "); }
 
-// Record n of a file a member may have no record in yet: a missing file reads
-// as an empty record, and is not made just to be read.
+// Record n of a file a member may have no record in yet: a missing file (one
+// the viewer could not make, in a folder that may only be read) reads as an
+// empty record.
 template <class R> R registoOpcional(qint64 n)
 {
     return GerirFicheiros::FicheiroExiste(R::fileName) ? RecordFile(R::fileName, R::length).read<R>(n) : R{};
 }
 
 }  // namespace
+
+Criacao CriarFicha2SeFaltar(Failure* motivo)
+{
+    if (GerirFicheiros::FicheiroExiste(FichaSocio2::fileName))
+        return Criacao::JaExistia;
+    const auto falhou = [&](const Failure& f) {
+        if (motivo)
+            *motivo = f;
+        return Criacao::Falhou;
+    };
+    Failure falha;
+    const std::optional<qint32> contador = ContadorCodInt::UltimoNum(&falha);
+    if (!contador)
+        return falhou(falha);
+    // No more records than the member file has: a counter far beyond it must
+    // not fill the disk.
+    const qint64 registos =
+        std::min<qint64>(*contador, RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount());
+    FichaSocio2 vazia;
+    vazia.Email = QString(100, u' ');
+    vazia.Periodicidade = FichaSocio2::Anual;
+    const QByteArray registo = recordBytes(vazia);
+    constexpr qint64 porBloco = 1024;
+    WholeFileWriter out(FichaSocio2::fileName);
+    QByteArray bloco;
+    for (qint64 primeiro = 1; primeiro <= registos; primeiro += porBloco) {
+        const qint64 n = std::min(porBloco, registos - primeiro + 1);
+        if (bloco.size() != n * FichaSocio2::length)
+            bloco = registo.repeated(n);
+        if (!out.write(bloco))
+            break;
+    }
+    if (const Failure f = out.commit(); f)
+        return falhou(f);
+    return Criacao::Criado;
+}
 
 DisposicaoCampos Dispor(const std::array<CampoSubFicha, SubFichaSocio::Campos>& definicoes)
 {

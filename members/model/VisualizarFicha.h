@@ -1,14 +1,14 @@
 #pragma once
-// The member file viewer's rules, free of widgets: the place of the extra
-// fields on its panel, one member as the panel shows it (read from every
-// per-member file; one that is missing reads as empty, and none is made just
-// to be read), the list of active members with their balances, and the
-// lookups that end in a member number.
+// The member file viewer's rules, free of widgets: the second member file it
+// creates when missing, the place of the extra fields on its panel, one member
+// as the panel shows it (read from every per-member file), the list of active
+// members with their balances, and the lookups that end in a member number.
 //
 // Every lookup gives a member number; the window then looks that number up in
 // its list of active members, so that one path decides which member is shown.
 #include "core/records/FichaSocio.h"
 #include "core/records/ObservacoesSocio.h"
+#include "platform/Failure.h"
 #include "platform/text/PackedRows.h"
 
 #include <QString>
@@ -20,8 +20,20 @@
 
 namespace VisualizarFicha {
 
+inline const QString AvisoFicha2Criada = QStringLiteral("Foi criado um ficheiro para novos dados do sócio.");
+inline const QString AvisoObservacoesCriadas =
+    QStringLiteral("Foi criado um ficheiro que controlará as observações a registar.");
 inline const QString NaoEncontrado = QStringLiteral("Sócio não encontrado no sistema");
 inline const QString SeleccioneSocio = QStringLiteral("Seleccione primeiro o Sócio.");
+
+// "socsave2.dbf" when it is missing: records 1 to the internal-code counter,
+// but no more than the member file holds, each with a blank e-mail and
+// periodicity 1 (an empty file when there is no member). It is made whole
+// under another name and then put in place, so an interrupted creation never
+// leaves a short file that would count as made. A damaged counter or a failed
+// write makes nothing and gives the reason.
+enum class Criacao { JaExistia, Criado, Falhou };
+Criacao CriarFicha2SeFaltar(Failure* motivo = nullptr);
 
 // The extra fields on the member panel, from "subficha.par": a field in use
 // (Visivel 1) is shown below the ones before it, from top 5800 in steps of

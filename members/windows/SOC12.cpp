@@ -463,9 +463,19 @@ void SOC12::escrever(const QString& nome, const QString& texto, int indice)
 void SOC12::Form_Load()
 {
     const WaitCursor ampulheta;
-    // The viewer only reads: a member's second record or observations file
-    // that is missing reads as empty, and is made by the first save to it, so
-    // a folder that may only be read is viewed as one that may be written.
+    // The files of the member's other data, made when missing.
+    Failure falha;
+    const Criacao fichas2 = CriarFicha2SeFaltar(&falha);
+    if (fichas2 == Criacao::Criado)
+        MsgBox::plain(this, AvisoFicha2Criada);
+    else if (fichas2 == Criacao::Falhou)
+        MsgBox::critical(this, falha.text);
+    Failure falhaObs;
+    const ObservacoesSocios::Criacao obs = ObservacoesSocios::CriarFicheiroSeFaltar(&falhaObs);
+    if (obs == ObservacoesSocios::Criacao::Criado)
+        MsgBox::plain(this, AvisoObservacoesCriadas);
+    else if (obs == ObservacoesSocios::Criacao::Falhou && falhaObs.text != falha.text)
+        MsgBox::critical(this, falhaObs.text);
 
     // The extra fields.
     const DisposicaoCampos d = LerDisposicao();

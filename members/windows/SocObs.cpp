@@ -71,8 +71,8 @@ SocObs::SocObs(QWidget* parent) : WindowBase(Nome, Legenda, QSizeF(10800, 7560),
     AoClicar(*this, QStringLiteral("BtImg2"), this, [this] { imprimir(); });
     AoClicar(*this, QStringLiteral("Botao1"), this, [this] { fechar(); });
     m_codInt = addHiddenLabel(QStringLiteral("CodInt"), QStringLiteral("0"));
-    // A missing observations file reads as empty texts and is made by the first save.
     connect(m_codInt, &HiddenLabel::changed, this, [this] { carregar(); });
+    criarFicheiro();
 }
 
 void SocObs::Registar(WindowRegistry& registry)
@@ -81,6 +81,20 @@ void SocObs::Registar(WindowRegistry& registry)
 }
 
 double SocObs::codInt() const { return ConsultaSocios::Val(m_codInt->caption()); }
+
+void SocObs::criarFicheiro()
+{
+    Failure motivo;
+    switch (ObservacoesSocios::CriarFicheiroSeFaltar(&motivo)) {
+    case ObservacoesSocios::Criacao::Criado:
+        MsgBox::show(this, QMessageBox::NoIcon,
+                     QStringLiteral("Foi criado um ficheiro que controlará as observações a registar."));
+        break;
+    case ObservacoesSocios::Criacao::Falhou: MsgBox::critical(this, motivo.text); break;
+    case ObservacoesSocios::Criacao::JaExistia:
+    case ObservacoesSocios::Criacao::SemSocios: break;
+    }
+}
 
 void SocObs::carregar()
 {

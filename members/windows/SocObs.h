@@ -22,6 +22,7 @@ public:
     void setObj(const QString& obj) { m_obj = obj; }
 
 private:
+    void criarFicheiro();
     void carregar();
     void gravar();
     void imprimir();

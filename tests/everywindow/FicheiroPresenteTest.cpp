@@ -516,7 +516,8 @@ TEST_P(FicheiroPresente, TellsTheFileOrShowsTheSoundFigures)
 
 // A consulting workstation: a folder the account may read but not write,
 // without the files an association has only once it has used them (photos,
-// movements, account totals, the member's second record, observations). A
+// movements, account totals; the member's second record and observations are
+// made by the first opening of the member sheet, so a used folder has them). A
 // window works as it does when the same folder can be written: what it shows
 // and what it says are the same.
 TEST_P(FicheiroPresente, AReadOnlyFolderWorksAsAWritableOne)
@@ -525,8 +526,7 @@ TEST_P(FicheiroPresente, AReadOnlyFolderWorksAsAWritableOne)
         return;  // as root every folder can be written: ran as nobody in a child
     const Caminho& c = GetParam();
     const QStringList opcionais = {QStringLiteral("socfotos.db_"), QStringLiteral("socccr.db_"),
-                                   QStringLiteral("sochis.db_"), QStringLiteral("socsave2.dbf"),
-                                   QStringLiteral("socobs.db_")};
+                                   QStringLiteral("sochis.db_")};
     const Corrida gravavel = Correr(c, {}, Forma::Sao, opcionais);
     if (!gravavel.alterados.isEmpty() || gravavel.gravou || !gravavel.novos.isEmpty())
         return;  // the steps save: a folder that cannot be written rightly refuses them

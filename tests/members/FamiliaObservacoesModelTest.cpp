@@ -17,7 +17,6 @@
 #include "tests/core/print/QStringPrinter.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
-#include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QFile>
@@ -97,13 +96,7 @@ protected:
         b.member(QStringLiteral("Rui Costa"));
         b.member(QStringLiteral("Eva Lopes"));
         b.write();
-        // An observations file of the three, each record with its code and texts never written.
-        QByteArray registos;
-        for (int n = 1; n <= 3; ++n)
-            registos += layout::f64(n) + QByteArray(4000, '\0');
-        QFile f(folder.file(ObservacoesSocio::fileName));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(registos), registos.size());
+        ASSERT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::Criado);
     }
     QByteArray ficheiro() const { return folder.bytes(ObservacoesSocio::fileName); }
     TempDataFolder folder;

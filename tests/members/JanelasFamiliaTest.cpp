@@ -118,17 +118,16 @@ QStringList textosDe(const QList<CxTxt>& caixas)
 
 }  // namespace
 
-TEST_F(JanelasFamilia, ObservationsAreLoadedSavedOnceAndPreviewed)
+TEST_F(JanelasFamilia, ObservationsAreCreatedLoadedSavedOnceAndPreviewed)
 {
     DataFolderBuilder b;
     b.member(QStringLiteral("Ana Silva"), QStringLiteral("125"));
     b.member(QStringLiteral("Rui Costa"), QStringLiteral("126"));
     b.write();
-    // A missing observations file reads as empty texts: nothing is said, and
-    // nothing is written before the first save.
     WindowBase* w = abrir("SocObs", "CodInt", 2);
-    EXPECT_EQ(textos(), QStringList());
-    EXPECT_EQ(folder.bytes(ObservacoesSocio::fileName), QByteArray());
+    EXPECT_EQ(textos(),
+              QStringList{QStringLiteral("Foi criado um ficheiro que controlará as observações a registar.")});
+    ASSERT_EQ(folder.bytes(ObservacoesSocio::fileName).size(), 2 * 4008);
 
     auto* text1 = static_cast<QTextEdit*>(c(w, QStringLiteral("Text1")));
     auto* text2 = static_cast<QTextEdit*>(c(w, QStringLiteral("Text2")));
@@ -145,18 +144,16 @@ TEST_F(JanelasFamilia, ObservationsAreLoadedSavedOnceAndPreviewed)
         WriteFaults falha(1);
         clicar(w, QStringLiteral("BtImg1"));
     }
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Não foi possível gravar as observações")))
-        << messages[0].text.toStdString();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].text.contains(QStringLiteral("Não foi possível gravar as observações")))
+        << messages[1].text.toStdString();
     EXPECT_EQ(legenda(w, QStringLiteral("BtImg1")), QStringLiteral("Gravar"));
-    EXPECT_EQ(folder.bytes(ObservacoesSocio::fileName), QByteArray());
+    EXPECT_EQ(folder.bytes(ObservacoesSocio::fileName).mid(4008 + 1008, 7), QByteArray(7, '\0'));
 
     clicar(w, QStringLiteral("BtImg1"));
-    EXPECT_EQ(messages.size(), 1);  // saved without a word
+    EXPECT_EQ(messages.size(), 2);  // saved without a word
     EXPECT_EQ(legenda(w, QStringLiteral("BtImg1")), QStringLiteral("Gravado"));
     EXPECT_FALSE(c(w, QStringLiteral("BtImg1"))->isEnabled());
-    // The first save makes the file up to the member's record.
-    ASSERT_EQ(folder.bytes(ObservacoesSocio::fileName).size(), 2 * 4008);
     const QByteArray b2 = folder.bytes(ObservacoesSocio::fileName).mid(4008, 4008);
     const QByteArray louvores = Cp1252::encode(u"Medalha de ouro\r\nSócio honorário") + ' ';
     EXPECT_EQ(b2.mid(1008, louvores.size()), louvores);
@@ -178,7 +175,7 @@ TEST_F(JanelasFamilia, ObservationsAreLoadedSavedOnceAndPreviewed)
     w = abrir("SocObs", "CodInt", 2);
     EXPECT_EQ(static_cast<QTextEdit*>(c(w, QStringLiteral("Text1")))->toPlainText(),
               QStringLiteral("Medalha de ouro\nSócio honorário"));
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.size(), 2);  // the file exists now
 }
 
 TEST_F(JanelasFamilia, ObservationsTheFilesCannotHoldAreAskedAboutBeforeAnythingIsWritten)

@@ -4,10 +4,13 @@
 #include "members/model/AgregadoFamiliar.h"
 #include "members/model/FotografiaSocio.h"
 #include "members/model/MapaLocalizacao.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -294,6 +297,62 @@ TEST(MemberRecords, DatesAreShownReformatted)
     EXPECT_EQ(FichasSocios::DataMostrada(QStringLiteral("1-2-1990")), QStringLiteral("01-02-1990"));
     EXPECT_EQ(FichasSocios::DataMostrada(QStringLiteral("29-02-2023")), QStringLiteral("29-02-2023"));
     EXPECT_EQ(FichasSocios::DataMostrada(QString()), QString());
+}
+
+TEST(MemberRecords, ObservationsFileIsCreatedOnceFromTheCounter)
+{
+    TempDataFolder folder;
+    EXPECT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::SemSocios);
+    EXPECT_FALSE(QFile::exists(folder.file(ObservacoesSocio::fileName)));
+
+    memberFile(folder, 300);
+    ASSERT_TRUE(ContadorCodInt::GravarUltimoNum(300));
+    EXPECT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::Criado);
+    const QByteArray bytes = folder.bytes(ObservacoesSocio::fileName);
+    ASSERT_EQ(bytes.size(), 300 * ObservacoesSocio::length);
+    const QByteArrayView last = QByteArrayView(bytes).sliced(299 * ObservacoesSocio::length);
+    EXPECT_EQ(last.first(8), f64(300));
+    EXPECT_EQ(last.sliced(8), zeros(4000));
+    EXPECT_EQ(recordFromBytes<ObservacoesSocio>(last), (ObservacoesSocio{300, {}, {}, {}, {}}));
+
+    EXPECT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::JaExistia);
+}
+
+TEST(MemberRecords, ObservationsFileIsBoundedByTheMemberFileAndNeverHalfMade)
+{
+    TempDataFolder folder;
+    memberFile(folder, 20);
+    struct Case {
+        double counter;
+        ObservacoesSocios::Criacao expected;
+        qint64 size;       // of the file made; -1: none
+        rlim_t diskLimit;  // 0: no limit
+    } cases[] = {
+        {1e7, ObservacoesSocios::Criacao::Criado, 20 * ObservacoesSocio::length, 0},
+        {std::numeric_limits<double>::quiet_NaN(), ObservacoesSocios::Criacao::Falhou, -1, 0},
+        {20, ObservacoesSocios::Criacao::Falhou, -1, 10000},  // full disk
+    };
+    for (const Case& c : cases) {
+        QFile::remove(folder.file(ObservacoesSocio::fileName));
+        ASSERT_TRUE(RecordFile(ContadorCodInt::fileName).writeTagged(1, c.counter));
+        Failure why;
+        ObservacoesSocios::Criacao r;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.diskLimit)
+                full.emplace(c.diskLimit);
+            r = ObservacoesSocios::CriarFicheiroSeFaltar(&why);
+        }
+        EXPECT_EQ(r, c.expected) << c.counter;
+        EXPECT_EQ(QFileInfo(folder.file(ObservacoesSocio::fileName)).exists()
+                      ? QFileInfo(folder.file(ObservacoesSocio::fileName)).size()
+                      : -1,
+                  c.size)
+            << c.counter;
+        EXPECT_EQ(why.text.isEmpty(), c.expected != ObservacoesSocios::Criacao::Falhou) << why.text.toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).filter(QStringLiteral(".tmp")), QStringList())
+            << c.counter;
+    }
 }
 
 TEST(MemberRecords, APhotoIsReadOnlyForAWholeRecordNumber)

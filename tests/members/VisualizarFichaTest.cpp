@@ -18,11 +18,14 @@
 #include "members/windows/SOC12.h"
 #include "members/windows/SocFt.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/WriteFaults.h"
 #include "platform/regional/Regional.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/core/mainwindow/MainWindowSupport.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UnprivilegedUser.h"
 #include "tools/demodata/DemoGenerator.h"
@@ -154,7 +157,7 @@ bool comHora(const QString& caminho, const QDateTime& hora)
 
 }  // namespace
 
-TEST_F(Visualizador, TheLoadMakesNoFileAndShowsMemberOne)
+TEST_F(Visualizador, TheLoadCreatesTheTwoFilesWholeAndShowsMemberOne)
 {
     DataFolderBuilder b;
     for (const char* n : {"ANA SILVA", "RUI COSTA", "JOSE MOTA"})
@@ -163,28 +166,55 @@ TEST_F(Visualizador, TheLoadMakesNoFileAndShowsMemberOne)
     QFile::remove(folder.file("socsave2.dbf"));
     ASSERT_FALSE(QFile::exists(folder.file("socobs.db_")));
 
-    // The member's second record and observations read as empty where their
-    // files are missing: the viewer makes none and says nothing.
     SOC12* w = abrir();
-    EXPECT_EQ(textos(), QStringList());
-    EXPECT_FALSE(QFile::exists(folder.file("socsave2.dbf")));
-    EXPECT_FALSE(QFile::exists(folder.file("socobs.db_")));
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, AvisoFicha2Criada},
+                                        {QMessageBox::NoIcon, AvisoObservacoesCriadas}}));
+    // Typed by hand: 100 blanks, periodicity 1.0f, 8 zero bytes; the code, then 4000 zero bytes.
+    const QByteArray fichas2 = folder.bytes("socsave2.dbf");
+    ASSERT_EQ(fichas2.size(), 3 * 112);
+    EXPECT_EQ(fichas2.mid(112, 112), QByteArray(100, ' ') + QByteArray::fromHex("0000803f") + QByteArray(8, '\0'));
+    const QByteArray obs = folder.bytes("socobs.db_");
+    ASSERT_EQ(obs.size(), 3 * 4008);
+    EXPECT_EQ(obs.mid(4008, 8), layout::f64(2));
+    EXPECT_EQ(obs.mid(4016, 4000), QByteArray(4000, '\0'));
+    EXPECT_EQ(obs.mid(2 * 4008, 8), QByteArray::fromHex("0000000000000840"));
 
     // The initial Enter on "1" shows member 1; the main window waits.
     EXPECT_EQ(texto(w, "Nsocio"), "1");
     EXPECT_EQ(texto(w, "Nome"), "ANA SILVA");
-    EXPECT_EQ(legenda(w, "Email"), "");
-    EXPECT_EQ(legenda(w, "TpQuot"), "");  // no periodicity is known
-    EXPECT_FALSE(visivel(w, "Label9"));
+    EXPECT_EQ(legenda(w, "TpQuot"), "Anual");
     EXPECT_EQ(w->CodIntActual(), 1);
     EXPECT_FALSE(soc::instance()->isEnabled());
     clicar(w, "Botao1");
     EXPECT_TRUE(soc::instance()->isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Opened again: nothing to create, nothing said.
+    messages.clear();
+    abrir();
+    EXPECT_TRUE(messages.isEmpty());
 }
 
-// A consulting workstation: the data folder may be read, not written, and the
-// member's other files were never made. The viewer and the observations
-// window read them as empty and have nothing to say.
+TEST_F(Visualizador, TheSecondFileOnAFullDiskIsToldAndNotLeftHalfMade)
+{
+    DataFolderBuilder b;
+    for (int i = 1; i <= 40; ++i)
+        b.member(QStringLiteral("Sócio %1").arg(i));
+    b.write();
+    QFile::remove(folder.file("socsave2.dbf"));
+    {
+        // Room for two records of the forty: the disk fills in mid-write.
+        FileSizeLimit cheio(2 * FichaSocio2::length);
+        ASSERT_TRUE(cheio.active());
+        Failure motivo;
+        EXPECT_EQ(CriarFicha2SeFaltar(&motivo), Criacao::Falhou);
+        EXPECT_FALSE(motivo.text.isEmpty());
+        EXPECT_FALSE(QFile::exists(folder.file("socsave2.dbf")));
+    }
+    EXPECT_EQ(CriarFicha2SeFaltar(), Criacao::Criado);
+    EXPECT_EQ(folder.bytes("socsave2.dbf").size(), 40 * FichaSocio2::length);
+}
+
 TEST_F(Visualizador, AFolderThatMayOnlyBeReadIsViewedWithoutAWord)
 {
     if (!UnprivilegedUser::runHere())
@@ -193,7 +223,11 @@ TEST_F(Visualizador, AFolderThatMayOnlyBeReadIsViewedWithoutAWord)
     b.member("ANA SILVA");
     b.member("RUI COSTA");
     b.write();
-    QFile::remove(folder.file("socsave2.dbf"));
+    // The viewer's own files are there, as the first opening made them; the
+    // files only a movement, a photo or a payment makes are not.
+    ASSERT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::Criado);
+    for (const char* opcional : {"SocFotos.DB_", "socccr.db_", "sochis.db_"})
+        QFile::remove(folder.file(QString::fromLatin1(opcional)));
     const QFileDevice::Permissions antes = QFile::permissions(folder.path());
     ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
     SOC12* w = abrir();
@@ -208,18 +242,33 @@ TEST_F(Visualizador, AFolderThatMayOnlyBeReadIsViewedWithoutAWord)
     QFile::setPermissions(folder.path(), antes);
 }
 
-TEST_F(Visualizador, AnEmptyFolderGivesAnEmptyListAndPanel)
+TEST_F(Visualizador, AnEmptyFolderGivesAnEmptyListAndPanelAndAFailedCreationIsTold)
 {
     DataFolderBuilder().write();
     QFile::remove(folder.file("socsave2.dbf"));
-    SOC12* w = abrir();
-    EXPECT_EQ(textos(), QStringList());
-    EXPECT_EQ(lista(w)->Rows(), 1);
-    EXPECT_FALSE(visivel(w, "Frame1"));
-    EXPECT_EQ(texto(w, "Nsocio"), "");
-    EXPECT_EQ(w->CodIntActual(), 0);
-    EXPECT_EQ(legenda(w, "Saldo"), "0,00");
-    EXPECT_FALSE(QFile::exists(folder.file("socsave2.dbf")));
+    start();
+    {
+        // The whole-file save fails: told, and no half file left to count as made.
+        WriteFaults falha(WriteFaults::Counts{0, 1, 0});
+        SOC12* w = abrir();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+        EXPECT_FALSE(messages[0].text.isEmpty());
+        EXPECT_FALSE(QFile::exists(folder.file("socsave2.dbf")));
+        EXPECT_EQ(lista(w)->Rows(), 1);
+        EXPECT_FALSE(visivel(w, "Frame1"));
+        EXPECT_EQ(texto(w, "Nsocio"), "");
+        EXPECT_EQ(w->CodIntActual(), 0);
+        EXPECT_EQ(legenda(w, "Saldo"), "0,00");
+        clicar(w, "Botao1");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // No member: an empty second file, and no observations file.
+    messages.clear();
+    abrir();
+    EXPECT_EQ(messages, (QList<Message>{{QMessageBox::NoIcon, AvisoFicha2Criada}}));
+    EXPECT_TRUE(QFile::exists(folder.file("socsave2.dbf")));
+    EXPECT_EQ(folder.bytes("socsave2.dbf").size(), 0);
     EXPECT_FALSE(QFile::exists(folder.file("socobs.db_")));
 }
 
@@ -499,7 +548,8 @@ TEST_F(Visualizador, EachButtonOpensItsWindowWithTheMemberAndChildrenDisableTheV
     substituir("soc151", {"vAICOD"}, "Command2");
     substituir("SocObs", {"CodInt"}, "BtImg1");
     SOC12* w = abrir();
-    EXPECT_EQ(textos(), QStringList());
+    EXPECT_EQ(textos(), QStringList{AvisoObservacoesCriadas});
+    messages.clear();
     teclar(w, "Nsocio", "12");
     ASSERT_EQ(w->CodIntActual(), 2);
 
