@@ -10,6 +10,7 @@
 // too, for scripts/bench to gather into one table.
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/text/PackedRows.h"
+#include "tests/support/BytesRead.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -130,19 +131,7 @@ inline double memoryMB(const char* field)
 }
 inline double peakMemoryMB() { return memoryMB("VmHWM:"); }
 
-// The bytes the process has read from files so far ("rchar" of its I/O
-// counters, whether the system had them cached or not); -1 when the system
-// does not tell it.
-inline qint64 bytesRead()
-{
-    QFile f(QStringLiteral("/proc/self/io"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
+inline qint64 bytesRead() { return BytesReadSoFar(); }
 inline double residentMemoryMB() { return memoryMB("VmRSS:"); }
 
 struct Figure {

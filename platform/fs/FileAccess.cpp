@@ -136,15 +136,8 @@ bool fileOrRaise(const Existence& e, const QString& shown)
 Content read(const QString& path, const QString& shown, qint64 limit)
 {
     Content c;
-    observe(path);
-    bool folder = false;
-    if (const int error = statEntry(path, folder); error) {
-        if (noSuchEntry(error))
-            return c;
-        raise(error, shown);
-    }
-    if (folder)
-        raise(EISDIR, shown);
+    if (!fileOrRaise(entry(path), shown))
+        return c;
     const int fd = openForReading(path);
     if (fd < 0) {
         if (noSuchEntry(errno))

@@ -358,11 +358,8 @@ protected:
         }
         // The file as the folder spells it: the window asks for a name in any
         // letter case, and the file it reads by that name is the one made unusable.
-        QString nome = ficheiro;
-        for (const QString& n : QDir(pasta).entryList(QDir::Files))
-            if (n.compare(ficheiro, Qt::CaseInsensitive) == 0)
-                nome = n;
-        const QString alvo = pasta + u'/' + nome;
+        const QString alvo = Paths::resolve(pasta + u'/' + ficheiro);
+        const QString nome = QFileInfo(alvo).fileName();
         const QString aParte = dir.path() + QStringLiteral("/aparte");
         if (forma == Forma::Pasta) {
             if (QFile::exists(alvo)) {

@@ -16,7 +16,6 @@ figures of a statistic by description) is named below with what it sums, so
 that a new sum is looked at before it is let through. Comments and string
 literals are not code and are not read."""
 import re
-import sys
 
 import source_tree
 
@@ -90,7 +89,4 @@ def check(top):
 
 
 if __name__ == "__main__":
-    violations = check(sys.argv[1])
-    for v in violations:
-        print(v)
-    sys.exit(1 if violations else 0)
+    source_tree.main(check)

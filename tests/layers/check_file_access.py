@@ -18,7 +18,6 @@ text (NomeErro of an error's number and description) drops them.
 
 Comments and string literals are not code and are not read."""
 import re
-import sys
 
 import source_tree
 
@@ -54,7 +53,4 @@ def check(top):
 
 
 if __name__ == "__main__":
-    violations = check(sys.argv[1])
-    for v in violations:
-        print(v)
-    sys.exit(1 if violations else 0)
+    source_tree.main(check)

@@ -2,6 +2,7 @@
 without comments and string literals, and small trees for the checks' own tests."""
 import os
 import re
+import sys
 import tempfile
 
 
@@ -36,3 +37,11 @@ def checked(check, files):
             with open(os.path.join(top, rel), "w", encoding="utf-8") as f:
                 f.write(text)
         return check(top)
+
+
+def main(check):
+    """Runs check over the tree named on the command line: each finding on a line, and a failure when any."""
+    found = check(sys.argv[1])
+    for v in found:
+        print(v)
+    sys.exit(1 if found else 0)

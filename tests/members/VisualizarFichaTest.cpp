@@ -23,6 +23,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/core/mainwindow/MainWindowSupport.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordLayout.h"
@@ -134,18 +135,6 @@ std::vector<QStringList> listaLidaUmaAUma()
                           QString::number(qint64(s.CodInt))});
     }
     return linhas;
-}
-
-// The bytes this process has read from files so far.
-qint64 bytesLidos()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& l : io.readAll().split('\n'))
-        if (l.startsWith("rchar:"))
-            return l.mid(6).trimmed().toLongLong();
-    return -1;
 }
 
 // Sets a file's modification time, as a copy or a restore may leave it.
@@ -920,9 +909,9 @@ TEST_F(Visualizador, MemberByMemberTheLedgerIsReadAgainOnlyWhenItChanged)
     ASSERT_TRUE(w);
     EXPECT_EQ(texto(w, "Nsocio"), QStringLiteral("1"));
     for (int n = 2; n <= 21; ++n) {
-        const qint64 antes = bytesLidos();
+        const qint64 antes = BytesReadSoFar();
         QTest::keyClick(caixa(w, "Nsocio")->box(), Qt::Key_Down);
-        const qint64 lidos = bytesLidos() - antes;
+        const qint64 lidos = BytesReadSoFar() - antes;
         EXPECT_EQ(texto(w, "Nsocio"), QString::number(n));
         EXPECT_EQ(legenda(w, "Saldo"), QStringLiteral("60,00 €"));
         EXPECT_LT(lidos, tamanho / 8) << "sheet " << n << " read " << lidos << " bytes";
