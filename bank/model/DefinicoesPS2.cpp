@@ -35,6 +35,13 @@ DefinicoesPS2 DefinicoesPS2::Ler()
     return d;
 }
 
+bool DefinicoesPS2::TemEntidadeCredora()
+{
+    const QByteArray bytes = conteudo();
+    constexpr qsizetype fim = qsizetype(registos) * length;
+    return bytes.size() >= fim && QByteArrayView(bytes).sliced(fim - length, length).count('\0') != length;
+}
+
 bool DefinicoesPS2::Gravar() const
 {
     QByteArray bytes;

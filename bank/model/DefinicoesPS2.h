@@ -21,6 +21,9 @@ struct DefinicoesPS2 {
 
     // Each text without trailing blanks.
     static DefinicoesPS2 Ler();
+    // Whether the folder holds the creditor code (its record written), not
+    // the design value of a folder never exported from.
+    static bool TemEntidadeCredora();
     // Writes the six records as one whole-file save; whatever the file holds
     // beyond them is kept. False, with the file as it was, when it failed.
     [[nodiscard]] bool Gravar() const;

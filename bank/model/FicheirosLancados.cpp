@@ -263,12 +263,28 @@ QString PerguntaCreditadas(const Creditadas& c, bool folha)
                                        : QStringLiteral(" do ficheiro \"%1\"").arg(c.ficheiros[i]));
         lancamentos = enumerar(itens);
     }
+    // Rows that carry no date and whose references may come back: the
+    // operation date alone took them for those credits.
+    QString porque;
+    if (c.motivo != Creditadas::PelasLinhas) {
+        const QString perto = c.dias == 0 ? QStringLiteral("o mesmo dia da operação que as creditou")
+                                          : QStringLiteral("a %1 %2 da operação que as creditou")
+                                                .arg(c.dias)
+                                                .arg(c.dias == 1 ? QStringLiteral("dia") : QStringLiteral("dias"));
+        porque = (c.motivo == Creditadas::Repetem
+                      ? QStringLiteral("As referências destas linhas voltam de uma operação para a outra e as linhas "
+                                       "não trazem data")
+                      : QStringLiteral("Estas referências só foram creditadas por uma operação, e as linhas não "
+                                       "trazem data nem dizem se as referências voltam todos os meses")) +
+                 QStringLiteral(": só a data de operação deste ficheiro, %1, %2, as dá pelas mesmas. ")
+                     .arg(c.dataOperacao, perto);
+    }
     return QStringLiteral("%1, mas as contas correntes já têm %2 das %3 linhas creditadas (o mesmo sócio%4 e valor) "
-                          "%5 de %6: %7 Nº %8. Lançar mesmo assim?")
+                          "%5 de %6: %7 Nº %8. %9Lançar mesmo assim?")
         .arg(inicio, QString::number(c.linhas), QString::number(c.de),
              folha ? QString() : QStringLiteral(", referência"),
              c.datas.size() == 1 ? QStringLiteral("por um lançamento") : QStringLiteral("por lançamentos"), lancamentos,
-             c.socios.size() == 1 ? QStringLiteral("sócio") : QStringLiteral("sócios"), socios);
+             c.socios.size() == 1 ? QStringLiteral("sócio") : QStringLiteral("sócios"), socios, porque);
 }
 
 }  // namespace FicheirosLancados

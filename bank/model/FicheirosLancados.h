@@ -28,10 +28,9 @@
 // mark, before the next record's, written on its posting day or the next,
 // for a run across midnight), so they are never taken for a posting the
 // register lacks. A file whose header the register does not hold is compared
-// by the posting itself (LancamentoRetorno) with the credits no sound record
-// vouches for, and with those of the registered postings of other files
-// wherever the transfer references tell one month from another: a file sent
-// again with its header changed.
+// by the posting itself (LancamentoRetorno) with the credits of the ledger,
+// registered or not: a return file sent again with its header changed is
+// known by its rows.
 #include "bank/model/FicheiroRetorno.h"
 #include "platform/Failure.h"
 
@@ -140,9 +139,10 @@ qint64 DiaOperacao(const QString& aaaammdd);
 // The question before a payroll file of rows posted before is posted again.
 QString PerguntaRepetir(const FicheiroLancado& anterior);
 
-// The credits of the file's rows that the ledger holds and the register
-// cannot vouch for: how many rows they match, of how many, the rows' members
-// and the dates of the postings that wrote them.
+// The credits of the file's rows that the ledger holds from postings of
+// other files, or that the register cannot vouch for: how many rows they
+// match, of how many, the rows' members and the dates of the postings that
+// wrote them.
 struct Creditadas {
     int linhas = 0;
     int de = 0;
@@ -152,6 +152,15 @@ struct Creditadas {
     // each date, the name of the file the register holds for that posting
     // (another file of the same rows), empty for a posting it does not hold.
     QStringList ficheiros;
+    // What tells that the rows are those credits: the rows themselves (their
+    // references name their operation), or only this file's operation date,
+    // `dias` days from that of the operation that credited them, where the
+    // references come back from one operation to the next or have been
+    // credited by one operation only.
+    enum Motivo : int { PelasLinhas, Repetem, UmaOperacao };
+    Motivo motivo = PelasLinhas;
+    int dias = 0;
+    QString dataOperacao;  // this file's, "dd-mm-yyyy", when the date tells
     bool operator==(const Creditadas&) const = default;
 };
 // The question before a file whose rows the ledger holds so is posted.

@@ -269,38 +269,54 @@ struct Intervalo {
 };
 
 // The credits that may be the rows of a file the register does not hold,
-// gathered by the ledger scan: those no sound record vouches for (written
-// before the register, or by a posting whose record is gone or damaged), and
-// a return file's rows credited by the registered postings of other files (a
-// file sent again with its header changed). A registered posting's credit is
-// taken for a row only where the member's transfer references name their
-// operation: another operation of the register credited him another
-// reference, and none this one. Where the references come back every month
-// (one operation reference for every month), the rows of a file sent again
-// cannot be told from the next month's, and only the unregistered credits
-// count.
+// gathered by the ledger scan.
+//
+// A payroll file's rows, which carry neither reference nor date, are
+// compared with the credits no sound record vouches for (written before the
+// register, or by a posting whose record is gone or damaged).
+//
+// A return row says who (the member's code), how much, and the transfer
+// reference; it carries no date of its own, and only the header dates the
+// operation. A row is the same row as an earlier credit of its member,
+// reference and amount, whichever posting wrote it (registered, of another
+// file, or from before the register), unless the two operations lie too far
+// apart for one operation, as the member's earlier bank credits tell (the
+// operation of a registered credit is its file's date; of another, its
+// payment date):
+// - his references come back within the year (the same every month or
+//   quarter): only the operation date tells the next month from the same
+//   file, and operations less than MesmaOperacao days apart are one;
+// - they change from one operation to the next (they name it), or come back
+//   after a year (a month's name): operations less than half a year apart
+//   are one;
+// - one operation only has credited him: nothing tells whether they come
+//   back next month, and operations less than MesmaOperacao days apart are
+//   one.
+// Where the operation date alone took the rows for the same, the question
+// says so.
 class Procura {
 public:
+    // Operation dates less than this apart are one operation where nothing
+    // else tells (half the shortest period of a direct debit, a month).
+    static constexpr qint64 MesmaOperacao = 15;
+    // A reference that names its operation comes back, at the soonest, with
+    // the same month's name a year later.
+    static constexpr qint64 MeioAno = 183;
+    // A reference that comes back after this long names its month.
+    static constexpr qint64 VoltaDoAno = 300;
+
     Procura(const ImportacaoRetorno& importacao, const std::vector<FicheiroLancado>& registos)
         : m_folha(importacao.Ficheiro.Tipo == FicheiroLancado::Folha), m_registos(registos), m_contabilizados(registos),
           m_desde(m_folha ? 0 : FicheirosLancados::DiaOperacao(importacao.Ficheiro.DataOperacao))
     {
-        // Each return operation of the register (its date and reference), numbered.
-        QHash<QString, int> operacoes;
-        for (const FicheiroLancado& f : registos) {
-            int numero = -1;
-            if (f.Tipo == FicheiroLancado::Retorno) {
-                const QString chave = f.DataOperacao + u'|' + f.RefOperacao;
-                numero = operacoes.value(chave, int(operacoes.size()));
-                operacoes.insert(chave, numero);
-            }
-            m_operacao.push_back(numero);
-        }
         m_porRegisto.assign(registos.size(), -1);
         if (!m_folha)
             for (const LinhaRetorno& l : importacao.linhas)
-                if (l.cobrada() && l.CodInt > 0)
-                    m_referencias[qint64(l.CodInt)].daLinha.insert(l.Referencia.trimmed(), {});
+                if (l.cobrada() && l.CodInt > 0) {
+                    Socio& s = m_socios[qint64(l.CodInt)];
+                    s.numSocio = l.NumSocio.trimmed();
+                    s.referencias.insert(l.Referencia.trimmed());
+                }
     }
 
     // A valid credit of one of the rows' members, ledger record n, of
@@ -314,37 +330,45 @@ public:
         const qint64 dia = FicheirosLancados::Dia(data.stored(m.bytes));
         const std::optional<size_t> registado =
             m_contabilizados.lancamento(n, FicheirosLancados::Dia(dataOp.stored(m.bytes)));
-        if (!m_folha && !registado && (!deUmaLinha || dia < m_desde))
-            return;
         const QString doc = numDoc.decoded(m.bytes).trimmed();
         if (!m_folha) {
-            if (registado) {
-                // Which registered operations credited the member which of his references.
-                const int operacao = m_operacao[*registado];
-                const auto socio = m_referencias.find(m.CodInt);
-                if (operacao < 0 || doc.isEmpty() || socio == m_referencias.end())
-                    return;
-                const auto daLinha = socio->daLinha.find(doc);
-                if (daLinha == socio->daLinha.end()) {
-                    socio->outras.juntar(operacao);
-                    return;
-                }
-                daLinha->juntar(operacao);
-                if (deUmaLinha) {
-                    qsizetype& i = m_porRegisto[*registado];
-                    if (i < 0)
-                        i = novoLancamento(data.decoded(m.bytes).trimmed(), m_registos[*registado].Nome);
-                    m_achados[chaveCredito(double(m.CodInt), doc, valor)].push_back({i, dia, operacao});
-                }
+            const auto socio = m_socios.find(m.CodInt);
+            if (doc.isEmpty() || socio == m_socios.end())
                 return;
+            const bool daLinha = socio->referencias.contains(doc);
+            // The operation that credited it: a registered posting's file's
+            // date; else its payment date, the nearest the ledger holds.
+            qint64 operacao = dia;
+            if (registado) {
+                const FicheiroLancado& f = m_registos[*registado];
+                if (f.Tipo != FicheiroLancado::Retorno)
+                    return;
+                if (const qint64 d = FicheirosLancados::DiaOperacao(f.DataOperacao))
+                    operacao = d;
+            } else if (!daLinha && !DeTransferencia(doc, socio->numSocio)) {
+                return;  // no bank credit: a receipt's or a cheque's number
             }
-            // The posting that wrote it: its payment date and the day it was written.
-            const QString lancamento =
-                QString::fromLatin1(data.stored(m.bytes)) + QString::fromLatin1(dataOp.stored(m.bytes));
-            auto it = m_indices.constFind(lancamento);
-            if (it == m_indices.cend())
-                it = m_indices.insert(lancamento, novoLancamento(data.decoded(m.bytes).trimmed(), {}));
-            m_achados[chaveCredito(double(m.CodInt), doc, valor)].push_back({it.value(), dia, -1});
+            if (operacao == 0)
+                return;
+            socio->historia[doc].push_back(operacao);
+            if (!deUmaLinha || !daLinha)
+                return;
+            qsizetype i = -1;
+            if (registado) {
+                qsizetype& r = m_porRegisto[*registado];
+                if (r < 0)
+                    r = novoLancamento(data.decoded(m.bytes).trimmed(), m_registos[*registado].Nome);
+                i = r;
+            } else {
+                // The posting that wrote it: its payment date and the day it was written.
+                const QString lancamento =
+                    QString::fromLatin1(data.stored(m.bytes)) + QString::fromLatin1(dataOp.stored(m.bytes));
+                auto it = m_indices.constFind(lancamento);
+                if (it == m_indices.cend())
+                    it = m_indices.insert(lancamento, novoLancamento(data.decoded(m.bytes).trimmed(), {}));
+                i = it.value();
+            }
+            m_achados[chaveCredito(double(m.CodInt), doc, valor)].push_back({i, dia, operacao});
             return;
         }
         // A payroll posting's credit the register does not vouch for: no
@@ -371,8 +395,9 @@ public:
                 r->socios << l.NumSocio;
         };
         if (!m_folha) {
-            // Each row takes a credit of its key not taken yet, the earliest
-            // payment date first: a file's own posting comes before later
+            // Each row takes a credit of its key not taken yet within its
+            // reference's recurrence, the nearest operation first, then the
+            // earliest payment date: a file's own posting comes before later
             // months' of the same key, posted in whatever order.
             r.emplace();
             r->de = de;
@@ -388,10 +413,19 @@ public:
                 qsizetype& k = tomadas[chave];
                 if (k >= qsizetype(p->size()))
                     continue;
-                usados[size_t((*p)[size_t(k++)].lancamento)] = true;
+                const Achado& a = (*p)[size_t(k++)];
+                usados[size_t(a.lancamento)] = true;
                 ++r->linhas;
                 nomear(*l);
+                // Rows that only the operation date tells: the question says so.
+                if (a.motivo != FicheirosLancados::Creditadas::PelasLinhas &&
+                    (r->motivo == FicheirosLancados::Creditadas::PelasLinhas || a.motivo < r->motivo))
+                    r->motivo = a.motivo;
+                if (a.motivo != FicheirosLancados::Creditadas::PelasLinhas)
+                    r->dias = std::max(r->dias, int(std::abs(a.operacao - m_desde)));
             }
+            if (r->motivo != FicheirosLancados::Creditadas::PelasLinhas)
+                r->dataOperacao = QDate::fromJulianDay(m_desde).toString(QStringLiteral("dd-MM-yyyy"));
             QStringList ficheiros;
             for (qsizetype i = 0; i < m_datas.size(); ++i) {
                 bool dito = !usados[size_t(i)];
@@ -418,26 +452,51 @@ public:
                 ultimo = &l;
         }
         if (ultimo) {
-            r = FicheirosLancados::Creditadas{de, de, {ultimo->data}, {}, {}};
+            r.emplace();
+            r->linhas = r->de = de;
+            r->datas = QStringList{ultimo->data};
             for (const LinhaRetorno* l : pendentes)
                 nomear(*l);
         }
         return r;
     }
 
+    // Whether `doc` reads as a transfer reference of member `numSocio`: up
+    // to ten characters of the operation's reference, "N" and his number.
+    static bool DeTransferencia(const QString& doc, const QString& numSocio)
+    {
+        const qsizetype n = doc.lastIndexOf(u'N');
+        const QStringView numero = QStringView(doc).sliced(n + 1);
+        if (n < 0 || n > 10 || numero.isEmpty() || numero.size() > 9 ||
+            !std::all_of(numero.begin(), numero.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return false;
+        bool ok = false;
+        const double socio = numSocio.toDouble(&ok);
+        return ok && double(numero.toLongLong()) == socio;
+    }
+
 private:
+    using Motivo = FicheirosLancados::Creditadas::Motivo;
     // A return file's credit of a key: the posting that wrote it (an index
-    // into m_datas), its payment day, and its operation in the register (-1
-    // for a posting the register does not hold).
+    // into m_datas), its payment day, and the day of the operation that
+    // credited it; beside the row, why it is taken for the row.
     struct Achado {
         qsizetype lancamento = 0;
         qint64 dia = 0;
-        int operacao = -1;
+        qint64 operacao = 0;
+        Motivo motivo = FicheirosLancados::Creditadas::PelasLinhas;
     };
     struct Lancamento {
         QString data;  // the payment date, as stored
         qint64 dia = 0;
         QHash<QString, int> creditos;
+    };
+    // A member of the rows: his number, his rows' references, and the days
+    // of the operations that credited each of his bank references.
+    struct Socio {
+        QString numSocio;
+        QSet<QString> referencias;
+        QHash<QString, std::vector<qint64>> historia;
     };
 
     // A new posting's index, with its payment date and the file the register
@@ -449,62 +508,77 @@ private:
         return m_datas.size() - 1;
     }
 
-    // Distinct operations of the register, two at most: enough to tell
-    // whether one other than a given one is among them.
-    struct Operacoes {
-        int a = -1, b = -1;
-        void juntar(int o)
-        {
-            if (a < 0 || a == o)
-                a = o;
-            else if (b < 0)
-                b = o;
-        }
-        bool outraQue(int o) const { return (a >= 0 && a != o) || (b >= 0 && b != o); }
-    };
-    // A member's references as the register's operations credited them: each
-    // of his rows' references, and all his others together.
-    struct Referencias {
-        QHash<QString, Operacoes> daLinha;
-        Operacoes outras;
-    };
-
-    // Whether the member's transfer references name their operation, as the
-    // register's operations other than `operacao` tell: one of them credited
-    // him another reference, and none of them `referencia`.
-    bool nomeiamOperacao(qint64 codInt, const QString& referencia, int operacao) const
+    // The shortest time between two operations that credited the member one
+    // reference (`referencia`'s own first, then any of his), none when no
+    // reference of his came back.
+    static std::optional<qint64> recorrencia(const std::vector<qint64>& dias)
     {
-        const auto socio = m_referencias.constFind(codInt);
-        if (socio == m_referencias.cend() || socio->daLinha.value(referencia).outraQue(operacao))
-            return false;
-        if (socio->outras.outraQue(operacao))
-            return true;
-        for (auto it = socio->daLinha.cbegin(); it != socio->daLinha.cend(); ++it)
-            if (it.key() != referencia && it->outraQue(operacao))
-                return true;
-        return false;
+        std::vector<qint64> d = dias;
+        std::sort(d.begin(), d.end());
+        std::optional<qint64> menor;
+        for (size_t i = 1; i < d.size(); ++i)
+            if (const qint64 g = d[i] - d[i - 1]; g >= MesmaOperacao && (!menor || g < *menor))
+                menor = g;
+        return menor;
     }
 
-    // The credits of `chave` that can be the row's, the earliest payment day
-    // first (then the ledger's order).
+    // How far from this file's operation a credit of the member's
+    // `referencia` is still this operation's, and what tells it.
+    std::pair<qint64, Motivo> janela(const Socio& s, const QString& referencia) const
+    {
+        const std::vector<qint64> proprios = s.historia.value(referencia);
+        std::optional<qint64> volta = recorrencia(proprios);
+        bool outras = false;
+        for (auto it = s.historia.cbegin(); it != s.historia.cend(); ++it) {
+            if (it.key() == referencia)
+                continue;
+            if (const std::optional<qint64> g = recorrencia(it.value());
+                g && !recorrencia(proprios) && (!volta || *g < *volta))
+                volta = g;
+            for (qint64 d : it.value())
+                outras = outras || std::all_of(proprios.begin(), proprios.end(),
+                                               [d](qint64 p) { return std::abs(p - d) >= MesmaOperacao; });
+        }
+        // References that come back within the year: the same every month
+        // (or quarter); only the operation date tells one from the next.
+        if (volta && *volta < VoltaDoAno)
+            return {MesmaOperacao, FicheirosLancados::Creditadas::Repetem};
+        // References that name their operation, a month's name at most
+        // coming back a year later.
+        if (volta || outras)
+            return {MeioAno, FicheirosLancados::Creditadas::PelasLinhas};
+        return {MesmaOperacao, FicheirosLancados::Creditadas::UmaOperacao};
+    }
+
+    // The credits of `chave` that can be the row's: those of an operation
+    // within the reference's recurrence of this file's, the nearest first
+    // (then the earliest payment day, then the ledger's order). A file whose
+    // header holds no date is near every one.
     std::vector<Achado> possiveisDe(qint64 codInt, const QString& referencia, const QString& chave) const
     {
+        static const Socio ninguem;
+        const auto socio = m_socios.constFind(codInt);
+        const auto [dias, motivo] = janela(socio == m_socios.cend() ? ninguem : *socio, referencia);
         std::vector<Achado> v;
-        for (const Achado& a : m_achados.value(chave))
-            if (a.operacao < 0 || nomeiamOperacao(codInt, referencia, a.operacao))
+        for (Achado a : m_achados.value(chave))
+            if (m_desde == 0 || std::abs(a.operacao - m_desde) < dias) {
+                a.motivo = motivo;
                 v.push_back(a);
-        std::stable_sort(v.begin(), v.end(), [](const Achado& a, const Achado& b) { return a.dia < b.dia; });
+            }
+        std::stable_sort(v.begin(), v.end(), [this](const Achado& a, const Achado& b) {
+            const qint64 da = std::abs(a.operacao - m_desde), db = std::abs(b.operacao - m_desde);
+            return da != db ? da < db : a.dia < b.dia;
+        });
         return v;
     }
 
     bool m_folha;
     const std::vector<FicheiroLancado>& m_registos;
     FicheirosLancados::Contabilizados m_contabilizados;
-    qint64 m_desde;               // a return file's operation day
-    std::vector<int> m_operacao;  // each register record's operation; -1 for a payroll's
+    qint64 m_desde;  // a return file's operation day; 0 when its header holds no date
     // A return file's: the credits of each key, in the ledger's order.
     QHash<QString, std::vector<Achado>> m_achados;
-    QHash<qint64, Referencias> m_referencias;  // by member
+    QHash<qint64, Socio> m_socios;             // by member code
     QHash<QString, qsizetype> m_indices;       // an unregistered posting's payment date and day written: its index
     std::vector<qsizetype> m_porRegisto;       // a register record's posting: its index, -1 for none yet
     QStringList m_datas;                       // each posting's payment date, by index

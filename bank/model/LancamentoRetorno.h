@@ -32,24 +32,25 @@
 // whose rows were posted before (in the register, or by a posting that
 // carried the old document number RefFolha) posts nothing until the user
 // confirms it: then every row posts anew. A file the register does not hold
-// is compared with the credits it cannot vouch for (FicheirosLancados::
-// Contabilizados: written before the register, or by a posting whose record
-// is missing or damaged): a return file's rows with valid credits (payments
-// and extra credits) of the same member, transfer reference and amount
-// dated on or after its operation date; a payroll file's rows, which carry
-// neither reference nor date, with one posting's credits (one posting day
-// and payment date, no reference or an old "FP" one) of the same members
-// and amounts for every row. A return file is also compared with the credits
-// of the registered postings of other files, for the members whose transfer
-// references name their operation (another operation of the register
-// credited them another reference, and none this one): the same rows sent
-// again under another header. Where the references are the same every
-// month, such a file cannot be told from the next month's, and posts. When
-// they match, nothing posts until the user confirms it, asked with the
-// matched rows' members and the dates of the postings that credited them
-// (each return row meets the credit of its key with the earliest payment
-// date: a file posted again meets its own posting before a later month's,
-// whatever order they were posted in). A payroll posting cut by a crash
+// is compared with the credits of the ledger. A payroll file's rows, which
+// carry neither reference nor date, with one posting's credits that the
+// register cannot vouch for (FicheirosLancados::Contabilizados: written before
+// the register, or by a posting whose record is missing or damaged): one
+// posting day and payment date, no reference or an old "FP" one, the same
+// members and amounts for every row. A return file's rows with the valid
+// credits (payments and extra credits) of the same member, transfer
+// reference and amount, whichever posting wrote them (of another file in the
+// register, or one it cannot vouch for), unless their operation lies a whole
+// recurrence of that reference away from this file's: a return row carries
+// no date of its own, so where references come back (every month, or a
+// month's name every year) the header's operation date tells a new period
+// from the same rows sent again (see Procura in the source). When they
+// match, nothing posts until the user confirms it, asked with the matched
+// rows' members and the dates of the postings that credited them, and, where
+// only the operation date told, why (each return row meets the credit of
+// its key of the nearest operation, then the earliest payment date: a file
+// posted again meets its own posting before a later month's, whatever order
+// they were posted in). A payroll posting cut by a crash
 // is completed by its journal, never by a second posting. A charge already
 // made (member, code, document number, date, amount) is passed over. A
 // return row's document number is its transfer reference; a payroll row has

@@ -209,7 +209,14 @@ TEST(FicheirosLancados, TheQuestionNamesTheRowsAndThePostings)
         bool folha;
         const char* pergunta;
     } casos[] = {
-        {{1, 3, {QStringLiteral("01-03-2024")}, {QStringLiteral("7")}, {}},
+        {{1,
+          3,
+          {QStringLiteral("01-03-2024")},
+          {QStringLiteral("7")},
+          {},
+          FicheirosLancados::Creditadas::PelasLinhas,
+          0,
+          {}},
          false,
          "1 das 3 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 01-03-2024 que o "
          "registo não tem: sócio Nº 7. Lançar mesmo assim?"},
@@ -217,11 +224,14 @@ TEST(FicheirosLancados, TheQuestionNamesTheRowsAndThePostings)
           3,
           {QStringLiteral("01-03-2024"), QStringLiteral("10-03-2024")},
           {QStringLiteral("7"), QStringLiteral("9")},
+          {},
+          FicheirosLancados::Creditadas::PelasLinhas,
+          0,
           {}},
          true,
          "3 das 3 linhas creditadas (o mesmo sócio e valor) por lançamentos de 01-03-2024 e 10-03-2024 que o registo "
          "não tem: sócios Nº 7 e 9. Lançar mesmo assim?"},
-        {{12, 12, {QStringLiteral("01-03-2024")}, doze, {}},
+        {{12, 12, {QStringLiteral("01-03-2024")}, doze, {}, FicheirosLancados::Creditadas::PelasLinhas, 0, {}},
          false,
          "12 das 12 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 01-03-2024 que o "
          "registo não tem: sócios Nº 101, 102, 103, 104, 105, 106, 107, 108, 109, 110 … e mais 2. Lançar mesmo "
@@ -241,16 +251,48 @@ TEST(FicheirosLancados, TheQuestionNamesTheRowsAndThePostings)
           2,
           {QStringLiteral("10-02-2026")},
           {QStringLiteral("1"), QStringLiteral("2")},
-          {QStringLiteral("fev.ps2")}},
+          {QStringLiteral("fev.ps2")},
+          FicheirosLancados::Creditadas::PelasLinhas,
+          0,
+          {}},
          "2 das 2 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 10-02-2026 do ficheiro "
          "\"fev.ps2\": sócios Nº 1 e 2. Lançar mesmo assim?"},
         {{3,
           3,
           {QStringLiteral("10-02-2026"), QStringLiteral("12-02-2026")},
           {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
-          {QStringLiteral("fev.ps2"), QString()}},
+          {QStringLiteral("fev.ps2"), QString()},
+          FicheirosLancados::Creditadas::PelasLinhas,
+          0,
+          {}},
          "3 das 3 linhas creditadas (o mesmo sócio, referência e valor) por lançamentos de 10-02-2026 do ficheiro "
          "\"fev.ps2\" e 12-02-2026 que o registo não tem: sócios Nº 1, 2 e 3. Lançar mesmo assim?"},
+        // Rows whose references come back, or were credited once: only the
+        // operation date took them for those credits, and the question says so.
+        {{2,
+          2,
+          {QStringLiteral("10-02-2026")},
+          {QStringLiteral("1"), QStringLiteral("2")},
+          {QStringLiteral("fev.ps2")},
+          FicheirosLancados::Creditadas::Repetem,
+          1,
+          QStringLiteral("02-02-2026")},
+         "2 das 2 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 10-02-2026 do ficheiro "
+         "\"fev.ps2\": sócios Nº 1 e 2. As referências destas linhas voltam de uma operação para a outra e as linhas "
+         "não trazem data: só a data de operação deste ficheiro, 02-02-2026, a 1 dia da operação que as creditou, as "
+         "dá pelas mesmas. Lançar mesmo assim?"},
+        {{1,
+          1,
+          {QStringLiteral("10-02-2026")},
+          {QStringLiteral("1")},
+          {QStringLiteral("fev.ps2")},
+          FicheirosLancados::Creditadas::UmaOperacao,
+          0,
+          QStringLiteral("01-02-2026")},
+         "1 das 1 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 10-02-2026 do ficheiro "
+         "\"fev.ps2\": sócio Nº 1. Estas referências só foram creditadas por uma operação, e as linhas não trazem "
+         "data nem dizem se as referências voltam todos os meses: só a data de operação deste ficheiro, 01-02-2026, "
+         "o mesmo dia da operação que as creditou, as dá pelas mesmas. Lançar mesmo assim?"},
     };
     for (const auto& c : registados)
         EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(c.c, false), outraOperacao + QString::fromUtf8(c.pergunta));

@@ -18,6 +18,8 @@
 #include "tests/support/ReturnFile.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UnprivilegedUser.h"
+#include "tools/demodata/DemoGenerator.h"
+#include "tools/demodata/ImportFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +27,23 @@
 #include <QThread>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Readable failures: the question's texts and what it found.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+namespace FicheirosLancados {
+static void PrintTo(const Creditadas& c, std::ostream* os)
+{
+    *os << c.linhas << '/' << c.de << " [" << c.datas.join(u',').toStdString() << "] ["
+        << c.socios.join(u',').toStdString() << "] [" << c.ficheiros.join(u',').toStdString() << "] motivo "
+        << int(c.motivo) << ", " << c.dias << " dias, " << c.dataOperacao.toStdString();
+}
+}  // namespace FicheirosLancados
 
 namespace {
 
@@ -686,13 +700,21 @@ TEST_F(Meses, AFileTheRegisterCannotAnswerForAsksFromTheLedger)
             continue;
         }
         ASSERT_TRUE(r.Creditadas);
-        EXPECT_EQ(*r.Creditadas,
-                  (FicheirosLancados::Creditadas{
-                      2, 2, {QStringLiteral("10-02-2026")}, {QString::number(ana), QString::number(rui)}, {}}));
+        EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{2,
+                                                                2,
+                                                                {QStringLiteral("10-02-2026")},
+                                                                {QString::number(ana), QString::number(rui)},
+                                                                {},
+                                                                FicheirosLancados::Creditadas::Repetem,
+                                                                5,
+                                                                QStringLiteral("05-02-2026")}));
         EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(*r.Creditadas, false),
                   QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já "
                                  "têm 2 das 2 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento "
-                                 "de 10-02-2026 que o registo não tem: sócios Nº %1 e %2. Lançar mesmo assim?")
+                                 "de 10-02-2026 que o registo não tem: sócios Nº %1 e %2. As referências destas "
+                                 "linhas voltam de uma operação para a outra e as linhas não trazem data: só a data de "
+                                 "operação deste ficheiro, 05-02-2026, a 5 dias da operação que as creditou, as dá "
+                                 "pelas mesmas. Lançar mesmo assim?")
                       .arg(ana)
                       .arg(rui));
         EXPECT_EQ(dados(), antes);  // "Não": not a byte written
@@ -716,8 +738,8 @@ TEST_F(Meses, AFileTheRegisterCannotAnswerForAsksFromTheLedger)
 
 // A return file partly credited before the register (one row of two): the
 // question names the one row; a file posted on its operation day itself is
-// found; a credit dated before the operation is another month's.
-TEST_F(Meses, TheQuestionCountsTheRowsCreditedOnOrAfterTheOperationDate)
+// found; a credit dated a month before the operation is another month's.
+TEST_F(Meses, TheQuestionCountsTheRowsCreditedNearTheOperationDate)
 {
     ImportacaoRetorno fev = importarMes(2);
     fev.linhas.resize(1);  // Ana's row only
@@ -727,12 +749,18 @@ TEST_F(Meses, TheQuestionCountsTheRowsCreditedOnOrAfterTheOperationDate)
     ASSERT_TRUE(QFile::remove(pasta.file(FicheiroLancado::fileName.toLower())));
     Resultado r = postarMes(2);
     ASSERT_TRUE(r.Creditadas);
-    EXPECT_EQ(*r.Creditadas,
-              (FicheirosLancados::Creditadas{1, 2, {QStringLiteral("05-02-2026")}, {QString::number(ana)}, {}}));
-    // Dated the day before the operation: another month's credit.
+    EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{1,
+                                                            2,
+                                                            {QStringLiteral("05-02-2026")},
+                                                            {QString::number(ana)},
+                                                            {},
+                                                            FicheirosLancados::Creditadas::UmaOperacao,
+                                                            0,
+                                                            QStringLiteral("05-02-2026")}));
+    // Dated a month before the operation: another month's credit.
     MovimentoConta credito = razao().back();
     ASSERT_EQ(credito.CodInt, ana);
-    credito.Data = QStringLiteral("04-02-2026");
+    credito.Data = QStringLiteral("04-01-2026");
     ASSERT_TRUE(RecordFile(MovimentoConta::fileName, MovimentoConta::length).write(qint64(credito.NumReg), credito));
     r = postarMes(2);
     EXPECT_FALSE(r.Creditadas);
@@ -802,9 +830,14 @@ TEST_F(Meses, TheQuestionNamesThePostingThatCreditedTheRows)
         ASSERT_TRUE(QFile::remove(pasta.file(FicheiroLancado::fileName.toLower())));
         const Resultado r = postarMes(2);
         ASSERT_TRUE(r.Creditadas);
-        EXPECT_EQ(*r.Creditadas,
-                  (FicheirosLancados::Creditadas{
-                      2, 2, {QStringLiteral("10-02-2026")}, {QString::number(ana), QString::number(rui)}, {}}));
+        EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{2,
+                                                                2,
+                                                                {QStringLiteral("10-02-2026")},
+                                                                {QString::number(ana), QString::number(rui)},
+                                                                {},
+                                                                FicheirosLancados::Creditadas::Repetem,
+                                                                5,
+                                                                QStringLiteral("05-02-2026")}));
     }
 }
 
@@ -1039,9 +1072,14 @@ TEST_F(Folha, WithoutItsRecordTheSameRowsAskFromTheLedger)
         EXPECT_EQ(r.AvisoRegisto.contains(QString::fromUtf8(c.dano)) && r.AvisoRegisto.isEmpty() == !*c.dano, true)
             << r.AvisoRegisto.toStdString();
         ASSERT_TRUE(r.Creditadas);
-        EXPECT_EQ(*r.Creditadas,
-                  (FicheirosLancados::Creditadas{
-                      3, 3, {QStringLiteral("05-04-2026")}, {QString::number(ana), QString::number(rui)}, {}}));
+        EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{3,
+                                                                3,
+                                                                {QStringLiteral("05-04-2026")},
+                                                                {QString::number(ana), QString::number(rui)},
+                                                                {},
+                                                                FicheirosLancados::Creditadas::PelasLinhas,
+                                                                0,
+                                                                {}}));
         EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(*r.Creditadas, true),
                   QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já "
                                  "têm 3 das 3 linhas creditadas (o mesmo sócio e valor) por um lançamento de "
@@ -1297,8 +1335,9 @@ QByteArray comCabecalho(QByteArray ficheiro, const char* data, const char* refer
 // in May February's file comes again with only its header changed. Where the
 // transfer references name the month, its rows are those February's posting
 // credited: it asks, naming the rows and that posting, and "Não" writes
-// nothing. Where the references are the same every month, the file cannot be
-// told from next month's and posts.
+// nothing. Where the references are the same every month, the rows cannot
+// tell: the operation date takes the file for the posting of the nearest
+// operation, and the question says so.
 TEST_F(Banco, AFileSentAgainWithAnotherHeaderIsKnownByItsRows)
 {
     const int ana = b.member(QStringLiteral("Ana"));
@@ -1326,10 +1365,14 @@ TEST_F(Banco, AFileSentAgainWithAnotherHeaderIsKnownByItsRows)
         const char* nome;
         const char* data;
         const char* referencia;
+        // Where the references are the same every month: the posting taken, and how far its operation is.
+        const char* ficheiro;
+        const char* lancamento;
+        int dias;
     } cabecalhos[] = {
-        {"a later operation date", "20260202", "FEV2026"},
-        {"an earlier operation date", "20260115", "FEV2026"},
-        {"another reference", "20260201", "OUTRA"},
+        {"a later operation date", "20260202", "FEV2026", "fev.ps2", "10-02-2026", 1},
+        {"an earlier operation date", "20260115", "FEV2026", "jan.ps2", "10-01-2026", 14},
+        {"another reference", "20260201", "OUTRA", "fev.ps2", "10-02-2026", 0},
     };
     for (const bool doMes : {true, false}) {
         repor(vazia);
@@ -1348,25 +1391,36 @@ TEST_F(Banco, AFileSentAgainWithAnotherHeaderIsKnownByItsRows)
                 postar(QStringLiteral("fevereiro.ps2"), comCabecalho(ficheiro(2, doMes), c.data, c.referencia),
                        QDate(2026, 5, 15), QStringLiteral("15-05-2026"));
             ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
-            if (!doMes) {
-                EXPECT_FALSE(r.Creditadas);
-                EXPECT_EQ(r.Efectuados, 2);
-                continue;
-            }
             ASSERT_TRUE(r.Creditadas);
-            EXPECT_EQ(*r.Creditadas, (FicheirosLancados::Creditadas{2,
-                                                                    2,
-                                                                    {QStringLiteral("10-02-2026")},
-                                                                    {QString::number(ana), QString::number(rui)},
-                                                                    {QStringLiteral("fev.ps2")}}));
-            EXPECT_EQ(
-                FicheirosLancados::PerguntaCreditadas(*r.Creditadas, false),
-                QStringLiteral("Este ficheiro é de uma operação que o registo dos ficheiros lançados não tem, mas "
-                               "as contas correntes já têm 2 das 2 linhas creditadas (o mesmo sócio, referência e "
-                               "valor) por um lançamento de 10-02-2026 do ficheiro \"fev.ps2\": sócios Nº %1 e "
-                               "%2. Lançar mesmo assim?")
-                    .arg(ana)
-                    .arg(rui));
+            const QString data = QString::fromLatin1(c.data);
+            const FicheirosLancados::Creditadas esperadas =
+                doMes ? FicheirosLancados::Creditadas{2,
+                                                      2,
+                                                      {QStringLiteral("10-02-2026")},
+                                                      {QString::number(ana), QString::number(rui)},
+                                                      {QStringLiteral("fev.ps2")},
+                                                      FicheirosLancados::Creditadas::PelasLinhas,
+                                                      0,
+                                                      {}}
+                      : FicheirosLancados::Creditadas{2,
+                                                      2,
+                                                      {QString::fromLatin1(c.lancamento)},
+                                                      {QString::number(ana), QString::number(rui)},
+                                                      {QString::fromLatin1(c.ficheiro)},
+                                                      FicheirosLancados::Creditadas::Repetem,
+                                                      c.dias,
+                                                      data.mid(6, 2) + u'-' + data.mid(4, 2) + u'-' + data.left(4)};
+            EXPECT_EQ(*r.Creditadas, esperadas);
+            if (doMes) {
+                EXPECT_EQ(
+                    FicheirosLancados::PerguntaCreditadas(*r.Creditadas, false),
+                    QStringLiteral("Este ficheiro é de uma operação que o registo dos ficheiros lançados não tem, mas "
+                                   "as contas correntes já têm 2 das 2 linhas creditadas (o mesmo sócio, referência e "
+                                   "valor) por um lançamento de 10-02-2026 do ficheiro \"fev.ps2\": sócios Nº %1 e "
+                                   "%2. Lançar mesmo assim?")
+                        .arg(ana)
+                        .arg(rui));
+            }
             EXPECT_EQ(r.Efectuados, 0);
             EXPECT_EQ(dados(), postados);  // "Não": not a byte written
         }
@@ -1467,6 +1521,232 @@ TEST_F(Banco, AFolderInAFilesPlaceIsToldInPortuguese)
     const Resultado r = Gravar(i, opcoes());
     EXPECT_EQ(r.falha.text, umaPasta + QStringLiteral(" Nada foi gravado."));
     EXPECT_EQ(r.Efectuados, 0);
+}
+
+// The month of a return file, operation on the first, posted on the tenth:
+// Ana's and Rui's collected quotas of 10,00 under `referencia`.
+struct Mensal : Banco {
+    int ana = 0, rui = 0;
+    void SetUp() override
+    {
+        Banco::SetUp();
+        ana = b.member(QStringLiteral("Ana"));
+        rui = b.member(QStringLiteral("Rui"));
+        b.write();
+    }
+    QByteArray ficheiro(const QDate& operacao, const QString& referencia) const
+    {
+        return ReturnFile::write({{double(ana), 1000}, {double(rui), 1000}}, Entidade,
+                                 operacao.toString(QStringLiteral("dd-MM-yyyy")), referencia);
+    }
+    Resultado postar(const QByteArray& bytes, const QDate& dia)
+    {
+        Clock::pin(QDateTime(dia, QTime(10, 0)));
+        pasta.writeBytes(QStringLiteral("retorno.ps2"), bytes);
+        ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("retorno.ps2")));
+        EXPECT_EQ(i.recusa, QString());
+        Opcoes o = opcoes();
+        o.Data = dia.toString(QStringLiteral("dd-MM-yyyy"));
+        return Gravar(i, o);
+    }
+    Resultado postarMes(const QDate& operacao, const QString& referencia)
+    {
+        return postar(ficheiro(operacao, referencia), operacao.addDays(9));
+    }
+    // The question and "Não": asked, nothing written.
+    void pergunta(const QByteArray& bytes, const QDate& dia, FicheirosLancados::Creditadas::Motivo motivo)
+    {
+        const std::map<QString, QByteArray> antes = dados();
+        const Resultado r = postar(bytes, dia);
+        ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+        ASSERT_TRUE(r.Creditadas);
+        EXPECT_EQ(r.Creditadas->linhas, 2);
+        EXPECT_EQ(r.Creditadas->motivo, motivo);
+        EXPECT_EQ(r.Efectuados, 0);
+        EXPECT_EQ(dados(), antes);
+    }
+};
+
+// The first month a folder posts, sent again with only its header changed (a
+// day later, or another reference), asks before anything is written, whether
+// its transfer references name the month or are the same every month; the
+// question says that only the operation date tells. The next month posts
+// with no question.
+TEST_F(Mensal, TheFirstRegisteredMonthSentAgainAsks)
+{
+    const std::map<QString, QByteArray> vazia = dados();
+    const struct {
+        const char* nome;
+        const char* marco;
+        const char* abril;
+    } referencias[] = {{"a month's reference", "MAR2026", "ABR2026"}, {"the same every month", "QUOTAS", "QUOTAS"}};
+    const struct {
+        const char* nome;
+        const char* data;
+        const char* referencia;
+        const char* pergunta;
+    } cabecalhos[] = {
+        {"a day later", "20260302", nullptr, "02-03-2026, a 1 dia"},
+        {"another reference", "20260301", "OUTRA", "01-03-2026, o mesmo dia"},
+    };
+    for (const auto& r : referencias)
+        for (const auto& c : cabecalhos) {
+            SCOPED_TRACE(testing::Message() << r.nome << ", " << c.nome);
+            repor(vazia);
+            const QByteArray marco = ficheiro(QDate(2026, 3, 1), QString::fromLatin1(r.marco));
+            ASSERT_EQ(postar(marco, QDate(2026, 3, 10)).Efectuados, 2);
+            const QByteArray deNovo = comCabecalho(marco, c.data, c.referencia ? c.referencia : r.marco);
+            pergunta(deNovo, QDate(2026, 3, 20), FicheirosLancados::Creditadas::UmaOperacao);
+            const Resultado de = postar(deNovo, QDate(2026, 3, 20));
+            ASSERT_TRUE(de.Creditadas);
+            EXPECT_TRUE(FicheirosLancados::PerguntaCreditadas(*de.Creditadas, false)
+                            .contains(QStringLiteral("só a data de operação deste ficheiro, %1 da operação que as "
+                                                     "creditou, as dá pelas mesmas. Lançar mesmo assim?")
+                                          .arg(QString::fromUtf8(c.pergunta))))
+                << FicheirosLancados::PerguntaCreditadas(*de.Creditadas, false).toStdString();
+            const Resultado abril = postarMes(QDate(2026, 4, 1), QString::fromLatin1(r.abril));
+            EXPECT_FALSE(abril.Creditadas);
+            EXPECT_EQ(abril.Efectuados, 2);
+            EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 2}, {rui, 2}}));
+        }
+}
+
+// A folder posted before the register of posted files: January to March
+// credited under month references, then April posted with the register.
+// April sent again a day later, and February sent again dated after its own
+// payment, are the rows those postings credited: asked, nothing written.
+TEST_F(Mensal, AnUpgradedFoldersMonthSentAgainAsks)
+{
+    const char* const meses[] = {"JAN2026", "FEV2026", "MAR2026", "ABR2026"};
+    for (int mes = 1; mes <= 3; ++mes)
+        ASSERT_EQ(postarMes(QDate(2026, mes, 1), QString::fromLatin1(meses[mes - 1])).Efectuados, 2);
+    ASSERT_TRUE(QFile::remove(pasta.file(FicheiroLancado::fileName.toLower())));
+    ASSERT_EQ(postarMes(QDate(2026, 4, 1), QString::fromLatin1(meses[3])).Efectuados, 2);
+    const struct {
+        const char* nome;
+        int mes;
+        const char* data;
+    } casos[] = {{"April a day later", 4, "20260402"}, {"February after its payment", 2, "20260215"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        pergunta(comCabecalho(ficheiro(QDate(2026, c.mes, 1), QString::fromLatin1(meses[c.mes - 1])), c.data,
+                              meses[c.mes - 1]),
+                 QDate(2026, 5, 5), FicheirosLancados::Creditadas::PelasLinhas);
+    }
+    EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 4}, {rui, 4}}));
+}
+
+// Thirteen months in a row post with no question, whatever their transfer
+// references: naming the month and year, the month only (the next January
+// is not last year's), or the same every month. The last month sent again a
+// day later asks.
+TEST_F(Mensal, EveryNewMonthPostsWithNoQuestion)
+{
+    const QStringList nomes = {QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),
+                               QStringLiteral("ABRIL"),   QStringLiteral("MAIO"),      QStringLiteral("JUNHO"),
+                               QStringLiteral("JULHO"),   QStringLiteral("AGOSTO"),    QStringLiteral("SETEMBRO"),
+                               QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"),  QStringLiteral("DEZEMBRO")};
+    const struct {
+        const char* nome;
+        std::function<QString(const QDate&)> referencia;
+        FicheirosLancados::Creditadas::Motivo motivo;  // of the last month sent again
+    } casos[] = {
+        {"month and year", [](const QDate& d) { return d.toString(QStringLiteral("'Q'yyyy-MM")); },
+         FicheirosLancados::Creditadas::PelasLinhas},
+        {"the month only", [&](const QDate& d) { return nomes[d.month() - 1]; },
+         FicheirosLancados::Creditadas::PelasLinhas},
+        {"the same every month", [](const QDate&) { return QStringLiteral("QUOTAS"); },
+         FicheirosLancados::Creditadas::Repetem},
+    };
+    const std::map<QString, QByteArray> vazia = dados();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        repor(vazia);
+        QDate mes(2026, 1, 1);
+        for (int n = 1; n <= 13; ++n, mes = mes.addMonths(1)) {
+            SCOPED_TRACE(mes.toString(QStringLiteral("MM-yyyy")).toStdString());
+            const Resultado r = postarMes(mes, c.referencia(mes));
+            ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+            ASSERT_FALSE(r.Creditadas) << FicheirosLancados::PerguntaCreditadas(*r.Creditadas, false).toStdString();
+            ASSERT_EQ(r.Efectuados, 2);
+        }
+        const QDate janeiro(2027, 1, 1);
+        pergunta(comCabecalho(ficheiro(janeiro, c.referencia(janeiro)), "20270102",
+                              c.referencia(janeiro).toLatin1().constData()),
+                 QDate(2027, 1, 20), c.motivo);
+    }
+}
+
+// A folder the program never exported from has no creditor code, with which
+// every row's reference is checked: the import says so once, by the
+// setting's name, whether the settings file is missing, short, or holds no
+// creditor code.
+TEST_F(Banco, AFolderWithoutTheCreditorCodeIsToldOnce)
+{
+    const std::vector<ReturnFile::Debit> debitos = quotas(3);
+    const QStringList nomes = QDir(pasta.path()).entryList({DefinicoesPS2::fileName}, QDir::Files);
+    ASSERT_EQ(nomes.size(), 1);
+    const QString definicoes = nomes.front();
+    const QByteArray sao = pasta.bytes(definicoes);
+    ASSERT_EQ(sao.size(), DefinicoesPS2::registos * DefinicoesPS2::length);
+    const struct {
+        const char* nome;
+        QByteArray bytes;  // null: no file
+    } casos[] = {
+        {"no settings file", QByteArray()},
+        {"five records", sao.left(5 * DefinicoesPS2::length)},
+        {"the code never written", sao.left(5 * DefinicoesPS2::length) + QByteArray(DefinicoesPS2::length, '\0')},
+    };
+    pasta.writeBytes(QStringLiteral("r.ps2"), ReturnFile::write(debitos, Entidade));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(pasta.file(definicoes));
+        if (!c.bytes.isNull())
+            pasta.writeBytes(definicoes, c.bytes);
+        const ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(QStringLiteral("r.ps2")));
+        EXPECT_EQ(i.recusa,
+                  QStringLiteral("O ficheiro não foi importado: esta pasta de dados não tem o código da entidade "
+                                 "credora (\"Cód. Entidade Cred.:\", guardado em \"Soc814.db_\"), com que se conferem "
+                                 "as referências dos sócios. Indique-o em \"Exportação de Ficheiro Tipo [PS2] "
+                                 "Quotas/Banco\" e importe o ficheiro de novo."));
+        EXPECT_TRUE(i.linhas.empty());
+    }
+    pasta.writeBytes(definicoes, sao);
+    EXPECT_EQ(importar(debitos).linhas.size(), 3u);
+}
+
+// A folder made by the demo-data tool: its own return file posted, then the
+// same file with only its header date changed asks, and "Não" writes nothing.
+TEST_F(Banco, TheDemoFoldersReturnFileSentAgainAsks)
+{
+    TempDataFolder demo;
+    DemoData::Options o;
+    o.members = 60;
+    o.years = 1;
+    o.until = QDate(2026, 3, 31);
+    ASSERT_TRUE(DemoData::generate(o));
+    QString erro;
+    ASSERT_TRUE(DemoData::writeImportFiles(demo.path(), demo.file(QStringLiteral("importar")), o.until, &erro))
+        << erro.toStdString();
+    const QByteArray retorno = demo.bytes(QStringLiteral("importar/") + DemoData::FicheiroRetornoPS2);
+    const auto postar = [&](const QByteArray& bytes) {
+        demo.writeBytes(QStringLiteral("importar/") + DemoData::FicheiroRetornoPS2, bytes);
+        ImportacaoRetorno i =
+            ImportacoesRetorno::Importar(demo.file(QStringLiteral("importar/") + DemoData::FicheiroRetornoPS2));
+        EXPECT_EQ(i.recusa, QString());
+        return std::pair(Gravar(i, opcoes()), i.NumOperacoes);
+    };
+    const auto [primeiro, cobradas] = postar(retorno);
+    ASSERT_FALSE(primeiro.falha) << primeiro.falha.text.toStdString();
+    ASSERT_GT(cobradas, 5);
+    ASSERT_EQ(primeiro.Efectuados, cobradas);
+    const std::vector<MovimentoConta> depois = razao();
+    const auto [deNovo, _] = postar(comCabecalho(retorno, "20260401", "Q2026-03"));
+    ASSERT_FALSE(deNovo.falha) << deNovo.falha.text.toStdString();
+    ASSERT_TRUE(deNovo.Creditadas);
+    EXPECT_EQ(deNovo.Creditadas->linhas, cobradas);
+    EXPECT_EQ(deNovo.Efectuados, 0);
+    EXPECT_EQ(razao().size(), depois.size());
 }
 
 }  // namespace
