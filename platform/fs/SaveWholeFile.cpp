@@ -120,6 +120,13 @@ Failure mayReplace(const QString& path, const QString& shown)
     return refusalOf(Paths::resolve(path.trimmed()), shown);
 }
 
+bool mayCreate(const QString& path)
+{
+    const QString target = Paths::resolve(path.trimmed());
+    const qsizetype slash = target.lastIndexOf(u'/');
+    return writable(slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : target.left(slash));
+}
+
 bool isLink(const QString& path)
 {
     const QFileInfo fi(path);

@@ -71,6 +71,12 @@ constexpr int NotRegular = ESPIPE;
 // files first (a backup, a second file) asks it before the first of them.
 [[nodiscard]] Failure mayReplace(const QString& path, const QString& shown);
 
+// Whether this account may make a new file at `path` (its folder may be
+// written). A window that makes a file for later (a file that only a change
+// needs) asks it first: in a folder that may only be read it makes nothing
+// and says nothing until a change must be written.
+bool mayCreate(const QString& path);
+
 // The program's own temporary files beside the files they become carry its
 // mark: "<path>.~ledora-<random letters and digits>.tmp" (for "socsave.dbf",
 // "socsave.dbf.~ledora-k3j9x2.tmp"). No user names a file so, and the start-up

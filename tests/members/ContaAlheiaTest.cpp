@@ -74,7 +74,10 @@ TEST(ContaAlheia, EveryWholeFileWriterRefusesAFileThisAccountMayNotWrite)
              return MapasSocios::GravarLocalidades(MapasLocalizacao::FicheiroLocalidades(1),
                                                    {{"Porto", "4000", "1", "2", 0}}, {});
          }},
-        {"presenças", jantar + ".db_", [&] { return Eventos::Gravar(jantar, {1, 2}); }},
+        {"presenças", jantar + ".db_",
+         [&] {
+             return Eventos::Gravar(jantar, {1, 2});
+         }},
         {"novo evento", Eventos::Ficheiro, [] { return Eventos::Criar(Dia, QStringLiteral("Magusto"), 3).falha; }},
         {"eliminar evento", jantar + ".db_", [&] { return Eventos::Eliminar(jantar); }},
         {"desenho", ModelosDesenho::FicheiroFicha,
