@@ -7,8 +7,11 @@
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/resources/SocPictures.h"
 #include "platform/VbError.h"
+#include "platform/fs/Paths.h"
 #include "tests/core/mainwindow/ZipArchive.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/RealMessageBoxes.h"
+#include "tests/support/UnprivilegedUser.h"
 #include "tests/support/UserPath.h"
 
 #include <QAction>
@@ -143,6 +146,40 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAlertsAndBlinkingNoteLight)
     segundo(clock);
     EXPECT_EQ(backcolor(barra(w, 3)), 0xFFFFFFu);
     EXPECT_NE(backcolor(barra(w, 4)), backcolor(barra(w, 3)));
+}
+
+// A folder whose every file another account made (this account may read
+// them, not write them): the start-up names them in one box that fits on a
+// 1280 x 1024 screen, its title and its button included.
+TEST_F(MainWindowTest, TheStartUpBoxOfEveryUnusableFileFitsOnTheScreen)
+{
+    if (!UnprivilegedUser::runHere([] {
+            for (const QString& nome : Registration::FicheirosDoPrograma()) {
+                if (QDir::isAbsolutePath(nome))
+                    continue;  // the program's own settings, outside the data folder
+                QFile f(nome.toLower());
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nome.toStdString();
+            }
+        }))
+        return;
+    ASSERT_TRUE(Paths::setCurrent(UnprivilegedUser::preparedFolder()));
+    RealMessageBoxes caixas;
+    ASSERT_TRUE(start());
+    ASSERT_EQ(caixas.texts.size(), 1);
+    EXPECT_TRUE(caixas.texts[0].contains(QStringLiteral("ao todo"))) << caixas.texts[0].toStdString();
+    EXPECT_LE(caixas.sizes[0].width(), 1280);
+    EXPECT_LE(caixas.sizes[0].height(), 1024);
+}
+
+// The start-up check covers the files read by a name of their own beyond the
+// data files: the letters' letterhead and pictures, each event's attendance.
+TEST_F(MainWindowTest, TheStartUpCheckCoversTheLettersAndEachEventsAttendance)
+{
+    folder.writeBytes(QStringLiteral("Eventos.db_"), "\"2024-11-09 - Jantar\"\r\n\"../fora\"\r\n");
+    const QStringList nomes = Registration::FicheirosDoPrograma();
+    for (const char* nome : {"soccab3.inf", "assinatura.jpg", "multibanco.jpg", "2024-11-09 - Jantar.db_"})
+        EXPECT_TRUE(nomes.contains(QString::fromUtf8(nome), Qt::CaseInsensitive)) << nome;
+    EXPECT_FALSE(nomes.contains(QStringLiteral("../fora.db_")));
 }
 
 TEST_F(MainWindowTest, ClockAndDateLineFollowMidnight)
