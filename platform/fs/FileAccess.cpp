@@ -146,6 +146,12 @@ Existence of(const QString& path)
     return e;
 }
 
+bool notRegular(const QString& path)
+{
+    const Existence e = entry(path);
+    return e.state == Existence::Unusable && e.error == WholeFiles::NotRegular;
+}
+
 bool fileOrRaise(const Existence& e, const QString& shown)
 {
     if (const Failure f = e.failure(shown); f)

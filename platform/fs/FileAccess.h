@@ -50,6 +50,10 @@ Existence of(const QString& path);
 // (a new name for a file, the folder listing's cache).
 Existence entry(const QString& path);
 
+// Whether `path` names a FIFO, a device or a socket: a file opened by its own
+// means (a lock, a counter) asks first, and never opens such a name.
+bool notRegular(const QString& path);
+
 // When the answer is a file that is there but cannot be used: raises its
 // failure (a RaisedFailure naming `shown`). Returns whether it is a file.
 bool fileOrRaise(const Existence& e, const QString& shown);

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <sys/stat.h>
 
 using namespace UserPath;
 
@@ -180,6 +182,22 @@ TEST_F(MainWindowTest, TheStartUpCheckCoversTheLettersAndEachEventsAttendance)
     for (const char* nome : {"soccab3.inf", "assinatura.jpg", "multibanco.jpg", "2024-11-09 - Jantar.db_"})
         EXPECT_TRUE(nomes.contains(QString::fromUtf8(nome), Qt::CaseInsensitive)) << nome;
     EXPECT_FALSE(nomes.contains(QStringLiteral("../fora.db_")));
+}
+
+// A FIFO in a data file's place, or a link to a device, is told at start-up
+// at once: never opened in a way that waits, never read for ever.
+TEST_F(MainWindowTest, AFifoOrADeviceInADataFilesPlaceIsToldAtOnce)
+{
+    ASSERT_EQ(::mkfifo("socobs.db_", 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("Eventos.db_")));
+    Paths::noteChange();
+    QElapsedTimer tempo;
+    tempo.start();
+    ASSERT_TRUE(start());
+    EXPECT_LT(tempo.elapsed(), 1000);
+    ASSERT_FALSE(messages.empty());
+    for (const char* nome : {"\"socobs.db_\" não é um ficheiro", "\"Eventos.db_\" não é um ficheiro"})
+        EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(nome))) << messages[0].text.toStdString();
 }
 
 TEST_F(MainWindowTest, ClockAndDateLineFollowMidnight)
