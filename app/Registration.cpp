@@ -10,11 +10,14 @@
 #include "bank/model/BalcaoBanco.h"
 #include "bank/model/DefinicoesPS2.h"
 #include "bank/model/FicheirosLancados.h"
+#include "bank/model/IconesDebito.h"
 #include "bank/windows/Soc39.h"
 #include "bank/windows/Soc814.h"
 #include "bank/windows/Soc814R.h"
 #include "bank/windows/soc141.h"
 #include "collection/model/DefinicoesPedidoLiq.h"
+#include "collection/model/EstatisticaSaldos.h"
+#include "collection/model/LetterComposer.h"
 #include "collection/windows/Soc040811.h"
 #include "collection/windows/Soc35.h"
 #include "collection/windows/Soc5903b.h"
@@ -28,6 +31,7 @@
 #include "communication/windows/SocEventos.h"
 #include "communication/windows/socMail.h"
 #include "communication/windows/socSms.h"
+#include "core/colours/CoresListagens.h"
 #include "core/effects/OpcoesEfeitos.h"
 #include "core/menu/MenuPrincipal.h"
 #include "core/records/CategoriaSocio.h"
@@ -117,6 +121,18 @@ QStringList FicheirosDoPrograma()
     l << ContadorRegistos::ficheiroMovimentos << ContadorRegistos::ficheiroLinhas << Servidor::FicheiroBloqueio
       << Eventos::Ficheiro << MapasLocalizacao::FicheiroLocalidades(1) << OpcoesEfeitos::Ficheiro
       << CaminhoFundo::Ficheiro() << ImpressaoExtracto::FicheiroOpcoes;
+    // The pictures read by name: the letters' letterhead, signature and logo,
+    // the statistics' bars, the direct debits' icons, the listings' texture.
+    l << LetterComposer::Cabecalho << LetterComposer::Assinatura << LetterComposer::LogoMultibanco
+      << EstatisticaSaldos::ImagemAno << EstatisticaSaldos::ImagemGeral << IconesDebito::FicheiroAceite
+      << IconesDebito::FicheiroRecusado << CoresListagens::Textura;
+    // Each listed event's attendance file.
+    QStringList eventos;
+    if (const Failure f = failureOf([&] { eventos = Eventos::Ler(); }); f)
+        FailureLog::tolerate(f);  // the start-up check names the list itself
+    for (const QString& e : std::as_const(eventos))
+        if (Eventos::TextoSeguro(e))
+            l << Eventos::FicheiroPresencas(e);
     // The designs: the member sheet's, the proposal's, the page headers and
     // every model of every mass-printing mode with its print counters, as the
     // menu names them.

@@ -53,6 +53,30 @@ Failure naoReservado(const ServerLock& lock)
     return {70, Ocupado};
 }
 
+// The other events of `lista` whose attendance file is the one of
+// `textoEvento`: an older folder may list two texts that differ only in
+// letter case, and a name is found whatever its case.
+QStringList Partilham(const QString& textoEvento, const QStringList& lista)
+{
+    QStringList out;
+    if (!ListaEventos::TextoSeguro(textoEvento))
+        return out;
+    const QString meu = Paths::resolve(FicheiroPresencas(textoEvento));
+    for (const QString& t : lista)
+        if (t != textoEvento && ListaEventos::TextoSeguro(t) && Paths::resolve(FicheiroPresencas(t)) == meu &&
+            !out.contains(t))
+            out << t;
+    return out;
+}
+
+QString Aspas(const QStringList& textos)
+{
+    QStringList l;
+    for (const QString& t : textos)
+        l << u'"' + t + u'"';
+    return l.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 QStringList Ler(Failure* danificadaLida)
@@ -121,6 +145,12 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt)
     QByteArray registos(qsizetype(ultimoCodInt) * PresencaEvento::length, '\0');
     for (qint32 n = 1; n <= ultimoCodInt; ++n)
         qToLittleEndian(double(n), registos.data() + qsizetype(n - 1) * PresencaEvento::length);
+    // A list this account may not write refuses the event before its
+    // attendance file is made.
+    if (Failure f = WholeFiles::mayReplace(Ficheiro, Ficheiro); f) {
+        r.falha = f;
+        return r;
+    }
     // The attendance file first: an event is never listed without its file.
     if (Failure f = saveWholeFile(presencas, registos); f) {
         r.falha = f;
@@ -133,7 +163,7 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt)
     return r;
 }
 
-Failure Eliminar(const QString& textoEvento)
+Failure Eliminar(const QString& textoEvento, QString* aviso)
 {
     if (textoEvento.trimmed().isEmpty())
         return {5, QStringLiteral("Evento não seleccionado")};
@@ -151,9 +181,23 @@ Failure Eliminar(const QString& textoEvento)
         return {52, QStringLiteral("O evento \"%1\" não foi eliminado: está numa linha danificada da lista de "
                                    "eventos \"%2\", que fica como está.")
                         .arg(textoEvento, Ficheiro)};
+    // Its attendance file goes too: one this account may not write is not
+    // its to remove, and the list is not changed.
+    if (TextoSeguro(textoEvento) && Partilham(textoEvento, ListaEventos::Textos(resto)).isEmpty())
+        if (Failure f = WholeFiles::mayReplace(FicheiroPresencas(textoEvento), FicheiroPresencas(textoEvento)); f)
+            return f;
     if (resto != *lista)
         if (Failure f = saveWholeFile(Ficheiro, resto); f)
             return f;
+    // An attendance file another listed event still uses is that event's list.
+    if (const QStringList outros = Partilham(textoEvento, ListaEventos::Textos(resto)); !outros.isEmpty()) {
+        if (aviso)
+            *aviso = QStringLiteral("O ficheiro de presenças \"%1\" não foi apagado: é também o do evento %2 "
+                                    "(os nomes só diferem em maiúsculas e minúsculas), cujas presenças ficam "
+                                    "como estavam.")
+                         .arg(FicheiroPresencas(textoEvento), Aspas(outros));
+        return {};
+    }
     if (TextoSeguro(textoEvento)) {
         bool existe = false;
         const QString caminho = Paths::resolve(FicheiroPresencas(textoEvento), &existe);
@@ -252,6 +296,17 @@ Failure Gravar(const QString& textoEvento, const QList<qint64>& codigos)
     const QString caminho = Paths::resolve(nome, &existe);
     if (!existe)
         return {53, QStringLiteral("O evento não existe")};
+    // Two listed events whose names differ only in case share one file: saving
+    // one would change the other's list.
+    QStringList lista;
+    if (Failure f = failureOf([&] { lista = Ler(); }); f)
+        return f;
+    if (const QStringList outros = Partilham(textoEvento, lista); !outros.isEmpty())
+        return {70, QStringLiteral("As presenças do evento \"%1\" estão no ficheiro \"%2\", que é também o do "
+                                   "evento %3 (os nomes só diferem em maiúsculas e minúsculas): gravá-las mudaria "
+                                   "as presenças do outro evento. Nada foi gravado. Elimine um dos eventos para "
+                                   "poder gravar as presenças do outro.")
+                        .arg(textoEvento, QFileInfo(caminho).fileName(), Aspas(outros))};
     for (const qint64 c : codigos)
         if (c > CodigoMaximo)
             return {5, QStringLiteral("O sócio de código interno %1 não cabe no ficheiro de presenças.").arg(c)};

@@ -81,8 +81,10 @@ Criacao Criar(const QDate& data, const QString& nome, qint32 ultimoCodInt);
 
 // Drops the event's line(s) from the list read again under the lock, then
 // deletes its attendance file. An event read only from a damaged line is not
-// deleted (the line stays), and the failure says so.
-[[nodiscard]] Failure Eliminar(const QString& textoEvento);
+// deleted (the line stays), and the failure says so. An attendance file that
+// another listed event also names (an older list may hold two names that
+// differ only in letter case) stays, as that event's list: `aviso` says so.
+[[nodiscard]] Failure Eliminar(const QString& textoEvento, QString* aviso = nullptr);
 
 // The codes present in the event's file, in record order; none when the file
 // does not exist (`existe` false) or cannot be read (falha). A file the
@@ -101,6 +103,8 @@ Presencas Carregar(const QString& textoEvento);
 // Writes the whole attendance file: every listed code (CodInt, -1), every
 // other record (0, 0); the file keeps its whole records and grows to the
 // highest code listed. A file that holds those bytes already is not written.
+// A file that another listed event also names is refused: it holds that
+// event's list too.
 [[nodiscard]] Failure Gravar(const QString& textoEvento, const QList<qint64>& codigos);
 
 // The codes to write when another workstation saved the attendance after this

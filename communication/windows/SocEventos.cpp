@@ -424,9 +424,10 @@ void SocEventos::EliminarEvento()
         return;
     }
     Failure f;
+    QString aviso;
     {
         const WaitCursor ampulheta;
-        f = Eventos::Eliminar(evento);
+        f = Eventos::Eliminar(evento, &aviso);
     }
     if (f) {
         MsgBox::critical(this, f.text);
@@ -436,7 +437,8 @@ void SocEventos::EliminarEvento()
     Combo1()->clear();
     Combo1()->addItems(eventos);
     Combo1()->setCurrentIndex(Combo1()->count() > 0 ? 0 : -1);
-    MsgBox::plain(this, QStringLiteral("Foi eliminado o evento:") + evento);
+    MsgBox::plain(this, QStringLiteral("Foi eliminado o evento:") + evento +
+                            (aviso.isEmpty() ? QString() : QStringLiteral("\n\n") + aviso));
 }
 
 void SocEventos::Presencas()

@@ -71,6 +71,35 @@ bool sysTruncate(int fd, qint64 size) { return ::ftruncate(fd, off_t(size)) == 0
 void sysClose(int fd) { ::close(fd); }
 #endif
 
+// Opens a record file, but never a name that is neither a regular file nor a
+// folder: a FIFO would wait for a writer at every read, a device give bytes
+// for ever. It is refused before it is opened (errno WholeFiles::NotRegular),
+// and what the name leads to once open is looked at again, without waiting,
+// in case it changed between the two.
+int openRegular(const QString& path, int flags)
+{
+    if (const FileAccess::Existence e = FileAccess::entry(path);
+        e.state == FileAccess::Existence::Unusable && e.error == WholeFiles::NotRegular) {
+        errno = WholeFiles::NotRegular;
+        return -1;
+    }
+#ifdef Q_OS_WIN
+    return sysOpen(path, flags);
+#else
+    const int fd = sysOpen(path, flags | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return fd;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
+        ::close(fd);
+        errno = WholeFiles::NotRegular;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+#endif
+}
+
 // The error a program meets for a failed system call, in VbError's numbering.
 int vbNumber(int systemError, bool opening)
 {
@@ -144,11 +173,11 @@ void RecordFile::open(const QString& name)
     m_path = Paths::resolve(name, &exists);
     auto attempt = [&](bool create) {
         m_writable = true;
-        m_fd = sysOpen(m_path, ReadWrite | (create ? Create : 0));
+        m_fd = openRegular(m_path, ReadWrite | (create ? Create : 0));
         if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
             const int refused = errno;
             m_writable = false;
-            m_fd = sysOpen(m_path, ReadOnly);
+            m_fd = openRegular(m_path, ReadOnly);
             if (m_fd < 0 && errno == ENOENT)
                 errno = refused;  // not there, and not ours to make
         }

@@ -1,6 +1,7 @@
 #include "core/records/Contadores.h"
 
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
@@ -58,6 +59,10 @@ constexpr int TentativasBloqueio = 5000;
 ContadorBloqueado::ContadorBloqueado(const QString& ficheiro)
     : m_nome(ficheiro), m_file(Paths::resolve(ficheiro))
 {
+    if (FileAccess::notRegular(m_file.fileName())) {
+        m_falha = WholeFiles::fromSystemError(WholeFiles::NotRegular, m_nome);
+        return;
+    }
     errno = 0;
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         m_falha = WholeFiles::fromSystemError(errno ? errno : EACCES, m_nome);

@@ -11,6 +11,8 @@ Criacao CriarFicheiroSeFaltar(Failure* motivo)
 {
     if (GerirFicheiros::FicheiroExiste(ObservacoesSocio::fileName))
         return Criacao::JaExistia;
+    if (!WholeFiles::mayCreate(ObservacoesSocio::fileName))
+        return Criacao::SoLeitura;
     Failure falha;
     const std::optional<qint32> contador = ContadorCodInt::UltimoNum(&falha);
     if (!contador) {

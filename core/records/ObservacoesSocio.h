@@ -28,13 +28,14 @@ struct ObservacoesSocio {
 
 namespace ObservacoesSocios {
 
-enum class Criacao { JaExistia, Criado, SemSocios, Falhou };
+enum class Criacao { JaExistia, Criado, SemSocios, SoLeitura, Falhou };
 
 // Creates "socobs.db_" when it is missing: records 1 to the internal-code
 // counter, but no more than the member file holds, each with its CodInt and
 // texts of zero bytes (which read as empty). Nothing is made when there is no
-// member; a damaged counter or a failed write makes nothing and gives the
-// reason in `motivo`.
+// member, nor in a folder this account may only read (SoLeitura: the missing
+// file reads as empty texts, as the made one would); a damaged counter or a
+// failed write makes nothing and gives the reason in `motivo`.
 Criacao CriarFicheiroSeFaltar(Failure* motivo = nullptr);
 
 }  // namespace ObservacoesSocios

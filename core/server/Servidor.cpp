@@ -5,6 +5,7 @@
 #include "core/server/FileLock.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/time/Clock.h"
@@ -32,7 +33,10 @@ constexpr int PausaGuardaMs = 2;
 // with the OS lock on BytePosse, kept from taking the lock to freeing it.
 struct Posse {
     explicit Posse(const QString& path) : file(path), lock(file, BloqueioServidor::BytePosse, 1) {}
-    bool tomar() { return file.open(QIODevice::ReadWrite) && lock.tryLock(); }
+    bool tomar()
+    {
+        return !FileAccess::notRegular(file.fileName()) && file.open(QIODevice::ReadWrite) && lock.tryLock();
+    }
     QFile file;
     FileLock lock;
 };
@@ -50,6 +54,9 @@ class Ficheiro {
 public:
     Ficheiro() : m_file(Paths::resolve(Servidor::FicheiroBloqueio)), m_guarda(m_file, BloqueioServidor::ByteGuarda, 1)
     {
+        if (FileAccess::notRegular(m_file.fileName()))
+            throw VbError(VbErrors::PermissionDenied,
+                          WholeFiles::fromSystemError(WholeFiles::NotRegular, Servidor::FicheiroBloqueio).text);
         if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
             throw VbError(VbErrors::PermissionDenied, m_file.errorString());
         for (int i = 0; !m_guarda.tryLock() && i < TentativasGuarda; ++i)

@@ -132,9 +132,16 @@ QString MensagemFicheiros(const QList<FicheiroInutilizavel>& ficheiros)
 {
     if (ficheiros.isEmpty())
         return {};
+    // The box must fit on the screen however many there are (a folder copied
+    // read-only names every file): the first ones, and how many more.
+    constexpr qsizetype Mostrados = 8;
     QStringList linhas;
-    for (const FicheiroInutilizavel& f : ficheiros)
-        linhas << f.razao.text;
+    for (qsizetype i = 0; i < std::min(Mostrados, ficheiros.size()); ++i)
+        linhas << ficheiros[i].razao.text;
+    if (ficheiros.size() > Mostrados)
+        linhas << QStringLiteral("… e mais %1 ficheiros (%2 ao todo).")
+                      .arg(ficheiros.size() - Mostrados)
+                      .arg(ficheiros.size());
     return QStringLiteral("Há ficheiros de dados que o programa não consegue usar:\n\n") + linhas.join(u'\n') +
            QStringLiteral("\n\nO trabalho que precise deles será recusado até que sejam reparados "
                           "ou que lhes seja dada a permissão de acesso.");

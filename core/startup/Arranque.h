@@ -52,6 +52,8 @@ struct FicheiroInutilizavel {
 // written. A missing file is no fault (it reads as empty) and none is made.
 QList<FicheiroInutilizavel> FicheirosInutilizaveis(const QStringList& nomes);
 // The one message that names them at start-up; empty when there are none.
+// It names the first eight and counts the rest, so that its box fits on the
+// screen however many there are.
 QString MensagemFicheiros(const QList<FicheiroInutilizavel>& ficheiros);
 // Whether the member file is among them, unreadable: the program cannot start.
 bool SociosIlegiveis(const QList<FicheiroInutilizavel>& ficheiros);

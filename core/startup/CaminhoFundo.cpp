@@ -2,6 +2,7 @@
 
 #include "core/files/GerirFicheiros.h"
 #include "core/text/TextoGravavel.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/text/Cp1252.h"
@@ -17,7 +18,7 @@ QString Ficheiro() { return Paths::resolve(GerirFicheiros::PastaSistema() + QStr
 QString Ler()
 {
     QFile f(Ficheiro());
-    if (!f.open(QIODevice::ReadWrite))  // made empty when missing
+    if (FileAccess::notRegular(f.fileName()) || !f.open(QIODevice::ReadWrite))  // made empty when missing
         return {};
     const QByteArray bytes = f.read(2 + MaximoCaracteres);
     if (bytes.size() < 2)

@@ -114,17 +114,9 @@ std::vector<LocalidadeMapa> LocalidadesPortugal()
     return l;
 }
 
-bool InstalarLocalidadesPortugal()
+bool LocalidadesDoMapaPortugal(const QString& ficheiro)
 {
-    const QString nome = MapasLocalizacao::FicheiroLocalidades(1);
-    bool existe = false;
-    Paths::resolve(nome, &existe);
-    if (existe)
-        return true;
-    std::vector<Linha> linhas;
-    for (const LocalidadeMapa& l : LocalidadesPortugal())
-        linhas.push_back({l.Localidade, l.CodigoPostal, l.X, l.Y, 0});
-    return !GravarLocalidades(nome, linhas);
+    return ficheiro.compare(MapasLocalizacao::FicheiroLocalidades(1), Qt::CaseInsensitive) == 0;
 }
 
 QStringList ListaMapas()
@@ -182,6 +174,14 @@ std::optional<qint64> GravarMapa(double numReg, const QString& nome, const QStri
 std::vector<Linha> LerLocalidades(const QString& ficheiro, QStringList* danificadas)
 {
     std::vector<Linha> linhas;
+    // The built-in map's list is ours until the association saves its own:
+    // read, never made just to be read (a folder that may only be read shows
+    // it as one that may be written does).
+    if (LocalidadesDoMapaPortugal(ficheiro) && !GerirFicheiros::FicheiroExiste(ficheiro)) {
+        for (const LocalidadeMapa& l : LocalidadesPortugal())
+            linhas.push_back({l.Localidade, l.CodigoPostal, l.X, l.Y, 0});
+        return linhas;
+    }
     // A list that is there but cannot be read raises: read as empty, the
     // next save would write the map's localities over with the rows typed.
     const QString texto = Cp1252::decode(GerirFicheiros::LerFicheiro(ficheiro).bytes);

@@ -30,9 +30,9 @@ inline constexpr double TwipsPixel = 15;
 QImage MapaPortugal();
 // The towns of the built-in map's default localities, placed on it.
 std::vector<LocalidadeMapa> LocalidadesPortugal();
-// Writes "socLocalPortugal.dat" with the default towns when the data folder has
-// none; an association's own file is never touched. False when it could not be written.
-bool InstalarLocalidadesPortugal();
+// Whether `ficheiro` is the built-in map's list ("socLocalPortugal.dat"), which
+// reads as the default towns while the data folder has none.
+bool LocalidadesDoMapaPortugal(const QString& ficheiro);
 
 // The map list: "01-Portugal", then "nn-Name" for every user map in use, in record order.
 QStringList ListaMapas();
@@ -54,7 +54,9 @@ struct Linha {
     bool operator==(const Linha&) const = default;
 };
 
-// The localities file's rows; none and no failure for a missing file. A
+// The localities file's rows; none and no failure for a missing file (the
+// built-in map's default towns for its missing list, which the first save
+// writes). A
 // damaged line (not one locality and nothing more, LocalidadeMapa::inteira)
 // is no row: it goes, as it was read, into `danificadas`.
 std::vector<Linha> LerLocalidades(const QString& ficheiro, QStringList* danificadas = nullptr);

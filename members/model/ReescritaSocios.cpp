@@ -127,6 +127,12 @@ ResultadoReescrita ReescritaSocios::executar()
         return r;
     }
 
+    // The copy is the first change: a member file this account may not write
+    // (another account's) is refused before it, as the start-up said it would be.
+    if (Failure f = WholeFiles::mayReplace(FichaSocio::fileName, FichaSocio::fileName); f) {
+        f.text += QStringLiteral(" Nada foi alterado.");
+        return parar(ResultadoReescrita::Recusado, f);
+    }
     if (Failure f = copiar(socios, r.copia); f)
         return parar(ResultadoReescrita::Falhou, f);
     etapa(Etapa::CopiaVerificada);

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <future>
 #include <system_error>
+#include <type_traits>
 
 namespace VisualizarFicha {
 
@@ -37,12 +38,25 @@ QString semBrancosFinais(QString t)
 
 bool depoisDeUmBranco(const QString& t) { return semBrancosFinais(t) > QStringLiteral(" "); }
 
+// A member's second record as a new "socsave2.dbf" holds it.
+FichaSocio2 ficha2Nova()
+{
+    FichaSocio2 nova;
+    nova.Email = QString(100, u' ');
+    nova.Periodicidade = FichaSocio2::Anual;
+    return nova;
+}
+
 // Record n of a file a member may have no record in yet: a missing file (one
-// the viewer could not make, in a folder that may only be read) reads as an
-// empty record.
+// the viewer could not make, in a folder that may only be read) reads as the
+// record the made file would hold: an empty one, or a new second record.
 template <class R> R registoOpcional(qint64 n)
 {
-    return GerirFicheiros::FicheiroExiste(R::fileName) ? RecordFile(R::fileName, R::length).read<R>(n) : R{};
+    if (GerirFicheiros::FicheiroExiste(R::fileName))
+        return RecordFile(R::fileName, R::length).read<R>(n);
+    if constexpr (std::is_same_v<R, FichaSocio2>)
+        return ficha2Nova();
+    return R{};
 }
 
 }  // namespace
@@ -51,6 +65,8 @@ Criacao CriarFicha2SeFaltar(Failure* motivo)
 {
     if (GerirFicheiros::FicheiroExiste(FichaSocio2::fileName))
         return Criacao::JaExistia;
+    if (!WholeFiles::mayCreate(FichaSocio2::fileName))
+        return Criacao::SoLeitura;
     const auto falhou = [&](const Failure& f) {
         if (motivo)
             *motivo = f;
@@ -64,10 +80,7 @@ Criacao CriarFicha2SeFaltar(Failure* motivo)
     // not fill the disk.
     const qint64 registos =
         std::min<qint64>(*contador, RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount());
-    FichaSocio2 vazia;
-    vazia.Email = QString(100, u' ');
-    vazia.Periodicidade = FichaSocio2::Anual;
-    const QByteArray registo = recordBytes(vazia);
+    const QByteArray registo = recordBytes(ficha2Nova());
     constexpr qint64 porBloco = 1024;
     WholeFileWriter out(FichaSocio2::fileName);
     QByteArray bloco;

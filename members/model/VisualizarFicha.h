@@ -30,9 +30,11 @@ inline const QString SeleccioneSocio = QStringLiteral("Seleccione primeiro o Só
 // but no more than the member file holds, each with a blank e-mail and
 // periodicity 1 (an empty file when there is no member). It is made whole
 // under another name and then put in place, so an interrupted creation never
-// leaves a short file that would count as made. A damaged counter or a failed
-// write makes nothing and gives the reason.
-enum class Criacao { JaExistia, Criado, Falhou };
+// leaves a short file that would count as made. A folder this account may
+// only read gets nothing (SoLeitura), and the viewer reads each member's
+// record as the made file would hold it. A damaged counter or a failed write
+// makes nothing and gives the reason.
+enum class Criacao { JaExistia, Criado, SoLeitura, Falhou };
 Criacao CriarFicha2SeFaltar(Failure* motivo = nullptr);
 
 // The extra fields on the member panel, from "subficha.par": a field in use

@@ -463,7 +463,8 @@ void SOC12::escrever(const QString& nome, const QString& texto, int indice)
 void SOC12::Form_Load()
 {
     const WaitCursor ampulheta;
-    // The files of the member's other data, made when missing.
+    // The files of the member's other data, made when missing (in a folder
+    // that may only be read, nothing is made and nothing said).
     Failure falha;
     const Criacao fichas2 = CriarFicha2SeFaltar(&falha);
     if (fichas2 == Criacao::Criado)

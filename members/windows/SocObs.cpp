@@ -92,6 +92,7 @@ void SocObs::criarFicheiro()
         break;
     case ObservacoesSocios::Criacao::Falhou: MsgBox::critical(this, motivo.text); break;
     case ObservacoesSocios::Criacao::JaExistia:
+    case ObservacoesSocios::Criacao::SoLeitura:
     case ObservacoesSocios::Criacao::SemSocios: break;
     }
 }

@@ -294,8 +294,6 @@ void SocPort::carregar()
     const WaitCursor busy;
     if (const soc* principal = soc::instance(); principal && !principal->Image4().isNull())
         Controlo<QLabel>(*this, QStringLiteral("Image3"), 0)->setPixmap(QPixmap::fromImage(principal->Image4()));
-    // A data folder without the built-in map's localities gets ours; an association's own stays.
-    MapasSocios::InstalarLocalidadesPortugal();
     m_combo1->addItems(MapasSocios::ListaMapas());
     m_grid1->setFixedCols(0);
     m_grid1->setFormatString(QStringLiteral("Localidade|Cód.Postal|Loc Hor.|Loc.vert|Nº Sócios"));
@@ -316,7 +314,7 @@ SocPort::Localidades SocPort::lerLocalidades(const QString& ficheiro)
 {
     Localidades l;
     l.lidas = FileSnapshot::take(ficheiro);
-    if (GerirFicheiros::FicheiroExiste(ficheiro)) {
+    if (MapasSocios::LocalidadesDoMapaPortugal(ficheiro) || GerirFicheiros::FicheiroExiste(ficheiro)) {
         l.linhas = MapasSocios::LerLocalidades(ficheiro, &l.danificadas);
         MapasSocios::Contar(l.linhas, MapasSocios::ContagemPostal::Ler());
     }

@@ -31,6 +31,8 @@ int statEntry(const QString& path, bool& folder)
     if (_wstat64(wide(path), &st) != 0)
         return errno;
     folder = (st.st_mode & _S_IFDIR) != 0;
+    if (!folder && (st.st_mode & _S_IFREG) == 0)
+        return WholeFiles::NotRegular;
     return 0;
 }
 int openForReading(const QString& path)
@@ -51,9 +53,27 @@ int statEntry(const QString& path, bool& folder)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return errno;
     folder = S_ISDIR(st.st_mode);
+    if (!folder && !S_ISREG(st.st_mode))
+        return WholeFiles::NotRegular;  // a FIFO, a device or a socket
     return 0;
 }
-int openForReading(const QString& path) { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); }
+// Never waits: a FIFO put in a file's place since it was looked at opens at
+// once (and is refused by the check after it) instead of waiting for a writer.
+int openForReading(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return fd;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
+        ::close(fd);
+        errno = WholeFiles::NotRegular;
+        return -1;
+    }
+    // Reads of a regular file wait for the disk as they always did.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 qint64 readSome(int fd, char* into, qint64 count)
 {
     qint64 got;
@@ -124,6 +144,12 @@ Existence of(const QString& path)
         return answer(errno, false);
     closeFd(fd);
     return e;
+}
+
+bool notRegular(const QString& path)
+{
+    const Existence e = entry(path);
+    return e.state == Existence::Unusable && e.error == WholeFiles::NotRegular;
 }
 
 bool fileOrRaise(const Existence& e, const QString& shown)

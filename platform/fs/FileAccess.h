@@ -9,6 +9,9 @@
 // used, and it says why. It is never "missing": a caller that took it so
 // would create, recreate or start blank over it, or read it as empty, and a
 // file another workstation's account made, or one mode 000, would be lost.
+// A name that is neither a regular file nor a folder (a FIFO, a device, a
+// socket) is there and unusable too: it is never opened in a way that waits,
+// and never read (a device can give bytes for ever).
 #include "platform/Failure.h"
 
 #include <QByteArray>
@@ -22,7 +25,8 @@ struct Existence {
         Missing,   // the system says there is no such entry
         File,      // a file that could be opened for reading
         Folder,    // a folder
-        Unusable,  // there, but it cannot be used: `error` says why
+        Unusable,  // there, but it cannot be used: `error` says why (WholeFiles::NotRegular
+                   // for a FIFO, a device or a socket)
     };
     State state = Missing;
     int error = 0;  // the system's error number (errno) when Unusable
@@ -45,6 +49,10 @@ Existence of(const QString& path);
 // it is a folder. For the lookups that only need to know that a name is taken
 // (a new name for a file, the folder listing's cache).
 Existence entry(const QString& path);
+
+// Whether `path` names a FIFO, a device or a socket: a file opened by its own
+// means (a lock, a counter) asks first, and never opens such a name.
+bool notRegular(const QString& path);
 
 // When the answer is a file that is there but cannot be used: raises its
 // failure (a RaisedFailure naming `shown`). Returns whether it is a file.

@@ -17,6 +17,7 @@
 #include <windows.h>
 #else
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -43,6 +44,9 @@ Failure fromSystemError(int error, const QString& shown, bool reading)
 {
     if (error == EISDIR)
         return {VbErrors::PermissionDenied, QStringLiteral("\"%1\" é uma pasta, não um ficheiro.").arg(shown)};
+    if (error == NotRegular)
+        return {VbErrors::PathFileAccess,
+                QStringLiteral("\"%1\" não é um ficheiro: é um canal, um dispositivo ou um socket.").arg(shown)};
     int number = IoError;
     QString reason = QStringLiteral("erro de leitura ou escrita no disco");
     switch (error) {
@@ -77,6 +81,50 @@ Failure linkRefused(const QString& shown)
     return {VbErrors::PermissionDenied,
             QStringLiteral("O ficheiro \"%1\" é uma ligação para outro local; por segurança não foi substituído.")
                 .arg(shown)};
+}
+
+namespace {
+// Whether this account may write the file at `path` (the system's answer,
+// read-only file systems and access lists included); errno says why not.
+bool writable(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return _waccess(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), 2) == 0;
+#else
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+#endif
+}
+
+// `target` is resolved already.
+Failure refusalOf(const QString& target, const QString& shown)
+{
+    if (isLink(target))
+        return linkRefused(shown);
+    const FileAccess::Existence e = FileAccess::entry(target);
+    if (e.missing())
+        return {};
+    if (!e.file())
+        return e.state == FileAccess::Existence::Folder ? fromSystemError(EISDIR, shown)
+                                                        : fromSystemError(e.error, shown);
+    // Renaming a new file over it needs only the folder to be writable: the
+    // file itself is asked, so another account's file stays its own.
+    errno = 0;
+    if (!writable(target))
+        return fromSystemError(errno ? errno : EACCES, shown);
+    return {};
+}
+}  // namespace
+
+Failure mayReplace(const QString& path, const QString& shown)
+{
+    return refusalOf(Paths::resolve(path.trimmed()), shown);
+}
+
+bool mayCreate(const QString& path)
+{
+    const QString target = Paths::resolve(path.trimmed());
+    const qsizetype slash = target.lastIndexOf(u'/');
+    return writable(slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : target.left(slash));
 }
 
 bool isLink(const QString& path)
@@ -154,13 +202,8 @@ QString targetOf(const QString& path)
 
 WholeFileWriter::WholeFileWriter(const QString& path) : m_shown(path), m_target(targetOf(path.trimmed()))
 {
-    if (WholeFiles::isLink(m_target)) {
-        fail(WholeFiles::linkRefused(m_shown));
-        return;
-    }
-    const QFileInfo target(m_target);
-    if (target.isDir()) {
-        fail(WholeFiles::fromSystemError(EISDIR, m_shown));
+    if (const Failure f = WholeFiles::refusalOf(m_target, m_shown); f) {
+        fail(f);
         return;
     }
     // The new file gets the old one's permissions (others on the shared folder

@@ -18,6 +18,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <cerrno>
 
 // Writes `bytes` as the whole content of `path` (either separator; an existing
 // file of any letter case is replaced under its own name, a new file gets the
@@ -57,6 +58,24 @@ private:
 };
 
 namespace WholeFiles {
+
+// The error number that stands for a name that is neither a regular file nor
+// a folder (a FIFO, a device, a socket): there, never opened, never replaced.
+constexpr int NotRegular = ESPIPE;
+
+// Why a save may not replace `path` (taken as given): a file this account may
+// not write (another account's file, a read-only one), whatever way the save
+// writes it; a folder, a link or a FIFO, device or socket in its place. Empty
+// when the name is missing or a regular file this account may write. Every
+// whole-file save asks it before it writes anything; a job that writes other
+// files first (a backup, a second file) asks it before the first of them.
+[[nodiscard]] Failure mayReplace(const QString& path, const QString& shown);
+
+// Whether this account may make a new file at `path` (its folder may be
+// written). A window that makes a file for later (a file that only a change
+// needs) asks it first: in a folder that may only be read it makes nothing
+// and says nothing until a change must be written.
+bool mayCreate(const QString& path);
 
 // The program's own temporary files beside the files they become carry its
 // mark: "<path>.~ledora-<random letters and digits>.tmp" (for "socsave.dbf",

@@ -391,6 +391,40 @@ TEST(Eventos, ANameWithAccentsAsMarksIsOneTextInTheListAndOnDisk)
     EXPECT_EQ(QDir(pasta.path()).entryList({"2024-07-*"}).size(), 1);
 }
 
+// An older list may hold two events whose names differ only in letter case,
+// which share one attendance file: neither ever changes or removes the
+// other's list, and the user is told why.
+TEST(Eventos, TwoNamesThatDifferOnlyInCaseNeverTakeEachOthersList)
+{
+    const QString jantar = QStringLiteral("2024-11-09 - Jantar"), maiusculas = QStringLiteral("2024-11-09 - JANTAR");
+    for (const QString& eliminado : {maiusculas, jantar}) {
+        SCOPED_TRACE(eliminado.toStdString());
+        const QString outro = eliminado == jantar ? maiusculas : jantar;
+        TempDataFolder pasta;
+        pasta.writeBytes("Eventos.db_", "\"2024-11-09 - Jantar\"\r\n\"2024-11-09 - JANTAR\"\r\n");
+        const QByteArray presencas = f64(1) + i16(-1) + f64(2) + i16(0);
+        pasta.writeBytes(jantar + ".db_", presencas);
+        for (const QString& evento : {jantar, maiusculas}) {
+            const Failure f = Eventos::Gravar(evento, {2});
+            EXPECT_TRUE(f.text.contains(QStringLiteral("Nada foi gravado"))) << f.text.toStdString();
+        }
+        EXPECT_EQ(pasta.bytes(jantar + ".db_"), presencas);
+        QString aviso;
+        ASSERT_FALSE(Eventos::Eliminar(eliminado, &aviso));
+        EXPECT_TRUE(aviso.contains(u'"' + outro + u'"')) << aviso.toStdString();
+        EXPECT_EQ(Eventos::Ler(), QStringList{outro});
+        EXPECT_EQ(pasta.bytes(jantar + ".db_"), presencas);
+        EXPECT_EQ(Eventos::Carregar(outro).codigos, QList<qint64>{1});
+        // Alone now, the event saves its list, and deleting it removes the file.
+        ASSERT_FALSE(Eventos::Gravar(outro, {1, 2}));
+        EXPECT_EQ(Eventos::Carregar(outro).codigos, QList<qint64>({1, 2}));
+        aviso.clear();
+        ASSERT_FALSE(Eventos::Eliminar(outro, &aviso));
+        EXPECT_TRUE(aviso.isEmpty());
+        EXPECT_TRUE(QDir(pasta.path()).entryList({"2024-*"}).isEmpty());
+    }
+}
+
 TEST(Eventos, TornFilesFailedWritesAndDeletionKeepingOthers)
 {
     TempDataFolder pasta;

@@ -1,14 +1,22 @@
+#include "core/files/GerirFicheiros.h"
 #include "core/files/LimparVectores.h"
 #include "core/files/RecordFile.h"
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/fs/WriteFaults.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UnprivilegedUser.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <cpuid.h>
 #endif
@@ -357,6 +365,50 @@ TEST(RecordFile, AFileOpenedForReadingOnlySaysSoBeforeAChange)
         EXPECT_EQ(e.failure.text,
                   QStringLiteral("Não foi possível gravar o ficheiro \"ro.db_\": permissão de acesso negada."));
     }
+}
+
+// A FIFO, or a link to a device, in a data file's place: there, unusable and
+// told at once by every way the program looks at a file, never waited on and
+// never read as a file's bytes (a writer holds the FIFO open with bytes in it,
+// so that a reader that took it for a file gets those bytes, not a hang).
+TEST(RecordFile, ANameThatIsNotARegularFileIsUnusableAndNeverWaitedOn)
+{
+    TempDataFolder data;
+    ASSERT_EQ(::mkfifo("socobs.db_", 0644), 0);
+    const int escritor = ::open("socobs.db_", O_RDWR | O_NONBLOCK);
+    ASSERT_GE(escritor, 0);
+    ASSERT_EQ(::write(escritor, "0123456789", 10), 10);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("Eventos.db_")));
+    for (const QString& nome : {QStringLiteral("socobs.db_"), QStringLiteral("Eventos.db_")}) {
+        SCOPED_TRACE(nome.toStdString());
+        QElapsedTimer tempo;
+        tempo.start();
+        const QString dito = QStringLiteral("\"%1\" não é um ficheiro: é um canal, um dispositivo ou um socket.");
+        EXPECT_EQ(FileAccess::of(nome).state, FileAccess::Existence::Unusable);
+        EXPECT_EQ(FileAccess::entry(nome).state, FileAccess::Existence::Unusable);
+        EXPECT_EQ(GerirFicheiros::Existencia(nome).failure(nome).text, dito.arg(nome));
+        try {
+            FileAccess::read(nome, nome, 1000);
+            ADD_FAILURE() << "read as a file";
+        } catch (const RaisedFailure& e) {
+            EXPECT_EQ(e.failure.text, dito.arg(nome));
+        }
+        try {
+            RecordFile(nome, 10).recordCount();
+            ADD_FAILURE() << "opened as a record file";
+        } catch (const RaisedFailure& e) {
+            EXPECT_EQ(e.failure.text, dito.arg(nome));
+        }
+        RecordFile tolerante = RecordFile::tolerant(nome, 10);
+        EXPECT_FALSE(tolerante.writeBytes(1, "x"));
+        EXPECT_EQ(tolerante.failure().text, dito.arg(nome));
+        EXPECT_TRUE(saveWholeFile(nome, "x"));
+        EXPECT_LT(tempo.elapsed(), 1000);
+    }
+    char resto[16];
+    EXPECT_EQ(::read(escritor, resto, sizeof resto), 10);  // nobody took the FIFO's bytes
+    ::close(escritor);
+    EXPECT_TRUE(QFileInfo(QStringLiteral("Eventos.db_")).isSymLink());
 }
 
 // Whatever the blocks, the range and where the visitor stops, a scan meets

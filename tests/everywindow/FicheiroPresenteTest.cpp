@@ -516,7 +516,8 @@ TEST_P(FicheiroPresente, TellsTheFileOrShowsTheSoundFigures)
 // movements, account totals; the member's second record and observations are
 // made by the first opening of the member sheet, so a used folder has them). A
 // window works as it does when the same folder can be written: what it shows
-// and what it says are the same.
+// and what it says are the same, after its steps, or as it opens where the
+// steps save.
 TEST_P(FicheiroPresente, AReadOnlyFolderWorksAsAWritableOne)
 {
     if (!UnprivilegedUser::runHere())
@@ -524,10 +525,18 @@ TEST_P(FicheiroPresente, AReadOnlyFolderWorksAsAWritableOne)
     const Caminho& c = GetParam();
     const QStringList opcionais = {QStringLiteral("socfotos.db_"), QStringLiteral("socccr.db_"),
                                    QStringLiteral("sochis.db_")};
-    const Corrida gravavel = Correr(c, {}, Forma::Sao, opcionais);
-    if (!gravavel.alterados.isEmpty() || gravavel.gravou || !gravavel.novos.isEmpty())
-        return;  // the steps save: a folder that cannot be written rightly refuses them
-    const Corrida soLeitura = Correr(c, {}, Forma::Sao, opcionais, true);
+    const auto escreve = [](const Corrida& r) { return !r.alterados.isEmpty() || r.gravou || !r.novos.isEmpty(); };
+    Corrida gravavel = Correr(c, {}, Forma::Sao, opcionais);
+    // Steps that save are rightly refused where the folder cannot be written:
+    // the window as it opens is compared then, as nothing is written yet.
+    Caminho passos = c;
+    if (escreve(gravavel)) {
+        passos.botoes.clear();
+        gravavel = Correr(passos, {}, Forma::Sao, opcionais);
+        if (escreve(gravavel))
+            return;  // written by the opening itself (a file made for later, on purpose)
+    }
+    const Corrida soLeitura = Correr(passos, {}, Forma::Sao, opcionais, true);
     EXPECT_EQ(soLeitura.mostrado, gravavel.mostrado);
     EXPECT_EQ(soLeitura.mensagens, gravavel.mensagens);
 }

@@ -16,6 +16,13 @@ A caught error is worded by ErrosNomes::Texto, and a record file's failure by
 RecordFile::failure, which keep the file's name and reason; the error number's
 text (NomeErro of an error's number and description) drops them.
 
+A whole file is replaced only through WholeFileWriter (saveWholeFile), which
+refuses a file this account may not write before it writes anything: a new
+file renamed over the old one needs only the folder to be writable, so a save
+of its own (QSaveFile, a rename) would take over another account's file.
+Unpacking an archive and replacing the program's own files rename too, each
+keeping what it replaced.
+
 Comments and string literals are not code and are not read."""
 import re
 
@@ -36,6 +43,12 @@ RULES = [
      "words a caught failure by its number alone, dropping the file's name: use ErrosNomes::Texto "
      "or RecordFile::failure"),
 ]
+# Replacing a file by renaming another over it.
+RENAME = re.compile(r"\bQSaveFile\b|\bQFile::rename\s*\(|(?<![\w:])::rename\s*\(|\brenameOver\s*\(|\.rename\s*\(")
+RENAME_ALLOWED = {"platform/fs/SaveWholeFile.cpp", "platform/fs/SaveWholeFile.h", "platform/zip/ComponenteZip.cpp",
+                  "updater/model/FileReplacement.cpp"}
+RENAME_WHY = ("replaces a file outside WholeFileWriter, which refuses a file this account may not write: "
+              "save it with saveWholeFile or WholeFileWriter")
 # A buffer in memory is no file.
 IN_MEMORY = re.compile(r"\bQBuffer\b|\bbuffer\b")
 
@@ -43,6 +56,8 @@ IN_MEMORY = re.compile(r"\bQBuffer\b|\bbuffer\b")
 def check(top):
     found = []
     for rel, lines in source_tree.sources(top, SKIPPED_TOP):
+        if rel not in RENAME_ALLOWED:
+            found += [f"{rel}:{n}: {RENAME_WHY}" for n, line in enumerate(lines, 1) if RENAME.search(line)]
         if rel in ALLOWED:
             continue
         for number, line in enumerate(lines, 1):

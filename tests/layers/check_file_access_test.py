@@ -36,6 +36,17 @@ class FileAccess(unittest.TestCase):
             "return {f.error(), ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription())};\n")}),
             ["layouts/windows/D.cpp:2", "layouts/windows/D.cpp:4"])
 
+    def test_a_file_replaced_outside_the_whole_file_writer_is_named(self):
+        self.assertEqual(run({"members/model/H.cpp": (
+            "QSaveFile out(n);\n"
+            "QFile::rename(temp, n);\n"
+            "if (::rename(a, b) != 0) {}\n"
+            "(void)WholeFiles::renameOver(t, n, n);\n"
+            "QDir().rename(a, b);\n"
+            "return saveWholeFile(n, bytes);\n")}),
+            ["members/model/H.cpp:1", "members/model/H.cpp:2", "members/model/H.cpp:3", "members/model/H.cpp:4",
+             "members/model/H.cpp:5"])
+
     def test_the_one_place_memory_comments_strings_and_tests_pass(self):
         self.assertEqual(run({
             "platform/fs/FileAccess.cpp": "if (QFileInfo::exists(p)) f.open(QIODevice::ReadOnly);\n",
@@ -46,6 +57,8 @@ class FileAccess(unittest.TestCase):
                                 "return ErrosNomes::NomeErro(68);\n",
             "tests/core/T.cpp": "EXPECT_TRUE(QFile::exists(n));\n",
             "tools/demodata/G.cpp": "if (target.exists()) {}\n",
+            "platform/fs/SaveWholeFile.cpp": "::rename(a, b);\nQFile::rename(a, b);\n",
+            "platform/zip/ComponenteZip.cpp": "(void)WholeFiles::renameOver(k, t, t);\n",
         }), [])
 
 

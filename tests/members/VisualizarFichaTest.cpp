@@ -231,6 +231,31 @@ TEST_F(Visualizador, AFolderThatMayOnlyBeReadIsViewedWithoutAWord)
     QFile::setPermissions(folder.path(), antes);
 }
 
+// A consulting workstation where no sheet was opened yet: the viewer's own
+// files are missing and cannot be made. The sheet opens without a word and
+// makes nothing, and shows each member as the made files would.
+TEST_F(Visualizador, AFolderThatMayOnlyBeReadWithoutTheViewersFilesMakesNothingAndSaysNothing)
+{
+    if (!UnprivilegedUser::runHere())
+        return;  // ran as nobody in a child; its result is reported
+    DataFolderBuilder b;
+    b.member("ANA SILVA");
+    b.write();
+    for (const char* ficheiro : {"socsave2.dbf", "socobs.db_", "SocFotos.DB_", "socccr.db_", "sochis.db_"})
+        QFile::remove(folder.file(QString::fromLatin1(ficheiro)));
+    const QStringList antes = QDir(folder.path()).entryList(QDir::Files);
+    const QFileDevice::Permissions permissoes = QFile::permissions(folder.path());
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    SOC12* w = abrir();
+    EXPECT_EQ(textos(), QStringList());
+    EXPECT_EQ(texto(w, "Nome"), "ANA SILVA");
+    const QString quota = legenda(w, "VlQuot");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), antes);
+    QFile::setPermissions(folder.path(), permissoes);
+    ASSERT_EQ(CriarFicha2SeFaltar(), Criacao::Criado);
+    EXPECT_EQ(quota, LerFicha(1)->quota->valor);
+}
+
 TEST_F(Visualizador, AnEmptyFolderGivesAnEmptyListAndPanelAndAFailedCreationIsTold)
 {
     DataFolderBuilder().write();

@@ -13,6 +13,7 @@
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/core/mainwindow/MainWindowSupport.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,6 +93,29 @@ protected:
 
 }  // namespace
 
+// A consulting workstation whose folder has no list of the built-in map yet:
+// the same towns and counts as a folder that may be written, without a word.
+TEST_F(JanelaMapas, TheBuiltInMapOnAFolderThatMayOnlyBeReadShowsItsTownsAndCounts)
+{
+    if (!UnprivilegedUser::runHere())
+        return;  // ran as nobody in a child; its result is reported
+    DataFolderBuilder b;
+    for (const char* l : {"8200-514 Albufeira", "8000-001 Faro"})
+        b.ficha(b.member(QStringLiteral("S"))).Localidade = QString::fromLatin1(l);
+    b.write();
+    const QFileDevice::Permissions antes = QFile::permissions(folder.path());
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    SocPort* w = abrir();
+    MSFlexGrid* g = grelha(w);
+    EXPECT_EQ(g->Rows(), int(MapasSocios::LocalidadesPortugal().size()) + 1);
+    if (g->Rows() > 1) {
+        EXPECT_EQ(g->TextMatrix(linhaDe(g, QStringLiteral("8200")), 4), QStringLiteral("1"));
+        EXPECT_EQ(g->TextMatrix(linhaDe(g, QStringLiteral("8000")), 4), QStringLiteral("1"));
+    }
+    EXPECT_EQ(textos(), QStringList());
+    QFile::setPermissions(folder.path(), antes);
+}
+
 TEST_F(JanelaMapas, TheBuiltInMapOpensWithItsTownsAndCountsAndPrintsTheTable)
 {
     DataFolderBuilder b;
@@ -99,7 +123,7 @@ TEST_F(JanelaMapas, TheBuiltInMapOpensWithItsTownsAndCountsAndPrintsTheTable)
         b.ficha(b.member(QStringLiteral("S"))).Localidade = QString::fromLatin1(l);
     b.write();
     SocPort* w = abrir();
-    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("socLocalPortugal.dat"))));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("socLocalPortugal.dat"))));  // made by a save only
     EXPECT_EQ(static_cast<QComboBox*>(c(w, QStringLiteral("Combo1")))->currentText(), QStringLiteral("01-Portugal"));
     EXPECT_EQ(legenda(w, QStringLiteral("LB2")), QStringLiteral("Localização de Sócios no Continente"));
     EXPECT_EQ(w->desenho().size(), QSize(883, 1850));

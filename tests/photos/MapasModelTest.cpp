@@ -202,11 +202,15 @@ TEST_F(Mapas, ALineThatIsNoLocalityIsToldAndSurvivesTheSave)
     EXPECT_TRUE(pasta.bytes(QStringLiteral("SocMapa2.db_")).contains("\"1\",\"2\",\"8200\",\"Fa\"ro\"\r\n"));
 }
 
-TEST_F(Mapas, TheBuiltInLocalitiesAreInstalledOnceAndNeverOverAnAssociationsOwn)
+// The built-in map's list reads as our towns while the folder has none, and
+// nothing is made just to read it; an association's own list (of any letter
+// case) is read instead.
+TEST_F(Mapas, TheBuiltInLocalitiesAreReadWithoutMakingAFileAndNeverOverAnAssociationsOwn)
 {
-    ASSERT_TRUE(MapasSocios::InstalarLocalidadesPortugal());
+    const QStringList antes = QDir(pasta.path()).entryList(QDir::Files);
     const std::vector<Linha> nossas = MapasSocios::LerLocalidades(QStringLiteral("socLocalPortugal.dat"));
     ASSERT_EQ(nossas.size(), MapasSocios::LocalidadesPortugal().size());
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), antes);
     // Inside the picture, north above south.
     double yPorto = 0, yFaro = 0;
     for (const Linha& l : nossas) {
@@ -220,9 +224,9 @@ TEST_F(Mapas, TheBuiltInLocalitiesAreInstalledOnceAndNeverOverAnAssociationsOwn)
     }
     EXPECT_LT(yPorto, yFaro);
     pasta.writeBytes(QStringLiteral("SOCLOCALPORTUGAL.DAT"), "\"1\",\"2\",\"9999\",\"Nossa\"\r\n");
-    QFile::remove(pasta.file(QStringLiteral("socLocalPortugal.dat")));
-    ASSERT_TRUE(MapasSocios::InstalarLocalidadesPortugal());
     EXPECT_EQ(MapasSocios::LerLocalidades(QStringLiteral("socLocalPortugal.dat")).size(), 1u);
+    // Another map's missing list is empty.
+    EXPECT_TRUE(MapasSocios::LerLocalidades(QStringLiteral("SocMapa2.db_")).empty());
 }
 
 TEST_F(Mapas, TheCountTableGoesOnANewPageInsteadOfAFourthColumn)

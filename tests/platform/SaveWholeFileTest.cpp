@@ -1,3 +1,4 @@
+#include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/fs/WriteFaults.h"
 #include "tests/support/FileSizeLimit.h"
@@ -91,6 +92,39 @@ TEST(SaveWholeFile, AFolderTheUserCannotWriteIsReported)
     QFile::setPermissions(data.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(f.number, 70);
     EXPECT_EQ(data.bytes("socfam.dbf"), "old");
+}
+
+// A shared folder: a file another account made (mode 644) may be read, not
+// written. A save renames a new file over the old one, which needs only the
+// folder to be writable; it is refused all the same, before anything is
+// written, and the file keeps its bytes and its owner.
+TEST(SaveWholeFile, AFileThisAccountMayNotWriteIsRefusedBeforeAnyChange)
+{
+    if (!UnprivilegedUser::runHere([] {
+            QFile f(QStringLiteral("socsave.dbf"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }))
+        return;
+    const QString pasta = UnprivilegedUser::preparedFolder();
+    ASSERT_TRUE(Paths::setCurrent(pasta));
+    const QString caminho = pasta + QStringLiteral("/socsave.dbf");
+    const uint dono = QFileInfo(caminho).ownerId();
+    const QString negada = QStringLiteral("Não foi possível gravar o ficheiro \"%1\": permissão de acesso negada.");
+    EXPECT_EQ(saveWholeFile(QStringLiteral("SOCSAVE.DBF"), "new").text, negada.arg("SOCSAVE.DBF"));
+    WholeFileWriter aos(QStringLiteral("socsave.dbf"));
+    EXPECT_FALSE(aos.write("new"));
+    EXPECT_EQ(filesIn(pasta), QStringList{"socsave.dbf"});  // not even a temporary file
+    EXPECT_EQ(aos.commit().text, negada.arg("socsave.dbf"));
+    EXPECT_EQ(WholeFiles::mayReplace(QStringLiteral("socsave.dbf"), QStringLiteral("socsave.dbf")).text,
+              negada.arg("socsave.dbf"));
+    EXPECT_FALSE(WholeFiles::mayReplace(QStringLiteral("novo.inf"), QStringLiteral("novo.inf")));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old");
+    EXPECT_EQ(QFileInfo(caminho).ownerId(), dono);
+    EXPECT_EQ(filesIn(pasta), QStringList{"socsave.dbf"});
+    Paths::setCurrent(QDir::tempPath());
 }
 
 // A reader of outside files asks for at most its limit + 1 bytes, so a file

@@ -27,6 +27,7 @@ public:
 
     QStringList texts;                            // what the closed boxes said, in order
     QList<QMessageBox::StandardButton> defaults;  // the button Enter would press on each
+    QList<QSize> sizes;                           // each box's size as shown, its frame included
 
 private:
     void closeShown()
@@ -37,6 +38,7 @@ private:
                 continue;
             m_closing << box;
             texts << box->text();
+            sizes << box->frameGeometry().size();
             QAbstractButton* byEnter = box->defaultButton();
             defaults << (byEnter ? box->standardButton(byEnter) : QMessageBox::NoButton);
             // The key goes where the user's key goes: to the box's focused

@@ -10,6 +10,9 @@
 //           return;  // ran as nobody in a child; its result is reported
 //       ...
 //   }
+#include <QString>
+#include <functional>
+
 namespace UnprivilegedUser {
 
 // True when the caller is not root (run the test here). As root: runs the
@@ -19,5 +22,23 @@ bool runHere();
 
 // True in the child that runHere started (the test running again as nobody).
 bool inChild();
+
+// The same for a test of files another account made (a shared folder): as
+// root, `prepare` runs in a new folder made the current one, whatever it
+// writes is root's with mode 644 (folders 755), the folder itself is given to
+// nobody (who may add and rename files there), and the test runs as nobody
+// with that folder at preparedFolder(). Not as root, the nearest this account
+// can come: `prepare` runs in a temporary folder and its files are made
+// read-only (mode 444); the test runs here.
+//
+//   TEST(Saves, AnotherAccountsFileIsNeverReplaced)
+//   {
+//       if (!UnprivilegedUser::runHere([] { writeTheFiles(); }))
+//           return;
+//       Paths::setCurrent(UnprivilegedUser::preparedFolder());
+//       ...
+//   }
+bool runHere(const std::function<void()>& prepare);
+QString preparedFolder();
 
 }  // namespace UnprivilegedUser

@@ -7,12 +7,16 @@
 #include "core/windows/PlaceholderWindow.h"
 #include "core/windows/resources/SocPictures.h"
 #include "platform/VbError.h"
+#include "platform/fs/Paths.h"
 #include "tests/core/mainwindow/ZipArchive.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/RealMessageBoxes.h"
+#include "tests/support/UnprivilegedUser.h"
 #include "tests/support/UserPath.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <sys/stat.h>
 
 using namespace UserPath;
 
@@ -143,6 +148,56 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAlertsAndBlinkingNoteLight)
     segundo(clock);
     EXPECT_EQ(backcolor(barra(w, 3)), 0xFFFFFFu);
     EXPECT_NE(backcolor(barra(w, 4)), backcolor(barra(w, 3)));
+}
+
+// A folder whose every file another account made (this account may read
+// them, not write them): the start-up names them in one box that fits on a
+// 1280 x 1024 screen, its title and its button included.
+TEST_F(MainWindowTest, TheStartUpBoxOfEveryUnusableFileFitsOnTheScreen)
+{
+    if (!UnprivilegedUser::runHere([] {
+            for (const QString& nome : Registration::FicheirosDoPrograma()) {
+                if (QDir::isAbsolutePath(nome))
+                    continue;  // the program's own settings, outside the data folder
+                QFile f(nome.toLower());
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nome.toStdString();
+            }
+        }))
+        return;
+    ASSERT_TRUE(Paths::setCurrent(UnprivilegedUser::preparedFolder()));
+    RealMessageBoxes caixas;
+    ASSERT_TRUE(start());
+    ASSERT_EQ(caixas.texts.size(), 1);
+    EXPECT_TRUE(caixas.texts[0].contains(QStringLiteral("ao todo"))) << caixas.texts[0].toStdString();
+    EXPECT_LE(caixas.sizes[0].width(), 1280);
+    EXPECT_LE(caixas.sizes[0].height(), 1024);
+}
+
+// The start-up check covers the files read by a name of their own beyond the
+// data files: the letters' letterhead and pictures, each event's attendance.
+TEST_F(MainWindowTest, TheStartUpCheckCoversTheLettersAndEachEventsAttendance)
+{
+    folder.writeBytes(QStringLiteral("Eventos.db_"), "\"2024-11-09 - Jantar\"\r\n\"../fora\"\r\n");
+    const QStringList nomes = Registration::FicheirosDoPrograma();
+    for (const char* nome : {"soccab3.inf", "assinatura.jpg", "multibanco.jpg", "2024-11-09 - Jantar.db_"})
+        EXPECT_TRUE(nomes.contains(QString::fromUtf8(nome), Qt::CaseInsensitive)) << nome;
+    EXPECT_FALSE(nomes.contains(QStringLiteral("../fora.db_")));
+}
+
+// A FIFO in a data file's place, or a link to a device, is told at start-up
+// at once: never opened in a way that waits, never read for ever.
+TEST_F(MainWindowTest, AFifoOrADeviceInADataFilesPlaceIsToldAtOnce)
+{
+    ASSERT_EQ(::mkfifo("socobs.db_", 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("Eventos.db_")));
+    Paths::noteChange();
+    QElapsedTimer tempo;
+    tempo.start();
+    ASSERT_TRUE(start());
+    EXPECT_LT(tempo.elapsed(), 1000);
+    ASSERT_FALSE(messages.empty());
+    for (const char* nome : {"\"socobs.db_\" não é um ficheiro", "\"Eventos.db_\" não é um ficheiro"})
+        EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(nome))) << messages[0].text.toStdString();
 }
 
 TEST_F(MainWindowTest, ClockAndDateLineFollowMidnight)
