@@ -122,7 +122,9 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     const std::vector<QStringList> docs = DocumentosPorLiquidar::Consultar(ana, {"01-01-2026", "31-12-2026"});
     ASSERT_EQ(docs.size(), 2u);
     EXPECT_EQ(docs[1][DocumentosPorLiquidar::ColDebito], ValorDanificado);
-    EXPECT_EQ(docs[1][DocumentosPorLiquidar::ColSaldo], QStringLiteral("10,00"));
+    // No running balance for a member whose balance cannot be known.
+    EXPECT_EQ(docs[0][DocumentosPorLiquidar::ColSaldo], QString());
+    EXPECT_EQ(docs[1][DocumentosPorLiquidar::ColSaldo], QString());
     const QList<QStringList> abertos = Recebimentos::DocumentosEmAberto(ana);
     ASSERT_EQ(abertos.size(), 2);
     EXPECT_EQ(abertos[1][Recebimentos::DocValor], ValorDanificado);
