@@ -156,7 +156,9 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     for (const QStringList& l : pendentes.linhas)
         textos << l;
     EXPECT_EQ(estragados(textos), QStringList());
-    EXPECT_EQ(pendentes.debitos, 15);
+    // Every member's balance rests on a damaged amount: none of them is totalled.
+    EXPECT_EQ(pendentes.debitos, 0);
+    EXPECT_EQ(pendentes.semSaldo, (QStringList{"1", "2"}));  // Zé has no pending document
     HistoricoMovimentos::Filtro h;
     h.registo2 = 100;
     h.dia2 = hoje;
