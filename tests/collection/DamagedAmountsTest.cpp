@@ -216,6 +216,16 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     for (const QStringList& l : Cobranca::Grelha(Cobranca::Tipo::Debitos, Estatisticas::LerDescricoes(), cobranca))
         textos << l;
     EXPECT_EQ(estragados(textos), QStringList());
+    // Each statistic names the three movements it left out, before its figures are shown.
+    for (const Estatisticas::Deixados* deixados :
+         {&ano.deixados, &mes.deixados, &porDescricao.deixados, &cobranca.deixados}) {
+        ASSERT_EQ(deixados->movimentos.size(), 3);
+        EXPECT_EQ(deixados->movimentos.first(), nan);
+        EXPECT_EQ(deixados->movimentos.last(), pagamento);
+        EXPECT_TRUE(
+            deixados->Aviso().startsWith(QStringLiteral("Ficaram fora destes valores os movimentos nº %1, ").arg(nan)))
+            << deixados->Aviso().toStdString();
+    }
 
     // Each skip is counted and logged, naming the file.
     EXPECT_FALSE(log.lines.filter(QStringLiteral("an amount not finite")).isEmpty())
