@@ -79,8 +79,11 @@ std::vector<LinhaDebito> Seleccionar(const Criterios& c, QStringList* semSaldo)
 {
     const Bancos comBanco = bancos(c);
     // Each member's balance up to the pending-documents date, as the source
-    // judges it: a member whose balance cannot be known is never debited.
+    // judges it: a member whose balance cannot be known is never debited, nor
+    // is one whose account totals the source cannot reconcile with his
+    // movements (a movement the ledger lost shows only there).
     const Saldos saldo = Saldos::DoDiario(Regional::dateFromDayNumber(ValorDatas::ValorData(c.DataPendentes)));
+    const Saldos contas = Saldos::DasContas();
 
     // The active members within the number and category ranges who have a
     // bank within the range, in file order.
@@ -101,7 +104,7 @@ std::vector<LinhaDebito> Seleccionar(const Criterios& c, QStringList* semSaldo)
         if (valor < c.SocioDe || valor > c.SocioAte)
             return true;
         const Saldo devido = saldo.de(cod);
-        if (!devido.conhecido()) {
+        if (!devido.conhecido() || !contas.conhecido(cod)) {
             if (semSaldo)
                 *semSaldo << numero.trimmed();
             return true;

@@ -173,15 +173,16 @@ TEST_F(Seleccao, RangesFixedAmountsAndReferences)
 }
 
 // A damaged payment would leave the member debited for what he paid, a damaged
-// debit would debit him less: neither member is in the file, both are named,
-// and every other member is debited what his movements, summed by hand, say.
+// debit would debit him less, damaged account totals leave his balance
+// unknown: none of them is in the file, each is named, and every other member
+// is debited what his movements, summed by hand, say.
 TEST(SeleccaoLeitura, AMemberWhoseBalanceCannotBeKnownIsNeitherSelectedNorSent)
 {
     TempDataFolder folder;
     DataFolderBuilder b;
     b.category(1, QStringLiteral("Efectivo"), 60.0);
-    const QString nibs[] = {NibA, NibB, NibC, NibA};
-    for (int i = 0; i < 4; ++i) {
+    const QString nibs[] = {NibA, NibB, NibC, NibA, NibB};
+    for (int i = 0; i < 5; ++i) {
         const int c = b.member(QStringLiteral("Sócio %1").arg(i + 1));
         b.ficha(c).Categoria = 1;
         b.bankData(c, QStringLiteral("Banco Azul"), nibs[i]);
@@ -193,21 +194,25 @@ TEST(SeleccaoLeitura, AMemberWhoseBalanceCannotBeKnownIsNeitherSelectedNorSent)
     b.debit(3, QStringLiteral("05-01-2026"), 12.5);
     b.credit(3, QStringLiteral("06-01-2026"), 5.0);
     b.debit(4, QStringLiteral("01-01-2026"), 60.0);
+    b.debit(5, QStringLiteral("01-01-2026"), 20.0);
     b.write();
     ASSERT_TRUE(ValoresDanificados::Movimento(pagamento));
     ASSERT_TRUE(ValoresDanificados::Movimento(debito));
+    // Member 5's movements are sound, his account totals damaged: the source
+    // cannot reconcile them.
+    ASSERT_TRUE(ValoresDanificados::Totais(5));
 
     SeleccaoDebitos::Criterios c = porOmissao();
     c.ApenasAceites = false;
     QStringList semSaldo;
     const std::vector<LinhaDebito> linhas = SeleccaoDebitos::Seleccionar(c, &semSaldo);
     EXPECT_EQ(resumo(linhas), (std::vector<Linha>{{"3", 1, 3250, "Banco Azul"}, {"4", 1, 6000, "Banco Azul"}}));
-    EXPECT_EQ(semSaldo, (QStringList{"1", "2"}));
+    EXPECT_EQ(semSaldo, (QStringList{"1", "2", "5"}));
     // A fixed amount debits nobody whose balance cannot be known either.
     c.ValorFixo = 500;
     semSaldo.clear();
     EXPECT_EQ(SeleccaoDebitos::Seleccionar(c, &semSaldo).size(), 2u);
-    EXPECT_EQ(semSaldo, (QStringList{"1", "2"}));
+    EXPECT_EQ(semSaldo, (QStringList{"1", "2", "5"}));
 
     const QString ficheiro = folder.file(QStringLiteral("debitos.ps2"));
     ASSERT_EQ(FicheiroPS2::Exportar(ficheiro,
