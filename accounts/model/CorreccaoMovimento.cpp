@@ -1,5 +1,6 @@
 #include "accounts/model/CorreccaoMovimento.h"
 
+#include "accounts/model/PaymentPosting.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/ReservaServidor.h"
 #include "accounts/model/TotaisRefeitos.h"
@@ -7,6 +8,7 @@
 #include "core/records/LedgerRecords.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/text/ErrosNomes.h"
+#include "platform/VbError.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/MoneyText.h"
 #include "platform/regional/Regional.h"
@@ -81,6 +83,14 @@ Failure planearTotais(PostingJournal& diario, const MovimentoConta& antes, doubl
                       bool& reconstruidos)
 {
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    try {
+        if (const Failure f =
+                PaymentPosting::ContasGravaveis({antes.CodInt}, diario.recordCount(contas, ContaCorrente::fileName));
+            f)
+            return {f.number, f.text + NadaAlterado};
+    } catch (const VbError& e) {
+        return {e.number, ErrosNomes::Texto(e) + NadaAlterado};
+    }
     const QByteArray bytes = contas.readRecord(qint64(antes.CodInt));
     if (contas.error())
         return falhaDeFicheiro(contas);

@@ -11,6 +11,7 @@
 #include "core/records/EntradasCodigo.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/VbError.h"
 #include "platform/regional/Cents.h"
@@ -330,8 +331,17 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         if (progresso && i % PassoProgresso == 0 && !progresso(i, total))
             return continuar = false;
         // Most movements are no payment: two numbers tell.
-        if (estado.f32(bytes) != MovimentoConta::EstadoValido || tipo.f32(bytes) < 31)
+        const float e = estado.f32(bytes);
+        if (e != MovimentoConta::EstadoValido || tipo.f32(bytes) < 31) {
+            // A payment's code under a status that cannot be judged, within
+            // the period (or with no date to tell): named, never dropped.
+            if (e != MovimentoConta::EstadoAnulado && tipo.f32(bytes) >= 31) {
+                const double dia = diaDoPagamento(dataPagamento.stored(bytes));
+                if (!(dia > 0) || entre(dia, l.d1, l.d2))
+                    t.estadoDanificado << i;
+            }
             return true;
+        }
         // Most payments are of other periods: the date's bytes tell, and the
         // payment's texts are decoded only for the payments listed.
         const double dia = diaDoPagamento(dataPagamento.stored(bytes));
@@ -424,6 +434,18 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
     valores.registar(MovimentoConta::fileName);
     valoresLinhas.registar(LinhaLiquidacao::fileName);
     return t;
+}
+
+QString MensagemEstadoDanificado(const QList<qint64>& movimentos)
+{
+    if (movimentos.isEmpty())
+        return {};
+    QStringList numeros;
+    for (const qint64 n : movimentos)
+        numeros << QString::number(n);
+    return QStringLiteral("Os movimentos nº %1 do ficheiro \"%2\" têm o código de um pagamento mas o estado "
+                          "danificado: não se sabe se são pagamentos válidos, e ficaram fora da relação e dos totais.")
+        .arg(Saldos::Nomeados(numeros), MovimentoConta::fileName);
 }
 
 QString MensagemDanificados(qint64 danificados)

@@ -117,9 +117,15 @@ struct Totais {
     std::array<double, 41> porCodigo{};
     double media() const { return cobrancas ? recebido / double(cobrancas) : 0; }  // T5
     qint64 danificados = 0;  // listed payments whose amount is damaged
+    // The movements of the period with a payment's code whose status is
+    // neither valid nor annulled: whether they were payments cannot be told,
+    // so they are not listed; they are named by number.
+    QList<qint64> estadoDanificado;
 };
 // What the window tells of the `danificados` payments; empty for none.
 QString MensagemDanificados(qint64 danificados);
+// What the window tells of the movements `estadoDanificado`; empty for none.
+QString MensagemEstadoDanificado(const QList<qint64>& movimentos);
 
 // Receives the rows of one payment at a time, in report order; they are the
 // receiver's to take (the query does not look at them again).

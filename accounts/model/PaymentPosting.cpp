@@ -7,7 +7,9 @@
 #include "accounts/model/TotaisRefeitos.h"
 #include "core/dates/ValorDatas.h"
 #include "core/records/Contadores.h"
+#include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/server/ServerLock.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
@@ -109,7 +111,74 @@ QString Danificado(const Documento& d)
 
 Failure falhaDeFicheiro(const RecordFile& f) { return f.failure(); }
 
+// The number of the torn record at the end of `f` (its length not a whole
+// number of records); 0 when it ends whole.
+qint64 registoCortado(const RecordFile& f)
+{
+    const qint64 bytes = f.size();
+    return bytes > 0 && bytes % f.recordLength() != 0 ? bytes / f.recordLength() + 1 : 0;
+}
+
+// The member numbers of entries `entradas`, as messages name members.
+QStringList numerosDe(const QList<qint64>& entradas)
+{
+    QStringList r;
+    const RecordFile fichas(FichaSocio::fileName, FichaSocio::length);
+    for (const qint64 k : entradas) {
+        const QString n = fichas.readFields<&FichaSocio::NumSocio>(k).NumSocio.trimmed();
+        r << (n.isEmpty() ? QString::number(k) : n);
+    }
+    fichas.check();
+    return r;
+}
+
 }  // namespace
+
+Failure PaymentPosting::ContasGravaveis(const QList<double>& codigos, qint64 registosContas)
+{
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    if (const qint64 n = registoCortado(razao))
+        return {VbErrors::DeviceIO,
+                QStringLiteral("O movimento nº %1, o último do ficheiro \"%2\", está cortado a meio: o ficheiro não "
+                               "termina num movimento inteiro. Nenhum lançamento é feito sobre ele até ser reparado "
+                               "(por exemplo, repondo uma cópia de segurança).")
+                    .arg(n)
+                    .arg(MovimentoConta::fileName)};
+    razao.check();
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    if (const qint64 n = registoCortado(contas))
+        return {VbErrors::DeviceIO,
+                QStringLiteral("O registo nº %1, o último do ficheiro \"%2\", está cortado a meio: os totais da conta "
+                               "desse sócio não podem ser conhecidos. Nenhum lançamento é feito sobre ele até ser "
+                               "reparado (por exemplo, repondo uma cópia de segurança).")
+                    .arg(n)
+                    .arg(ContaCorrente::fileName)};
+    const qint64 registos = registosContas >= 0 ? registosContas : contas.recordCount();
+    contas.check();
+    qint64 ultimo = 0;
+    for (const double c : codigos)
+        if (c >= 1 && c <= std::numeric_limits<qint32>::max())
+            ultimo = std::max(ultimo, qint64(c));
+    if (ultimo <= registos)
+        return {};
+    // The records past the end that the writes would make: the members'
+    // own and, as zeros, every one before them.
+    const Saldos saldos = Saldos::DasContas();
+    QList<qint64> perdidos;
+    for (const qint64 k : saldos.desconhecidos())
+        if (k > registos && k <= ultimo)
+            perdidos << k;
+    if (perdidos.isEmpty())
+        return {};
+    return {
+        VbErrors::DeviceIO,
+        QStringLiteral("O ficheiro \"%1\" acaba no registo %2 e faltam-lhe os totais da conta dos sócios Nº %3, que "
+                       "têm movimentos no diário: o seu saldo não pode ser conhecido, e um lançamento escrevê-los-ia "
+                       "sem esses movimentos. Reponha uma cópia de segurança do ficheiro.")
+            .arg(ContaCorrente::fileName)
+            .arg(registos)
+            .arg(Saldos::Nomeados(numerosDe(perdidos)))};
+}
 
 Failure PaymentPosting::validar() const
 {
@@ -395,6 +464,13 @@ Failure PaymentPosting::planear(PostingJournal& diario)
 Failure PaymentPosting::planearConta(const PostingJournal& diario, bool debito, double valor, ContaCorrente& conta)
 {
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    try {
+        if (const Failure f = ContasGravaveis({m_pedido.CodInt}, diario.recordCount(contas, ContaCorrente::fileName));
+            f)
+            return {f.number, f.text + NadaGravado};
+    } catch (const VbError& e) {
+        return {e.number, ErrosNomes::Texto(e) + NadaGravado};
+    }
     conta = recordFromBytes<ContaCorrente>(diario.read(contas, ContaCorrente::fileName, qint64(m_pedido.CodInt)));
     if (contas.error())
         return {contas.error(), falhaDeFicheiro(contas).text + NadaGravado};

@@ -107,6 +107,17 @@ public:
     // change (PostingJournal::checkWritable).
     static QStringList FicheirosEscritos(PedidoPagamento::Tipo tipo, bool comRecibo);
 
+    // Whether postings may write the account totals of members `codigos`:
+    // refused, with the reason, when the ledger's last movement is torn (a
+    // write after it would complete it with zeros: the ledger must be mended
+    // first), or when a totals record the posting would write, or one it
+    // would make on the way to it, lies past the end of the account totals
+    // and belongs to a member whose balance cannot be known (the file lost
+    // it: writing it from the posting alone, or as zeros, would make his
+    // balance up). Every posting plans its totals through this check; a batch
+    // asks it for all its members before its first write, to refuse whole.
+    [[nodiscard]] static Failure ContasGravaveis(const QList<double>& codigos, qint64 registosContas = -1);
+
     // At start: completes (or drops) a posting a stopped process left behind,
     // when there is one and the lock can be had. Empty when all is well.
     [[nodiscard]] static Failure RecuperarNoArranque(Servidor::AvisoEspera* aviso = nullptr);

@@ -56,7 +56,9 @@ QList<QStringList> SociosComSaldo()
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
                       &FichaSocio::Localidade, &FichaSocio::NIF, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
-        if (s.Estado != FichaSocio::EstadoActivo || s.CodInt < 1 || s.CodInt >= double(registos.size()))
+        // A member past the end of the account totals is asked about like
+        // any other: the file may have lost his totals.
+        if (s.Estado != FichaSocio::EstadoActivo || !(s.CodInt >= 1))
             return true;
         bool ok = false;
         const double n = s.NumSocio.trimmed().toDouble(&ok);
@@ -66,7 +68,8 @@ QList<QStringList> SociosComSaldo()
         const Saldo saldo = saldos.de(s.CodInt);
         if (saldo.centimos() == 0)
             return true;
-        const auto& [prim, ult] = registos[size_t(s.CodInt)];
+        const auto [prim, ult] =
+            s.CodInt < double(registos.size()) ? registos[size_t(s.CodInt)] : std::pair<double, double>(0, 0);
         linhas.append({s.NumSocio, s.Nome, s.Morada, s.Localidade, numero(s.CodInt), s.NIF, saldo.mostrado(u"0.00"),
                        numero(prim), numero(ult)});
         return true;

@@ -453,6 +453,8 @@ void SOC37::Consultar()
     m_grid1->show();
     if (t.danificados > 0)
         MsgBox::info(this, DocumentosRecebidos::MensagemDanificados(t.danificados));
+    if (!t.estadoDanificado.isEmpty())
+        MsgBox::info(this, DocumentosRecebidos::MensagemEstadoDanificado(t.estadoDanificado));
 }
 
 void SOC37::novaConsulta()

@@ -255,6 +255,24 @@ template <class F> Failure lancarAte(Lote& lote, F&& planear)
 // Every file a run may write, checked before its first change: one that can
 // only be read is told and nothing is written, the register of posted files
 // included.
+// Whether the postings of a run may write the totals of every member of
+// `linhas` that `lancar` keeps: checked for all before the first write, so a
+// run that cannot post one of them soundly posts none, and says why.
+template <class Lancar> Failure contasGravaveis(const std::vector<LinhaRetorno>& linhas, Lancar&& lancar)
+{
+    QList<double> codigos;
+    for (const LinhaRetorno& l : linhas)
+        if (l.CodInt > 0 && lancar(l))
+            codigos << l.CodInt;
+    try {
+        if (const Failure f = PaymentPosting::ContasGravaveis(codigos); f)
+            return {f.number, f.text + NadaGravado};
+    } catch (const VbError& e) {
+        return {e.number, ErrosNomes::Texto(e) + NadaGravado};
+    }
+    return {};
+}
+
 Failure naoGravavel(const QStringList& ficheiros)
 {
     const Failure f = PostingJournal::checkWritable(ficheiros);
@@ -786,6 +804,11 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
     escritos << FichaBancaria::fileName << FicheiroLancado::fileName;
     if ((r.falha = naoPodeLancar(reserva)) || (r.falha = naoGravavel(escritos)))
         return r;
+    if ((r.falha = contasGravaveis(importacao.linhas, [](const LinhaRetorno& l) {
+             return l.cobrada() && l.Valor > 0 &&
+                    (l.Lancamento == LinhaRetorno::PorLancar || l.Lancamento == LinhaRetorno::NaoLancada);
+         })))
+        return r;
     std::vector<LinhaRetorno>& linhas = importacao.linhas;
     const bool folha = importacao.Ficheiro.Tipo == FicheiroLancado::Folha;
 
@@ -941,7 +964,8 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
         return r;
     const ServerLock reserva(aviso);
     if ((r.falha = naoPodeLancar(reserva)) ||
-        (r.falha = naoGravavel(PaymentPosting::FicheirosEscritos(PedidoPagamento::Debito, false))))
+        (r.falha = naoGravavel(PaymentPosting::FicheirosEscritos(PedidoPagamento::Debito, false))) ||
+        (r.falha = contasGravaveis(linhas, [](const LinhaRetorno& l) { return !l.cobrada() && !l.Debito; })))
         return r;
     Lote lote;
     r.falha = lancarAte(lote, [&]() -> Failure {

@@ -3,12 +3,11 @@
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
-#include "core/files/StoredDate.h"
 #include "core/records/FichaBancaria.h"
 #include "core/records/FichaSocio.h"
-#include "core/records/LedgerRecords.h"
-#include "core/records/TabelaSaldos.h"
+#include "core/records/Saldos.h"
 #include "core/records/nibS.h"
+#include "platform/regional/Regional.h"
 #include "platform/text/TextOrder.h"
 
 namespace SeleccaoDebitos {
@@ -74,41 +73,17 @@ Bancos bancos(const Criterios& c)
     return b;
 }
 
-// Valid debits less valid credits up to the pending-documents date, in cents,
-// for each member of the member file; a movement with a damaged amount counts
-// in none. The fields are read from the record's bytes: a ledger holds
-// millions of movements.
-TabelaPorSocio<qint64> saldos(const Criterios& c)
-{
-    TabelaPorSocio<qint64> saldo;
-    ValoresLidos valores;
-    const double limite = ValorDatas::ValorData(c.DataPendentes);
-    const FieldBytes codInt(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data),
-        debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito);
-    StoredDayOfLast diaDe;
-    const RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
-    f.scan([&](qint64, QByteArrayView r) {
-        if (estado.f32(r) != MovimentoConta::EstadoValido)
-            return true;
-        if (!(limite >= diaDe(data.stored(r))))
-            return true;
-        qint64 d = 0, k = 0;
-        if (qint64* s = saldo.em(codInt.f64(r)); s && valores.centimos(debito.f64(r), credito.f64(r), d, k))
-            *s += d - k;
-        return true;
-    });
-    f.check();
-    saldo.registar(MovimentoConta::fileName);
-    valores.registar(MovimentoConta::fileName);
-    return saldo;
-}
-
 }  // namespace
 
-std::vector<LinhaDebito> Seleccionar(const Criterios& c)
+std::vector<LinhaDebito> Seleccionar(const Criterios& c, QStringList* semSaldo)
 {
     const Bancos comBanco = bancos(c);
-    const TabelaPorSocio<qint64> saldo = saldos(c);
+    // Each member's balance up to the pending-documents date, as the source
+    // judges it: a member whose balance cannot be known is never debited, nor
+    // is one whose account totals the source cannot reconcile with his
+    // movements (a movement the ledger lost shows only there).
+    const Saldos saldo = Saldos::DoDiario(Regional::dateFromDayNumber(ValorDatas::ValorData(c.DataPendentes)));
+    const Saldos contas = Saldos::DasContas();
 
     // The active members within the number and category ranges who have a
     // bank within the range, in file order.
@@ -128,13 +103,18 @@ std::vector<LinhaDebito> Seleccionar(const Criterios& c)
         const double valor = FichasSocios::ValorNumSocio(numero).value_or(0);
         if (valor < c.SocioDe || valor > c.SocioAte)
             return true;
+        const Saldo devido = saldo.de(cod);
+        if (!devido.conhecido() || !contas.conhecido(cod)) {
+            if (semSaldo)
+                *semSaldo << numero.trimmed();
+            return true;
+        }
         LinhaDebito l;
         l.CodInt = double(qint64(cod));
         l.NumSocio = numero.trimmed();
         l.Nome = nome.decoded(r).trimmed();
         l.NIB = b->nib;
         l.BancoOuMotivo = b->nome.trimmed();
-        const qint64 devido = saldo.valor(l.CodInt);
         if (l.NIB.size() != 21 || nibS::ValidaNIB(l.NIB) != nibS::NIBValido) {
             l.Valor = 0;
             l.EstadoDebito = LinhaDebito::Recusado;
@@ -142,9 +122,9 @@ std::vector<LinhaDebito> Seleccionar(const Criterios& c)
         } else if (c.ValorFixo != 0) {
             l.Valor = c.ValorFixo;
         } else {
-            l.Valor = devido;
+            l.Valor = *devido.centimos();
             // A credit balance is never debited, whatever range was typed.
-            if (devido < c.SaldoMinimo || devido > c.SaldoMaximo || devido < 0) {
+            if (l.Valor < c.SaldoMinimo || l.Valor > c.SaldoMaximo || l.Valor < 0) {
                 l.EstadoDebito = LinhaDebito::Recusado;
                 l.BancoOuMotivo = MotivoForaIntervalo;
             }

@@ -10,6 +10,7 @@
 #include "bank/model/LinhaDebito.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace SeleccaoDebitos {
@@ -32,7 +33,9 @@ struct Criterios {
 
 // The rows for these criteria, read from the member file, the members' bank
 // data and the movement ledger of the current folder. Raises the first read
-// failure as a VbError: a list made from part of a file is not shown.
-std::vector<LinhaDebito> Seleccionar(const Criterios& criterios);
+// failure as a VbError: a list made from part of a file is not shown. A
+// member within the ranges whose balance cannot be known gets no row: his
+// number goes to `semSaldo`, for the window to name before anything is sent.
+std::vector<LinhaDebito> Seleccionar(const Criterios& criterios, QStringList* semSaldo = nullptr);
 
 }  // namespace SeleccaoDebitos

@@ -17,6 +17,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/FichaBancaria.h"
+#include "core/records/Saldos.h"
 #include "core/records/SociosTipos.h"
 #include "core/records/Ultimosocio.h"
 #include "core/records/nibS.h"
@@ -563,6 +564,7 @@ void Soc814::seleccionar()
     c.ApenasAceites = Controlo<ChBx>(*this, QStringLiteral("ChBx1"))->Pressed();
 
     std::vector<LinhaDebito> linhas;
+    QStringList semSaldo;
     {
         const WaitCursor espera;
         m_linhas.clear();
@@ -573,7 +575,7 @@ void Soc814::seleccionar()
         repor.hide(m_grid1);
         repor.blank({controlo(QStringLiteral("Label15")), controlo(QStringLiteral("Label16"))});
         repor.onThrow([this] { oferecerSeleccao(false); });
-        linhas = SeleccaoDebitos::Seleccionar(c);
+        linhas = SeleccaoDebitos::Seleccionar(c, &semSaldo);
         GrelhaDebitos::Ordenar(linhas, GrelhaDebitos::ColNumSocio);
         m_linhas = std::move(linhas);
     }
@@ -582,6 +584,8 @@ void Soc814::seleccionar()
     mostrarLinhas();
     m_grid1->show();
     oferecerSeleccao(true);
+    if (!semSaldo.isEmpty())
+        MsgBox::exclamation(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da selecção e do ficheiro")));
 }
 
 void Soc814::oferecerSeleccao(bool oferecer)

@@ -2,6 +2,7 @@
 
 #include "core/dates/ValorDatas.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
@@ -54,7 +55,7 @@ QStringList ListaDescricoes(const std::vector<QString>& descricoes)
 
 QString Valor(double v) { return Regional::formatNumber(v, u"###,##0.00"); }
 
-std::vector<QStringList> Consultar(double codInt, const Intervalo& i)
+std::vector<QStringList> Consultar(double codInt, const Intervalo& i, QString* semSaldo)
 {
     const double desde = ValorDatas::ValorData(i.desde), ate = ValorDatas::ValorData(i.ate);
     const std::vector<MovimentoConta> docs = Pendentes(codInt, [&](const MovimentoConta& m) {
@@ -62,16 +63,19 @@ std::vector<QStringList> Consultar(double codInt, const Intervalo& i)
         return dia >= desde && dia <= ate && m.CodDescricao >= i.codigoDe && m.CodDescricao <= i.codigoAte;
     });
     const std::vector<QString> descricoes = Descricoes();
-    std::vector<std::pair<double, QStringList>> linhas;
-    ValoresLidos valores;
+    struct Linha {
+        double dia;
+        const MovimentoConta* m;
+        QStringList textos;
+    };
+    std::vector<Linha> linhas;
     for (const MovimentoConta& m : docs) {
-        qint64 debito = 0, credito = 0;
-        valores.centimos(m.Debito, m.Credito, debito, credito);
         const int codigo = int(m.CodDescricao);
         const QString descricao =
             codigo >= 1 && codigo <= CodigosDescricao::Maximo ? descricoes[size_t(codigo)] : QString();
         const double dia = ValorDatas::ValorData(m.Data);
         linhas.push_back({dia,
+                          &m,
                           {QString::number(m.NumReg, 'f', 0),
                            m.Data,
                            descricao,
@@ -81,16 +85,21 @@ std::vector<QStringList> Consultar(double codInt, const Intervalo& i)
                            {},
                            QString::number(dia, 'f', 0)}});
     }
-    valores.registar(MovimentoConta::fileName);
-    std::stable_sort(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    // The balance is summed in cents from the texts shown, as the user reads
-    // them: a damaged amount adds nothing.
-    qint64 saldo = 0;
+    std::stable_sort(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a.dia < b.dia; });
+    // The running balance is taken through the source, which judges each
+    // movement as every balance does; a member whose balance cannot be known
+    // has none on any row.
+    const Saldos saldos = Saldos::DasContas({codInt});
+    const Saldo saldo = saldos.de(codInt);
+    if (semSaldo)
+        *semSaldo = saldo.motivo();
+    SaldoCorrido corrido(saldos, codInt);
     std::vector<QStringList> r;
-    for (auto& [dia, l] : linhas) {
-        saldo += Cents::ofShown(l[ColDebito]).value_or(0) - Cents::ofShown(l[ColCredito]).value_or(0);
-        l[ColSaldo] = Valor(Cents::euros(saldo));
-        r.push_back(std::move(l));
+    for (Linha& l : linhas) {
+        corrido.acrescentar(*l.m);
+        if (const std::optional<qint64> s = corrido.saldo(); s && saldo.conhecido())
+            l.textos[ColSaldo] = Valor(Cents::euros(*s));
+        r.push_back(std::move(l.textos));
     }
     return r;
 }

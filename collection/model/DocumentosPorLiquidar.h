@@ -37,8 +37,9 @@ struct Intervalo {
 
 // The query of the one-member window: its rows (Colunas texts each), oldest
 // first (movements of one day in ledger order), each with the balance of the
-// rows so far.
-std::vector<QStringList> Consultar(double codInt, const Intervalo& intervalo);
+// rows so far. A member whose balance cannot be known has no balance on any
+// row: why goes to `semSaldo` (empty when it can be known).
+std::vector<QStringList> Consultar(double codInt, const Intervalo& intervalo, QString* semSaldo = nullptr);
 
 // The collector of member `codInt` (0: the office, also when he has none).
 double CobradorDoSocio(double codInt);

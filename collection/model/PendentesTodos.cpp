@@ -17,6 +17,8 @@
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace PendentesTodos {
@@ -38,6 +40,11 @@ QString aparado(const QString& t) { return QString(t).remove(QChar(0)).trimmed()
 // The cents of a cell as shown; a damaged amount or an empty cell adds nothing.
 qint64 centimos(const QString& t) { return Cents::ofShown(t).value_or(0); }
 QString codigo(double v) { return QString::number(v, 'f', 0); }
+// A record of zeros is a slot never written.
+bool vazio(QByteArrayView r)
+{
+    return std::all_of(r.begin(), r.end(), [](char c) { return c == 0; });
+}
 
 // What the query needs of each member, by record number.
 struct Socios {
@@ -277,6 +284,10 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
     const Socios socios(mapa);
     const std::vector<double> cob = cobradores();
     const std::vector<QString> descricoes = DocumentosPorLiquidar::Descricoes();
+    // Whose documents may be summed: a member whose balance cannot be known
+    // is never totalled.
+    const Saldos contas = Saldos::DasContas();
+    QSet<size_t> semSaldo;
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     const qint64 total = razao.recordCount();
     // Most movements are settled: whether one is pending is read from its
@@ -296,8 +307,16 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
                 m.Pago = pago.f32(bytes);
                 m.CodDescricao = codDescricao.f32(bytes);
                 m.CodInt = codigoInterno.f64(bytes);
-                if (!m.pendente() || !socios.tem(m.CodInt))
+                // A status that is neither valid nor annulled, on what reads
+                // as an unsettled document, may be a pending document.
+                const bool julgado =
+                    m.Estado == MovimentoConta::EstadoValido || m.Estado == MovimentoConta::EstadoAnulado;
+                if (julgado ? !m.pendente() : (!(m.Pago == 0 && m.CodDescricao < 31) || vazio(bytes)))
                     return seguir();
+                if (!socios.tem(m.CodInt)) {
+                    r.naoJulgados << n;  // whose it is cannot be told
+                    return seguir();
+                }
                 m.NumReg = numReg.f64(bytes);
                 m.Data = data.decoded(bytes);
                 m.NumDoc = numDoc.decoded(bytes);
@@ -305,14 +324,19 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
                 m.Credito = credito.f64(bytes);
                 const size_t s = size_t(m.CodInt);
                 if (socios.estado[s] != FichaSocio::EstadoActivo || socios.valor[s] < f.socio1 ||
-                    socios.valor[s] > f.socio2)
-                    return seguir();
-                const double dia = ValorDatas::ValorData(m.Data);
-                if (dia < f.dia1 || dia > f.dia2 || m.CodDescricao < f.descricao1 || m.CodDescricao > f.descricao2 ||
-                    socios.categoria[s] < f.categoria1 || socios.categoria[s] > f.categoria2)
+                    socios.valor[s] > f.socio2 || socios.categoria[s] < f.categoria1 ||
+                    socios.categoria[s] > f.categoria2)
                     return seguir();
                 const double c = m.CodInt < double(cob.size()) ? cob[s] : 0;
                 if (c < f.cobrador1 || c > f.cobrador2)
+                    return seguir();
+                if (!julgado || !Regional::parseDate(m.Data)) {
+                    r.naoJulgados << n;
+                    semSaldo.insert(s);
+                    return seguir();
+                }
+                const double dia = ValorDatas::ValorData(m.Data);
+                if (dia < f.dia1 || dia > f.dia2 || m.CodDescricao < f.descricao1 || m.CodDescricao > f.descricao2)
                     return seguir();
                 const int cd = int(m.CodDescricao);
                 const QString codInt = codigo(m.CodInt), diaTexto = codigo(dia);
@@ -335,7 +359,9 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
                     l << codigo(m.NumReg);
                 r.linhas.push_back(std::move(l));
                 qint64 deb = 0, cred = 0;
-                if (valores.centimos(m.Debito, m.Credito, deb, cred)) {
+                if (!contas.conhecido(m.CodInt)) {
+                    semSaldo.insert(s);
+                } else if (valores.centimos(m.Debito, m.Credito, deb, cred)) {
                     r.debitos = Cents::euros(debitos += deb);
                     r.creditos = Cents::euros(creditos += cred);
                 }
@@ -346,6 +372,11 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
     r.parado = !completo && razao.error() == 0;
     if (r.parado)
         return r;
+    QList<size_t> quem(semSaldo.begin(), semSaldo.end());
+    std::sort(quem.begin(), quem.end(),
+              [&](size_t a, size_t b) { return std::pair(socios.valor[a], a) < std::pair(socios.valor[b], b); });
+    for (const size_t s : quem)
+        r.semSaldo << socios.numero[s].trimmed();
     if (mapa)
         TabelaLinhas::Ordenar(r.linhas, ColCodInt, ColDia);
     else
@@ -353,30 +384,49 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
     return r;
 }
 
+QString Aviso(const Resultado& r)
+{
+    QStringList t;
+    if (!r.naoJulgados.isEmpty()) {
+        QStringList numeros;
+        for (const qint64 n : r.naoJulgados)
+            numeros << QString::number(n);
+        t << QStringLiteral("Os movimentos nº %1 do diário não podem ser julgados (estado, data ou código de sócio "
+                            "danificados) e não estão na lista, embora possam ser documentos por liquidar.")
+                 .arg(Saldos::Nomeados(numeros));
+    }
+    if (!r.semSaldo.isEmpty())
+        t << Saldos::MensagemLote(r.semSaldo, QStringLiteral("dos totais"));
+    return t.join(QStringLiteral("\n\n"));
+}
+
 std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas, const Saldos* contas)
 {
     const auto valor = [](qint64 centimos) { return DocumentosPorLiquidar::Valor(Cents::euros(centimos)); };
     qint64 debitos = 0, creditos = 0, corrido = 0;  // cents
+    bool sabido = true;                             // the member's balance can be known
     const int n = int(linhas.size());
+    const auto subtotal = [&](QStringList& l) {
+        l[ColSaldo] = sabido ? valor(debitos - creditos) : ValorDanificado;
+        l[ColSoma] = sabido ? valor(corrido) : QString();
+    };
     for (int r = 0; r < n; ++r) {
         QStringList& l = linhas[size_t(r)];
         if (r == 0 || l.value(ColCodInt) != linhas[size_t(r) - 1].value(ColCodInt)) {
-            if (r > 0 && v == Variante::Documentos) {
-                QStringList& antes = linhas[size_t(r) - 1];
-                antes[ColSaldo] = valor(debitos - creditos);
-                antes[ColSoma] = valor(corrido);
-            }
+            if (r > 0 && v == Variante::Documentos)
+                subtotal(linhas[size_t(r) - 1]);
             l[ColNome] = l.value(ColNomeChave);
             debitos = creditos = 0;
+            sabido = !contas || contas->deTexto(l.value(ColCodInt)).conhecido();
         }
         l[ColSaldo].clear();
         const qint64 d = centimos(l.value(ColDebito)), c = centimos(l.value(ColCredito));
         debitos += d;
         creditos += c;
-        corrido += d - c;
+        if (sabido)
+            corrido += d - c;
         if (v == Variante::Mapa) {
-            l[ColSaldo] = valor(debitos - creditos);
-            l[ColSoma] = valor(corrido);
+            subtotal(l);
         } else {
             l[ColSoma].clear();
         }
@@ -384,16 +434,14 @@ std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas, const S
     std::vector<int> rosa;
     if (v != Variante::Documentos || n == 0)
         return rosa;
-    linhas.back()[ColSaldo] = valor(debitos - creditos);
-    linhas.back()[ColSoma] = valor(corrido);
+    subtotal(linhas.back());
     if (!contas)
         return rosa;
     for (int r = 0; r < n; ++r) {
         const QStringList& l = linhas[size_t(r)];
         const double codInt = l.value(ColCodInt).toDouble();
-        if (!(codInt > 0) || l.value(ColSaldo).trimmed().isEmpty())
+        if (!(codInt > 0) || l.value(ColSaldo).trimmed().isEmpty() || l.value(ColSaldo) == ValorDanificado)
             continue;
-        // A balance that cannot be known differs from any sum.
         if (Cents::ofShown(l.value(ColSaldo)) != contas->de(codInt).centimos())
             rosa.push_back(r);
     }

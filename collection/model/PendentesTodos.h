@@ -62,10 +62,20 @@ struct Filtro {
 
 struct Resultado {
     std::vector<QStringList> linhas;   // sorted as the query leaves them
-    double debitos = 0, creditos = 0;  // whole cents; damaged amounts left out
+    double debitos = 0, creditos = 0;  // whole cents; damaged amounts and unknown balances left out
     int documentos = 0;
     bool parado = false;
+    // The movements that may be pending documents but cannot be judged (a
+    // damaged status, date or member code): never listed, named by number.
+    QList<qint64> naoJulgados;
+    // The numbers of the members listed whose balance cannot be known: their
+    // documents are listed, but no total of theirs is stated or summed.
+    QStringList semSaldo;
 };
+// What the window tells of a query before anything is printed: the movements
+// that cannot be judged and the members whose totals are not stated; empty
+// when there are none.
+QString Aviso(const Resultado& r);
 // Told after each ledger record read; false stops.
 using Progresso = std::function<bool(qint64 lidos, qint64 total)>;
 
@@ -76,9 +86,11 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso = {}
 // The subtotals: soc332 writes each member's subtotal (column 7) and the
 // running total (column 8) on his last row; the map writes the member's
 // running balance and the running total on every row. Both copy the name into
-// column 1 on a member's first row. soc332 returns the rows whose subtotal
-// differs from the member's balance of the account totals (`contas`, from
-// Saldos::DasContas; one that cannot be known differs from every subtotal).
+// column 1 on a member's first row. With `contas` (Saldos::DasContas), a
+// member whose balance cannot be known has no subtotal or running balance
+// (ValorDanificado in their place) and adds nothing to the running total, and
+// soc332 returns the rows whose subtotal differs from the member's balance of
+// the account totals.
 std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas, const Saldos* contas = nullptr);
 
 // The orders: soc332 0 number, 1 name; the map 0 number, 1 name, 2 address.

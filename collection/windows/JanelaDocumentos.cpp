@@ -410,8 +410,10 @@ void JanelaDocumentos::consultar()
         }
         EscreverMostrado(controlo(QStringLiteral("Label5")), QStringLiteral("A preparar apresentação"));
         // soc332's subtotals are checked against the accounts once the grid holds them.
-        if (mapa)
-            PT::SomarGrid(m_variante, r.linhas);
+        if (mapa) {
+            const Saldos contas = Saldos::DasContas();
+            PT::SomarGrid(m_variante, r.linhas, &contas);
+        }
         try {
             encherGrelha(r.linhas);
         } catch (const VbError& e) {
@@ -442,6 +444,8 @@ void JanelaDocumentos::consultar()
     }
     legenda(QStringLiteral("Ndocs"), QString::number(r.documentos));
     totaisPorSocio();
+    if (const QString aviso = PT::Aviso(r); !aviso.isEmpty())
+        MsgBox::exclamation(this, aviso);
 }
 
 void JanelaDocumentos::encherGrelha(const std::vector<QStringList>& linhas)
@@ -542,7 +546,8 @@ void JanelaDocumentos::ordenar(int ordem)
         m_grid1->sortColumns(PT::ColNumeroChave, PT::ColDia, GridRules::SortGenericAscending);
     if (mapa) {
         std::vector<QStringList> linhas = linhasDaGrelha();
-        PT::SomarGrid(m_variante, linhas);
+        const Saldos contas = Saldos::DasContas();
+        PT::SomarGrid(m_variante, linhas, &contas);
         for (size_t i = 0; i < linhas.size(); ++i)
             for (int c : {int(PT::ColNome), int(PT::ColSaldo), int(PT::ColSoma)})
                 m_grid1->setTextMatrix(int(i) + 1, c, linhas[i][c]);

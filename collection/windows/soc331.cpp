@@ -435,6 +435,7 @@ void soc331::consultar()
         MsgBox::info(this, IndiqueSocio);
         return;
     }
+    QString semSaldo;
     {
         const WaitCursor ampulheta;
         m_grid1->hide();
@@ -445,7 +446,7 @@ void soc331::consultar()
             return int(Regional::parseNumber(c->currentText().left(2)).value_or(0));
         };
         const std::vector<QStringList> linhas = Doc::Consultar(
-            codInt, {caixa("Desde")->Texto(), caixa("Ate")->Texto(), limite(m_combo1), limite(m_combo2)});
+            codInt, {caixa("Desde")->Texto(), caixa("Ate")->Texto(), limite(m_combo1), limite(m_combo2)}, &semSaldo);
         m_grid1->setRows(int(linhas.size()) + 1);
         for (size_t i = 0; i < linhas.size(); ++i)
             m_grid1->gridModel()->setRowTexts(int(i) + 1, linhas[i]);
@@ -455,6 +456,8 @@ void soc331::consultar()
     }
     botao("Voltar")->setFocus();
     m_grid1->show();
+    if (!semSaldo.isEmpty())
+        MsgBox::info(this, semSaldo);
 }
 
 void soc331::outro()

@@ -30,18 +30,20 @@ struct LinhaConsiderada {
     qint64 valor;  // cents
 };
 
-std::vector<LinhaConsiderada> linhasConsideradas(Tipo tipo, const Intervalos& iv)
+std::vector<LinhaConsiderada> linhasConsideradas(Tipo tipo, const Intervalos& iv, Deixados& deixados)
 {
     std::vector<LinhaConsiderada> linhas;
-    PercorrerLinhas([&](qint64 n, const Linha& l) {
-        if (l.Pago != 1)
-            return;
-        const double dia = DiaDe(l.Data);
-        if (dia < iv.documentosDesde || dia > iv.documentosAte)
-            return;
-        linhas.push_back({n, l.RegPagamento, IndiceCodigo(l.CodDescricao, maximo(tipo)).value_or(-1),
-                          tipo == Tipo::Debitos ? l.centimosDebito : l.centimosCredito});
-    });
+    PercorrerLinhas(
+        [&](qint64 n, const Linha& l) {
+            if (l.Pago != 1)
+                return;
+            const double dia = DiaDe(l.Data);
+            if (dia < iv.documentosDesde || dia > iv.documentosAte)
+                return;
+            linhas.push_back({n, l.RegPagamento, IndiceCodigo(l.CodDescricao, maximo(tipo)).value_or(-1),
+                              tipo == Tipo::Debitos ? l.centimosDebito : l.centimosCredito});
+        },
+        &deixados);
     return linhas;
 }
 
@@ -52,8 +54,8 @@ QStringList linhaVazia(Tipo tipo) { return QStringList(colunas(tipo)); }
 Figuras Calcular(Tipo tipo, const Intervalos& iv, bool anulados, const Progresso& progresso)
 {
     const size_t n = size_t(maximo(tipo)) + 1;
-    Figuras f{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
-    const std::vector<LinhaConsiderada> linhas = linhasConsideradas(tipo, iv);
+    Figuras f{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), {}};
+    const std::vector<LinhaConsiderada> linhas = linhasConsideradas(tipo, iv, f.deixados);
     const qint64 totalLinhas = RecordFile(LinhaLiquidacao::fileName, LinhaLiquidacao::length).recordCount();
     // seguinte[j]: where in `linhas` the first line numbered j or more lies.
     std::vector<qint32> seguinte(size_t(totalLinhas) + 2, qint32(linhas.size()));
@@ -92,7 +94,7 @@ Figuras Calcular(Tipo tipo, const Intervalos& iv, bool anulados, const Progresso
                     }
             }
         },
-        progresso);
+        progresso, &f.deixados);
     for (size_t c = 0; c < n; ++c) {
         f.valorDocumentos[c] = Cents::euros(documentos[c]);
         f.valorCobrado[c] = Cents::euros(cobrado[c]);

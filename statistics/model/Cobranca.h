@@ -29,6 +29,7 @@ struct Intervalos {  // day numbers, both bounds included
 
 struct Figuras {  // by description code, 0 to 50 (soc367a) or 0 to 40 (soc367B)
     std::vector<double> valorDocumentos, registosDocumentos, valorCobrado, registosCobrado;
+    Estatisticas::Deixados deixados;  // what could not be counted, named before the figures are shown
 };
 
 // `anulados`: the members' state is not looked at (Check1 ticked).

@@ -1,6 +1,7 @@
 #include "statistics/model/Leituras.h"
 
 #include "core/records/FichaSocio.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/Failure.h"
@@ -122,7 +123,28 @@ EstadosSocios EstadosSocios::Ler()
     return e;
 }
 
-void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso)
+QString Deixados::Aviso() const
+{
+    const auto nomeados = [](const QList<qint64>& l) {
+        QStringList t;
+        for (const qint64 n : l)
+            t << QString::number(n);
+        return Saldos::Nomeados(t);
+    };
+    QStringList t;
+    if (!movimentos.isEmpty())
+        t << QStringLiteral("Ficaram fora destes valores os movimentos nº %1 do ficheiro \"%2\": o seu valor ou o seu "
+                            "estado está danificado.")
+                 .arg(nomeados(movimentos), MovimentoConta::fileName);
+    if (!linhas.isEmpty())
+        t << QStringLiteral("Ficaram fora destes valores as linhas de liquidação nº %1 do ficheiro \"%2\": o seu "
+                            "valor está danificado.")
+                 .arg(nomeados(linhas), LinhaLiquidacao::fileName);
+    return t.join(u' ');
+}
+
+void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso,
+                         Deixados* deixados)
 {
     using M = MovimentoConta;
     static const int numReg = lugar(&M::NumReg), codInt = lugar(&M::CodInt), codigo = lugar(&M::CodDescricao),
@@ -141,8 +163,15 @@ void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, c
         m.PrimLinhaLiq = numero<double>(r, linha);
         m.Estado = numero<float>(r, estado);
         m.Data = r.sliced(data, 10);
-        if (valores.centimos(m.Debito, m.Credito, m.centimosDebito, m.centimosCredito))
+        const bool julgado = m.Estado == M::EstadoValido || m.Estado == M::EstadoAnulado ||
+                             std::all_of(r.begin(), r.end(), [](char c) { return c == 0; });
+        if (valores.centimos(m.Debito, m.Credito, m.centimosDebito, m.centimosCredito)) {
+            if (!julgado && deixados)
+                deixados->movimentos << n;
             visitar(m);
+        } else if (deixados) {
+            deixados->movimentos << n;
+        }
         if (progresso && (n % PassoProgresso == 0 || n == total))
             progresso(n, total);
         return true;
@@ -151,7 +180,7 @@ void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, c
     valores.registar(M::fileName);
 }
 
-void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& visitar)
+void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& visitar, Deixados* deixados)
 {
     using LL = LinhaLiquidacao;
     static const int codigo = lugar(&LL::CodDescricao), pago = lugar(&LL::Pago), debito = lugar(&LL::Debito),
@@ -168,6 +197,8 @@ void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& vis
         l.Data = r.sliced(data, 10);
         if (valores.centimos(l.Debito, l.Credito, l.centimosDebito, l.centimosCredito))
             visitar(n, l);
+        else if (deixados)
+            deixados->linhas << n;
         return true;
     });
     exigirLido(linhas, lido);

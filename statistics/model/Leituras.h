@@ -14,6 +14,7 @@
 
 #include <QByteArrayView>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -83,11 +84,24 @@ struct Socio {
 // Estado 1, the member's state 0): what the ledger statistics count.
 bool DeSocioActivo(const Movimento& m, const EstadosSocios& socios);
 
+// What a pass could not count, by record number: the movements whose amount
+// is damaged (never visited) or whose status is neither valid nor annulled
+// (visited, and counted by no statistic), and the settlement lines whose
+// amount is damaged. A statistic names them before it shows a figure.
+struct Deixados {
+    QList<qint64> movimentos, linhas;
+    // The message naming them (the first twenty of each, then how many
+    // more); empty when there are none.
+    QString Aviso() const;
+};
+
 // Every movement of "sochis.db_" in record order; a movement with a damaged
-// amount is skipped, counted and logged (ValoresLidos), as are such lines.
-void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso);
+// amount is skipped, counted and logged (ValoresLidos), as are such lines;
+// what could not be counted goes to `deixados`.
+void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso,
+                         Deixados* deixados = nullptr);
 // Every settlement line of "socrec.db_" in record order, with its number.
-void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& visitar);
+void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& visitar, Deixados* deixados = nullptr);
 // Every record of "socsave.dbf" in record order.
 void PercorrerSocios(const std::function<void(const Socio&)>& visitar);
 // The cancellation date of every record of "SocNulos.db_", as stored.

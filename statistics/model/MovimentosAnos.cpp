@@ -67,7 +67,7 @@ Soma Calcular(const AoErro& aoErro, const Progresso& progresso)
             else if (c >= 31 && c <= 40)
                 s.recebimentos[slot] -= liquido;
         },
-        progresso);
+        progresso, &s.deixados);
     return s;
 }
 

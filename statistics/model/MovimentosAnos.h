@@ -20,6 +20,7 @@ struct Soma {
     int ano = 0;  // Y
     std::array<qint64, Anos> debitos{}, creditos{}, recebimentos{};  // cents, slot 0 the oldest
     bool interrompida = false;  // stopped by the user after an error (Abort)
+    Estatisticas::Deixados deixados;  // what could not be counted, named before the figures are shown
 };
 
 // What the user chose after a movement could not be read (its date is no date).

@@ -50,7 +50,7 @@ Soma Calcular(const QString& ano, const Progresso& progresso)
                 s.comRecebimentos[mes] = true;
             }
         },
-        progresso);
+        progresso, &s.deixados);
     for (size_t mes = 0; mes < Meses; ++mes) {
         s.debitos[mes] = Cents::euros(debitos[mes]);
         s.creditos[mes] = Cents::euros(creditos[mes]);

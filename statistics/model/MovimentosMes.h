@@ -20,6 +20,7 @@ struct Soma {
     std::array<double, Meses> debitos{}, creditos{}, recebimentos{};
     // Whether anything was added: a caption never added to keeps its reset "0,00".
     std::array<bool, Meses> comDebitos{}, comCreditos{}, comRecebimentos{};
+    Estatisticas::Deixados deixados;  // what could not be counted, named before the figures are shown
 };
 
 // `ano` is the year box's text, taken for its numeric value.

@@ -31,7 +31,7 @@ Figuras Calcular(double desde, double ate, const Progresso& progresso)
                 f.registos[size_t(*codigo)] += 1;
             }
         },
-        progresso);
+        progresso, &f.deixados);
     for (size_t c = 0; c < centimos.size(); ++c)
         f.valor[c] = Cents::euros(centimos[c]);
     return f;

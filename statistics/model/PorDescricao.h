@@ -15,6 +15,7 @@ namespace PorDescricao {
 
 struct Figuras {
     std::array<double, CodigosDescricao::Maximo + 1> valor{}, registos{};  // by code 0 to 40
+    Estatisticas::Deixados deixados;  // what could not be counted, named before the figures are shown
 };
 
 // `desde` and `ate` are day numbers (0 for a text that is no date).

@@ -260,4 +260,10 @@ void FatiaTempo::talvez()
     QCoreApplication::processEvents();
 }
 
+void AvisarDeixados(QWidget* janela, const Estatisticas::Deixados& deixados)
+{
+    if (const QString aviso = deixados.Aviso(); !aviso.isEmpty())
+        MsgBox::exclamation(janela, aviso);
+}
+
 }  // namespace Janelas

@@ -37,6 +37,10 @@ void DesenharPagina(ProgressPicture& caixa, const QString& spool, QSizeF tamanho
 QString SaidaGrafico(QWidget* janela, const Graficos::Parametros& parametros, const QString& modo,
                      ProgressPicture* caixa, QSizeF tamanhoTwips);
 
+// What a statistic could not count, told once its figures are shown (nothing
+// when it counted everything).
+void AvisarDeixados(QWidget* janela, const Estatisticas::Deixados& deixados);
+
 // The document of a table or report printed ("1") or previewed (anything else);
 // a failure is told to the user.
 void SaidaDocumento(QWidget* janela, const Estatisticas::Documento& documento, bool imprimir,

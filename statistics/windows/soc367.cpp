@@ -137,6 +137,7 @@ void soc367::Consultar()
     barra->Cls();
     Janelas::Activar(consultar, true);
     Janelas::Activar(imprimir, true);
+    Janelas::AvisarDeixados(this, figuras.deixados);
 }
 
 void soc367::Cancelar()

@@ -185,6 +185,7 @@ void soc367a::Consultar()
         Controlo(*this, nome)->hide();
     Janelas::Activar(consultar, true);
     Janelas::Activar(imprimir, true);
+    Janelas::AvisarDeixados(this, figuras.deixados);
 }
 
 void soc367a::Cancelar()

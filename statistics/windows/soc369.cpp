@@ -156,6 +156,7 @@ void soc369::Calcular()
     Janelas::Activar(voltar, true);
     aguarde->hide();
     Sombras::JanelaArredondada(*this);
+    Janelas::AvisarDeixados(this, soma.deixados);
 }
 
 void soc369::Label1_Click() { m_grafico->Correr(MovimentosAnos::Grafico(m_quadro)); }

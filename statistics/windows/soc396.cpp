@@ -189,6 +189,7 @@ void soc396::Consultar()
     Janelas::Activar(consultar, true);
     for (const char* nome : {"Botao4", "Botao5"})
         Janelas::Activar(botao(*this, nome), true);
+    Janelas::AvisarDeixados(this, soma.deixados);
 }
 
 void soc396::Cancelar() { Janelas::EsconderPainel(*this, "SB1", "Frame1"); }

@@ -124,6 +124,33 @@ TEST_F(Correccao, RefusalsChangeNothing)
     EXPECT_EQ(snapshot(), antes);
 }
 
+// The account totals lost Ana's record, or the ledger was cut inside its last
+// movement: an alteration or an annulment would write totals made up, or onto
+// a torn ledger. Nothing is changed, and the file is named.
+TEST_F(Correccao, LostTotalsOrATornLedgerChangeNothing)
+{
+    const Snapshot sao = snapshot();
+    const struct {
+        QString ficheiro;
+        qsizetype manter;
+        QString dito;
+    } casos[] = {
+        {ContaCorrente::fileName, 0, QStringLiteral("\"socccr.db_\" acaba no registo 0")},
+        {MovimentoConta::fileName, sao.at(MovimentoConta::fileName).size() - 50,
+         QStringLiteral("o último do ficheiro \"sochis.db_\", está cortado a meio")},
+    };
+    for (const auto& c : casos) {
+        for (const auto& [f, bytes] : sao)
+            folder.writeBytes(f, bytes);
+        folder.writeBytes(c.ficheiro, sao.at(c.ficheiro).left(c.manter));
+        const Snapshot antes = snapshot();
+        EXPECT_TRUE(AlteracaoMovimento(pedido(quota, QStringLiteral("12,00"))).run().text.contains(c.dito))
+            << c.ficheiro.toStdString();
+        EXPECT_TRUE(AnulacaoMovimento(quota, 2).run().text.contains(c.dito)) << c.ficheiro.toStdString();
+        EXPECT_EQ(snapshot(), antes);
+    }
+}
+
 TEST_F(Correccao, AnnulmentsReopenAPaymentsDocuments)
 {
     const ContaCorrente antes = conta();

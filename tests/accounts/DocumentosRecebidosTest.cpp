@@ -237,6 +237,30 @@ TEST_F(Folder, ADamagedPaymentsDocumentsAreListedAndLeftOutOfTheTotalsWithIt)
     EXPECT_TRUE(documentos.contains("Q1") && documentos.contains("Q2")) << documentos.join(u'|').toStdString();
 }
 
+// Eva's payment with a status that is neither valid nor annulled: whether it
+// was a payment cannot be told, so it is not listed, and it is named by number;
+// one of last year, outside the period, is not named.
+TEST_F(Folder, APaymentWhoseStatusIsDamagedIsNamed)
+{
+    const Relatorio sao = consultar(pedido2026());
+    EXPECT_TRUE(sao.totais.estadoDanificado.isEmpty());
+    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    MovimentoConta m = razao.read<MovimentoConta>(pagamentoEva);
+    m.Estado = 9;
+    ASSERT_TRUE(razao.write(pagamentoEva, m));
+    razao.close();
+
+    const Relatorio r = consultar(pedido2026());
+    EXPECT_EQ(r.totais.estadoDanificado, QList<qint64>{pagamentoEva});
+    EXPECT_EQ(r.totais.cobrancas, sao.totais.cobrancas - 1);
+    EXPECT_EQ(
+        MensagemEstadoDanificado(r.totais.estadoDanificado),
+        QStringLiteral("Os movimentos nº %1 do ficheiro \"sochis.db_\" têm o código de um pagamento mas o estado "
+                       "danificado: não se sabe se são pagamentos válidos, e ficaram fora da relação e dos totais.")
+            .arg(pagamentoEva));
+    EXPECT_TRUE(consultar(pedido2026([](Pedido& p) { p.ate1 = "31-03-2026"; })).totais.estadoDanificado.isEmpty());
+}
+
 TEST(DocumentosRecebidos, AnEmptyFolderReportsNothing)
 {
     TempDataFolder folder;

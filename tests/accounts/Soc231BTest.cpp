@@ -10,6 +10,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/server/Servidor.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
@@ -471,4 +472,27 @@ TEST_F(Soc231BTest, PaymentOnDamagedTotalsSaysTheyWereRebuilt)
     EXPECT_EQ(boxes.texts, QStringList{TotaisRefeitos::Aviso});
     EXPECT_EQ(grid("GridPago")->Rows(), 3);
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// The account totals cut after Ana's record: Rui and Lia, past its end, have
+// movements, so their balance cannot be known. They are listed so, never left
+// out, and typing Rui's number finds him.
+TEST_F(Soc231BTest, MembersPastTheEndOfTheTotalsAreListedAsUnknown)
+{
+    WindowRegistry::instance().unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    folder.writeBytes(ContaCorrente::fileName, folder.bytes(ContaCorrente::fileName).left(ContaCorrente::length));
+    w = static_cast<Soc231B*>(WindowRegistry::instance().load(QStringLiteral("Soc231B")));
+    ASSERT_TRUE(w);
+    MSFlexGrid* members = grid("Grid2");
+    ASSERT_EQ(members->Rows(), 4);
+    QStringList linhas;
+    for (int r = 1; r < members->Rows(); ++r)
+        linhas << members->TextMatrix(r, 1) + u'|' + members->TextMatrix(r, 6);
+    EXPECT_EQ(linhas,
+              (QStringList{"Ana Silva|5,00", "Lia Em Dia|" + ValorDanificado, "Rui Conceição|" + ValorDanificado}));
+    type("Nsoc", QStringLiteral("12"));
+    EXPECT_EQ(members->TextMatrix(members->Row(), 1), QStringLiteral("Rui Conceição"));
+    for (const auto& m : messages.shown)
+        EXPECT_NE(m.text, QStringLiteral("Sócio sem documentos em dívida"));
 }

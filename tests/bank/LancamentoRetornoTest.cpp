@@ -10,6 +10,7 @@
 #include "core/files/RecordFile.h"
 #include "core/records/FichaBancaria.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
@@ -1750,3 +1751,83 @@ TEST_F(Banco, TheDemoFoldersReturnFileSentAgainAsks)
 }
 
 }  // namespace
+
+// The account totals cut short (the members past the cut have movements:
+// their balance cannot be known) or the ledger cut inside its last movement:
+// the return run, the charge and a payment write nothing, and say which file
+// and which members or movement; a payment of a member the cut did not reach
+// still posts, and no member past the cut gets totals made up.
+TEST_F(Banco, PostingsOntoLostTotalsOrATornLedgerWriteNothingAndSayWhy)
+{
+    const std::vector<ReturnFile::Debit> debitos = quotas(3);
+    const std::map<QString, QByteArray> sao = dados();
+    const int contas = ContaCorrente::length, movimentos = MovimentoConta::length;
+    struct Caso {
+        const char* forma;
+        QString ficheiro;
+        int manter;  // bytes kept
+        QStringList ditos;
+    };
+    const Caso casos[] = {
+        {"totals cut after member 1",
+         ContaCorrente::fileName,
+         contas,
+         {"\"socccr.db_\" acaba no registo 1", "sócios Nº 2, 3,"}},
+        {"totals cut inside member 3's record",
+         ContaCorrente::fileName,
+         3 * contas - 10,
+         {"registo nº 3, o último do ficheiro \"socccr.db_\", está cortado"}},
+        {"ledger cut inside its last movement",
+         MovimentoConta::fileName,
+         3 * movimentos - 50,
+         {"movimento nº 3, o último do ficheiro \"sochis.db_\", está cortado"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.forma);
+        repor(sao);
+        pasta.writeBytes(c.ficheiro, sao.at(c.ficheiro).left(c.manter));
+        const auto registos = [&] {
+            std::map<QString, QByteArray> r;
+            for (const auto& [nome, bytes] : dados())
+                if (nome.endsWith(QStringLiteral(".db_")) || nome.endsWith(QStringLiteral(".dbf")))
+                    r[nome] = bytes;
+            return r;
+        };
+        ImportacaoRetorno linhas = importar({debitos[0], debitos[2]});
+        ImportacaoRetorno recusadas = importar({{debitos[0].codInt, 1000, 4}, {debitos[2].codInt, 1000, 4}});
+        const std::map<QString, QByteArray> antes = registos();
+        const QList<qint64> desconhecidos = Saldos::DasContas().desconhecidos();
+        const Resultado r = Gravar(linhas, opcoes());
+        const ResultadoDebito d =
+            Debitar(recusadas.linhas, {QStringLiteral("06-04-2026"), 4, QStringLiteral("DD-ABR"), 250, 3});
+        PedidoPagamento p;
+        p.tipo = PedidoPagamento::Debito;
+        p.CodInt = debitos[2].codInt;
+        p.NumSocio = QStringLiteral("3");
+        p.Data = QStringLiteral("06-04-2026");
+        p.CodigoDebito = 1;
+        p.Valor = 5;
+        PaymentPosting pagamento(p);
+        const Failure f = pagamento.run();
+        for (const QString& falha : {r.falha.text, d.falha.text, f.text})
+            for (const QString& dito : c.ditos)
+                EXPECT_TRUE(falha.contains(dito)) << falha.toStdString();
+        EXPECT_EQ(r.Efectuados, 0);
+        EXPECT_EQ(d.Efectuados, 0);
+        EXPECT_TRUE(registos() == antes);
+        EXPECT_EQ(Saldos::DasContas().desconhecidos(), desconhecidos);
+    }
+    // A member the cut of the totals did not reach is posted as ever.
+    repor(sao);
+    pasta.writeBytes(ContaCorrente::fileName, sao.at(ContaCorrente::fileName).left(contas));
+    PedidoPagamento p;
+    p.tipo = PedidoPagamento::Debito;
+    p.CodInt = debitos[0].codInt;
+    p.NumSocio = QStringLiteral("1");
+    p.Data = QStringLiteral("06-04-2026");
+    p.CodigoDebito = 1;
+    p.Valor = 5;
+    EXPECT_FALSE(PaymentPosting(p).run());
+    EXPECT_EQ(Saldos::DasContas().de(debitos[0].codInt).centimos(), 1500);
+    EXPECT_EQ(Saldos::DasContas().desconhecidos(), (QList<qint64>{2, 3}));
+}

@@ -1,7 +1,9 @@
+#include "bank/model/FicheiroPS2.h"
 #include "bank/model/SeleccaoDebitos.h"
 #include "platform/VbError.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -168,6 +170,65 @@ TEST_F(Seleccao, RangesFixedAmountsAndReferences)
     EXPECT_EQ(poucos[1].RefTransferencia, QStringLiteral("JAN2026N0003"));
     // "1", the internal code in eight digits, and 98 - (012345 100000003 00 mod 97).
     EXPECT_EQ(poucos[1].RefEmpresa, QStringLiteral("10000000307"));
+}
+
+// A damaged payment would leave the member debited for what he paid, a damaged
+// debit would debit him less, damaged account totals leave his balance
+// unknown: none of them is in the file, each is named, and every other member
+// is debited what his movements, summed by hand, say.
+TEST(SeleccaoLeitura, AMemberWhoseBalanceCannotBeKnownIsNeitherSelectedNorSent)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    b.category(1, QStringLiteral("Efectivo"), 60.0);
+    const QString nibs[] = {NibA, NibB, NibC, NibA, NibB};
+    for (int i = 0; i < 5; ++i) {
+        const int c = b.member(QStringLiteral("Sócio %1").arg(i + 1));
+        b.ficha(c).Categoria = 1;
+        b.bankData(c, QStringLiteral("Banco Azul"), nibs[i]);
+    }
+    const int pagamento = b.payment(1, QStringLiteral("10-01-2026"), {b.debit(1, QStringLiteral("01-01-2026"), 30.0)});
+    const int debito = b.debit(2, QStringLiteral("01-01-2026"), 40.0);
+    b.debit(2, QStringLiteral("02-01-2026"), 20.0);
+    b.debit(3, QStringLiteral("01-01-2026"), 25.0);
+    b.debit(3, QStringLiteral("05-01-2026"), 12.5);
+    b.credit(3, QStringLiteral("06-01-2026"), 5.0);
+    b.debit(4, QStringLiteral("01-01-2026"), 60.0);
+    b.debit(5, QStringLiteral("01-01-2026"), 20.0);
+    b.write();
+    ASSERT_TRUE(ValoresDanificados::Movimento(pagamento));
+    ASSERT_TRUE(ValoresDanificados::Movimento(debito));
+    // Member 5's movements are sound, his account totals damaged: the source
+    // cannot reconcile them.
+    ASSERT_TRUE(ValoresDanificados::Totais(5));
+
+    SeleccaoDebitos::Criterios c = porOmissao();
+    c.ApenasAceites = false;
+    QStringList semSaldo;
+    const std::vector<LinhaDebito> linhas = SeleccaoDebitos::Seleccionar(c, &semSaldo);
+    EXPECT_EQ(resumo(linhas), (std::vector<Linha>{{"3", 1, 3250, "Banco Azul"}, {"4", 1, 6000, "Banco Azul"}}));
+    EXPECT_EQ(semSaldo, (QStringList{"1", "2", "5"}));
+    // A fixed amount debits nobody whose balance cannot be known either.
+    c.ValorFixo = 500;
+    semSaldo.clear();
+    EXPECT_EQ(SeleccaoDebitos::Seleccionar(c, &semSaldo).size(), 2u);
+    EXPECT_EQ(semSaldo, (QStringList{"1", "2", "5"}));
+
+    const QString ficheiro = folder.file(QStringLiteral("debitos.ps2"));
+    ASSERT_EQ(FicheiroPS2::Exportar(ficheiro,
+                                    {QStringLiteral("61-Quota"), QStringLiteral("0035"), QStringLiteral("0234"),
+                                     QStringLiteral("00123456789"), QStringLiteral("88"), QStringLiteral("EUR"),
+                                     QStringLiteral("01-04-2026"), QStringLiteral("ABR2026")},
+                                    linhas),
+              QString());
+    QFile f(ficheiro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> registos = f.readAll().split('\n');
+    QList<QByteArray> debitos;
+    for (const QByteArray& r : registos)
+        if (r.startsWith("PS22"))
+            debitos << r.mid(30, 13);
+    EXPECT_EQ(debitos, (QList<QByteArray>{"0000000003250", "0000000006000"}));
 }
 
 TEST(SeleccaoLeitura, ALedgerThatCannotBeReadGivesNoList)

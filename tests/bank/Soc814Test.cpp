@@ -12,6 +12,7 @@
 #include "bank/model/ListaDebitos.h"
 #include "bank/windows/Soc814.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/records/Saldos.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
@@ -22,6 +23,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -207,6 +209,30 @@ TEST_F(JanelaPS2, TheSelectionIsListedWithReasonsIconsAndTotalsAndSortedByATitle
     clicar(w, "BtImg6");
     EXPECT_FALSE(QFile::exists(ficheiro));
     EXPECT_TRUE(mensagens.texts().isEmpty());
+}
+
+// Bruno's 100,00 debit damaged where it lies: his balance cannot be known, so
+// the selection names him before anything is written and the file leaves him
+// out; the others are as before.
+TEST_F(JanelaPS2, AMemberWhoseBalanceCannotBeKnownIsNamedAndNotSent)
+{
+    DataFolderBuilder b;
+    DebitosExemplo::construir(b);
+    for (const qint64 n : ValoresDanificados::MovimentosDe(2))
+        ASSERT_TRUE(ValoresDanificados::Movimento(n));
+    Soc814* w = abrir();
+    seleccionar(w, false);
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{Saldos::MensagemLote({QStringLiteral("2")}, QStringLiteral("da selecção e do ficheiro"))});
+    mensagens.shown.clear();
+    EXPECT_EQ(coluna(w, 1), (QStringList{"1", "3", "4", "5"}));
+    EXPECT_EQ(legenda(w, "Label15"), "2");
+    EXPECT_EQ(legenda(w, "Label16"), "12,51");
+    const QString ficheiro = folder.file(QStringLiteral("Soc_deb.ps2"));
+    Soc814::setDialogoGravar([&](QWidget*) { return ficheiro; });
+    clicar(w, "BtImg6");
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << qPrintable(mensagens.texts().join('\n'));
+    EXPECT_EQ(folder.bytes(QStringLiteral("Soc_deb.ps2")).count("PS22"), 2);
 }
 
 TEST_F(JanelaPS2, TheAssociationFieldsKeepTheirLengthsAndTheReferenceItsCharacters)

@@ -122,7 +122,9 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     const std::vector<QStringList> docs = DocumentosPorLiquidar::Consultar(ana, {"01-01-2026", "31-12-2026"});
     ASSERT_EQ(docs.size(), 2u);
     EXPECT_EQ(docs[1][DocumentosPorLiquidar::ColDebito], ValorDanificado);
-    EXPECT_EQ(docs[1][DocumentosPorLiquidar::ColSaldo], QStringLiteral("10,00"));
+    // No running balance for a member whose balance cannot be known.
+    EXPECT_EQ(docs[0][DocumentosPorLiquidar::ColSaldo], QString());
+    EXPECT_EQ(docs[1][DocumentosPorLiquidar::ColSaldo], QString());
     const QList<QStringList> abertos = Recebimentos::DocumentosEmAberto(ana);
     ASSERT_EQ(abertos.size(), 2);
     EXPECT_EQ(abertos[1][Recebimentos::DocValor], ValorDanificado);
@@ -154,7 +156,9 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     for (const QStringList& l : pendentes.linhas)
         textos << l;
     EXPECT_EQ(estragados(textos), QStringList());
-    EXPECT_EQ(pendentes.debitos, 15);
+    // Every member's balance rests on a damaged amount: none of them is totalled.
+    EXPECT_EQ(pendentes.debitos, 0);
+    EXPECT_EQ(pendentes.semSaldo, (QStringList{"1", "2"}));  // Zé has no pending document
     HistoricoMovimentos::Filtro h;
     h.registo2 = 100;
     h.dia2 = hoje;
@@ -212,6 +216,16 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     for (const QStringList& l : Cobranca::Grelha(Cobranca::Tipo::Debitos, Estatisticas::LerDescricoes(), cobranca))
         textos << l;
     EXPECT_EQ(estragados(textos), QStringList());
+    // Each statistic names the three movements it left out, before its figures are shown.
+    for (const Estatisticas::Deixados* deixados :
+         {&ano.deixados, &mes.deixados, &porDescricao.deixados, &cobranca.deixados}) {
+        ASSERT_EQ(deixados->movimentos.size(), 3);
+        EXPECT_EQ(deixados->movimentos.first(), nan);
+        EXPECT_EQ(deixados->movimentos.last(), pagamento);
+        EXPECT_TRUE(
+            deixados->Aviso().startsWith(QStringLiteral("Ficaram fora destes valores os movimentos nº %1, ").arg(nan)))
+            << deixados->Aviso().toStdString();
+    }
 
     // Each skip is counted and logged, naming the file.
     EXPECT_FALSE(log.lines.filter(QStringLiteral("an amount not finite")).isEmpty())

@@ -4,6 +4,7 @@
 #include "collection/model/DocumentosPorLiquidar.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ValoresDanificados.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ struct DocumentosPorLiquidarTest : ::testing::Test {
         b.debit(rui, "01-02-2025", 7.0);
         q3 = b.debit(ana, "10-01-2025", 3.0, 3);
         const int q4 = b.debit(ana, "20-02-2025", 8.0);
-        b.payment(ana, "21-02-2025", {q4});
+        pagamento = b.payment(ana, "21-02-2025", {q4});
         b.annul(b.debit(ana, "05-02-2025", 4.0));
         q6 = b.debit(ana, "01-04-2025", 2.5, 4);
         b.debit(ana, "31-12-2024", 1.0);
@@ -40,7 +41,7 @@ struct DocumentosPorLiquidarTest : ::testing::Test {
 
     TempDataFolder folder;
     DataFolderBuilder b;
-    int ana = 0, rui = 0, q1 = 0, q2 = 0, c1 = 0, q3 = 0, q6 = 0;
+    int ana = 0, rui = 0, q1 = 0, q2 = 0, c1 = 0, q3 = 0, q6 = 0, pagamento = 0;
 };
 
 }  // namespace
@@ -87,4 +88,24 @@ TEST_F(DocumentosPorLiquidarTest, DescriptionRangesAndWhatNeverCounts)
     EXPECT_EQ(CobradorDoSocio(ana), 0);
     EXPECT_EQ(ListaDescricoes(Descricoes()).first(), QStringLiteral("01-Quota"));
     EXPECT_EQ(ListaDescricoes(Descricoes()).last(), QStringLiteral("35-Débito Directo"));
+}
+
+// A member whose balance cannot be known has no running balance on any row,
+// whether the movement that makes it so is among the rows or not (a damaged
+// payment is no pending document); the screen is told why.
+TEST_F(DocumentosPorLiquidarTest, NoRunningBalanceForAMemberWhoseBalanceCannotBeKnown)
+{
+    for (const int estragado : {pagamento, q2}) {
+        b.write();
+        ASSERT_TRUE(ValoresDanificados::Movimento(estragado));
+        QString semSaldo;
+        const std::vector<QStringList> l = Consultar(ana, {"01-01-2020", "31-12-2030", 1, 40}, &semSaldo);
+        ASSERT_EQ(l.size(), 6u) << estragado;
+        EXPECT_EQ(coluna(l, ColSaldo), QStringList(6, QString())) << estragado;
+        EXPECT_TRUE(semSaldo.contains(QStringLiteral("movimento nº %1 ").arg(estragado))) << semSaldo.toStdString();
+        // The other member's screen is as before.
+        EXPECT_EQ(coluna(Consultar(rui, {"01-01-2020", "31-12-2030", 1, 40}, &semSaldo), ColSaldo),
+                  QStringList{"7,00"});
+        EXPECT_TRUE(semSaldo.isEmpty());
+    }
 }

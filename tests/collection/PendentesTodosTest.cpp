@@ -6,7 +6,10 @@
 #include "accounts/model/PostingJournal.h"
 #include "collection/model/PedidosLote.h"
 #include "collection/model/PendentesTodos.h"
+#include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/TabelaSaldos.h"
 #include "platform/fs/WriteFaults.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -272,4 +276,48 @@ TEST_F(PendentesTodosTest, BatchDocumentsUpToTheCutOffInDateOrder)
     ASSERT_EQ(todos.size(), 2u);
     EXPECT_EQ(todos.at(ana).linhas, d.linhas);
     EXPECT_EQ(coluna(todos.at(bruno).linhas, PedidosLote::DocSaldo), QStringList({"10,00"}));
+}
+
+// Ana's pending 4,00 quota with a damaged status, date or member code: it
+// cannot be judged, so it is named by number, never listed or dropped in
+// silence; Ana's balance cannot be known, so neither list states or sums a
+// total of hers, and the totals hold Bruno's documents alone.
+TEST_F(PendentesTodosTest, APendingDocumentThatCannotBeJudgedIsNamedAndItsMemberNotTotalled)
+{
+    const QByteArray sao = razao();
+    const std::function<void(MovimentoConta&)> danos[] = {
+        [](MovimentoConta& m) { m.Estado = 7; },
+        [](MovimentoConta& m) { m.Data = QStringLiteral("31-02-2025"); },
+        [](MovimentoConta& m) { m.CodInt = 999; },
+    };
+    for (size_t d = 0; d < std::size(danos); ++d) {
+        SCOPED_TRACE(d);
+        folder.writeBytes(QStringLiteral("sochis.db_"), sao);
+        RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
+        MovimentoConta m = f.read<MovimentoConta>(aq1);
+        danos[d](m);
+        ASSERT_TRUE(f.write(aq1, m));
+        const Saldos contas = Saldos::DasContas();
+        for (const PT::Variante v : {PT::Variante::Documentos, PT::Variante::Mapa}) {
+            PT::Resultado r = PT::Consultar(v, tudo());
+            EXPECT_EQ(r.naoJulgados, QList<qint64>{aq1});
+            EXPECT_FALSE(coluna(r.linhas, PT::ColReg).contains(QString::number(aq1)));
+            EXPECT_EQ(r.semSaldo, QStringList{"3"});
+            EXPECT_EQ(r.debitos, 10.0);
+            EXPECT_EQ(r.creditos, 0.0);
+            EXPECT_TRUE(PT::Aviso(r).contains(QStringLiteral("nº %1 ").arg(aq1))) << PT::Aviso(r).toStdString();
+            PT::SomarGrid(v, r.linhas, &contas);
+            for (const QStringList& l : r.linhas) {
+                const bool daAna = l[PT::ColCodInt] == QString::number(ana);
+                const bool comTotal = v == PT::Variante::Mapa || &l == &r.linhas.back() ||
+                                      l[PT::ColCodInt] != (&l + 1)->value(PT::ColCodInt);
+                if (!comTotal)
+                    continue;
+                EXPECT_EQ(l[PT::ColSaldo] == ValorDanificado, daAna) << l.join(u'|').toStdString();
+                if (daAna) {
+                    EXPECT_EQ(l[PT::ColSoma], QString());
+                }
+            }
+        }
+    }
 }

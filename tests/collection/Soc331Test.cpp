@@ -10,6 +10,7 @@
 #include "OCX/frame/ControlRegistry.h"
 #include "app/Registration.h"
 #include "collection/model/DefinicoesPedidoLiq.h"
+#include "collection/model/DocumentosPorLiquidar.h"
 #include "collection/windows/FRDef.h"
 #include "collection/windows/soc331.h"
 #include "core/print/ImpreCxTxt.h"
@@ -436,6 +437,14 @@ TEST_F(Soc331Test, ALetterWhoseAmountCannotBeKnownIsNeitherPreviewedNorPrinted)
         ASSERT_TRUE(abrir());
         soc331::Apresentar(luis);
         clicar("BtImg1");
+        // The query states no running balance for him, and says why.
+        ASSERT_EQ(mensagens.texts(),
+                  QStringList{QStringLiteral("Saldo desconhecido: o movimento nº %1 do diário tem o valor danificado.")
+                                  .arg(estragado)});
+        ASSERT_EQ(grelha()->Rows(), 5);
+        for (int r = 1; r < grelha()->Rows(); ++r)
+            EXPECT_EQ(grelha()->TextMatrix(r, DocumentosPorLiquidar::ColSaldo), QString()) << r;
+        mensagens.shown.clear();
         clicar("Botao2");
         for (const char* botao : {"Botao7", "Botao8"}) {
             clicar(botao);

@@ -76,6 +76,38 @@ class BalanceReaders(unittest.TestCase):
             "bench/B.cpp": "c.TotalDebitos = 1;\n" + SHEET,
         }), [])
 
+    def test_no_exemption_covers_a_sum_that_decides_money(self):
+        decides = ("sums the amounts of movements (read at line {}) into money it decides (a balance, a selection "
+                   "by balance, an amount to debit), which no exemption covers: take the balance from "
+                   "core/records/Saldos")
+        # The direct-debit selection as it summed each member's balance itself.
+        selection = ("const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito);\n"
+                     "f.scan([&](qint64, QByteArrayView r) {\n"
+                     "    if (qint64* s = saldo.em(codInt.f64(r)); s && valores.centimos(debito.f64(r), "
+                     "credito.f64(r), d, k))\n"
+                     "        *s += d - k;\n"
+                     "});\n"
+                     "if (devido < c.SaldoMinimo || devido > c.SaldoMaximo) {}\n")
+        running = ("linhas.push_back({ValorMostrado(m.Debito), ValorMostrado(m.Credito)});\n"
+                   "for (auto& l : linhas) {\n"
+                   "    saldo += Cents::ofShown(l[ColDebito]).value_or(0);\n"
+                   "    l[ColSaldo] = Valor(saldo);\n}\n")
+        cases = {
+            "a selection by balance": (selection, 4, 1),
+            "a running balance on screen": (running, 3, 1),
+            "an amount owed": ("for (const auto& m : docs)\n    emDivida = emDivida + m.valorEmAberto();\n", 2, 2),
+            "the rows of a direct debit": ("LinhaDebito l;\nfor (const auto& m : docs)\n    l.Valor += m.Debito;\n",
+                                           3, 3),
+        }
+        for what, (text, line, read) in cases.items():
+            with self.subTest(what):
+                self.assertEqual(run({"statistics/model/Cobranca.cpp": text}),
+                                 [f"statistics/model/Cobranca.cpp:{line}: {decides.format(read)}"])
+        # What the exemption is for still passes: a statistic's figures by description.
+        self.assertEqual(run({"statistics/model/Cobranca.cpp": "for (const auto& m : ms)\n"
+                                                               "    porDescricao[m.CodDescricao] += m.Credito;\n"}),
+                         [])
+
     def test_a_listed_sum_is_still_named_when_it_reads_the_totals(self):
         self.assertEqual(run({"collection/model/PendentesTodos.cpp": "x = c.TotalDebitos;\n"}),
                          [f"collection/model/PendentesTodos.cpp:1: {TOTALS}"])

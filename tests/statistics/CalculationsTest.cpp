@@ -168,8 +168,8 @@ namespace {
 // line at a time from the payment's first line, a member read per movement.
 Cobranca::Figuras percursoLiteral(const Cobranca::Intervalos& iv, bool anulados)
 {
-    Cobranca::Figuras f{std::vector<double>(51), std::vector<double>(51), std::vector<double>(51),
-                        std::vector<double>(51)};
+    Cobranca::Figuras f{
+        std::vector<double>(51), std::vector<double>(51), std::vector<double>(51), std::vector<double>(51), {}};
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const RecordFile linhas(LinhaLiquidacao::fileName, LinhaLiquidacao::length);
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
