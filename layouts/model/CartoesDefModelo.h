@@ -211,10 +211,13 @@ public:
     QString OpFile() const { return m_opFile; }
     bool PrimeiraCarga() const { return m_primeiraCarga; }
     bool alterado() const { return m_alterado; }
-    // The caller names the design: the first name of an existing file loads it.
-    // Returns how many items lie outside the document (kept, reachable by scrolling).
-    // A file that is there but cannot be read raises, and the document keeps
-    // no file name, so that nothing is saved over it.
+    // The caller names the design: an existing file loads it, a missing one
+    // starts the new document. Another name while a design is open opens
+    // that design afresh in place of this one (the caller asks about unsaved
+    // changes first). Returns how many items lie outside the document (kept,
+    // reachable by scrolling). A file that is there but cannot be read
+    // raises and changes nothing: the document keeps the file it had (none
+    // at the first naming, so that nothing is saved over a design not shown).
     int mudarOpFile(const QString& nome);
     // Loads the file named in OpFile (the click of Label26); the items outside the document it kept.
     // A file that cannot be read raises and leaves the document as it was.
@@ -430,11 +433,20 @@ private:
     quint32 m_ultimaCor = 0;
     QString m_grid1Tag = QStringLiteral("0");
 
+    // A design file read whole, before anything on screen changes.
+    struct Lido {
+        QList<ItemModelo> registos;
+        FileSnapshot instantaneo;
+        bool existia = false;
+    };
+    static Lido ler(const QString& nome);
+    // The document made from the records of a design read whole.
+    int aplicar(const QList<ItemModelo>& registos);
+
     QString m_opFile;
-    // The file as it was loaded, for a save over it to see another
-    // workstation's save since; only for the file of that name.
+    // The file m_opFile as it was loaded or last saved, for a save over it
+    // to see another workstation's save since.
     FileSnapshot m_lido;
-    QString m_lidoDe;
     bool m_primeiraCarga = true;
     bool m_medidasDanificadas = false;
     bool m_alterado = false;

@@ -119,9 +119,8 @@ void AbrirDesenhador(const QString& ficheiro, const QList<std::pair<QString, QSt
         else if (auto* c = Controlo<ControlBase>(*desenhador, nome))
             c->writeMember(QStringLiteral("Caption"), texto);
     }
-    if (aplicarCabecalho)
-        if (QWidget* b = Controlo(*desenhador, QStringLiteral("Botao13")))
-            b->show();
+    if (QWidget* b = Controlo(*desenhador, QStringLiteral("Botao13")))
+        b->setVisible(aplicarCabecalho);
     if (HiddenLabel* op = desenhador->hiddenLabel(QStringLiteral("OpFile")))
         op->setCaption(ficheiro);
     registo.show(QStringLiteral("CartoesDef"));
