@@ -1,6 +1,7 @@
 #include "core/print/ImagensDoTrabalho.h"
 
 #include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
 #include "platform/fs/Paths.h"
 
 #include <QImageReader>
@@ -37,6 +38,21 @@ Failure ImagensDoTrabalho::falha(const QList<CxTxt>& caixas)
             if (Failure f = falha(c.Tipo))
                 return f;
     return {};
+}
+
+Failure ImagensDoTrabalho::falhaDoSpool(const QString& spool)
+{
+    Failure primeira;
+    if (!GerirFicheiros::FicheiroExiste(spool))
+        return primeira;
+    const RecordFile ficheiro(spool, CxTxt::length);
+    ficheiro.scanFields<&CxTxt::Tipo>([&](qint64, const CxTxt& c) {
+        if (tipoCaixa(c.Tipo) == TipoCaixa::Imagem)
+            primeira = falha(c.Tipo);
+        return !primeira;
+    });
+    ficheiro.check();
+    return primeira;
 }
 
 bool ImagensDoTrabalho::legivel(const QString& caminho)

@@ -21,6 +21,9 @@ public:
     Failure falha(const QString& caminho);
     // The failure of the first picture box of `caixas` that cannot be printed.
     Failure falha(const QList<CxTxt>& caixas);
+    // The failure of the first picture box of the composed spool `spool`
+    // (its kinds read record by record) that cannot be printed.
+    Failure falhaDoSpool(const QString& spool);
     // Whether the picture `caminho` is there and opens as a picture (a
     // member's photo a list shows as "Sim"); its first bytes only are read.
     static bool legivel(const QString& caminho);

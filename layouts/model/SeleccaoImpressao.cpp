@@ -256,7 +256,7 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
             } else if (filtro.semEmail || filtro.comFoto) {
                 const bool semEmail = filtro.semEmail && !email.contains(u'@');
                 const QString foto = e.foto.trimmed();
-                if (!semEmail && !(filtro.comFoto && GerirFicheiros::Existencia(foto).there()))
+                if (!semEmail && !(filtro.comFoto && ImagensDoTrabalho::legivel(foto)))
                     return true;
             }
             if (semSaldoConhecido) {
