@@ -99,23 +99,6 @@ void CabDesignerModelo::limparDesenho()
 
 void CabDesignerModelo::Novo() { limparDesenho(); }
 
-CabDesignerModelo::Lido CabDesignerModelo::ler(const QString& nome)
-{
-    Lido lido;
-    if (nome.trimmed().isEmpty())
-        return lido;
-    lido.instantaneo = FileSnapshot::take(nome);
-    if (!GerirFicheiros::FicheiroExiste(nome))
-        return lido;
-    const RecordFile ficheiro(nome, I::length);
-    ficheiro.scanRecords<I>([&](qint64, const I& r) {
-        lido.registos << r;
-        return true;
-    });
-    ficheiro.check();
-    return lido;
-}
-
 void CabDesignerModelo::aplicar(const QList<ItemCabecalho>& registos)
 {
     limparDesenho();
@@ -137,7 +120,7 @@ void CabDesignerModelo::Carregar()
 {
     // Read whole before the canvas changes: a header that cannot be read
     // leaves the design on screen as it was.
-    const Lido lido = ler(m_opFile);
+    const auto lido = RegrasDesenho::lerDesenho<I>(m_opFile);
     aplicar(lido.registos);
     m_lido = lido.instantaneo;
     m_gravado = bytesGravacao();
@@ -224,7 +207,7 @@ void CabDesignerModelo::abrirFicheiro(const QString& nome)
         return;
     // The named header is read whole before it takes the canvas: one that
     // cannot be read leaves the open design, its file and its title.
-    const Lido lido = ler(nome);
+    const auto lido = RegrasDesenho::lerDesenho<I>(nome);
     // A fresh opening: whatever "Abrir" took before, this file is now the window's own.
     m_ripa = QStringLiteral("0");
     m_lastFile = QStringLiteral("0");
@@ -240,7 +223,7 @@ void CabDesignerModelo::Abrir(const QString& escolhido)
     // again), read whole first: one that cannot be read changes nothing. The
     // window's own file stays the one "Gravar" writes and the save's check
     // compares with.
-    const Lido lido = ler(escolhido.isEmpty() ? m_opFile : escolhido);
+    const auto lido = RegrasDesenho::lerDesenho<I>(escolhido.isEmpty() ? m_opFile : escolhido);
     m_lastFile = m_opFile;
     m_caminhoLembrado = m_pastaDados;
     aplicar(lido.registos);

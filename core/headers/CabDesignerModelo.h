@@ -335,13 +335,7 @@ private:
 
     Editor m_editor;
 
-    // A design file read whole, before anything on the canvas changes.
-    struct Lido {
-        QList<ItemCabecalho> registos;
-        FileSnapshot instantaneo;
-    };
-    static Lido ler(const QString& nome);
-    // The canvas made from the records of a design read whole.
+    // The canvas made from the records of a design read whole (RegrasDesenho::lerDesenho).
     void aplicar(const QList<ItemCabecalho>& registos);
 
     bool m_medidasDanificadas = false;

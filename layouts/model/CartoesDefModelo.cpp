@@ -700,7 +700,7 @@ int CartoesDefModelo::mudarOpFile(const QString& nome)
     }
     // A design that cannot be read leaves the document without a file: it
     // is never saved over the design it could not show.
-    const Lido lido = ler(nome);
+    const auto lido = RegrasDesenho::lerDesenho<I>(nome);
     m_opFile = nome;
     m_lido = lido.instantaneo;
     if (!lido.existia)
@@ -709,27 +709,11 @@ int CartoesDefModelo::mudarOpFile(const QString& nome)
     return aplicar(lido.registos);
 }
 
-CartoesDefModelo::Lido CartoesDefModelo::ler(const QString& nome)
-{
-    Lido lido;
-    lido.instantaneo = FileSnapshot::take(nome);
-    lido.existia = !nome.trimmed().isEmpty() && GerirFicheiros::FicheiroExiste(nome);
-    if (lido.existia) {
-        const RecordFile ficheiro(nome, I::length);
-        ficheiro.scanRecords<I>([&](qint64, const I& r) {
-            lido.registos << r;
-            return true;
-        });
-        ficheiro.check();
-    }
-    return lido;
-}
-
 int CartoesDefModelo::Carregar()
 {
     // The whole file is read before the document changes: one that cannot be
     // read leaves the document as it was.
-    const Lido lido = ler(m_opFile);
+    const auto lido = RegrasDesenho::lerDesenho<I>(m_opFile);
     m_lido = lido.instantaneo;
     return aplicar(lido.registos);
 }
@@ -817,7 +801,7 @@ int CartoesDefModelo::Importar(const QString& escolhido)
     // The document keeps its own file, and the save's check keeps comparing
     // with that file as it was read: the next save writes the imported
     // content there, over nothing changed elsewhere.
-    const int fora = aplicar(ler(escolhido).registos);
+    const int fora = aplicar(RegrasDesenho::lerDesenho<I>(escolhido).registos);
     m_alterado = true;
     return fora;
 }

@@ -30,6 +30,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -398,7 +399,7 @@ private:
     int m_combo1 = 0;
 
     QString m_txt1, m_txt2;
-    QString m_medidas[13];
+    std::array<QString, 13> m_medidas;
     bool m_frame2 = false;
     bool m_chbx7 = false;
     quint32 m_txt4 = 0x800000, m_labelEscuro1 = 0x800000, m_corPagina = 0x80000005;
@@ -433,14 +434,7 @@ private:
     quint32 m_ultimaCor = 0;
     QString m_grid1Tag = QStringLiteral("0");
 
-    // A design file read whole, before anything on screen changes.
-    struct Lido {
-        QList<ItemModelo> registos;
-        FileSnapshot instantaneo;
-        bool existia = false;
-    };
-    static Lido ler(const QString& nome);
-    // The document made from the records of a design read whole.
+    // The document made from the records of a design read whole (RegrasDesenho::lerDesenho).
     int aplicar(const QList<ItemModelo>& registos);
 
     QString m_opFile;

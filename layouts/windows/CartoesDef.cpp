@@ -767,17 +767,8 @@ void CartoesDef::repor(const Apresentacao& a)
 
 bool CartoesDef::deixarDesenho(const QString& outro)
 {
-    if (!m_modelo.alterado())
-        return true;
-    switch (MsgBox::show(this, QMessageBox::Question,
-                         QStringLiteral("O documento %1 tem alterações que não foram gravadas. Deseja gravá-las "
-                                        "antes de abrir %2?")
-                             .arg(m_modelo.OpFile(), outro),
-                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {}, QMessageBox::Cancel)) {
-    case QMessageBox::Yes: return gravar();
-    case QMessageBox::No: return true;
-    default: return false;
-    }
+    return JanelaDesenho::DeixarDesenho(this, m_modelo.OpFile(), outro, m_modelo.alterado(),
+                                        [this] { return gravar(); });
 }
 
 void CartoesDef::abrirDesenho(const QString& nome)
