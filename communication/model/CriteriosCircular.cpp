@@ -87,9 +87,10 @@ QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::funct
     qualquerSaldo.saldoDe = -std::numeric_limits<double>::infinity();
     qualquerSaldo.saldoAte = std::numeric_limits<double>::infinity();
     QList<Linha> linhas;
-    const std::optional<qint32> ultimo = ContadorCodInt::UltimoNum();
-    if (!ultimo)
-        return linhas;  // no balance can be told: no member passes
+    // A member counter damaged or behind the member file is told, never taken for a selection of no one.
+    Failure contador;
+    if (!ContadorCodInt::UltimoNum(&contador))
+        throw RaisedFailure(contador);
     const Saldos saldos = Saldos::DoDiario(hoje);
     if (avisoSemSocio)
         *avisoSemSocio = saldos.avisoSemSocio();

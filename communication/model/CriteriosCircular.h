@@ -54,7 +54,8 @@ struct Linha {
 // Every valid member that passes, in file order. `progresso` gets (members
 // selected, records) after each one and returns false to stop. The balances
 // are summed from the ledger up to `hoje` (Saldos::DoDiario; a ledger that
-// cannot be read throws). A member whose balance cannot be known is in no
+// cannot be read throws, as does a member counter damaged or behind the
+// member file). A member whose balance cannot be known is in no
 // range of balances: when he passes every other test his number goes to
 // `semSaldo`, for the window to tell; what the pass says of the ledger's
 // movements of no member goes to `avisoSemSocio`.

@@ -46,14 +46,15 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
     // is printed and only for a letter that states them; a letter that states
     // the balance goes to no member whose balance cannot be known.
     const bool dizSaldo = DizSaldo(carta);
+    // The letterhead with its pictures is read before anything is printed too.
+    const std::function<void(QPainter&)> sobrepor =
+        cabecalho ? PaginasTexto::CabecalhoColectividade() : std::function<void(QPainter&)>();
     const Saldos saldos = dizSaldo ? Saldos::DoDiario(hoje, 0, codigos) : Saldos();
     r.avisoSemSocio = saldos.avisoSemSocio();
     if (avisar && !r.avisoSemSocio.isEmpty())
         avisar(r.avisoSemSocio);
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const std::array<QString, 31> categorias = nomesCategorias();
-    const std::function<void(QPainter&)> sobrepor =
-        cabecalho ? PaginasTexto::CabecalhoColectividade : std::function<void(QPainter&)>();
 
     QPagedPaintDevice* documento = nullptr;  // the one job of a run to a file
     QPainter painter;

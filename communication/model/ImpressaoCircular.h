@@ -44,8 +44,8 @@ struct Resultado {
 // Merges and prints one letter per code of the list (a code of 0 or less gives
 // none); a letter that states the balance (summed from the ledger up to
 // `hoje`, Saldos::DoDiario) goes to no member whose balance cannot be known,
-// who is named in semSaldo. A ledger that cannot be read throws before
-// anything is printed; the ledger's movements of no member are handed to
+// who is named in semSaldo. A ledger, a letterhead or a picture of the
+// letterhead that cannot be read throws before anything is printed; the ledger's movements of no member are handed to
 // `avisar` before anything is printed too. `progresso` gets (rows done, rows)
 // after each row and returns false to stop the run.
 Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, const PaginasTexto::Margens& margens,

@@ -99,27 +99,31 @@ void CabDesignerModelo::limparDesenho()
 
 void CabDesignerModelo::Novo() { limparDesenho(); }
 
-void CabDesignerModelo::Carregar()
+void CabDesignerModelo::aplicar(const QList<ItemCabecalho>& registos)
 {
     limparDesenho();
-    m_lidoDe = m_opFile;
-    m_lido = FileSnapshot::take(m_opFile);
     m_medidasDanificadas = false;
     m_fora = 0;
-    if (m_opFile.trimmed().isEmpty())
-        return;
-    const RecordFile ficheiro(m_opFile, I::length);
     int sequencia = 0;
     bool documentoLido = false;
-    ficheiro.scanRecords<I>([&](qint64, I r) {
+    for (I r : registos) {
         // The document is the first "MED" record: a later one (a damaged file)
         // would change the size the items already read were kept against.
         if (r.Tipo == u"MED" && std::exchange(documentoLido, true))
-            return true;
+            continue;
         m_medidasDanificadas = SanearMedidas(r) || m_medidasDanificadas;
         carregarRegisto(r, sequencia);
-        return true;
-    });
+    }
+}
+
+void CabDesignerModelo::Carregar()
+{
+    // Read whole before the canvas changes: a header that cannot be read
+    // leaves the design on screen as it was.
+    const auto lido = RegrasDesenho::lerDesenho<I>(m_opFile);
+    aplicar(lido.registos);
+    m_lido = lido.instantaneo;
+    m_gravado = bytesGravacao();
 }
 
 void CabDesignerModelo::carregarRegisto(const ItemCabecalho& r, int& sequencia)
@@ -201,33 +205,41 @@ void CabDesignerModelo::abrirFicheiro(const QString& nome)
 {
     if (nome == m_opFile)
         return;
+    // The named header is read whole before it takes the canvas: one that
+    // cannot be read leaves the open design, its file and its title.
+    const auto lido = RegrasDesenho::lerDesenho<I>(nome);
     // A fresh opening: whatever "Abrir" took before, this file is now the window's own.
     m_ripa = QStringLiteral("0");
     m_lastFile = QStringLiteral("0");
     m_opFile = nome;
-    if (GerirFicheiros::FicheiroExiste(nome))
-        Carregar();
+    aplicar(lido.registos);
+    m_lido = lido.instantaneo;
+    m_gravado = bytesGravacao();
 }
 
 void CabDesignerModelo::Abrir(const QString& escolhido)
 {
+    // The chosen design fills the window (after a cancel, the window's own
+    // again), read whole first: one that cannot be read changes nothing. The
+    // window's own file stays the one "Gravar" writes and the save's check
+    // compares with.
+    const auto lido = RegrasDesenho::lerDesenho<I>(escolhido.isEmpty() ? m_opFile : escolhido);
     m_lastFile = m_opFile;
     m_caminhoLembrado = m_pastaDados;
-    if (!escolhido.isEmpty())
-        m_opFile = escolhido;
-    // The chosen design fills the window (after a cancel, the window's own again) ...
-    Carregar();
-    // ... and the window's own file stays the one "Gravar" writes.
+    aplicar(lido.registos);
+    if (escolhido.isEmpty()) {
+        m_lido = lido.instantaneo;
+        m_gravado = bytesGravacao();
+    }
     m_ripa = QStringLiteral("1");
-    m_opFile = m_lastFile;
 }
+
+bool CabDesignerModelo::alterado() const { return bytesGravacao() != m_gravado; }
 
 // ---------------------------------------------------------------- saving
 
-Failure CabDesignerModelo::Gravar()
+QByteArray CabDesignerModelo::bytesGravacao() const
 {
-    if (m_lastFile != u"0" && m_lastFile != m_opFile)
-        m_opFile = m_lastFile;
     // One record buffer for the whole file: what a kind leaves unassigned carries over.
     EscritorDesenho<I> escritor;
     I med;
@@ -302,19 +314,21 @@ Failure CabDesignerModelo::Gravar()
         }
         escritor.acrescentar();
     }
-    Failure f = escritor.gravar(m_opFile);
+    return escritor.bytes();
+}
+
+Failure CabDesignerModelo::Gravar()
+{
+    const QByteArray bytes = bytesGravacao();
+    Failure f = saveWholeFile(m_opFile, bytes);
     if (!f) {
-        m_lidoDe = m_opFile;
         m_lido = FileSnapshot::take(m_opFile);
+        m_gravado = bytes;
     }
     return f;
 }
 
-bool CabDesignerModelo::AlteradoNoutroPosto() const
-{
-    const QString alvo = m_lastFile != u"0" && m_lastFile != m_opFile ? m_lastFile : m_opFile;
-    return m_lidoDe == alvo && !m_lido.current();
-}
+bool CabDesignerModelo::AlteradoNoutroPosto() const { return !m_lido.current(); }
 
 // ---------------------------------------------------------------- "Ver Teste"
 

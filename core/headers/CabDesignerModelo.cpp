@@ -98,6 +98,13 @@ ItemTexto* CabDesignerModelo::texto(int n) { return n >= 0 && n < m_textos.size(
 
 ItemFoto* CabDesignerModelo::foto(int n) { return n >= 0 && n < m_fotos.size() ? &m_fotos[n] : nullptr; }
 
+const ItemTexto* CabDesignerModelo::texto(int n) const
+{
+    return n >= 0 && n < m_textos.size() ? &m_textos[n] : nullptr;
+}
+
+const ItemFoto* CabDesignerModelo::foto(int n) const { return n >= 0 && n < m_fotos.size() ? &m_fotos[n] : nullptr; }
+
 bool CabDesignerModelo::existe(RefItem r) const
 {
     return r.n >= 0 && r.n < (r.tipo == u'T' ? m_textos.size() : m_fotos.size());

@@ -237,10 +237,18 @@ public:
     QString OpFile() const { return m_opFile; }
     QString Ripa() const { return m_ripa; }
     QString LastFile() const { return m_lastFile; }
-    // An opener names the design file: a fresh opening of that file (loaded when it exists).
+    // An opener names the design file: a fresh opening of that file (a
+    // missing file is an empty design). The file is read whole first: one
+    // that cannot be read raises and changes nothing. The caller asks about
+    // unsaved changes first.
     void abrirFicheiro(const QString& nome);
-    // Loads the design file named in OpFile; a missing file is an empty design.
+    // Loads the design file named in OpFile; a missing file is an empty
+    // design, and one that cannot be read raises and changes nothing.
     void Carregar();
+    // The design on screen differs from what its file held when it was loaded or last saved.
+    bool alterado() const;
+    // The bytes a save writes.
+    QByteArray bytesGravacao() const;
     // Whether the last design loaded held places, sizes or font sizes that had to be corrected (SanearMedidas).
     bool medidasDanificadas() const { return m_medidasDanificadas; }
     // How many items of the last design loaded lie off the document (kept, and saved with it).
@@ -250,7 +258,8 @@ public:
     // The window's own file was loaded here and another workstation saved it
     // since: a save would overwrite that. Checked under the workstation lock.
     bool AlteradoNoutroPosto() const;
-    // "Abrir" after its file dialog: `escolhido` is the chosen design, empty when cancelled.
+    // "Abrir" after its file dialog: `escolhido` is the chosen design, empty
+    // when cancelled. One that cannot be read raises and changes nothing.
     void Abrir(const QString& escolhido);
     void Novo();
     // Composes the current design as page 1 into `spool` (VbError when it cannot).
@@ -267,6 +276,8 @@ private:
     static QImage desenharImagemNova();
     ItemTexto* texto(int n);
     ItemFoto* foto(int n);
+    const ItemTexto* texto(int n) const;
+    const ItemFoto* foto(int n) const;
     ItemTexto* textoDoPainel();
     void criarTexto(int n);
     void criarFoto(int n);
@@ -324,11 +335,14 @@ private:
 
     Editor m_editor;
 
+    // The canvas made from the records of a design read whole (RegrasDesenho::lerDesenho).
+    void aplicar(const QList<ItemCabecalho>& registos);
+
     bool m_medidasDanificadas = false;
     int m_fora = 0;
     QString m_opFile, m_ripa = QStringLiteral("0"), m_lastFile = QStringLiteral("0");
-    FileSnapshot m_lido;  // the file of the name m_lidoDe, as it was loaded or last saved
-    QString m_lidoDe;
+    FileSnapshot m_lido;   // the file m_opFile as it was loaded or last saved
+    QByteArray m_gravado;  // what a save wrote, or would have written, when it was loaded or last saved
     bool m_listaCamposVisivel = false;
     QList<QStringList> m_listaCampos;
 };

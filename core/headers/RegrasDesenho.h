@@ -1,8 +1,14 @@
 #pragma once
 // Rules both designers (page headers and card layouts) apply to the records of
-// a design file: colours as the files hold them, and whether an item lies on
-// the document it belongs to. Kept in one place so that a design moved between
+// a design file: how the file is read, colours as the files hold them, and
+// whether an item lies on the document it belongs to. Kept in one place so that a design moved between
 // the two reads the same.
+#include "core/files/GerirFicheiros.h"
+#include "core/files/RecordFile.h"
+#include "core/files/Snapshot.h"
+
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 #include <cmath>
 #include <initializer_list>
@@ -68,6 +74,32 @@ template <class Registo, class Lugar> Registo lugarTomado(Registo r, Lugar actua
     r.Width = actual.Width;
     r.Height = actual.Height;
     return r;
+}
+
+// A design file read whole, before anything on screen changes: its records,
+// the file as it was for a save's check, and whether it was there (a missing
+// file is a new design). A file that is there but cannot be read raises.
+template <class Registo> struct Lido {
+    QList<Registo> registos;
+    FileSnapshot instantaneo;
+    bool existia = false;
+};
+template <class Registo> Lido<Registo> lerDesenho(const QString& nome)
+{
+    Lido<Registo> lido;
+    if (nome.trimmed().isEmpty())
+        return lido;
+    lido.instantaneo = FileSnapshot::take(nome);
+    lido.existia = GerirFicheiros::FicheiroExiste(nome);
+    if (!lido.existia)
+        return lido;
+    const RecordFile ficheiro(nome, Registo::length);
+    ficheiro.scanRecords<Registo>([&](qint64, const Registo& r) {
+        lido.registos << r;
+        return true;
+    });
+    ficheiro.check();
+    return lido;
 }
 
 }  // namespace RegrasDesenho

@@ -2,6 +2,8 @@
 
 #include "core/files/GerirFicheiros.h"
 #include "core/headers/Cabecos_Func.h"
+#include "core/print/ImagensDoTrabalho.h"
+#include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/print/PrintHost.h"
 #include "platform/VbError.h"
@@ -160,17 +162,24 @@ Resultado Imprimir(const QTextDocument& documento, QPagedPaintDevice& impressora
     return r;
 }
 
-void CabecalhoColectividade(QPainter& painter)
+std::function<void(QPainter&)> CabecalhoColectividade()
 {
-    const QString spool = GerirFicheiros::FicheiroTemporario();
-    if (spool.isEmpty())
-        return;
-    try {
-        Cabecos_Func::ImprimirCabecalho(QStringLiteral("soccab.inf"), spool, 1);
-    } catch (const VbError& e) {
-        qWarning("soccab.inf: %s", qPrintable(e.description));  // the letter prints without its header
-    }
-    ImpreCxTxt::SobreporCxTxt(painter, 1, 1, spool, 0);  // deletes the spool
+    const Cabecos_Func::Cabecalho cabecalho(QStringLiteral("soccab.inf"));
+    ImagensDoTrabalho imagens;
+    if (Failure f = imagens.falha(cabecalho.caixas({}, 1)))
+        throw RaisedFailure(f);
+    return [cabecalho](QPainter& painter) {
+        const QString spool = GerirFicheiros::FicheiroTemporario();
+        if (spool.isEmpty())
+            return;
+        try {
+            ImpreCxTxt::GravarCxTxt(cabecalho.caixas(spool, 1));
+        } catch (const VbError& e) {
+            // The header was read; only its private spool could not be written.
+            qWarning("soccab.inf: %s", qPrintable(e.description));
+        }
+        ImpreCxTxt::SobreporCxTxt(painter, 1, 1, spool, 0);  // deletes the spool
+    };
 }
 
 }  // namespace PaginasTexto

@@ -58,9 +58,12 @@ Paginacao Paginar(const QTextDocument& documento, QPagedPaintDevice& impressora,
 void Desenhar(QPainter& painter, QPagedPaintDevice& impressora, const Paginacao& paginacao, bool novaPrimeira,
               const std::function<void(QPainter&)>& sobreporPrimeira = {});
 
-// The association's page header, design "soccab.inf", drawn over the page the
-// painter is on; a design that cannot be read leaves the page as it is.
-void CabecalhoColectividade(QPainter& painter);
+// The association's page header, design "soccab.inf", read whole with every
+// picture it prints before a run's first page: a design or a picture that is
+// there but cannot be read raises (a RaisedFailure naming it), so that no
+// letter goes out without it. A missing design or picture prints nothing, as
+// before. The overlay returned draws the header over the page the painter is on.
+std::function<void(QPainter&)> CabecalhoColectividade();
 
 // No printer (the print host refuses the device): told through the print
 // host, nothing printed, no failure text.

@@ -56,9 +56,9 @@ void DefinirImpressoraAlvo(RichTextBox& caixa, qint32 esquerda, qint32 direita, 
 void ImprimirRichText(RichTextBox& caixa, qint32 esquerda, qint32 topo, qint32 direita, qint32 baixo,
                       qint16 cabecalho)
 {
-    const PaginasTexto::Resultado r =
-        PaginasTexto::Imprimir(*caixa.document(), currentPrinter(), {esquerda, topo, direita, baixo},
-                               cabecalho == -1 ? PaginasTexto::CabecalhoColectividade : std::function<void(QPainter&)>());
+    const PaginasTexto::Resultado r = PaginasTexto::Imprimir(
+        *caixa.document(), currentPrinter(), {esquerda, topo, direita, baixo},
+        cabecalho == -1 ? PaginasTexto::CabecalhoColectividade() : std::function<void(QPainter&)>());
     if (r.falha)
         MsgBox::exclamation(&caixa, r.falha.text);
 }

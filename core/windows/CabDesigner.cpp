@@ -271,6 +271,11 @@ CabDesigner* CabDesigner::Abrir(const QString& ficheiro, const QString& titulo)
     if (!w)
         return nullptr;
     w->m_opFile->setCaption(ficheiro);
+    // Refused, or not readable: the open design keeps its file and its title.
+    if (w->m_modelo.OpFile() != ficheiro) {
+        w->m_opFile->setCaption(w->m_modelo.OpFile());
+        return w;
+    }
     controlo<CaptionControl>(*w, "Lb6")->writeCaption(titulo);
     w->setWindowTitle(titulo);  // the title bar says which header too
     WindowRegistry::instance().show(Nome);
@@ -296,9 +301,17 @@ void CabDesigner::ligar()
 
     // The opener's file name. A design repaired at load is told over the design as loaded.
     connect(m_opFile, &HiddenLabel::changed, this, [this] {
-        {
+        const QString nome = m_opFile->caption();
+        if (nome == m_modelo.OpFile() || !deixarDesenho(nome)) {
+            m_opFile->setCaption(m_modelo.OpFile());
+            return;
+        }
+        try {
             WaitCursor busy;
-            m_modelo.abrirFicheiro(m_opFile->caption());
+            m_modelo.abrirFicheiro(nome);
+        } catch (...) {
+            m_opFile->setCaption(m_modelo.OpFile());
+            throw;
         }
         mostrar();
         avisarCarga(m_modelo.OpFile());
@@ -572,10 +585,17 @@ void CabDesigner::escolherImagem(int n)
 
 // ---------------------------------------------------------------- the bottom bar
 
-void CabDesigner::gravar()
+bool CabDesigner::deixarDesenho(const QString& outro)
+{
+    return JanelaDesenho::DeixarDesenho(this, m_modelo.OpFile(), outro,
+                                        !m_modelo.OpFile().isEmpty() && m_modelo.alterado(),
+                                        [this] { return gravar(); });
+}
+
+bool CabDesigner::gravar()
 {
     if (!ConfirmarGravacao(this, TextosDesenho::DoCabecalho(m_modelo.textos(), m_modelo.fotos(), m_modelo.Txt5())))
-        return;
+        return false;
     Failure falha;
     bool alterado = false;
     {
@@ -583,7 +603,7 @@ void CabDesigner::gravar()
         // checked and written while no other workstation writes.
         const ServerLock lock([this] { return Serv::Reservar(this); });
         if (!lock.held())
-            return;
+            return false;
         WaitCursor busy;
         alterado = m_modelo.AlteradoNoutroPosto();
         if (!alterado)
@@ -597,13 +617,14 @@ void CabDesigner::gravar()
             mostrar();
             avisarCarga(m_modelo.OpFile());
         }
-        return;
+        return false;
     }
-    if (falha)
+    if (falha) {
         MsgBox::critical(this, falha.text);
-    else
-        MsgBox::info(this,
-                     QStringLiteral("O ficheiro ") + m_modelo.OpFile() + QStringLiteral(" foi gravado com sucesso."));
+        return false;
+    }
+    MsgBox::info(this, QStringLiteral("O ficheiro ") + m_modelo.OpFile() + QStringLiteral(" foi gravado com sucesso."));
+    return true;
 }
 
 void CabDesigner::abrirOutro()

@@ -55,7 +55,11 @@ private:
     void mostrar();
     void mostrarEditor();
     void mostrarListaCampos();
-    void gravar();
+    // Whether the design was saved.
+    bool gravar();
+    // Whether the open design may give way to `outro`: unchanged, saved, or
+    // its changes dropped at the user's word.
+    bool deixarDesenho(const QString& outro);
     void abrirOutro();
     // What the design just loaded from `ficheiro` held: numbers corrected, items off the document kept.
     void avisarCarga(const QString& ficheiro);

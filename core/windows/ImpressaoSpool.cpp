@@ -1,6 +1,7 @@
 #include "core/windows/ImpressaoSpool.h"
 
 #include "core/files/GerirFicheiros.h"
+#include "core/print/ImagensDoTrabalho.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/text/ErrosNomes.h"
 #include "core/windows/ControlTable.h"
@@ -37,6 +38,11 @@ Resultado Imprimir(QWidget* janela, const std::function<int(const QString& spool
             throw VbError(VbErrors::PathNotFound);
         r.paginas = std::min(compor(spool), MaxPaginas);
         ImpreCxTxt::closeSpool();
+        // Every picture the document prints is read before its first page:
+        // one that is there but cannot be read is told, and nothing printed.
+        if (r.paginas > 0)
+            if (Failure f = ImagensDoTrabalho().falhaDoSpool(spool))
+                throw RaisedFailure(f);
     } catch (const VbError& e) {
         // Nothing half-written is shown or printed.
         ImpreCxTxt::closeSpool();

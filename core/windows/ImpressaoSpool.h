@@ -2,8 +2,10 @@
 // The print step of every window that prints a list, a letter or a chart: the
 // document composed into a new temporary spool, then shown in the preview or
 // drawn on the program's printer. The spool is released on every path. A
-// document that cannot be composed is told in Portuguese, its half-written
-// spool removed, and nothing of it is shown or printed; one of no pages is
+// document that cannot be composed, or one that prints a picture that is
+// there but cannot be read (read before the first page, ImagensDoTrabalho),
+// is told in Portuguese, its half-written spool removed, and nothing of it is
+// shown or printed; one of no pages is
 // neither shown nor printed. A spool drawn on the printer is removed then, also
 // while the preview shows another document (the renderer keeps a spool then).
 #include "core/print/ImpreCxTxtDesenho.h"

@@ -3,6 +3,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/ControlBase.h"
 #include "platform/color/OleColor.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -42,6 +43,22 @@ QString PedirFicheiro(QWidget* dono, const QString& pasta, const QString& nome, 
     if (!nome.isEmpty())
         dialogo.selectFile(nome);
     return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+}
+
+bool DeixarDesenho(QWidget* dono, const QString& aberto, const QString& outro, bool alterado,
+                   const std::function<bool()>& gravar)
+{
+    if (!alterado)
+        return true;
+    switch (MsgBox::show(dono, QMessageBox::Question,
+                         QStringLiteral("O documento %1 tem alterações que não foram gravadas. Deseja gravá-las "
+                                        "antes de abrir %2?")
+                             .arg(aberto, outro),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {}, QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return gravar();
+    case QMessageBox::No: return true;
+    default: return false;
+    }
 }
 
 void AbrirEditor(Txt& editor, const ItemTexto& a, const QString& texto, const QRectF& lugar, double tamanho)

@@ -31,6 +31,13 @@ std::optional<quint32> PedirCor(QWidget* dono, quint32 inicial);
 // The file dialog for an existing file, from `pasta` with `nome` chosen; empty when cancelled.
 QString PedirFicheiro(QWidget* dono, const QString& pasta, const QString& nome, const QStringList& filtros);
 
+// Another design named while `aberto` is open in the designer: whether the
+// open one may give way. Unchanged it may; with changes the user is asked:
+// "Sim" saves them into their own file (`gravar`, true when saved), "Não"
+// drops them, "Cancelar" keeps the open design.
+bool DeixarDesenho(QWidget* dono, const QString& aberto, const QString& outro, bool alterado,
+                   const std::function<bool()>& gravar);
+
 // A click on an item of `tela` selects it; a double click may ask for its
 // picture file (`escolherImagem` with the item's number). The window shows
 // the model again after either.

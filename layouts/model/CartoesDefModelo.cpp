@@ -684,43 +684,44 @@ void CartoesDefModelo::Adicionar()
 
 int CartoesDefModelo::mudarOpFile(const QString& nome)
 {
-    if (!m_primeiraCarga) {
-        m_opFile = nome;
+    if (nome == m_opFile)
         return 0;
+    if (!m_opFile.isEmpty()) {
+        // Another design named while one is open: the new one is opened
+        // afresh beside this one and takes its place only once it is read
+        // whole, so that the title, the file a save writes and the design on
+        // screen always agree, and a design that cannot be read changes nothing.
+        CartoesDefModelo outro(m_pastaDados);
+        outro.m_processarEventos = m_processarEventos;
+        outro.m_perguntas = m_perguntas;
+        const int fora = outro.mudarOpFile(nome);
+        *this = std::move(outro);
+        return fora;
     }
     // A design that cannot be read leaves the document without a file: it
     // is never saved over the design it could not show.
-    const QString antes = std::exchange(m_opFile, nome);
-    try {
-        if (!GerirFicheiros::FicheiroExiste(nome))
-            return 0;
-        const int fora = Carregar();
-        m_primeiraCarga = false;
-        return fora;
-    } catch (...) {
-        m_opFile = antes;
-        throw;
-    }
+    const auto lido = RegrasDesenho::lerDesenho<I>(nome);
+    m_opFile = nome;
+    m_lido = lido.instantaneo;
+    if (!lido.existia)
+        return 0;
+    m_primeiraCarga = false;
+    return aplicar(lido.registos);
 }
 
 int CartoesDefModelo::Carregar()
 {
     // The whole file is read before the document changes: one that cannot be
     // read leaves the document as it was.
-    const FileSnapshot lido = FileSnapshot::take(m_opFile);
-    QList<I> registos;
-    if (!m_opFile.trimmed().isEmpty() && GerirFicheiros::FicheiroExiste(m_opFile)) {
-        const RecordFile ficheiro(m_opFile, I::length);
-        ficheiro.scanRecords<I>([&](qint64, const I& r) {
-            registos << r;
-            return true;
-        });
-        ficheiro.check();
-    }
+    const auto lido = RegrasDesenho::lerDesenho<I>(m_opFile);
+    m_lido = lido.instantaneo;
+    return aplicar(lido.registos);
+}
+
+int CartoesDefModelo::aplicar(const QList<ItemModelo>& registos)
+{
     limpar();
     m_medidasDanificadas = false;
-    m_lidoDe = m_opFile;
-    m_lido = lido;
     int fora = 0;
     for (I r : registos) {
         m_medidasDanificadas = ModelosDesenho::SanearModelo(r) || m_medidasDanificadas;
@@ -797,17 +798,10 @@ int CartoesDefModelo::Importar(const QString& escolhido)
 {
     if (escolhido.isEmpty())
         return 0;
-    const QString proprio = m_opFile;
-    m_opFile = escolhido;
-    int fora = 0;
-    try {
-        fora = Carregar();
-    } catch (...) {
-        m_opFile = proprio;
-        throw;
-    }
-    // The document keeps its own file: the next save writes the imported content there.
-    m_opFile = proprio;
+    // The document keeps its own file, and the save's check keeps comparing
+    // with that file as it was read: the next save writes the imported
+    // content there, over nothing changed elsewhere.
+    const int fora = aplicar(RegrasDesenho::lerDesenho<I>(escolhido).registos);
     m_alterado = true;
     return fora;
 }
@@ -957,11 +951,10 @@ CartoesDefModelo::ResultadoGravacao CartoesDefModelo::Gravar(const ServerLock::T
             return {Gravacao::Falhou, {int(e->number), Servidor::TextoFalha(*e)}};
         return {Gravacao::Ocupado, {}};
     }
-    if (m_lidoDe == m_opFile && !m_lido.current())
+    if (!m_lido.current())
         return {Gravacao::Alterado, ChangedElsewhere(QStringLiteral("o ficheiro ") + m_opFile)};
     if (Failure f = saveWholeFile(m_opFile, bytes))
         return {Gravacao::Falhou, f};
-    m_lidoDe = m_opFile;
     m_lido = FileSnapshot::take(m_opFile);
     m_alterado = false;
     return {};

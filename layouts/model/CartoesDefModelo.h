@@ -30,6 +30,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -211,10 +212,13 @@ public:
     QString OpFile() const { return m_opFile; }
     bool PrimeiraCarga() const { return m_primeiraCarga; }
     bool alterado() const { return m_alterado; }
-    // The caller names the design: the first name of an existing file loads it.
-    // Returns how many items lie outside the document (kept, reachable by scrolling).
-    // A file that is there but cannot be read raises, and the document keeps
-    // no file name, so that nothing is saved over it.
+    // The caller names the design: an existing file loads it, a missing one
+    // starts the new document. Another name while a design is open opens
+    // that design afresh in place of this one (the caller asks about unsaved
+    // changes first). Returns how many items lie outside the document (kept,
+    // reachable by scrolling). A file that is there but cannot be read
+    // raises and changes nothing: the document keeps the file it had (none
+    // at the first naming, so that nothing is saved over a design not shown).
     int mudarOpFile(const QString& nome);
     // Loads the file named in OpFile (the click of Label26); the items outside the document it kept.
     // A file that cannot be read raises and leaves the document as it was.
@@ -395,7 +399,7 @@ private:
     int m_combo1 = 0;
 
     QString m_txt1, m_txt2;
-    QString m_medidas[13];
+    std::array<QString, 13> m_medidas;
     bool m_frame2 = false;
     bool m_chbx7 = false;
     quint32 m_txt4 = 0x800000, m_labelEscuro1 = 0x800000, m_corPagina = 0x80000005;
@@ -430,11 +434,13 @@ private:
     quint32 m_ultimaCor = 0;
     QString m_grid1Tag = QStringLiteral("0");
 
+    // The document made from the records of a design read whole (RegrasDesenho::lerDesenho).
+    int aplicar(const QList<ItemModelo>& registos);
+
     QString m_opFile;
-    // The file as it was loaded, for a save over it to see another
-    // workstation's save since; only for the file of that name.
+    // The file m_opFile as it was loaded or last saved, for a save over it
+    // to see another workstation's save since.
     FileSnapshot m_lido;
-    QString m_lidoDe;
     bool m_primeiraCarga = true;
     bool m_medidasDanificadas = false;
     bool m_alterado = false;

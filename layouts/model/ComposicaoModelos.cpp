@@ -1,5 +1,6 @@
 #include "layouts/model/ComposicaoModelos.h"
 
+#include "core/print/ImagensDoTrabalho.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/LoteCxTxt.h"
 #include "core/records/FichaSocio.h"
@@ -72,38 +73,51 @@ bool Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* s
             ++m_naoColocados;
             return false;
         }
+    const QList<CxTxt> caixasDoDocumento = caixas(itens, socio);
     ++m_colocados;
     for (const ItemModelo& i : itens)
-        if (i.Tipo == ModelosDesenho::Documento && cortadoPeloPapel(i))
-            ++m_cortados;
-    if (!itens.isEmpty())
-        m_ultimaPagina = m_pagina;
-    for (const ItemModelo& i : itens) {
         if (i.Tipo == ModelosDesenho::Documento) {
             m_g = geometriaDe(i);
+            if (cortadoPeloPapel(i))
+                ++m_cortados;
+        }
+    if (!itens.isEmpty())
+        m_ultimaPagina = m_pagina;
+    for (const CxTxt& c : caixasDoDocumento)
+        ImpreCxTxt::GravarCxTxt(c);
+    return true;
+}
+
+QList<CxTxt> Folha::caixas(const QList<ItemModelo>& itens, const CodigosCampo::Socio* socio) const
+{
+    QList<CxTxt> caixas;
+    Geometria g = m_g;
+    for (const ItemModelo& i : itens) {
+        if (i.Tipo == ModelosDesenho::Documento) {
+            g = geometriaDe(i);
             const CxTxt documento = CaixasDesenho::Caixa(m_spool, m_pagina, i.Left + m_x, i.Left + i.Width + m_x,
                                                          i.top + m_y, i.top + i.Height + m_y);
             const QString fundo = SemEspacosFinais(i.ToolTipText);
             if (!fundo.trimmed().isEmpty()) {
                 CxTxt c = documento;
                 c.Tipo = fundo;
-                ImpreCxTxt::GravarCxTxt(c);
+                caixas << c;
             }
             if (m_modo != Modo::Proposta) {
                 CxTxt c = documento;
                 c.BackColor = i.Backcolor;
                 c.Transparente = c.Borda = -1;
-                ImpreCxTxt::GravarCxTxt(c);
+                caixas << c;
             }
             if (i.BorderStyle == -1) {
                 CxTxt c = documento;
                 c.BorderColor = i.BorderColor;
                 c.Transparente = c.Borda = -1;
-                ImpreCxTxt::GravarCxTxt(c);
+                caixas << c;
             }
             continue;
         }
-        const double esquerda = i.Left + m_g.Left + m_x, topo = i.top + m_g.top + m_y;
+        const double esquerda = i.Left + g.Left + m_x, topo = i.top + g.top + m_y;
         CxTxt c = CaixasDesenho::Caixa(m_spool, m_pagina, esquerda, esquerda + i.Width, topo, topo + i.Height);
         if (i.Tipo == ModelosDesenho::Imagem) {
             c.Transparente = -1;
@@ -111,9 +125,8 @@ bool Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* s
                 c.Tipo = SemEspacosFinais(i.ToolTipText);
             else if (i.Tag == ModelosDesenho::FotoSocio && m_modo != Modo::Proposta && socio)
                 c.Tipo = caminhoFoto(socio->codInt());
-            if (c.Tipo.isEmpty())
-                continue;
-            ImpreCxTxt::GravarCxTxt(c);
+            if (!c.Tipo.isEmpty())
+                caixas << c;
             continue;
         }
         CodigosCampo::Valor v;
@@ -130,9 +143,9 @@ bool Folha::colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* s
         c.Borda = i.BorderStyle != 0 ? -1 : 0;
         const QString proprio = m_modo == Modo::Teste ? i.ToolTipText.trimmed() : SemEspacosFinais(i.ToolTipText);
         c.Tipo = v.tipo.isEmpty() ? proprio : v.tipo;
-        ImpreCxTxt::GravarCxTxt(c);
+        caixas << c;
     }
-    return true;
+    return caixas;
 }
 
 void Folha::avancar()
@@ -193,16 +206,29 @@ namespace {
 
 // The balances of a run of the model: read only when a side states the
 // balance (it scans the ledger), limited to the members of the run; with
-// none read, nobody is asked.
+// none read, nobody is asked. And the pictures the run prints, read before
+// each member's documents are placed: a member whose document on either side
+// would print without one of them takes no slot on either side.
 struct SaldosDaCorrida {
+    const Modelo& modelo;
     bool dizSaldo = false;
     Saldos saldos;
-    SaldosDaCorrida(const Modelo& m, const QList<qint64>& codigos) : dizSaldo(DizSaldo(m.frente) || DizSaldo(m.verso))
+    ImagensDoTrabalho imagens;
+    SaldosDaCorrida(const Modelo& m, const QList<qint64>& codigos)
+        : modelo(m), dizSaldo(DizSaldo(m.frente) || DizSaldo(m.verso))
     {
         if (dizSaldo)
             saldos = Saldos::DasContas(QList<double>(codigos.cbegin(), codigos.cend()));
     }
     bool deFora(double codInt) const { return dizSaldo && !saldos.conhecido(codInt); }
+    // Why the member's documents cannot be printed whole: empty when they can.
+    Failure semImagem(const CodigosCampo::Socio& socio)
+    {
+        const Folha rascunho({}, Modo::Impressao);
+        if (Failure f = imagens.falha(rascunho.caixas(modelo.frente, &socio)))
+            return f;
+        return imagens.falha(rascunho.caixas(modelo.verso, &socio));
+    }
 };
 
 // Each valid member of the selection whose balance is not unknown, `copias` times, in order.
@@ -210,7 +236,7 @@ template <class Colocar> Trabalho percorrer(const QList<qint64>& codigos, int co
                                             Folha& folha, const Progresso& progresso, Colocar colocar)
 {
     Trabalho t;
-    const SaldosDaCorrida corrida(modelo, codigos);
+    SaldosDaCorrida corrida(modelo, codigos);
     ImpreCxTxt::Lote lote;  // thousands of boxes: written in blocks
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     for (qsizetype r = 0; r < codigos.size(); ++r) {
@@ -226,6 +252,11 @@ template <class Colocar> Trabalho percorrer(const QList<qint64>& codigos, int co
                 break;
             }
             const CodigosCampo::Socio socio(double(codInt), ficha, &corrida.saldos);
+            if (Failure f = corrida.semImagem(socio)) {
+                if (copia == 1)
+                    t.semImagem.append({ficha.NumSocio.trimmed(), f.text});
+                break;
+            }
             if (colocar(socio))
                 ++t.contagens[codInt];
         }
@@ -291,6 +322,10 @@ int ComporTeste(const QList<ItemModelo>& itens, const QList<ItemModelo>& outroLa
 int ComporPropostas(const QList<ItemModelo>& itens, int quantas, const QString& spool, const Progresso& progresso)
 {
     Folha folha(spool, Modo::Proposta);
+    // Every proposal prints the same pictures: one that cannot be read stops the run before its first page.
+    ImagensDoTrabalho imagens;
+    if (Failure f = imagens.falha(folha.caixas(itens)))
+        throw RaisedFailure(f);
     ImpreCxTxt::Lote lote;
     for (int k = 1; k <= quantas; ++k) {
         folha.colocar(itens);

@@ -23,8 +23,14 @@
 // slot in the front job, the back job or the test sheet, so that every back
 // stays behind its own front, and the job names him for the window to tell.
 //
+// Every picture a document prints is read before it is placed
+// (ImagensDoTrabalho): a member whose card on either side would go out
+// without a picture or photo that is there but cannot be read takes no slot
+// and is named with the file; a missing picture prints nothing, as before.
+//
 // A failure to read a file or to append a box raises VbError; the spool
 // append has then deleted the partial spool.
+#include "core/print/CxTxt.h"
 #include "core/sheets/CodigosCampo.h"
 #include "core/sheets/ItemModelo.h"
 #include "layouts/model/ContadorImpressao.h"
@@ -67,6 +73,8 @@ public:
     bool colocar(const QList<ItemModelo>& itens, const CodigosCampo::Socio* socio = nullptr);
     // The next slot, by the geometry of the design placed last.
     void avancar();
+    // The boxes `colocar` would write for the design in the current slot.
+    QList<CxTxt> caixas(const QList<ItemModelo>& itens, const CodigosCampo::Socio* socio = nullptr) const;
 
     int pagina() const { return m_pagina; }
     int colocados() const { return m_colocados; }
@@ -126,6 +134,9 @@ struct Trabalho {
     int naoColocados = 0;
     int cortados = 0;
     QStringList semSaldo;  // member numbers, in the selection's order
+    // Members left out as a picture or photo of their documents cannot be
+    // read: each member's number with the failure that names the file.
+    QList<std::pair<QString, QString>> semImagem;
 };
 using Progresso = std::function<void(qint64 feitos, qint64 total)>;
 

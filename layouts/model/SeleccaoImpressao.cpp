@@ -2,6 +2,7 @@
 
 #include "core/files/FieldBytes.h"
 #include "core/files/GerirFicheiros.h"
+#include "core/print/ImagensDoTrabalho.h"
 #include "core/records/LedgerRecords.h"
 #include "layouts/model/ContadorImpressao.h"
 #include "platform/regional/Cents.h"
@@ -64,8 +65,8 @@ QStringList linhaDe(qint64 codInt, const FichaSocio& s, const Extras& e, const T
     l << QString::number(codInt) << texto(s.NumSocio) << texto(s.Nome) << texto(s.Morada) << texto(s.Localidade)
       << t.saldo(codInt).mostrado(u"0.00") << QString::number(e.cobrador) << TextoUltImpressao(e.contador.UltImpressao)
       << QString::number(e.contador.NumImpressoes)
-      << (GerirFicheiros::Existencia(foto).there() ? QStringLiteral("Sim") : QStringLiteral("Não"))
-      << t.ultimoPagamento(codInt) << foto << s.Telemovel.trimmed() << email;
+      << (ImagensDoTrabalho::legivel(foto) ? QStringLiteral("Sim") : QStringLiteral("Não")) << t.ultimoPagamento(codInt)
+      << foto << s.Telemovel.trimmed() << email;
     return l;
 }
 
@@ -255,7 +256,7 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
             } else if (filtro.semEmail || filtro.comFoto) {
                 const bool semEmail = filtro.semEmail && !email.contains(u'@');
                 const QString foto = e.foto.trimmed();
-                if (!semEmail && !(filtro.comFoto && GerirFicheiros::Existencia(foto).there()))
+                if (!semEmail && !(filtro.comFoto && ImagensDoTrabalho::legivel(foto)))
                     return true;
             }
             if (semSaldoConhecido) {

@@ -318,20 +318,7 @@ void CartoesDef::ligar()
             mostrar();
         });
     };
-    connect(m_opFile, &HiddenLabel::changed, this, [this] {
-        int fora = 0;
-        try {
-            WaitCursor busy;
-            fora = m_modelo.mudarOpFile(m_opFile->caption());
-        } catch (...) {
-            // A design that cannot be read is not opened: no blank design
-            // stands in for it, and the next opening reads it again.
-            unload();
-            throw;
-        }
-        mostrar();
-        avisarFora(fora);
-    });
+    connect(m_opFile, &HiddenLabel::changed, this, [this] { abrirDesenho(m_opFile->caption()); });
 
     // The page.
     connect(m_pagina, &PaginaCartoes::MouseDown, this, [this](RefItem item, int botao, QPointF xy) {
@@ -755,6 +742,64 @@ void CartoesDef::zoom(bool aumentar)
         MsgBox::exclamation(this, QStringLiteral("O zoom não foi aplicado: o documento ou um dos seus objectos ficaria "
                                                  "maior do que a maior folha de papel, ou a letra maior do que 2160 "
                                                  "pontos."));
+}
+
+// The captions a caller gives with the design it names, before its file.
+const char* const CartoesDef::Legendas[] = {"Lb6",     "InfMed",  "Label20", "Label21",
+                                            "Label22", "Label23", "Label24", "Label25"};
+
+CartoesDef::Apresentacao CartoesDef::apresentacao() const
+{
+    Apresentacao a;
+    for (const char* nome : Legendas)
+        a.legendas << controlo<ControlBase>(*this, nome)->readMember(QStringLiteral("Caption")).toString();
+    a.aplicarCabecalho = !controlo<QWidget>(*this, "Botao13")->isHidden();
+    return a;
+}
+
+void CartoesDef::repor(const Apresentacao& a)
+{
+    for (int i = 0; i < a.legendas.size(); ++i)
+        controlo<ControlBase>(*this, Legendas[i])->writeMember(QStringLiteral("Caption"), a.legendas[i]);
+    controlo<QWidget>(*this, "Botao13")->setVisible(a.aplicarCabecalho);
+    m_opFile->setCaption(m_modelo.OpFile());
+}
+
+bool CartoesDef::deixarDesenho(const QString& outro)
+{
+    return JanelaDesenho::DeixarDesenho(this, m_modelo.OpFile(), outro, m_modelo.alterado(),
+                                        [this] { return gravar(); });
+}
+
+void CartoesDef::abrirDesenho(const QString& nome)
+{
+    if (nome == m_modelo.OpFile()) {
+        m_aberto = apresentacao();
+        return;
+    }
+    const bool haOutro = !m_modelo.OpFile().isEmpty();
+    // The design on screen stays, under its own title, unless the user lets it go.
+    if (haOutro && !deixarDesenho(nome)) {
+        repor(m_aberto);
+        return;
+    }
+    int fora = 0;
+    try {
+        WaitCursor busy;
+        fora = m_modelo.mudarOpFile(nome);
+    } catch (...) {
+        // A design that cannot be read is not opened: no blank design stands
+        // in for it, and the next opening reads it again. The design that
+        // was open stays, with its title and its file.
+        if (haOutro)
+            repor(m_aberto);
+        else
+            unload();
+        throw;
+    }
+    m_aberto = apresentacao();
+    mostrar();
+    avisarFora(fora);
 }
 
 void CartoesDef::avisarFora(int fora)

@@ -65,6 +65,20 @@ private:
     void titulo();
     void escolherImagem();
     void zoom(bool aumentar);
+    // The design named in OpFile takes the window's place, after the user
+    // lets the open one go; refused or unreadable, the open design stays
+    // with its title and file.
+    void abrirDesenho(const QString& nome);
+    bool deixarDesenho(const QString& outro);
+    // What a caller sets with a design's name: the title and measure captions
+    // and whether "Aplicar Cabeçalho" shows.
+    struct Apresentacao {
+        QStringList legendas;
+        bool aplicarCabecalho = false;
+    };
+    static const char* const Legendas[];
+    Apresentacao apresentacao() const;
+    void repor(const Apresentacao& a);
     void avisarFora(int fora);
     std::optional<quint32> pedirCor(quint32 inicial);
     QString perguntar(const QString& pergunta, const QString& titulo, const QString& omissao);
@@ -81,6 +95,7 @@ private:
     HiddenLabel* m_opFile;
     QMenu* m_px = nullptr;
     RefItem m_itemMenu;
+    Apresentacao m_aberto;
     int m_editorAberto = 0;
     bool m_ajustada = false;
 };

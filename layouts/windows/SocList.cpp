@@ -1019,8 +1019,8 @@ void SocList::executar(const QString& onde, const QString& contador, int segment
     if (spool.isEmpty())
         return;
     TrabalhoImpressao::AvisarNaoColocados(this, trabalho);
-    // Everyone left out for his balance: no blank page to show or print.
-    if (trabalho.contagens.isEmpty() && !trabalho.semSaldo.isEmpty()) {
+    // Everyone left out for his balance or a picture: no blank page to show or print.
+    if (trabalho.contagens.isEmpty() && (!trabalho.semSaldo.isEmpty() || !trabalho.semImagem.isEmpty())) {
         QFile::remove(Paths::resolve(spool));
         return;
     }

@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QPrinter>
 #include <cmath>
 
@@ -64,6 +65,18 @@ void AvisarNaoColocados(QWidget* dono, const ComposicaoModelos::Trabalho& trabal
     if (!trabalho.semSaldo.isEmpty())
         MsgBox::info(
             dono, Saldos::MensagemLote(trabalho.semSaldo, QStringLiteral("da impressão, cujo modelo indica o saldo,")));
+    // One message for each picture that cannot be read, naming the members whose documents needed it.
+    QStringList falhas;
+    QHash<QString, QStringList> porFalha;
+    for (const auto& [numero, falha] : trabalho.semImagem) {
+        if (!porFalha.contains(falha))
+            falhas << falha;
+        porFalha[falha] << numero;
+    }
+    for (const QString& falha : std::as_const(falhas))
+        MsgBox::critical(dono, falha + QStringLiteral("\nNão foram impressos nem contados os documentos dos sócios "
+                                                      "Nº %1.")
+                                           .arg(Saldos::Nomeados(porFalha.value(falha))));
     QStringList partes;
     if (trabalho.naoColocados > 0)
         partes << QStringLiteral("%1 documento(s) ficariam fora da folha de papel e não foram colocados nem contados "
@@ -119,9 +132,8 @@ void AbrirDesenhador(const QString& ficheiro, const QList<std::pair<QString, QSt
         else if (auto* c = Controlo<ControlBase>(*desenhador, nome))
             c->writeMember(QStringLiteral("Caption"), texto);
     }
-    if (aplicarCabecalho)
-        if (QWidget* b = Controlo(*desenhador, QStringLiteral("Botao13")))
-            b->show();
+    if (QWidget* b = Controlo(*desenhador, QStringLiteral("Botao13")))
+        b->setVisible(aplicarCabecalho);
     if (HiddenLabel* op = desenhador->hiddenLabel(QStringLiteral("OpFile")))
         op->setCaption(ficheiro);
     registo.show(QStringLiteral("CartoesDef"));

@@ -28,7 +28,8 @@ ImpreCxTxt::ResultadoImpressao Imprimir(const QString& spool, int paginas, bool 
 // top-left corner of the printable area), turned to `orientacao` when given.
 ComposicaoModelos::PapelCm PapelImpressora(std::optional<QPageLayout::Orientation> orientacao = {});
 // Tells, before the job prints, who was left out as the design states a
-// balance his cannot be, how many documents it could not place on the sheet
+// balance his cannot be or as a picture his documents print cannot be read
+// (named with its file), how many documents it could not place on the sheet
 // and how many the paper's edge cuts; nothing when every one is whole.
 void AvisarNaoColocados(QWidget* dono, const ComposicaoModelos::Trabalho& trabalho);
 // The preview on pages 1 to `paginas`, under `titulo`; `paisagem`: "1" in its

@@ -39,6 +39,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTest>
@@ -431,7 +432,11 @@ TEST_F(BalanceteTest, StatisticsCountTheRowsChartThemAndWriteMissingBarPictures)
             b.credit(m, "01-01-2025", -saldos[i]);
     }
     b.write();
-    folder.writeBytes("verde.jpg", "the user's own");
+    // The user's own green picture (a print reads its pictures first: it must be one).
+    QImage propria(4, 4, QImage::Format_RGB32);
+    propria.fill(QColor(0, 160, 0));
+    ASSERT_TRUE(propria.save(folder.file("verde.jpg"), "JPG"));
+    const QByteArray daUtilizadora = folder.bytes("verde.jpg");
     ASSERT_TRUE(abrir("mnu0407", "Soc35"));
     consultar();
     clicar("Botao3");
@@ -448,7 +453,7 @@ TEST_F(BalanceteTest, StatisticsCountTheRowsChartThemAndWriteMissingBarPictures)
     // The missing bar pictures were written; the user's own stayed.
     EXPECT_TRUE(QFile::exists(folder.file("dourado.jpg")));
     EXPECT_TRUE(QFile::exists(folder.file("vermelho.jpg")));
-    EXPECT_EQ(folder.bytes("verde.jpg"), "the user's own");
+    EXPECT_EQ(folder.bytes("verde.jpg"), daUtilizadora);
     // The chart was drawn onto the panel's picture: gold and green bars on white.
     const QImage grafico = Controlo<ProgressPicture>(*w, "Picture3")->image();
     grafico.save(folder.file("grafico.png"));

@@ -4,6 +4,7 @@
 #include "communication/model/ImpressaoCircular.h"
 #include "communication/model/LocalizarSocio.h"
 #include "communication/model/PalavrasChave.h"
+#include "core/records/FichaSocio.h"
 #include "core/records/Saldos.h"
 #include "layouts/model/SeleccaoSocios.h"
 #include "platform/time/Clock.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,6 +201,36 @@ TEST(CriteriosCircular, TheOpeningCriteriaDropWhomTheySay)
     const auto linhas = CriteriosCircular::Seleccionar(abertura(10), Natal);
     EXPECT_EQ(linhas[2].codInt, cobrado);
     EXPECT_EQ(linhas[2].numSocio, QString::number(cobrado));
+}
+
+// The member counter damaged, or behind the member file: no selection can be
+// trusted to hold every member, and the user is told why instead of shown none.
+TEST(CriteriosCircular, ADamagedOrLaggingMemberCounterIsToldNeverAnEmptySelection)
+{
+    RelogioNatal relogio;
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60);
+    for (const char* nome : {"Ana", "Bruno", "Carla"})
+        b.ficha(b.member(QString::fromUtf8(nome))).Sexo = "Feminino";
+    b.write();
+    const struct {
+        double contador;
+        const char* diz;
+    } casos[] = {{std::nan(""), "danificado"}, {1.5, "danificado"}, {1, "está atrás"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.contador);
+        ASSERT_TRUE(ContadorCodInt::GravarUltimoNum(c.contador));
+        try {
+            const auto linhas = CriteriosCircular::Seleccionar(abertura(10), Natal);
+            ADD_FAILURE() << linhas.size() << " selected";
+        } catch (const RaisedFailure& e) {
+            EXPECT_TRUE(e.failure.text.contains(ContadorCodInt::fileName)) << e.failure.text.toStdString();
+            EXPECT_TRUE(e.failure.text.contains(QString::fromUtf8(c.diz))) << e.failure.text.toStdString();
+        }
+    }
+    ASSERT_TRUE(ContadorCodInt::GravarUltimoNum(3));
+    EXPECT_EQ(nomes(CriteriosCircular::Seleccionar(abertura(10), Natal)), (QStringList{"Ana", "Bruno", "Carla"}));
 }
 
 TEST(CriteriosCircular, AgeCountsTheBirthdayByMonthAndDay)

@@ -12,6 +12,7 @@
 #include "tests/core/print/PdfReader.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 #include "tests/support/ValoresDanificados.h"
 
 #include <QDir>
@@ -109,6 +110,71 @@ struct Fusao : ::testing::Test {
 };
 
 }  // namespace
+
+// The letterhead is read whole, with its picture, before the first letter:
+// one that is there but cannot be read stops the run with nothing printed,
+// named; a missing picture prints nothing, as before.
+TEST_F(Fusao, ALetterheadThatCannotBeReadPrintsNoLetter)
+{
+    if (!UnprivilegedUser::runHere())
+        return;  // ran as nobody in a child; its result is reported
+    // The header with a picture "timbre.png" over its text.
+    ItemCabecalho med;
+    med.Tipo = "MED";
+    ItemCabecalho foto;
+    foto.Tipo = "FOTO";
+    foto.Tag = "F1";
+    foto.ToolTipText = "timbre.png";
+    foto.Width = foto.Height = 2;
+    EscritorDesenho<ItemCabecalho> w;
+    w.atribuir(med, &ItemCabecalho::Tipo);
+    w.acrescentar();
+    w.atribuir(foto, &ItemCabecalho::Tipo, &ItemCabecalho::Tag, &ItemCabecalho::ToolTipText, &ItemCabecalho::Width,
+               &ItemCabecalho::Height);
+    w.acrescentar();
+    ASSERT_FALSE(w.gravar("soccab.inf"));
+    const QByteArray timbre = pasta.bytes("soccab.inf");
+    const auto c = carta(3);
+
+    const struct {
+        const char* caso;
+        std::function<void()> estragar;
+        QString nomeado;
+    } casos[] = {
+        {"the design unreadable", [&] { QFile::setPermissions(pasta.file("soccab.inf"), {}); }, "soccab.inf"},
+        {"a folder for the design",
+         [&] {
+             QFile::remove(pasta.file("soccab.inf"));
+             QDir().mkpath(pasta.file("soccab.inf"));
+         },
+         "soccab.inf"},
+        {"its picture a block of zeros", [&] { pasta.writeBytes("timbre.png", QByteArray(2048, '\0')); }, "timbre.png"},
+        {"its picture unreadable",
+         [&] {
+             pasta.writeBytes("timbre.png", QByteArray(2048, '\0'));
+             QFile::setPermissions(pasta.file("timbre.png"), {});
+         },
+         "timbre.png"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        caso.estragar();
+        try {
+            (void)ImpressaoCircular::Imprimir(*c, {1, 2, 3}, margens, true, trabalhos(), Hoje);
+            ADD_FAILURE() << "printed";
+        } catch (const RaisedFailure& e) {
+            EXPECT_TRUE(e.failure.text.contains(caso.nomeado)) << e.failure.text.toStdString();
+        }
+        EXPECT_TRUE(escritores.empty()) << "no letter printed";
+        QDir(pasta.file("soccab.inf")).removeRecursively();
+        QFile::setPermissions(pasta.file("soccab.inf"), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(pasta.file("timbre.png"), QFile::ReadOwner | QFile::WriteOwner);
+        pasta.writeBytes("soccab.inf", timbre);
+        QFile::remove(pasta.file("timbre.png"));
+    }
+    EXPECT_EQ(ImpressaoCircular::Imprimir(*c, {1, 2, 3}, margens, true, trabalhos(), Hoje).cartas, 3)
+        << "a missing picture prints nothing, as before";
+}
 
 TEST_F(Fusao, APdfHoldsEveryLetterInListOrderWithTheHeaderOnItsFirstPage)
 {

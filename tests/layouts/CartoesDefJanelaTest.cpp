@@ -19,6 +19,7 @@
 #include "core/windows/soc.h"
 #include "layouts/windows/CartoesDef.h"
 #include "layouts/windows/PaginaCartoes.h"
+#include "layouts/windows/TrabalhoImpressao.h"
 #include "platform/time/Clock.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/core/print/QStringPrinter.h"
@@ -30,6 +31,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -677,4 +680,152 @@ TEST_F(Desenhador, ABackgroundPathTheFileCannotHoldWholeIsRefusedAndNothingIsWri
                                                  "(Ł ź)."))
         << mensagens.shown[0].text.toStdString();
     EXPECT_EQ(pasta.bytes("SocCrd1.inf"), antes);
+}
+
+namespace {
+
+// The texts of a design file's text items, in order.
+QStringList textosDe(const QString& ficheiro)
+{
+    QStringList t;
+    for (const ItemModelo& i : ModelosDesenho::LerModelo(ficheiro))
+        if (i.Tipo.trimmed() == u"TEXTO")
+            t << i.Texto.trimmed();
+    return t;
+}
+
+}  // namespace
+
+// The designer stays open beside the windows that name designs: a design named
+// while another is open takes its place, and each "Gravar" writes the design on
+// screen into the file it came from.
+TEST_F(Desenhador, ADesignNamedWhileAnotherIsOpenIsTheOneShownAndSaved)
+{
+    auto* principal = static_cast<soc*>(WindowRegistry::instance().load("soc"));
+    principal->Nivel()->setCaption("9");
+    for (const auto& [nome, item] : {std::pair{"SocCardVerso1.inf", "Verso"}, std::pair{"SocCrd2.inf", "Modelo 2"},
+                                     std::pair{"socprop.inf", "Proposta"}})
+        ASSERT_FALSE(ModelosDesenho::GravarModelo(nome, {documento(), texto(QString::fromUtf8(item), 1, 1)}));
+    const QByteArray frente = pasta.bytes("SocCrd1.inf");
+    WindowBase* lista = WindowRegistry::instance().load("SocList");
+    ASSERT_TRUE(lista);
+    lista->hiddenLabel("FileInf")->setCaption("SocCrd");
+    lista->hiddenLabel("OpName")->setCaption("Cartões");
+    lista->hiddenLabel("verso")->setCaption("1");
+    WindowRegistry::instance().show("SocList");
+
+    // Each way another design is named, with the front open and unchanged.
+    const struct {
+        const char* como;
+        std::function<void()> nomear;
+        QString ficheiro, titulo, texto;
+    } casos[] = {
+        {"the back",
+         [&] {
+             clicar(lista, "BtImg10");
+             clicar(lista, "Botao3");
+         },
+         "SocCardVerso1.inf", "Definir Verso do Cartão", "Verso"},
+        {"another model",
+         [&] {
+             Controlo<QComboBox>(*lista, "Combo3")->setCurrentIndex(1);
+             clicar(lista, "Botao3");
+         },
+         "SocCrd2.inf", "Definir Cartões", "Modelo 2"},
+        {"the proposal",
+         [&] {
+             WindowBase* propostas = WindowRegistry::instance().load("SOC591");
+             WindowRegistry::instance().show("SOC591");
+             clicar(propostas, "Botao4");
+             WindowRegistry::instance().unload("SOC591");
+         },
+         "socprop.inf", "Definir proposta de Sócio", "Proposta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        Controlo<QComboBox>(*lista, "Combo3")->setCurrentIndex(0);
+        if (legenda(lista, "Botao3") != "Definir Cartão")
+            clicar(lista, "BtImg10");
+        clicar(lista, "Botao3");
+        CartoesDef* d = designer();
+        ASSERT_TRUE(d);
+        ASSERT_EQ(d->hiddenLabel("OpFile")->caption(), "SocCrd1.inf");
+        c.nomear();
+        ASSERT_EQ(designer(), d) << "the same designer";
+        EXPECT_EQ(d->hiddenLabel("OpFile")->caption(), c.ficheiro);
+        EXPECT_EQ(legenda(d, "Lb6"), c.titulo);
+        EXPECT_EQ(Controlo<MSFlexGrid>(*d, "Grid1")->TextMatrix(1, 3), c.texto);
+        clicar(d, "Botao8");
+        EXPECT_EQ(mensagens.texts().last(), "O ficheiro " + c.ficheiro + " foi gravado com sucesso.");
+        EXPECT_EQ(textosDe(c.ficheiro), QStringList{c.texto});
+        EXPECT_EQ(pasta.bytes("SocCrd1.inf"), frente);
+        clicar(d, "Botao1");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The front changed and not saved when the back is named: "Sim" saves the front
+// into its own file first, "Não" drops the changes, "Cancelar" keeps the front
+// as it was; a back that cannot be read changes nothing.
+TEST_F(Desenhador, UnsavedChangesAreAskedAboutBeforeAnotherDesignIsOpened)
+{
+    ASSERT_FALSE(ModelosDesenho::GravarModelo("SocCardVerso1.inf", {documento(), texto("Verso", 1, 1)}));
+    const QByteArray frente = pasta.bytes("SocCrd1.inf"), verso = pasta.bytes("SocCardVerso1.inf");
+    const QString pergunta =
+        "O documento SocCrd1.inf tem alterações que não foram gravadas. Deseja gravá-las antes de abrir "
+        "SocCardVerso1.inf?";
+    const struct {
+        QMessageBox::StandardButton resposta;
+        bool ilegivel;
+        QString aberto;
+        QStringList textosFrente;
+    } casos[] = {
+        {QMessageBox::Yes, false, "SocCardVerso1.inf", {"CD05", "Duplo clique alterar texto"}},
+        {QMessageBox::No, false, "SocCardVerso1.inf", {"CD05"}},
+        {QMessageBox::Cancel, false, "SocCrd1.inf", {"CD05"}},
+        {QMessageBox::No, true, "SocCrd1.inf", {"CD05"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.resposta) + c.ilegivel);
+        pasta.writeBytes("SocCrd1.inf", frente);
+        pasta.writeBytes("SocCardVerso1.inf", verso);
+        if (c.ilegivel) {
+            QFile::remove(pasta.file("SocCardVerso1.inf"));
+            ASSERT_TRUE(QDir(pasta.path()).mkdir("SocCardVerso1.inf"));
+        }
+        TrabalhoImpressao::AbrirDesenhador("SocCrd1.inf", {{"Lb6", "Definir Cartões"}}, false);
+        CartoesDef* d = designer();
+        ASSERT_TRUE(d);
+        adicionar(d, 3);
+        mensagens.answers = {c.resposta, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
+        const qsizetype vistas = mensagens.texts().size();
+        try {
+            TrabalhoImpressao::AbrirDesenhador("SocCardVerso1.inf", {{"Lb6", "Definir Verso do Cartão"}}, false);
+        } catch (const RaisedFailure&) {
+            EXPECT_TRUE(c.ilegivel);
+        }
+        ASSERT_GT(mensagens.texts().size(), vistas);
+        EXPECT_EQ(mensagens.texts()[vistas], pergunta);
+        ASSERT_EQ(designer(), d);
+        EXPECT_EQ(d->hiddenLabel("OpFile")->caption(), c.aberto);
+        EXPECT_EQ(legenda(d, "Lb6"), c.aberto == "SocCrd1.inf" ? "Definir Cartões" : "Definir Verso do Cartão");
+        EXPECT_EQ(Controlo<MSFlexGrid>(*d, "Grid1")->Rows(), c.aberto == "SocCrd1.inf" ? 3 : 2)
+            << "the design of the file named";
+        EXPECT_EQ(textosDe("SocCrd1.inf"), c.textosFrente);
+
+        // "Gravar" writes what the designer shows into the file it shows.
+        clicar(d, "Botao8");
+        if (c.aberto == "SocCrd1.inf") {
+            EXPECT_EQ(textosDe("SocCrd1.inf"), (QStringList{"CD05", "Duplo clique alterar texto"}));
+            if (!c.ilegivel) {
+                EXPECT_EQ(pasta.bytes("SocCardVerso1.inf"), verso);
+            }
+        } else {
+            EXPECT_EQ(textosDe("SocCrd1.inf"), c.textosFrente) << "the front, saved only when the user said so";
+            EXPECT_EQ(textosDe("SocCardVerso1.inf"), QStringList{"Verso"});
+        }
+        mensagens.answers = {QMessageBox::Yes};
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

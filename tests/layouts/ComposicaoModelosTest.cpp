@@ -9,7 +9,10 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/ValoresDanificados.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -307,6 +310,71 @@ TEST_F(ComposicaoModelosTest, BlankProposals)
         EXPECT_EQ(textos, c.textos) << c.quantas;
         EXPECT_EQ(l.size(), c.textos * 2) << "text and F2 picture, no member photo";
     }
+}
+
+// A picture the cards print that is there but cannot be read (a block of
+// zeros, a folder in its place) leaves out, on both sides, every member whose
+// card would go out without it, named with the file; a missing one prints
+// nothing, as before. Blank proposals are all the same: the run stops first.
+TEST_F(ComposicaoModelosTest, APictureThatCannotBeReadLeavesOutTheCardsThatWouldPrintWithoutIt)
+{
+    QImage verde(8, 8, QImage::Format_RGB32);
+    verde.fill(Qt::green);
+    QDir().mkpath(pasta.file("fotos"));
+    ASSERT_TRUE(verde.save(pasta.file("logo.png")));
+    ASSERT_TRUE(verde.save(pasta.file("fotos/1.jpg"), "JPG"));
+    const QList<ItemModelo> frente{documento(1, 1, 8.6, 5.4, 1, 5), imagem("F0", "logo.png"), imagem("F1"),
+                                   texto("CD05")};
+    const QList<ItemModelo> verso{documento(1, 1, 8.6, 5.4, 1, 5), texto("CD05")};
+    const QByteArray zeros(4096, '\0');
+    const struct {
+        const char* caso;
+        QString ficheiro;  // made unreadable
+        bool pasta;
+        QStringList deFora;
+    } casos[] = {
+        {"the member's photo", "fotos/1.jpg", false, {"101"}},
+        {"the design's logo", "logo.png", false, {"101", "102"}},
+        {"a folder for the logo", "logo.png", true, {"101", "102"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QByteArray boa = pasta.bytes(c.ficheiro);
+        if (c.pasta) {
+            QFile::remove(pasta.file(c.ficheiro));
+            ASSERT_TRUE(QDir().mkpath(pasta.file(c.ficheiro)));
+        } else {
+            pasta.writeBytes(c.ficheiro, zeros);
+        }
+        for (bool doVerso : {false, true}) {
+            const QString s = pasta.file(QStringLiteral("CRV%1%2.tmp").arg(c.caso).arg(doVerso));
+            const Trabalho t = doVerso ? ComporVerso({socios[0], socios[1]}, 1, {frente, verso}, 20, s)
+                                       : ComporFrente({socios[0], socios[1]}, 1, {frente, verso}, true, s);
+            QStringList fora;
+            for (const auto& [numero, falha] : t.semImagem) {
+                fora << numero;
+                EXPECT_TRUE(falha.contains(QFileInfo(c.ficheiro).fileName())) << falha.toStdString();
+            }
+            EXPECT_EQ(fora, c.deFora) << doVerso;
+            EXPECT_EQ(t.contagens.size(), 2 - c.deFora.size()) << "only the cards printed count";
+            ImpreCxTxt::closeSpool();
+            int textos = 0;
+            for (const CxTxt& x : ImpreCxTxt::readSpool(s))
+                textos += !x.Texto.isEmpty();
+            EXPECT_EQ(textos, (doVerso ? 1 : 2) * (2 - int(c.deFora.size()))) << doVerso;
+        }
+        if (c.pasta)
+            QDir(pasta.file(c.ficheiro)).removeRecursively();
+        pasta.writeBytes(c.ficheiro, boa);
+    }
+
+    // A missing photo prints as before: nothing for it, the card counted.
+    QFile::remove(pasta.file("fotos/1.jpg"));
+    EXPECT_TRUE(ComporFrente({socios[0]}, 1, {frente}, false, spool).semImagem.isEmpty());
+
+    pasta.writeBytes("x.png", zeros);
+    const QList<ItemModelo> proposta{documento(1, 1, 18, 12, 1, 2), texto("CD05"), imagem("F2", "x.png")};
+    EXPECT_THROW(ComporPropostas(proposta, 3, pasta.file("CRVp.tmp")), RaisedFailure);
 }
 
 // Bruno's 5,00 was posted sound and damaged since; Carla's account totals are

@@ -314,6 +314,43 @@ TEST_F(Janelas, CardsOffThePaperAreNeitherPrintedNorCountedAndTheUserIsTold)
     EXPECT_FALSE(pdf.contains("Ana Silva")) << pdf.toStdString();
 }
 
+// Ana's photo is there but is no picture, Eva's names a file that is no
+// picture either, Rui's is missing: the cards of Ana and Eva would go out
+// without their photo, so they are neither printed nor counted, and the user
+// is told which file before the job prints; Rui's card prints as before.
+TEST_F(Janelas, CardsWhosePhotoCannotBeReadAreNeitherPrintedNorCountedAndTheUserIsToldFirst)
+{
+    ItemModelo foto;
+    foto.Tipo = "FOTO";
+    foto.Tag = ModelosDesenho::FotoSocio;
+    foto.Left = 6;
+    foto.Width = 2;
+    foto.Height = 2.5;
+    foto.Visible = -1;
+    pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({documento(), texto("CD05", 0.3), foto}));
+    WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
+    ASSERT_TRUE(w);
+    clicar(w, "Botao5");
+    clicar(w, "Botao8");
+    ASSERT_EQ(coluna(w, 2), (QStringList{"Rui Costa", "Ana Silva", "Eva Sá"}));
+    EXPECT_EQ(coluna(w, 9), (QStringList{"Não", "Não", "Não"})) << "no photo that can be printed";
+    clicar(w, "Botao2");
+    clicar(w, "Botao7");
+    const QStringList t = mensagens.texts();
+    ASSERT_EQ(t.size(), 2) << t.join('|').toStdString();
+    EXPECT_TRUE(t[0].contains("fotos\\ana.jpg") && t[0].endsWith("sócios Nº 10.")) << t[0].toStdString();
+    EXPECT_TRUE(t[1].contains("/etc/passwd") && t[1].endsWith("sócios Nº 12.")) << t[1].toStdString();
+    EXPECT_EQ(contador("SocuCrd.db_", rui).NumImpressoes, 1);
+    EXPECT_EQ(contador("SocuCrd.db_", ana), ContadorImpressao{});
+    EXPECT_EQ(contador("SocuCrd.db_", eva), ContadorImpressao{});
+    QProcess texto;
+    texto.start("pdftotext", {pasta.file("impresso.pdf"), "-"});
+    ASSERT_TRUE(texto.waitForFinished());
+    const QString pdf = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains("Rui Costa")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("Ana Silva") || pdf.contains("Eva Sá")) << pdf.toStdString();
+}
+
 TEST_F(Janelas, AFailedCompositionLeavesNoSpoolAndCountsNothing)
 {
     WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");

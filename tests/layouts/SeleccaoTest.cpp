@@ -12,6 +12,8 @@
 #include "tests/support/ValoresDanificados.h"
 
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace SeleccaoImpressao;
@@ -133,7 +135,9 @@ struct SeleccaoImpressaoTest : ::testing::Test {
         b.debit(eva, "01-01-2026", 2000);
         b.write();
         QDir().mkpath("fotos");
-        pasta.writeBytes("fotos/ana.jpg", "x");
+        QImage foto(4, 4, QImage::Format_RGB32);
+        foto.fill(Qt::green);
+        EXPECT_TRUE(foto.save(pasta.file("fotos/ana.jpg")));
     }
     static QStringList coluna(const QList<QStringList>& linhas, int c)
     {
@@ -184,6 +188,15 @@ TEST_F(SeleccaoImpressaoTest, RowOfOneMember)
     EXPECT_EQ(e.mid(5, 6), (QStringList{"2000,00", "0", "", "0", "Não", ""}));
     EXPECT_EQ(TabelasConta::Ler(hoje).ultimoPagamento(rui), "2027-06-05");
     EXPECT_EQ(TabelasConta::Ler(hoje).saldo(rui).centimos(), 500);  // the future payment does not count
+
+    // A photo that is there but cannot be read is no photo to print.
+    for (const QByteArray& ilegivel : {QByteArray("x"), QByteArray(4096, '\0')}) {
+        pasta.writeBytes("fotos/ana.jpg", ilegivel);
+        EXPECT_EQ(Linha(ana, "SocCrd", TabelasConta::Ler(hoje, ana))[9], "Não") << ilegivel.size();
+    }
+    QFile::remove(pasta.file("fotos/ana.jpg"));
+    ASSERT_TRUE(QDir().mkpath(pasta.file("fotos/ana.jpg")));
+    EXPECT_EQ(Linha(ana, "SocCrd", TabelasConta::Ler(hoje, ana))[9], "Não") << "a folder";
 }
 
 TEST_F(SeleccaoImpressaoTest, TheFilter)

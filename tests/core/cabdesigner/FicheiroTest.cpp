@@ -2,8 +2,8 @@
 // kind, carried and unset fields), what a load keeps, "Abrir", the field list,
 // "Ver Teste" against the printed header, and a save on a full disk.
 #include "core/files/GerirFicheiros.h"
-#include "core/headers/Cabecos_Func.h"
 #include "core/headers/CabDesignerModelo.h"
+#include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "tests/core/cabdesigner/Desenhos.h"
@@ -11,6 +11,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -347,6 +348,30 @@ TEST_F(Ficheiro, AnOpenerStartsAFreshOpeningOfItsFile)
     EXPECT_EQ(data.bytes("soccab4.inf"), extracto);
     EXPECT_EQ(data.bytes("soccab.inf"), listagens);
     EXPECT_EQ(registo("soccab2.inf", 2).mid(46, 7), "Recibos");
+}
+
+// A header that is there but cannot be read, named by "Abrir" or by an opener,
+// changes nothing on the canvas: the next "Gravar" writes the design still shown.
+TEST_F(Ficheiro, AHeaderThatCannotBeReadChangesNothingAndTheNextSaveKeepsTheFile)
+{
+    if (!UnprivilegedUser::runHere())
+        return;  // ran as nobody in a child; its result is reported
+    data.writeBytes("soccab.inf", desenho({med(3, 19), texto(1, 1, 4, 1, "Listagens"), foto(5, 0, 2, 2)}));
+    data.writeBytes("soccab2.inf", desenho({med(3, 19), texto(1, 1, 2, 1, "Recibos")}));
+    ASSERT_TRUE(QFile::setPermissions(data.file("soccab2.inf"), {}));
+    ASSERT_TRUE(QDir(data.path()).mkdir("soccab4.inf"));
+    m.abrirFicheiro("soccab.inf");
+    for (const QString ilegivel : {"soccab2.inf", "soccab4.inf"}) {
+        SCOPED_TRACE(ilegivel.toStdString());
+        EXPECT_THROW(m.Abrir(data.file(ilegivel)), RaisedFailure);
+        EXPECT_THROW(m.abrirFicheiro(ilegivel), RaisedFailure);
+        EXPECT_EQ(m.OpFile(), "soccab.inf");
+        EXPECT_EQ(m.lista().size(), 2);
+        EXPECT_EQ(m.textos()[0].Caption, "Listagens");
+        ASSERT_FALSE(m.Gravar());
+        EXPECT_EQ(data.bytes("soccab.inf").size(), 3 * 472) << "the header shown, never an empty one";
+        EXPECT_EQ(registo("soccab.inf", 2).mid(46, 9), "Listagens");
+    }
 }
 
 TEST_F(Ficheiro, AFullDiskKeepsTheOldDesign)

@@ -290,11 +290,55 @@ TEST_F(Janela, F12ShowsTheSavedFileAndAnOpenerAfterAbrirSavesItsOwnFile)
     tecla(w, Qt::Key_F12);
     EXPECT_FALSE(campos->isVisible());
 
+    // The design taken by "Abrir" is not saved: naming another header asks, and "Não" drops it.
+    answer = QMessageBox::No;
     abrir("soccab2.inf");
+    answer = QMessageBox::Ok;
     clicar(w, "Botao8");
     EXPECT_EQ(folder.bytes("soccab4.inf"), extracto);
     EXPECT_EQ(folder.bytes("soccab.inf"), listagens);
     EXPECT_EQ(r("soccab2.inf", 2).mid(46, 5), "Clube") << "a copy of the listing header, saved under its own name";
+}
+
+// The designer is not modal: an opener may name the other header while one is
+// open with changes not saved. "Sim" saves them into their own file first,
+// "Não" drops them, "Cancelar" keeps the open header under its own title.
+TEST_F(Janela, AnotherHeaderNamedWhileOneHasUnsavedChangesIsAskedAbout)
+{
+    folder.writeBytes("soccab.inf", desenho({med(3, 19), texto(0, 0, 4, 1, "Listagens")}));
+    folder.writeBytes("soccab2.inf", desenho({med(3, 19), texto(0, 0, 4, 1, "Recibos")}));
+    const QByteArray listagens = folder.bytes("soccab.inf"), recibos = folder.bytes("soccab2.inf");
+    const QString tituloListagens = "Definições do Cabeçalho nas Listagens";
+    const struct {
+        QMessageBox::StandardButton resposta;
+        QString aberto;
+        int registosRecibos;
+    } casos[] = {{QMessageBox::Yes, "soccab.inf", 3},
+                 {QMessageBox::No, "soccab.inf", 2},
+                 {QMessageBox::Cancel, "soccab2.inf", 2}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(int(caso.resposta));
+        folder.writeBytes("soccab2.inf", recibos);
+        CabDesigner* w = abrir();
+        answer = QMessageBox::Ok;
+        CabDesigner::Abrir("soccab2.inf", "Definir Cabeçalho dos Recibos");
+        EXPECT_TRUE(messages.isEmpty()) << "the same header named again: nothing to ask";
+        clicar(w, "Botao2");
+        messages.clear();
+        answer = caso.resposta;
+        CabDesigner::Abrir("soccab.inf", tituloListagens);
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages[0].text, "O documento soccab2.inf tem alterações que não foram gravadas. Deseja gravá-las "
+                                    "antes de abrir soccab.inf?");
+        EXPECT_EQ(w->hiddenLabel("OpFile")->caption(), caso.aberto);
+        const QString titulo = caso.aberto == "soccab.inf" ? tituloListagens : "Definir Cabeçalho dos Recibos";
+        EXPECT_EQ(static_cast<ControlBase*>(c(w, "Lb6"))->readMember("Caption"), titulo);
+        EXPECT_EQ(w->windowTitle(), titulo);
+        EXPECT_EQ(folder.bytes("soccab2.inf").size(), caso.registosRecibos * 472);
+        EXPECT_EQ(folder.bytes("soccab.inf"), listagens);
+        unloadAllBut({});
+        messages.clear();
+    }
 }
 
 TEST_F(Janela, ASaveThatFailsSaysWhyAndKeepsTheOldDesign)

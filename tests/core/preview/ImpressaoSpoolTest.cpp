@@ -108,6 +108,43 @@ TEST_F(Spool, AListThatCannotBeComposedIsToldAndNothingIsShownPrintedOrKept)
     }
 }
 
+// A document whose picture (a header's emblem, a member's photo) is there but
+// cannot be read is told with the file before its first page, and nothing of
+// it is shown or printed; a missing picture prints nothing, as before.
+TEST_F(Spool, APictureThatCannotBeReadIsToldBeforeAnythingIsShownOrPrinted)
+{
+    data.writeBytes("emblema.png", QByteArray(1024, '\0'));
+    for (const QString& imagem : {QStringLiteral("emblema.png"), QStringLiteral("falta.png")}) {
+        for (bool previsao : {true, false}) {
+            SCOPED_TRACE(imagem.toStdString() + (previsao ? " preview" : " printer"));
+            mensagens.shown.clear();
+            QFile::remove(pdf);
+            const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
+                nullptr,
+                [&](const QString& spool) {
+                    paginas(1)(spool);
+                    ImpreCxTxt::GravarCxTxt("", 0, 1, 3, 5, 1, 0, 0xFFFFFF, 0, "Liberation Sans", 12, 0, 0, 0, -1, 0, 1,
+                                            spool, imagem);
+                    return 1;
+                },
+                ImpressaoSpool::Saida(previsao));
+            if (imagem == u"falta.png") {
+                EXPECT_TRUE(mensagens.shown.isEmpty());
+                EXPECT_NE(r.fim, ImpressaoSpool::Fim::NaoComposto);
+                continue;
+            }
+            EXPECT_EQ(r.fim, ImpressaoSpool::Fim::NaoComposto);
+            ASSERT_EQ(mensagens.shown.size(), 1);
+            EXPECT_TRUE(mensagens.shown[0].text.contains("emblema.png")) << mensagens.shown[0].text.toStdString();
+            EXPECT_EQ(previsaoMostrada(), nullptr);
+            EXPECT_FALSE(QFile::exists(pdf));
+            EXPECT_FALSE(QFile::exists(usado));
+        }
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(Spool, TheDocumentGoesToThePreviewOrToThePrinter)
 {
     const struct {
