@@ -3,6 +3,7 @@
 #include "core/files/FieldBytes.h"
 #include "core/files/PorBytes.h"
 #include "core/files/RecordFile.h"
+#include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
@@ -20,11 +21,28 @@ const QString MotivoSemTotais =
                    "sócio.")
         .arg(ContaCorrente::fileName);
 
+const QString MotivoTotaisCortados =
+    QStringLiteral("Saldo desconhecido: os totais da conta estão cortados (o ficheiro \"%1\" termina a meio deles).")
+        .arg(ContaCorrente::fileName);
+
+const QString MotivoFichaCortada =
+    QStringLiteral("Saldo desconhecido: a ficha do sócio está cortada (o ficheiro \"%1\" termina a meio dela).")
+        .arg(FichaSocio::fileName);
+
+// The member whose record the member file ends inside: his record is
+// damaged, so nothing is stated for him. 0 for none.
+qint64 fichaCortada() { return RecordFile(FichaSocio::fileName, FichaSocio::length).registoCortado(); }
+
 // Why a movement cannot be judged.
-enum class Causa : quint8 { Nenhuma, Valor, Estado, Data };
+enum class Causa : quint8 { Nenhuma, Valor, Estado, Data, Cortado };
 
 QString motivoMovimento(Causa causa, qint64 n)
 {
+    if (causa == Causa::Cortado)
+        return QStringLiteral("Saldo desconhecido: o movimento nº %1 do diário está cortado (o ficheiro \"%2\" "
+                              "termina a meio dele).")
+            .arg(n)
+            .arg(MovimentoConta::fileName);
     const QString o = causa == Causa::Estado ? QStringLiteral("o estado danificado")
                       : causa == Causa::Data ? QStringLiteral("a data danificada")
                                              : QStringLiteral("o valor danificado");
@@ -48,13 +66,6 @@ QString movimentosNomeados(const QList<qint64>& l)
     for (qsizetype i = 0; i < std::min<qsizetype>(l.size(), Saldos::MaximoNomeados); ++i)
         t << QString::number(l[i]);
     return juntarNomeados(t, l.size());
-}
-
-QString motivoSemSocio(const QList<qint64>& semSocio)
-{
-    return QStringLiteral("Saldo desconhecido: os totais da conta não conferem com os movimentos do sócio, e o "
-                          "diário tem movimentos que não indicam nenhum sócio (nº %1).")
-        .arg(movimentosNomeados(semSocio));
 }
 
 // A file that is there but could not be read stops the job: the file layer
@@ -151,12 +162,15 @@ private:
 // What a pass over the ledger finds besides the movements that count.
 struct Achados {
     QList<qint64> semSocio;  // the movements that name no member
+    QList<qint64> perdidos;  // slots of zeros at or below the ledger's counter, and a cut one naming nobody
     qint64 danificados = 0;  // movements whose amount is damaged
+    qint64 registos = 0;     // the ledger's records, a cut last one among them
 };
 
 // What the ledger holds of one member.
 struct Membro {
     qint64 debito = 0, credito = 0;  // his movements that count, of every date, in cents
+    double somaDebito = 0, somaCredito = 0;  // the same amounts as stored, summed as the postings sum them
     qint64 movimento = 0;            // the first of his that cannot be judged
     Causa causa = Causa::Nenhuma;
     bool movimentos = false;  // he has a movement that is not annulled
@@ -176,32 +190,59 @@ struct Diario {
         const Membro& m = membros[size_t(k)];
         return m.movimento ? motivoMovimento(m.causa, m.movimento) : QString();
     }
-    // Whether the member's totals, as read, no longer agree with his
-    // movements while the ledger holds movements that name no member: the
-    // member who lost them. A missing totals record reads as zeros.
-    bool perdeu(qint64 k, std::optional<qint64> debitos, std::optional<qint64> creditos) const
+    void somar(qint64 k, const Juizo& j, double debito, double credito)
     {
-        const Membro& m = membros[size_t(k)];
-        return !achados.semSocio.isEmpty() && (debitos != m.debito || creditos != m.credito);
+        Membro& m = membros[size_t(k)];
+        m.movimentos = true;
+        m.debito += j.debito;
+        m.credito += j.credito;
+        m.somaDebito += debito;
+        m.somaCredito += credito;
+    }
+    void danificar(qint64 k, qint64 n, Causa causa)
+    {
+        Membro& m = membros[size_t(k)];
+        m.movimentos = true;
+        if (!m.movimento) {
+            m.movimento = n;
+            m.causa = causa;
+        }
     }
 };
 
-// A movement's fields that are all zeros is a slot never written.
+// A movement's fields that are all zeros is a slot never written (or, at or
+// below the ledger's counter, a movement lost).
 bool vazio(QByteArrayView r)
 {
     return std::all_of(r.begin(), r.end(), [](char c) { return c == 0; });
 }
 
+// The last movement number issued ("sochisreg.db_"): 0 when none can be read
+// from it, so that no slot is taken for a lost movement on its word.
+qint64 contadorMovimentos()
+{
+    const RecordFile f(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length);
+    const double n = f.read<ContadorRegistos>(1).UltimoNum;
+    exigirLido(f);
+    return n >= 1 && n < 1e15 ? qint64(n) : 0;
+}
+
 // Judges every movement of the ledger: each one that counts goes to `conta`
-// (entry, debit and credit in cents, day number), each one that cannot be
-// judged to `danificado` (entry, movement, why), each one that names no
-// member into `p`. False when `progresso` stopped the pass.
+// (entry, the judgement, the amounts as stored, day number), each one that
+// cannot be judged to `danificado` (entry, movement, why), each one that names
+// no member and each movement lost into `p`. A slot of zeros at or below the
+// ledger's counter is a movement lost, not one never written; a cut last
+// record is a damaged movement of the member its code names (lost when it
+// names none). False when `progresso` stopped the pass.
 template <class Conta, class Danificado> bool julgarDiario(const RecordFile& razao, qint64 entradas,
                                                            const Saldos::Progresso& progresso, Achados& p,
                                                            Conta&& conta, Danificado&& danificado)
 {
     const qint64 registos = razao.recordCount();
+    const qint64 cortado = razao.registoCortado();
     exigirLido(razao);
+    const qint64 contador = contadorMovimentos();
+    p.registos = registos;
     const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
         codigo(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data);
     Dias dias;
@@ -214,12 +255,23 @@ template <class Conta, class Danificado> bool julgarDiario(const RecordFile& raz
             return false;
         }
         const float e = estado.f32(r);
-        if (e != MovimentoConta::EstadoValido && e != MovimentoConta::EstadoAnulado && vazio(r))
+        if (n == cortado) {
+            if (const qint64 k = EntradaDoCodigo(codigo.f64(r), entradas); k >= 0)
+                danificado(k, n, Causa::Cortado);
+            else
+                p.perdidos << n;
             return true;
+        }
+        if (e != MovimentoConta::EstadoValido && e != MovimentoConta::EstadoAnulado && vazio(r)) {
+            if (n <= contador)
+                p.perdidos << n;
+            return true;
+        }
+        const Campos c{e, codigo.f64(r), debito.f64(r), credito.f64(r)};
         const Juizo j = julgar(
-            {e, codigo.f64(r), debito.f64(r), credito.f64(r)}, [&] { return dias(data.stored(r)); }, entradas, valores);
+            c, [&] { return dias(data.stored(r)); }, entradas, valores);
         if (j.tipo == Juizo::Conta)
-            conta(j.socio, j.debito, j.credito, j.dia);
+            conta(j.socio, j, c.debito, c.credito, j.dia);
         else if (j.tipo == Juizo::Danificado)
             danificado(j.socio, n, j.causa);
         else if (j.tipo == Juizo::SemSocio)
@@ -279,20 +331,8 @@ std::shared_ptr<const Diario> diarioJulgado(qint64 entradas)
     d->membros.assign(size_t(std::max<qint64>(entradas, 1)), Membro());
     julgarDiario(
         razao, entradas, {}, d->achados,
-        [&](qint64 k, qint64 debito, qint64 credito, double) {
-            Membro& m = d->membros[size_t(k)];
-            m.movimentos = true;
-            m.debito += debito;
-            m.credito += credito;
-        },
-        [&](qint64 k, qint64 n, Causa causa) {
-            Membro& m = d->membros[size_t(k)];
-            m.movimentos = true;
-            if (!m.movimento) {
-                m.movimento = n;
-                m.causa = causa;
-            }
-        });
+        [&](qint64 k, const Juizo& j, double debito, double credito, double) { d->somar(k, j, debito, credito); },
+        [&](qint64 k, qint64 n, Causa causa) { d->danificar(k, n, causa); });
     guardar(d);
     return d;
 }
@@ -300,11 +340,57 @@ std::shared_ptr<const Diario> diarioJulgado(qint64 entradas)
 // A member's totals as read: none beyond the file's end, a damaged total none.
 struct Totais {
     bool existe = false;
+    bool cortado = false;  // the record the totals file ends inside
     std::optional<qint64> debitos, creditos;
+    double ultimo = 0;  // his last movement (UltReg)
 };
-Totais totais(const ContaCorrente& c)
+Totais totais(const ContaCorrente& c, bool cortado)
 {
-    return {true, Cents::ofTotal(c.TotalDebitos), Cents::ofTotal(c.TotalCreditos)};
+    return {true, cortado, Cents::ofTotal(c.TotalDebitos), Cents::ofTotal(c.TotalCreditos), c.UltReg};
+}
+
+// Whether a total agrees with the sum of the amounts it totals, to the cent:
+// as the postings build it, the amounts as stored summed then taken to the
+// cent once (amounts of more than two decimals, converted from another
+// currency, may sum a cent apart from their cents summed), or as a rebuild of
+// the totals makes it, each amount to the cent then summed.
+bool confere(qint64 total, double soma, qint64 centimos)
+{
+    const std::optional<qint64> s = Cents::ofTotal(soma);
+    return total == centimos || (s && total == *s);
+}
+
+// Why the balance of member k, whose totals are `t`, cannot be known as his
+// totals and his movements disagree; empty when they agree. A member's totals
+// are by definition the sums of his valid movements.
+QString motivoConferencia(const Diario& d, qint64 k, const Totais& t)
+{
+    const Membro& m = d.membros[size_t(k)];
+    if (t.ultimo > double(d.achados.registos))
+        return d.achados.registos == 0
+                   ? QStringLiteral("Saldo desconhecido: falta o diário (\"%1\"), e os totais da conta indicam o "
+                                    "movimento nº %2 do sócio.")
+                         .arg(MovimentoConta::fileName)
+                         .arg(qint64(t.ultimo))
+                   : QStringLiteral("Saldo desconhecido: o diário termina no movimento nº %1, antes do último "
+                                    "movimento do sócio (nº %2).")
+                         .arg(d.achados.registos)
+                         .arg(qint64(t.ultimo));
+    if (confere(*t.debitos, m.somaDebito, m.debito) && confere(*t.creditos, m.somaCredito, m.credito))
+        return {};
+    const auto moeda = [](double soma, qint64 centimos) {
+        return MoedaCentimos(Cents::ofTotal(soma).value_or(centimos));
+    };
+    QString motivo = QStringLiteral("Saldo desconhecido: os totais da conta (débitos %1, créditos %2) não conferem "
+                                    "com os movimentos do sócio no diário (débitos %3, créditos %4)")
+                         .arg(MoedaCentimos(t.debitos), MoedaCentimos(t.creditos), moeda(m.somaDebito, m.debito),
+                              moeda(m.somaCredito, m.credito));
+    if (!d.achados.perdidos.isEmpty())
+        motivo += QStringLiteral("; o diário perdeu os movimentos nº %1").arg(movimentosNomeados(d.achados.perdidos));
+    if (!d.achados.semSocio.isEmpty())
+        motivo += QStringLiteral("; o diário tem movimentos que não indicam nenhum sócio (nº %1)")
+                      .arg(movimentosNomeados(d.achados.semSocio));
+    return motivo + u'.';
 }
 
 // Why the totals' balance of member k cannot be known; empty when it can.
@@ -314,11 +400,28 @@ QString motivoContas(const Diario& d, qint64 k, const Totais& t)
         return m;
     if (!t.existe)
         return d.membros[size_t(k)].movimentos ? MotivoSemTotais : QString();
+    if (t.cortado)
+        return MotivoTotaisCortados;
     if (!t.debitos || !t.creditos)
         return MotivoTotais;
-    if (d.perdeu(k, t.debitos, t.creditos))
-        return motivoSemSocio(d.achados.semSocio);
-    return {};
+    return motivoConferencia(d, k, t);
+}
+
+// The totals of every member of the member file, by entry.
+std::vector<Totais> todosOsTotais(const RecordFile& contas, qint64 entradas)
+{
+    std::vector<Totais> lidos(size_t(std::max<qint64>(entradas, 1)));
+    const qint64 cortado = contas.registoCortado();
+    const bool lido =
+        contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos, &ContaCorrente::UltReg>(
+            [&](qint64 n, const ContaCorrente& c) {
+                if (n >= entradas)
+                    return false;  // beyond the member file: nobody's
+                lidos[size_t(n)] = totais(c, n == cortado);
+                return true;
+            });
+    exigirLido(contas, lido);
+    return lidos;
 }
 
 }  // namespace
@@ -336,11 +439,13 @@ Saldos Saldos::DasContas(const QList<double>& codigos)
     s.m_lidos = true;
     const std::shared_ptr<const Diario> d = diarioJulgado(s.m_entradas);
     s.m_danificados = d->achados.danificados;
+    s.m_perdidos = d->achados.perdidos;
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     const qint64 registos = contas.recordCount();
     exigirLido(contas);
+    const qint64 cortada = fichaCortada();
     const auto guardarSaldo = [&](qint64 k, const Totais& t, Somas& somas) {
-        if (const QString m = motivoContas(*d, k, t); !m.isEmpty()) {
+        if (const QString m = k == cortada ? MotivoFichaCortada : motivoContas(*d, k, t); !m.isEmpty()) {
             s.m_motivos.insert(k, m);
             if (const qint64 n = d->membros[size_t(k)].movimento)
                 s.m_movimentos.insert(k, n);
@@ -352,16 +457,9 @@ Saldos Saldos::DasContas(const QList<double>& codigos)
     if (codigos.isEmpty()) {
         s.m_somas = TabelaPorSocio<Somas>(s.m_entradas);
         std::vector<Somas>& linhas = s.m_somas.linhas();
-        const bool lido = contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
-            [&](qint64 n, const ContaCorrente& c) {
-                if (n >= s.m_entradas)
-                    return false;  // beyond the member file: nobody's
-                guardarSaldo(n, totais(c), linhas[size_t(n)]);
-                return true;
-            });
-        exigirLido(contas, lido);
-        for (qint64 k = std::max<qint64>(registos + 1, 1); k < s.m_entradas; ++k)
-            guardarSaldo(k, {}, linhas[size_t(k)]);
+        const std::vector<Totais> lidos = todosOsTotais(contas, s.m_entradas);
+        for (qint64 k = 1; k < s.m_entradas; ++k)
+            guardarSaldo(k, lidos[size_t(k)], linhas[size_t(k)]);
     } else {
         s.m_porNome = true;
         for (const double codigo : codigos) {
@@ -370,7 +468,9 @@ Saldos Saldos::DasContas(const QList<double>& codigos)
                 continue;
             Totais t;
             if (k <= registos) {
-                t = totais(contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(k));
+                t = totais(contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos,
+                                             &ContaCorrente::UltReg>(k),
+                           k == contas.registoCortado());
                 exigirLido(contas);
             }
             guardarSaldo(k, t, s.m_alguns[k]);
@@ -395,10 +495,19 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     exigirLido(razao);
     std::vector<Somas>& linhas = s.m_somas.linhas();
-    Achados achados;
+    // The same pass judges the ledger for the totals' balances too, kept as
+    // they would be by the next of them.
+    auto d = std::make_shared<Diario>();
+    d->caminho = razao.path();
+    d->carimbo = razao.stamp().value_or(RecordFile::Stamp());
+    d->entradas = s.m_entradas;
+    d->membros.assign(size_t(std::max<qint64>(s.m_entradas, 1)), Membro());
+    Achados& achados = d->achados;
     const bool completo = julgarDiario(
         razao, s.m_entradas, progresso, achados,
-        [&](qint64 k, qint64 deb, qint64 cred, double dia) {
+        [&](qint64 k, const Juizo& j, double debitoGuardado, double creditoGuardado, double dia) {
+            d->somar(k, j, debitoGuardado, creditoGuardado);
+            const qint64 deb = j.debito, cred = j.credito;
             if (!escolhido(k) || dia > corte)
                 return;
             Somas& somas = linhas[size_t(k)];
@@ -410,6 +519,7 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
             }
         },
         [&](qint64 k, qint64 n, Causa causa) {
+            d->danificar(k, n, causa);
             if (escolhido(k) && !s.m_movimentos.contains(k)) {
                 s.m_movimentos.insert(k, n);
                 s.m_motivos.insert(k, motivoMovimento(causa, n));
@@ -419,30 +529,25 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
         s.m_interrompido = true;
         return s;
     }
+    guardar(d);
     s.m_semSocio = achados.semSocio;
+    s.m_perdidos = achados.perdidos;
     s.m_danificados = achados.danificados;
-    if (achados.semSocio.isEmpty())
-        return s;
-    // A movement that names no member was somebody's: the member whose totals
-    // no longer agree with his movements (of every date, as the ledger's
-    // judgement holds them) is the one who lost it.
-    const std::shared_ptr<const Diario> d = diarioJulgado(s.m_entradas);
-    std::vector<Totais> lidos(size_t(std::max<qint64>(s.m_entradas, 1)));
+    // A member's sums stand only where his totals agree with his movements
+    // (of every date): where they do not, a movement of his was lost, or his
+    // totals were.
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    const bool lido = contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
-        [&](qint64 n, const ContaCorrente& c) {
-            if (n >= s.m_entradas)
-                return false;
-            lidos[size_t(n)] = totais(c);
-            return true;
-        });
-    exigirLido(contas, lido);
-    const std::optional<qint64> zero(0);
+    const std::vector<Totais> lidos = todosOsTotais(contas, s.m_entradas);
+    const qint64 cortada = fichaCortada();
     for (qint64 k = 1; k < s.m_entradas; ++k) {
-        const Totais& t = lidos[size_t(k)];
-        if (escolhido(k) && !s.m_motivos.contains(k) &&
-            d->perdeu(k, t.existe ? t.debitos : zero, t.existe ? t.creditos : zero))
-            s.m_motivos.insert(k, motivoSemSocio(achados.semSocio));
+        if (!escolhido(k) || s.m_motivos.contains(k))
+            continue;
+        if (k == cortada) {
+            s.m_motivos.insert(k, MotivoFichaCortada);
+            continue;
+        }
+        if (const QString m = motivoContas(*d, k, lidos[size_t(k)]); !m.isEmpty())
+            s.m_motivos.insert(k, m);
     }
     return s;
 }
@@ -498,9 +603,17 @@ QList<qint64> Saldos::desconhecidos() const
 
 QString Saldos::avisoSemSocio() const
 {
+    QString perdidos;
+    if (!m_perdidos.isEmpty())
+        perdidos = (m_perdidos.size() == 1
+                        ? QStringLiteral("O movimento nº %1 do diário perdeu-se (está a zeros ou cortado).")
+                        : QStringLiteral("Os movimentos nº %1 do diário perderam-se (estão a zeros ou cortados)."))
+                       .arg(movimentosNomeados(m_perdidos)) +
+                   QStringLiteral(" O sócio cuja conta deixou de conferir com os seus movimentos fica sem saldo.");
     if (m_semSocio.isEmpty())
-        return {};
-    return (m_semSocio.size() == 1
+        return perdidos;
+    return (perdidos.isEmpty() ? QString() : perdidos + u' ') +
+           (m_semSocio.size() == 1
                 ? QStringLiteral("O movimento nº %1 do diário não indica nenhum sócio do ficheiro de sócios (código "
                                  "danificado) e ficou fora dos saldos.")
                 : QStringLiteral("Os movimentos nº %1 do diário não indicam nenhum sócio do ficheiro de sócios "
