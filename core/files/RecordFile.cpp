@@ -287,7 +287,7 @@ std::optional<RecordFile::Stamp> RecordFile::stamp() const
 #endif
 }
 
-qint64 RecordFile::recordCount() const { return (size() + m_length - 1) / m_length; }
+qint64 RecordFile::recordCount() const { return (size() + (slotted() ? m_length - 1 : 0)) / m_length; }
 
 qint64 RecordFile::registoCortado() const
 {
@@ -373,6 +373,8 @@ qint64 RecordFile::readRecords(qint64 n, qint64 count, char* into) const
     const qint64 got = readAt((n - 1) * m_length, into, std::max<qint64>(0, count) * m_length);
     if (got < 0)
         return -1;
+    if (!slotted())
+        return got / m_length;
     if (got % m_length)
         std::memset(into + got, 0, size_t(m_length - got % m_length));
     return (got + m_length - 1) / m_length;

@@ -7,16 +7,15 @@
 //
 // A file of records of a stated length holds whole records: its record type
 // fills that length, so a partial last record is the cut end of an append that
-// did not finish (a program killed, a full disk) or of a copy cut short. It is
-// a damaged record, never left out in silence: counts, scans and block reads
-// give it as a record whose missing tail reads as zeros, as every read past
-// the end does, and registoCortado() tells its number, so that a reader that
-// can judge it says so (the start-up names the file). The next append
-// (ProximoRegisto) writes over it. A file opened without a record length
-// (128-byte slots: codes and settings shorter than their slot, written by
-// number and never appended to) keeps a short last slot as a record, padded
-// with zeros, and has no cut record. A read by number gives whatever bytes
-// record n holds.
+// did not finish (a program killed, a full disk) or of a copy cut short: a
+// damaged record, whose number registoCortado() tells, so that it is never
+// dropped in silence (the start-up names the file; the balances take a cut
+// movement or account totals as damaged). Counts and scans give whole records
+// only, so that no reader takes a cut record's fields for sound ones (an
+// address or a number cut short reads as a shorter one), and the next append
+// (ProximoRegisto) writes over it, so a torn record never becomes one. A file opened without a record length (128-byte
+// slots: codes and settings shorter than their slot, written by number and never appended to) keeps a short last slot
+// as a record, padded with zeros. A read by number gives whatever bytes record n holds.
 //
 // A file that cannot be opened, read or written is not a file that ends early,
 // and a file that is there but cannot be read is not an empty file: shown as
@@ -89,10 +88,10 @@ public:
         bool operator==(const Stamp&) const = default;
     };
     std::optional<Stamp> stamp() const;
-    // The records, a cut last one among them (a short last slot counts in a
-    // file opened without a record length).
+    // The records: the whole ones (a short last slot counts in a file opened
+    // without a record length).
     qint64 recordCount() const;
-    // The number of the last record when the file ends inside it (the file's
+    // The number of the cut last record when the file ends inside it (its
     // length is not a whole number of records); 0 when it does not, and in a
     // file opened without a record length.
     qint64 registoCortado() const;
@@ -119,8 +118,8 @@ public:
     QByteArray readRecord(qint64 n) const;
     QByteArray readBytes(qint64 n, int offset, int count) const;
     // Up to `count` records from record n on into `into` (room for count
-    // records), in one read: how many were read (a cut last record or a short
-    // last slot padded with zeros); -1 after a failure.
+    // records), in one read: how many were read (a short last slot padded with
+    // zeros); -1 after a failure.
     qint64 readRecords(qint64 n, qint64 count, char* into) const;
     [[nodiscard]] bool writeBytes(qint64 n, QByteArrayView bytes, int offset = 0);
     // Whole records from record n on, in one write.
@@ -250,7 +249,7 @@ template <class F> bool RecordFile::scanRange(qint64 first, qint64 last, F&& vis
     const qint64 bytes = length();
     if (bytes < 0)
         return false;  // tolerant: the failure is noted
-    const qint64 total = bytes;
+    const qint64 total = slotted() ? bytes : bytes / m_length * m_length;
     first = std::max<qint64>(first, 1);
     const qint64 stop = last >= 1 ? std::min(total, last * m_length) : total;
     const qint64 perBlock = std::max<qint64>(1, blockBytes / m_length);

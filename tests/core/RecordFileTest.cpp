@@ -39,12 +39,14 @@ struct Big {
     template <class IO> void fields(IO& io) { io.text(Texto, 722); }
 };
 
-// A file of 1,000 records of 10 bytes, each its number padded with blanks.
+// A file of 1,000 records of 10 bytes, each its number padded with blanks,
+// and the cut end of one more, "end".
 RecordFile milNumerados(TempDataFolder& data, const QString& name)
 {
     QByteArray content;
     for (int i = 1; i <= 1000; ++i)
         content += QByteArray::number(i).leftJustified(10, ' ');
+    content += "end";
     data.writeBytes(name, content);
     return RecordFile(name, 10);
 }
@@ -143,7 +145,7 @@ TEST(RecordFile, ScanVisitsEveryWholeRecord)
             return true;
         },
         64);  // tiny blocks to cross block boundaries
-    EXPECT_EQ(seen, 1000);
+    EXPECT_EQ(seen, 1000) << "the cut end \"end\" is no record";
     qint64 stoppedAt = 0;
     f.scan([&](qint64 n, QByteArrayView) { stoppedAt = n; return n < 5; });
     EXPECT_EQ(stoppedAt, 5);
@@ -159,32 +161,27 @@ TEST(RecordFile, ProximoRegistoFollowsTheWholeRecords)
 }
 
 // A file appended to whose last record was cut short (a process ended or a
-// disk full inside the write, a copy cut short), whatever the length of the
-// cut end: the cut record is a damaged record, never left out in silence.
-// Counts, scans and block reads give it with its missing tail as zeros, its
-// number is told, and the next append writes its record where the cut one
-// began.
-TEST(RecordFile, APartialLastRecordIsADamagedRecordToldAndTheNextAppendWritesOverIt)
+// disk full inside the write), whatever the length of the cut end: its number
+// is told, counts, scans and block reads give the whole records only, and the
+// next append writes its record where the cut one began, so the half record
+// never becomes one.
+TEST(RecordFile, APartialLastRecordIsToldAndTheNextAppendWritesOverIt)
 {
     for (const int corte : {1, 5, 9}) {
         SCOPED_TRACE(corte);
         TempDataFolder data;
         data.writeBytes(QStringLiteral("razao.db_"), QByteArray("primeiro..segundo...") + QByteArray(corte, 'T'));
         RecordFile f(QStringLiteral("razao.db_"), 10);
-        EXPECT_EQ(f.recordCount(), 3);
+        EXPECT_EQ(f.recordCount(), 2);
         EXPECT_EQ(f.registoCortado(), 3);
-        const QByteArray cortado = QByteArray(corte, 'T') + QByteArray(10 - corte, '\0');
         QList<QByteArray> lidos;
-        EXPECT_TRUE(f.scan(
-            [&](qint64, QByteArrayView r) {
-                lidos << r.toByteArray();
-                return true;
-            },
-            20));
-        EXPECT_EQ(lidos, (QList<QByteArray>{"primeiro..", "segundo...", cortado}));
+        EXPECT_TRUE(f.scan([&](qint64, QByteArrayView r) {
+            lidos << r.toByteArray();
+            return true;
+        }));
+        EXPECT_EQ(lidos, (QList<QByteArray>{"primeiro..", "segundo..."}));
         char bloco[50];
-        EXPECT_EQ(f.readRecords(1, 5, bloco), 3);
-        EXPECT_EQ(QByteArray(bloco + 20, 10), cortado);
+        EXPECT_EQ(f.readRecords(1, 5, bloco), 2);
 
         const qint32 n = f.ProximoRegisto();
         EXPECT_EQ(n, 3);
@@ -199,7 +196,7 @@ TEST(RecordFile, APartialLastRecordIsADamagedRecordToldAndTheNextAppendWritesOve
     data.writeBytes(QStringLiteral("socdscr.dbf"), QByteArray(2 * 128, ' ') + "Quota de Dezembro");
     const RecordFile codigos(QStringLiteral("socdscr.dbf"));
     EXPECT_EQ(codigos.recordCount(), 3);
-    EXPECT_EQ(codigos.registoCortado(), 0);
+    EXPECT_EQ(codigos.registoCortado(), 0) << "a file of slots has no cut record";
     qint64 vistos = 0;
     codigos.scan([&](qint64, QByteArrayView) { return ++vistos > 0; });
     EXPECT_EQ(vistos, 3);
@@ -294,7 +291,7 @@ TEST(RecordFile, AFileThatCannotBeOpenedOrReadIsNotAnEmptyFile)
             }
         } else {
             EXPECT_EQ(first, QByteArray(10, 'a'));
-            EXPECT_EQ(seen, 3);  // the cut end "c" is a damaged record
+            EXPECT_EQ(seen, 2);  // the cut end "c" is no record
             EXPECT_NO_THROW(f.check());
         }
     }
