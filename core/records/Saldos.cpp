@@ -3,7 +3,6 @@
 #include "core/files/FieldBytes.h"
 #include "core/files/PorBytes.h"
 #include "core/files/RecordFile.h"
-#include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
@@ -24,14 +23,6 @@ const QString MotivoSemTotais =
 const QString MotivoTotaisCortados =
     QStringLiteral("Saldo desconhecido: os totais da conta estão cortados (o ficheiro \"%1\" termina a meio deles).")
         .arg(ContaCorrente::fileName);
-
-const QString MotivoFichaCortada =
-    QStringLiteral("Saldo desconhecido: a ficha do sócio está cortada (o ficheiro \"%1\" termina a meio dela).")
-        .arg(FichaSocio::fileName);
-
-// The member whose record the member file ends inside: his record is
-// damaged, so nothing is stated for him. 0 for none.
-qint64 fichaCortada() { return RecordFile(FichaSocio::fileName, FichaSocio::length).registoCortado(); }
 
 // Why a movement cannot be judged.
 enum class Causa : quint8 { Nenhuma, Valor, Estado, Data, Cortado };
@@ -164,7 +155,8 @@ struct Achados {
     QList<qint64> semSocio;  // the movements that name no member
     QList<qint64> perdidos;  // slots of zeros at or below the ledger's counter, and a cut one naming nobody
     qint64 danificados = 0;  // movements whose amount is damaged
-    qint64 registos = 0;     // the ledger's records, a cut last one among them
+    qint64 registos = 0;     // the ledger's whole records
+    qint64 cortado = 0;      // its cut last record, 0 for none
 };
 
 // What the ledger holds of one member.
@@ -181,6 +173,9 @@ struct Diario {
     QString caminho;
     RecordFile::Stamp carimbo;
     qint64 entradas = 0;
+    // Read whole, at a moment when no later change could leave the ledger's
+    // stamp as it was (see assente()).
+    bool assente = false;
     std::vector<Membro> membros;  // by entry
     Achados achados;
 
@@ -236,32 +231,27 @@ qint64 contadorMovimentos()
 // names none). False when `progresso` stopped the pass.
 template <class Conta, class Danificado> bool julgarDiario(const RecordFile& razao, qint64 entradas,
                                                            const Saldos::Progresso& progresso, Achados& p,
-                                                           Conta&& conta, Danificado&& danificado)
+                                                           Conta&& conta, Danificado&& danificado, qint64 desde = 1)
 {
     const qint64 registos = razao.recordCount();
     const qint64 cortado = razao.registoCortado();
     exigirLido(razao);
     const qint64 contador = contadorMovimentos();
     p.registos = registos;
+    p.cortado = cortado;
     const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
         codigo(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data);
     Dias dias;
     ValoresLidos valores;
     qint64 lidos = 0;
     bool parado = false;
-    const bool lido = razao.scan([&](qint64 n, QByteArrayView r) {
+    // Up to the records counted: a record appended meanwhile is the next pass's.
+    const bool lido = razao.scanRange(desde, std::max<qint64>(registos, 1), [&](qint64 n, QByteArrayView r) {
         if (progresso && (++lidos & 1023) == 0 && !progresso(lidos, registos)) {
             parado = true;
             return false;
         }
         const float e = estado.f32(r);
-        if (n == cortado) {
-            if (const qint64 k = EntradaDoCodigo(codigo.f64(r), entradas); k >= 0)
-                danificado(k, n, Causa::Cortado);
-            else
-                p.perdidos << n;
-            return true;
-        }
         if (e != MovimentoConta::EstadoValido && e != MovimentoConta::EstadoAnulado && vazio(r)) {
             if (n <= contador)
                 p.perdidos << n;
@@ -281,9 +271,18 @@ template <class Conta, class Danificado> bool julgarDiario(const RecordFile& raz
     exigirLido(razao, lido);
     if (parado)
         return false;
+    // The cut last record: its bytes as far as they go, the rest zeros.
+    if (cortado >= desde) {
+        const QByteArray r = razao.readRecord(cortado);
+        exigirLido(razao);
+        if (const qint64 k = EntradaDoCodigo(codigo.f64(r), entradas); k >= 0)
+            danificado(k, cortado, Causa::Cortado);
+        else
+            p.perdidos << cortado;
+    }
     if (progresso)
         progresso(lidos, registos);
-    p.danificados = valores.danificados();
+    p.danificados += valores.danificados();
     valores.registar(MovimentoConta::fileName);
     RegistarCodigosIgnorados(MovimentoConta::fileName, p.semSocio.size());
     return true;
@@ -296,43 +295,73 @@ std::shared_ptr<const Diario> guardado;
 
 // A ledger changed within the last moments may change again within the same
 // tick of the file system's clock (a coarse tick, or seconds on some shared
-// folders), leaving its stamp as it was: so lately a change is judged afresh
-// the next time, never kept.
-bool recente(const RecordFile::Stamp& c)
+// folders), leaving its stamp as it was. A judgement read then is kept for
+// the sheets that follow at once, but it is not settled: once those moments
+// are over, the next one reads the ledger whole again, once.
+constexpr qint64 Momento = qint64(3) * 1000 * 1000 * 1000;  // ns
+
+qint64 agoraNs()
 {
     using namespace std::chrono;
-    const qint64 agora = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-    return agora - c.modifiedNs < duration_cast<nanoseconds>(seconds(3)).count();
+    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+bool recente(const RecordFile::Stamp& c) { return agoraNs() - c.modifiedNs < Momento; }
 
 void guardar(const std::shared_ptr<const Diario>& d)
 {
-    if (recente(d->carimbo))
-        return;
     const std::lock_guard<std::mutex> trinco(guarda);
     guardado = d;
 }
 
-// The ledger as it stands, judged: kept from before when it is unchanged.
-std::shared_ptr<const Diario> diarioJulgado(qint64 entradas)
+// Whether the ledger as stamped `agora` is the one judged in `antes` with
+// movements appended: the same file, grown, from a judgement of whole records
+// that were all there was. The records it held are taken as they were read:
+// a posting that changes one of them changes its member's totals too, and
+// the comparison with the totals then asks for a whole reading (inteiro).
+bool acrescentado(const Diario& antes, const RecordFile::Stamp& agora)
 {
+    return agora.device == antes.carimbo.device && agora.inode == antes.carimbo.inode &&
+           agora.size > antes.carimbo.size && antes.carimbo.size == antes.achados.registos * MovimentoConta::length;
+}
+
+// The ledger as it stands, judged: kept from before when it is unchanged;
+// after movements were appended, only they are read. `inteiro` asks for a
+// judgement read whole, unless the one kept is settled. `lidoInteiro`, when
+// given, tells whether this call read it whole.
+std::shared_ptr<const Diario> diarioJulgado(qint64 entradas, bool inteiro = false, bool* lidoInteiro = nullptr)
+{
+    if (lidoInteiro)
+        *lidoInteiro = false;
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     exigirLido(razao);
-    auto d = std::make_shared<Diario>();
-    d->caminho = razao.path();
-    d->carimbo = razao.stamp().value_or(RecordFile::Stamp());
-    d->entradas = entradas;
+    const RecordFile::Stamp carimbo = razao.stamp().value_or(RecordFile::Stamp());
+    std::shared_ptr<const Diario> antes;
     {
         const std::lock_guard<std::mutex> trinco(guarda);
-        if (guardado && guardado->caminho == d->caminho && guardado->carimbo == d->carimbo &&
-            guardado->entradas == entradas)
-            return guardado;
+        if (guardado && guardado->caminho == razao.path() && guardado->entradas == entradas)
+            antes = guardado;
     }
-    d->membros.assign(size_t(std::max<qint64>(entradas, 1)), Membro());
+    if (antes && antes->carimbo == carimbo && (antes->assente || (!inteiro && recente(carimbo))))
+        return antes;
+    auto d = std::make_shared<Diario>();
+    qint64 desde = 1;
+    if (antes && !inteiro && acrescentado(*antes, carimbo)) {
+        *d = *antes;
+        desde = antes->achados.registos + 1;
+    } else {
+        d->membros.assign(size_t(std::max<qint64>(entradas, 1)), Membro());
+    }
+    d->caminho = razao.path();
+    d->carimbo = carimbo;
+    d->entradas = entradas;
+    d->assente = desde == 1 && !recente(carimbo);
+    if (lidoInteiro)
+        *lidoInteiro = desde == 1;
     julgarDiario(
         razao, entradas, {}, d->achados,
         [&](qint64 k, const Juizo& j, double debito, double credito, double) { d->somar(k, j, debito, credito); },
-        [&](qint64 k, qint64 n, Causa causa) { d->danificar(k, n, causa); });
+        [&](qint64 k, qint64 n, Causa causa) { d->danificar(k, n, causa); }, desde);
     guardar(d);
     return d;
 }
@@ -344,10 +373,12 @@ struct Totais {
     std::optional<qint64> debitos, creditos;
     double ultimo = 0;  // his last movement (UltReg)
 };
-Totais totais(const ContaCorrente& c, bool cortado)
+Totais totais(const ContaCorrente& c)
 {
-    return {true, cortado, Cents::ofTotal(c.TotalDebitos), Cents::ofTotal(c.TotalCreditos), c.UltReg};
+    return {true, false, Cents::ofTotal(c.TotalDebitos), Cents::ofTotal(c.TotalCreditos), c.UltReg};
 }
+// The totals record the file ends inside.
+const Totais Cortados{true, true, std::nullopt, std::nullopt, 0};
 
 // Whether a total agrees with the sum of the amounts it totals, to the cent:
 // as the postings build it, the amounts as stored summed then taken to the
@@ -366,16 +397,16 @@ bool confere(qint64 total, double soma, qint64 centimos)
 QString motivoConferencia(const Diario& d, qint64 k, const Totais& t)
 {
     const Membro& m = d.membros[size_t(k)];
-    if (t.ultimo > double(d.achados.registos))
-        return d.achados.registos == 0
-                   ? QStringLiteral("Saldo desconhecido: falta o diário (\"%1\"), e os totais da conta indicam o "
-                                    "movimento nº %2 do sócio.")
-                         .arg(MovimentoConta::fileName)
-                         .arg(qint64(t.ultimo))
-                   : QStringLiteral("Saldo desconhecido: o diário termina no movimento nº %1, antes do último "
-                                    "movimento do sócio (nº %2).")
-                         .arg(d.achados.registos)
-                         .arg(qint64(t.ultimo));
+    const qint64 fim = std::max(d.achados.registos, d.achados.cortado);
+    if (t.ultimo > double(fim))
+        return fim == 0 ? QStringLiteral("Saldo desconhecido: falta o diário (\"%1\"), e os totais da conta indicam o "
+                                         "movimento nº %2 do sócio.")
+                              .arg(MovimentoConta::fileName)
+                              .arg(qint64(t.ultimo))
+                        : QStringLiteral("Saldo desconhecido: o diário termina no movimento nº %1, antes do último "
+                                         "movimento do sócio (nº %2).")
+                              .arg(fim)
+                              .arg(qint64(t.ultimo));
     if (confere(*t.debitos, m.somaDebito, m.debito) && confere(*t.creditos, m.somaCredito, m.credito))
         return {};
     const auto moeda = [](double soma, qint64 centimos) {
@@ -417,10 +448,12 @@ std::vector<Totais> todosOsTotais(const RecordFile& contas, qint64 entradas)
             [&](qint64 n, const ContaCorrente& c) {
                 if (n >= entradas)
                     return false;  // beyond the member file: nobody's
-                lidos[size_t(n)] = totais(c, n == cortado);
+                lidos[size_t(n)] = totais(c);
                 return true;
             });
     exigirLido(contas, lido);
+    if (cortado > 0 && cortado < entradas)
+        lidos[size_t(cortado)] = Cortados;
     return lidos;
 }
 
@@ -434,18 +467,30 @@ Saldos Saldos::DasContas() { return DasContas({}); }
 
 Saldos Saldos::DasContas(const QList<double>& codigos)
 {
+    Saldos s = lerContas(codigos, false);
+    // A member unknown on a judgement not settled (read while the ledger was
+    // changing, or only its appended movements read) is judged again on the
+    // ledger read whole, once.
+    if (!s.m_motivos.isEmpty() && !s.m_assente)
+        s = lerContas(codigos, true);
+    return s;
+}
+
+Saldos Saldos::lerContas(const QList<double>& codigos, bool inteiro)
+{
     Saldos s;
     s.m_entradas = EntradasPorSocio();
     s.m_lidos = true;
-    const std::shared_ptr<const Diario> d = diarioJulgado(s.m_entradas);
+    bool lidoInteiro = false;
+    const std::shared_ptr<const Diario> d = diarioJulgado(s.m_entradas, inteiro, &lidoInteiro);
+    s.m_assente = d->assente || lidoInteiro;
     s.m_danificados = d->achados.danificados;
     s.m_perdidos = d->achados.perdidos;
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     const qint64 registos = contas.recordCount();
     exigirLido(contas);
-    const qint64 cortada = fichaCortada();
     const auto guardarSaldo = [&](qint64 k, const Totais& t, Somas& somas) {
-        if (const QString m = k == cortada ? MotivoFichaCortada : motivoContas(*d, k, t); !m.isEmpty()) {
+        if (const QString m = motivoContas(*d, k, t); !m.isEmpty()) {
             s.m_motivos.insert(k, m);
             if (const qint64 n = d->membros[size_t(k)].movimento)
                 s.m_movimentos.insert(k, n);
@@ -467,10 +512,11 @@ Saldos Saldos::DasContas(const QList<double>& codigos)
             if (k <= 0 || s.m_alguns.contains(k))
                 continue;
             Totais t;
-            if (k <= registos) {
+            if (k == contas.registoCortado()) {
+                t = Cortados;
+            } else if (k <= registos) {
                 t = totais(contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos,
-                                             &ContaCorrente::UltReg>(k),
-                           k == contas.registoCortado());
+                                             &ContaCorrente::UltReg>(k));
                 exigirLido(contas);
             }
             guardarSaldo(k, t, s.m_alguns[k]);
@@ -501,6 +547,7 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
     d->caminho = razao.path();
     d->carimbo = razao.stamp().value_or(RecordFile::Stamp());
     d->entradas = s.m_entradas;
+    d->assente = !recente(d->carimbo);
     d->membros.assign(size_t(std::max<qint64>(s.m_entradas, 1)), Membro());
     Achados& achados = d->achados;
     const bool completo = julgarDiario(
@@ -538,14 +585,9 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
     // totals were.
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     const std::vector<Totais> lidos = todosOsTotais(contas, s.m_entradas);
-    const qint64 cortada = fichaCortada();
     for (qint64 k = 1; k < s.m_entradas; ++k) {
         if (!escolhido(k) || s.m_motivos.contains(k))
             continue;
-        if (k == cortada) {
-            s.m_motivos.insert(k, MotivoFichaCortada);
-            continue;
-        }
         if (const QString m = motivoContas(*d, k, lidos[size_t(k)]); !m.isEmpty())
             s.m_motivos.insert(k, m);
     }

@@ -31,7 +31,8 @@
 // each member's sums of every date) is kept between calls while the ledger is
 // unchanged (its size, modification time and identity), so that one member's
 // balance costs his own records, not a pass over the ledger: a member sheet is
-// shown member by member.
+// shown member by member. After movements were appended only they are read;
+// any other change reads the ledger whole, once.
 //
 // Every read is checked: a file that is there but cannot be opened or read
 // stops the job before anything is shown, sent or printed as a balance (the
@@ -146,12 +147,15 @@ public:
         QStringLiteral("Sem saldo: a linha não indica nenhum sócio do ficheiro de sócios.");
 
 private:
+    // DasContas, on the ledger's judgement read whole when `inteiro`.
+    static Saldos lerContas(const QList<double>& codigos, bool inteiro);
     // The sums kept for entry k; null for a member not read.
     const Somas* somasDe(qint64 k) const;
 
     qint64 m_entradas = 0;
     bool m_lidos = false;
     bool m_interrompido = false;
+    bool m_assente = true;  // the ledger's judgement settled, or read whole now
     // Every member's sums by entry; or, when some members were named
     // (m_alguns), only theirs. For the account totals, debito and credito are
     // the totals.

@@ -79,23 +79,35 @@ inline QList<Dano> Danos()
          [c](Pasta& p) { p.zeros(ContaCorrente::fileName, c + 12, 3 * c + 10); },
          {2, 3, 4},
          "não conferem com os movimentos do sócio no diário (débitos 10,00 €, créditos 7,50 €)"},
-        {"one member's account totals zeroed", [c](Pasta& p) { p.zeros(ContaCorrente::fileName, 0, c); }, {1},
+        {"one member's account totals zeroed",
+         [c](Pasta& p) { p.zeros(ContaCorrente::fileName, 0, c); },
+         {1},
          "os totais da conta (débitos 0,00 €, créditos 0,00 €) não conferem"},
         {"one movement zeroed",
          [](Pasta& p) {
              const qint64 n = p.movimentoDe7;
              p.zeros(MovimentoConta::fileName, (n - 1) * MovimentoConta::length, n * MovimentoConta::length);
          },
-         {7}, "o diário perdeu os movimentos nº"},
-        {"the ledger cut inside its last movement", [](Pasta& p) { p.cortar(MovimentoConta::fileName, -50); }, {8},
+         {7},
+         "o diário perdeu os movimentos nº"},
+        {"the ledger cut inside its last movement",
+         [](Pasta& p) { p.cortar(MovimentoConta::fileName, -50); },
+         {8},
          "está cortado"},
-        {"the member file cut inside its last record", [](Pasta& p) { p.cortar(FichaSocio::fileName, -100); }, {8},
-         "a ficha do sócio está cortada"},
-        {"the account totals cut inside a record", [c](Pasta& p) { p.cortar(ContaCorrente::fileName, 6 * c + 10); },
-         {7, 8}, "os totais da conta estão cortados"},
+        // The cut member record is no row of any list (the start names the
+        // file): a code that names no member has no balance.
+        {"the member file cut inside its last record",
+         [](Pasta& p) { p.cortar(FichaSocio::fileName, -100); },
+         {8},
+         "não indica nenhum sócio"},
+        {"the account totals cut inside a record",
+         [c](Pasta& p) { p.cortar(ContaCorrente::fileName, 6 * c + 10); },
+         {7, 8},
+         "os totais da conta estão cortados"},
         {"the ledger lost beside the account totals",
          [](Pasta& p) { QFile::remove(p.data.file(MovimentoConta::fileName)); },
-         {1, 2, 3, 4, 6, 7, 8}, "falta o diário"},
+         {1, 2, 3, 4, 6, 7, 8},
+         "falta o diário"},
     };
 }
 

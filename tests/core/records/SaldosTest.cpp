@@ -217,7 +217,11 @@ TEST(Saldos, ABalanceIsKnownOnlyWhereTheTotalsAndTheLedgerAgree)
             const Saldos s = como == 0   ? Saldos::DasContas()
                              : como == 1 ? Saldos::DasContas({1, 2, 3, 4, 5, 6, 7, 8})
                                          : Saldos::DoDiario(fim);
-            EXPECT_EQ(s.desconhecidos(), d.tocados) << como;
+            QList<qint64> desconhecidos;  // the members of the member file among them
+            for (const qint64 k : d.tocados)
+                if (k < s.entradas())
+                    desconhecidos << k;
+            EXPECT_EQ(s.desconhecidos(), desconhecidos) << como;
             for (int k = 1; k <= 8; ++k)
                 EXPECT_EQ(s.de(k).centimos(), d.tocados.contains(k) ? std::nullopt : std::optional(Deve(k, como == 2)))
                     << k << " " << como;
