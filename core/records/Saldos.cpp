@@ -492,8 +492,9 @@ Saldos Saldos::lerContas(const QList<double>& codigos, bool inteiro)
     const auto guardarSaldo = [&](qint64 k, const Totais& t, Somas& somas) {
         if (const QString m = motivoContas(*d, k, t); !m.isEmpty()) {
             s.m_motivos.insert(k, m);
-            if (const qint64 n = d->membros[size_t(k)].movimento)
-                s.m_movimentos.insert(k, n);
+            // A cut movement is no row of a statement: its sums stop from the first.
+            if (const Membro& mb = d->membros[size_t(k)]; mb.movimento && mb.causa != Causa::Cortado)
+                s.m_movimentos.insert(k, mb.movimento);
         } else if (t.existe) {
             somas.debito = *t.debitos;
             somas.credito = *t.creditos;
@@ -567,8 +568,9 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
         },
         [&](qint64 k, qint64 n, Causa causa) {
             d->danificar(k, n, causa);
-            if (escolhido(k) && !s.m_movimentos.contains(k)) {
-                s.m_movimentos.insert(k, n);
+            if (escolhido(k) && !s.m_motivos.contains(k)) {
+                if (causa != Causa::Cortado)
+                    s.m_movimentos.insert(k, n);
                 s.m_motivos.insert(k, motivoMovimento(causa, n));
             }
         });

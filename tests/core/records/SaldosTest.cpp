@@ -2,11 +2,13 @@
 #include "core/records/Saldos.h"
 #include "platform/Failure.h"
 #include "platform/VbError.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/PastaDanificada.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/ValoresDanificados.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -229,6 +231,56 @@ TEST(Saldos, ABalanceIsKnownOnlyWhereTheTotalsAndTheLedgerAgree)
             EXPECT_TRUE(motivo.contains(QString::fromUtf8(d.motivo))) << motivo.toStdString();
         }
     }
+}
+
+// The ledger's judgement is kept from one member sheet to the next. After a
+// movement is appended only it is read, once, for all the sheets that
+// follow; after a change in place (an annulment), or one the same instant's
+// stamp does not show, the member whose totals no longer agree with what was
+// kept is judged on the ledger read whole: never a stale figure.
+TEST(Saldos, AfterAChangeTheNextSheetReadsWhatChangedOnce)
+{
+    using PastaDanificada::Deve;
+    PastaDanificada::Pasta p;
+    {
+        QFile razao(p.data.file(MovimentoConta::fileName));
+        ASSERT_TRUE(razao.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(razao.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(Saldos::DasContas({1}).de(1).centimos(), Deve(1, false));
+    const qint64 diario = QFile(p.data.file(MovimentoConta::fileName)).size();
+
+    // A quota of 1,00 posted to Nº 2: the movement appended, his totals and the counter.
+    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const qint32 n = razao.ProximoRegisto();
+    MovimentoConta m = razao.read<MovimentoConta>(ValoresDanificados::MovimentosDe(2).value(0));
+    m.NumReg = n;
+    m.Debito = 1;
+    m.Credito = 0;
+    ASSERT_TRUE(razao.write(n, m));
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ContaCorrente c = contas.read<ContaCorrente>(2);
+    c.TotalDebitos += 1;
+    c.UltReg = n;
+    ASSERT_TRUE(contas.write(2, c));
+    ASSERT_TRUE(RecordFile(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length)
+                    .write(1, ContadorRegistos{double(n)}));
+
+    const qint64 antes = BytesReadSoFar();
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(Saldos::DasContas({double(k)}).de(k).centimos(), k == 2 ? 350 : Deve(k, false)) << k;
+    EXPECT_LT(BytesReadSoFar() - antes, diario) << "eight sheets read the appended movement, not the ledger";
+
+    // Nº 4's quota annulled in place, his totals with it.
+    const qint64 quota = ValoresDanificados::MovimentosDe(4).value(0);
+    m = razao.read<MovimentoConta>(quota);
+    m.Estado = MovimentoConta::EstadoAnulado;
+    ASSERT_TRUE(razao.write(quota, m));
+    c = contas.read<ContaCorrente>(4);
+    c.TotalDebitos = 0;
+    ASSERT_TRUE(contas.write(4, c));
+    EXPECT_EQ(Saldos::DasContas({4}).de(4).centimos(), 0);
+    EXPECT_EQ(Saldos::DasContas({2}).de(2).centimos(), 350);
 }
 
 TEST(Saldos, AFileThatIsThereButCannotBeReadStopsTheJob)
