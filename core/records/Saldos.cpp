@@ -173,8 +173,9 @@ struct Diario {
     QString caminho;
     RecordFile::Stamp carimbo;
     qint64 entradas = 0;
-    // Read whole, at a moment when no later change could leave the ledger's
-    // stamp as it was (see assente()).
+    // Judged at a moment when no later change could leave the ledger's stamp
+    // as it was (see recente()); and so, and read whole.
+    bool firme = false;
     bool assente = false;
     std::vector<Membro> membros;  // by entry
     Achados achados;
@@ -291,7 +292,7 @@ template <class Conta, class Danificado> bool julgarDiario(const RecordFile& raz
 // The ledger last judged, kept while its stamp and the member file's entries
 // stay as they were.
 std::mutex guarda;
-std::shared_ptr<const Diario> guardado;
+std::shared_ptr<Diario> guardado;
 
 // A ledger changed within the last moments may change again within the same
 // tick of the file system's clock (a coarse tick, or seconds on some shared
@@ -308,7 +309,7 @@ qint64 agoraNs()
 
 bool recente(const RecordFile::Stamp& c) { return agoraNs() - c.modifiedNs < Momento; }
 
-void guardar(const std::shared_ptr<const Diario>& d)
+void guardar(const std::shared_ptr<Diario>& d)
 {
     const std::lock_guard<std::mutex> trinco(guarda);
     guardado = d;
@@ -336,13 +337,36 @@ std::shared_ptr<const Diario> diarioJulgado(qint64 entradas, bool inteiro = fals
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     exigirLido(razao);
     const RecordFile::Stamp carimbo = razao.stamp().value_or(RecordFile::Stamp());
+    const auto julgar = [&](Diario& d, qint64 desde) {
+        d.caminho = razao.path();
+        d.carimbo = carimbo;
+        d.entradas = entradas;
+        d.firme = !recente(carimbo);
+        d.assente = desde == 1 && d.firme;
+        julgarDiario(
+            razao, entradas, {}, d.achados,
+            [&](qint64 k, const Juizo& j, double debito, double credito, double) { d.somar(k, j, debito, credito); },
+            [&](qint64 k, qint64 n, Causa causa) { d.danificar(k, n, causa); }, desde);
+    };
     std::shared_ptr<const Diario> antes;
     {
         const std::lock_guard<std::mutex> trinco(guarda);
-        if (guardado && guardado->caminho == razao.path() && guardado->entradas == entradas)
+        if (guardado && guardado->caminho == razao.path() && guardado->entradas == entradas) {
+            if (guardado->carimbo != carimbo && !inteiro && acrescentado(*guardado, carimbo) &&
+                guardado.use_count() == 1) {
+                // Held by no one else: the appended movements are judged into it,
+                // under the lock (they are few), rather than into a copy.
+                try {
+                    julgar(*guardado, guardado->achados.registos + 1);
+                } catch (...) {
+                    guardado.reset();
+                    throw;
+                }
+            }
             antes = guardado;
+        }
     }
-    if (antes && antes->carimbo == carimbo && (antes->assente || (!inteiro && recente(carimbo))))
+    if (antes && antes->carimbo == carimbo && (antes->assente || (!inteiro && (antes->firme || recente(carimbo)))))
         return antes;
     auto d = std::make_shared<Diario>();
     qint64 desde = 1;
@@ -352,16 +376,9 @@ std::shared_ptr<const Diario> diarioJulgado(qint64 entradas, bool inteiro = fals
     } else {
         d->membros.assign(size_t(std::max<qint64>(entradas, 1)), Membro());
     }
-    d->caminho = razao.path();
-    d->carimbo = carimbo;
-    d->entradas = entradas;
-    d->assente = desde == 1 && !recente(carimbo);
     if (lidoInteiro)
         *lidoInteiro = desde == 1;
-    julgarDiario(
-        razao, entradas, {}, d->achados,
-        [&](qint64 k, const Juizo& j, double debito, double credito, double) { d->somar(k, j, debito, credito); },
-        [&](qint64 k, qint64 n, Causa causa) { d->danificar(k, n, causa); }, desde);
+    julgar(*d, desde);
     guardar(d);
     return d;
 }
@@ -548,7 +565,7 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
     d->caminho = razao.path();
     d->carimbo = razao.stamp().value_or(RecordFile::Stamp());
     d->entradas = s.m_entradas;
-    d->assente = !recente(d->carimbo);
+    d->firme = d->assente = !recente(d->carimbo);
     d->membros.assign(size_t(std::max<qint64>(s.m_entradas, 1)), Membro());
     Achados& achados = d->achados;
     const bool completo = julgarDiario(
