@@ -19,13 +19,16 @@
 // A member's totals are by definition the sums of his valid movements, so the
 // two files are checked against each other: a member whose totals and ledger
 // sums differ to the cent (the amounts as stored summed, then taken to the
-// cent once, as the postings build the totals), whose totals record is cut,
-// or whose last movement (UltReg) lies beyond the ledger's end (the ledger cut
-// or missing) has a balance that cannot be known, named with both figures. A
+// cent once, as the postings build the totals; or each amount to the cent,
+// as a rebuild of the totals sums them), whose totals record is cut, or whose
+// last movement (UltReg) lies beyond the ledger's end (the ledger cut or
+// missing) has a balance that cannot be known, named with both figures. A
 // slot of zeros at or below the ledger's counter is a movement lost, told by
 // its number (the comparison finds whose it was), and a cut last movement is
-// a damaged movement of the member its code names. Such a member has no balance to state, and a sum that skipped the
-// damaged movement is not his balance.
+// a damaged movement of the member its code names.
+//
+// Such a member has no balance to state, and a sum that skipped the damaged
+// movement is not his balance.
 //
 // What the ledger holds of each member (the judgement of every movement, and
 // each member's sums of every date) is kept between calls while the ledger is

@@ -42,8 +42,8 @@ TEST(SaldosDanificados, EveryReaderStatesNoFigureForAMemberTheDamageTouches)
             } else {
                 EXPECT_TRUE(tocado) << "a member record cut away is no sheet";
             }
-            const ExtractoConta::Extracto e = ExtractoConta::Construir(k, QStringLiteral("01-01-2000"),
-                                                                       QStringLiteral("31-12-2030"));
+            const ExtractoConta::Extracto e =
+                ExtractoConta::Construir(k, QStringLiteral("01-01-2000"), QStringLiteral("31-12-2030"));
             EXPECT_EQ(e.motivo.isEmpty(), !tocado) << e.motivo.toStdString();
             if (tocado) {
                 EXPECT_EQ(e.Saldos, ValorDanificado);
