@@ -154,6 +154,42 @@ QStringList FicheirosDoPrograma()
     return unicos;
 }
 
+namespace {
+
+// The record types' files whose records have a length of their own (a file
+// of 128-byte slots has no cut record).
+template <class... R> QList<Arranque::FicheiroDeRegistos> registosDe()
+{
+    QList<Arranque::FicheiroDeRegistos> l;
+    const auto juntar = [&l](const QString& nome, int comprimento) {
+        if (comprimento != RecordFile::DefaultLength)
+            l.push_back({nome, comprimento});
+    };
+    (
+        [&] {
+            if constexpr (requires { R::length; })
+                juntar(R::fileName, R::length);
+        }(),
+        ...);
+    return l;
+}
+
+}  // namespace
+
+QList<Arranque::FicheiroDeRegistos> RegistosDeDados()
+{
+    QList<Arranque::FicheiroDeRegistos> l =
+        registosDe<FichaSocio, FichaSocio2, SubFichaSocio, FotoSocio, CobradorSocio, ObservacoesSocio, NotaSocio,
+                   AgregadoFamiliar, MapaLocalizacao, MovimentoConta, ContaCorrente, LinhaLiquidacao, CabecalhoRecibo,
+                   DocPagamentoRecibo, LinhaRecibo, NumeracaoRecibos, SituacaoMovimento, FicheiroLancado, AnulacaoSocio,
+                   DescricaoMovimento, CategoriaSocio, Cobrador, FichaOperador, BalcaoBanco, CriterioAnulacao,
+                   DadosColectividade, FichaBancaria, CampoSubFicha, CoresListagem, DefinicoesPS2, DefinicoesPedidoLiq,
+                   ContadorSms>();
+    for (const QString& contador : {ContadorRegistos::ficheiroMovimentos, ContadorRegistos::ficheiroLinhas})
+        l.push_back({contador, ContadorRegistos::length});
+    return l;
+}
+
 void RegistarJanelas(WindowRegistry& registry)
 {
     for (const Janela& j : Janelas()) {
@@ -178,6 +214,9 @@ void RegistarJanelas(WindowRegistry& registry)
             delete w;
             return nullptr;
         }
+        // A file cut inside its last record is named once, at the start.
+        if (const QString m = Arranque::MensagemCortados(Arranque::FicheirosCortados(RegistosDeDados())); !m.isEmpty())
+            soc::mensagem(w, QMessageBox::Warning, m);
         return w;
     });
     registry.add(QStringLiteral("Soc298"), [] { return new Soc298; });

@@ -5,6 +5,8 @@
 // A subsystem that builds its window replaces the placeholder's factory here.
 // This is the one place that knows every subsystem: the program is composed
 // here, down to the start-up work each subsystem hands the main window.
+#include "core/startup/Arranque.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,10 @@ QStringList FicheirosDeDados();
 // header, as the menu names them). What the start-up tries before the main
 // window is used; a test makes each one unreadable in turn.
 QStringList FicheirosDoPrograma();
+
+// The data files of fixed-length records, with the length of their records:
+// what the start-up checks for a cut last record.
+QList<Arranque::FicheiroDeRegistos> RegistosDeDados();
 
 // Registers every window: the placeholders, then the built windows.
 void RegistarJanelas(WindowRegistry& registry);

@@ -6,6 +6,11 @@
 // among them) in the same run. Target: at most 2x each. One whole read of the
 // ledger, what each sheet cost when it read the ledger to know whether the
 // balance could be stated, is shown beside them.
+//
+// Then the same twenty sheets right after one change to the ledger (a quota
+// posted: a movement appended, the member's totals and the counter
+// rewritten): the first sheet reads what changed, once; the twenty together,
+// against the same members' own records. Target: at most 2x each.
 #include "bench/BenchSupport.h"
 #include "bench/DemoFolder.h"
 #include "core/records/CategoriaSocio.h"
@@ -14,6 +19,7 @@
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/ObservacoesSocio.h"
+#include "core/records/Saldos.h"
 #include "members/model/VisualizarFicha.h"
 
 #include <QCoreApplication>
@@ -28,6 +34,7 @@ const QDate UltimoDia(2026, 12, 14);
 constexpr int Fichas = 20;
 const std::string BytesFichas = "bytes of 20 sheets (KB)";
 const std::string BytesProprios = "bytes of 20 members' own records (KB)";
+const std::string BytesAposMudanca = "bytes of 20 sheets after a change (KB)";
 
 struct Folder {
     BenchSupport::DemoFolder demo{100000, 10, UltimoDia};
@@ -39,6 +46,13 @@ struct Folder {
         while (QFileInfo(MovimentoConta::fileName).lastModified().secsTo(QDateTime::currentDateTime()) < 5)
             QThread::sleep(1);
         razao = QFileInfo(MovimentoConta::fileName).size();
+        // A folder the program wrote: no member's balance is unknown.
+        const qsizetype contas = Saldos::DasContas().desconhecidos().size();
+        const qsizetype diario = Saldos::DoDiario(UltimoDia).desconhecidos().size();
+        std::fprintf(stderr, "unknown balances: %lld by the totals, %lld by the ledger\n", qint64(contas),
+                     qint64(diario));
+        if (contas || diario)
+            std::abort();
         // The first sheet of the session.
         (void)VisualizarFicha::LerFicha(1);
         std::fprintf(stderr, "ledger: %lld bytes\n", razao);
@@ -83,6 +97,28 @@ qint64 proprios(double codInt)
     return lido;
 }
 
+// A quota of 1,00 posted to member `codInt` as a posting writes it: the
+// movement appended to the ledger, the counter and his totals.
+void lancarQuota(double codInt)
+{
+    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const qint32 n = razao.ProximoRegisto();
+    MovimentoConta m = razao.read<MovimentoConta>(n - 1);
+    m.NumReg = n;
+    m.CodInt = codInt;
+    m.Debito = 1;
+    m.Credito = 0;
+    m.Pago = 0;
+    m.Estado = MovimentoConta::EstadoValido;
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ContaCorrente c = contas.read<ContaCorrente>(qint64(codInt));
+    c.TotalDebitos += 1;
+    c.UltReg = n;
+    RecordFile contador(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length);
+    if (!razao.write(n, m) || !contas.write(qint64(codInt), c) || !contador.write(1, ContadorRegistos{double(n)}))
+        std::abort();
+}
+
 }  // namespace
 
 static void BM_VinteFichas(benchmark::State& state)
@@ -117,6 +153,25 @@ static void BM_VinteFichas_RegistosProprios(benchmark::State& state)
 }
 BENCHMARK(BM_VinteFichas_RegistosProprios)->Unit(benchmark::kMillisecond);
 
+static void BM_VinteFichasAposMudanca(benchmark::State& state)
+{
+    folder();
+    double primeiro = 1000;
+    for (auto _ : state) {
+        const double c = seguinte(primeiro);
+        state.PauseTiming();
+        lancarQuota(c);
+        state.ResumeTiming();
+        const qint64 antes = BenchSupport::bytesRead();
+        for (int i = 0; i < Fichas; ++i) {
+            const std::optional<VisualizarFicha::Ficha> f = VisualizarFicha::LerFicha(c + i);
+            benchmark::DoNotOptimize(f->Saldo);
+        }
+        BenchSupport::sample(BytesAposMudanca, double(BenchSupport::bytesRead() - antes) / 1024);
+    }
+}
+BENCHMARK(BM_VinteFichasAposMudanca)->Unit(benchmark::kMillisecond);
+
 static void BM_UmaLeituraDoDiario(benchmark::State& state)
 {
     folder();
@@ -131,5 +186,7 @@ int main(int argc, char** argv)
     return BenchSupport::run(argc, argv,
                              {{"BM_VinteFichas", "BM_VinteFichas_RegistosProprios", 2.0},
                               {BytesFichas, BytesProprios, 2.0},
+                              {"BM_VinteFichasAposMudanca", "BM_VinteFichas_RegistosProprios", 2.0},
+                              {BytesAposMudanca, BytesProprios, 2.0},
                               {"BM_VinteFichas", "BM_UmaLeituraDoDiario", 0}});
 }

@@ -318,6 +318,12 @@ std::optional<RecordFile::Stamp> RecordFile::stamp() const
 
 qint64 RecordFile::recordCount() const { return (size() + (slotted() ? m_length - 1 : 0)) / m_length; }
 
+qint64 RecordFile::registoCortado() const
+{
+    const qint64 n = size();
+    return !slotted() && n % m_length ? n / m_length + 1 : 0;
+}
+
 qint32 RecordFile::ProximoRegisto() const
 {
     const qint64 n = length();

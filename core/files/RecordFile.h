@@ -7,12 +7,15 @@
 //
 // A file of records of a stated length holds whole records: its record type
 // fills that length, so a partial last record is the cut end of an append that
-// did not finish (a program killed, a full disk). Counts and scans leave it
-// out and the next append (ProximoRegisto) writes over it, so a torn record
-// never becomes one. A file opened without a record length (128-byte slots:
-// codes and settings shorter than their slot, written by number and never
-// appended to) keeps a short last slot as a record, padded with zeros. A read
-// by number gives whatever bytes record n holds.
+// did not finish (a program killed, a full disk) or of a copy cut short: a
+// damaged record, whose number registoCortado() tells, so that it is never
+// dropped in silence (the start-up names the file; the balances take a cut
+// movement or account totals as damaged). Counts and scans give whole records
+// only, so that no reader takes a cut record's fields for sound ones (an
+// address or a number cut short reads as a shorter one), and the next append
+// (ProximoRegisto) writes over it, so a torn record never becomes one. A file opened without a record length (128-byte
+// slots: codes and settings shorter than their slot, written by number and never appended to) keeps a short last slot
+// as a record, padded with zeros. A read by number gives whatever bytes record n holds.
 //
 // A file that cannot be opened, read or written is not a file that ends early,
 // and a file that is there but cannot be read is not an empty file: shown as
@@ -88,6 +91,10 @@ public:
     // The records: the whole ones (a short last slot counts in a file opened
     // without a record length).
     qint64 recordCount() const;
+    // The number of the cut last record when the file ends inside it (its
+    // length is not a whole number of records); 0 when it does not, and in a
+    // file opened without a record length.
+    qint64 registoCortado() const;
     // The record to append at: the one after the records, where a partial last
     // record begins (in a file of slots, the length / 128 + 1 rounded as it
     // always was, halves to even).

@@ -20,11 +20,20 @@ const QString MotivoSemTotais =
                    "sócio.")
         .arg(ContaCorrente::fileName);
 
+const QString MotivoTotaisCortados =
+    QStringLiteral("Saldo desconhecido: os totais da conta estão cortados (o ficheiro \"%1\" termina a meio deles).")
+        .arg(ContaCorrente::fileName);
+
 // Why a movement cannot be judged.
-enum class Causa : quint8 { Nenhuma, Valor, Estado, Data };
+enum class Causa : quint8 { Nenhuma, Valor, Estado, Data, Cortado };
 
 QString motivoMovimento(Causa causa, qint64 n)
 {
+    if (causa == Causa::Cortado)
+        return QStringLiteral("Saldo desconhecido: o movimento nº %1 do diário está cortado (o ficheiro \"%2\" "
+                              "termina a meio dele).")
+            .arg(n)
+            .arg(MovimentoConta::fileName);
     const QString o = causa == Causa::Estado ? QStringLiteral("o estado danificado")
                       : causa == Causa::Data ? QStringLiteral("a data danificada")
                                              : QStringLiteral("o valor danificado");
@@ -48,13 +57,6 @@ QString movimentosNomeados(const QList<qint64>& l)
     for (qsizetype i = 0; i < std::min<qsizetype>(l.size(), Saldos::MaximoNomeados); ++i)
         t << QString::number(l[i]);
     return juntarNomeados(t, l.size());
-}
-
-QString motivoSemSocio(const QList<qint64>& semSocio)
-{
-    return QStringLiteral("Saldo desconhecido: os totais da conta não conferem com os movimentos do sócio, e o "
-                          "diário tem movimentos que não indicam nenhum sócio (nº %1).")
-        .arg(movimentosNomeados(semSocio));
 }
 
 // A file that is there but could not be read stops the job: the file layer
@@ -151,12 +153,16 @@ private:
 // What a pass over the ledger finds besides the movements that count.
 struct Achados {
     QList<qint64> semSocio;  // the movements that name no member
+    QList<qint64> perdidos;  // slots of zeros at or below the ledger's counter, and a cut one naming nobody
     qint64 danificados = 0;  // movements whose amount is damaged
+    qint64 registos = 0;     // the ledger's whole records
+    qint64 cortado = 0;      // its cut last record, 0 for none
 };
 
 // What the ledger holds of one member.
 struct Membro {
     qint64 debito = 0, credito = 0;  // his movements that count, of every date, in cents
+    double somaDebito = 0, somaCredito = 0;  // the same amounts as stored, summed as the postings sum them
     qint64 movimento = 0;            // the first of his that cannot be judged
     Causa causa = Causa::Nenhuma;
     bool movimentos = false;  // he has a movement that is not annulled
@@ -167,6 +173,10 @@ struct Diario {
     QString caminho;
     RecordFile::Stamp carimbo;
     qint64 entradas = 0;
+    // Judged at a moment when no later change could leave the ledger's stamp
+    // as it was (see recente()); and so, and read whole.
+    bool firme = false;
+    bool assente = false;
     std::vector<Membro> membros;  // by entry
     Achados achados;
 
@@ -176,50 +186,83 @@ struct Diario {
         const Membro& m = membros[size_t(k)];
         return m.movimento ? motivoMovimento(m.causa, m.movimento) : QString();
     }
-    // Whether the member's totals, as read, no longer agree with his
-    // movements while the ledger holds movements that name no member: the
-    // member who lost them. A missing totals record reads as zeros.
-    bool perdeu(qint64 k, std::optional<qint64> debitos, std::optional<qint64> creditos) const
+    void somar(qint64 k, const Juizo& j, double debito, double credito)
     {
-        const Membro& m = membros[size_t(k)];
-        return !achados.semSocio.isEmpty() && (debitos != m.debito || creditos != m.credito);
+        Membro& m = membros[size_t(k)];
+        m.movimentos = true;
+        m.debito += j.debito;
+        m.credito += j.credito;
+        m.somaDebito += debito;
+        m.somaCredito += credito;
+    }
+    void danificar(qint64 k, qint64 n, Causa causa)
+    {
+        Membro& m = membros[size_t(k)];
+        m.movimentos = true;
+        if (!m.movimento) {
+            m.movimento = n;
+            m.causa = causa;
+        }
     }
 };
 
-// A movement's fields that are all zeros is a slot never written.
+// A movement's fields that are all zeros is a slot never written (or, at or
+// below the ledger's counter, a movement lost).
 bool vazio(QByteArrayView r)
 {
     return std::all_of(r.begin(), r.end(), [](char c) { return c == 0; });
 }
 
+// The last movement number issued ("sochisreg.db_"): 0 when none can be read
+// from it, so that no slot is taken for a lost movement on its word.
+qint64 contadorMovimentos()
+{
+    const RecordFile f(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length);
+    const double n = f.read<ContadorRegistos>(1).UltimoNum;
+    exigirLido(f);
+    return n >= 1 && n < 1e15 ? qint64(n) : 0;
+}
+
 // Judges every movement of the ledger: each one that counts goes to `conta`
-// (entry, debit and credit in cents, day number), each one that cannot be
-// judged to `danificado` (entry, movement, why), each one that names no
-// member into `p`. False when `progresso` stopped the pass.
+// (entry, the judgement, the amounts as stored, day number), each one that
+// cannot be judged to `danificado` (entry, movement, why), each one that names
+// no member and each movement lost into `p`. A slot of zeros at or below the
+// ledger's counter is a movement lost, not one never written; a cut last
+// record is a damaged movement of the member its code names (lost when it
+// names none). False when `progresso` stopped the pass.
 template <class Conta, class Danificado> bool julgarDiario(const RecordFile& razao, qint64 entradas,
                                                            const Saldos::Progresso& progresso, Achados& p,
-                                                           Conta&& conta, Danificado&& danificado)
+                                                           Conta&& conta, Danificado&& danificado, qint64 desde = 1)
 {
     const qint64 registos = razao.recordCount();
+    const qint64 cortado = razao.registoCortado();
     exigirLido(razao);
+    const qint64 contador = contadorMovimentos();
+    p.registos = registos;
+    p.cortado = cortado;
     const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
         codigo(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data);
     Dias dias;
     ValoresLidos valores;
     qint64 lidos = 0;
     bool parado = false;
-    const bool lido = razao.scan([&](qint64 n, QByteArrayView r) {
+    // Up to the records counted: a record appended meanwhile is the next pass's.
+    const bool lido = razao.scanRange(desde, std::max<qint64>(registos, 1), [&](qint64 n, QByteArrayView r) {
         if (progresso && (++lidos & 1023) == 0 && !progresso(lidos, registos)) {
             parado = true;
             return false;
         }
         const float e = estado.f32(r);
-        if (e != MovimentoConta::EstadoValido && e != MovimentoConta::EstadoAnulado && vazio(r))
+        if (e != MovimentoConta::EstadoValido && e != MovimentoConta::EstadoAnulado && vazio(r)) {
+            if (n <= contador)
+                p.perdidos << n;
             return true;
+        }
+        const Campos c{e, codigo.f64(r), debito.f64(r), credito.f64(r)};
         const Juizo j = julgar(
-            {e, codigo.f64(r), debito.f64(r), credito.f64(r)}, [&] { return dias(data.stored(r)); }, entradas, valores);
+            c, [&] { return dias(data.stored(r)); }, entradas, valores);
         if (j.tipo == Juizo::Conta)
-            conta(j.socio, j.debito, j.credito, j.dia);
+            conta(j.socio, j, c.debito, c.credito, j.dia);
         else if (j.tipo == Juizo::Danificado)
             danificado(j.socio, n, j.causa);
         else if (j.tipo == Juizo::SemSocio)
@@ -229,9 +272,18 @@ template <class Conta, class Danificado> bool julgarDiario(const RecordFile& raz
     exigirLido(razao, lido);
     if (parado)
         return false;
+    // The cut last record: its bytes as far as they go, the rest zeros.
+    if (cortado >= desde) {
+        const QByteArray r = razao.readRecord(cortado);
+        exigirLido(razao);
+        if (const qint64 k = EntradaDoCodigo(codigo.f64(r), entradas); k >= 0)
+            danificado(k, cortado, Causa::Cortado);
+        else
+            p.perdidos << cortado;
+    }
     if (progresso)
         progresso(lidos, registos);
-    p.danificados = valores.danificados();
+    p.danificados += valores.danificados();
     valores.registar(MovimentoConta::fileName);
     RegistarCodigosIgnorados(MovimentoConta::fileName, p.semSocio.size());
     return true;
@@ -240,59 +292,93 @@ template <class Conta, class Danificado> bool julgarDiario(const RecordFile& raz
 // The ledger last judged, kept while its stamp and the member file's entries
 // stay as they were.
 std::mutex guarda;
-std::shared_ptr<const Diario> guardado;
+std::shared_ptr<Diario> guardado;
 
 // A ledger changed within the last moments may change again within the same
 // tick of the file system's clock (a coarse tick, or seconds on some shared
-// folders), leaving its stamp as it was: so lately a change is judged afresh
-// the next time, never kept.
-bool recente(const RecordFile::Stamp& c)
+// folders), leaving its stamp as it was. A judgement read then is kept for
+// the sheets that follow at once, but it is not settled: once those moments
+// are over, the next one reads the ledger whole again, once.
+constexpr qint64 Momento = qint64(3) * 1000 * 1000 * 1000;  // ns
+
+qint64 agoraNs()
 {
     using namespace std::chrono;
-    const qint64 agora = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-    return agora - c.modifiedNs < duration_cast<nanoseconds>(seconds(3)).count();
+    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-void guardar(const std::shared_ptr<const Diario>& d)
+bool recente(const RecordFile::Stamp& c) { return agoraNs() - c.modifiedNs < Momento; }
+
+void guardar(const std::shared_ptr<Diario>& d)
 {
-    if (recente(d->carimbo))
-        return;
     const std::lock_guard<std::mutex> trinco(guarda);
     guardado = d;
 }
 
-// The ledger as it stands, judged: kept from before when it is unchanged.
-std::shared_ptr<const Diario> diarioJulgado(qint64 entradas)
+// Whether the ledger as stamped `agora` is the one judged in `antes` with
+// movements appended: the same file, grown, from a judgement of whole records
+// that were all there was. The records it held are taken as they were read:
+// a posting that changes one of them changes its member's totals too, and
+// the comparison with the totals then asks for a whole reading (inteiro).
+bool acrescentado(const Diario& antes, const RecordFile::Stamp& agora)
 {
+    return agora.device == antes.carimbo.device && agora.inode == antes.carimbo.inode &&
+           agora.size > antes.carimbo.size && antes.carimbo.size == antes.achados.registos * MovimentoConta::length;
+}
+
+// The ledger as it stands, judged: kept from before when it is unchanged;
+// after movements were appended, only they are read. `inteiro` asks for a
+// judgement read whole, unless the one kept is settled. `lidoInteiro`, when
+// given, tells whether this call read it whole.
+std::shared_ptr<const Diario> diarioJulgado(qint64 entradas, bool inteiro = false, bool* lidoInteiro = nullptr)
+{
+    if (lidoInteiro)
+        *lidoInteiro = false;
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     exigirLido(razao);
-    auto d = std::make_shared<Diario>();
-    d->caminho = razao.path();
-    d->carimbo = razao.stamp().value_or(RecordFile::Stamp());
-    d->entradas = entradas;
+    const RecordFile::Stamp carimbo = razao.stamp().value_or(RecordFile::Stamp());
+    const auto julgar = [&](Diario& d, qint64 desde) {
+        d.caminho = razao.path();
+        d.carimbo = carimbo;
+        d.entradas = entradas;
+        d.firme = !recente(carimbo);
+        d.assente = desde == 1 && d.firme;
+        julgarDiario(
+            razao, entradas, {}, d.achados,
+            [&](qint64 k, const Juizo& j, double debito, double credito, double) { d.somar(k, j, debito, credito); },
+            [&](qint64 k, qint64 n, Causa causa) { d.danificar(k, n, causa); }, desde);
+    };
+    std::shared_ptr<const Diario> antes;
     {
         const std::lock_guard<std::mutex> trinco(guarda);
-        if (guardado && guardado->caminho == d->caminho && guardado->carimbo == d->carimbo &&
-            guardado->entradas == entradas)
-            return guardado;
-    }
-    d->membros.assign(size_t(std::max<qint64>(entradas, 1)), Membro());
-    julgarDiario(
-        razao, entradas, {}, d->achados,
-        [&](qint64 k, qint64 debito, qint64 credito, double) {
-            Membro& m = d->membros[size_t(k)];
-            m.movimentos = true;
-            m.debito += debito;
-            m.credito += credito;
-        },
-        [&](qint64 k, qint64 n, Causa causa) {
-            Membro& m = d->membros[size_t(k)];
-            m.movimentos = true;
-            if (!m.movimento) {
-                m.movimento = n;
-                m.causa = causa;
+        if (guardado && guardado->caminho == razao.path() && guardado->entradas == entradas) {
+            if (guardado->carimbo != carimbo && !inteiro && acrescentado(*guardado, carimbo) &&
+                guardado.use_count() == 1) {
+                // Held by no one else: the appended movements are judged into it,
+                // under the lock (they are few), rather than into a copy.
+                try {
+                    julgar(*guardado, guardado->achados.registos + 1);
+                } catch (...) {
+                    guardado.reset();
+                    throw;
+                }
             }
-        });
+            antes = guardado;
+        }
+    }
+    if (antes && antes->carimbo == carimbo && (antes->assente || (!inteiro && (antes->firme || recente(carimbo)))))
+        return antes;
+    auto d = std::make_shared<Diario>();
+    qint64 desde = 1;
+    if (antes && !inteiro && acrescentado(*antes, carimbo)) {
+        *d = *antes;
+        desde = antes->achados.registos + 1;
+    } else {
+        d->membros.assign(size_t(std::max<qint64>(entradas, 1)), Membro());
+    }
+    if (lidoInteiro)
+        *lidoInteiro = desde == 1;
+    julgar(*d, desde);
     guardar(d);
     return d;
 }
@@ -300,11 +386,59 @@ std::shared_ptr<const Diario> diarioJulgado(qint64 entradas)
 // A member's totals as read: none beyond the file's end, a damaged total none.
 struct Totais {
     bool existe = false;
+    bool cortado = false;  // the record the totals file ends inside
     std::optional<qint64> debitos, creditos;
+    double ultimo = 0;  // his last movement (UltReg)
 };
 Totais totais(const ContaCorrente& c)
 {
-    return {true, Cents::ofTotal(c.TotalDebitos), Cents::ofTotal(c.TotalCreditos)};
+    return {true, false, Cents::ofTotal(c.TotalDebitos), Cents::ofTotal(c.TotalCreditos), c.UltReg};
+}
+// The totals record the file ends inside.
+const Totais Cortados{true, true, std::nullopt, std::nullopt, 0};
+
+// Whether a total agrees with the sum of the amounts it totals, to the cent:
+// as the postings build it, the amounts as stored summed then taken to the
+// cent once (amounts of more than two decimals, converted from another
+// currency, may sum a cent apart from their cents summed), or as a rebuild of
+// the totals makes it, each amount to the cent then summed.
+bool confere(qint64 total, double soma, qint64 centimos)
+{
+    const std::optional<qint64> s = Cents::ofTotal(soma);
+    return total == centimos || (s && total == *s);
+}
+
+// Why the balance of member k, whose totals are `t`, cannot be known as his
+// totals and his movements disagree; empty when they agree. A member's totals
+// are by definition the sums of his valid movements.
+QString motivoConferencia(const Diario& d, qint64 k, const Totais& t)
+{
+    const Membro& m = d.membros[size_t(k)];
+    const qint64 fim = std::max(d.achados.registos, d.achados.cortado);
+    if (t.ultimo > double(fim))
+        return fim == 0 ? QStringLiteral("Saldo desconhecido: falta o diário (\"%1\"), e os totais da conta indicam o "
+                                         "movimento nº %2 do sócio.")
+                              .arg(MovimentoConta::fileName)
+                              .arg(qint64(t.ultimo))
+                        : QStringLiteral("Saldo desconhecido: o diário termina no movimento nº %1, antes do último "
+                                         "movimento do sócio (nº %2).")
+                              .arg(fim)
+                              .arg(qint64(t.ultimo));
+    if (confere(*t.debitos, m.somaDebito, m.debito) && confere(*t.creditos, m.somaCredito, m.credito))
+        return {};
+    const auto moeda = [](double soma, qint64 centimos) {
+        return MoedaCentimos(Cents::ofTotal(soma).value_or(centimos));
+    };
+    QString motivo = QStringLiteral("Saldo desconhecido: os totais da conta (débitos %1, créditos %2) não conferem "
+                                    "com os movimentos do sócio no diário (débitos %3, créditos %4)")
+                         .arg(MoedaCentimos(t.debitos), MoedaCentimos(t.creditos), moeda(m.somaDebito, m.debito),
+                              moeda(m.somaCredito, m.credito));
+    if (!d.achados.perdidos.isEmpty())
+        motivo += QStringLiteral("; o diário perdeu os movimentos nº %1").arg(movimentosNomeados(d.achados.perdidos));
+    if (!d.achados.semSocio.isEmpty())
+        motivo += QStringLiteral("; o diário tem movimentos que não indicam nenhum sócio (nº %1)")
+                      .arg(movimentosNomeados(d.achados.semSocio));
+    return motivo + u'.';
 }
 
 // Why the totals' balance of member k cannot be known; empty when it can.
@@ -314,11 +448,30 @@ QString motivoContas(const Diario& d, qint64 k, const Totais& t)
         return m;
     if (!t.existe)
         return d.membros[size_t(k)].movimentos ? MotivoSemTotais : QString();
+    if (t.cortado)
+        return MotivoTotaisCortados;
     if (!t.debitos || !t.creditos)
         return MotivoTotais;
-    if (d.perdeu(k, t.debitos, t.creditos))
-        return motivoSemSocio(d.achados.semSocio);
-    return {};
+    return motivoConferencia(d, k, t);
+}
+
+// The totals of every member of the member file, by entry.
+std::vector<Totais> todosOsTotais(const RecordFile& contas, qint64 entradas)
+{
+    std::vector<Totais> lidos(size_t(std::max<qint64>(entradas, 1)));
+    const qint64 cortado = contas.registoCortado();
+    const bool lido =
+        contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos, &ContaCorrente::UltReg>(
+            [&](qint64 n, const ContaCorrente& c) {
+                if (n >= entradas)
+                    return false;  // beyond the member file: nobody's
+                lidos[size_t(n)] = totais(c);
+                return true;
+            });
+    exigirLido(contas, lido);
+    if (cortado > 0 && cortado < entradas)
+        lidos[size_t(cortado)] = Cortados;
+    return lidos;
 }
 
 }  // namespace
@@ -331,19 +484,34 @@ Saldos Saldos::DasContas() { return DasContas({}); }
 
 Saldos Saldos::DasContas(const QList<double>& codigos)
 {
+    Saldos s = lerContas(codigos, false);
+    // A member unknown on a judgement not settled (read while the ledger was
+    // changing, or only its appended movements read) is judged again on the
+    // ledger read whole, once.
+    if (!s.m_motivos.isEmpty() && !s.m_assente)
+        s = lerContas(codigos, true);
+    return s;
+}
+
+Saldos Saldos::lerContas(const QList<double>& codigos, bool inteiro)
+{
     Saldos s;
     s.m_entradas = EntradasPorSocio();
     s.m_lidos = true;
-    const std::shared_ptr<const Diario> d = diarioJulgado(s.m_entradas);
+    bool lidoInteiro = false;
+    const std::shared_ptr<const Diario> d = diarioJulgado(s.m_entradas, inteiro, &lidoInteiro);
+    s.m_assente = d->assente || lidoInteiro;
     s.m_danificados = d->achados.danificados;
+    s.m_perdidos = d->achados.perdidos;
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     const qint64 registos = contas.recordCount();
     exigirLido(contas);
     const auto guardarSaldo = [&](qint64 k, const Totais& t, Somas& somas) {
         if (const QString m = motivoContas(*d, k, t); !m.isEmpty()) {
             s.m_motivos.insert(k, m);
-            if (const qint64 n = d->membros[size_t(k)].movimento)
-                s.m_movimentos.insert(k, n);
+            // A cut movement is no row of a statement: its sums stop from the first.
+            if (const Membro& mb = d->membros[size_t(k)]; mb.movimento && mb.causa != Causa::Cortado)
+                s.m_movimentos.insert(k, mb.movimento);
         } else if (t.existe) {
             somas.debito = *t.debitos;
             somas.credito = *t.creditos;
@@ -352,16 +520,9 @@ Saldos Saldos::DasContas(const QList<double>& codigos)
     if (codigos.isEmpty()) {
         s.m_somas = TabelaPorSocio<Somas>(s.m_entradas);
         std::vector<Somas>& linhas = s.m_somas.linhas();
-        const bool lido = contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
-            [&](qint64 n, const ContaCorrente& c) {
-                if (n >= s.m_entradas)
-                    return false;  // beyond the member file: nobody's
-                guardarSaldo(n, totais(c), linhas[size_t(n)]);
-                return true;
-            });
-        exigirLido(contas, lido);
-        for (qint64 k = std::max<qint64>(registos + 1, 1); k < s.m_entradas; ++k)
-            guardarSaldo(k, {}, linhas[size_t(k)]);
+        const std::vector<Totais> lidos = todosOsTotais(contas, s.m_entradas);
+        for (qint64 k = 1; k < s.m_entradas; ++k)
+            guardarSaldo(k, lidos[size_t(k)], linhas[size_t(k)]);
     } else {
         s.m_porNome = true;
         for (const double codigo : codigos) {
@@ -369,8 +530,11 @@ Saldos Saldos::DasContas(const QList<double>& codigos)
             if (k <= 0 || s.m_alguns.contains(k))
                 continue;
             Totais t;
-            if (k <= registos) {
-                t = totais(contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(k));
+            if (k == contas.registoCortado()) {
+                t = Cortados;
+            } else if (k <= registos) {
+                t = totais(contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos,
+                                             &ContaCorrente::UltReg>(k));
                 exigirLido(contas);
             }
             guardarSaldo(k, t, s.m_alguns[k]);
@@ -395,10 +559,20 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     exigirLido(razao);
     std::vector<Somas>& linhas = s.m_somas.linhas();
-    Achados achados;
+    // The same pass judges the ledger for the totals' balances too, kept as
+    // they would be by the next of them.
+    auto d = std::make_shared<Diario>();
+    d->caminho = razao.path();
+    d->carimbo = razao.stamp().value_or(RecordFile::Stamp());
+    d->entradas = s.m_entradas;
+    d->firme = d->assente = !recente(d->carimbo);
+    d->membros.assign(size_t(std::max<qint64>(s.m_entradas, 1)), Membro());
+    Achados& achados = d->achados;
     const bool completo = julgarDiario(
         razao, s.m_entradas, progresso, achados,
-        [&](qint64 k, qint64 deb, qint64 cred, double dia) {
+        [&](qint64 k, const Juizo& j, double debitoGuardado, double creditoGuardado, double dia) {
+            d->somar(k, j, debitoGuardado, creditoGuardado);
+            const qint64 deb = j.debito, cred = j.credito;
             if (!escolhido(k) || dia > corte)
                 return;
             Somas& somas = linhas[size_t(k)];
@@ -410,8 +584,10 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
             }
         },
         [&](qint64 k, qint64 n, Causa causa) {
-            if (escolhido(k) && !s.m_movimentos.contains(k)) {
-                s.m_movimentos.insert(k, n);
+            d->danificar(k, n, causa);
+            if (escolhido(k) && !s.m_motivos.contains(k)) {
+                if (causa != Causa::Cortado)
+                    s.m_movimentos.insert(k, n);
                 s.m_motivos.insert(k, motivoMovimento(causa, n));
             }
         });
@@ -419,30 +595,20 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
         s.m_interrompido = true;
         return s;
     }
+    guardar(d);
     s.m_semSocio = achados.semSocio;
+    s.m_perdidos = achados.perdidos;
     s.m_danificados = achados.danificados;
-    if (achados.semSocio.isEmpty())
-        return s;
-    // A movement that names no member was somebody's: the member whose totals
-    // no longer agree with his movements (of every date, as the ledger's
-    // judgement holds them) is the one who lost it.
-    const std::shared_ptr<const Diario> d = diarioJulgado(s.m_entradas);
-    std::vector<Totais> lidos(size_t(std::max<qint64>(s.m_entradas, 1)));
+    // A member's sums stand only where his totals agree with his movements
+    // (of every date): where they do not, a movement of his was lost, or his
+    // totals were.
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    const bool lido = contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(
-        [&](qint64 n, const ContaCorrente& c) {
-            if (n >= s.m_entradas)
-                return false;
-            lidos[size_t(n)] = totais(c);
-            return true;
-        });
-    exigirLido(contas, lido);
-    const std::optional<qint64> zero(0);
+    const std::vector<Totais> lidos = todosOsTotais(contas, s.m_entradas);
     for (qint64 k = 1; k < s.m_entradas; ++k) {
-        const Totais& t = lidos[size_t(k)];
-        if (escolhido(k) && !s.m_motivos.contains(k) &&
-            d->perdeu(k, t.existe ? t.debitos : zero, t.existe ? t.creditos : zero))
-            s.m_motivos.insert(k, motivoSemSocio(achados.semSocio));
+        if (!escolhido(k) || s.m_motivos.contains(k))
+            continue;
+        if (const QString m = motivoContas(*d, k, lidos[size_t(k)]); !m.isEmpty())
+            s.m_motivos.insert(k, m);
     }
     return s;
 }
@@ -498,9 +664,17 @@ QList<qint64> Saldos::desconhecidos() const
 
 QString Saldos::avisoSemSocio() const
 {
+    QString perdidos;
+    if (!m_perdidos.isEmpty())
+        perdidos = (m_perdidos.size() == 1
+                        ? QStringLiteral("O movimento nº %1 do diário perdeu-se (está a zeros ou cortado).")
+                        : QStringLiteral("Os movimentos nº %1 do diário perderam-se (estão a zeros ou cortados)."))
+                       .arg(movimentosNomeados(m_perdidos)) +
+                   QStringLiteral(" O sócio cuja conta deixou de conferir com os seus movimentos fica sem saldo.");
     if (m_semSocio.isEmpty())
-        return {};
-    return (m_semSocio.size() == 1
+        return perdidos;
+    return (perdidos.isEmpty() ? QString() : perdidos + u' ') +
+           (m_semSocio.size() == 1
                 ? QStringLiteral("O movimento nº %1 do diário não indica nenhum sócio do ficheiro de sócios (código "
                                  "danificado) e ficou fora dos saldos.")
                 : QStringLiteral("Os movimentos nº %1 do diário não indicam nenhum sócio do ficheiro de sócios "

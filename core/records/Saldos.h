@@ -13,17 +13,29 @@
 // "socccr.db_", and a totals record missing there while the ledger holds
 // valid movements of his (the file lost them: he does not owe 0,00). A valid
 // movement whose code names no member (0, not a whole number, beyond the
-// member file) is told by its number; it was somebody's, and the member whose
-// account totals no longer agree with his movements is the one who lost it:
-// his balance cannot be known. A row that names no member has no balance
-// either. Such a member has no balance to state, and a sum that skipped the
-// damaged movement is not his balance.
+// member file) is told by its number; it was somebody's. A row that names no
+// member has no balance either.
+//
+// A member's totals are by definition the sums of his valid movements, so the
+// two files are checked against each other: a member whose totals and ledger
+// sums differ to the cent (the amounts as stored summed, then taken to the
+// cent once, as the postings build the totals; or each amount to the cent,
+// as a rebuild of the totals sums them), whose totals record is cut, or whose
+// last movement (UltReg) lies beyond the ledger's end (the ledger cut or
+// missing) has a balance that cannot be known, named with both figures. A
+// slot of zeros at or below the ledger's counter is a movement lost, told by
+// its number (the comparison finds whose it was), and a cut last movement is
+// a damaged movement of the member its code names.
+//
+// Such a member has no balance to state, and a sum that skipped the damaged
+// movement is not his balance.
 //
 // What the ledger holds of each member (the judgement of every movement, and
 // each member's sums of every date) is kept between calls while the ledger is
 // unchanged (its size, modification time and identity), so that one member's
 // balance costs his own records, not a pass over the ledger: a member sheet is
-// shown member by member.
+// shown member by member. After movements were appended only they are read;
+// any other change reads the ledger whole, once.
 //
 // Every read is checked: a file that is there but cannot be opened or read
 // stops the job before anything is shown, sent or printed as a balance (the
@@ -112,9 +124,12 @@ public:
     // number, and how many of the movements were left out for a damaged amount.
     const QList<qint64>& movimentosSemSocio() const { return m_semSocio; }
     qint64 movimentosDanificados() const { return m_danificados; }
-    // What a run that summed the ledger tells, before it prints, sends or
-    // lists anything, of the movements that name no member (empty when there
-    // were none).
+    // The movements lost (a slot of zeros at or below the ledger's counter, a
+    // cut last movement that names nobody), by number.
+    const QList<qint64>& movimentosPerdidos() const { return m_perdidos; }
+    // What a run that read the ledger tells, before it prints, sends or lists
+    // anything, of the movements lost and of those that name no member (empty
+    // when there were none).
     QString avisoSemSocio() const;
     // Whether a ledger pass was stopped before its end (its balances are then
     // none of them known).
@@ -135,12 +150,15 @@ public:
         QStringLiteral("Sem saldo: a linha não indica nenhum sócio do ficheiro de sócios.");
 
 private:
+    // DasContas, on the ledger's judgement read whole when `inteiro`.
+    static Saldos lerContas(const QList<double>& codigos, bool inteiro);
     // The sums kept for entry k; null for a member not read.
     const Somas* somasDe(qint64 k) const;
 
     qint64 m_entradas = 0;
     bool m_lidos = false;
     bool m_interrompido = false;
+    bool m_assente = true;  // the ledger's judgement settled, or read whole now
     // Every member's sums by entry; or, when some members were named
     // (m_alguns), only theirs. For the account totals, debito and credito are
     // the totals.
@@ -151,6 +169,7 @@ private:
     QHash<qint64, QString> m_motivos;
     QHash<qint64, qint64> m_movimentos;
     QList<qint64> m_semSocio;
+    QList<qint64> m_perdidos;
     qint64 m_danificados = 0;
 };
 

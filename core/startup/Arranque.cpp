@@ -147,6 +147,34 @@ QString MensagemFicheiros(const QList<FicheiroInutilizavel>& ficheiros)
                           "ou que lhes seja dada a permissão de acesso.");
 }
 
+QList<FicheiroCortado> FicheirosCortados(const QList<FicheiroDeRegistos>& ficheiros)
+{
+    QList<FicheiroCortado> out;
+    for (const FicheiroDeRegistos& f : ficheiros) {
+        bool existe = false;
+        Paths::resolve(f.nome, &existe);
+        if (!existe)
+            continue;
+        if (const qint64 n = RecordFile::tolerant(f.nome, f.comprimento).registoCortado(); n > 0)
+            out.push_back({f.nome, n});
+    }
+    return out;
+}
+
+QString MensagemCortados(const QList<FicheiroCortado>& ficheiros)
+{
+    if (ficheiros.isEmpty())
+        return {};
+    QStringList linhas;
+    for (const FicheiroCortado& f : ficheiros)
+        linhas << QStringLiteral("\"%1\": o registo nº %2 está cortado.").arg(f.nome).arg(f.registo);
+    return QStringLiteral("Há ficheiros de dados que terminam a meio do seu último registo (uma cópia ou uma "
+                          "gravação interrompida):\n\n") +
+           linhas.join(u'\n') +
+           QStringLiteral("\n\nCada registo cortado é tratado como danificado: os sócios a que pertence ficam sem "
+                          "saldo ou são indicados como danificados até que o ficheiro seja reparado.");
+}
+
 bool SociosIlegiveis(const QList<FicheiroInutilizavel>& ficheiros)
 {
     return std::any_of(ficheiros.begin(), ficheiros.end(), [](const FicheiroInutilizavel& f) {

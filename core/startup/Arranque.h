@@ -55,6 +55,23 @@ QList<FicheiroInutilizavel> FicheirosInutilizaveis(const QStringList& nomes);
 // It names the first eight and counts the rest, so that its box fits on the
 // screen however many there are.
 QString MensagemFicheiros(const QList<FicheiroInutilizavel>& ficheiros);
+// A record file of the data folder and the length of its records.
+struct FicheiroDeRegistos {
+    QString nome;
+    int comprimento = 0;
+};
+// A record file that ends inside its last record (a copy or a write cut
+// short): that record is damaged, and every reader takes it so.
+struct FicheiroCortado {
+    QString nome;
+    qint64 registo = 0;  // the cut record
+};
+// Those of `ficheiros` that are there and end inside their last record. A
+// file that cannot be read is FicheirosInutilizaveis' to name; none is made.
+QList<FicheiroCortado> FicheirosCortados(const QList<FicheiroDeRegistos>& ficheiros);
+// The one message that names them at start-up; empty when there are none.
+QString MensagemCortados(const QList<FicheiroCortado>& ficheiros);
+
 // Whether the member file is among them, unreadable: the program cannot start.
 bool SociosIlegiveis(const QList<FicheiroInutilizavel>& ficheiros);
 // What the start says before it ends for an unreadable member file.

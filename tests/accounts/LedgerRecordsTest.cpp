@@ -221,27 +221,31 @@ TEST(Ledger, ReceiptNumbers)
 // fractions is no balance, a cent is one; damaged totals have none.
 TEST(Ledger, BalanceInWholeCents)
 {
-    TempDataFolder folder;
-    DataFolderBuilder b;
-    const int ana = b.member(QStringLiteral("Ana"));
-    b.write();
-    double debitos = 0;
-    for (int i = 0; i < 12; ++i)
-        debitos += 2.1;
     const struct {
-        double debitos, creditos;
+        QList<double> debitos, creditos;
         std::optional<qint64> centimos;
-    } casos[] = {{debitos, 4 * 6.3, 0},
-                 {10.00004, 10, 0},
-                 {10.0001, 10, 0},
-                 {10.01, 10, 1},
-                 {0, 5, -500},
-                 {std::numeric_limits<double>::quiet_NaN(), 0, std::nullopt},
-                 {1e308, 1e308, std::nullopt}};
-    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    } casos[] = {{QList<double>(12, 2.1), QList<double>(4, 6.3), 0},
+                 {{10.00004}, {10}, 0},
+                 {{10.0001}, {10}, 0},
+                 {{10.01}, {10}, 1},
+                 {{}, {5}, -500}};
     for (const auto& c : casos) {
-        ASSERT_TRUE(contas.write(ana, ContaCorrente{0, c.debitos, c.creditos, 0, 0}));
-        EXPECT_EQ(Saldos::DasContas().de(ana).centimos(), c.centimos) << c.debitos << " " << c.creditos;
+        TempDataFolder folder;
+        DataFolderBuilder b;
+        const int ana = b.member(QStringLiteral("Ana"));
+        for (const double d : c.debitos)
+            b.debit(ana, QStringLiteral("01-01-2026"), d);
+        for (const double d : c.creditos)
+            b.credit(ana, QStringLiteral("02-01-2026"), d, 21);
+        b.write();
+        EXPECT_EQ(Saldos::DasContas().de(ana).centimos(), c.centimos) << c.debitos.size() << " " << c.creditos.size();
+        for (const double damaged : {std::numeric_limits<double>::quiet_NaN(), 1e308}) {
+            RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+            ContaCorrente t = contas.read<ContaCorrente>(ana);
+            t.TotalDebitos = damaged;
+            ASSERT_TRUE(contas.write(ana, t));
+            EXPECT_EQ(Saldos::DasContas().de(ana).centimos(), std::nullopt) << damaged;
+        }
     }
 }
 

@@ -432,8 +432,17 @@ TEST_F(Envio, AnHttpAddressOrAnUntrustedCertificateSendsNothing)
 TEST_F(Envio, APersonalTextOver160IsNotSent)
 {
     preparar(gateway.url());
+    // Ana owes "12.345,50 €": a debit posted to her, in the ledger and her totals.
+    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const qint32 n = razao.ProximoRegisto();
+    MovimentoConta m = razao.read<MovimentoConta>(ValoresDanificados::MovimentosDe(2).value(0));
+    m.NumReg = n;
+    m.CodInt = 1;
+    m.Debito = 12345.5;
+    ASSERT_TRUE(razao.write(n, m));
+    razao.close();
     RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    ASSERT_TRUE(contas.write(1, ContaCorrente{0, 12345.5, 0, 0, 0}));  // Ana owes "12.345,50 €"
+    ASSERT_TRUE(contas.write(1, ContaCorrente{0, 12345.5, 0, double(n), double(n)}));
     contas.close();
     abrir("socSms");
     clicar("Consultar");

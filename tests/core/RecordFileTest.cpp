@@ -169,10 +169,11 @@ TEST(RecordFile, ProximoRegistoFollowsTheWholeRecords)
 }
 
 // A file appended to whose last record was cut short (a process ended or a
-// disk full inside the write), whatever the length of the cut end: counts,
-// scans and block reads leave it out, and the next append writes its record
-// where the cut one began, so the half record never becomes one.
-TEST(RecordFile, APartialLastRecordIsNoRecordAndTheNextAppendWritesOverIt)
+// disk full inside the write), whatever the length of the cut end: its number
+// is told, counts, scans and block reads give the whole records only, and the
+// next append writes its record where the cut one began, so the half record
+// never becomes one.
+TEST(RecordFile, APartialLastRecordIsToldAndTheNextAppendWritesOverIt)
 {
     for (const int corte : {1, 5, 9}) {
         SCOPED_TRACE(corte);
@@ -180,6 +181,7 @@ TEST(RecordFile, APartialLastRecordIsNoRecordAndTheNextAppendWritesOverIt)
         data.writeBytes(QStringLiteral("razao.db_"), QByteArray("primeiro..segundo...") + QByteArray(corte, 'T'));
         RecordFile f(QStringLiteral("razao.db_"), 10);
         EXPECT_EQ(f.recordCount(), 2);
+        EXPECT_EQ(f.registoCortado(), 3);
         QList<QByteArray> lidos;
         EXPECT_TRUE(f.scan([&](qint64, QByteArrayView r) {
             lidos << r.toByteArray();
@@ -194,6 +196,7 @@ TEST(RecordFile, APartialLastRecordIsNoRecordAndTheNextAppendWritesOverIt)
         ASSERT_TRUE(f.writeBytes(n, QByteArray("terceiro..")));
         EXPECT_EQ(data.bytes(QStringLiteral("razao.db_")), "primeiro..segundo...terceiro..");
         EXPECT_EQ(f.recordCount(), 3);
+        EXPECT_EQ(f.registoCortado(), 0);
     }
     // A file of 128-byte slots (opened without a record length) holds codes
     // shorter than their slot, written by number: its short last slot is one.
@@ -201,6 +204,7 @@ TEST(RecordFile, APartialLastRecordIsNoRecordAndTheNextAppendWritesOverIt)
     data.writeBytes(QStringLiteral("socdscr.dbf"), QByteArray(2 * 128, ' ') + "Quota de Dezembro");
     const RecordFile codigos(QStringLiteral("socdscr.dbf"));
     EXPECT_EQ(codigos.recordCount(), 3);
+    EXPECT_EQ(codigos.registoCortado(), 0) << "a file of slots has no cut record";
     qint64 vistos = 0;
     codigos.scan([&](qint64, QByteArrayView) { return ++vistos > 0; });
     EXPECT_EQ(vistos, 3);

@@ -171,4 +171,33 @@ TEST_F(FicheiroIlegivel, TheStartNamesTheUnreadableFilesOnce)
     }
 }
 
+// A record file cut inside its last record (a copy or a write cut short) is
+// named at the start with the cut record; a sound folder starts with no word.
+TEST_F(FicheiroIlegivel, TheStartNamesTheFilesCutInsideTheirLastRecord)
+{
+    {
+        RealMessageBoxes caixas;
+        ASSERT_TRUE(WindowRegistry::instance().load(QStringLiteral("soc")));
+        QTest::qWait(50);
+        EXPECT_TRUE(caixas.texts.isEmpty()) << caixas.texts.join(u'|').toStdString();
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const auto cortar = [](const QString& nome, qint64 menos) {
+        QFile f(Paths::resolve(nome));
+        ASSERT_TRUE(f.resize(f.size() - menos)) << qPrintable(nome);
+    };
+    cortar(QStringLiteral("sochis.db_"), 50);
+    cortar(QStringLiteral("socsave.dbf"), 100);
+    cortar(QStringLiteral("socccr.db_"), 20);
+    RealMessageBoxes caixas;
+    ASSERT_TRUE(WindowRegistry::instance().load(QStringLiteral("soc")));
+    QTest::qWait(50);
+    ASSERT_EQ(caixas.texts.size(), 1) << caixas.texts.join(u'|').toStdString();
+    for (const char* f :
+         {"\"sochis.db_\": o registo nº 4 está cortado.", "\"socsave.dbf\": o registo nº 3 está cortado.",
+          "\"socccr.db_\": o registo nº 3 está cortado."})
+        EXPECT_TRUE(caixas.texts[0].contains(QString::fromUtf8(f))) << caixas.texts[0].toStdString();
+}
+
 }  // namespace

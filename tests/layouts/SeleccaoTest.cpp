@@ -255,9 +255,10 @@ TEST_F(SeleccaoImpressaoTest, AMemberWhoseBalanceCannotBeKnownIsInNoRangeAndIsNa
         int categoriaAte;
         QStringList nomes, semSaldo;
     } casos[] = {
-        {-999, 5000, 30, {"Ana Silva", "Rui Costa"}, {"12"}},
-        {-5000, 5000, 30, {"Ana Silva", "Rui Costa"}, {"12"}},  // not even in the widest range
-        {-999, 5000, 1, {"Ana Silva"}, {"12"}},                 // Rui's category leaves him out first
+        // Rui's damaged totals no longer confirm his movements: no balance either.
+        {-999, 5000, 30, {"Ana Silva"}, {"9", "12"}},
+        {-5000, 5000, 30, {"Ana Silva"}, {"9", "12"}},  // not even in the widest range
+        {-999, 5000, 1, {"Ana Silva"}, {"12"}},         // Rui's category leaves him out first
         {-999, -1, 1, {}, {"12"}},
     };
     for (const auto& c : casos) {
@@ -272,5 +273,5 @@ TEST_F(SeleccaoImpressaoTest, AMemberWhoseBalanceCannotBeKnownIsInNoRangeAndIsNa
     // Added by number or from a selection file, their rows' balance says so.
     EXPECT_EQ(Linha(eva, "soceti", TabelasConta::Ler(hoje, eva))[ColSaldo], "danificado");
     EXPECT_EQ(coluna(DoFicheiro({ana, rui, eva}, "soceti", hoje), ColSaldo),
-              (QStringList{"0,00", "5,00", "danificado"}));
+              (QStringList{"0,00", "danificado", "danificado"}));
 }

@@ -2,10 +2,13 @@
 #include "core/records/Saldos.h"
 #include "platform/Failure.h"
 #include "platform/VbError.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/PastaDanificada.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/ValoresDanificados.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -58,10 +61,9 @@ TEST(Saldos, EachMemberHasHisBalanceOrWhyNot)
         for (const QString& nenhum : {QStringLiteral("0"), QString(), QStringLiteral("abc"), QStringLiteral("99")})
             EXPECT_EQ(s.deTexto(nenhum).motivo(), Saldos::SemSocio) << nenhum.toStdString();
     }
-    // The totals are damaged, the ledger is not: only the totals' balance is unknown.
-    EXPECT_EQ(Saldos::DasContas().de(p.duarte).motivo(),
-              QStringLiteral("Saldo desconhecido: os totais da conta estão danificados."));
-    EXPECT_EQ(Saldos::DoDiario(QDate(2026, 12, 31)).de(p.duarte).centimos(), 500);
+    // The totals are damaged: they no longer confirm the ledger's sums either.
+    for (const Saldos& s : {Saldos::DasContas(), Saldos::DoDiario(QDate(2026, 12, 31))})
+        EXPECT_EQ(s.de(p.duarte).motivo(), QStringLiteral("Saldo desconhecido: os totais da conta estão danificados."));
     EXPECT_EQ(Saldos::DasContas().desconhecidos(), (QList<qint64>{p.carla, p.duarte}));
     // Limited to some members, the others are not taken for zero.
     EXPECT_FALSE(Saldos::DasContas({double(p.ana)}).de(p.bruno).conhecido());
@@ -70,19 +72,25 @@ TEST(Saldos, EachMemberHasHisBalanceOrWhyNot)
     EXPECT_FALSE(Saldos().de(p.ana).conhecido()) << "nothing read, nothing known";
 }
 
+// A total of sound amounts may pass a single amount's ceiling; one beyond what
+// a total holds is damaged.
 TEST(Saldos, TotalsAreJudgedByTheBoundOfATotal)
 {
-    Pasta p;
+    TempDataFolder data;
+    DataFolderBuilder b;
+    const int ana = b.member(QStringLiteral("Ana"));
+    for (const char* dia : {"01-01-2026", "01-02-2026", "01-03-2026"})
+        b.debit(ana, QString::fromLatin1(dia), 999'999'999.99);
+    b.write();
+    EXPECT_EQ(Saldos::DasContas().de(ana).centimos(), 299'999'999'997);
     RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    struct Caso {
-        double debitos;
-        std::optional<qint64> centimos;
-    } casos[] = {{2'000'000'000.5, 200'000'000'050}, {1e300, std::nullopt}, {-1e300, std::nullopt}};
-    for (const Caso& c : casos) {
-        ContaCorrente t = contas.read<ContaCorrente>(p.ana);
-        t.TotalDebitos = c.debitos;
-        ASSERT_TRUE(contas.write(p.ana, t));
-        EXPECT_EQ(Saldos::DasContas().de(p.ana).centimos(), c.centimos) << c.debitos;
+    for (const double debitos : {1e300, -1e300}) {
+        ContaCorrente t = contas.read<ContaCorrente>(ana);
+        t.TotalDebitos = debitos;
+        ASSERT_TRUE(contas.write(ana, t));
+        EXPECT_EQ(Saldos::DasContas().de(ana).motivo(),
+                  QStringLiteral("Saldo desconhecido: os totais da conta estão danificados."))
+            << debitos;
     }
 }
 
@@ -127,8 +135,9 @@ TEST(Saldos, EveryFieldThatDecidesWhetherAndToWhomAMovementCountsIsJudged)
         {"a date that is no date", [](MovimentoConta& m) { m.Data = QStringLiteral("31-02-2026"); },
          "Saldo desconhecido: o movimento nº %1 do diário tem a data danificada.", false},
         {"a member code that is no number", [](MovimentoConta& m) { m.CodInt = NaN; },
-         "Saldo desconhecido: os totais da conta não conferem com os movimentos do sócio, e o diário tem "
-         "movimentos que não indicam nenhum sócio (nº %1).",
+         "Saldo desconhecido: os totais da conta (débitos 5,00 €, créditos 5,00 €) não conferem com os movimentos "
+         "do sócio no diário (débitos 0,00 €, créditos 5,00 €); o diário tem movimentos que não indicam nenhum "
+         "sócio (nº %1).",
          true},
     };
     for (const Caso& c : casos) {
@@ -182,6 +191,96 @@ TEST(Saldos, TotalsMissingPastTheEndOfTheirFileAreUnknownWhereTheLedgerHoldsMove
         EXPECT_EQ(s.de(socios[3]).motivo(), falta) << "movements that sum to nothing are movements";
         EXPECT_EQ(s.de(socios[4]).centimos(), 0) << "no movement, no totals: nothing owed";
     }
+}
+
+// The totals and the ledger are checked against each other, and a file cut
+// inside its last record is read with that record damaged: in every shape of
+// damage, the members it touches have no balance, told why, and every other
+// member's balance is exact, from the totals and from the ledger alike.
+TEST(Saldos, ABalanceIsKnownOnlyWhereTheTotalsAndTheLedgerAgree)
+{
+    using PastaDanificada::Deve;
+    const QDate fim(2030, 1, 1);
+    {
+        PastaDanificada::Pasta p;
+        for (const bool doDiario : {false, true}) {
+            const Saldos s = doDiario ? Saldos::DoDiario(fim) : Saldos::DasContas();
+            EXPECT_TRUE(s.desconhecidos().isEmpty())
+                << "a sound folder: " << s.de(double(s.desconhecidos().value(0))).motivo().toStdString();
+            for (int k = 1; k <= 8; ++k)
+                EXPECT_EQ(s.de(k).centimos(), Deve(k, doDiario)) << k;
+        }
+    }
+    for (const PastaDanificada::Dano& d : PastaDanificada::Danos()) {
+        SCOPED_TRACE(d.qual);
+        PastaDanificada::Pasta p;
+        d.fazer(p);
+        for (const int como : {0, 1, 2}) {
+            const Saldos s = como == 0   ? Saldos::DasContas()
+                             : como == 1 ? Saldos::DasContas({1, 2, 3, 4, 5, 6, 7, 8})
+                                         : Saldos::DoDiario(fim);
+            QList<qint64> desconhecidos;  // the members of the member file among them
+            for (const qint64 k : d.tocados)
+                if (k < s.entradas())
+                    desconhecidos << k;
+            EXPECT_EQ(s.desconhecidos(), desconhecidos) << como;
+            for (int k = 1; k <= 8; ++k)
+                EXPECT_EQ(s.de(k).centimos(), d.tocados.contains(k) ? std::nullopt : std::optional(Deve(k, como == 2)))
+                    << k << " " << como;
+            const QString motivo = s.de(double(d.tocados.first())).motivo();
+            EXPECT_TRUE(motivo.contains(QString::fromUtf8(d.motivo))) << motivo.toStdString();
+        }
+    }
+}
+
+// The ledger's judgement is kept from one member sheet to the next. After a
+// movement is appended only it is read, once, for all the sheets that
+// follow; after a change in place (an annulment), or one the same instant's
+// stamp does not show, the member whose totals no longer agree with what was
+// kept is judged on the ledger read whole: never a stale figure.
+TEST(Saldos, AfterAChangeTheNextSheetReadsWhatChangedOnce)
+{
+    using PastaDanificada::Deve;
+    PastaDanificada::Pasta p;
+    {
+        QFile razao(p.data.file(MovimentoConta::fileName));
+        ASSERT_TRUE(razao.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(razao.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(Saldos::DasContas({1}).de(1).centimos(), Deve(1, false));
+    const qint64 diario = QFile(p.data.file(MovimentoConta::fileName)).size();
+
+    // A quota of 1,00 posted to Nº 2: the movement appended, his totals and the counter.
+    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const qint32 n = razao.ProximoRegisto();
+    MovimentoConta m = razao.read<MovimentoConta>(ValoresDanificados::MovimentosDe(2).value(0));
+    m.NumReg = n;
+    m.Debito = 1;
+    m.Credito = 0;
+    ASSERT_TRUE(razao.write(n, m));
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ContaCorrente c = contas.read<ContaCorrente>(2);
+    c.TotalDebitos += 1;
+    c.UltReg = n;
+    ASSERT_TRUE(contas.write(2, c));
+    ASSERT_TRUE(RecordFile(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length)
+                    .write(1, ContadorRegistos{double(n)}));
+
+    const qint64 antes = BytesReadSoFar();
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(Saldos::DasContas({double(k)}).de(k).centimos(), k == 2 ? 350 : Deve(k, false)) << k;
+    EXPECT_LT(BytesReadSoFar() - antes, diario) << "eight sheets read the appended movement, not the ledger";
+
+    // Nº 4's quota annulled in place, his totals with it.
+    const qint64 quota = ValoresDanificados::MovimentosDe(4).value(0);
+    m = razao.read<MovimentoConta>(quota);
+    m.Estado = MovimentoConta::EstadoAnulado;
+    ASSERT_TRUE(razao.write(quota, m));
+    c = contas.read<ContaCorrente>(4);
+    c.TotalDebitos = 0;
+    ASSERT_TRUE(contas.write(4, c));
+    EXPECT_EQ(Saldos::DasContas({4}).de(4).centimos(), 0);
+    EXPECT_EQ(Saldos::DasContas({2}).de(2).centimos(), 350);
 }
 
 TEST(Saldos, AFileThatIsThereButCannotBeReadStopsTheJob)
