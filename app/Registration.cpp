@@ -187,6 +187,13 @@ QList<Arranque::FicheiroDeRegistos> RegistosDeDados()
                    ContadorSms>();
     for (const QString& contador : {ContadorRegistos::ficheiroMovimentos, ContadorRegistos::ficheiroLinhas})
         l.push_back({contador, ContadorRegistos::length});
+    // Files an older version wrote in a shorter layout, converted on request.
+    for (Arranque::FicheiroDeRegistos& f : l) {
+        if (f.nome == AgregadoFamiliar::fileName)
+            f.antigo = AgregadoFamiliarAntigo::length;
+        else if (f.nome == FichaBancaria::fileName)
+            f.antigo = FichaBancariaAntiga::length;
+    }
     return l;
 }
 

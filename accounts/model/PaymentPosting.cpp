@@ -111,14 +111,6 @@ QString Danificado(const Documento& d)
 
 Failure falhaDeFicheiro(const RecordFile& f) { return f.failure(); }
 
-// The number of the torn record at the end of `f` (its length not a whole
-// number of records); 0 when it ends whole.
-qint64 registoCortado(const RecordFile& f)
-{
-    const qint64 bytes = f.size();
-    return bytes > 0 && bytes % f.recordLength() != 0 ? bytes / f.recordLength() + 1 : 0;
-}
-
 // The member numbers of entries `entradas`, as messages name members.
 QStringList numerosDe(const QList<qint64>& entradas)
 {
@@ -137,7 +129,7 @@ QStringList numerosDe(const QList<qint64>& entradas)
 Failure PaymentPosting::ContasGravaveis(const QList<double>& codigos, qint64 registosContas)
 {
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    if (const qint64 n = registoCortado(razao))
+    if (const qint64 n = razao.registoCortado())
         return {VbErrors::DeviceIO,
                 QStringLiteral("O movimento nº %1, o último do ficheiro \"%2\", está cortado a meio: o ficheiro não "
                                "termina num movimento inteiro. Nenhum lançamento é feito sobre ele até ser reparado "
@@ -146,7 +138,7 @@ Failure PaymentPosting::ContasGravaveis(const QList<double>& codigos, qint64 reg
                     .arg(MovimentoConta::fileName)};
     razao.check();
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    if (const qint64 n = registoCortado(contas))
+    if (const qint64 n = contas.registoCortado())
         return {VbErrors::DeviceIO,
                 QStringLiteral("O registo nº %1, o último do ficheiro \"%2\", está cortado a meio: os totais da conta "
                                "desse sócio não podem ser conhecidos. Nenhum lançamento é feito sobre ele até ser "

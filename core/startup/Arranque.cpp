@@ -128,21 +128,27 @@ QList<FicheiroInutilizavel> FicheirosInutilizaveis(const QStringList& nomes)
     return out;
 }
 
+namespace {
+// A box must fit on the screen however many files it names (a folder copied
+// read-only names every file): the first ones, and how many more.
+QString PrimeirasLinhas(const QStringList& linhas)
+{
+    constexpr qsizetype Mostrados = 8;
+    QStringList r = linhas.mid(0, Mostrados);
+    if (linhas.size() > Mostrados)
+        r << QStringLiteral("… e mais %1 ficheiros (%2 ao todo).").arg(linhas.size() - Mostrados).arg(linhas.size());
+    return r.join(u'\n');
+}
+}  // namespace
+
 QString MensagemFicheiros(const QList<FicheiroInutilizavel>& ficheiros)
 {
     if (ficheiros.isEmpty())
         return {};
-    // The box must fit on the screen however many there are (a folder copied
-    // read-only names every file): the first ones, and how many more.
-    constexpr qsizetype Mostrados = 8;
     QStringList linhas;
-    for (qsizetype i = 0; i < std::min(Mostrados, ficheiros.size()); ++i)
-        linhas << ficheiros[i].razao.text;
-    if (ficheiros.size() > Mostrados)
-        linhas << QStringLiteral("… e mais %1 ficheiros (%2 ao todo).")
-                      .arg(ficheiros.size() - Mostrados)
-                      .arg(ficheiros.size());
-    return QStringLiteral("Há ficheiros de dados que o programa não consegue usar:\n\n") + linhas.join(u'\n') +
+    for (const FicheiroInutilizavel& f : ficheiros)
+        linhas << f.razao.text;
+    return QStringLiteral("Há ficheiros de dados que o programa não consegue usar:\n\n") + PrimeirasLinhas(linhas) +
            QStringLiteral("\n\nO trabalho que precise deles será recusado até que sejam reparados "
                           "ou que lhes seja dada a permissão de acesso.");
 }
@@ -155,7 +161,10 @@ QList<FicheiroCortado> FicheirosCortados(const QList<FicheiroDeRegistos>& fichei
         Paths::resolve(f.nome, &existe);
         if (!existe)
             continue;
-        if (const qint64 n = RecordFile::tolerant(f.nome, f.comprimento).registoCortado(); n > 0)
+        const RecordFile ficheiro = RecordFile::tolerant(f.nome, f.comprimento);
+        if (f.antigo > 0 && ficheiro.size() % f.antigo == 0)
+            continue;
+        if (const qint64 n = ficheiro.registoCortado(); n > 0)
             out.push_back({f.nome, n});
     }
     return out;
@@ -170,7 +179,7 @@ QString MensagemCortados(const QList<FicheiroCortado>& ficheiros)
         linhas << QStringLiteral("\"%1\": o registo nº %2 está cortado.").arg(f.nome).arg(f.registo);
     return QStringLiteral("Há ficheiros de dados que terminam a meio do seu último registo (uma cópia ou uma "
                           "gravação interrompida):\n\n") +
-           linhas.join(u'\n') +
+           PrimeirasLinhas(linhas) +
            QStringLiteral("\n\nCada registo cortado é tratado como danificado: os sócios a que pertence ficam sem "
                           "saldo ou são indicados como danificados até que o ficheiro seja reparado.");
 }

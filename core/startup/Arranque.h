@@ -59,6 +59,9 @@ QString MensagemFicheiros(const QList<FicheiroInutilizavel>& ficheiros);
 struct FicheiroDeRegistos {
     QString nome;
     int comprimento = 0;
+    // The length of an older layout the file may still be in until it is
+    // converted (0: none); a file of whole such records is not cut.
+    int antigo = 0;
 };
 // A record file that ends inside its last record (a copy or a write cut
 // short): that record is damaged, and every reader takes it so.

@@ -565,12 +565,11 @@ TEST_F(Janelas, CardsThePapersEdgeCutsArePrintedAndTheUserIsToldHowMany)
 }
 
 // Rui's 5,00 was posted sound and damaged since; Eva's account totals are
-// damaged. The selection states the ledger's balance to today: Rui's cannot
-// be known, and the selection by balance leaves him out and names him; Eva's
-// ledger is sound. The card's "Saldo c/c" states the totals: added by number,
-// a card design stating it prints no card for either and the user is told who
-// and why (real boxes, closed with Enter); a design without the balance
-// prints them all.
+// damaged, so they no longer agree with her ledger. Neither balance can be
+// known: the selection by balance leaves both out and names them. Added by
+// number, a card design stating "Saldo c/c" prints no card for either and the
+// user is told who and why (real boxes, closed with Enter); a design without
+// the balance prints them all.
 TEST_F(Janelas, CardsStatingTheBalanceLeaveOutWhoseBalanceCannotBeKnownAndTellWho)
 {
     DataFolderBuilder b;
@@ -596,13 +595,16 @@ TEST_F(Janelas, CardsStatingTheBalanceLeaveOutWhoseBalanceCannotBeKnownAndTellWh
     ASSERT_TRUE(w);
     clicar(w, "Botao5");
     clicar(w, "Botao8");
-    EXPECT_EQ(coluna(w, 2), (QStringList{"Ana Silva", "Eva Sá"}));
-    EXPECT_EQ(caixas.texts, QStringList{"Ficaram de fora da selecção os sócios Nº 9" + porque});
+    EXPECT_EQ(coluna(w, 2), (QStringList{"Ana Silva"}));
+    EXPECT_EQ(caixas.texts, QStringList{"Ficaram de fora da selecção os sócios Nº 9, 12" + porque})
+        << caixas.texts.join('|').toStdString();
 
+    escrever(w, "Nsoc", "12", true);
+    clicar(w, "BtImg2");
     escrever(w, "Nsoc", "9", true);
     clicar(w, "BtImg2");
     ASSERT_EQ(coluna(w, 2), (QStringList{"Ana Silva", "Eva Sá", "Rui Costa"}));
-    EXPECT_EQ(coluna(w, 5), (QStringList{"10,00", "3,00", "danificado"}));
+    EXPECT_EQ(coluna(w, 5), (QStringList{"10,00", "danificado", "danificado"}));
     caixas.texts.clear();
     clicar(w, "Botao2");
     clicar(w, "Botao7");
