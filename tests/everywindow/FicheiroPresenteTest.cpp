@@ -609,7 +609,9 @@ protected:
     static void CompararDano(const Caminho& c, const QString& ficheiro, const Estrago& e, const Corrida& sao,
                              const Corrida& r)
     {
-        EXPECT_TRUE(r.alterados.isEmpty()) << "files changed: " << r.alterados.join(u' ').toStdString();
+        // The window writes what it wrote on the sound folder, and nothing else.
+        for (const QString& f : r.alterados)
+            EXPECT_TRUE(sao.alterados.contains(f)) << "file changed: " << f.toStdString();
         for (auto it = r.novos.begin(); it != r.novos.end(); ++it)
             EXPECT_EQ(it.value(), sao.novos.value(it.key())) << "file made: " << it.key().toStdString();
         const QStringList palavras = {ficheiro,
@@ -658,9 +660,11 @@ protected:
             return true;
         };
         // A list left out a touched member, told, or a message told members left out.
-        bool deixouDeFora = dito && std::any_of(r.mensagens.begin(), r.mensagens.end(), [](const QString& m) {
-                                return m.contains(QStringLiteral("Ficaram de fora"));
-                            });
+        // (A member record cut is in no list, the start having named the file.)
+        bool deixouDeFora = dito && (ficheiro == FichaSocio::fileName ||
+                                     std::any_of(r.mensagens.begin(), r.mensagens.end(), [](const QString& m) {
+                                         return m.contains(QStringLiteral("Ficaram de fora"));
+                                     }));
         for (auto it = r.mostrado.grelhas.begin(); it != r.mostrado.grelhas.end(); ++it) {
             if (!sao.mostrado.grelhas.contains(it.key()))
                 continue;
@@ -713,7 +717,7 @@ protected:
             const QString esperado = sao.mostrado.textos.value(it.key());
             if (it.value() == esperado ||
                 (!it.value().isEmpty() && esperado.startsWith(it.value()) && !it.value().back().isDigit()) ||
-                deixouDeFora)
+                (dito && c.aceites.contains(it.key().toStdString())) || deixouDeFora)
                 continue;
             EXPECT_TRUE(calado(it.value())) << it.key().toStdString() << " shows \"" << it.value().toStdString()
                                             << "\", \"" << esperado.toStdString() << "\" on the sound folder";
@@ -774,41 +778,28 @@ TEST_P(FicheiroPresente, AReadOnlyFolderWorksAsAWritableOne)
     EXPECT_EQ(soLeitura.mensagens, gravavel.mensagens);
 }
 
-// The windows that state members' balances or figures of the ledger, whose
-// record files of money and members are damaged in place.
+// Every window, with the record files of money and members it opens damaged
+// in place.
 class RegistosDanificados : public FicheiroPresente {};
 
-// With the columns of their lists that run over the rows.
-std::vector<Caminho> CaminhosDeSaldos()
+// Every path, with the columns of its lists that run over the rows.
+std::vector<Caminho> CaminhosComCorrentes()
 {
     static const std::map<std::string, std::set<int>> correntes = {
-        {"FichaSocio", {}},
-        {"FichaExtracto", {}},
-        {"Recebimento", {}},
-        {"RelacaoSocios", {}},
-        {"Extracto", {}},
-        {"PedidoLiquidacao", {}},
-        {"DocumentosPendentes", {8}},  // the debt so far
-        {"Historico", {9}},            // the balance so far
-        {"Balancete", {}},
-        {"PedidosLiquidacao", {}},
-        {"MapaCobranca", {}},
-        {"MapaDiscriminado", {8}},  // the debt so far
-        {"Quotas", {}},
-        {"Circular", {}},
-        {"Email", {6}},  // the row's position
-        {"Sms", {}},
-        {"EstatisticaDebitos", {}},
-        {"EstatisticaCreditos", {}},
-        {"MovimentoAnual", {}},
-        {"DezAnos", {}},
+        {"DocumentosPendentes", {8}},      // the debt so far
+        {"MapaDiscriminado", {8}},         // the debt so far
+        {"Historico", {9}},                // the balance so far
+        {"ExportacaoPS2", {9}},            // the amount to collect so far
+        {"DocumentosRecebidos", {6, 13}},  // the amount received so far
+        {"RecibosEmitidos", {11}},         // the amount received so far
+        {"Email", {6}},                    // the row's position
     };
     std::vector<Caminho> r;
-    for (Caminho c : Caminhos())
-        if (const auto i = correntes.find(c.nome); i != correntes.end()) {
+    for (Caminho c : Caminhos()) {
+        if (const auto i = correntes.find(c.nome); i != correntes.end())
             c.correntes = i->second;
-            r.push_back(c);
-        }
+        r.push_back(c);
+    }
     return r;
 }
 
@@ -849,7 +840,7 @@ TEST_P(RegistosDanificados, ShowsTheSoundFiguresOfEveryMemberTheDamageDoesNotTou
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Janelas, RegistosDanificados, ::testing::ValuesIn(CaminhosDeSaldos()),
+INSTANTIATE_TEST_SUITE_P(Janelas, RegistosDanificados, ::testing::ValuesIn(CaminhosComCorrentes()),
                          [](const ::testing::TestParamInfo<Caminho>& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Janelas, FicheiroPresente, ::testing::ValuesIn(Caminhos()),
