@@ -12,6 +12,14 @@
 // it showed on the sound folder; after the word, every list, count and total
 // is the sound one or blank, never shorter or zero; and no file's bytes change.
 //
+// The record files of money and members a window opens (the ledger, the
+// account totals, the member file) are also damaged in place as disks and
+// copies damage them, before the program starts: a block of zeros, one record
+// zeroed, the file cut inside its last record. Every member the damage does
+// not touch is shown as on the sound folder; a member it touches keeps his
+// figures or shows "danificado" or nothing, never another figure; a member
+// left out of a list, or a total or count that moved with him, was told.
+//
 // As the ordinary account, a data folder that may be read but not written
 // (a consulting workstation) whose optional files are missing works as the
 // same folder does when it can be written: the same screens, the same words.
@@ -41,6 +49,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
