@@ -28,6 +28,7 @@
 #include "core/menu/MenuPrincipal.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EventBoundary.h"
@@ -57,6 +58,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -319,7 +321,22 @@ struct Estrago {
     QSet<qint64> tocados;    // the members touched (their codes)
     // Each member's name as a row shows it, by his code.
     QHash<QString, qint64> quem;
+    // The touched members whose balance cannot be known once damaged, with
+    // the balance they had (as rows show it), when it was not nil.
+    QHash<qint64, QStringList> saldos;
 };
+
+// `estrago` done to the file at `caminho`.
+void Aplicar(const QString& caminho, const Estrago& estrago)
+{
+    QFile f(caminho);
+    if (estrago.corte >= 0) {
+        EXPECT_TRUE(f.resize(estrago.corte));
+    } else {
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(estrago.de) &&
+                    f.write(QByteArray(estrago.ate - estrago.de, '\0')) == estrago.ate - estrago.de);
+    }
+}
 
 // The record length of the files damaged.
 int ComprimentoDe(const QString& ficheiro)
@@ -395,15 +412,8 @@ protected:
                                              QFile::ReadOther | QFile::ExeOther);
         Paths::setCurrent(pasta);
         // A file damaged on the disk is so when the program starts.
-        if (forma == Forma::Danificado) {
-            QFile f(Paths::resolve(pasta + u'/' + ficheiro));
-            if (estrago.corte >= 0) {
-                EXPECT_TRUE(f.resize(estrago.corte));
-            } else {
-                EXPECT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(estrago.de) &&
-                            f.write(QByteArray(estrago.ate - estrago.de, '\0')) == estrago.ate - estrago.de);
-            }
-        }
+        if (forma == Forma::Danificado)
+            Aplicar(Paths::resolve(pasta + u'/' + ficheiro), estrago);
         QStringList noArranque;
         {
             RealMessageBoxes arranque;
@@ -561,6 +571,8 @@ protected:
         const qint64 n = bytes.size() / l;
         const QString antes = QDir::currentPath();
         Paths::setCurrent(pasta);
+        std::function<QString(const RecordFile&, qint64)> chave;
+        QHash<qint64, std::pair<qint64, QString>> decide;  // of each record damaged: its member, what it decided
         {
             const RecordFile f(ficheiro, int(l));
             const bool razao = l == MovimentoConta::length;
@@ -578,19 +590,44 @@ protected:
                 }
                 return qint64(f.read<FichaSocio>(r).CodInt) == r;
             };
+            // What decides a balance in record r: a valid movement's date,
+            // member, amounts and status; a member's totals (none: nothing).
+            chave = [razao, l](const RecordFile& lido, qint64 r) -> QString {
+                if (r > lido.recordCount())
+                    return QStringLiteral("cortado");
+                if (razao) {
+                    const auto m = lido.read<MovimentoConta>(r);
+                    if (!m.valido() || (m.Debito == 0 && m.Credito == 0))
+                        return {};
+                    return QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(m.Data)
+                        .arg(m.CodInt)
+                        .arg(m.Debito)
+                        .arg(m.Credito)
+                        .arg(m.Estado);
+                }
+                if (l == ContaCorrente::length) {
+                    const auto t = lido.read<ContaCorrente>(r);
+                    return QStringLiteral("%1 %2").arg(t.TotalDebitos).arg(t.TotalCreditos);
+                }
+                return {};
+            };
             qint64 r = std::max<qint64>(n / 2, 1);
             while (r < n && !conta(r))
                 ++r;
             if (dano == Dano::Corte) {
                 e.corte = bytes.size() - l / 3;
                 e.tocados << dono(n);
+                decide.insert(n, {dono(n), chave(f, n)});
             } else {
                 e.de = (r - 1) * l + (dano == Dano::Zeros ? l / 3 : 0);
                 e.ate = dano == Dano::Zeros ? std::min(e.de + 3 * l, n * l) : r * l;
                 for (qint64 k = e.de / l + 1; k * l - l < e.ate; ++k) {
                     const qint64 de = std::max(e.de, (k - 1) * l), ate = std::min(e.ate, k * l);
-                    if (bytes.mid(de, ate - de).count('\0') != ate - de)
+                    if (bytes.mid(de, ate - de).count('\0') != ate - de) {
                         e.tocados << dono(k);
+                        decide.insert(k, {dono(k), chave(f, k)});
+                    }
                 }
             }
             const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
@@ -605,6 +642,23 @@ protected:
                 }
             for (const QString& nome : std::as_const(repetidos))
                 e.quem.remove(nome);
+        }
+        const Saldos saos = Saldos::DasContas();
+        QTemporaryDir copia;
+        for (QDirIterator it(pasta, QDir::Files); it.hasNext();) {
+            it.next();
+            QFile::copy(it.filePath(), copia.path() + u'/' + it.fileName());
+        }
+        Aplicar(Paths::resolve(copia.path() + u'/' + ficheiro), e);
+        Paths::setCurrent(copia.path());
+        {
+            // A record that decided a balance and no longer reads so leaves
+            // its member's balance unknown.
+            const RecordFile danificado(ficheiro, int(l));
+            for (auto it = decide.begin(); it != decide.end(); ++it)
+                if (const Saldo s = saos.de(double(it->first));
+                    !it->second.isEmpty() && chave(danificado, it.key()) != it->second && s.centimos().value_or(0) != 0)
+                    e.saldos.insert(it->first, {s.mostrado(), s.moeda()});
         }
         Paths::setCurrent(antes);
         return e;
@@ -704,6 +758,16 @@ protected:
                 // what it left out are the sums of what it kept.
                 if (m.key() == 0 && dito)
                     continue;
+                // In a list of members (a row each), a balance that cannot be
+                // known is not stated where the sound row stated it.
+                if (const QStringList saldo = e.saldos.value(m.key());
+                    !saldo.isEmpty() && deles.size() == 1 && sa.size() == 1) {
+                    const QStringList a = deles[0].split(u'|'), b = sa[0].split(u'|');
+                    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+                        EXPECT_FALSE(a[i] == b[i] && saldo.contains(a[i].trimmed()))
+                            << quem << " state the balance " << a[i].toStdString() << ", which cannot be known: \""
+                            << deles[0].toStdString() << "\"";
+                }
                 if (deles.size() == sa.size()) {
                     for (qsizetype i = 0; i < deles.size(); ++i)
                         EXPECT_TRUE(tocado ? conforme(deles[i], sa[i]) : exacta(deles[i], sa[i], dito))
