@@ -577,19 +577,6 @@ protected:
             const RecordFile f(ficheiro, int(l));
             const bool razao = l == MovimentoConta::length;
             const auto dono = [&](qint64 r) { return razao ? qint64(f.read<MovimentoConta>(r).CodInt) : r; };
-            // A record whose loss changes what is shown: a valid movement of
-            // an amount, totals that are not nil, a member.
-            const auto conta = [&](qint64 r) {
-                if (razao) {
-                    const auto m = f.read<MovimentoConta>(r);
-                    return m.Estado == MovimentoConta::EstadoValido && (m.Debito != 0 || m.Credito != 0);
-                }
-                if (l == ContaCorrente::length) {
-                    const auto t = f.read<ContaCorrente>(r);
-                    return t.TotalDebitos != 0 || t.TotalCreditos != 0;
-                }
-                return qint64(f.read<FichaSocio>(r).CodInt) == r;
-            };
             // What decides a balance in record r: a valid movement's date,
             // member, amounts and status; a member's totals (none: nothing).
             chave = [razao, l](const RecordFile& lido, qint64 r) -> QString {
@@ -611,6 +598,11 @@ protected:
                     return QStringLiteral("%1 %2").arg(t.TotalDebitos).arg(t.TotalCreditos);
                 }
                 return {};
+            };
+            // A record whose loss changes what is shown: one that decides a
+            // balance, a member.
+            const auto conta = [&](qint64 r) {
+                return l == FichaSocio::length ? qint64(f.read<FichaSocio>(r).CodInt) == r : !chave(f, r).isEmpty();
             };
             qint64 r = std::max<qint64>(n / 2, 1);
             while (r < n && !conta(r))
