@@ -12,11 +12,24 @@
 // it showed on the sound folder; after the word, every list, count and total
 // is the sound one or blank, never shorter or zero; and no file's bytes change.
 //
+// The record files of money and members a window opens (the ledger, the
+// account totals, the member file) are also damaged in place as disks and
+// copies damage them, before the program starts: a block of zeros, one record
+// zeroed, the file cut inside its last record. Every member the damage does
+// not touch is shown as on the sound folder; a member it touches keeps his
+// figures or shows "danificado" or nothing, never another figure; a member
+// left out of a list, or a total or count that moved with him, was told.
+//
 // As the ordinary account, a data folder that may be read but not written
 // (a consulting workstation) whose optional files are missing works as the
 // same folder does when it can be written: the same screens, the same words.
 #include "app/Registration.h"
+#include "core/files/RecordFile.h"
 #include "core/menu/MenuPrincipal.h"
+#include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
+#include "core/records/TabelaSaldos.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/EventBoundary.h"
 #include "core/windows/WindowRegistry.h"
@@ -37,13 +50,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -62,6 +79,9 @@ struct Caminho {
     // with the reason: e.g. the count of the window's own list, which a refused
     // selection leaves as it was.
     std::set<std::string> aceites = {};
+    // The columns of its lists that run over the rows (a running sum, a
+    // position), which move when a member is left out, told.
+    std::set<int> correntes = {};
 };
 
 void PrintTo(const Caminho& c, std::ostream* os) { *os << c.nome; }
@@ -283,7 +303,52 @@ enum class Forma {
     Sao,           // the sound folder
     Pasta,         // a folder in the file's place
     SemPermissao,  // the file with mode 000
+    Danificado,    // the file's records damaged in place (Estrago)
 };
+
+// The record files of money and members, damaged as disks and copies damage
+// them; the members a damage touches are those whose records' bytes change
+// (a record's number is its member's code, a movement names its member).
+enum class Dano {
+    Zeros,    // a block of zeros across four records from the middle on
+    Registo,  // one record from the middle on zeroed
+    Corte,    // the file cut inside its last record
+};
+
+struct Estrago {
+    qint64 de = 0, ate = 0;  // bytes [de, ate) turned to zeros
+    qint64 corte = -1;       // or the file cut to this length
+    QSet<qint64> tocados;    // the members touched (their codes)
+    // Each member's name as a row shows it, by his code.
+    QHash<QString, qint64> quem;
+    // The touched members whose balance cannot be known once damaged, with
+    // the balance they had (as rows show it), when it was not nil.
+    QHash<qint64, QStringList> saldos;
+};
+
+// `estrago` done to the file at `caminho`.
+void Aplicar(const QString& caminho, const Estrago& estrago)
+{
+    QFile f(caminho);
+    if (estrago.corte >= 0) {
+        EXPECT_TRUE(f.resize(estrago.corte));
+    } else {
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(estrago.de) &&
+                    f.write(QByteArray(estrago.ate - estrago.de, '\0')) == estrago.ate - estrago.de);
+    }
+}
+
+// The record length of the files damaged.
+int ComprimentoDe(const QString& ficheiro)
+{
+    if (ficheiro.compare(MovimentoConta::fileName, Qt::CaseInsensitive) == 0)
+        return MovimentoConta::length;
+    if (ficheiro.compare(ContaCorrente::fileName, Qt::CaseInsensitive) == 0)
+        return ContaCorrente::length;
+    if (ficheiro.compare(FichaSocio::fileName, Qt::CaseInsensitive) == 0)
+        return FichaSocio::length;
+    return 0;
+}
 
 struct Corrida {
     Mostrado mostrado;
@@ -330,7 +395,7 @@ protected:
     // The steps of `c` on a fresh copy of the association, with `ficheiro`
     // made unusable in the given shape, and with `apagados` removed first.
     Corrida Correr(const Caminho& c, const QString& ficheiro, Forma forma, const QStringList& apagados = {},
-                   bool soLeitura = false)
+                   bool soLeitura = false, const Estrago& estrago = {})
     {
         Corrida r;
         QTemporaryDir dir;
@@ -346,6 +411,10 @@ protected:
             QFile::setPermissions(pasta, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                                              QFile::ReadOther | QFile::ExeOther);
         Paths::setCurrent(pasta);
+        // A file damaged on the disk is so when the program starts.
+        if (forma == Forma::Danificado)
+            Aplicar(Paths::resolve(pasta + u'/' + ficheiro), estrago);
+        QStringList noArranque;
         {
             RealMessageBoxes arranque;
             auto* principal = static_cast<soc*>(WindowRegistry::instance().load(QStringLiteral("soc")));
@@ -355,6 +424,7 @@ protected:
                 return r;
             }
             QTest::qWait(20);
+            noArranque = arranque.texts;
         }
         // The file as the folder spells it: the window asks for a name in any
         // letter case, and the file it reads by that name is the one made unusable.
@@ -406,7 +476,7 @@ protected:
                     r.abertos << f;
             }
             QTest::qWait(30);
-            r.mensagens = caixas.texts;
+            r.mensagens = forma == Forma::Danificado ? noArranque + caixas.texts : caixas.texts;
         }
         WindowRegistry::instance().unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -426,9 +496,10 @@ protected:
         const QMap<QString, QByteArray> doModelo = Digestos(modelo->path() + QStringLiteral("/dados"));
         const QByteArray vazio = QCryptographicHash::hash({}, QCryptographicHash::Sha256);
         for (auto it = digestosDepois.begin(); it != digestosDepois.end(); ++it) {
-            const bool novo = it.key() == nome ? !doModelo.contains(it.key()) : !digestosAntes.contains(it.key());
-            const QByteArray era =
-                it.key() == nome ? doModelo.value(it.key(), vazio) : digestosAntes.value(it.key(), vazio);
+            // (A file damaged in place is compared with its damaged bytes.)
+            const bool doAlvo = it.key() == nome && forma != Forma::Danificado;
+            const bool novo = doAlvo ? !doModelo.contains(it.key()) : !digestosAntes.contains(it.key());
+            const QByteArray era = doAlvo ? doModelo.value(it.key(), vazio) : digestosAntes.value(it.key(), vazio);
             if (novo && it.value() != vazio)
                 r.novos.insert(it.key(), it.value());
             else if (it.value() != era)
@@ -487,6 +558,237 @@ protected:
         }
     }
 
+    // Where `dano` falls in the association's record file `ficheiro`, from
+    // its middle on, and the members it touches.
+    static Estrago Planear(const QString& ficheiro, Dano dano)
+    {
+        Estrago e;
+        const QString pasta = modelo->path() + QStringLiteral("/dados");
+        const qint64 l = ComprimentoDe(ficheiro);
+        QFile sao(Paths::resolve(pasta + u'/' + ficheiro));
+        EXPECT_TRUE(sao.open(QIODevice::ReadOnly));
+        const QByteArray bytes = sao.readAll();
+        const qint64 n = bytes.size() / l;
+        const QString antes = QDir::currentPath();
+        Paths::setCurrent(pasta);
+        std::function<QString(const RecordFile&, qint64)> chave;
+        QHash<qint64, std::pair<qint64, QString>> decide;  // of each record damaged: its member, what it decided
+        {
+            const RecordFile f(ficheiro, int(l));
+            const bool razao = l == MovimentoConta::length;
+            const auto dono = [&](qint64 r) { return razao ? qint64(f.read<MovimentoConta>(r).CodInt) : r; };
+            // What decides a balance in record r: a valid movement's date,
+            // member, amounts and status; a member's totals (none: nothing).
+            chave = [razao, l](const RecordFile& lido, qint64 r) -> QString {
+                if (r > lido.recordCount())
+                    return QStringLiteral("cortado");
+                if (razao) {
+                    const auto m = lido.read<MovimentoConta>(r);
+                    if (!m.valido() || (m.Debito == 0 && m.Credito == 0))
+                        return {};
+                    return QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(m.Data)
+                        .arg(m.CodInt)
+                        .arg(m.Debito)
+                        .arg(m.Credito)
+                        .arg(m.Estado);
+                }
+                if (l == ContaCorrente::length) {
+                    const auto t = lido.read<ContaCorrente>(r);
+                    return QStringLiteral("%1 %2").arg(t.TotalDebitos).arg(t.TotalCreditos);
+                }
+                return {};
+            };
+            // A record whose loss changes what is shown: one that decides a
+            // balance, a member.
+            const auto conta = [&](qint64 r) {
+                return l == FichaSocio::length ? qint64(f.read<FichaSocio>(r).CodInt) == r : !chave(f, r).isEmpty();
+            };
+            qint64 r = std::max<qint64>(n / 2, 1);
+            while (r < n && !conta(r))
+                ++r;
+            if (dano == Dano::Corte) {
+                e.corte = bytes.size() - l / 3;
+                e.tocados << dono(n);
+                decide.insert(n, {dono(n), chave(f, n)});
+            } else {
+                e.de = (r - 1) * l + (dano == Dano::Zeros ? l / 3 : 0);
+                e.ate = dano == Dano::Zeros ? std::min(e.de + 3 * l, n * l) : r * l;
+                for (qint64 k = e.de / l + 1; k * l - l < e.ate; ++k) {
+                    const qint64 de = std::max(e.de, (k - 1) * l), ate = std::min(e.ate, k * l);
+                    if (bytes.mid(de, ate - de).count('\0') != ate - de) {
+                        e.tocados << dono(k);
+                        decide.insert(k, {dono(k), chave(f, k)});
+                    }
+                }
+            }
+            const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+            // By name: a number cell may as well be a count. A name two
+            // members share names neither.
+            QSet<QString> repetidos;
+            for (qint64 k = 1; k <= socios.recordCount(); ++k)
+                if (const QString nome = socios.read<FichaSocio>(k).Nome.trimmed(); !nome.isEmpty()) {
+                    if (e.quem.contains(nome))
+                        repetidos << nome;
+                    e.quem.insert(nome, k);
+                }
+            for (const QString& nome : std::as_const(repetidos))
+                e.quem.remove(nome);
+        }
+        const Saldos saos = Saldos::DasContas();
+        QTemporaryDir copia;
+        for (QDirIterator it(pasta, QDir::Files); it.hasNext();) {
+            it.next();
+            QFile::copy(it.filePath(), copia.path() + u'/' + it.fileName());
+        }
+        Aplicar(Paths::resolve(copia.path() + u'/' + ficheiro), e);
+        Paths::setCurrent(copia.path());
+        {
+            // A record that decided a balance and no longer reads so leaves
+            // its member's balance unknown.
+            const RecordFile danificado(ficheiro, int(l));
+            for (auto it = decide.begin(); it != decide.end(); ++it)
+                if (const Saldo s = saos.de(double(it->first));
+                    !it->second.isEmpty() && chave(danificado, it.key()) != it->second && s.centimos().value_or(0) != 0)
+                    e.saldos.insert(it->first, {s.mostrado(), s.moeda()});
+        }
+        Paths::setCurrent(antes);
+        return e;
+    }
+
+    // What the window showed with `ficheiro` damaged by `e`, against the
+    // sound run: every member the damage does not touch, and every total, as
+    // on the sound folder or "danificado" or blank; a touched member's row
+    // the same, never with another figure; a row of his gone or a list
+    // emptied only after a message told the damage.
+    static void CompararDano(const Caminho& c, const QString& ficheiro, const Estrago& e, const Corrida& sao,
+                             const Corrida& r)
+    {
+        // The window writes what it wrote on the sound folder, and nothing else.
+        for (const QString& f : r.alterados)
+            EXPECT_TRUE(sao.alterados.contains(f)) << "file changed: " << f.toStdString();
+        for (auto it = r.novos.begin(); it != r.novos.end(); ++it)
+            EXPECT_EQ(it.value(), sao.novos.value(it.key())) << "file made: " << it.key().toStdString();
+        const QStringList palavras = {ficheiro,
+                                      QStringLiteral("Saldo desconhecido"),
+                                      QStringLiteral("não pode ser conhecido"),
+                                      QStringLiteral("diário"),
+                                      QStringLiteral("danificad"),
+                                      QStringLiteral("cortad")};
+        const bool dito = std::any_of(r.mensagens.begin(), r.mensagens.end(), [&](const QString& m) {
+            return std::any_of(palavras.begin(), palavras.end(),
+                               [&](const QString& p) { return m.contains(p, Qt::CaseInsensitive); });
+        });
+        QStringList tocados;
+        for (const qint64 k : e.tocados)
+            tocados << QString::number(k);
+        SCOPED_TRACE("touched: " + tocados.join(u' ').toStdString() +
+                     "; said: " + r.mensagens.join(u" | ").toStdString());
+        const auto calado = [](const QString& t) { return t.trimmed().isEmpty() || t.contains(ValorDanificado); };
+        // A row as shown, or with figures "danificado" or blank.
+        const auto conforme = [&](const QString& linha, const QString& sa) {
+            const QStringList a = linha.split(u'|'), b = sa.split(u'|');
+            if (a.size() != b.size())
+                return false;
+            for (qsizetype i = 0; i < a.size(); ++i)
+                if (a[i] != b[i] && !calado(a[i]))
+                    return false;
+            return true;
+        };
+        // The member a row belongs to; 0 for none (a total, a heading).
+        const auto deQuem = [&](const QString& linha) {
+            for (const QString& celula : linha.split(u'|'))
+                if (const qint64 k = e.quem.value(celula.trimmed()))
+                    return k;
+            return qint64(0);
+        };
+        // A row of a member the damage does not touch as on the sound folder;
+        // after a message told members left out of the list, its running
+        // columns (c.correntes: a running sum, a position) may move.
+        const auto exacta = [&](const QString& linha, const QString& sa, bool saltou) {
+            const QStringList a = linha.split(u'|'), b = sa.split(u'|');
+            if (a.size() != b.size())
+                return false;
+            for (qsizetype i = 0; i < a.size(); ++i)
+                if (a[i] != b[i] && !calado(a[i]) && !(saltou && c.correntes.contains(int(i))))
+                    return false;
+            return true;
+        };
+        // A list left out a touched member, told, or a message told members left out.
+        // (A member record cut is in no list, the start having named the file.)
+        bool deixouDeFora = dito && (ficheiro == FichaSocio::fileName ||
+                                     std::any_of(r.mensagens.begin(), r.mensagens.end(), [](const QString& m) {
+                                         return m.contains(QStringLiteral("Ficaram de fora"));
+                                     }));
+        for (auto it = r.mostrado.grelhas.begin(); it != r.mostrado.grelhas.end(); ++it) {
+            if (!sao.mostrado.grelhas.contains(it.key()))
+                continue;
+            SCOPED_TRACE(it.key().toStdString());
+            const QStringList& linhas = it.value();
+            const QStringList esperadas = sao.mostrado.grelhas.value(it.key());
+            const qsizetype titulos = std::min<qsizetype>(r.mostrado.fixas.value(it.key(), 1), linhas.size());
+            if (dito && std::all_of(linhas.begin() + titulos, linhas.end(),
+                                    [](const QString& l) { return l.count(u'|') == l.size(); }))
+                continue;
+            QMap<qint64, QStringList> mostradas, sas;
+            for (const QString& l : linhas)
+                mostradas[deQuem(l)] << l;
+            for (const QString& l : esperadas)
+                sas[deQuem(l)] << l;
+            for (auto m = sas.begin(); m != sas.end(); ++m)
+                mostradas[m.key()];
+            deixouDeFora = deixouDeFora || (dito && std::any_of(e.tocados.begin(), e.tocados.end(), [&](qint64 k) {
+                                                return mostradas.value(k).size() != sas.value(k).size();
+                                            }));
+            for (auto m = mostradas.begin(); m != mostradas.end(); ++m) {
+                const QStringList& deles = m.value();
+                const QStringList sa = sas.value(m.key());
+                const bool tocado = e.tocados.contains(m.key());
+                const std::string quem =
+                    m.key() ? "member " + std::to_string(m.key()) + "'s rows" : std::string("the rows of no member");
+                // The rows of no member (headings, totals) of a list that told
+                // what it left out are the sums of what it kept.
+                if (m.key() == 0 && dito)
+                    continue;
+                // In a list of members (a row each), a balance that cannot be
+                // known is not stated where the sound row stated it.
+                if (const QStringList saldo = e.saldos.value(m.key());
+                    !saldo.isEmpty() && deles.size() == 1 && sa.size() == 1) {
+                    const QStringList a = deles[0].split(u'|'), b = sa[0].split(u'|');
+                    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+                        EXPECT_FALSE(a[i] == b[i] && saldo.contains(a[i].trimmed()))
+                            << quem << " state the balance " << a[i].toStdString() << ", which cannot be known: \""
+                            << deles[0].toStdString() << "\"";
+                }
+                if (deles.size() == sa.size()) {
+                    for (qsizetype i = 0; i < deles.size(); ++i)
+                        EXPECT_TRUE(tocado ? conforme(deles[i], sa[i]) : exacta(deles[i], sa[i], dito))
+                            << quem << ": \"" << deles[i].toStdString() << "\", \"" << sa[i].toStdString()
+                            << "\" on the sound folder";
+                    continue;
+                }
+                EXPECT_TRUE(tocado) << quem << " are " << deles.size() << ", " << sa.size()
+                                    << " on the sound folder, and the damage does not touch them";
+                EXPECT_TRUE(dito) << quem << " are " << deles.size() << ", " << sa.size()
+                                  << " on the sound folder, and nothing was told";
+                for (const QString& l : deles)
+                    EXPECT_TRUE(std::any_of(sa.begin(), sa.end(), [&](const QString& s) { return conforme(l, s); }))
+                        << quem << ": \"" << l.toStdString() << "\"";
+            }
+        }
+        for (auto it = r.mostrado.textos.begin(); it != r.mostrado.textos.end(); ++it) {
+            if (!sao.mostrado.textos.contains(it.key()))
+                continue;
+            const QString esperado = sao.mostrado.textos.value(it.key());
+            if (it.value() == esperado ||
+                (!it.value().isEmpty() && esperado.startsWith(it.value()) && !it.value().back().isDigit()) ||
+                (dito && c.aceites.contains(it.key().toStdString())) || deixouDeFora)
+                continue;
+            EXPECT_TRUE(calado(it.value())) << it.key().toStdString() << " shows \"" << it.value().toStdString()
+                                            << "\", \"" << esperado.toStdString() << "\" on the sound folder";
+        }
+    }
+
     static std::unique_ptr<QTemporaryDir> modelo;
     QTimer m_vigia;
 };
@@ -540,6 +842,71 @@ TEST_P(FicheiroPresente, AReadOnlyFolderWorksAsAWritableOne)
     EXPECT_EQ(soLeitura.mostrado, gravavel.mostrado);
     EXPECT_EQ(soLeitura.mensagens, gravavel.mensagens);
 }
+
+// Every window, with the record files of money and members it opens damaged
+// in place.
+class RegistosDanificados : public FicheiroPresente {};
+
+// Every path, with the columns of its lists that run over the rows.
+std::vector<Caminho> CaminhosComCorrentes()
+{
+    static const std::map<std::string, std::set<int>> correntes = {
+        {"DocumentosPendentes", {8}},      // the debt so far
+        {"MapaDiscriminado", {8}},         // the debt so far
+        {"Historico", {9}},                // the balance so far
+        {"ExportacaoPS2", {9}},            // the amount to collect so far
+        {"DocumentosRecebidos", {6, 13}},  // the amount received so far
+        {"RecibosEmitidos", {11}},         // the amount received so far
+        {"Email", {6}},                    // the row's position
+    };
+    std::vector<Caminho> r;
+    for (Caminho c : Caminhos()) {
+        if (const auto i = correntes.find(c.nome); i != correntes.end())
+            c.correntes = i->second;
+        r.push_back(c);
+    }
+    return r;
+}
+
+// The shapes each record file is damaged in. The member file is only cut:
+// a member record of zeros reads as a slot never written, and every list
+// leaves that member out without a word (the member file keeps no counter
+// that tells a lost record from an unused one), a fault still to mend.
+struct DanoDeFicheiro {
+    const QString& ficheiro;
+    Dano dano;
+    const char* qual;
+};
+const std::vector<DanoDeFicheiro>& Danos()
+{
+    static const std::vector<DanoDeFicheiro> d = {
+        {MovimentoConta::fileName, Dano::Zeros, "a block of zeros"},
+        {MovimentoConta::fileName, Dano::Registo, "one record zeroed"},
+        {MovimentoConta::fileName, Dano::Corte, "cut inside its last record"},
+        {ContaCorrente::fileName, Dano::Zeros, "a block of zeros"},
+        {ContaCorrente::fileName, Dano::Registo, "one record zeroed"},
+        {ContaCorrente::fileName, Dano::Corte, "cut inside its last record"},
+        {FichaSocio::fileName, Dano::Corte, "cut inside its last record"},
+    };
+    return d;
+}
+
+TEST_P(RegistosDanificados, ShowsTheSoundFiguresOfEveryMemberTheDamageDoesNotTouch)
+{
+    const Caminho& c = GetParam();
+    const Corrida sao = Correr(c, {}, Forma::Sao);
+    ASSERT_FALSE(sao.abertos.isEmpty()) << "the window opened no file of the folder";
+    for (const DanoDeFicheiro& d : Danos()) {
+        if (!sao.abertos.contains(d.ficheiro, Qt::CaseInsensitive))
+            continue;
+        const Estrago e = Planear(d.ficheiro, d.dano);
+        SCOPED_TRACE(d.ficheiro.toStdString() + ", " + d.qual);
+        CompararDano(c, d.ficheiro, e, sao, Correr(c, d.ficheiro, Forma::Danificado, {}, false, e));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Janelas, RegistosDanificados, ::testing::ValuesIn(CaminhosComCorrentes()),
+                         [](const ::testing::TestParamInfo<Caminho>& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Janelas, FicheiroPresente, ::testing::ValuesIn(Caminhos()),
                          [](const ::testing::TestParamInfo<Caminho>& i) { return std::string(i.param.nome); });
