@@ -37,7 +37,7 @@ std::array<QString, CodigosDescricao::Maximo + 1> descricoes()
 
 QString TextoValor(double valor) { return Regional::formatNumber(valor, u"0.00"); }
 
-QList<QStringList> SociosComSaldo()
+QList<QStringList> SociosComSaldo(QString* aviso)
 {
     // The balances of the account totals, a damaged movement of a member
     // making his unknown, as his statement has it.
@@ -74,6 +74,8 @@ QList<QStringList> SociosComSaldo()
                        numero(prim), numero(ult)});
         return true;
     });
+    if (aviso)
+        *aviso = FichasSocios::AvisoRegistoCortado(socios, QStringLiteral("da lista de sócios com saldo"));
     return linhas;
 }
 

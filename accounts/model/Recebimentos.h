@@ -28,8 +28,10 @@ QString TextoValor(double valor);
 // Active members numbered above 0 with a balance of their account totals
 // other than 0,00 (Saldos::DasContas), in file order: number, name, address,
 // locality, CodInt, taxpayer number, balance ("danificado" when it cannot be
-// known: damaged totals or a damaged movement), PrimReg, UltReg.
-QList<QStringList> SociosComSaldo();
+// known: damaged totals or a damaged movement), PrimReg, UltReg. A member
+// file cut inside its last record leaves that record out, told in `aviso`
+// (FichasSocios::AvisoRegistoCortado), which is empty otherwise.
+QList<QStringList> SociosComSaldo(QString* aviso = nullptr);
 
 // The member's open documents, by date (then by NumReg), columns 0 to 11 of
 // the documents grid with column 10 (the tick) empty and 11 "0".

@@ -378,6 +378,15 @@ Failure Procurar(const Criterios& c, const Destino& destino)
         return falhaDe(*falhou);
     if (!lido)
         return falhaDe(cabecalhos);
+    // A header cut at the end of the file is a receipt issued whose record
+    // cannot be read whole: it is named, never lost from the list in silence.
+    if (const qint64 n = cabecalhos.registoCortado())
+        return {VbErrors::DeviceIO,
+                QStringLiteral("O registo nº %1, o último do ficheiro \"%2\", está cortado a meio (o ficheiro não "
+                               "termina num registo inteiro): o recibo que guardava não é listado. Reponha uma cópia "
+                               "de segurança do ficheiro.")
+                    .arg(n)
+                    .arg(Cab::fileName)};
     return {};
 }
 

@@ -439,17 +439,20 @@ void Soc231B::Form_Load()
     caixa("Nsoc")->writeTexto(QStringLiteral("0"));
     caixa("ValorPag")->writeTexto(QStringLiteral("0"));
     escrever("Total", QStringLiteral("0,00"));
-    encherSocios();
+    const QString cortado = encherSocios();
     ligar(botao("Gravar"), false);
     ligar(botao("Continuar"), false);
     show();
     m_grid2->setFocus();
     mostrar(*m_frame1);
+    if (!cortado.isEmpty())
+        MsgBox::info(this, cortado);
 }
 
-void Soc231B::encherSocios()
+QString Soc231B::encherSocios()
 {
-    const QList<QStringList> linhas = SociosComSaldo();
+    QString cortado;
+    const QList<QStringList> linhas = SociosComSaldo(&cortado);
     m_grid2->setRows(int(linhas.size()) + 1);
     for (int i = 0; i < linhas.size(); ++i)
         m_grid2->gridModel()->setRowTexts(i + 1, linhas[i]);
@@ -458,6 +461,7 @@ void Soc231B::encherSocios()
         m_grid2->setRow(1);
         seguirSocio();
     }
+    return cortado;
 }
 
 void Soc231B::seguirSocio()

@@ -38,7 +38,8 @@ protected:
 
 private:
     void Form_Load();
-    void encherSocios();
+    // Fills the members grid; what it tells of the member file's cut last record, or empty.
+    QString encherSocios();
     void seguirSocio();
     void escolherSocio();
     void procurarNumero();

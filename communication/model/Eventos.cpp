@@ -218,8 +218,10 @@ Presencas Carregar(const QString& textoEvento)
     if (!lido.existed)
         return r;
     const QByteArray& bytes = lido.bytes;
-    const qsizetype inteiros = bytes.size() / PresencaEvento::length;  // a torn last record is not read
-    bool danificado = inteiros * PresencaEvento::length != bytes.size();
+    // A torn last record is not read, but told by its number: the mark it held is not known.
+    const qsizetype inteiros = bytes.size() / PresencaEvento::length;
+    const qsizetype cortado = inteiros * PresencaEvento::length != bytes.size() ? inteiros + 1 : 0;
+    bool danificado = cortado != 0;
     for (qsizetype n = 0; n < inteiros; ++n) {
         const char* p = bytes.constData() + n * PresencaEvento::length;
         PresencaEvento e;
@@ -232,9 +234,12 @@ Presencas Carregar(const QString& textoEvento)
             danificado = true;
     }
     if (danificado)
-        r.danificado = {52, QStringLiteral("O ficheiro de presenças \"%1\" está danificado: só se mostram as presenças "
-                                           "que puderam ser lidas. Confira a lista antes de a gravar.")
-                                .arg(FicheiroPresencas(textoEvento))};
+        r.danificado = {
+            52, QStringLiteral("O ficheiro de presenças \"%1\" está danificado%2: só se mostram as "
+                               "presenças que puderam ser lidas. Confira a lista antes de a gravar.")
+                    .arg(FicheiroPresencas(textoEvento),
+                         cortado ? QStringLiteral(" (o registo nº %1, o último, está cortado a meio)").arg(cortado)
+                                 : QString())};
     return r;
 }
 
@@ -310,7 +315,16 @@ Failure Gravar(const QString& textoEvento, const QList<qint64>& codigos)
     for (const qint64 c : codigos)
         if (c > CodigoMaximo)
             return {5, QStringLiteral("O sócio de código interno %1 não cabe no ficheiro de presenças.").arg(c)};
-    const qint64 registos = QFileInfo(caminho).size() / PresencaEvento::length;
+    // Every record the file holds keeps its place, the cut last one too: it
+    // is written whole, as the list the user saw and saves has that member.
+    qint64 registos = 0;
+    if (Failure f = failureOf([&] {
+            const RecordFile presencas(nome, PresencaEvento::length);
+            registos = presencas.recordCount() + (presencas.registoCortado() ? 1 : 0);
+            presencas.check();
+        });
+        f)
+        return f;
     const QByteArray bytes = BytesPresencas(registos, codigos);
     // A list saved as the file holds it changes nothing and writes nothing: a
     // workstation that may only read the folder saves it as one that may write.

@@ -101,8 +101,8 @@ struct Presencas {
 Presencas Carregar(const QString& textoEvento);
 
 // Writes the whole attendance file: every listed code (CodInt, -1), every
-// other record (0, 0); the file keeps its whole records and grows to the
-// highest code listed. A file that holds those bytes already is not written.
+// other record (0, 0); the file keeps every record's place (a cut last
+// record is written whole) and grows to the highest code listed. A file that holds those bytes already is not written.
 // A file that another listed event also names is refused: it holds that
 // event's list too.
 [[nodiscard]] Failure Gravar(const QString& textoEvento, const QList<qint64>& codigos);

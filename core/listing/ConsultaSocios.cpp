@@ -357,6 +357,7 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
         }
         return true;
     });
+    r.cortado = FichasSocios::AvisoRegistoCortado(f, QStringLiteral("da listagem"));
     r.marcadas.assign(size_t(r.linhas.rows()), 0);
     if (l.depois)
         l.depois(r);

@@ -147,7 +147,8 @@ void codificar(const CxTxt* caixas, qsizetype n, QByteArray& into)
 void escrever(const QString& path, QByteArrayView bytes)
 {
     RecordFile& file = abrir(path);
-    const qint64 next = file.size() / CxTxt::length + 1;
+    // After the whole boxes: a box cut short by a write that failed is written over.
+    const qint64 next = file.ProximoRegisto();
     if (!file.writeRecords(next, bytes))
         discard(path);
 }

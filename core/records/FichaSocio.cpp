@@ -178,4 +178,17 @@ double CodCobradorDoSocio(double codInt)
     });
 }
 
+QString AvisoRegistoCortado(const RecordFile& socios, const QString& oQue)
+{
+    const qint64 n = socios.registoCortado();
+    if (n == 0)
+        return {};
+    return QStringLiteral("Ficou de fora %1 o registo nº %2 do ficheiro \"%3\": está cortado a meio (o ficheiro não "
+                          "termina num registo inteiro), e o sócio que guardava não pode ser mostrado. Reponha uma "
+                          "cópia de segurança do ficheiro.")
+        .arg(oQue)
+        .arg(n)
+        .arg(FichaSocio::fileName);
+}
+
 }  // namespace FichasSocios

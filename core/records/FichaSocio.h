@@ -229,4 +229,10 @@ QString DataMostrada(const QString& text);
 // The collector code of a member: 0 when the member has none, lies beyond the
 // end of "SocLcCbr.db_" or was never written.
 double CodCobradorDoSocio(double codInt);
+// What a list of members tells when the member file `socios` ends inside its
+// last record: that record, cut, is a damaged member left out of `oQue` ("da
+// listagem"), named by its number, never shown with the fields that were cut
+// (a number or a name cut short reads as a shorter one). Empty when the file
+// ends in a whole record.
+QString AvisoRegistoCortado(const RecordFile& socios, const QString& oQue);
 }  // namespace FichasSocios

@@ -123,7 +123,7 @@ Medida MedidaImpressora()
     };
 }
 
-PackedRows LerSocios(Larguras& larguras, const Medida& medida)
+PackedRows LerSocios(Larguras& larguras, const Medida& medida, QString* aviso)
 {
     const Emails emails;
     Medidor medidor(medida);
@@ -170,6 +170,8 @@ PackedRows LerSocios(Larguras& larguras, const Medida& medida)
         return true;
     });
     linha.finish();
+    if (aviso)
+        *aviso = FichasSocios::AvisoRegistoCortado(f, QStringLiteral("da pesquisa de sócios"));
     return linhas;
 }
 

@@ -254,10 +254,11 @@ void Pesq::reconstruir()
     LoopGuard guarda(*this);
     if (!guarda.entered())
         return;
+    QString cortado;
     {
         WaitCursor busy;
         const Larguras antes = m_larguras;
-        m_grid1->replaceRowsFrom(1, LerSocios(m_larguras, MedidaImpressora()));
+        m_grid1->replaceRowsFrom(1, LerSocios(m_larguras, MedidaImpressora(), &cortado));
         m_grid1->sortColumns(ColNome, ColNome, GridRules::SortStringAscending);
         m_maiusculas = {};
         if (m_larguras != antes)  // the headings are drawn again only for new widths
@@ -270,6 +271,8 @@ void Pesq::reconstruir()
     }
     QCoreApplication::processEvents();
     m_grid1->show();
+    if (!cortado.isEmpty())
+        MsgBox::info(this, cortado);
 }
 
 void Pesq::procurarTexto(Campo campo, const QString& consulta)

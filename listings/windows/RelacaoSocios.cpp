@@ -416,9 +416,12 @@ void RelacaoSocios::consultar()
         return;
     botao->setEnabled(true);
     const QStringList semSaldo = std::move(r.semSaldo);
+    const QString cortado = std::move(r.cortado);
     mostrar(r);
     if (!semSaldo.isEmpty())
         MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da listagem")));
+    if (!cortado.isEmpty())
+        MsgBox::info(this, cortado);
 }
 
 void RelacaoSocios::mostrar(Resultado& r)

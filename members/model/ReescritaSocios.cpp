@@ -55,12 +55,16 @@ Failure compararCom(const QString& caminho, const QString& nome, const QByteArra
     return copia == original ? Failure{} : falha({});
 }
 
+// The member file read ends inside a record: rewritten, that member's cut
+// record would be lost or made whole with made-up bytes, so nothing is.
 Failure naoInteiro(qint64 tamanho)
 {
     return {VbErrors::BadRecordLength,
-            QStringLiteral("O ficheiro de sócios \"%1\" está danificado: o seu tamanho (%2 bytes) não é um número "
-                           "inteiro de fichas de %3 bytes. Nada foi alterado.")
+            QStringLiteral("O ficheiro de sócios \"%1\" está danificado: o registo nº %2, o último, está cortado a "
+                           "meio (o tamanho do ficheiro, %3 bytes, não é um número inteiro de fichas de %4 bytes). "
+                           "Nada foi alterado.")
                 .arg(FichaSocio::fileName)
+                .arg(tamanho / FichaSocio::length + 1)
                 .arg(tamanho)
                 .arg(FichaSocio::length)};
 }

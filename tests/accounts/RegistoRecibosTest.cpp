@@ -112,6 +112,22 @@ TEST_F(RegistoRecibosTest, DefaultCriteriaListThisYearsReceiptsPastNumber999)
     EXPECT_EQ(procurar(outros).size(), 0u);
 }
 
+TEST_F(RegistoRecibosTest, AReceiptHeaderCutAtTheEndIsNamedAfterTheWholeOnes)
+{
+    const int ana = b.member(QStringLiteral("Ana Silva"), QStringLiteral("7"));
+    for (const char* dia : {"10-01-2026", "11-01-2026", "12-01-2026"})
+        b.payment(ana, QString::fromLatin1(dia), {b.debit(ana, QStringLiteral("01-01-2026"), 5)});
+    b.write();
+    folder.writeBytes(CabecalhoRecibo::fileName, folder.bytes(CabecalhoRecibo::fileName).chopped(7));
+    std::vector<QStringList> linhas;
+    const Failure f = Procurar(doAno(), [&](QStringList&& l) { linhas.push_back(std::move(l)); });
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[1][ColData], QStringLiteral("11-01-2026"));
+    EXPECT_EQ(f.text, QStringLiteral("O registo nº 3, o último do ficheiro \"socreccab.db_\", está cortado a meio (o "
+                                     "ficheiro não termina num registo inteiro): o recibo que guardava não é listado. "
+                                     "Reponha uma cópia de segurança do ficheiro."));
+}
+
 // Every column comes straight from the stored bytes: blanks, tabs and hard
 // spaces around the texts, a receipt past the member file (listed only when
 // member 0 is asked for, with empty member fields), and rows past the first

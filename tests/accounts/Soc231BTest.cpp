@@ -496,3 +496,23 @@ TEST_F(Soc231BTest, MembersPastTheEndOfTheTotalsAreListedAsUnknown)
     for (const auto& m : messages.shown)
         EXPECT_NE(m.text, QStringLiteral("Sócio sem documentos em dívida"));
 }
+
+TEST_F(Soc231BTest, AMemberRecordCutIsToldByNumberAndNotListed)
+{
+    WindowRegistry::instance().unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Lia's record, the last, cut: it is named by its number, nothing of it shown.
+    folder.writeBytes(FichaSocio::fileName, folder.bytes(FichaSocio::fileName).chopped(100));
+    w = static_cast<Soc231B*>(WindowRegistry::instance().load(QStringLiteral("Soc231B")));
+    ASSERT_TRUE(w);
+    MSFlexGrid* members = grid("Grid2");
+    QStringList nomes;
+    for (int r = 1; r < members->Rows(); ++r)
+        nomes << members->TextMatrix(r, 1);
+    EXPECT_EQ(nomes, (QStringList{"Ana Silva", "Rui Conceição"}));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Ficou de fora da lista de sócios com saldo o registo nº 5 do ficheiro \"socsave.dbf\": "
+                             "está cortado a meio (o ficheiro não termina num registo inteiro), e o sócio que "
+                             "guardava não pode ser mostrado. Reponha uma cópia de segurança do ficheiro."));
+}

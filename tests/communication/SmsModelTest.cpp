@@ -561,8 +561,9 @@ TEST(Eventos, ADamagedAttendanceFileIsToldWithWhatCanBeRead)
         const char* qual;
         QByteArray bytes;
         QList<qint64> presentes;
+        const char* cortado = "";
     } casos[] = {
-        {"a torn last record", gravado + f64(4).left(5), {1, 3}},
+        {"a torn last record", gravado + f64(4).left(5), {1, 3}, " (o registo nº 4, o último, está cortado a meio)"},
         {"a mark that is neither present nor absent", f64(1) + i16(5) + gravado.mid(10), {3}},
         {"a code that is no number", f64(std::nan("")) + i16(0) + gravado.mid(10), {3}},
         {"another record's code", gravado.left(10) + f64(7) + i16(-1) + gravado.mid(20), {1, 2, 3}},
@@ -575,9 +576,14 @@ TEST(Eventos, ADamagedAttendanceFileIsToldWithWhatCanBeRead)
         EXPECT_EQ(p.codigos, c.presentes);
         EXPECT_FALSE(p.falha);
         EXPECT_EQ(p.danificado.text,
-                  QStringLiteral("O ficheiro de presenças \"2024-03-05 - Assembleia Geral.db_\" está danificado: só se "
-                                 "mostram as presenças que puderam ser lidas. Confira a lista antes de a gravar."));
+                  QStringLiteral("O ficheiro de presenças \"2024-03-05 - Assembleia Geral.db_\" está danificado%1: só "
+                                 "se mostram as presenças que puderam ser lidas. Confira a lista antes de a gravar.")
+                      .arg(QString::fromUtf8(c.cortado)));
         EXPECT_EQ(pasta.bytes(Eventos::FicheiroPresencas(evento)), c.bytes);
+        // Saved as shown, the file keeps every record's place, the cut one written whole.
+        ASSERT_FALSE(Eventos::Gravar(evento, p.codigos));
+        EXPECT_EQ(pasta.bytes(Eventos::FicheiroPresencas(evento)).size(),
+                  (c.bytes.size() + PresencaEvento::length - 1) / PresencaEvento::length * PresencaEvento::length);
     }
     // As created, as saved, and empty: no damage.
     for (const QByteArray& bytes : {criado, gravado, QByteArray()}) {

@@ -896,8 +896,9 @@ TEST_F(Evento, ADamagedAttendanceFileIsToldWhenLoaded)
     clicar("BtPresencas");
     ASSERT_EQ(
         mensagens.texts(),
-        QStringList{"O ficheiro de presenças \"2024-03-05 - Assembleia Geral.db_\" está danificado: só se mostram "
-                    "as presenças que puderam ser lidas. Confira a lista antes de a gravar."});
+        QStringList{"O ficheiro de presenças \"2024-03-05 - Assembleia Geral.db_\" está danificado (o registo nº 3, "
+                    "o último, está cortado a meio): só se mostram as presenças que puderam ser lidas. Confira a "
+                    "lista antes de a gravar."});
     EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Warning);
     EXPECT_EQ(coluna("Grid2", 2), QStringList{"Ana"});
     EXPECT_EQ(pasta.bytes("2024-03-05 - Assembleia Geral.db_"), torn);

@@ -58,7 +58,8 @@ TEST(ReescritaSocios, AFileOfNoWholeNumberOfRecordsIsRefusedAsItIs)
     p.folder.writeBytes("socsave.dbf", p.antes);
     const ResultadoReescrita r = p.executar();
     EXPECT_EQ(r.estado, ResultadoReescrita::Recusado);
-    EXPECT_TRUE(r.falha.text.contains("não é um número inteiro de fichas")) << r.falha.text.toStdString();
+    EXPECT_TRUE(r.falha.text.contains("\"socsave.dbf\" está danificado: o registo nº 3, o último, está cortado"))
+        << r.falha.text.toStdString();
     p.esperarIntacto();
 }
 

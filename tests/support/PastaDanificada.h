@@ -94,8 +94,9 @@ inline QList<Dano> Danos()
          [](Pasta& p) { p.cortar(MovimentoConta::fileName, -50); },
          {8},
          "está cortado"},
-        // The cut member record is no row of any list (the start names the
-        // file): a code that names no member has no balance.
+        // The cut member record is no row of any list, which names it by
+        // number instead (the start names the file): a code that names no
+        // member has no balance.
         {"the member file cut inside its last record",
          [](Pasta& p) { p.cortar(FichaSocio::fileName, -100); },
          {8},

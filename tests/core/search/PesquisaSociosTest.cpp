@@ -137,7 +137,9 @@ TEST(PesquisaSocios, TheListHoldsValidMembersWithTheirEmailAndWidensItsColumns)
     Larguras larguras;
     QList<QStringList> linhas;
     const Medida cem = [](const QString& t) { return 100.0 * t.size(); };
-    linhas = TextosLinhas(LerSocios(larguras, cem));
+    QString aviso;
+    linhas = TextosLinhas(LerSocios(larguras, cem, &aviso));
+    EXPECT_TRUE(aviso.contains(u"o registo nº 6 do ficheiro \"socsave.dbf\": está cortado")) << aviso.toStdString();
     const QList<QStringList> esperadas = {
         {"0007", "Ana Lima", "Rua Comprida de Cima, 1234", "", "1", "ana@x.pt"},
         {"4", "Rui", "", "4700-321 Braga", "4", QString(40, u'r')},
@@ -152,8 +154,9 @@ TEST(PesquisaSocios, TheListHoldsValidMembersWithTheirEmailAndWidensItsColumns)
 
     // Columns only grow: an empty member file leaves them as they were.
     QFile::remove(pasta.file("socsave.dbf"));
-    linhas = TextosLinhas(LerSocios(larguras, cem));
+    linhas = TextosLinhas(LerSocios(larguras, cem, &aviso));
     EXPECT_TRUE(linhas.isEmpty());
+    EXPECT_TRUE(aviso.isEmpty());
     EXPECT_EQ(larguras.morada, 2600);
 }
 
