@@ -221,8 +221,11 @@ void RegistarJanelas(WindowRegistry& registry)
             delete w;
             return nullptr;
         }
-        // A file cut inside its last record is named once, at the start.
-        if (const QString m = Arranque::MensagemCortados(Arranque::FicheirosCortados(RegistosDeDados())); !m.isEmpty())
+        // A file cut inside its last record, and a member record lost, are
+        // named once, at the start.
+        if (const QString m = Arranque::MensagemRegistosDanificados(Arranque::FicheirosCortados(RegistosDeDados()),
+                                                                    Arranque::FichasPerdidas());
+            !m.isEmpty())
             soc::mensagem(w, QMessageBox::Warning, m);
         return w;
     });

@@ -225,6 +225,41 @@ static void BM_Startup_Alerts(benchmark::State& s)
     }
 }
 
+// The start's search for member records lost beside their account: on a
+// sound folder one scan of the member codes; with an empty slot, its dearest
+// case, the totals file as well.
+static void BM_Startup_LostMembers(benchmark::State& s)
+{
+    folder();
+    for (auto _ : s) {
+        const QList<qint64> perdidas = Arranque::FichasPerdidas();
+        if (!perdidas.isEmpty())
+            s.SkipWithError("a sound folder has a member record lost");
+        benchmark::DoNotOptimize(perdidas.size());
+    }
+}
+static void BM_Startup_LostMembers_BulkRead(benchmark::State& s)
+{
+    bulkRead(s, {FichaSocio::fileName, ContaCorrente::fileName});
+}
+static void BM_Startup_LostMembers_EmptySlot(benchmark::State& s)
+{
+    folder();
+    RecordFile members(FichaSocio::fileName, FichaSocio::length);
+    const qint64 last = members.recordCount();
+    const QByteArray kept = members.readRecord(last);
+    if (!members.writeBytes(last, QByteArray(FichaSocio::length, '\0')))
+        s.SkipWithError("could not zero a member record");
+    for (auto _ : s) {
+        const QList<qint64> perdidas = Arranque::FichasPerdidas();
+        if (perdidas != QList<qint64>{last})
+            s.SkipWithError("the zeroed member record was not found");
+        benchmark::DoNotOptimize(perdidas.size());
+    }
+    if (!members.writeBytes(last, kept))
+        std::fprintf(stderr, "could not restore member record %lld\n", last);
+}
+
 BENCHMARK(BM_MemberFile_BulkRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemberFile_Birthday)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemberFile_BirthdayAndName)->Unit(benchmark::kMillisecond);
@@ -235,6 +270,9 @@ BENCHMARK(BM_Ledger_TotalsByMember_RunTimeFields)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Ledger_FullDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup_BulkRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup_Alerts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_LostMembers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_LostMembers_BulkRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_LostMembers_EmptySlot)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -245,5 +283,7 @@ int main(int argc, char** argv)
                               {"BM_Ledger_TotalsByMember", "BM_Ledger_BulkRead", 2},
                               {"BM_Ledger_TotalsByMember_RunTimeFields", "BM_Ledger_BulkRead", 0},
                               {"BM_Ledger_FullDecode", "BM_Ledger_BulkRead", 0},
-                              {"BM_Startup_Alerts", "BM_Startup_BulkRead", 2}});
+                              {"BM_Startup_Alerts", "BM_Startup_BulkRead", 2},
+                              {"BM_Startup_LostMembers", "BM_MemberFile_BulkRead", 2},
+                              {"BM_Startup_LostMembers_EmptySlot", "BM_Startup_LostMembers_BulkRead", 2}});
 }

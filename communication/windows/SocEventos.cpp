@@ -472,8 +472,10 @@ void SocEventos::Presencas()
         for (const qint64 codigo : p.codigos) {
             const auto s = socios.readFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome,
                                              &FichaSocio::Morada, &FichaSocio::Localidade>(codigo);
-            linhas.append({QString::number(s.CodInt, 'f', 0), s.NumSocio.trimmed(), s.Nome.trimmed(),
-                           s.Morada.trimmed(), s.Localidade.trimmed()});
+            // By the mark's own code: a member record lost (zeros) still
+            // keeps its mark when the list is saved.
+            linhas.append({QString::number(codigo), s.NumSocio.trimmed(), s.Nome.trimmed(), s.Morada.trimmed(),
+                           s.Localidade.trimmed()});
         }
         socios.check();
     }

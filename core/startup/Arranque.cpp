@@ -5,6 +5,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "core/records/NotaSocio.h"
 #include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace Arranque {
 
@@ -131,12 +133,15 @@ QList<FicheiroInutilizavel> FicheirosInutilizaveis(const QStringList& nomes)
 namespace {
 // A box must fit on the screen however many files it names (a folder copied
 // read-only names every file): the first ones, and how many more.
-QString PrimeirasLinhas(const QStringList& linhas)
+QString PrimeirasLinhas(const QStringList& linhas, const QString& coisas = QStringLiteral("ficheiros"))
 {
     constexpr qsizetype Mostrados = 8;
     QStringList r = linhas.mid(0, Mostrados);
     if (linhas.size() > Mostrados)
-        r << QStringLiteral("… e mais %1 ficheiros (%2 ao todo).").arg(linhas.size() - Mostrados).arg(linhas.size());
+        r << QStringLiteral("… e mais %1 %2 (%3 ao todo).")
+                 .arg(linhas.size() - Mostrados)
+                 .arg(coisas)
+                 .arg(linhas.size());
     return r.join(u'\n');
 }
 }  // namespace
@@ -170,18 +175,61 @@ QList<FicheiroCortado> FicheirosCortados(const QList<FicheiroDeRegistos>& fichei
     return out;
 }
 
-QString MensagemCortados(const QList<FicheiroCortado>& ficheiros)
+QList<qint64> FichasPerdidas()
 {
-    if (ficheiros.isEmpty())
+    bool socios = false, contas = false;
+    Paths::resolve(FichaSocio::fileName, &socios);
+    Paths::resolve(ContaCorrente::fileName, &contas);
+    if (!socios || !contas)
+        return {};
+    std::vector<bool> vazio;  // by record number - 1
+    const RecordFile fichas = RecordFile::tolerant(FichaSocio::fileName, FichaSocio::length);
+    bool algum = false;
+    fichas.scanFields<&FichaSocio::CodInt>([&](qint64, const FichaSocio& s) {
+        vazio.push_back(!s.emUso());
+        algum = algum || vazio.back();
+        return true;
+    });
+    QList<qint64> out;
+    if (!algum)
+        return out;  // the usual folder: no empty slot, no second scan
+    const RecordFile totais = RecordFile::tolerant(ContaCorrente::fileName, ContaCorrente::length);
+    totais.scan([&](qint64 n, QByteArrayView r) {
+        if (n > qint64(vazio.size()))
+            return false;
+        if (vazio[size_t(n - 1)] && std::any_of(r.begin(), r.end(), [](char c) { return c != 0; }))
+            out.push_back(n);
+        return true;
+    });
+    return out;
+}
+
+QString MensagemRegistosDanificados(const QList<FicheiroCortado>& cortados, const QList<qint64>& fichasPerdidas)
+{
+    if (cortados.isEmpty() && fichasPerdidas.isEmpty())
         return {};
     QStringList linhas;
-    for (const FicheiroCortado& f : ficheiros)
+    for (const FicheiroCortado& f : cortados)
         linhas << QStringLiteral("\"%1\": o registo nº %2 está cortado.").arg(f.nome).arg(f.registo);
-    return QStringLiteral("Há ficheiros de dados que terminam a meio do seu último registo (uma cópia ou uma "
-                          "gravação interrompida):\n\n") +
-           PrimeirasLinhas(linhas) +
-           QStringLiteral("\n\nCada registo cortado é tratado como danificado: os sócios a que pertence ficam sem "
-                          "saldo ou são indicados como danificados até que o ficheiro seja reparado.");
+    for (const qint64 n : fichasPerdidas)
+        linhas << QStringLiteral("\"%1\": o registo nº %2 está vazio, mas a conta corrente desse sócio tem "
+                                 "movimentos: a ficha do sócio perdeu-se.")
+                      .arg(FichaSocio::fileName)
+                      .arg(n);
+    const QString inicio =
+        fichasPerdidas.isEmpty()
+            ? QStringLiteral("Há ficheiros de dados que terminam a meio do seu último registo (uma cópia ou uma "
+                             "gravação interrompida):\n\n")
+            : QStringLiteral("Há registos danificados nos ficheiros de dados (uma cópia mal feita, um sector "
+                             "danificado do disco ou uma gravação interrompida):\n\n");
+    QStringList fim;
+    if (!cortados.isEmpty())
+        fim << QStringLiteral("Cada registo cortado é tratado como danificado: os sócios a que pertence ficam sem "
+                              "saldo ou são indicados como danificados até que o ficheiro seja reparado.");
+    if (!fichasPerdidas.isEmpty())
+        fim << QStringLiteral("Um sócio cuja ficha se perdeu não aparece nas listagens nem nas contagens até que o "
+                              "ficheiro dos sócios seja reposto a partir de uma cópia de segurança.");
+    return inicio + PrimeirasLinhas(linhas, QStringLiteral("registos")) + QStringLiteral("\n\n") + fim.join(u' ');
 }
 
 bool SociosIlegiveis(const QList<FicheiroInutilizavel>& ficheiros)

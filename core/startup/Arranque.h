@@ -72,8 +72,17 @@ struct FicheiroCortado {
 // Those of `ficheiros` that are there and end inside their last record. A
 // file that cannot be read is FicheirosInutilizaveis' to name; none is made.
 QList<FicheiroCortado> FicheirosCortados(const QList<FicheiroDeRegistos>& ficheiros);
-// The one message that names them at start-up; empty when there are none.
-QString MensagemCortados(const QList<FicheiroCortado>& ficheiros);
+// The member records lost: the numbers of the member slots that read as
+// empty (a record of zeros, as a bad sector or a bad copy leaves it) while
+// that member's account totals ("socccr.db_", same record number) are not
+// all zeros. His account shows he existed, so the slot is no slot never
+// written, and every list would leave him out without a word. Two scans of
+// the member codes and of the totals; none when either file is not there.
+QList<qint64> FichasPerdidas();
+// The one message that names the damaged records at start-up (the files cut
+// inside their last record, then the member records lost); empty when there
+// are none.
+QString MensagemRegistosDanificados(const QList<FicheiroCortado>& cortados, const QList<qint64>& fichasPerdidas);
 
 // Whether the member file is among them, unreadable: the program cannot start.
 bool SociosIlegiveis(const QList<FicheiroInutilizavel>& ficheiros);

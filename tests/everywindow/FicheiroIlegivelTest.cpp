@@ -4,6 +4,8 @@
 // file and the reason or refuses, and the program goes on. The start names
 // such files once, and does not start without its member file.
 #include "app/Registration.h"
+#include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/WindowRegistry.h"
 #include "core/windows/soc.h"
@@ -198,6 +200,66 @@ TEST_F(FicheiroIlegivel, TheStartNamesTheFilesCutInsideTheirLastRecord)
          {"\"sochis.db_\": o registo nº 4 está cortado.", "\"socsave.dbf\": o registo nº 3 está cortado.",
           "\"socccr.db_\": o registo nº 3 está cortado."})
         EXPECT_TRUE(caixas.texts[0].contains(QString::fromUtf8(f))) << caixas.texts[0].toStdString();
+}
+
+// A member record of zeros (a bad sector, a bad copy) reads as an empty
+// slot; while that member's account totals are not zeros it is a record lost,
+// named at the start. A slot empty in both files was never used.
+TEST_F(FicheiroIlegivel, TheStartNamesTheMemberRecordsLostBesideTheirAccount)
+{
+    const auto ler = [](const QString& nome) {
+        QFile f(Paths::resolve(nome));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(nome);
+        return f.readAll();
+    };
+    const QByteArray fichas = ler(FichaSocio::fileName), contas = ler(ContaCorrente::fileName);
+    struct Caso {
+        const char* nome;
+        int primeira, zeradas;  // member records turned to zeros
+        bool livre;             // one more slot of zeros in both files
+        std::vector<int> perdidas;
+    };
+    const Caso casos[] = {
+        {"a sound folder", 0, 0, false, {}},
+        {"one record zeroed", 2, 1, false, {2}},
+        {"a block of zeros over three members", 1, 3, false, {1, 2, 3}},
+        {"a slot never used", 0, 0, true, {}},
+        {"a lost record beside a slot never used", 3, 1, true, {3}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QByteArray f = fichas, t = contas;
+        if (c.zeradas > 0)
+            f.replace((c.primeira - 1) * FichaSocio::length, c.zeradas * FichaSocio::length,
+                      QByteArray(c.zeradas * FichaSocio::length, '\0'));
+        if (c.livre) {
+            f.append(QByteArray(FichaSocio::length, '\0'));
+            t.append(QByteArray(ContaCorrente::length, '\0'));
+        }
+        for (const auto& [nome, bytes] : {std::pair{FichaSocio::fileName, f}, std::pair{ContaCorrente::fileName, t}}) {
+            QFile ficheiro(Paths::resolve(nome));
+            ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                        ficheiro.write(bytes) == bytes.size());
+        }
+        Paths::noteChange();
+        RealMessageBoxes caixas;
+        ASSERT_TRUE(WindowRegistry::instance().load(QStringLiteral("soc")));
+        QTest::qWait(50);
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (c.perdidas.empty()) {
+            EXPECT_TRUE(caixas.texts.isEmpty()) << caixas.texts.join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(caixas.texts.size(), 1) << caixas.texts.join(u'|').toStdString();
+        for (const int n : c.perdidas)
+            EXPECT_TRUE(caixas.texts[0].contains(
+                QStringLiteral("\"socsave.dbf\": o registo nº %1 está vazio, mas a conta corrente desse sócio tem "
+                               "movimentos")
+                    .arg(n)))
+                << caixas.texts[0].toStdString();
+        EXPECT_EQ(caixas.texts[0].count(u"está vazio"), qsizetype(c.perdidas.size())) << caixas.texts[0].toStdString();
+    }
 }
 
 }  // namespace

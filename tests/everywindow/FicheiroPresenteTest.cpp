@@ -612,7 +612,12 @@ protected:
                 e.tocados << dono(n);
                 decide.insert(n, {dono(n), chave(f, n)});
             } else {
-                e.de = (r - 1) * l + (dano == Dano::Zeros ? l / 3 : 0);
+                // A member record zeroed in part, its code kept, reads as the
+                // member with those fields blank: the file keeps nothing that
+                // tells such a change from an edit, so a block over members
+                // zeros whole records, the members it loses.
+                const bool inteiros = l == FichaSocio::length;
+                e.de = (r - 1) * l + (dano == Dano::Zeros && !inteiros ? l / 3 : 0);
                 e.ate = dano == Dano::Zeros ? std::min(e.de + 3 * l, n * l) : r * l;
                 for (qint64 k = e.de / l + 1; k * l - l < e.ate; ++k) {
                     const qint64 de = std::max(e.de, (k - 1) * l), ate = std::min(e.ate, k * l);
@@ -667,8 +672,16 @@ protected:
         // The window writes what it wrote on the sound folder, and nothing else.
         for (const QString& f : r.alterados)
             EXPECT_TRUE(sao.alterados.contains(f)) << "file changed: " << f.toStdString();
+        // A backup of the member file before a rewrite takes a free name at
+        // random and holds the file as it stood, damaged: the sound run made
+        // one too.
+        const auto copia = [](const QString& nome) { return nome.startsWith(QStringLiteral("SocSave_NumAnt_")); };
+        const QStringList feitos = sao.novos.keys();
+        const bool copiou = std::any_of(feitos.begin(), feitos.end(), copia);
         for (auto it = r.novos.begin(); it != r.novos.end(); ++it)
-            EXPECT_EQ(it.value(), sao.novos.value(it.key())) << "file made: " << it.key().toStdString();
+            if (!(copia(it.key()) && copiou)) {
+                EXPECT_EQ(it.value(), sao.novos.value(it.key())) << "file made: " << it.key().toStdString();
+            }
         const QStringList palavras = {ficheiro,
                                       QStringLiteral("Saldo desconhecido"),
                                       QStringLiteral("não pode ser conhecido"),
@@ -858,6 +871,8 @@ std::vector<Caminho> CaminhosComCorrentes()
         {"DocumentosRecebidos", {6, 13}},  // the amount received so far
         {"RecibosEmitidos", {11}},         // the amount received so far
         {"Email", {6}},                    // the row's position
+        {"PorAdmissao", {3, 11}},          // the row's position
+        {"Renumerar", {1}},                // the number to give: the row's position
     };
     std::vector<Caminho> r;
     for (Caminho c : Caminhos()) {
@@ -868,10 +883,10 @@ std::vector<Caminho> CaminhosComCorrentes()
     return r;
 }
 
-// The shapes each record file is damaged in. The member file is only cut:
-// a member record of zeros reads as a slot never written, and every list
-// leaves that member out without a word (the member file keeps no counter
-// that tells a lost record from an unused one), a fault still to mend.
+// The shapes each record file is damaged in. A member record of zeros reads
+// as a slot never written and every list leaves that member out (the member
+// file keeps no counter that tells a lost record from an unused one); the
+// start tells it, as his account totals show he existed.
 struct DanoDeFicheiro {
     const QString& ficheiro;
     Dano dano;
@@ -886,6 +901,8 @@ const std::vector<DanoDeFicheiro>& Danos()
         {ContaCorrente::fileName, Dano::Zeros, "a block of zeros"},
         {ContaCorrente::fileName, Dano::Registo, "one record zeroed"},
         {ContaCorrente::fileName, Dano::Corte, "cut inside its last record"},
+        {FichaSocio::fileName, Dano::Zeros, "a block of zeros"},
+        {FichaSocio::fileName, Dano::Registo, "one record zeroed"},
         {FichaSocio::fileName, Dano::Corte, "cut inside its last record"},
     };
     return d;
