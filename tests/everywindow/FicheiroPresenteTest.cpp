@@ -26,8 +26,10 @@
 #include "app/Registration.h"
 #include "core/files/RecordFile.h"
 #include "core/menu/MenuPrincipal.h"
+#include "core/records/FichaBancaria.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/ObservacoesSocio.h"
 #include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/windows/ControlTable.h"
@@ -50,6 +52,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -338,6 +341,24 @@ void Aplicar(const QString& caminho, const Estrago& estrago)
     }
 }
 
+// The record files kept at the member's record number beside his member
+// record: each one's name, record length and the bytes of its leading field,
+// which no reader goes by (a code written at the file's making, or reserved).
+struct FicheiroPorSocio {
+    const QString& nome;
+    int comprimento;
+    int codigo;
+};
+const std::vector<FicheiroPorSocio>& PorSocio()
+{
+    static const std::vector<FicheiroPorSocio> f = {
+        {FichaSocio2::fileName, FichaSocio2::length, 0},     {FichaBancaria::fileName, FichaBancaria::length, 2},
+        {CobradorSocio::fileName, CobradorSocio::length, 8}, {ObservacoesSocio::fileName, ObservacoesSocio::length, 8},
+        {SubFichaSocio::fileName, SubFichaSocio::length, 2}, {FotoSocio::fileName, FotoSocio::length, 8},
+    };
+    return f;
+}
+
 // The record length of the files damaged.
 int ComprimentoDe(const QString& ficheiro)
 {
@@ -347,6 +368,9 @@ int ComprimentoDe(const QString& ficheiro)
         return ContaCorrente::length;
     if (ficheiro.compare(FichaSocio::fileName, Qt::CaseInsensitive) == 0)
         return FichaSocio::length;
+    for (const auto& [nome, comprimento, codigo] : PorSocio())
+        if (ficheiro.compare(nome, Qt::CaseInsensitive) == 0)
+            return comprimento;
     return 0;
 }
 
@@ -600,8 +624,18 @@ protected:
                 return {};
             };
             // A record whose loss changes what is shown: one that decides a
-            // balance, a member.
+            // balance, a member; in a file kept at the member's number, a
+            // member's record with something in it past its leading field.
+            const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+            const auto porSocio = std::find_if(PorSocio().begin(), PorSocio().end(), [&](const auto& p) {
+                return ficheiro.compare(p.nome, Qt::CaseInsensitive) == 0;
+            });
             const auto conta = [&](qint64 r) {
+                if (porSocio != PorSocio().end()) {
+                    const QByteArray registo = bytes.mid((r - 1) * l + porSocio->codigo, l - porSocio->codigo);
+                    return qint64(socios.read<FichaSocio>(r).CodInt) == r &&
+                           std::any_of(registo.begin(), registo.end(), [](char b) { return b != '\0' && b != ' '; });
+                }
                 return l == FichaSocio::length ? qint64(f.read<FichaSocio>(r).CodInt) == r : !chave(f, r).isEmpty();
             };
             qint64 r = std::max<qint64>(n / 2, 1);
@@ -615,8 +649,9 @@ protected:
                 // A member record zeroed in part, its code kept, reads as the
                 // member with those fields blank: the file keeps nothing that
                 // tells such a change from an edit, so a block over members
-                // zeros whole records, the members it loses.
-                const bool inteiros = l == FichaSocio::length;
+                // zeros whole records, the members it loses. So too in the
+                // files kept at the member's number.
+                const bool inteiros = l == FichaSocio::length || porSocio != PorSocio().end();
                 e.de = (r - 1) * l + (dano == Dano::Zeros && !inteiros ? l / 3 : 0);
                 e.ate = dano == Dano::Zeros ? std::min(e.de + 3 * l, n * l) : r * l;
                 for (qint64 k = e.de / l + 1; k * l - l < e.ate; ++k) {
@@ -627,7 +662,6 @@ protected:
                     }
                 }
             }
-            const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
             // By name: a number cell may as well be a count. A name two
             // members share names neither.
             QSet<QString> repetidos;
@@ -904,6 +938,29 @@ const std::vector<DanoDeFicheiro>& Danos()
         {FichaSocio::fileName, Dano::Zeros, "a block of zeros"},
         {FichaSocio::fileName, Dano::Registo, "one record zeroed"},
         {FichaSocio::fileName, Dano::Corte, "cut inside its last record"},
+        {SubFichaSocio::fileName, Dano::Zeros, "a block of zeros"},
+        {SubFichaSocio::fileName, Dano::Registo, "one record zeroed"},
+        {SubFichaSocio::fileName, Dano::Corte, "cut inside its last record"},
+        {FotoSocio::fileName, Dano::Zeros, "a block of zeros"},
+        {FotoSocio::fileName, Dano::Registo, "one record zeroed"},
+        {FotoSocio::fileName, Dano::Corte, "cut inside its last record"},
+        {CobradorSocio::fileName, Dano::Registo, "one record zeroed"},
+        {CobradorSocio::fileName, Dano::Corte, "cut inside its last record"},
+        {FichaBancaria::fileName, Dano::Corte, "cut inside its last record"},
+        {ObservacoesSocio::fileName, Dano::Corte, "cut inside its last record"},
+        // Not yet, each a fault of the windows, which read a record of zeros
+        // as one written blank and say nothing:
+        // - "socsave2.dbf" zeroed (a block, a record): the e-mail and SMS
+        //   lists and the quotas leave the member out (or move the rows
+        //   after him) and their counts drop by him; cut, the SMS list takes
+        //   the member whose record is cut as one without an e-mail.
+        // - "socbnk.dbf" zeroed: the bank listings, the phone list and the
+        //   renumbering leave the member out and their counts drop by him.
+        // - "soclccbr.db_" a block of zeros: the member lists, addresses,
+        //   envelopes, labels, cards and quotas state collector 0 (the
+        //   office) for a member whose record is lost.
+        // - "socobs.db_" zeroed: the list of members punished loses the
+        //   member's rows.
     };
     return d;
 }
@@ -914,7 +971,10 @@ TEST_P(RegistosDanificados, ShowsTheSoundFiguresOfEveryMemberTheDamageDoesNotTou
     const Corrida sao = Correr(c, {}, Forma::Sao);
     ASSERT_FALSE(sao.abertos.isEmpty()) << "the window opened no file of the folder";
     for (const DanoDeFicheiro& d : Danos()) {
-        if (!sao.abertos.contains(d.ficheiro, Qt::CaseInsensitive))
+        // A file the folder lacks (one made on first use) has no record to damage.
+        if (!sao.abertos.contains(d.ficheiro, Qt::CaseInsensitive) ||
+            QFileInfo(Paths::resolve(modelo->path() + QStringLiteral("/dados/") + d.ficheiro)).size() <
+                ComprimentoDe(d.ficheiro))
             continue;
         const Estrago e = Planear(d.ficheiro, d.dano);
         SCOPED_TRACE(d.ficheiro.toStdString() + ", " + d.qual);
