@@ -53,7 +53,6 @@ bool sysTruncate(int fd, qint64 size) { return _chsize_s(fd, size) == 0; }
 void sysClose(int fd) { _close(fd); }
 #else
 constexpr int ReadWrite = O_RDWR | O_CLOEXEC, ReadOnly = O_RDONLY | O_CLOEXEC, Create = O_CREAT;
-int sysOpen(const QString& path, int flags) { return ::open(QFile::encodeName(path).constData(), flags, 0666); }
 qint64 sysReadAt(int fd, char* into, qint64 count, qint64 pos) { return ::pread(fd, into, size_t(count), off_t(pos)); }
 qint64 sysWriteAt(int fd, const char* from, qint64 count, qint64 pos) { return ::pwrite(fd, from, size_t(count), off_t(pos)); }
 qint64 sysLength(int fd)
@@ -86,17 +85,7 @@ int openRegular(const QString& path, int flags)
 #ifdef Q_OS_WIN
     return sysOpen(path, flags);
 #else
-    const int fd = sysOpen(path, flags | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return fd;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
-        ::close(fd);
-        errno = WholeFiles::NotRegular;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return FileAccess::openWithoutWaiting(path, flags);
 #endif
 }
 

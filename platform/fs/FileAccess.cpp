@@ -57,23 +57,7 @@ int statEntry(const QString& path, bool& folder)
         return WholeFiles::NotRegular;  // a FIFO, a device or a socket
     return 0;
 }
-// Never waits: a FIFO put in a file's place since it was looked at opens at
-// once (and is refused by the check after it) instead of waiting for a writer.
-int openForReading(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return fd;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
-        ::close(fd);
-        errno = WholeFiles::NotRegular;
-        return -1;
-    }
-    // Reads of a regular file wait for the disk as they always did.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
+int openForReading(const QString& path) { return openWithoutWaiting(path, O_RDONLY | O_CLOEXEC); }
 qint64 readSome(int fd, char* into, qint64 count)
 {
     qint64 got;
@@ -110,6 +94,24 @@ Existence answer(int error, bool folder)
 }
 
 }  // namespace
+
+#ifndef Q_OS_WIN
+int openWithoutWaiting(const QString& path, int flags, int mode)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_NOCTTY, mode);
+    if (fd < 0)
+        return fd;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
+        ::close(fd);
+        errno = WholeFiles::NotRegular;
+        return -1;
+    }
+    // Reads of a regular file wait for the disk as they always did.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+#endif
 
 Failure Existence::failure(const QString& shown) const
 {

@@ -54,6 +54,14 @@ Existence entry(const QString& path);
 // means (a lock, a counter) asks first, and never opens such a name.
 bool notRegular(const QString& path);
 
+#ifndef Q_OS_WIN
+// Opens `path` (open(2) flags and mode) without ever waiting: a FIFO put in a
+// file's place since it was looked at opens at once and is refused after it,
+// as a device or socket is (-1, errno WholeFiles::NotRegular), instead of
+// waiting for a writer or giving bytes for ever.
+int openWithoutWaiting(const QString& path, int flags, int mode = 0666);
+#endif
+
 // When the answer is a file that is there but cannot be used: raises its
 // failure (a RaisedFailure naming `shown`). Returns whether it is a file.
 bool fileOrRaise(const Existence& e, const QString& shown);
