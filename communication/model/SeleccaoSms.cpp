@@ -281,6 +281,9 @@ private:
 struct Tabelas {
     std::vector<double> cobradores;
     std::vector<quint8> comEmail;  // bytes, not bits: parts of it are filled at once
+    // The member whose record in "socsave2.dbf" is cut (the file ends inside
+    // it): whether he has an address cannot be known; 0 for none.
+    qint64 emailCortado = 0;
 };
 
 // The two files, in the order read.
@@ -346,10 +349,12 @@ std::array<qint64, Laterais> dimensionar(Tabelas& t, const Criterios& c, Laterai
             continue;
         registos[size_t(f)] = std::max<qint64>(0, ficheiros[f].recordCount());
         const size_t tamanho = size_t(registos[size_t(f)]) + 1;
-        if (f == Cobradores)
+        if (f == Cobradores) {
             t.cobradores.assign(tamanho, 0.0);
-        else
+        } else {
             t.comEmail.assign(tamanho, 0);
+            t.emailCortado = ficheiros[f].registoCortado();
+        }
     }
     return registos;
 }
@@ -406,7 +411,8 @@ public:
         const double codInt = m_campos.codInt.f64(r);
         if (!(codInt > 0 && m_campos.estado.i16(r) == FichaSocio::EstadoActivo))
             return false;
-        if (m_c.soSemEmail && de(m_t.comEmail, codInt))
+        if (m_c.soSemEmail &&
+            (de(m_t.comEmail, codInt) || (m_t.emailCortado > 0 && codInt == double(m_t.emailCortado))))
             return false;
         const qint16 categoria = m_campos.categoria.i16(r);
         if (categoria < m_c.categoriaDe || categoria > m_c.categoriaAte)
@@ -845,24 +851,56 @@ QStringList deForaSemSaldo(const Criterios& c, const Saldos& saldos)
     return numeros;
 }
 
+// The member whose record in "socsave2.dbf" is cut, when only members
+// without an e-mail are asked for and he passes every other test: left out,
+// as his address cannot be known, and told.
+QString deForaEmailCortado(const Criterios& c, const Saldos& saldos)
+{
+    if (!c.soSemEmail)
+        return {};
+    Tabelas t = lerTabelas(c);
+    const qint64 k = t.emailCortado;
+    t.emailCortado = 0;
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    if (k <= 0 || k > socios.recordCount())
+        return {};
+    const Filtro filtro(c, t, saldos);
+    const QByteArray r = socios.readRecord(k);
+    Telemovel telemovel;
+    if (socios.error() || !filtro.passa(r, telemovel))
+        return {};
+    return QStringLiteral("Ficou de fora da selecção o sócio Nº %1: o seu registo nº %2 do ficheiro \"%3\" está "
+                          "cortado a meio (o ficheiro não termina num registo inteiro), e não se sabe se tem e-mail. "
+                          "Reponha uma cópia de segurança do ficheiro.")
+        .arg(recordFromBytes<FichaSocio>(r).NumSocio.trimmed())
+        .arg(k)
+        .arg(FichaSocio2::fileName);
+}
+
 }  // namespace
 
-QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso, QStringList* semSaldo)
+QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso, QStringList* semSaldo,
+                       QString* emailCortado)
 {
     const Saldos d = Saldos::DasContas();
     QList<Linha> linhas = Seleccionar(c, progresso, Lista(), d);
     if (semSaldo)
         *semSaldo = deForaSemSaldo(c, d);
+    if (emailCortado)
+        *emailCortado = deForaEmailCortado(c, d);
     return linhas;
 }
 
 PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
-                           const std::function<bool(qint64, qint64)>& progresso, QStringList* semSaldo)
+                           const std::function<bool(qint64, qint64)>& progresso, QStringList* semSaldo,
+                           QString* emailCortado)
 {
     const Saldos d = Saldos::DasContas();
     PackedRows linhas = Seleccionar(c, progresso, Grelha(g), d);
     if (semSaldo)
         *semSaldo = deForaSemSaldo(c, d);
+    if (emailCortado)
+        *emailCortado = deForaEmailCortado(c, d);
     return linhas;
 }
 

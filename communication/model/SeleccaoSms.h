@@ -48,9 +48,12 @@ struct Criterios {
 // come back.
 // A member whose balance cannot be known (Saldos, of the account totals) is in no range
 // of balances: when he passes every other test his number goes to `semSaldo`,
-// for the window to tell.
+// for the window to tell. When only members without an e-mail are asked for,
+// the member whose record in "socsave2.dbf" is cut (the file ends inside it)
+// is left out, his address unknown; when he passes every other test,
+// `emailCortado` gets the message that tells it.
 QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso = {},
-                       QStringList* semSaldo = nullptr);
+                       QStringList* semSaldo = nullptr, QString* emailCortado = nullptr);
 
 // Where the selection window's grid shows a row's values.
 struct ColunasGrelha {
@@ -62,7 +65,8 @@ struct ColunasGrelha {
 // whole: the number, the name, the mobile, its mark, CodInt, the balance in
 // euros and the situation; the other cells empty.
 PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
-                           const std::function<bool(qint64, qint64)>& progresso = {}, QStringList* semSaldo = nullptr);
+                           const std::function<bool(qint64, qint64)>& progresso = {}, QStringList* semSaldo = nullptr,
+                           QString* emailCortado = nullptr);
 
 struct CriteriosAniversario {
     QDate de, ate;  // both included

@@ -619,6 +619,7 @@ void socSms::Consultar()
     };
     QList<SeleccaoSms::Linha> linhas;
     QStringList semSaldo;
+    QString emailCortado;
     m_grelha->setRows(1);
     EscreverMostrado(Controlo(*this, "Numtot"), QStringLiteral("0"));
     RestoreOnThrow repor;  // a query that fails half way gives the list back, and counts nothing
@@ -652,7 +653,7 @@ void socSms::Consultar()
                     QCoreApplication::processEvents();
                 return !guarda.stopRequested();
             },
-            &semSaldo);
+            &semSaldo, &emailCortado);
         if (guarda.stopRequested())
             return;
         Controlo(*this, "Espera")->hide();
@@ -675,6 +676,8 @@ void socSms::Consultar()
     Controlo(*this, "BtVoltar")->setFocus();
     if (!semSaldo.isEmpty())
         MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
+    if (!emailCortado.isEmpty())
+        MsgBox::info(this, emailCortado);
 }
 
 void socSms::SeleccaoManual()

@@ -3,6 +3,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/KeptRecordFiles.h"
 #include "core/records/Contadores.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 
@@ -189,6 +190,26 @@ QString AvisoRegistoCortado(const RecordFile& socios, const QString& oQue)
         .arg(oQue)
         .arg(n)
         .arg(FichaSocio::fileName);
+}
+
+QList<qint64> Perdidas(const std::vector<bool>& vazio)
+{
+    QList<qint64> out;
+    const auto ultimo = std::find(vazio.rbegin(), vazio.rend(), true);
+    if (ultimo == vazio.rend())
+        return out;  // the usual folder: no empty slot, no read of the totals
+    const qint64 ate = qint64(vazio.rend() - ultimo);
+    bool contas = false;
+    Paths::resolve(ContaCorrente::fileName, &contas);
+    if (!contas)
+        return out;
+    const RecordFile totais = RecordFile::tolerant(ContaCorrente::fileName, ContaCorrente::length);
+    totais.scanRange(1, std::min(ate, totais.recordCount()), [&](qint64 n, QByteArrayView r) {
+        if (vazio[size_t(n - 1)] && std::any_of(r.begin(), r.end(), [](char c) { return c != 0; }))
+            out.push_back(n);
+        return true;
+    });
+    return out;
 }
 
 }  // namespace FichasSocios

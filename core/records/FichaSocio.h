@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 struct FichaSocio {
     static constexpr int length = 722;
@@ -235,4 +236,10 @@ double CodCobradorDoSocio(double codInt);
 // (a number or a name cut short reads as a shorter one). Empty when the file
 // ends in a whole record.
 QString AvisoRegistoCortado(const RecordFile& socios, const QString& oQue);
+// The member records lost: a slot of the member file that reads as empty
+// (`vazio`, by record number - 1) while the account totals of that member in
+// "socccr.db_" hold something, so he existed. A copy or a bad sector zeroed
+// it; an unused slot has no totals. Reads the totals only up to the last
+// empty slot, and not at all when there is none or no totals file.
+QList<qint64> Perdidas(const std::vector<bool>& vazio);
 }  // namespace FichasSocios

@@ -177,31 +177,17 @@ QList<FicheiroCortado> FicheirosCortados(const QList<FicheiroDeRegistos>& fichei
 
 QList<qint64> FichasPerdidas()
 {
-    bool socios = false, contas = false;
+    bool socios = false;
     Paths::resolve(FichaSocio::fileName, &socios);
-    Paths::resolve(ContaCorrente::fileName, &contas);
-    if (!socios || !contas)
+    if (!socios)
         return {};
     std::vector<bool> vazio;  // by record number - 1
     const RecordFile fichas = RecordFile::tolerant(FichaSocio::fileName, FichaSocio::length);
-    bool algum = false;
     fichas.scanFields<&FichaSocio::CodInt>([&](qint64, const FichaSocio& s) {
         vazio.push_back(!s.emUso());
-        algum = algum || vazio.back();
         return true;
     });
-    QList<qint64> out;
-    if (!algum)
-        return out;  // the usual folder: no empty slot, no second scan
-    const RecordFile totais = RecordFile::tolerant(ContaCorrente::fileName, ContaCorrente::length);
-    totais.scan([&](qint64 n, QByteArrayView r) {
-        if (n > qint64(vazio.size()))
-            return false;
-        if (vazio[size_t(n - 1)] && std::any_of(r.begin(), r.end(), [](char c) { return c != 0; }))
-            out.push_back(n);
-        return true;
-    });
-    return out;
+    return FichasSocios::Perdidas(vazio);
 }
 
 QString MensagemRegistosDanificados(const QList<FicheiroCortado>& cortados, const QList<qint64>& fichasPerdidas)

@@ -60,6 +60,29 @@ std::vector<Membro> Membros(QByteArrayView socios)
     return m;
 }
 
+Failure VerificarFichasPerdidas(QByteArrayView socios)
+{
+    std::vector<bool> vazio;
+    for (qsizetype pos = 0; pos + FichaSocio::length <= socios.size(); pos += FichaSocio::length)
+        vazio.push_back(!(CamposSocio::CodInt(socios.data() + pos) > 0));
+    const QList<qint64> perdidas = FichasSocios::Perdidas(vazio);
+    if (perdidas.isEmpty())
+        return {};
+    QStringList numeros;
+    for (qsizetype i = 0; i < std::min<qsizetype>(perdidas.size(), 8); ++i)
+        numeros << QString::number(perdidas[i]);
+    QString quais = numeros.join(QStringLiteral(", "));
+    if (perdidas.size() > 8)
+        quais += QStringLiteral(" e mais %1").arg(perdidas.size() - 8);
+    return recusa(QStringLiteral("O ficheiro de sócios \"%1\" tem fichas perdidas: %2 %3 vazio%4, mas a conta "
+                                 "corrente desse%4 sócio%4 tem movimentos. Renumerar agora podia dar o número de um "
+                                 "sócio perdido a outro sócio. Reponha o ficheiro a partir de uma cópia de segurança.")
+                      .arg(FichaSocio::fileName,
+                           perdidas.size() == 1 ? QStringLiteral("o registo nº") : QStringLiteral("os registos nº"),
+                           quais + (perdidas.size() == 1 ? QStringLiteral(" está") : QStringLiteral(" estão")),
+                           perdidas.size() == 1 ? QString() : QStringLiteral("s")));
+}
+
 Failure VerificarColisoes(const std::vector<Membro>& membros, double primeiro, double ultimo, double valor)
 {
     std::unordered_set<double> ocupados;  // the numbers of the active members that stay as they are
@@ -136,6 +159,8 @@ Failure PorValor::validar() const
 
 Failure PorValor::verificar(QByteArrayView socios) const
 {
+    if (Failure f = VerificarFichasPerdidas(socios); f)
+        return f;
     return VerificarColisoes(Membros(socios), m_primeiro, m_ultimo, m_valor);
 }
 
@@ -231,6 +256,8 @@ Failure NovaNumeracao::validar() const
 
 Failure NovaNumeracao::verificar(QByteArrayView socios) const
 {
+    if (Failure f = RenumeracaoSocios::VerificarFichasPerdidas(socios); f)
+        return f;
     std::vector<qint64> activos;
     for (const RenumeracaoSocios::Membro& m : RenumeracaoSocios::Membros(socios))
         if (m.activo)

@@ -39,6 +39,10 @@ struct Membro {
 };
 std::vector<Membro> Membros(QByteArrayView socios);
 
+// Why no renumbering can be made on this member file: it has lost member
+// records (FichasSocios::Perdidas), whose numbers might be given to others.
+Failure VerificarFichasPerdidas(QByteArrayView socios);
+
 // Why the offset renumbering cannot be made on these members, or nothing.
 Failure VerificarColisoes(const std::vector<Membro>& membros, double primeiro, double ultimo, double valor);
 

@@ -631,3 +631,50 @@ TEST(SeleccaoSms, GridRowsAsTheSelectionWindowShowsThem)
     EXPECT_EQ(linha(1), (QStringList{"7", "Ana", "1234567890", "✖", QString::number(ana), "0,00 €", "0", "", ""}));
     EXPECT_EQ(linha(2), (QStringList{"13", "Rui Sá", "961234567", "✔", QString::number(rui), "-5,00 €", "1", "", ""}));
 }
+
+// "socsave2.dbf" cut inside its last record: whether that member has an
+// e-mail cannot be known, so a selection of members without one leaves him
+// out and says so, whether his address was there or not.
+TEST(SeleccaoSms, AMemberWhoseEmailRecordIsCutIsLeftOutOfTheMembersWithoutEmailAndTold)
+{
+    for (const bool tinhaEmail : {true, false}) {
+        SCOPED_TRACE(tinhaEmail ? "had an address" : "had none");
+        const Relogio relogio(QDate(2024, 3, 10));
+        TempDataFolder pasta;
+        DataFolderBuilder b;
+        b.category(1, "Efectivo", 60);
+        for (const char* nome : {"A", "B", "C"}) {
+            const int n = b.member(QString::fromUtf8(nome));
+            b.ficha(n).Telemovel = "912 345 678";
+            b.ficha(n).Categoria = 1;
+        }
+        b.email(1, "a@exemplo.pt");
+        if (tinhaEmail)
+            b.email(3, "c@exemplo.pt");
+        else
+            b.email(3, "");
+        b.write();
+        QFile segunda(pasta.path() + QStringLiteral("/socsave2.dbf"));
+        ASSERT_EQ(segunda.size(), 3 * 112);
+        ASSERT_TRUE(segunda.resize(3 * 112 - 40));
+
+        SeleccaoSms::Criterios cr;
+        cr.socioAte = 3;
+        QString aviso;
+        QStringList nomes;
+        for (const SeleccaoSms::Linha& l : SeleccaoSms::Consultar(cr, {}, nullptr, &aviso))
+            nomes << l.nome;
+        EXPECT_EQ(nomes, QStringList({"B"}));
+        EXPECT_TRUE(aviso.contains(QStringLiteral("sócio Nº 3:"))) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QStringLiteral("registo nº 3 do ficheiro \"socsave2.dbf\" está cortado")))
+            << aviso.toStdString();
+
+        // Asked for every member, the address does not matter: he is listed.
+        cr.soSemEmail = false;
+        nomes.clear();
+        for (const SeleccaoSms::Linha& l : SeleccaoSms::Consultar(cr, {}, nullptr, &aviso))
+            nomes << l.nome;
+        EXPECT_EQ(nomes, QStringList({"A", "B", "C"}));
+        EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
+    }
+}

@@ -948,19 +948,15 @@ const std::vector<DanoDeFicheiro>& Danos()
         {CobradorSocio::fileName, Dano::Corte, "cut inside its last record"},
         {FichaBancaria::fileName, Dano::Corte, "cut inside its last record"},
         {ObservacoesSocio::fileName, Dano::Corte, "cut inside its last record"},
-        // Not yet, each a fault of the windows, which read a record of zeros
-        // as one written blank and say nothing:
-        // - "socsave2.dbf" zeroed (a block, a record): the e-mail and SMS
-        //   lists and the quotas leave the member out (or move the rows
-        //   after him) and their counts drop by him; cut, the SMS list takes
-        //   the member whose record is cut as one without an e-mail.
-        // - "socbnk.dbf" zeroed: the bank listings, the phone list and the
-        //   renumbering leave the member out and their counts drop by him.
-        // - "soclccbr.db_" a block of zeros: the member lists, addresses,
-        //   envelopes, labels, cards and quotas state collector 0 (the
-        //   office) for a member whose record is lost.
-        // - "socobs.db_" zeroed: the list of members punished loses the
-        //   member's rows.
+        {FichaSocio2::fileName, Dano::Corte, "cut inside its last record"},
+        // Not the rest of "socsave2.dbf", "socbnk.dbf", "soclccbr.db_" and
+        // "socobs.db_" zeroed: there a record of zeros is also what a member
+        // whose record was never written has (bank data saved only for who
+        // gave it, collectors assigned to some, a record written past the
+        // file's end leaving zeros before it), and sound folders hold many.
+        // Lost or never written, the bytes are the same, and so is what
+        // every window reads: no e-mail, no bank data, the office, no
+        // observations.
     };
     return d;
 }

@@ -360,3 +360,32 @@ TEST(PrevisaoRenumeracao, PrintsInTheListingColoursOrTheBuiltInOnesWithoutThem)
     EXPECT_EQ(caixas[1].Tipo, "BarrasLst.jpg");
     EXPECT_EQ(caixas[1].BorderColor, 1) << "headings are framed in the data frame colour";
 }
+
+// A member record zeroed (a bad copy, a bad sector) while his account shows
+// he existed: renumbering then could give his number to another member, so
+// both renumberings refuse and name the record; an unused slot with no
+// account does not stop them (the first test renumbers around one).
+TEST(Renumeracao, BothRefuseAMemberFileWithALostMemberRecord)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    for (const char* n : {"1", "2", "3", "4"})
+        b.member(QStringLiteral("Sócio %1").arg(n), QString::fromLatin1(n));
+    b.debit(2, "01-01-2024", 10);
+    b.write();
+    {
+        QFile f(folder.path() + QStringLiteral("/socsave.dbf"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(FichaSocio::length));
+        ASSERT_EQ(f.write(QByteArray(FichaSocio::length, '\0')), FichaSocio::length);
+    }
+    const QByteArray antes = folder.bytes("socsave.dbf");
+    const ResultadoReescrita automatica = gravar(Lista::Carregar());
+    const ResultadoReescrita offset = porValor("3", "4", "-10");
+    for (const ResultadoReescrita& r : {automatica, offset}) {
+        EXPECT_EQ(r.estado, ResultadoReescrita::Recusado);
+        EXPECT_TRUE(r.falha.text.contains(QStringLiteral("o registo nº 2 está vazio"))) << r.falha.text.toStdString();
+        EXPECT_TRUE(r.falha.text.endsWith(QStringLiteral("Nada foi alterado."))) << r.falha.text.toStdString();
+    }
+    EXPECT_EQ(folder.bytes("socsave.dbf"), antes);
+    EXPECT_TRUE(backups(folder).isEmpty());
+}
