@@ -858,12 +858,12 @@ QString deForaEmailCortado(const Criterios& c, const Saldos& saldos)
 {
     if (!c.soSemEmail)
         return {};
-    Tabelas t = lerTabelas(c);
-    const qint64 k = t.emailCortado;
-    t.emailCortado = 0;
+    const qint64 k = abrirLateral(Emails).registoCortado();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     if (k <= 0 || k > socios.recordCount())
-        return {};
+        return {};  // the usual folder: nothing read again
+    Tabelas t = lerTabelas(c);
+    t.emailCortado = 0;
     const Filtro filtro(c, t, saldos);
     const QByteArray r = socios.readRecord(k);
     Telemovel telemovel;

@@ -222,6 +222,21 @@ TEST(SeleccaoSmsGrelha, ALongMemberFileGivesItsRowsInFileOrder)
                                   "Gil@20000@931234567", "Hugo@29999@921234567"}));
 }
 
+// Read in parts on a few threads, the e-mail file cut inside Hugo's record:
+// he alone is left out of the members without e-mail, and told.
+TEST(SeleccaoSmsGrelha, ALongSelectionLeavesOutTheMemberWhoseEmailRecordIsCut)
+{
+    const PastaLonga pasta;
+    ASSERT_TRUE(QFile::resize(pasta.pasta.file(FichaSocio2::fileName), 29998 * FichaSocio2::length + 50));
+    QString aviso;
+    const PackedRows linhas = SeleccaoSms::ConsultarGrelha(todos(), Grelha, {}, nullptr, &aviso);
+    QList<QStringList> esperadas = PastaLonga::linhasAte(PastaLonga::Registos - 1);
+    esperadas.removeIf([](const QStringList& l) { return l[1] == u"Hugo"; });
+    EXPECT_EQ(TextosLinhas(linhas), esperadas);
+    EXPECT_TRUE(aviso.contains(QStringLiteral("sócio Nº 31: o seu registo nº 29999 do ficheiro \"socsave2.dbf\"")))
+        << aviso.toStdString();
+}
+
 TEST(SeleccaoSmsGrelha, AStopGivesTheRowsOfTheRecordsReadSoFar)
 {
     const PastaLonga pasta;
