@@ -62,9 +62,11 @@ QStringList Linha(const FichaSocio& s, double saldo, double cobrador, const QStr
             valido ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
-std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso, QStringList* semSaldo)
+std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso, QStringList* semSaldo,
+                                     QString* segundaCortada)
 {
     const Saldos saldos = Saldos::DasContas();
+    const qint64 cortada = f.email == OpcaoEmail::Todos ? 0 : FichasSocios::SegundaFichaCortada();
     const std::vector<double> cobradores = lerTodos<&CobradorSocio::CodCobrador>(&CobradorSocio::CodCobrador);
     // The second records as bytes: an address is decoded only for a member the other bounds take.
     QByteArray segundos;
@@ -109,6 +111,15 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
         };
         // A balance that cannot be known is in no range: he is left out and named.
         const std::optional<qint64> conhecido = saldos.de(s.CodInt).centimos();
+        if (qint64(s.CodInt) == cortada) {
+            const bool nosLimites = cobrador >= f.cobrador1 && cobrador <= f.cobrador2 && numero >= f.socio1 &&
+                                    numero <= f.socio2 && conhecido && *conhecido != 0 && *conhecido >= saldo1 &&
+                                    *conhecido <= saldo2;
+            if (segundaCortada && nosLimites)
+                *segundaCortada = FichasSocios::AvisoSegundaFichaCortada(s.NumSocio.trimmed(), cortada,
+                                                                         QStringLiteral("da selecção"));
+            return seguir();
+        }
         if (!conhecido) {
             if (semSaldo && passa(email(s.CodInt)))
                 *semSaldo << s.NumSocio.trimmed();

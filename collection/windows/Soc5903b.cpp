@@ -588,6 +588,7 @@ void Soc5903b::seleccionar()
             return;
     std::vector<QStringList> linhas;
     QStringList semSaldo;
+    QString segundaCortada;
     {
         const WaitCursor busy;
         escrever("Label47", QStringLiteral("0"));
@@ -615,7 +616,7 @@ void Soc5903b::seleccionar()
                                        : PL::OpcaoEmail::Todos;
         ProgressoFatiado fatia(guarda);
         linhas = PL::Seleccionar(
-            f, [&](qint64, qint64) { return fatia(); }, &semSaldo);
+            f, [&](qint64, qint64) { return fatia(); }, &semSaldo, &segundaCortada);
         if (guarda.stopRequested())
             return;
         m_grid2->setRows(int(linhas.size()) + 1);
@@ -632,6 +633,8 @@ void Soc5903b::seleccionar()
     EsconderPainel(*m_sb1, *Controlo(*this, QStringLiteral("Frame3")));
     if (!semSaldo.isEmpty())
         MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
+    if (!segundaCortada.isEmpty())
+        MsgBox::info(this, segundaCortada);
 }
 
 void Soc5903b::adicionar(const QString& valor)

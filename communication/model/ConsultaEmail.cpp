@@ -170,6 +170,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
     const bool numeroPrimeiro = c.desdeNumero > 1 || c.ateNumero < double(total);
     QByteArray corrigido;    // an answer to the correction box, as the grid keeps it
     QVarLengthArray<char, 300> enderecoUtf8(3 * qsizetype(email.place().width));
+    const qint64 segundaCortada = FichasSocios::SegundaFichaCortada();
     FichaSocio s;
     // The rows written where the grid keeps them, each stored text turned
     // into UTF-8 there; room is made for many rows at a time.
@@ -194,8 +195,11 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         // only once all the ranges hold.
         const QByteArrayView r2 = segundas.registo(s.CodInt);
         const QByteArrayView limpo = LimparEndereco(r2.isEmpty() ? QByteArrayView() : email.text(r2));
+        const bool desconhecido = segundaCortada > 0 && s.CodInt == double(segundaCortada);
         EnderecoEmail::Verificado cortes;
-        if (c.comEmail) {
+        if (desconhecido) {
+            // Neither with an address nor without one: tested on, then told.
+        } else if (c.comEmail) {
             cortes = EnderecoEmail::VerificarComCortes(limpo);
             if (cortes.verificacao == EnderecoEmail::Verificacao::Vazio ||
                 cortes.verificacao == EnderecoEmail::Verificacao::SemPonto)
@@ -212,6 +216,12 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
             cobrador.CodCobrador = 0;
         if (cobrador.CodCobrador < c.cobradorDe || cobrador.CodCobrador > c.cobradorAte)
             return seguir();
+        if (desconhecido) {
+            Texto::apply(Texto::places(), bytes.data(), 0, s);
+            r.cortado = FichasSocios::AvisoSegundaFichaCortada(s.NumSocio.trimmed(), segundaCortada,
+                                                               QStringLiteral("da selecção"));
+            return seguir();
+        }
         // The listed address as the grid keeps it (UTF-8), and its parts.
         QByteArrayView endereco;
         std::pair<QByteArrayView, QByteArrayView> partes;

@@ -55,6 +55,11 @@ struct Resultado {
     // The grid's rows, built as the grid keeps them, for it to take whole.
     PackedRows linhas;
     QList<Failure> falhas;  // corrections that could not be written (the records kept)
+    // The member whose record in "socsave2.dbf" is cut (the file ends inside
+    // it), left out of either selection as his address cannot be known, when
+    // he passes every other test: what tells it (FichasSocios::
+    // AvisoSegundaFichaCortada). Empty otherwise.
+    QString cortado;
 };
 
 // `progresso` gets (records read, records) after each record and returns

@@ -81,9 +81,12 @@ bool Passa(const Criterios& c, const FichaSocio& s, const Dados& d, const QDate&
 }
 
 QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::function<bool(int, qint64)>& progresso,
-                         QStringList* semSaldo, QString* avisoSemSocio)
+                         QStringList* semSaldo, QString* avisoSemSocio, QString* segundaCortada)
 {
     Criterios qualquerSaldo = c;
+    Criterios qualquerEmail = c;
+    qualquerEmail.email = Email::Todos;
+    const qint64 cortada = c.email == Email::Todos ? 0 : FichasSocios::SegundaFichaCortada();
     qualquerSaldo.saldoDe = -std::numeric_limits<double>::infinity();
     qualquerSaldo.saldoAte = std::numeric_limits<double>::infinity();
     QList<Linha> linhas;
@@ -113,6 +116,12 @@ QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::funct
             d.saldo = saldo ? Cents::euros(*saldo) : 0;
             if (cobradores.error() || socios2.error())
                 return false;  // the tests cannot be read for anyone from here on
+            if (n == cortada) {
+                if (segundaCortada && saldo && Passa(qualquerEmail, s, d, hoje))
+                    *segundaCortada =
+                        FichasSocios::AvisoSegundaFichaCortada(s.NumSocio.trimmed(), n, QStringLiteral("da selecção"));
+                return true;
+            }
             if (!saldo) {
                 if (semSaldo && Passa(qualquerSaldo, s, d, hoje))
                     *semSaldo << s.NumSocio.trimmed();

@@ -58,8 +58,12 @@ struct Linha {
 // member file). A member whose balance cannot be known is in no
 // range of balances: when he passes every other test his number goes to
 // `semSaldo`, for the window to tell; what the pass says of the ledger's
-// movements of no member goes to `avisoSemSocio`.
+// movements of no member goes to `avisoSemSocio`. Where the e-mail decides,
+// the member whose record in "socsave2.dbf" is cut (the file ends inside it)
+// is left out, his address unknown; when he passes every other test,
+// `segundaCortada` gets the message that tells it.
 QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::function<bool(int, qint64)>& progresso = {},
-                         QStringList* semSaldo = nullptr, QString* avisoSemSocio = nullptr);
+                         QStringList* semSaldo = nullptr, QString* avisoSemSocio = nullptr,
+                         QString* segundaCortada = nullptr);
 
 }  // namespace CriteriosCircular

@@ -858,7 +858,7 @@ QString deForaEmailCortado(const Criterios& c, const Saldos& saldos)
 {
     if (!c.soSemEmail)
         return {};
-    const qint64 k = abrirLateral(Emails).registoCortado();
+    const qint64 k = FichasSocios::SegundaFichaCortada();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     if (k <= 0 || k > socios.recordCount())
         return {};  // the usual folder: nothing read again
@@ -869,12 +869,8 @@ QString deForaEmailCortado(const Criterios& c, const Saldos& saldos)
     Telemovel telemovel;
     if (socios.error() || !filtro.passa(r, telemovel))
         return {};
-    return QStringLiteral("Ficou de fora da selecção o sócio Nº %1: o seu registo nº %2 do ficheiro \"%3\" está "
-                          "cortado a meio (o ficheiro não termina num registo inteiro), e não se sabe se tem e-mail. "
-                          "Reponha uma cópia de segurança do ficheiro.")
-        .arg(recordFromBytes<FichaSocio>(r).NumSocio.trimmed())
-        .arg(k)
-        .arg(FichaSocio2::fileName);
+    return FichasSocios::AvisoSegundaFichaCortada(recordFromBytes<FichaSocio>(r).NumSocio.trimmed(), k,
+                                                  QStringLiteral("da selecção"));
 }
 
 }  // namespace

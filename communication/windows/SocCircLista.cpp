@@ -308,7 +308,7 @@ void SocCirc::SeleccionarCriterios()
             c.email = CriteriosCircular::Email(i);
 
     QStringList semSaldo;
-    QString semSocio;
+    QString semSocio, segundaCortada;
     const QList<CriteriosCircular::Linha> linhas = CriteriosCircular::Seleccionar(
         c, Clock::today(),
         [&](int escritos, qint64 registos) {
@@ -317,7 +317,7 @@ void SocCirc::SeleccionarCriterios()
             QCoreApplication::processEvents();
             return !guarda.stopRequested();
         },
-        &semSaldo, &semSocio);
+        &semSaldo, &semSocio, &segundaCortada);
     m_grelha->setRows(int(linhas.size()) + 1);
     for (int r = 0; r < linhas.size(); ++r) {
         const CriteriosCircular::Linha& l = linhas[r];
@@ -335,6 +335,8 @@ void SocCirc::SeleccionarCriterios()
         MsgBox::info(this, semSocio);
     if (!semSaldo.isEmpty())
         MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
+    if (!segundaCortada.isEmpty())
+        MsgBox::info(this, segundaCortada);
 }
 
 void SocCirc::GuardarSeleccao()

@@ -410,6 +410,8 @@ void socMail::Consultar()
     Controlo(*this, "Voltar")->setFocus();
     for (const Failure& f : r.falhas)
         MsgBox::critical(this, f.text);
+    if (!r.cortado.isEmpty())
+        MsgBox::info(this, r.cortado);
 }
 
 void socMail::CancelarConsulta()

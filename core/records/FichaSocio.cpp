@@ -192,6 +192,18 @@ QString AvisoRegistoCortado(const RecordFile& socios, const QString& oQue)
         .arg(FichaSocio::fileName);
 }
 
+qint64 SegundaFichaCortada() { return RecordFile(FichaSocio2::fileName, FichaSocio2::length).registoCortado(); }
+
+QString AvisoSegundaFichaCortada(const QString& numSocio, qint64 registo, const QString& oQue)
+{
+    return QStringLiteral("Ficou de fora %1 o sócio Nº %2: o seu registo nº %3 do ficheiro \"%4\" está cortado a "
+                          "meio (o ficheiro não termina num registo inteiro), e não se sabe se tem e-mail. Reponha "
+                          "uma cópia de segurança do ficheiro.")
+        .arg(oQue, numSocio)
+        .arg(registo)
+        .arg(FichaSocio2::fileName);
+}
+
 QList<qint64> Perdidas(const std::vector<bool>& vazio)
 {
     QList<qint64> out;

@@ -236,6 +236,14 @@ double CodCobradorDoSocio(double codInt);
 // (a number or a name cut short reads as a shorter one). Empty when the file
 // ends in a whole record.
 QString AvisoRegistoCortado(const RecordFile& socios, const QString& oQue);
+// The record of "socsave2.dbf" that the file ends inside: its member's e-mail
+// and periodicity cannot be known, and a selection by e-mail leaves him out
+// rather than take him for a member without one. 0 when the file ends in a
+// whole record.
+qint64 SegundaFichaCortada();
+// What such a selection tells when it left out member `numSocio` for his
+// cut record `registo` (`oQue`: "da selecção").
+QString AvisoSegundaFichaCortada(const QString& numSocio, qint64 registo, const QString& oQue);
 // The member records lost: a slot of the member file that reads as empty
 // (`vazio`, by record number - 1) while the account totals of that member in
 // "socccr.db_" hold something, so he existed. A copy or a bad sector zeroed

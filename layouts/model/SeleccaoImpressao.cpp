@@ -212,8 +212,9 @@ std::vector<ContadorImpressao> contadores(const QString& fileInf)
 }  // namespace
 
 QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDate& hoje, const Progresso& progresso,
-                         QStringList* semSaldo)
+                         QStringList* semSaldo, QString* segundaCortada)
 {
+    const qint64 cortada = FichasSocios::SegundaFichaCortada();
     const TabelasConta tabelas = TabelasConta::Ler(hoje);
     const std::vector<double> cobradores = todos<&CobradorSocio::CodCobrador>(CobradorSocio::fileName);
     const std::vector<QString> emails = todos<&FichaSocio2::Email>(FichaSocio2::fileName);
@@ -250,6 +251,15 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
                 return true;
             e.foto = em(fotos, c);
             const QString email = em(emails, c).trimmed();
+            const bool desconhecida =
+                c == cortada && (periodicidade || (filtro.semEmail &&
+                                                   !(filtro.comFoto && ImagensDoTrabalho::legivel(e.foto.trimmed()))));
+            if (desconhecida) {
+                if (segundaCortada)
+                    *segundaCortada =
+                        FichasSocios::AvisoSegundaFichaCortada(s.NumSocio.trimmed(), c, QStringLiteral("da selecção"));
+                return true;
+            }
             if (periodicidade) {
                 if (em(periodicidades, c) != float(periodicidade))
                     return true;

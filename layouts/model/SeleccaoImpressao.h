@@ -75,10 +75,13 @@ struct Filtro {
 // `progresso` gets records read and the member file's record count.
 // A member whose balance cannot be known (TabelasConta) is in no range
 // of balances: when he passes every other test his number goes to `semSaldo`,
-// for the window to tell.
+// for the window to tell. Where the quota periodicity or the lack of an
+// e-mail decides, the member whose record in "socsave2.dbf" is cut (the file
+// ends inside it) is left out, as neither can be known; when he passes every
+// other test, `segundaCortada` gets the message that tells it.
 using Progresso = std::function<void(qint64 lidos, qint64 total)>;
 QList<QStringList> Todos(const Filtro& f, const QString& fileInf, const QDate& hoje, const Progresso& progresso = {},
-                         QStringList* semSaldo = nullptr);
+                         QStringList* semSaldo = nullptr, QString* segundaCortada = nullptr);
 
 // The rows of a selection file's codes, each member once (a member met again
 // is skipped), in file order.

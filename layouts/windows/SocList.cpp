@@ -769,6 +769,7 @@ void SocList::enviarParaSeleccao()
     f.semEmail = marca(*this, "Check1")->Pressed();
     int desenhados = -1;
     QStringList semSaldo;
+    QString segundaCortada;
     const QList<QStringList> linhas = Todos(
         f, m_fileInf->caption(), Clock::today(),
         [&](qint64 lidos, qint64 total) {
@@ -780,7 +781,7 @@ void SocList::enviarParaSeleccao()
             m_fls->update();
             QCoreApplication::processEvents();
         },
-        &semSaldo);
+        &semSaldo, &segundaCortada);
     m_grid2->setRows(1);
     acrescentarLinhas(linhas);
     Certo();
@@ -790,6 +791,8 @@ void SocList::enviarParaSeleccao()
     esconderPaineis();
     if (!semSaldo.isEmpty())
         MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("da selecção")));
+    if (!segundaCortada.isEmpty())
+        MsgBox::info(this, segundaCortada);
     if (Periodicidade(m_fileInf->caption()) && linhas.isEmpty())
         MsgBox::info(this, SemQuota(m_fileInf->caption()));
 }

@@ -307,3 +307,41 @@ TEST(SeleccaoSocios, AppendsQuotedLinesAndReadsEveryQuotedItem)
     EXPECT_FALSE(l.falha);
     EXPECT_TRUE(SeleccaoSocios::LerFicheiro(pasta.file("nenhum.crv"), 12).falha);
 }
+
+// "socsave2.dbf" cut inside Eva's record: where the e-mail decides she is in
+// neither list, and that is told; with any e-mail she is listed.
+TEST(CriteriosCircular, AMemberWhoseSecondRecordIsCutIsLeftOutWhereTheEmailDecidesAndTold)
+{
+    RelogioNatal relogio;
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60);
+    for (const char* nome : {"Ana", "Rui", "Eva"}) {
+        const int n = b.member(QString::fromUtf8(nome));
+        b.ficha(n).Sexo = QStringLiteral("Feminino");
+        b.ficha(n).DataNascimento = QStringLiteral("01-01-1990");
+    }
+    b.email(1, "ana@exemplo.pt").email(3, "eva@exemplo.pt");
+    b.write();
+    ASSERT_TRUE(QFile::resize(pasta.file(FichaSocio2::fileName), 2 * FichaSocio2::length + 30));
+
+    struct Caso {
+        CriteriosCircular::Email email;
+        QStringList nomes;
+        bool dito;
+    } casos[] = {
+        {CriteriosCircular::Email::ComEmail, {"Ana"}, true},
+        {CriteriosCircular::Email::SemEmail, {"Rui"}, true},
+        {CriteriosCircular::Email::SemEmailNemTelemovel, {"Rui"}, true},
+        {CriteriosCircular::Email::Todos, {"Ana", "Rui", "Eva"}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.email));
+        CriteriosCircular::Criterios criterios = abertura(10);
+        criterios.email = c.email;
+        QString aviso;
+        EXPECT_EQ(nomes(CriteriosCircular::Seleccionar(criterios, Natal, {}, nullptr, nullptr, &aviso)), c.nomes);
+        EXPECT_EQ(aviso.contains(QStringLiteral("sócio Nº 3: o seu registo nº 3 do ficheiro \"socsave2.dbf\"")), c.dito)
+            << aviso.toStdString();
+    }
+}

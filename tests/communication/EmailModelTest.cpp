@@ -325,6 +325,25 @@ TEST(ConsultaEmail, StoredTextsReachTheGridAsTheyRead)
 
 // Rows are numbered from 1 in the order listed, past the tens; a member left
 // out takes no number.
+// "socsave2.dbf" cut inside the record of "Da Sede": whether he has an
+// address cannot be known, so neither selection lists him, and each says so
+// when he passes every other test.
+TEST_F(ConsultaEmailTest, AMemberWhoseSecondRecordIsCutIsInNeitherSelectionAndTold)
+{
+    ASSERT_TRUE(QFile::resize(folder.file(FichaSocio2::fileName), (sede - 1) * FichaSocio2::length + 30));
+    const auto comEmail = ConsultaEmail::Consultar({1, 99, 1, 2, 0, 200, true}, {});
+    const auto semEmail = ConsultaEmail::Consultar({1, 99, 1, 2, 0, 200, false}, {});
+    for (const ConsultaEmail::Resultado* r : {&comEmail, &semEmail}) {
+        EXPECT_FALSE(nomes(r->linhas).join(u' ').contains(QStringLiteral("Da Sede")));
+        EXPECT_TRUE(r->cortado.contains(
+            QStringLiteral("sócio Nº 7: o seu registo nº %1 do ficheiro \"socsave2.dbf\" está cortado").arg(sede)))
+            << r->cortado.toStdString();
+    }
+    EXPECT_EQ(nomes(semEmail.linhas), QStringList({"Eva=", "Sem Email Nem Cobrador="}));
+    // Out of the number range he is left out as any other member, unsaid.
+    EXPECT_TRUE(ConsultaEmail::Consultar({1, 3, 1, 2, 0, 200, false}, {}).cortado.isEmpty());
+}
+
 TEST(ConsultaEmail, RowNumbersCountTheListedRows)
 {
     TempDataFolder folder;

@@ -233,6 +233,34 @@ TEST_F(SeleccaoImpressaoTest, TheFilter)
     EXPECT_EQ(l[0][ColMorada], "Rua A");
 }
 
+// "socsave2.dbf" cut inside Eva's record: where her e-mail or quota
+// periodicity decides, she is left out and that is told; elsewhere she is
+// listed as before.
+TEST_F(SeleccaoImpressaoTest, AMemberWhoseSecondRecordIsCutIsLeftOutWhereItDecidesAndTold)
+{
+    ASSERT_TRUE(QFile::resize(pasta.file(FichaSocio2::fileName), (eva - 1) * FichaSocio2::length + 30));
+    Filtro f = todos();
+    f.saldoAte = 5000;
+    const auto correr = [&](const Filtro& filtro, const QString& modo, QString& aviso) {
+        aviso.clear();
+        return coluna(Todos(filtro, modo, hoje, {}, nullptr, &aviso), 2);
+    };
+    QString aviso;
+    EXPECT_EQ(correr(f, "soceti", aviso), (QStringList{"Ana Silva", "Rui Costa", "Eva Sá"}));
+    EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
+    const QString dito = QStringLiteral("sócio Nº 12: o seu registo nº %1 do ficheiro \"socsave2.dbf\"").arg(eva);
+    f.semEmail = true;
+    EXPECT_EQ(correr(f, "soceti", aviso), QStringList{"Rui Costa"});
+    EXPECT_TRUE(aviso.contains(dito)) << aviso.toStdString();
+    f.comFoto = true;  // her photo cannot be read: the e-mail still decides
+    EXPECT_EQ(correr(f, "soceti", aviso), (QStringList{"Ana Silva", "Rui Costa"}));
+    EXPECT_TRUE(aviso.contains(dito)) << aviso.toStdString();
+    EXPECT_EQ(correr(todos(), "SocQuotaAnual", aviso), QStringList{"Ana Silva"});
+    EXPECT_TRUE(aviso.isEmpty()) << "out of the balance range, unsaid: " << aviso.toStdString();
+    EXPECT_EQ(correr(f, "SocQuotaAnual", aviso), QStringList{"Ana Silva"});
+    EXPECT_TRUE(aviso.contains(dito)) << aviso.toStdString();
+}
+
 TEST_F(SeleccaoImpressaoTest, RowsOfASelectionFileTakeEachMemberOnce)
 {
     const QList<QStringList> l = DoFicheiro({rui, ana, rui, anulado}, "soceti", hoje);

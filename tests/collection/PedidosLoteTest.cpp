@@ -1,0 +1,48 @@
+// The selection of the batch payment requests where the e-mail decides.
+#include "collection/model/PedidosLote.h"
+#include "core/records/FichaSocio.h"
+#include "platform/time/Clock.h"
+#include "tests/support/DataFolderBuilder.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+// "socsave2.dbf" cut inside the last owing member's record: whether he has
+// an address cannot be known, so the selections "with e-mail" and "without"
+// leave him out and say so; the selection of all lists him (sent on paper).
+TEST(PedidosLote, AMemberWhoseSecondRecordIsCutIsLeftOutWhereTheEmailDecidesAndTold)
+{
+    Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60);
+    for (const char* nome : {"Ana", "Rui", "Eva"}) {
+        const int n = b.member(QString::fromUtf8(nome));
+        b.ficha(n).Categoria = 1;
+        b.debit(n, "01-01-2026", 10);
+    }
+    b.email(1, "ana@exemplo.pt").email(3, "eva@exemplo.pt");
+    b.write();
+    ASSERT_TRUE(QFile::resize(pasta.file(FichaSocio2::fileName), 2 * FichaSocio2::length + 30));
+
+    const auto nomes = [](PedidosLote::OpcaoEmail opcao, QString& aviso) {
+        PedidosLote::Filtro f;
+        f.socio2 = 99;
+        f.email = opcao;
+        aviso.clear();
+        QStringList n;
+        for (const QStringList& l : PedidosLote::Seleccionar(f, {}, nullptr, &aviso))
+            n << l[PedidosLote::ColNome];
+        return n;
+    };
+    QString aviso;
+    EXPECT_EQ(nomes(PedidosLote::OpcaoEmail::ComEmail, aviso), QStringList{"Ana"});
+    EXPECT_TRUE(aviso.contains(QStringLiteral("sócio Nº 3: o seu registo nº 3 do ficheiro \"socsave2.dbf\"")))
+        << aviso.toStdString();
+    EXPECT_EQ(nomes(PedidosLote::OpcaoEmail::SemEmail, aviso), QStringList{"Rui"});
+    EXPECT_FALSE(aviso.isEmpty());
+    EXPECT_EQ(nomes(PedidosLote::OpcaoEmail::Todos, aviso), (QStringList{"Ana", "Rui", "Eva"}));
+    EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
+    Clock::unpin();
+}
