@@ -113,8 +113,8 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
         const std::optional<qint64> conhecido = saldos.de(s.CodInt).centimos();
         if (qint64(s.CodInt) == cortada) {
             const bool nosLimites = cobrador >= f.cobrador1 && cobrador <= f.cobrador2 && numero >= f.socio1 &&
-                                    numero <= f.socio2 && conhecido && *conhecido != 0 && *conhecido >= saldo1 &&
-                                    *conhecido <= saldo2;
+                                    numero <= f.socio2 &&
+                                    (!conhecido || (*conhecido != 0 && *conhecido >= saldo1 && *conhecido <= saldo2));
             if (segundaCortada && nosLimites)
                 *segundaCortada = FichasSocios::AvisoSegundaFichaCortada(s.NumSocio.trimmed(), cortada,
                                                                          QStringLiteral("da selecção"));

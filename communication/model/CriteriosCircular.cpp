@@ -84,11 +84,10 @@ QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::funct
                          QStringList* semSaldo, QString* avisoSemSocio, QString* segundaCortada)
 {
     Criterios qualquerSaldo = c;
-    Criterios qualquerEmail = c;
-    qualquerEmail.email = Email::Todos;
-    const qint64 cortada = c.email == Email::Todos ? 0 : FichasSocios::SegundaFichaCortada();
     qualquerSaldo.saldoDe = -std::numeric_limits<double>::infinity();
     qualquerSaldo.saldoAte = std::numeric_limits<double>::infinity();
+    // The member whose e-mail cannot be known, where the e-mail decides.
+    const qint64 cortada = c.email == Email::Todos ? 0 : FichasSocios::SegundaFichaCortada();
     QList<Linha> linhas;
     // A member counter damaged or behind the member file is told, never taken for a selection of no one.
     Failure contador;
@@ -117,7 +116,9 @@ QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::funct
             if (cobradores.error() || socios2.error())
                 return false;  // the tests cannot be read for anyone from here on
             if (n == cortada) {
-                if (segundaCortada && saldo && Passa(qualquerEmail, s, d, hoje))
+                Criterios resto = saldo ? c : qualquerSaldo;
+                resto.email = Email::Todos;
+                if (segundaCortada && Passa(resto, s, d, hoje))
                     *segundaCortada =
                         FichasSocios::AvisoSegundaFichaCortada(s.NumSocio.trimmed(), n, QStringLiteral("da selecção"));
                 return true;

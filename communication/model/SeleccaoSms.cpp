@@ -864,7 +864,8 @@ QString deForaEmailCortado(const Criterios& c, const Saldos& saldos)
         return {};  // the usual folder: nothing read again
     Tabelas t = lerTabelas(c);
     t.emailCortado = 0;
-    const Filtro filtro(c, t, saldos);
+    // A balance that cannot be known is no reason to say nothing of him.
+    const Filtro filtro(c, t, saldos, !saldos.de(double(k)).centimos());
     const QByteArray r = socios.readRecord(k);
     Telemovel telemovel;
     if (socios.error() || !filtro.passa(r, telemovel))

@@ -1,6 +1,7 @@
 // The selection of the batch payment requests where the e-mail decides.
 #include "collection/model/PedidosLote.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
@@ -44,5 +45,14 @@ TEST(PedidosLote, AMemberWhoseSecondRecordIsCutIsLeftOutWhereTheEmailDecidesAndT
     EXPECT_FALSE(aviso.isEmpty());
     EXPECT_EQ(nomes(PedidosLote::OpcaoEmail::Todos, aviso), (QStringList{"Ana", "Rui", "Eva"}));
     EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
+
+    // His balance unknown too (his totals zeroed): still told, not dropped unsaid.
+    {
+        QFile totais(pasta.file(ContaCorrente::fileName));
+        ASSERT_TRUE(totais.open(QIODevice::ReadWrite) && totais.seek(2 * ContaCorrente::length));
+        ASSERT_EQ(totais.write(QByteArray(ContaCorrente::length, '\0')), ContaCorrente::length);
+    }
+    EXPECT_EQ(nomes(PedidosLote::OpcaoEmail::ComEmail, aviso), QStringList{"Ana"});
+    EXPECT_TRUE(aviso.contains(QStringLiteral("sócio Nº 3:"))) << aviso.toStdString();
     Clock::unpin();
 }

@@ -5,6 +5,7 @@
 #include "communication/model/LocalizarSocio.h"
 #include "communication/model/PalavrasChave.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/LedgerRecords.h"
 #include "core/records/Saldos.h"
 #include "layouts/model/SeleccaoSocios.h"
 #include "platform/time/Clock.h"
@@ -322,6 +323,7 @@ TEST(CriteriosCircular, AMemberWhoseSecondRecordIsCutIsLeftOutWhereTheEmailDecid
         b.ficha(n).DataNascimento = QStringLiteral("01-01-1990");
     }
     b.email(1, "ana@exemplo.pt").email(3, "eva@exemplo.pt");
+    b.debit(3, "01-12-2020", 10);
     b.write();
     ASSERT_TRUE(QFile::resize(pasta.file(FichaSocio2::fileName), 2 * FichaSocio2::length + 30));
 
@@ -344,4 +346,16 @@ TEST(CriteriosCircular, AMemberWhoseSecondRecordIsCutIsLeftOutWhereTheEmailDecid
         EXPECT_EQ(aviso.contains(QStringLiteral("sócio Nº 3: o seu registo nº 3 do ficheiro \"socsave2.dbf\"")), c.dito)
             << aviso.toStdString();
     }
+    // Her balance unknown too (her totals zeroed): still told, not dropped unsaid.
+    {
+        QFile totais(pasta.file(ContaCorrente::fileName));
+        ASSERT_TRUE(totais.open(QIODevice::ReadWrite) && totais.seek(2 * ContaCorrente::length));
+        ASSERT_EQ(totais.write(QByteArray(ContaCorrente::length, '\0')), ContaCorrente::length);
+    }
+    CriteriosCircular::Criterios criterios = abertura(10);
+    criterios.email = CriteriosCircular::Email::ComEmail;
+    QString aviso;
+    EXPECT_EQ(nomes(CriteriosCircular::Seleccionar(criterios, Natal, {}, nullptr, nullptr, &aviso)),
+              QStringList{"Ana"});
+    EXPECT_TRUE(aviso.contains(QStringLiteral("sócio Nº 3:"))) << aviso.toStdString();
 }

@@ -653,6 +653,7 @@ TEST(SeleccaoSms, AMemberWhoseEmailRecordIsCutIsLeftOutOfTheMembersWithoutEmailA
             b.email(3, "c@exemplo.pt");
         else
             b.email(3, "");
+        b.debit(3, "01-01-2024", 5);
         b.write();
         QFile segunda(pasta.path() + QStringLiteral("/socsave2.dbf"));
         ASSERT_EQ(segunda.size(), 3 * 112);
@@ -676,5 +677,17 @@ TEST(SeleccaoSms, AMemberWhoseEmailRecordIsCutIsLeftOutOfTheMembersWithoutEmailA
             nomes << l.nome;
         EXPECT_EQ(nomes, QStringList({"A", "B", "C"}));
         EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
+
+        // His balance unknown too (his totals zeroed): still told, not dropped unsaid.
+        {
+            QFile totais(pasta.path() + QStringLiteral("/socccr.db_"));
+            ASSERT_TRUE(totais.open(QIODevice::ReadWrite) && totais.seek(2 * 34));
+            ASSERT_EQ(totais.write(QByteArray(34, '\0')), 34);
+        }
+        cr.soSemEmail = true;
+        QStringList semSaldo;
+        EXPECT_EQ(SeleccaoSms::Consultar(cr, {}, &semSaldo, &aviso).size(), 1);
+        EXPECT_TRUE(aviso.contains(QStringLiteral("sócio Nº 3:"))) << aviso.toStdString();
+        EXPECT_TRUE(semSaldo.isEmpty());
     }
 }
