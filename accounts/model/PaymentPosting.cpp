@@ -128,23 +128,27 @@ QStringList numerosDe(const QList<qint64>& entradas)
 
 Failure PaymentPosting::ContasGravaveis(const QList<double>& codigos, qint64 registosContas)
 {
+    // A file that ends cut: `texto` names its last record and the file.
+    const auto cortado = [](const RecordFile& f, const QString& fileName, const QString& texto) -> Failure {
+        if (const qint64 n = f.registoCortado())
+            return {VbErrors::DeviceIO,
+                    texto.arg(n).arg(fileName) + QStringLiteral(" Nenhum lançamento é feito sobre ele até ser reparado "
+                                                                "(por exemplo, repondo uma cópia de segurança).")};
+        return {};
+    };
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    if (const qint64 n = razao.registoCortado())
-        return {VbErrors::DeviceIO,
-                QStringLiteral("O movimento nº %1, o último do ficheiro \"%2\", está cortado a meio: o ficheiro não "
-                               "termina num movimento inteiro. Nenhum lançamento é feito sobre ele até ser reparado "
-                               "(por exemplo, repondo uma cópia de segurança).")
-                    .arg(n)
-                    .arg(MovimentoConta::fileName)};
+    if (Failure f = cortado(razao, MovimentoConta::fileName,
+                            QStringLiteral("O movimento nº %1, o último do ficheiro \"%2\", está cortado a meio: o "
+                                           "ficheiro não termina num movimento inteiro."));
+        f)
+        return f;
     razao.check();
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    if (const qint64 n = contas.registoCortado())
-        return {VbErrors::DeviceIO,
-                QStringLiteral("O registo nº %1, o último do ficheiro \"%2\", está cortado a meio: os totais da conta "
-                               "desse sócio não podem ser conhecidos. Nenhum lançamento é feito sobre ele até ser "
-                               "reparado (por exemplo, repondo uma cópia de segurança).")
-                    .arg(n)
-                    .arg(ContaCorrente::fileName)};
+    if (Failure f = cortado(contas, ContaCorrente::fileName,
+                            QStringLiteral("O registo nº %1, o último do ficheiro \"%2\", está cortado a meio: os "
+                                           "totais da conta desse sócio não podem ser conhecidos."));
+        f)
+        return f;
     const qint64 registos = registosContas >= 0 ? registosContas : contas.recordCount();
     contas.check();
     qint64 ultimo = 0;

@@ -545,13 +545,14 @@ private:
     std::pair<qint64, Motivo> janela(const Socio& s, const QString& referencia) const
     {
         const std::vector<qint64> proprios = s.historia.value(referencia);
-        std::optional<qint64> volta = recorrencia(proprios);
+        const std::optional<qint64> propria = recorrencia(proprios);
+        std::optional<qint64> volta = propria;
         bool outras = false;
         for (auto it = s.historia.cbegin(); it != s.historia.cend(); ++it) {
             if (it.key() == referencia)
                 continue;
-            if (const std::optional<qint64> g = recorrencia(it.value());
-                g && !recorrencia(proprios) && (!volta || *g < *volta))
+            if (const std::optional<qint64> g = propria ? std::nullopt : recorrencia(it.value());
+                g && (!volta || *g < *volta))
                 volta = g;
             for (qint64 d : it.value())
                 outras = outras || std::all_of(proprios.begin(), proprios.end(),

@@ -525,12 +525,13 @@ Saldos Saldos::lerContas(const QList<double>& codigos, bool inteiro)
             guardarSaldo(k, lidos[size_t(k)], linhas[size_t(k)]);
     } else {
         s.m_porNome = true;
+        const qint64 cortado = contas.registoCortado();
         for (const double codigo : codigos) {
             const qint64 k = EntradaDoCodigo(codigo, s.m_entradas);
             if (k <= 0 || s.m_alguns.contains(k))
                 continue;
             Totais t;
-            if (k == contas.registoCortado()) {
+            if (k == cortado) {
                 t = Cortados;
             } else if (k <= registos) {
                 t = totais(contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos,

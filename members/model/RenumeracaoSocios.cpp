@@ -2,6 +2,7 @@
 
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordIO.h"
+#include "core/records/Saldos.h"
 #include "platform/grid/GridRules.h"
 #include "platform/regional/Regional.h"
 
@@ -69,11 +70,9 @@ Failure VerificarFichasPerdidas(QByteArrayView socios)
     if (perdidas.isEmpty())
         return {};
     QStringList numeros;
-    for (qsizetype i = 0; i < std::min<qsizetype>(perdidas.size(), 8); ++i)
-        numeros << QString::number(perdidas[i]);
-    QString quais = numeros.join(QStringLiteral(", "));
-    if (perdidas.size() > 8)
-        quais += QStringLiteral(" e mais %1").arg(perdidas.size() - 8);
+    for (const qint64 n : perdidas)
+        numeros << QString::number(n);
+    const QString quais = Saldos::Nomeados(numeros);
     return recusa(QStringLiteral("O ficheiro de sócios \"%1\" tem fichas perdidas: %2 %3 vazio%4, mas a conta "
                                  "corrente desse%4 sócio%4 tem movimentos. Renumerar agora podia dar o número de um "
                                  "sócio perdido a outro sócio. Reponha o ficheiro a partir de uma cópia de segurança.")
