@@ -1681,7 +1681,7 @@ TEST_F(Mensal, EveryNewMonthPostsWithNoQuestion)
 // A folder the program never exported from has no creditor code, with which
 // every row's reference is checked: the import says so once, by the
 // setting's name, whether the settings file is missing, short, or holds no
-// creditor code.
+// creditor code, a blank one or zeros.
 TEST_F(Banco, AFolderWithoutTheCreditorCodeIsToldOnce)
 {
     const std::vector<ReturnFile::Debit> debitos = quotas(3);
@@ -1697,6 +1697,9 @@ TEST_F(Banco, AFolderWithoutTheCreditorCodeIsToldOnce)
         {"no settings file", QByteArray()},
         {"five records", sao.left(5 * DefinicoesPS2::length)},
         {"the code never written", sao.left(5 * DefinicoesPS2::length) + QByteArray(DefinicoesPS2::length, '\0')},
+        {"the code blank", sao.left(5 * DefinicoesPS2::length) + QByteArray(DefinicoesPS2::length, ' ')},
+        {"the code zeros",
+         sao.left(5 * DefinicoesPS2::length) + QByteArray("000000").leftJustified(DefinicoesPS2::length, ' ')},
     };
     pasta.writeBytes(QStringLiteral("r.ps2"), ReturnFile::write(debitos, Entidade));
     for (const auto& c : casos) {

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QKeyEvent>
@@ -446,5 +447,54 @@ TEST_F(JanelaPS2, TheFixedAmountAndTheBalanceRangeAreTakenAsTyped)
         EXPECT_GE(valores.size(), 3) << c.fixo;  // every accepted member, the example's among them
         EXPECT_EQ(valores.join(u' ').toStdString(), QStringList(valores.size(), esperado).join(u' ').toStdString())
             << c.fixo;
+    }
+}
+
+// The association's NIB and the creditor code, with which the bank takes the
+// file and the return is checked, missing (no settings file: zeros shown),
+// or the creditor code left blank: the export says so once, naming the
+// setting, and writes no file.
+TEST_F(JanelaPS2, NoFileIsExportedWithoutTheAssociationsNibAndCreditorCode)
+{
+    const struct {
+        const char* nome;
+        bool semFicheiro;  // else the creditor code blank
+        QStringList ditos;
+    } casos[] = {
+        {"no settings file", true, {"(\"N.I.B. da Colectividade\")", "código da entidade credora", "Soc814.db_"}},
+        {"the creditor code blank", false, {"código da entidade credora", "Soc814.db_"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DataFolderBuilder b;
+        DebitosExemplo::construir(b);
+        if (c.semFicheiro) {
+            for (const QString& n : QDir(folder.path()).entryList(QDir::Files)) {
+                if (n.compare(DefinicoesPS2::fileName, Qt::CaseInsensitive) == 0) {
+                    ASSERT_TRUE(QFile::remove(folder.file(n)));
+                }
+            }
+        } else {
+            DefinicoesPS2 d = DefinicoesPS2::Ler();
+            d.CodEntidadeCredora.clear();
+            ASSERT_TRUE(d.Gravar());
+        }
+        Soc814* w = abrir();
+        seleccionar(w, true);
+        ASSERT_EQ(w->linhas().size(), 3u);
+        const QString ficheiro = folder.file(QStringLiteral("Soc_deb.ps2"));
+        Soc814::setDialogoGravar([&](QWidget*) { return ficheiro; });
+        mensagens.shown.clear();
+        clicar(w, "BtImg6");
+        ASSERT_EQ(mensagens.texts().size(), 1) << qPrintable(mensagens.texts().join('\n'));
+        for (const QString& dito : c.ditos)
+            EXPECT_TRUE(mensagens.texts().front().contains(dito))
+                << qPrintable(dito + u'|' + mensagens.texts().front());
+        if (!c.semFicheiro) {
+            EXPECT_FALSE(mensagens.texts().front().contains(QStringLiteral("\"N.I.B. da Colectividade\"")));
+        }
+        EXPECT_FALSE(QFile::exists(ficheiro));
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
