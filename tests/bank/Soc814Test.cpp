@@ -22,6 +22,7 @@
 #include "tests/bank/DebitosExemplo.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/ValoresDanificados.h"
 
@@ -464,6 +465,7 @@ TEST_F(JanelaPS2, NoFileIsExportedWithoutTheAssociationsNibAndCreditorCode)
         {"no settings file", true, {"(\"N.I.B. da Colectividade\")", "código da entidade credora", "Soc814.db_"}},
         {"the creditor code blank", false, {"código da entidade credora", "Soc814.db_"}},
     };
+    const RealMessageBoxes caixas;  // closed as the user closes them
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         DataFolderBuilder b;
@@ -484,14 +486,14 @@ TEST_F(JanelaPS2, NoFileIsExportedWithoutTheAssociationsNibAndCreditorCode)
         ASSERT_EQ(w->linhas().size(), 3u);
         const QString ficheiro = folder.file(QStringLiteral("Soc_deb.ps2"));
         Soc814::setDialogoGravar([&](QWidget*) { return ficheiro; });
-        mensagens.shown.clear();
+        const qsizetype antes = caixas.texts.size();
         clicar(w, "BtImg6");
-        ASSERT_EQ(mensagens.texts().size(), 1) << qPrintable(mensagens.texts().join('\n'));
+        const QStringList ditos = caixas.texts.mid(antes);
+        ASSERT_EQ(ditos.size(), 1) << qPrintable(ditos.join('\n'));
         for (const QString& dito : c.ditos)
-            EXPECT_TRUE(mensagens.texts().front().contains(dito))
-                << qPrintable(dito + u'|' + mensagens.texts().front());
+            EXPECT_TRUE(ditos.front().contains(dito)) << qPrintable(dito + u'|' + ditos.front());
         if (!c.semFicheiro) {
-            EXPECT_FALSE(mensagens.texts().front().contains(QStringLiteral("\"N.I.B. da Colectividade\"")));
+            EXPECT_FALSE(ditos.front().contains(QStringLiteral("\"N.I.B. da Colectividade\"")));
         }
         EXPECT_FALSE(QFile::exists(ficheiro));
         WindowRegistry::instance().unloadAll();
