@@ -18,9 +18,10 @@ constexpr int kDebits = 30000;
 
 struct Fixture {
     QTemporaryDir dir;
-    FicheiroPS2::DadosOperacao dados{QStringLiteral("61-Quota"), QStringLiteral("0035"), QStringLiteral("0234"),
-                                     QStringLiteral("00123456789"), QStringLiteral("88"), QStringLiteral("EUR"),
-                                     QStringLiteral("01-04-2026"), QStringLiteral("ABR2026")};
+    FicheiroPS2::DadosOperacao dados{
+        QStringLiteral("61-Quota"),    QStringLiteral("0035"),    QStringLiteral("0234"),
+        QStringLiteral("00123456789"), QStringLiteral("88"),      QStringLiteral("EUR"),
+        QStringLiteral("01-04-2026"),  QStringLiteral("ABR2026"), QStringLiteral("012345")};
     std::vector<LinhaDebito> linhas;
     QByteArray bytes;
     Fixture()

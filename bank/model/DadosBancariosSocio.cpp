@@ -43,7 +43,7 @@ std::optional<QString> CodigoCredor()
     if (registo.count('\0') == registo.size())
         return std::nullopt;
     const QString codigo = RecordReader::decodeText(registo).trimmed();
-    if (!soDigitos(codigo, 100))
+    if (!soDigitos(codigo, 100) || !DefinicoesPS2::Definido(codigo))
         return std::nullopt;
     return codigo;
 }

@@ -25,7 +25,7 @@ struct Graduacao {
 Graduacao Graduar(int resultadoValidaNIB);
 
 // The creditor code as record 6 holds it (trimmed); none when it was never
-// written or is not a number.
+// written, is blank or zeros, or is not a number.
 std::optional<QString> CodigoCredor();
 // An answer to the creditor prompt is a code when it is one to six digits.
 bool CodigoCredorValido(const QString& resposta);

@@ -6,6 +6,7 @@
 #include "platform/fs/SaveWholeFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -35,11 +36,23 @@ DefinicoesPS2 DefinicoesPS2::Ler()
     return d;
 }
 
-bool DefinicoesPS2::TemEntidadeCredora()
+bool DefinicoesPS2::Definido(const QString& valor)
 {
-    const QByteArray bytes = conteudo();
-    constexpr qsizetype fim = qsizetype(registos) * length;
-    return bytes.size() >= fim && QByteArrayView(bytes).sliced(fim - length, length).count('\0') != length;
+    return std::any_of(valor.begin(), valor.end(), [](QChar c) { return c != u'0' && !c.isSpace(); });
+}
+
+QString DefinicoesPS2::EmFalta(bool nib) const
+{
+    QStringList faltam;
+    if (nib && !Definido(CodBanco + CodBalcao + NumConta + DigitosControlo))
+        faltam << QStringLiteral("o N.I.B. da colectividade (\"N.I.B. da Colectividade\"");
+    if (!Definido(CodEntidadeCredora))
+        faltam << QStringLiteral("o código da entidade credora (\"Cód. Entidade Cred.:\"");
+    if (faltam.size() == 1)
+        return faltam.front() + QStringLiteral(", guardado em \"%1\")").arg(fileName);
+    if (faltam.isEmpty())
+        return {};
+    return faltam.join(QStringLiteral(") e ")) + QStringLiteral("), guardados em \"%1\"").arg(fileName);
 }
 
 bool DefinicoesPS2::Gravar() const

@@ -4,6 +4,7 @@
 // reads and writes all six; the member bank-data window reads and sets the
 // creditor code.
 #include <QString>
+#include <QStringList>
 
 struct DefinicoesPS2 {
     static constexpr int length = 100;
@@ -21,9 +22,18 @@ struct DefinicoesPS2 {
 
     // Each text without trailing blanks.
     static DefinicoesPS2 Ler();
-    // Whether the folder holds the creditor code (its record written), not
-    // the design value of a folder never exported from.
-    static bool TemEntidadeCredora();
+    // Whether a setting holds a value: a missing or zeroed record (read as
+    // the design zeros), a blank one (as a folder that never set it holds
+    // it) and zeros typed are one state, no value.
+    static bool Definido(const QString& valor);
+    // The settings a PS2 file rests on that these lack, named for the user
+    // with the window's labels and the file that keeps them ("o código da
+    // entidade credora (\"Cód. Entidade Cred.:\", guardado em ...)"); empty
+    // when none is. The creditor code, from which every member's company
+    // reference is computed and with which a return file's rows are checked;
+    // with `nib`, the association's NIB too (bank, branch, account and check
+    // digits together), without which the bank takes no file.
+    QString EmFalta(bool nib) const;
     // Writes the six records as one whole-file save; whatever the file holds
     // beyond them is kept. False, with the file as it was, when it failed.
     [[nodiscard]] bool Gravar() const;

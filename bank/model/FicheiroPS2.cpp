@@ -1,5 +1,6 @@
 #include "bank/model/FicheiroPS2.h"
 
+#include "bank/model/DefinicoesPS2.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/Cp1252.h"
@@ -90,8 +91,28 @@ Resultado recusa(const QString& texto) { return {{}, texto}; }
 
 }  // namespace
 
+QString SemDefinicoes(const DadosOperacao& dados)
+{
+    DefinicoesPS2 d;
+    d.CodBanco = dados.CodBanco;
+    d.CodBalcao = dados.CodBalcao;
+    d.NumConta = dados.NumConta;
+    d.DigitosControlo = dados.DigitosControlo;
+    d.CodEntidadeCredora = dados.CodEntidadeCredora;
+    const QString falta = d.EmFalta(true);
+    if (falta.isEmpty())
+        return {};
+    return QStringLiteral("O ficheiro não foi criado: esta pasta de dados não tem %1. O banco só aceita o ficheiro "
+                          "com o N.I.B. da colectividade e o código da entidade credora, e só com eles se confere o "
+                          "seu retorno. Indique-os em \"Dados da colectividade e da Transferência\", ao abrir esta "
+                          "janela, e seleccione os sócios de novo.")
+        .arg(falta);
+}
+
 Resultado Construir(const DadosOperacao& dados, const std::vector<LinhaDebito>& linhas)
 {
+    if (QString falta = SemDefinicoes(dados); !falta.isEmpty())
+        return recusa(falta);
     const std::optional<QByteArray> inicio = cabecalho(dados);
     // The operation code goes into every record: it must be two characters too.
     if (!inicio || dados.Operacao.size() < 2)
@@ -126,8 +147,10 @@ Resultado Construir(const DadosOperacao& dados, const std::vector<LinhaDebito>& 
 
 QString Exportar(const QString& nomeFicheiro, const DadosOperacao& dados, const std::vector<LinhaDebito>& linhas)
 {
+    // The settings and the header are judged before the name, the rows after it.
+    if (QString falta = SemDefinicoes(dados); !falta.isEmpty())
+        return falta;
     const Resultado r = Construir(dados, linhas);
-    // The header is judged before the name, the rows after it.
     if (r.recusa == MensagemCabecalho)
         return r.recusa;
     if (nomeFicheiro.trimmed().isEmpty())

@@ -37,6 +37,8 @@ struct DadosOperacao {
     QString CodMoeda;
     QString DataOperacao;  // a date as typed ("01-03-2026"), written yyyymmdd
     QString RefOperacao;
+    // The creditor code the rows' company references were computed from.
+    QString CodEntidadeCredora;
 };
 
 struct Resultado {
@@ -44,7 +46,13 @@ struct Resultado {
     QString recusa;    // when not empty: why there is no file, ready to show
 };
 
-// The file for these rows, or the refusal: a header that is not exactly 80
+// Why no file can be made for the association's settings in `dados`: its
+// NIB or the creditor code missing, blank or zeros (DefinicoesPS2::EmFalta),
+// named in one message; empty when both are set.
+QString SemDefinicoes(const DadosOperacao& dados);
+
+// The file for these rows, or the refusal: the settings SemDefinicoes
+// refuses, a header that is not exactly 80
 // characters (a field longer or shorter than its width, an operation date that
 // is no date), an accepted row whose NIB is not 21 digits or whose amount is
 // outside 0,01 to 99.999.999.999,99, or a total beyond 13 digits of cents.
@@ -53,7 +61,7 @@ Resultado Construir(const DadosOperacao& dados, const std::vector<LinhaDebito>& 
 // "Exportar Ficheiro" once the save dialog has given `nomeFicheiro`: builds the
 // file and saves it whole over any file of that name. Returns the message to
 // show: empty when the file was written, or when the name is blank (the dialog
-// was cancelled) after a header that passed.
+// was cancelled) after settings and a header that passed.
 QString Exportar(const QString& nomeFicheiro, const DadosOperacao& dados, const std::vector<LinhaDebito>& linhas);
 
 }  // namespace FicheiroPS2

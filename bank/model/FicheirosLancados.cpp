@@ -267,10 +267,14 @@ QString PerguntaCreditadas(const Creditadas& c, bool folha)
     // operation date alone took them for those credits.
     QString porque;
     if (c.motivo != Creditadas::PelasLinhas) {
-        const QString perto = c.dias == 0 ? QStringLiteral("o mesmo dia da operação que as creditou")
-                                          : QStringLiteral("a %1 %2 da operação que as creditou")
-                                                .arg(c.dias)
-                                                .arg(c.dias == 1 ? QStringLiteral("dia") : QStringLiteral("dias"));
+        const QString dias =
+            QStringLiteral("%1 %2").arg(c.dias).arg(c.dias == 1 ? QStringLiteral("dia") : QStringLiteral("dias"));
+        const QString perto =
+            c.peloLancamento
+                ? (c.dias == 0 ? QStringLiteral("o próprio dia do lançamento que as creditou")
+                               : dias + QStringLiteral(" antes do lançamento que as creditou"))
+                : (c.dias == 0 ? QStringLiteral("o mesmo dia da operação que as creditou")
+                               : QStringLiteral("a ") + dias + QStringLiteral(" da operação que as creditou"));
         porque = (c.motivo == Creditadas::Repetem
                       ? QStringLiteral("As referências destas linhas voltam de uma operação para a outra e as linhas "
                                        "não trazem data")

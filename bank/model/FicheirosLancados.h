@@ -161,6 +161,10 @@ struct Creditadas {
     Motivo motivo = PelasLinhas;
     int dias = 0;
     QString dataOperacao;  // this file's, "dd-mm-yyyy", when the date tells
+    // Whether `dias` runs to the posting that credited them, not to its
+    // operation: a posting the register cannot vouch for, whose operation
+    // date the ledger does not keep.
+    bool peloLancamento = false;
     bool operator==(const Creditadas&) const = default;
 };
 // The question before a file whose rows the ledger holds so is posted.

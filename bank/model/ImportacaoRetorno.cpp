@@ -69,15 +69,16 @@ ImportacaoRetorno ImportarPS2(QByteArrayView bytes, const QString& nome)
     // Every row's reference is checked against the creditor code: a folder
     // without it is told once, by the setting's name, not as a fault of
     // every line of the bank's file.
-    if (!DefinicoesPS2::TemEntidadeCredora()) {
-        r.recusa = QStringLiteral("O ficheiro não foi importado: esta pasta de dados não tem o código da entidade "
-                                  "credora (\"Cód. Entidade Cred.:\", guardado em \"%1\"), com que se conferem as "
-                                  "referências dos sócios. Indique-o em \"Exportação de Ficheiro Tipo [PS2] "
+    // A missing, blank or zeroed code is one state.
+    const DefinicoesPS2 definicoes = DefinicoesPS2::Ler();
+    if (const QString falta = definicoes.EmFalta(false); !falta.isEmpty()) {
+        r.recusa = QStringLiteral("O ficheiro não foi importado: esta pasta de dados não tem %1, com que se conferem "
+                                  "as referências dos sócios. Indique-o em \"Exportação de Ficheiro Tipo [PS2] "
                                   "Quotas/Banco\" e importe o ficheiro de novo.")
-                       .arg(DefinicoesPS2::fileName);
+                       .arg(falta);
         return r;
     }
-    const FicheiroRetorno::LeituraPS2 lido = FicheiroRetorno::LerPS2(bytes, DefinicoesPS2::Ler().CodEntidadeCredora);
+    const FicheiroRetorno::LeituraPS2 lido = FicheiroRetorno::LerPS2(bytes, definicoes.CodEntidadeCredora);
     if (!lido.invalidas.empty()) {
         r.recusa = FicheiroRetorno::MensagemInvalidas(lido.invalidas);
         return r;

@@ -298,20 +298,29 @@ struct Intervalo {
 // operation. A row is the same row as an earlier credit of its member,
 // reference and amount, whichever posting wrote it (registered, of another
 // file, or from before the register), unless the two operations lie too far
-// apart for one operation, as the member's earlier bank credits tell (the
-// operation of a registered credit is its file's date; of another, its
-// payment date):
+// apart for one operation, as the member's earlier bank credits tell. The
+// operation of a registered credit is its file's date. Of another the ledger
+// keeps no operation date, only when it was credited: its payment date and
+// the day it was written, on or after its operation date (a collection is
+// credited once it is made, however late), so the earlier of the two is the
+// latest its operation can be.
 // - his references come back within the year (the same every month or
 //   quarter): only the operation date tells the next month from the same
-//   file, and operations less than MesmaOperacao days apart are one;
+//   file, and operations less than MesmaOperacao days apart are one; a
+//   credit the register cannot vouch for is this file's only when it was
+//   credited on or after this file's operation date, the first so credited
+//   the nearest (a month posted late, or several caught up on one day);
 // - they change from one operation to the next (they name it), or come back
 //   after a year (a month's name): operations less than half a year apart
 //   are one;
 // - one operation only has credited him: nothing tells whether they come
 //   back next month, and operations less than MesmaOperacao days apart are
-//   one.
+//   one, a credit the register cannot vouch for as in the first case.
 // Where the operation date alone took the rows for the same, the question
-// says so.
+// says so. Where the references come back and the register cannot vouch for
+// the credits, a file sent again dated after the day its rows were credited
+// is taken for a new month, and a month skipped then posted after a later
+// one for one sent again: the README states that limit.
 class Procura {
 public:
     // Operation dates less than this apart are one operation where nothing
@@ -346,8 +355,8 @@ public:
         if (m_folha && !deUmaLinha)
             return;
         const qint64 dia = FicheirosLancados::Dia(data.stored(m.bytes));
-        const std::optional<size_t> registado =
-            m_contabilizados.lancamento(n, FicheirosLancados::Dia(dataOp.stored(m.bytes)));
+        const qint64 escrito = FicheirosLancados::Dia(dataOp.stored(m.bytes));
+        const std::optional<size_t> registado = m_contabilizados.lancamento(n, escrito);
         const QString doc = numDoc.decoded(m.bytes).trimmed();
         if (!m_folha) {
             const auto socio = m_socios.find(m.CodInt);
@@ -355,8 +364,9 @@ public:
                 return;
             const bool daLinha = socio->referencias.contains(doc);
             // The operation that credited it: a registered posting's file's
-            // date; else its payment date, the nearest the ledger holds.
-            qint64 operacao = dia;
+            // date; else the latest it can be, the earlier of its payment
+            // date and the day it was written.
+            qint64 operacao = dia != 0 && escrito != 0 ? std::min(dia, escrito) : dia;
             if (registado) {
                 const FicheiroLancado& f = m_registos[*registado];
                 if (f.Tipo != FicheiroLancado::Retorno)
@@ -386,7 +396,7 @@ public:
                     it = m_indices.insert(lancamento, novoLancamento(data.decoded(m.bytes).trimmed(), {}));
                 i = it.value();
             }
-            m_achados[chaveCredito(double(m.CodInt), doc, valor)].push_back({i, dia, operacao});
+            m_achados[chaveCredito(double(m.CodInt), doc, valor)].push_back({i, dia, operacao, !registado});
             return;
         }
         // A payroll posting's credit the register does not vouch for: no
@@ -435,12 +445,16 @@ public:
                 usados[size_t(a.lancamento)] = true;
                 ++r->linhas;
                 nomear(*l);
-                // Rows that only the operation date tells: the question says so.
+                // Rows that only the operation date tells: the question says
+                // so, with the farthest credit it took.
                 if (a.motivo != FicheirosLancados::Creditadas::PelasLinhas &&
                     (r->motivo == FicheirosLancados::Creditadas::PelasLinhas || a.motivo < r->motivo))
                     r->motivo = a.motivo;
-                if (a.motivo != FicheirosLancados::Creditadas::PelasLinhas)
-                    r->dias = std::max(r->dias, int(std::abs(a.operacao - m_desde)));
+                if (const int d = int(std::abs(a.operacao - m_desde));
+                    a.motivo != FicheirosLancados::Creditadas::PelasLinhas && d >= r->dias) {
+                    r->dias = d;
+                    r->peloLancamento = a.semRegisto;
+                }
             }
             if (r->motivo != FicheirosLancados::Creditadas::PelasLinhas)
                 r->dataOperacao = QDate::fromJulianDay(m_desde).toString(QStringLiteral("dd-MM-yyyy"));
@@ -497,11 +511,13 @@ private:
     using Motivo = FicheirosLancados::Creditadas::Motivo;
     // A return file's credit of a key: the posting that wrote it (an index
     // into m_datas), its payment day, and the day of the operation that
-    // credited it; beside the row, why it is taken for the row.
+    // credited it, or, where the register cannot vouch for it, the latest
+    // that operation can be; beside the row, why it is taken for the row.
     struct Achado {
         qsizetype lancamento = 0;
         qint64 dia = 0;
         qint64 operacao = 0;
+        bool semRegisto = false;
         Motivo motivo = FicheirosLancados::Creditadas::PelasLinhas;
     };
     struct Lancamento {
@@ -572,15 +588,20 @@ private:
     // The credits of `chave` that can be the row's: those of an operation
     // within the reference's recurrence of this file's, the nearest first
     // (then the earliest payment day, then the ledger's order). A file whose
-    // header holds no date is near every one.
+    // header holds no date is near every one. Where only the operation date
+    // tells, a credit the register cannot vouch for is this file's only when
+    // it was credited on or after that date: its own operation is unknown,
+    // and however late it was posted it came no sooner than its collection.
     std::vector<Achado> possiveisDe(qint64 codInt, const QString& referencia, const QString& chave) const
     {
         static const Socio ninguem;
         const auto socio = m_socios.constFind(codInt);
         const auto [dias, motivo] = janela(socio == m_socios.cend() ? ninguem : *socio, referencia);
         std::vector<Achado> v;
+        const bool depois = motivo != FicheirosLancados::Creditadas::PelasLinhas;
         for (Achado a : m_achados.value(chave))
-            if (m_desde == 0 || std::abs(a.operacao - m_desde) < dias) {
+            if (m_desde == 0 ||
+                (a.semRegisto && depois ? a.operacao >= m_desde : std::abs(a.operacao - m_desde) < dias)) {
                 a.motivo = motivo;
                 v.push_back(a);
             }

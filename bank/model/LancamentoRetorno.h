@@ -44,7 +44,9 @@
 // recurrence of that reference away from this file's: a return row carries
 // no date of its own, so where references come back (every month, or a
 // month's name every year) the header's operation date tells a new period
-// from the same rows sent again (see Procura in the source). When they
+// from the same rows sent again; a posting the register cannot vouch for
+// keeps no operation date, only when it credited them, which was never
+// before its operation (see Procura in the source). When they
 // match, nothing posts until the user confirms it, asked with the matched
 // rows' members and the dates of the postings that credited them, and, where
 // only the operation date told, why (each return row meets the credit of

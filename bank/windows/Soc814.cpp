@@ -628,10 +628,6 @@ void Soc814::ordenarCabecalho()
 
 void Soc814::exportar()
 {
-    const QString pasta = QDir::currentPath();
-    const QString nome = dialogoGravar()(this);
-    // The dialog may have moved the current folder: the data folder comes back.
-    Paths::setCurrent(pasta);
     FicheiroPS2::DadosOperacao d;
     d.Operacao = texto(QStringLiteral("Combo1"));
     d.CodBanco = texto(QStringLiteral("Txt1"));
@@ -641,6 +637,16 @@ void Soc814::exportar()
     d.CodMoeda = texto(QStringLiteral("Txt5"));
     d.DataOperacao = texto(QStringLiteral("Txt6"));
     d.RefOperacao = texto(QStringLiteral("Txt7"));
+    d.CodEntidadeCredora = texto(QStringLiteral("Txt11"));
+    // No file name is asked for a file that cannot be made.
+    if (const QString falta = FicheiroPS2::SemDefinicoes(d); !falta.isEmpty()) {
+        MsgBox::exclamation(this, falta);
+        return;
+    }
+    const QString pasta = QDir::currentPath();
+    const QString nome = dialogoGravar()(this);
+    // The dialog may have moved the current folder: the data folder comes back.
+    Paths::setCurrent(pasta);
     QString mensagem;
     {
         const WaitCursor espera;

@@ -11,8 +11,9 @@ namespace {
 
 FicheiroPS2::DadosOperacao operacao()
 {
-    return {QStringLiteral("61-Quota"), QStringLiteral("0035"), QStringLiteral("0234"), QStringLiteral("00123456789"),
-            QStringLiteral("88"),       QStringLiteral("EUR"),  QStringLiteral("01-04-2026"), QStringLiteral("ABR2026")};
+    return {QStringLiteral("61-Quota"),    QStringLiteral("0035"),    QStringLiteral("0234"),
+            QStringLiteral("00123456789"), QStringLiteral("88"),      QStringLiteral("EUR"),
+            QStringLiteral("01-04-2026"),  QStringLiteral("ABR2026"), QStringLiteral("012345")};
 }
 
 LinhaDebito aceite(const QString& nib, qint64 cents, const QString& refEmpresa, const QString& refTransf)
@@ -165,6 +166,57 @@ TEST(FicheiroPS2, RefusalsWriteNothing)
         EXPECT_EQ(FicheiroPS2::Exportar(path, d, linhas), said);
         EXPECT_EQ(folder.bytes(QStringLiteral("Soc_deb.ps2")), before);
     }
+}
+
+// The association's NIB or the creditor code missing (the zeros a folder
+// without settings shows), blank or zeros: one state, one message naming the
+// setting, before the header and the name are judged, and no file.
+TEST(FicheiroPS2, NoFileWithoutTheAssociationsNibAndCreditorCode)
+{
+    const QString credor = QStringLiteral("o código da entidade credora (\"Cód. Entidade Cred.:\"");
+    const QString nib = QStringLiteral("o N.I.B. da colectividade (\"N.I.B. da Colectividade\"");
+    const struct {
+        const char* why;
+        std::function<void(FicheiroPS2::DadosOperacao&)> change;
+        QString falta;
+    } cases[] = {
+        {"the creditor code blank", [](auto& d) { d.CodEntidadeCredora = ""; },
+         credor + QStringLiteral(", guardado em \"Soc814.db_\")")},
+        {"the creditor code zeros", [](auto& d) { d.CodEntidadeCredora = " 000000 "; },
+         credor + QStringLiteral(", guardado em \"Soc814.db_\")")},
+        {"the NIB blank",
+         [](auto& d) { d.CodBanco = d.CodBalcao = d.NumConta = d.DigitosControlo = QStringLiteral("    "); },
+         nib + QStringLiteral(", guardado em \"Soc814.db_\")")},
+        {"no settings: both zeros",
+         [](auto& d) {
+             d.CodBanco = d.CodBalcao = QStringLiteral("0000");
+             d.NumConta = QStringLiteral("00000000000");
+             d.DigitosControlo = QStringLiteral("00");
+             d.CodEntidadeCredora = QStringLiteral("000000");
+             d.DataOperacao = QStringLiteral("x");  // judged after the settings
+         },
+         nib + QStringLiteral(") e ") + credor + QStringLiteral("), guardados em \"Soc814.db_\"")},
+    };
+    TempDataFolder folder;
+    const QString path = folder.file(QStringLiteral("Soc_deb.ps2"));
+    const std::vector<LinhaDebito> linhas = {aceite("000700001234567890160", 1250, "10000012335", "ABR2026N0007")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        FicheiroPS2::DadosOperacao d = operacao();
+        c.change(d);
+        const QString said = FicheiroPS2::SemDefinicoes(d);
+        EXPECT_EQ(said, QStringLiteral("O ficheiro não foi criado: esta pasta de dados não tem %1. O banco só aceita o "
+                                       "ficheiro com o N.I.B. da colectividade e o código da entidade credora, e só "
+                                       "com eles se confere o seu retorno. Indique-os em \"Dados da colectividade e da "
+                                       "Transferência\", ao abrir esta janela, e seleccione os sócios de novo.")
+                            .arg(c.falta));
+        EXPECT_EQ(FicheiroPS2::Construir(d, linhas).recusa, said);
+        EXPECT_TRUE(FicheiroPS2::Construir(d, linhas).bytes.isEmpty());
+        EXPECT_EQ(FicheiroPS2::Exportar(path, d, linhas), said);
+        EXPECT_EQ(FicheiroPS2::Exportar(QString(), d, linhas), said);
+        EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    }
+    EXPECT_EQ(FicheiroPS2::SemDefinicoes(operacao()), QString());
 }
 
 TEST(FicheiroPS2, ACancelledDialogWritesNothingAfterAGoodHeader)

@@ -236,6 +236,36 @@ TEST(FicheirosLancados, TheQuestionNamesTheRowsAndThePostings)
          "12 das 12 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 01-03-2024 que o "
          "registo não tem: sócios Nº 101, 102, 103, 104, 105, 106, 107, 108, 109, 110 … e mais 2. Lançar mesmo "
          "assim?"},
+        // Credits the register cannot vouch for, whose operation date the
+        // ledger does not keep: the question counts from their posting.
+        {{2,
+          2,
+          {QStringLiteral("25-01-2026")},
+          {QStringLiteral("1"), QStringLiteral("2")},
+          {},
+          FicheirosLancados::Creditadas::Repetem,
+          20,
+          QStringLiteral("05-01-2026"),
+          true},
+         false,
+         "2 das 2 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 25-01-2026 que o registo "
+         "não tem: sócios Nº 1 e 2. As referências destas linhas voltam de uma operação para a outra e as linhas não "
+         "trazem data: só a data de operação deste ficheiro, 05-01-2026, 20 dias antes do lançamento que as "
+         "creditou, as dá pelas mesmas. Lançar mesmo assim?"},
+        {{1,
+          1,
+          {QStringLiteral("05-01-2026")},
+          {QStringLiteral("1")},
+          {},
+          FicheirosLancados::Creditadas::UmaOperacao,
+          0,
+          QStringLiteral("05-01-2026"),
+          true},
+         false,
+         "1 das 1 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento de 05-01-2026 que o registo "
+         "não tem: sócio Nº 1. Estas referências só foram creditadas por uma operação, e as linhas não trazem data "
+         "nem dizem se as referências voltam todos os meses: só a data de operação deste ficheiro, 05-01-2026, o "
+         "próprio dia do lançamento que as creditou, as dá pelas mesmas. Lançar mesmo assim?"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(c.c, c.folha), inicio + QString::fromUtf8(c.pergunta));

@@ -708,14 +708,15 @@ TEST_F(Meses, AFileTheRegisterCannotAnswerForAsksFromTheLedger)
                                                                 {},
                                                                 FicheirosLancados::Creditadas::Repetem,
                                                                 5,
-                                                                QStringLiteral("05-02-2026")}));
+                                                                QStringLiteral("05-02-2026"),
+                                                                true}));
         EXPECT_EQ(FicheirosLancados::PerguntaCreditadas(*r.Creditadas, false),
                   QStringLiteral("O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já "
                                  "têm 2 das 2 linhas creditadas (o mesmo sócio, referência e valor) por um lançamento "
                                  "de 10-02-2026 que o registo não tem: sócios Nº %1 e %2. As referências destas "
                                  "linhas voltam de uma operação para a outra e as linhas não trazem data: só a data de "
-                                 "operação deste ficheiro, 05-02-2026, a 5 dias da operação que as creditou, as dá "
-                                 "pelas mesmas. Lançar mesmo assim?")
+                                 "operação deste ficheiro, 05-02-2026, 5 dias antes do lançamento que as creditou, "
+                                 "as dá pelas mesmas. Lançar mesmo assim?")
                       .arg(ana)
                       .arg(rui));
         EXPECT_EQ(dados(), antes);  // "Não": not a byte written
@@ -757,7 +758,8 @@ TEST_F(Meses, TheQuestionCountsTheRowsCreditedNearTheOperationDate)
                                                             {},
                                                             FicheirosLancados::Creditadas::UmaOperacao,
                                                             0,
-                                                            QStringLiteral("05-02-2026")}));
+                                                            QStringLiteral("05-02-2026"),
+                                                            true}));
     // Dated a month before the operation: another month's credit.
     MovimentoConta credito = razao().back();
     ASSERT_EQ(credito.CodInt, ana);
@@ -838,7 +840,8 @@ TEST_F(Meses, TheQuestionNamesThePostingThatCreditedTheRows)
                                                                 {},
                                                                 FicheirosLancados::Creditadas::Repetem,
                                                                 5,
-                                                                QStringLiteral("05-02-2026")}));
+                                                                QStringLiteral("05-02-2026"),
+                                                                true}));
     }
 }
 
@@ -1637,6 +1640,93 @@ TEST_F(Mensal, AnUpgradedFoldersMonthSentAgainAsks)
     EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, 4}, {rui, 4}}));
 }
 
+// Folders upgraded from before the register of posted files (the register
+// absent), where the payment date was the day of the posting: the last month
+// posted 20 days after its operation date, three months caught up on one day,
+// or every month posted on the 25th for an operation on the 1st. The last
+// month sent again, byte for byte, a day later or under another reference,
+// asks, naming the posting that credited its rows, and "Não" writes nothing;
+// the next month posts with no question, whether the transfer references
+// name the month or are the same every month.
+TEST_F(Mensal, AnUpgradedFoldersMonthSentAgainAsksHoweverLateItWasPosted)
+{
+    struct Mes {
+        QDate operacao, lancado;
+    };
+    const struct {
+        const char* nome;
+        std::vector<Mes> meses;  // posted before the upgrade, the last one sent again
+        QDate deNovo;            // the day it comes again
+        const char* lancamento;  // the posting the question names
+        Mes seguinte;
+    } casos[] = {
+        {"the last month posted 20 days late",
+         {{QDate(2025, 12, 5), QDate(2025, 12, 10)}, {QDate(2026, 1, 5), QDate(2026, 1, 25)}},
+         QDate(2026, 1, 26),
+         "25-01-2026",
+         {QDate(2026, 2, 5), QDate(2026, 2, 10)}},
+        {"three months caught up on one day",
+         {{QDate(2026, 1, 5), QDate(2026, 3, 28)},
+          {QDate(2026, 2, 5), QDate(2026, 3, 28)},
+          {QDate(2026, 3, 5), QDate(2026, 3, 28)}},
+         QDate(2026, 4, 5),
+         "28-03-2026",
+         {QDate(2026, 4, 5), QDate(2026, 4, 10)}},
+        {"every month posted on the 25th",
+         {{QDate(2026, 1, 1), QDate(2026, 1, 25)}, {QDate(2026, 2, 1), QDate(2026, 2, 25)}},
+         QDate(2026, 3, 2),
+         "25-02-2026",
+         {QDate(2026, 3, 1), QDate(2026, 3, 25)}},
+    };
+    const struct {
+        const char* nome;
+        std::function<QString(const QDate&)> referencia;
+    } referencias[] = {{"the same every month", [](const QDate&) { return QStringLiteral("QUOTAS"); }},
+                       {"naming the month", [](const QDate& d) { return d.toString(QStringLiteral("'Q'yyyy-MM")); }}};
+    const struct {
+        const char* nome;
+        int dias;                // the operation date moved
+        const char* referencia;  // another header reference; none: the same
+    } envios[] = {{"byte for byte", 0, nullptr}, {"a day later", 1, nullptr}, {"under another reference", 0, "OUTRA"}};
+    const std::map<QString, QByteArray> vazia = dados();
+    for (const auto& c : casos)
+        for (const auto& r : referencias) {
+            SCOPED_TRACE(testing::Message() << c.nome << ", references " << r.nome);
+            repor(vazia);
+            for (const Mes& m : c.meses)
+                ASSERT_EQ(postar(ficheiro(m.operacao, r.referencia(m.operacao)), m.lancado).Efectuados, 2);
+            ASSERT_TRUE(QFile::remove(pasta.file(FicheiroLancado::fileName.toLower())));
+            const QDate ultimo = c.meses.back().operacao;
+            const QByteArray enviado = ficheiro(ultimo, r.referencia(ultimo));
+            for (const auto& e : envios) {
+                SCOPED_TRACE(e.nome);
+                const QByteArray bytes =
+                    e.dias == 0 && !e.referencia
+                        ? enviado
+                        : comCabecalho(
+                              enviado,
+                              ultimo.addDays(e.dias).toString(QStringLiteral("yyyyMMdd")).toLatin1().constData(),
+                              e.referencia ? e.referencia : r.referencia(ultimo).toLatin1().constData());
+                const std::map<QString, QByteArray> antes = dados();
+                const Resultado deNovo = postar(bytes, c.deNovo);
+                ASSERT_FALSE(deNovo.falha) << deNovo.falha.text.toStdString();
+                ASSERT_TRUE(deNovo.Creditadas);
+                EXPECT_EQ(deNovo.Creditadas->linhas, 2);
+                EXPECT_EQ(deNovo.Creditadas->datas, QStringList{QString::fromLatin1(c.lancamento)});
+                EXPECT_EQ(deNovo.Efectuados, 0);
+                EXPECT_EQ(dados(), antes);  // "Não": not a byte written
+            }
+            const Resultado seguinte =
+                postar(ficheiro(c.seguinte.operacao, r.referencia(c.seguinte.operacao)), c.seguinte.lancado);
+            ASSERT_FALSE(seguinte.falha) << seguinte.falha.text.toStdString();
+            EXPECT_FALSE(seguinte.Creditadas)
+                << FicheirosLancados::PerguntaCreditadas(*seguinte.Creditadas, false).toStdString();
+            EXPECT_EQ(seguinte.Efectuados, 2);
+            const int n = int(c.meses.size()) + 1;
+            EXPECT_EQ(creditosPorSocio(), (std::map<double, int>{{ana, n}, {rui, n}}));
+        }
+}
+
 // Thirteen months in a row post with no question, whatever their transfer
 // references: naming the month and year, the month only (the next January
 // is not last year's), or the same every month. The last month sent again a
@@ -1681,7 +1771,7 @@ TEST_F(Mensal, EveryNewMonthPostsWithNoQuestion)
 // A folder the program never exported from has no creditor code, with which
 // every row's reference is checked: the import says so once, by the
 // setting's name, whether the settings file is missing, short, or holds no
-// creditor code.
+// creditor code, a blank one or zeros.
 TEST_F(Banco, AFolderWithoutTheCreditorCodeIsToldOnce)
 {
     const std::vector<ReturnFile::Debit> debitos = quotas(3);
@@ -1697,6 +1787,9 @@ TEST_F(Banco, AFolderWithoutTheCreditorCodeIsToldOnce)
         {"no settings file", QByteArray()},
         {"five records", sao.left(5 * DefinicoesPS2::length)},
         {"the code never written", sao.left(5 * DefinicoesPS2::length) + QByteArray(DefinicoesPS2::length, '\0')},
+        {"the code blank", sao.left(5 * DefinicoesPS2::length) + QByteArray(DefinicoesPS2::length, ' ')},
+        {"the code zeros",
+         sao.left(5 * DefinicoesPS2::length) + QByteArray("000000").leftJustified(DefinicoesPS2::length, ' ')},
     };
     pasta.writeBytes(QStringLiteral("r.ps2"), ReturnFile::write(debitos, Entidade));
     for (const auto& c : casos) {

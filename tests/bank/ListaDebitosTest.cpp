@@ -258,9 +258,10 @@ TEST(GrelhaDebitos, TheExampleSortedByNameGivesTheGoldenFile)
     c.RefOperacao = QStringLiteral("ABR2026");
     std::vector<LinhaDebito> v = SeleccaoDebitos::Seleccionar(c);
     GrelhaDebitos::Ordenar(v, GrelhaDebitos::ColNome);
-    const FicheiroPS2::DadosOperacao d{QStringLiteral("61-Quota"),    QStringLiteral("0035"),   QStringLiteral("0234"),
-                                       QStringLiteral("00123456789"), QStringLiteral("88"),     QStringLiteral("EUR"),
-                                       QStringLiteral("01-04-2026"),  QStringLiteral("ABR2026")};
+    const FicheiroPS2::DadosOperacao d{
+        QStringLiteral("61-Quota"),    QStringLiteral("0035"),    QStringLiteral("0234"),
+        QStringLiteral("00123456789"), QStringLiteral("88"),      QStringLiteral("EUR"),
+        QStringLiteral("01-04-2026"),  QStringLiteral("ABR2026"), QStringLiteral("012345")};
     EXPECT_EQ(FicheiroPS2::Construir(d, v).bytes, DebitosExemplo::PorNome);
 }
 

@@ -218,7 +218,7 @@ TEST(SeleccaoLeitura, AMemberWhoseBalanceCannotBeKnownIsNeitherSelectedNorSent)
     ASSERT_EQ(FicheiroPS2::Exportar(ficheiro,
                                     {QStringLiteral("61-Quota"), QStringLiteral("0035"), QStringLiteral("0234"),
                                      QStringLiteral("00123456789"), QStringLiteral("88"), QStringLiteral("EUR"),
-                                     QStringLiteral("01-04-2026"), QStringLiteral("ABR2026")},
+                                     QStringLiteral("01-04-2026"), QStringLiteral("ABR2026"), QStringLiteral("012345")},
                                     linhas),
               QString());
     QFile f(ficheiro);

@@ -466,8 +466,8 @@ TEST_F(JanelaRetorno, ReturnFilesPostedBeforeTheRegister)
         "O registo dos ficheiros lançados não tem este ficheiro, mas as contas correntes já têm 2 das 2 linhas "
         "creditadas (o mesmo sócio, referência e valor) por um lançamento de 10-02-2026 que o registo não tem: "
         "sócios Nº 1 e 2. As referências destas linhas voltam de uma operação para a outra e as linhas não trazem "
-        "data: só a data de operação deste ficheiro, 05-02-2026, a 5 dias da operação que as creditou, as dá pelas "
-        "mesmas. Lançar mesmo assim?");
+        "data: só a data de operação deste ficheiro, 05-02-2026, 5 dias antes do lançamento que as creditou, as dá "
+        "pelas mesmas. Lançar mesmo assim?");
 
     ASSERT_TRUE(QFile::remove(registo));
     const std::map<QString, QByteArray> semRegisto = dados();

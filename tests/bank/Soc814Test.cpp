@@ -22,11 +22,13 @@
 #include "tests/bank/DebitosExemplo.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/ValoresDanificados.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QKeyEvent>
@@ -446,5 +448,55 @@ TEST_F(JanelaPS2, TheFixedAmountAndTheBalanceRangeAreTakenAsTyped)
         EXPECT_GE(valores.size(), 3) << c.fixo;  // every accepted member, the example's among them
         EXPECT_EQ(valores.join(u' ').toStdString(), QStringList(valores.size(), esperado).join(u' ').toStdString())
             << c.fixo;
+    }
+}
+
+// The association's NIB and the creditor code, with which the bank takes the
+// file and the return is checked, missing (no settings file: zeros shown),
+// or the creditor code left blank: the export says so once, naming the
+// setting, and writes no file.
+TEST_F(JanelaPS2, NoFileIsExportedWithoutTheAssociationsNibAndCreditorCode)
+{
+    const struct {
+        const char* nome;
+        bool semFicheiro;  // else the creditor code blank
+        QStringList ditos;
+    } casos[] = {
+        {"no settings file", true, {"(\"N.I.B. da Colectividade\")", "código da entidade credora", "Soc814.db_"}},
+        {"the creditor code blank", false, {"código da entidade credora", "Soc814.db_"}},
+    };
+    const RealMessageBoxes caixas;  // closed as the user closes them
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DataFolderBuilder b;
+        DebitosExemplo::construir(b);
+        if (c.semFicheiro) {
+            for (const QString& n : QDir(folder.path()).entryList(QDir::Files)) {
+                if (n.compare(DefinicoesPS2::fileName, Qt::CaseInsensitive) == 0) {
+                    ASSERT_TRUE(QFile::remove(folder.file(n)));
+                }
+            }
+        } else {
+            DefinicoesPS2 d = DefinicoesPS2::Ler();
+            d.CodEntidadeCredora.clear();
+            ASSERT_TRUE(d.Gravar());
+        }
+        Soc814* w = abrir();
+        seleccionar(w, true);
+        ASSERT_EQ(w->linhas().size(), 3u);
+        const QString ficheiro = folder.file(QStringLiteral("Soc_deb.ps2"));
+        Soc814::setDialogoGravar([&](QWidget*) { return ficheiro; });
+        const qsizetype antes = caixas.texts.size();
+        clicar(w, "BtImg6");
+        const QStringList ditos = caixas.texts.mid(antes);
+        ASSERT_EQ(ditos.size(), 1) << qPrintable(ditos.join('\n'));
+        for (const QString& dito : c.ditos)
+            EXPECT_TRUE(ditos.front().contains(dito)) << qPrintable(dito + u'|' + ditos.front());
+        if (!c.semFicheiro) {
+            EXPECT_FALSE(ditos.front().contains(QStringLiteral("\"N.I.B. da Colectividade\"")));
+        }
+        EXPECT_FALSE(QFile::exists(ficheiro));
+        WindowRegistry::instance().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -34,7 +34,8 @@ inline QByteArray write(const std::vector<Debit>& debits, const QString& credito
                                         QStringLiteral("88"),
                                         QStringLiteral("EUR"),
                                         date,
-                                        reference};
+                                        reference,
+                                        creditorCode};
     std::vector<LinhaDebito> linhas;
     for (const Debit& d : debits) {
         LinhaDebito l;

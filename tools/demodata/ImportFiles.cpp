@@ -43,6 +43,7 @@ QByteArray retornoPS2(const QDate& until)
     d.CodMoeda = ps2.CodMoeda;
     d.DataOperacao = Regional::formatDate(until);
     d.RefOperacao = criterios.RefOperacao;
+    d.CodEntidadeCredora = ps2.CodEntidadeCredora;
     QByteArray bytes = FicheiroPS2::Construir(d, linhas).bytes;
     // The bank writes its return code in columns 7-8 of each detail.
     const qsizetype linha = FicheiroPS2::Comprimento + 2;
