@@ -104,22 +104,37 @@ struct Banco : ::testing::Test {
     }
     // Every data file of the folder (the imported files aside), by name: what
     // "nothing changed" compares.
-    std::map<QString, QByteArray> dados() const
+    std::map<QString, QByteArray> dados() const { return dados(pasta); }
+    static std::map<QString, QByteArray> dados(const TempDataFolder& de)
     {
         std::map<QString, QByteArray> m;
-        for (const QString& n : QDir(pasta.path()).entryList(QDir::Files))
+        for (const QString& n : QDir(de.path()).entryList(QDir::Files))
             if (!importado(n))
-                m[n] = pasta.bytes(n);
+                m[n] = de.bytes(n);
         return m;
     }
     // Puts the data folder back as dados() found it.
-    void repor(const std::map<QString, QByteArray>& d) const
+    void repor(const std::map<QString, QByteArray>& d) const { repor(pasta, d); }
+    static void repor(const TempDataFolder& em, const std::map<QString, QByteArray>& d)
     {
-        for (const QString& n : QDir(pasta.path()).entryList(QDir::Files))
+        for (const QString& n : QDir(em.path()).entryList(QDir::Files))
             if (!importado(n))
-                QFile::remove(pasta.file(n));
+                QFile::remove(em.file(n));
         for (const auto& [nome, bytes] : d)
-            pasta.writeBytes(nome, bytes);
+            em.writeBytes(nome, bytes);
+    }
+    // A folder made by the demo-data tool, current, of `membros` members and
+    // a year to March 2026, with its import files in "importar".
+    static void pastaDemo(const TempDataFolder& demo, int membros)
+    {
+        DemoData::Options o;
+        o.members = membros;
+        o.years = 1;
+        o.until = QDate(2026, 3, 31);
+        ASSERT_TRUE(DemoData::generate(o));
+        QString erro;
+        ASSERT_TRUE(DemoData::writeImportFiles(demo.path(), demo.file(QStringLiteral("importar")), o.until, &erro))
+            << erro.toStdString();
     }
     static bool importado(const QString& n)
     {
@@ -1728,14 +1743,7 @@ TEST_F(Banco, AFolderWithoutTheCreditorCodeIsToldOnce)
 TEST_F(Banco, TheDemoFoldersReturnFileSentAgainAsks)
 {
     TempDataFolder demo;
-    DemoData::Options o;
-    o.members = 60;
-    o.years = 1;
-    o.until = QDate(2026, 3, 31);
-    ASSERT_TRUE(DemoData::generate(o));
-    QString erro;
-    ASSERT_TRUE(DemoData::writeImportFiles(demo.path(), demo.file(QStringLiteral("importar")), o.until, &erro))
-        << erro.toStdString();
+    ASSERT_NO_FATAL_FAILURE(pastaDemo(demo, 60));
     const QByteArray retorno = demo.bytes(QStringLiteral("importar/") + DemoData::FicheiroRetornoPS2);
     const auto postar = [&](const QByteArray& bytes) {
         demo.writeBytes(QStringLiteral("importar/") + DemoData::FicheiroRetornoPS2, bytes);
@@ -1806,26 +1814,7 @@ TEST_F(Banco, AFileThatEndsInsideARecordIsWrittenOverByNoPosting)
 TEST_F(Banco, TheDemoReturnFileOnDamagedTotalsPostsAsOnTheSoundFolder)
 {
     TempDataFolder demo;
-    DemoData::Options o;
-    o.members = 300;
-    o.years = 1;
-    o.until = QDate(2026, 3, 31);
-    ASSERT_TRUE(DemoData::generate(o));
-    QString erro;
-    ASSERT_TRUE(DemoData::writeImportFiles(demo.path(), demo.file(QStringLiteral("importar")), o.until, &erro))
-        << erro.toStdString();
-    const auto ficheiros = [&] {
-        std::map<QString, QByteArray> m;
-        for (const QString& n : QDir(demo.path()).entryList(QDir::Files))
-            m[n] = demo.bytes(n);
-        return m;
-    };
-    const auto repor = [&](const std::map<QString, QByteArray>& d) {
-        for (const QString& n : QDir(demo.path()).entryList(QDir::Files))
-            QFile::remove(demo.file(n));
-        for (const auto& [nome, bytes] : d)
-            demo.writeBytes(nome, bytes);
-    };
+    ASSERT_NO_FATAL_FAILURE(pastaDemo(demo, 300));
     const auto postar = [&] {
         ImportacaoRetorno i =
             ImportacoesRetorno::Importar(demo.file(QStringLiteral("importar/") + DemoData::FicheiroRetornoPS2));
@@ -1837,7 +1826,7 @@ TEST_F(Banco, TheDemoReturnFileOnDamagedTotalsPostsAsOnTheSoundFolder)
                 lancadas.push_back(l);
         return std::pair(r, lancadas);
     };
-    const std::map<QString, QByteArray> sao = ficheiros();
+    const std::map<QString, QByteArray> sao = dados(demo);
     const auto [certo, lancadas] = postar();
     ASSERT_FALSE(certo.falha) << certo.falha.text.toStdString();
     ASSERT_GT(certo.Abatidos, 10);
@@ -1859,7 +1848,7 @@ TEST_F(Banco, TheDemoReturnFileOnDamagedTotalsPostsAsOnTheSoundFolder)
                  {"4 KiB of zeros across records", 19 * c + 5, 4096}};
     for (const auto& d : danos) {
         SCOPED_TRACE(d.forma);
-        repor(sao);
+        repor(demo, sao);
         QByteArray contas = sao.at(ContaCorrente::fileName);
         contas.replace(d.de, d.bytes, QByteArray(d.bytes, '\0'));
         demo.writeBytes(ContaCorrente::fileName, contas);
