@@ -75,40 +75,57 @@ void carimbar(MovimentoConta& m, qint16 operador)
     m.HoraOp = agora.time().toString(QStringLiteral("hh:mm:ss"));
 }
 
-// The member's totals less the movement's amounts plus `debito` and `credito`,
-// planned; rebuilt from his movements as the journal leaves them
-// (`reconstruidos`) when the movement's old amount or the totals are damaged.
-// The movement's own write is planned first.
-Failure planearTotais(PostingJournal& diario, const MovimentoConta& antes, double debito, double credito,
-                      bool& reconstruidos)
+// Whether the movement's member may be written, asked of the source before
+// the first write (PaymentPosting::ContasGravaveis): refused when his balance
+// cannot be known but for `reparado` (the movement the change mends) or his
+// totals record on a whole ledger, or when a file the change writes ends cut.
+Failure gravavel(double codInt, qint64 reparado, PaymentPosting::Contas& contas)
 {
-    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     try {
-        if (const Failure f =
-                PaymentPosting::ContasGravaveis({antes.CodInt}, diario.recordCount(contas, ContaCorrente::fileName));
-            f)
+        if (const Failure f = PaymentPosting::ContasGravaveis({codInt}, {}, &contas, reparado); f)
             return {f.number, f.text + NadaAlterado};
     } catch (const VbError& e) {
         return {e.number, ErrosNomes::Texto(e) + NadaAlterado};
     }
+    return {};
+}
+
+// The member's totals less the movement's amounts plus `debito` and `credito`,
+// planned; his whole totals record rebuilt from his movements as the journal
+// leaves them (`reconstruidos`) where the source could not vouch for it but
+// the ledger is whole for him (a damaged amount of this movement, damaged or
+// lost totals): the change is then the repair. The movement's own write is
+// planned first.
+Failure planearTotais(PostingJournal& diario, const MovimentoConta& antes, double debito, double credito,
+                      bool& reconstruidos)
+{
+    PaymentPosting::Contas julgadas;
+    if (const Failure f = gravavel(antes.CodInt, qint64(antes.NumReg), julgadas); f)
+        return f;
+    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     const QByteArray bytes = contas.readRecord(qint64(antes.CodInt));
     if (contas.error())
         return falhaDeFicheiro(contas);
     ContaCorrente conta = recordFromBytes<ContaCorrente>(bytes);
-    reconstruidos = !Cents::of(antes.Debito) || !Cents::of(antes.Credito) || !conta.saldoCentimos();
+    reconstruidos = julgadas.refazer.contains(qint64(antes.CodInt));
+    QByteArray nova = bytes;
     if (reconstruidos) {
         if (const Failure f = TotaisRefeitos::refazer(diario, antes.CodInt, conta); f)
             return {f.number, f.text + NadaAlterado};
+        copiar<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos, &ContaCorrente::PrimReg,
+               &ContaCorrente::UltReg>(nova, recordBytes(conta));
     } else {
+        if (!Cents::of(antes.Debito) || !Cents::of(antes.Credito) || !conta.saldoCentimos())
+            return {VbErrors::DeviceIO,
+                    QStringLiteral("Os totais da conta do sócio estão danificados.") + NadaAlterado};
         // Kept at whole cents, so that sums of binary fractions leave no trace.
         const auto mudar = [](double total, double antigo, double novo) {
             return Regional::roundHalfEven(total - Cents::euros(*Cents::of(antigo)) + novo, 2);
         };
         conta.TotalDebitos = mudar(conta.TotalDebitos, antes.Debito, debito);
         conta.TotalCreditos = mudar(conta.TotalCreditos, antes.Credito, credito);
+        copiar<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(nova, recordBytes(conta));
     }
-    QByteArray nova = bytes;
-    copiar<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos>(nova, recordBytes(conta));
     diario.add(ContaCorrente::fileName, ContaCorrente::length, qint64(antes.CodInt), nova);
     return {};
 }
@@ -266,6 +283,9 @@ Failure MarcacaoPorPagar::run(Servidor::AvisoEspera* aviso)
                             pagamento.r.CodInt == doc.r.CodInt;
         if (existe && pagamento.r.valido())
             return recusa(JaPago);
+        PaymentPosting::Contas julgadas;
+        if (const Failure f = gravavel(doc.r.CodInt, 0, julgadas); f)
+            return f;
         MovimentoConta d = doc.r;
         d.Pago = 0;
         // A payment that is gone leaves nothing to name.

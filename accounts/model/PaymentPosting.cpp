@@ -6,7 +6,10 @@
 #include "accounts/model/Recebimentos.h"
 #include "accounts/model/TotaisRefeitos.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/GerirFicheiros.h"
 #include "core/records/Contadores.h"
+#include "core/records/DiarioInteiro.h"
+#include "core/records/FichaBancaria.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/Saldos.h"
@@ -17,6 +20,7 @@
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 #include <QtEndian>
@@ -124,56 +128,143 @@ QStringList numerosDe(const QList<qint64>& entradas)
     return r;
 }
 
+// The record length of each file a posting may write, for the check of a
+// file that ends inside a record.
+int comprimentoDe(const QString& ficheiro)
+{
+    static const QHash<QString, int> comprimentos{
+        {MovimentoConta::fileName, MovimentoConta::length},
+        {ContaCorrente::fileName, ContaCorrente::length},
+        {ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length},
+        {ContadorRegistos::ficheiroLinhas, ContadorRegistos::length},
+        {LinhaLiquidacao::fileName, LinhaLiquidacao::length},
+        {NumeracaoRecibos::fileName, NumeracaoRecibos::length},
+        {CabecalhoRecibo::fileName, CabecalhoRecibo::length},
+        {DocPagamentoRecibo::fileName, DocPagamentoRecibo::length},
+        {LinhaRecibo::fileName, LinhaRecibo::length},
+        {FichaBancaria::fileName, FichaBancaria::length},
+    };
+    return comprimentos.value(ficheiro.toLower(), 0);
+}
+
+// A file the posting would write that ends inside a record: named, with the
+// record. The ledger and the totals say what their cut record holds.
+Failure cortado(const QString& ficheiro)
+{
+    const int comprimento = comprimentoDe(ficheiro);
+    if (comprimento == 0 || !GerirFicheiros::FicheiroExiste(ficheiro))
+        return {};
+    const RecordFile f(ficheiro, comprimento);
+    const qint64 n = f.registoCortado();
+    f.check();
+    if (n == 0)
+        return {};
+    const bool razao = ficheiro == MovimentoConta::fileName;
+    const QString oQue = razao ? QStringLiteral("o ficheiro não termina num movimento inteiro")
+                         : ficheiro == ContaCorrente::fileName
+                             ? QStringLiteral("os totais da conta desse sócio não podem ser conhecidos")
+                             : QStringLiteral("o ficheiro não termina num registo inteiro");
+    return {VbErrors::DeviceIO,
+            QStringLiteral("O %1 nº %2, o último do ficheiro \"%3\", está cortado a meio: %4. Nenhum lançamento é "
+                           "feito sobre ele até ser reparado (por exemplo, repondo uma cópia de segurança).")
+                .arg(razao ? QStringLiteral("movimento") : QStringLiteral("registo"))
+                .arg(n)
+                .arg(ficheiro, oQue)};
+}
+
 }  // namespace
 
-Failure PaymentPosting::ContasGravaveis(const QList<double>& codigos, qint64 registosContas)
+Failure PaymentPosting::ContasGravaveis(const QList<double>& codigos, const QStringList& ficheiros, Contas* contas,
+                                        qint64 reparado)
 {
-    // A file that ends cut: `texto` names its last record and the file.
-    const auto cortado = [](const RecordFile& f, const QString& fileName, const QString& texto) -> Failure {
-        if (const qint64 n = f.registoCortado())
-            return {VbErrors::DeviceIO,
-                    texto.arg(n).arg(fileName) + QStringLiteral(" Nenhum lançamento é feito sobre ele até ser reparado "
-                                                                "(por exemplo, repondo uma cópia de segurança).")};
+    if (contas)
+        *contas = Contas{true, {}};
+    QStringList escritos{MovimentoConta::fileName, ContaCorrente::fileName};
+    for (const QString& f : ficheiros)
+        if (!escritos.contains(f, Qt::CaseInsensitive))
+            escritos << f;
+    for (const QString& f : escritos)
+        if (Failure falha = cortado(f); falha)
+            return falha;
+    if (codigos.isEmpty())
         return {};
-    };
-    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    if (Failure f = cortado(razao, MovimentoConta::fileName,
-                            QStringLiteral("O movimento nº %1, o último do ficheiro \"%2\", está cortado a meio: o "
-                                           "ficheiro não termina num movimento inteiro."));
-        f)
-        return f;
-    razao.check();
-    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    if (Failure f = cortado(contas, ContaCorrente::fileName,
-                            QStringLiteral("O registo nº %1, o último do ficheiro \"%2\", está cortado a meio: os "
-                                           "totais da conta desse sócio não podem ser conhecidos."));
-        f)
-        return f;
-    const qint64 registos = registosContas >= 0 ? registosContas : contas.recordCount();
-    contas.check();
+
+    const RecordFile ficheiroContas(ContaCorrente::fileName, ContaCorrente::length);
+    const qint64 registos = ficheiroContas.recordCount();
+    ficheiroContas.check();
     qint64 ultimo = 0;
     for (const double c : codigos)
         if (c >= 1 && c <= std::numeric_limits<qint32>::max())
             ultimo = std::max(ultimo, qint64(c));
-    if (ultimo <= registos)
-        return {};
-    // The records past the end that the writes would make: the members'
-    // own and, as zeros, every one before them.
-    const Saldos saldos = Saldos::DasContas();
-    QList<qint64> perdidos;
-    for (const qint64 k : saldos.desconhecidos())
-        if (k > registos && k <= ultimo)
-            perdidos << k;
-    if (perdidos.isEmpty())
-        return {};
-    return {
-        VbErrors::DeviceIO,
-        QStringLiteral("O ficheiro \"%1\" acaba no registo %2 e faltam-lhe os totais da conta dos sócios Nº %3, que "
-                       "têm movimentos no diário: o seu saldo não pode ser conhecido, e um lançamento escrevê-los-ia "
-                       "sem esses movimentos. Reponha uma cópia de segurança do ficheiro.")
-            .arg(ContaCorrente::fileName)
-            .arg(registos)
-            .arg(Saldos::Nomeados(numerosDe(perdidos)))};
+    if (ultimo > registos) {
+        // The records past the end that the writes would make: the members'
+        // own and, as zeros, every one before them.
+        const Saldos saldos = Saldos::DasContas();
+        QList<qint64> perdidos;
+        for (const qint64 k : saldos.desconhecidos())
+            if (k > registos && k <= ultimo)
+                perdidos << k;
+        if (!perdidos.isEmpty())
+            return {VbErrors::DeviceIO,
+                    QStringLiteral("O ficheiro \"%1\" acaba no registo %2 e faltam-lhe os totais da conta dos sócios "
+                                   "Nº %3, que têm movimentos no diário: o seu saldo não pode ser conhecido, e um "
+                                   "lançamento escrevê-los-ia sem esses movimentos. Reponha uma cópia de segurança do "
+                                   "ficheiro.")
+                        .arg(ContaCorrente::fileName)
+                        .arg(registos)
+                        .arg(Saldos::Nomeados(numerosDe(perdidos)))};
+    }
+
+    // Every member the posting touches, in one judgement of the source.
+    const Saldos saldos = Saldos::DasContas(codigos);
+    QList<qint64> desconhecidos, aRefazer;
+    QStringList motivos;
+    for (const double c : codigos) {
+        const qint64 k = qint64(c);
+        if (saldos.conhecido(c) || desconhecidos.contains(k) || aRefazer.contains(k))
+            continue;
+        // A movement of his that cannot be judged (but the one a correction
+        // mends), or a code that names no member, leaves nothing to rebuild from.
+        const qint64 danificado = saldos.movimentoDanificado(c);
+        if ((danificado != 0 && danificado != reparado) || saldos.de(c).motivo() == Saldos::SemSocio) {
+            desconhecidos << k;
+            motivos << saldos.de(c).motivo();
+        } else {
+            aRefazer << k;
+        }
+    }
+    // His totals record alone is unknown: rebuilt, where the ledger is whole.
+    if (!aRefazer.isEmpty()) {
+        if (const QString falta = DiarioInteiro::Falta(); !falta.isEmpty()) {
+            for (const qint64 k : std::as_const(aRefazer)) {
+                desconhecidos << k;
+                motivos << saldos.de(double(k)).motivo() + QStringLiteral(" Os totais não podem ser refeitos: ") +
+                               falta;
+            }
+            aRefazer.clear();
+        }
+    }
+    if (!desconhecidos.isEmpty()) {
+        const QStringList numeros = numerosDe(desconhecidos);
+        QStringList linhas;
+        for (qsizetype i = 0; i < std::min<qsizetype>(numeros.size(), Saldos::MaximoNomeados); ++i)
+            linhas << QStringLiteral("Sócio Nº %1: %2").arg(numeros[i], motivos[i]);
+        if (numeros.size() > Saldos::MaximoNomeados)
+            linhas << QStringLiteral("… e mais %1.").arg(numeros.size() - Saldos::MaximoNomeados);
+        return {VbErrors::DeviceIO,
+                (numeros.size() == 1 ? QStringLiteral("O saldo do sócio Nº %1 não pode ser conhecido e nada é lançado "
+                                                      "na sua conta até ser reparada (por exemplo, repondo uma cópia "
+                                                      "de segurança).\n")
+                                     : QStringLiteral("O saldo dos sócios Nº %1 não pode ser conhecido e nada é "
+                                                      "lançado nas suas contas até serem reparadas (por exemplo, "
+                                                      "repondo uma cópia de segurança).\n"))
+                        .arg(Saldos::Nomeados(numeros)) +
+                    linhas.join(u'\n')};
+    }
+    if (contas)
+        for (const qint64 k : std::as_const(aRefazer))
+            contas->refazer.insert(k);
+    return {};
 }
 
 Failure PaymentPosting::validar() const
@@ -250,13 +341,15 @@ Failure PaymentPosting::runHeld()
     return executar();
 }
 
-Failure PaymentPosting::planearEm(PostingJournal& lote)
+Failure PaymentPosting::planearEm(PostingJournal& lote, const Contas* contas)
 {
     m_numReg = 0;
     m_numRecibo.clear();
     m_numDocPag.clear();
     m_reconstruidos = false;
     if (const Failure f = validar(); f)
+        return f;
+    if (const Failure f = julgar(contas); f)
         return f;
     PostingJournal diario(&lote);
     if (const Failure f = m_pedido.tipo == PedidoPagamento::Pagamento ? planear(diario) : planearMovimento(diario); f) {
@@ -270,12 +363,32 @@ Failure PaymentPosting::planearEm(PostingJournal& lote)
     return {};
 }
 
+Failure PaymentPosting::julgar(const Contas* contas)
+{
+    if (contas && contas->julgadas) {
+        m_contas = *contas;
+        return {};
+    }
+    try {
+        if (const Failure f =
+                ContasGravaveis({m_pedido.CodInt},
+                                FicheirosEscritos(m_pedido.tipo, m_pedido.Valor > 0 && m_pedido.ComRecibo), &m_contas);
+            f)
+            return {f.number, f.text + NadaGravado};
+    } catch (const VbError& e) {
+        return {e.number, ErrosNomes::Texto(e) + NadaGravado};
+    }
+    return {};
+}
+
 Failure PaymentPosting::executar()
 {
     if (const Failure f = PostingJournal::recover(); f)
         return {f.number,
                 QStringLiteral("Um recebimento anterior ficou por concluir e não foi possível completá-lo: ") + f.text +
                     NadaGravado};
+    if (const Failure f = julgar(nullptr); f)
+        return f;
     PostingJournal diario;
     if (const Failure f = m_pedido.tipo == PedidoPagamento::Pagamento ? planear(diario) : planearMovimento(diario); f) {
         m_reconstruidos = false;
@@ -455,30 +568,30 @@ Failure PaymentPosting::planear(PostingJournal& diario)
 }
 
 // The member's totals as planned so far plus `valor` (a debit or a credit), the
-// posting's movement already planned. Totals that are damaged have nothing to
-// add to: they are rebuilt from his movements, that one included.
+// posting's movement already planned. A record the source could not vouch
+// for, on a ledger whole for him, is rebuilt from his movements, that one
+// included (m_contas); one an earlier posting of the batch planned is added to.
 Failure PaymentPosting::planearConta(const PostingJournal& diario, bool debito, double valor, ContaCorrente& conta)
 {
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    try {
-        if (const Failure f = ContasGravaveis({m_pedido.CodInt}, diario.recordCount(contas, ContaCorrente::fileName));
-            f)
-            return {f.number, f.text + NadaGravado};
-    } catch (const VbError& e) {
-        return {e.number, ErrosNomes::Texto(e) + NadaGravado};
-    }
-    conta = recordFromBytes<ContaCorrente>(diario.read(contas, ContaCorrente::fileName, qint64(m_pedido.CodInt)));
+    const qint64 k = qint64(m_pedido.CodInt);
+    conta = recordFromBytes<ContaCorrente>(diario.read(contas, ContaCorrente::fileName, k));
     if (contas.error())
         return {contas.error(), falhaDeFicheiro(contas).text + NadaGravado};
-    if (conta.saldoCentimos()) {
-        (debito ? conta.TotalDebitos : conta.TotalCreditos) += valor;
+    if (m_contas.refazer.contains(k) && !diario.planned(ContaCorrente::fileName, k)) {
+        if (const Failure f = TotaisRefeitos::refazer(diario, m_pedido.CodInt, conta); f)
+            return {f.number, f.text + NadaGravado};
+        qCWarning(lcPosting).noquote() << ContaCorrente::fileName << "record" << k
+                                       << "could not be vouched for: rebuilt from the member's movements";
+        m_reconstruidos = true;
         return {};
     }
-    if (const Failure f = TotaisRefeitos::refazer(diario, m_pedido.CodInt, conta); f)
-        return {f.number, f.text + NadaGravado};
-    qCWarning(lcPosting).noquote() << ContaCorrente::fileName << "record" << m_pedido.CodInt
-                                   << "held damaged totals: rebuilt from the member's movements";
-    m_reconstruidos = true;
+    if (!conta.saldoCentimos())  // changed since the source was asked
+        return {
+            VbErrors::DeviceIO,
+            QStringLiteral("Os totais da conta do sócio Nº %1 estão danificados.").arg(m_pedido.NumSocio.trimmed()) +
+                NadaGravado};
+    (debito ? conta.TotalDebitos : conta.TotalCreditos) += valor;
     return {};
 }
 

@@ -17,8 +17,8 @@
 //   socrecreg.db_  the settlement counter      -> lines L, L+1, ...
 //   socrec.db_ / sochis.db_  each line, then its document (Pago 1,
 //                  RegPagamento P; every other byte as it was)
-//   socccr.db_     TotalCreditos + amount, UltReg P (totals that are
-//                  damaged are rebuilt from the member's movements instead)
+//   socccr.db_     TotalCreditos + amount, UltReg P (a record the source
+//                  cannot vouch for is rebuilt from a whole ledger instead)
 //   SocNotaNr.dbf  the receipt number R        (amount above 0 only)
 //   SocRecLin.db_, SocRecCab.db_, SocRecCab2.db_  the receipt
 //
@@ -29,6 +29,7 @@
 #include "core/server/Servidor.h"
 #include "platform/Failure.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -70,6 +71,17 @@ struct PedidoPagamento {
 
 class PaymentPosting {
 public:
+    // What the one source holds of the members a posting touches, judged
+    // once before its first write (ContasGravaveis).
+    struct Contas {
+        bool julgadas = false;
+        // Members whose balance cannot be known only for their totals record,
+        // on a ledger whole for them (DiarioInteiro): the posting first
+        // rebuilds that record from the ledger (TotaisRefeitos), then posts
+        // on it, so that their documents are found between PrimReg and UltReg.
+        QSet<qint64> refazer;
+    };
+
     explicit PaymentPosting(PedidoPagamento pedido) : m_pedido(std::move(pedido)) {}
 
     // The checks that need no file: something to settle, each document once,
@@ -88,8 +100,10 @@ public:
     // Plans the posting into `lote` and writes nothing: a batch whose caller
     // holds the lock, has completed any posting left behind, and lands the
     // batch with lote.run(). The records are read as the postings planned
-    // before this one leave them. On a refusal `lote` is unchanged.
-    [[nodiscard]] Failure planearEm(PostingJournal& lote);
+    // before this one leave them. `contas`: the batch's members judged
+    // before its first write (ContasGravaveis); without it the posting asks
+    // for its own member. On a refusal `lote` is unchanged.
+    [[nodiscard]] Failure planearEm(PostingJournal& lote, const Contas* contas = nullptr);
 
     // After a successful run: the payment's NumReg and the receipt number
     // issued (empty for an amount of 0).
@@ -98,8 +112,9 @@ public:
     // The payment document number stored (NumDocPag, or the receipt number
     // issued in place of the one proposed).
     QString NumDocPag() const { return m_numDocPag; }
-    // The member's totals were damaged and the posting wrote them rebuilt
-    // from his movements (TotaisRefeitos) in place of adding to them.
+    // The member's balance could not be known for his totals record alone,
+    // and the posting wrote it rebuilt from the ledger (TotaisRefeitos) in
+    // place of adding to it.
     bool reconstruidos() const { return m_reconstruidos; }
 
     // The data files a posting of this kind may write (the receipt's only
@@ -107,22 +122,33 @@ public:
     // change (PostingJournal::checkWritable).
     static QStringList FicheirosEscritos(PedidoPagamento::Tipo tipo, bool comRecibo);
 
-    // Whether postings may write the account totals of members `codigos`:
-    // refused, with the reason, when the ledger's last movement is torn (a
-    // write after it would complete it with zeros: the ledger must be mended
-    // first), or when a totals record the posting would write, or one it
-    // would make on the way to it, lies past the end of the account totals
-    // and belongs to a member whose balance cannot be known (the file lost
-    // it: writing it from the posting alone, or as zeros, would make his
-    // balance up). Every posting plans its totals through this check; a batch
-    // asks it for all its members before its first write, to refuse whole.
-    [[nodiscard]] static Failure ContasGravaveis(const QList<double>& codigos, qint64 registosContas = -1);
+    // The one place every writer of the ledger, the account totals, the
+    // settlements, the receipts, their numbering or the bank records plans
+    // through, before its first write: whether it may write the files
+    // `ficheiros` (the ledger and the totals always among them) and the
+    // account totals of members `codigos`. Refused, with the reason and
+    // nothing to be written:
+    // - a file that ends inside a record, named with that record (a write
+    //   after it would complete it with the next record's bytes or zeros);
+    // - a totals record the posting would write, or one it would make on the
+    //   way to it, past the end of the account totals, of a member whose
+    //   balance cannot be known (the file lost it);
+    // - a member whose balance the source (Saldos) cannot know, named with
+    //   why, unless the ledger is whole for him and none of his movements is
+    //   damaged but `reparado` (the movement a correction mends): then his
+    //   record is to be rebuilt (`contas->refazer`).
+    // The source is asked once for all the members: a batch asks for all its
+    // members before its first write, and refuses whole.
+    [[nodiscard]] static Failure ContasGravaveis(const QList<double>& codigos, const QStringList& ficheiros,
+                                                 Contas* contas = nullptr, qint64 reparado = 0);
 
     // At start: completes (or drops) a posting a stopped process left behind,
     // when there is one and the lock can be had. Empty when all is well.
     [[nodiscard]] static Failure RecuperarNoArranque(Servidor::AvisoEspera* aviso = nullptr);
 
 private:
+    // Asks the source about the member, unless the batch's `contas` did.
+    Failure julgar(const Contas* contas);
     Failure executar();
     Failure planear(PostingJournal& diario);
     Failure planearMovimento(PostingJournal& diario);
@@ -133,4 +159,5 @@ private:
     QString m_numRecibo;
     QString m_numDocPag;
     bool m_reconstruidos = false;
+    Contas m_contas;
 };

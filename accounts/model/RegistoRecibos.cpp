@@ -2,6 +2,7 @@
 
 #include "accounts/model/CaixasListagem.h"
 #include "accounts/model/FormatosRapidos.h"
+#include "accounts/model/PaymentPosting.h"
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/ReservaServidor.h"
 #include "core/dates/DataDiasFunc.h"
@@ -15,6 +16,7 @@
 #include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/text/ErrosNomes.h"
+#include "platform/VbError.h"
 #include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 
@@ -401,6 +403,13 @@ Failure Anular(double numCab, Servidor::AvisoEspera* aviso)
         return {f.number,
                 QStringLiteral("Um recebimento anterior ficou por concluir e não foi possível completá-lo: ") + f.text +
                     NadaAnulado};
+    // A receipts file that ends cut is written over by no one.
+    try {
+        if (const Failure f = PaymentPosting::ContasGravaveis({}, {CabecalhoRecibo::fileName}); f)
+            return {f.number, f.text + NadaAnulado};
+    } catch (const VbError& e) {
+        return {e.number, ErrosNomes::Texto(e) + NadaAnulado};
+    }
     const qint64 n = qint64(numCab);
     QByteArray registo;
     {

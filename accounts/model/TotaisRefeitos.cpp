@@ -9,11 +9,15 @@
 Failure TotaisRefeitos::refazer(const PostingJournal& diario, double codInt, ContaCorrente& conta)
 {
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
-    qint64 debitos = 0, creditos = 0;
+    qint64 debitos = 0, creditos = 0, primeiro = 0, ultimo = 0;
     ValoresLidos valores;
-    const auto somar = [&](const MovimentoConta& m) {
+    const auto somar = [&](qint64 n, const MovimentoConta& m) {
+        if (m.CodInt != codInt)
+            return;
+        primeiro = primeiro ? primeiro : n;
+        ultimo = n;
         qint64 d = 0, c = 0;
-        if (m.CodInt == codInt && m.valido() && valores.centimos(m.Debito, m.Credito, d, c)) {
+        if (m.valido() && valores.centimos(m.Debito, m.Credito, d, c)) {
             debitos += d;
             creditos += c;
         }
@@ -22,20 +26,22 @@ Failure TotaisRefeitos::refazer(const PostingJournal& diario, double codInt, Con
     razao.scanFields<&MovimentoConta::NumReg, &MovimentoConta::CodInt, &MovimentoConta::Debito,
                      &MovimentoConta::Credito, &MovimentoConta::Estado>([&](qint64 n, const MovimentoConta& m) {
         if (diario.planned(MovimentoConta::fileName, n))
-            somar(recordFromBytes<MovimentoConta>(diario.read(razao, MovimentoConta::fileName, n)));
+            somar(n, recordFromBytes<MovimentoConta>(diario.read(razao, MovimentoConta::fileName, n)));
         else
-            somar(m);
+            somar(n, m);
         return true;
     });
     if (razao.error())
         return razao.failure();
     for (qint64 n = razao.recordCount() + 1; n <= diario.plannedEnd(MovimentoConta::fileName); ++n)
         if (diario.planned(MovimentoConta::fileName, n))
-            somar(recordFromBytes<MovimentoConta>(diario.read(razao, MovimentoConta::fileName, n)));
+            somar(n, recordFromBytes<MovimentoConta>(diario.read(razao, MovimentoConta::fileName, n)));
     if (razao.error())
         return razao.failure();
     valores.registar(MovimentoConta::fileName);
     conta.TotalDebitos = Cents::euros(debitos);
     conta.TotalCreditos = Cents::euros(creditos);
+    conta.PrimReg = double(primeiro);
+    conta.UltReg = double(ultimo);
     return {};
 }

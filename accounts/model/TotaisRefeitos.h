@@ -28,10 +28,13 @@ inline const QString Aviso = QStringLiteral(
 inline const QString AvisoLote = QStringLiteral(
     "Os totais da conta destes sócios estavam danificados e foram refeitos a partir dos seus movimentos válidos:\n");
 
-// Sets conta.TotalDebitos and conta.TotalCreditos to the sums of the valid
-// movements of member `codInt` once the writes planned in `diario` (and its
-// base) land; every other field is left as it was. On a read failure the
-// reason, and `conta` unchanged.
+// Rebuilds member `codInt`'s totals record as the ledger will stand once the
+// writes planned in `diario` (and its base) land: TotalDebitos and
+// TotalCreditos the sums of his valid movements, PrimReg and UltReg his first
+// and last movement (the records his movements are found between); Reservado
+// is left as it was. On a read failure the reason, and `conta` unchanged.
+// Only for a ledger whole for him (DiarioInteiro): a movement lost may have
+// been his.
 [[nodiscard]] Failure refazer(const PostingJournal& diario, double codInt, ContaCorrente& conta);
 
 }  // namespace TotaisRefeitos

@@ -255,17 +255,20 @@ template <class F> Failure lancarAte(Lote& lote, F&& planear)
 // Every file a run may write, checked before its first change: one that can
 // only be read is told and nothing is written, the register of posted files
 // included.
-// Whether the postings of a run may write the totals of every member of
-// `linhas` that `lancar` keeps: checked for all before the first write, so a
-// run that cannot post one of them soundly posts none, and says why.
-template <class Lancar> Failure contasGravaveis(const std::vector<LinhaRetorno>& linhas, Lancar&& lancar)
+// Whether the postings of a run may write every file it writes and the
+// totals of every member of `linhas` that `lancar` keeps, asked of the source
+// once for all before the first write: a run that cannot post one of them
+// soundly posts none, and names him and why; `contas` tells whose totals
+// record is rebuilt from the ledger first.
+template <class Lancar> Failure contasGravaveis(const std::vector<LinhaRetorno>& linhas, const QStringList& ficheiros,
+                                                PaymentPosting::Contas& contas, Lancar&& lancar)
 {
     QList<double> codigos;
     for (const LinhaRetorno& l : linhas)
         if (l.CodInt > 0 && lancar(l))
             codigos << l.CodInt;
     try {
-        if (const Failure f = PaymentPosting::ContasGravaveis(codigos); f)
+        if (const Failure f = PaymentPosting::ContasGravaveis(codigos, ficheiros, &contas); f)
             return {f.number, f.text + NadaGravado};
     } catch (const VbError& e) {
         return {e.number, ErrosNomes::Texto(e) + NadaGravado};
@@ -643,8 +646,9 @@ std::vector<Intervalo> lancamentosDe(const std::vector<FicheiroLancado>& registo
 // first row posted, once that row is planned. Why the run stopped, when it
 // did: the batches before it stay.
 Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes& o, std::map<qint64, Socio>& socios,
-                     const QHash<QString, int>& creditos, std::function<void(PostingJournal&)> antesDoPrimeiro,
-                     Lote& lote, Resultado& r, const Progresso& progresso)
+                     const QHash<QString, int>& creditos, const PaymentPosting::Contas& contas,
+                     std::function<void(PostingJournal&)> antesDoPrimeiro, Lote& lote, Resultado& r,
+                     const Progresso& progresso)
 {
     const std::array<QString, 41> descricoes = DocumentosRecebidos::Descricoes();
     const std::unique_ptr<const RecordFile> fichas =
@@ -712,7 +716,7 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
             p.tipo = PedidoPagamento::CreditoExtra;
         }
         PaymentPosting lancamento(p);
-        if (const Failure f = lancamento.planearEm(lote.diario()); f)
+        if (const Failure f = lancamento.planearEm(lote.diario(), &contas); f)
             return lote.parar({f.number, quem(l) + QStringLiteral(": ") + f.text});
         if (antesDoPrimeiro) {
             antesDoPrimeiro(lote.diario());
@@ -826,7 +830,8 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
     escritos << FichaBancaria::fileName << FicheiroLancado::fileName;
     if ((r.falha = naoPodeLancar(reserva)) || (r.falha = naoGravavel(escritos)))
         return r;
-    if ((r.falha = contasGravaveis(importacao.linhas, [](const LinhaRetorno& l) {
+    PaymentPosting::Contas contas;
+    if ((r.falha = contasGravaveis(importacao.linhas, escritos, contas, [](const LinhaRetorno& l) {
              return l.cobrada() && l.Valor > 0 &&
                     (l.Lancamento == LinhaRetorno::PorLancar || l.Lancamento == LinhaRetorno::NaoLancada);
          })))
@@ -872,9 +877,16 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
                 pendentes.push_back(&l);
             }
         }
-    const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
-    for (auto& [codInt, s] : socios)
-        s.conta = contas.read<ContaCorrente>(codInt);
+    const RecordFile ficheiroContas(ContaCorrente::fileName, ContaCorrente::length);
+    for (auto& [codInt, s] : socios) {
+        s.conta = ficheiroContas.read<ContaCorrente>(codInt);
+        // A record the source could not vouch for is rebuilt before his first
+        // posting: his documents are looked for among all his movements.
+        if (contas.refazer.contains(codInt)) {
+            s.conta.PrimReg = 1;
+            s.conta.UltReg = std::numeric_limits<double>::max();
+        }
+    }
     QHash<QString, int> creditos;  // valid payments and extra credits of each key
     qint64 antigo = 0;             // the last credit of these payroll bytes by their old document number
     const bool comCreditos = !dessaOperacao.empty() || folha;
@@ -915,7 +927,7 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
             s.documentos.push_back(d);
         }
     });
-    if (!razaoLida || contas.error() || razao.error()) {
+    if (!razaoLida || ficheiroContas.error() || razao.error()) {
         r.falha = {VbErrors::DeviceIO, QStringLiteral("Não foi possível ler as contas correntes.") + NadaGravado};
         return r;
     }
@@ -961,7 +973,7 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
         registar(lote.diario());
 
     r.falha = lancarAte(lote, [&] {
-        return lancarLinhas(linhas, folha, o, socios, creditos,
+        return lancarLinhas(linhas, folha, o, socios, creditos, contas,
                             folha ? std::function<void(PostingJournal&)>() : registar, lote, r, progresso);
     });
     importacao.Registado = importacao.Registado || (registou && !r.falha);
@@ -985,9 +997,11 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
     if ((r.falha = ValidarDebito(o)))
         return r;
     const ServerLock reserva(aviso);
-    if ((r.falha = naoPodeLancar(reserva)) ||
-        (r.falha = naoGravavel(PaymentPosting::FicheirosEscritos(PedidoPagamento::Debito, false))) ||
-        (r.falha = contasGravaveis(linhas, [](const LinhaRetorno& l) { return !l.cobrada() && !l.Debito; })))
+    const QStringList escritos = PaymentPosting::FicheirosEscritos(PedidoPagamento::Debito, false);
+    PaymentPosting::Contas contas;
+    if ((r.falha = naoPodeLancar(reserva)) || (r.falha = naoGravavel(escritos)) ||
+        (r.falha = contasGravaveis(linhas, escritos, contas,
+                                   [](const LinhaRetorno& l) { return !l.cobrada() && !l.Debito; })))
         return r;
     Lote lote;
     r.falha = lancarAte(lote, [&]() -> Failure {
@@ -1027,7 +1041,7 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
             p.Operador = o.Operador;
             p.ComRecibo = false;
             PaymentPosting lancamento(p);
-            if (const Failure f = lancamento.planearEm(lote.diario()); f)
+            if (const Failure f = lancamento.planearEm(lote.diario(), &contas); f)
                 return lote.parar({f.number, quem(l) + QStringLiteral(": ") + f.text});
             feitos.insert(chave);
             lote.planeada(quem(l), [&r, &l, valor = o.Valor, refeitos = lancamento.reconstruidos()] {

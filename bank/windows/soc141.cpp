@@ -2,6 +2,7 @@
 
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/CaptionControl.h"
+#include "accounts/model/PaymentPosting.h"
 #include "bank/model/AutorizacaoDebito.h"
 #include "bank/model/BalcaoBanco.h"
 #include "bank/model/DadosBancariosSocio.h"
@@ -440,6 +441,10 @@ void soc141::gravar()
     const GravarSobreOLido::Resultado r = GravarSobreOLido::Gravar(
         this, [this] { return m_lida.current(); },
         [&] {
+            // A bank records' file that ends cut is written over by no one.
+            if (const Failure cortado = PaymentPosting::ContasGravaveis({}, {FichaBancaria::fileName}); cortado)
+                return Failure{cortado.number,
+                               cortado.text + QStringLiteral(" Os dados bancários do sócio não foram gravados.")};
             if (FichasBancarias::Gravar(m_codInt, f))
                 return Failure{};
             return Failure{0, QStringLiteral("Os dados bancários do sócio não foram gravados: o ficheiro \"") +

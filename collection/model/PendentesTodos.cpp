@@ -2,6 +2,7 @@
 
 #include "core/records/Saldos.h"
 
+#include "accounts/model/PaymentPosting.h"
 #include "accounts/model/PostingJournal.h"
 #include "collection/model/CaixasRelatorio.h"
 #include "collection/model/DocumentosPorLiquidar.h"
@@ -507,7 +508,7 @@ int Compor(Variante v, const Impressao& i, const std::vector<QStringList>& linha
                                : compor332(i, linhas, spool, true, total, progresso);
 }
 
-Marca MarcarPago(double numReg, double codInt)
+Marca MarcarPago(double numReg, double codInt, QString* motivo)
 {
     // The half-written posting may settle this very document.
     if (PostingJournal::recover())
@@ -523,6 +524,12 @@ Marca MarcarPago(double numReg, double codInt)
         return Marca::OutroSocio;
     if (!m.pendente())
         return Marca::JaLiquidado;
+    // Asked of the source before the write, as every posting asks.
+    if (const Failure f = PaymentPosting::ContasGravaveis({codInt}, {}); f) {
+        if (motivo)
+            *motivo = f.text;
+        return Marca::Recusado;
+    }
     m.Pago = 1;
     static const Projection<MovimentoConta> pago(&MovimentoConta::Pago);
     const QByteArray bytes = recordBytes(m).mid(pago.first(), pago.end() - pago.first());

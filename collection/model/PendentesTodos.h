@@ -129,7 +129,8 @@ enum class Marca {
     OutroSocio,   // the register no longer belongs to that member
     Falhou,       // the write failed
     PorConcluir,  // a posting left half-written could not be completed first
+    Recusado,     // the member's balance cannot be known, or the ledger ends cut: `motivo` says why
 };
-Marca MarcarPago(double numReg, double codInt);
+Marca MarcarPago(double numReg, double codInt, QString* motivo = nullptr);
 
 }  // namespace PendentesTodos

@@ -611,12 +611,13 @@ void JanelaDocumentos::marcarPago()
         return;
     }
     PT::Marca m;
+    QString motivo;
     {
         const ServerLock lock([this] { return Serv::Reservar(this); });
         if (!lock.held())
             return;
         const WaitCursor busy;
-        m = PT::MarcarPago(numReg, codInt);
+        m = PT::MarcarPago(numReg, codInt, &motivo);
     }
     switch (m) {
     case PT::Marca::Feito: m_grid1->setCellBackColor(quint32(PT::Vermelho)); break;
@@ -636,5 +637,6 @@ void JanelaDocumentos::marcarPago()
         MsgBox::critical(this, QStringLiteral("Um lançamento anterior ficou por concluir e não foi possível "
                                               "completá-lo. Nada foi alterado."));
         break;
+    case PT::Marca::Recusado: MsgBox::critical(this, motivo + QStringLiteral(" Nada foi alterado.")); break;
     }
 }

@@ -1,4 +1,5 @@
 #include "accounts/model/ContasCorrentes.h"
+#include "accounts/model/CorreccaoMovimento.h"
 #include "accounts/model/LedgerCheck.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/PostingJournal.h"
@@ -561,6 +562,38 @@ TEST_F(PostingFixture, BatchOnDamagedTotalsCountsTheMovementsPlannedBeforeIt)
               (std::pair{24.5, 20.25}));
     EXPECT_EQ(read<ContaCorrente>(ana).UltReg, terceiro.NumReg());
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// Totals damaged (a NaN) on a ledger that lost a movement (a slot of zeros
+// below its counter: it may have been anyone's): the totals cannot be rebuilt
+// from what the ledger still holds, which would state a balance that cannot
+// be known. A payment and the alteration of a movement write nothing, and
+// name the member and the movement lost.
+TEST_F(PostingFixture, DamagedTotalsOnALedgerThatLostAMovementAreNotRebuilt)
+{
+    ContaCorrente t = read<ContaCorrente>(ana);
+    t.TotalDebitos = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(RecordFile(ContaCorrente::fileName, ContaCorrente::length).write(ana, t));
+    poke(MovimentoConta::fileName, (paid - 1) * MovimentoConta::length, QByteArray(MovimentoConta::length, '\0'));
+    const Snapshot antes = snapshot();
+
+    PaymentPosting pagamento(pedidoDe(ana, {q1, q2, c1}));
+    const Failure pago = pagamento.run();
+    PedidoAlteracao p;
+    p.NumReg = q3;
+    p.Data = QStringLiteral("01-03-2026");
+    p.CodDescricao = 3;
+    p.NumDoc = QStringLiteral("SEG-26");
+    p.Valor = QStringLiteral("6,00");
+    const Failure alterado = AlteracaoMovimento(p).run();
+    for (const Failure& f : {pago, alterado}) {
+        EXPECT_TRUE(f.text.contains(QStringLiteral("Sócio Nº %1").arg(ana))) << f.text.toStdString();
+        EXPECT_TRUE(f.text.contains(QStringLiteral("movimento nº %1 do diário perdeu-se").arg(paid)))
+            << f.text.toStdString();
+    }
+    EXPECT_FALSE(pagamento.reconstruidos());
+    EXPECT_EQ(snapshot(), antes);
+    EXPECT_FALSE(journalLeft());
 }
 
 TEST_F(PostingFixture, DamagedJournalIsDroppedAtStart)

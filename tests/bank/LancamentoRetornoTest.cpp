@@ -26,12 +26,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,22 +104,37 @@ struct Banco : ::testing::Test {
     }
     // Every data file of the folder (the imported files aside), by name: what
     // "nothing changed" compares.
-    std::map<QString, QByteArray> dados() const
+    std::map<QString, QByteArray> dados() const { return dados(pasta); }
+    static std::map<QString, QByteArray> dados(const TempDataFolder& de)
     {
         std::map<QString, QByteArray> m;
-        for (const QString& n : QDir(pasta.path()).entryList(QDir::Files))
+        for (const QString& n : QDir(de.path()).entryList(QDir::Files))
             if (!importado(n))
-                m[n] = pasta.bytes(n);
+                m[n] = de.bytes(n);
         return m;
     }
     // Puts the data folder back as dados() found it.
-    void repor(const std::map<QString, QByteArray>& d) const
+    void repor(const std::map<QString, QByteArray>& d) const { repor(pasta, d); }
+    static void repor(const TempDataFolder& em, const std::map<QString, QByteArray>& d)
     {
-        for (const QString& n : QDir(pasta.path()).entryList(QDir::Files))
+        for (const QString& n : QDir(em.path()).entryList(QDir::Files))
             if (!importado(n))
-                QFile::remove(pasta.file(n));
+                QFile::remove(em.file(n));
         for (const auto& [nome, bytes] : d)
-            pasta.writeBytes(nome, bytes);
+            em.writeBytes(nome, bytes);
+    }
+    // A folder made by the demo-data tool, current, of `membros` members and
+    // a year to March 2026, with its import files in "importar".
+    static void pastaDemo(const TempDataFolder& demo, int membros)
+    {
+        DemoData::Options o;
+        o.members = membros;
+        o.years = 1;
+        o.until = QDate(2026, 3, 31);
+        ASSERT_TRUE(DemoData::generate(o));
+        QString erro;
+        ASSERT_TRUE(DemoData::writeImportFiles(demo.path(), demo.file(QStringLiteral("importar")), o.until, &erro))
+            << erro.toStdString();
     }
     static bool importado(const QString& n)
     {
@@ -246,7 +263,9 @@ TEST_F(Banco, AnnulledAndSettledDocumentsAreNotOpen)
 }
 
 // A ledger copied from elsewhere may hold a document whose amount is no
-// amount: it is never matched nor settled, and the debit pays the sound one.
+// amount: the member's balance cannot be known, and rebuilding his totals
+// would not make it known. The run posts nothing, names him and the movement,
+// and no document is settled.
 TEST_F(Banco, ADocumentWithADamagedAmountIsNotOpen)
 {
     const int ana = b.member(QStringLiteral("Ana"));
@@ -254,20 +273,23 @@ TEST_F(Banco, ADocumentWithADamagedAmountIsNotOpen)
     const int enorme = b.debit(ana, QStringLiteral("01-02-2026"), 1e308);
     const int quota = b.debit(ana, QStringLiteral("01-03-2026"), 10);
     b.write();
-    const LogCapture log{"ledora.codes"};
     ImportacaoRetorno linhas = importar({{double(ana), 1000}});
+    const std::map<QString, QByteArray> antes = dados();
     const Resultado r = Gravar(linhas, opcoes());
-    ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
-    EXPECT_EQ(r.CreditosExtra, 0);
+    EXPECT_TRUE(r.falha.text.contains(QStringLiteral("Sócio Nº %1: Saldo desconhecido: o movimento nº %2 do diário "
+                                                     "tem o valor danificado.")
+                                          .arg(ana)
+                                          .arg(nan)))
+        << r.falha.text.toStdString();
+    EXPECT_EQ(r.Efectuados, 0);
     const std::vector<MovimentoConta> m = razao();
     EXPECT_EQ(m[size_t(nan) - 1].Pago, 0);
     EXPECT_EQ(m[size_t(enorme) - 1].Pago, 0);
-    EXPECT_EQ(m[size_t(quota) - 1].Pago, 1);
-    // The totals were written summing the damaged amounts: the payment rebuilt
-    // them from the sound movements, and that pass skips the two again.
-    EXPECT_EQ(r.Refeitos.size(), 1);
-    EXPECT_EQ(LedgerCheck::violations(), QStringList());
-    EXPECT_EQ(log.lines.filter(QStringLiteral("2 records skipped")).size(), 2) << log.lines.join(u'\n').toStdString();
+    EXPECT_EQ(m[size_t(quota) - 1].Pago, 0);
+    for (const auto& [nome, bytes] : dados()) {
+        const bool igual = antes.count(nome) && antes.at(nome) == bytes;
+        EXPECT_TRUE(igual || nome == QStringLiteral("server.inf")) << nome.toStdString();  // but the lock's flag
+    }
 }
 
 // Damaged totals (a NaN where a total lies) hold nothing to add to: the
@@ -1814,14 +1836,7 @@ TEST_F(Banco, AFolderWithoutTheCreditorCodeIsToldOnce)
 TEST_F(Banco, TheDemoFoldersReturnFileSentAgainAsks)
 {
     TempDataFolder demo;
-    DemoData::Options o;
-    o.members = 60;
-    o.years = 1;
-    o.until = QDate(2026, 3, 31);
-    ASSERT_TRUE(DemoData::generate(o));
-    QString erro;
-    ASSERT_TRUE(DemoData::writeImportFiles(demo.path(), demo.file(QStringLiteral("importar")), o.until, &erro))
-        << erro.toStdString();
+    ASSERT_NO_FATAL_FAILURE(pastaDemo(demo, 60));
     const QByteArray retorno = demo.bytes(QStringLiteral("importar/") + DemoData::FicheiroRetornoPS2);
     const auto postar = [&](const QByteArray& bytes) {
         demo.writeBytes(QStringLiteral("importar/") + DemoData::FicheiroRetornoPS2, bytes);
@@ -1841,6 +1856,118 @@ TEST_F(Banco, TheDemoFoldersReturnFileSentAgainAsks)
     EXPECT_EQ(deNovo.Creditadas->linhas, cobradas);
     EXPECT_EQ(deNovo.Efectuados, 0);
     EXPECT_EQ(razao().size(), depois.size());
+}
+
+// A file the return run writes that ends inside its last record (each
+// receipts file, the settlement lines, the receipt numbering, the bank
+// records): the run writes nothing and names the file and the record, where
+// it would have written the next record over the cut one's bytes.
+TEST_F(Banco, AFileThatEndsInsideARecordIsWrittenOverByNoPosting)
+{
+    b.receiptNumbering(41);
+    const std::vector<ReturnFile::Debit> debitos = quotas(3);
+    ImportacaoRetorno primeira = importar({debitos[0]});
+    ASSERT_FALSE(Gravar(primeira, opcoes(true)).falha);  // every file holds a record now
+    const std::map<QString, QByteArray> sao = dados();
+    struct Caso {
+        QString ficheiro;
+        int comprimento;
+    };
+    const Caso casos[] = {{LinhaRecibo::fileName, LinhaRecibo::length},
+                          {CabecalhoRecibo::fileName, CabecalhoRecibo::length},
+                          {DocPagamentoRecibo::fileName, DocPagamentoRecibo::length},
+                          {LinhaLiquidacao::fileName, LinhaLiquidacao::length},
+                          {NumeracaoRecibos::fileName, NumeracaoRecibos::length},
+                          {FichaBancaria::fileName, FichaBancaria::length}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ficheiro.toStdString());
+        repor(sao);
+        ASSERT_TRUE(sao.count(c.ficheiro));
+        const QByteArray inteiro = sao.at(c.ficheiro);
+        pasta.writeBytes(c.ficheiro, inteiro.left(inteiro.size() - 3));
+        ImportacaoRetorno linhas = importar({debitos[1], debitos[2]});
+        const std::map<QString, QByteArray> antes = dados();
+        const Resultado r = Gravar(linhas, opcoes(true));
+        EXPECT_TRUE(r.falha.text.contains(QStringLiteral("registo nº %1, o último do ficheiro \"%2\", está cortado")
+                                              .arg((inteiro.size() - 3) / c.comprimento + 1)
+                                              .arg(c.ficheiro)))
+            << r.falha.text.toStdString();
+        EXPECT_EQ(r.Efectuados, 0);
+        EXPECT_TRUE(dados() == antes);
+    }
+}
+
+// The demo folder's own return file, posted on copies whose account totals
+// were damaged the way disks damage them: one member's record zeroed, or a
+// block of 4 KiB of zeros that starts and ends inside records. The ledger is
+// whole, so each member the damage left unknown and the file posts for has
+// his totals record rebuilt from it, is named, and has his documents settled
+// as on the sound folder: the same counts, no extra credit, the same ledger
+// and balances, and the ledger check finds no disagreement but the damage's.
+TEST_F(Banco, TheDemoReturnFileOnDamagedTotalsPostsAsOnTheSoundFolder)
+{
+    TempDataFolder demo;
+    ASSERT_NO_FATAL_FAILURE(pastaDemo(demo, 300));
+    const auto postar = [&] {
+        ImportacaoRetorno i =
+            ImportacoesRetorno::Importar(demo.file(QStringLiteral("importar/") + DemoData::FicheiroRetornoPS2));
+        EXPECT_EQ(i.recusa, QString());
+        const Resultado r = Gravar(i, opcoes());
+        std::vector<LinhaRetorno> lancadas;
+        for (const LinhaRetorno& l : i.linhas)
+            if (l.Lancamento == LinhaRetorno::Lancada || l.Lancamento == LinhaRetorno::CreditoExtra)
+                lancadas.push_back(l);
+        return std::pair(r, lancadas);
+    };
+    const std::map<QString, QByteArray> sao = dados(demo);
+    const auto [certo, lancadas] = postar();
+    ASSERT_FALSE(certo.falha) << certo.falha.text.toStdString();
+    ASSERT_GT(certo.Abatidos, 10);
+    const QByteArray razaoCerta = demo.bytes(MovimentoConta::fileName);
+    std::map<double, std::optional<qint64>> saldosCertos;
+    for (const LinhaRetorno& l : lancadas)
+        saldosCertos[l.CodInt] = Saldos::DasContas().de(l.CodInt).centimos();
+    // The first member whose row settled documents.
+    const auto liquidou = std::find_if(lancadas.begin(), lancadas.end(),
+                                       [](const LinhaRetorno& l) { return l.Lancamento == LinhaRetorno::Lancada; });
+    ASSERT_NE(liquidou, lancadas.end());
+    const double primeiro = liquidou->CodInt;
+
+    const qint64 c = ContaCorrente::length;
+    const struct {
+        const char* forma;
+        qint64 de, bytes;
+    } danos[] = {{"one member's totals record zeroed", (qint64(primeiro) - 1) * c, c},
+                 {"4 KiB of zeros across records", 19 * c + 5, 4096}};
+    for (const auto& d : danos) {
+        SCOPED_TRACE(d.forma);
+        repor(demo, sao);
+        QByteArray contas = sao.at(ContaCorrente::fileName);
+        contas.replace(d.de, d.bytes, QByteArray(d.bytes, '\0'));
+        demo.writeBytes(ContaCorrente::fileName, contas);
+        // The members the file posts for that the damage left unknown: each is rebuilt and named once.
+        const Saldos danificados = Saldos::DasContas();
+        QStringList desconhecidos;
+        for (const LinhaRetorno& l : lancadas)
+            if (!danificados.conhecido(l.CodInt) && !desconhecidos.contains(l.NumSocio))
+                desconhecidos << l.NumSocio;
+        ASSERT_FALSE(desconhecidos.isEmpty());
+        const QStringList antes = LedgerCheck::violations();
+        const auto [r, _] = postar();
+        ASSERT_FALSE(r.falha) << r.falha.text.toStdString();
+        EXPECT_EQ(r.Efectuados, certo.Efectuados);
+        EXPECT_EQ(r.Abatidos, certo.Abatidos);
+        EXPECT_EQ(r.CreditosExtra, certo.CreditosExtra);
+        EXPECT_EQ(r.Refeitos.size(), desconhecidos.size()) << r.Refeitos.join(u'|').toStdString();
+        for (const QString& n : desconhecidos)
+            EXPECT_EQ(r.Refeitos.filter(QStringLiteral("Sócio Nº %1 ").arg(n)).size(), 1) << n.toStdString();
+        EXPECT_TRUE(demo.bytes(MovimentoConta::fileName) == razaoCerta);
+        const Saldos saldos = Saldos::DasContas();
+        for (const auto& [codInt, saldo] : saldosCertos)
+            EXPECT_EQ(saldos.de(codInt).centimos(), saldo) << codInt;
+        for (const QString& v : LedgerCheck::violations())
+            EXPECT_TRUE(antes.contains(v)) << v.toStdString();
+    }
 }
 
 }  // namespace
