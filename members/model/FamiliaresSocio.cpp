@@ -20,6 +20,11 @@ Linhas Ler(double codInt, RecordSnapshot* lido)
         *lido = s;
     if (!GerirFicheiros::FicheiroExiste(AgregadoFamiliar::fileName) || s.bytes().size() != AgregadoFamiliar::length)
         return l;
+    if (const Failure f = RegistosSocio::Cortado(
+            AgregadoFamiliar::fileName, RecordFile(AgregadoFamiliar::fileName, AgregadoFamiliar::length),
+            qint64(codInt), QStringLiteral("o agregado familiar deste sócio não pode ser mostrado nem gravado"));
+        f)
+        throw RaisedFailure(f);
     const auto r = recordFromBytes<AgregadoFamiliar>(s.bytes());
     for (int i = 0; i < AgregadoFamiliar::Familiares; ++i)
         l[size_t(i)] = {r.NomeFamiliar[size_t(i)], r.DataNascFamiliar[size_t(i)], r.Parentesco[size_t(i)].trimmed()};

@@ -8,6 +8,22 @@
 
 namespace RegistosSocio {
 
+QString AvisoCortado(const QString& ficheiro, qint64 registo, const QString& consequencia)
+{
+    return QStringLiteral("O registo nº %1, o último do ficheiro \"%2\", está cortado a meio (o ficheiro não termina "
+                          "num registo inteiro): %3. Reponha uma cópia de segurança do ficheiro.")
+        .arg(registo)
+        .arg(ficheiro, consequencia);
+}
+
+Failure Cortado(const QString& ficheiro, const RecordFile& f, qint64 numero, const QString& consequencia)
+{
+    const qint64 cortado = f.registoCortado();
+    if (cortado == 0 || numero != cortado)
+        return {};
+    return {VbErrors::DeviceIO, AvisoCortado(ficheiro, cortado, consequencia)};
+}
+
 Failure GravarRegisto(const QString& ficheiro, int comprimento, qint64 numero, QByteArrayView registo,
                       const QString& oQue)
 {
@@ -20,6 +36,11 @@ Failure GravarRegisto(const QString& ficheiro, int comprimento, qint64 numero, Q
     RecordFile f(ficheiro, comprimento);
     if (!f.isWritable())
         return falha(f.error() ? f.error() : int(VbErrors::PermissionDenied), f.errorDescription());
+    if (const qint64 cortado = f.registoCortado(); cortado && numero >= cortado)
+        return {VbErrors::DeviceIO,
+                QStringLiteral("Não foi possível gravar %1 no ficheiro \"%2\".\n%3\nNada foi alterado.")
+                    .arg(oQue, ficheiro,
+                         AvisoCortado(ficheiro, cortado, QStringLiteral("nada se grava sobre ele nem depois dele")))};
     const qint64 antes = f.size();
     if (f.writeBytes(numero, registo) && f.flush() && !f.error())
         return {};
