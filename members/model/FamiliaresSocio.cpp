@@ -22,7 +22,8 @@ Linhas Ler(double codInt, RecordSnapshot* lido)
         return l;
     if (const Failure f = RegistosSocio::Cortado(
             AgregadoFamiliar::fileName, RecordFile(AgregadoFamiliar::fileName, AgregadoFamiliar::length),
-            qint64(codInt), QStringLiteral("o agregado familiar deste sócio não pode ser mostrado nem gravado"));
+            qint64(codInt), QStringLiteral("o agregado familiar deste sócio não pode ser mostrado nem gravado"),
+            AgregadoFamiliarAntigo::length);
         f)
         throw RaisedFailure(f);
     const auto r = recordFromBytes<AgregadoFamiliar>(s.bytes());
@@ -50,7 +51,8 @@ Failure Gravar(double codInt, const Linhas& linhas)
     if (!(codInt > 0))
         return {0, QStringLiteral("Não há sócio a que gravar o agregado familiar.")};
     return RegistosSocio::GravarRegisto(AgregadoFamiliar::fileName, AgregadoFamiliar::length, qint64(codInt),
-                                        recordBytes(Registo(linhas)), QStringLiteral("o agregado familiar"));
+                                        recordBytes(Registo(linhas)), QStringLiteral("o agregado familiar"),
+                                        AgregadoFamiliarAntigo::length);
 }
 
 }  // namespace AgregadosFamiliares

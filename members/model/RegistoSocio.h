@@ -25,14 +25,18 @@ QString AvisoCortado(const QString& ficheiro, qint64 registo, const QString& con
 
 // Record `numero` of `f` (the file `ficheiro`) when the file ends inside it:
 // a failure naming it (AvisoCortado with `consequencia`); empty when the
-// record is whole or lies beyond the end.
-Failure Cortado(const QString& ficheiro, const RecordFile& f, qint64 numero, const QString& consequencia);
+// record is whole or lies beyond the end. A file whose length is a whole
+// number of records of its older layout (`antigo`, "socfam.dbf" before its
+// conversion) is in that layout, not cut, as the start-up judges it.
+Failure Cortado(const QString& ficheiro, const RecordFile& f, qint64 numero, const QString& consequencia,
+                int antigo = 0);
 
 // Writes `registo` (one whole record) at record `numero` of `ficheiro`, whose
 // records are `comprimento` bytes long. `oQue` names what is being saved in
 // the message ("as observações", "o agregado familiar"). A file that ends
-// inside record `numero` or one before it is refused, nothing written.
+// inside record `numero` or one before it is refused, nothing written (a file
+// in its older layout `antigo` is not cut, as for Cortado).
 [[nodiscard]] Failure GravarRegisto(const QString& ficheiro, int comprimento, qint64 numero, QByteArrayView registo,
-                                    const QString& oQue);
+                                    const QString& oQue, int antigo = 0);
 
 }  // namespace RegistosSocio
