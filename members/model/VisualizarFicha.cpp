@@ -13,7 +13,6 @@
 #include "core/records/nibS.h"
 #include "members/model/FotografiaSocio.h"
 #include "members/model/RegistoSocio.h"
-#include "platform/VbError.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
 
@@ -163,16 +162,18 @@ bool PagaPorTransferencia(double codInt)
 
 QString ValorZero() { return Regional::formatNumber(0, u"0.00"); }
 
-std::optional<Ficha> LerFicha(double codInt)
+std::optional<Ficha> LerFicha(double codInt, QString* recusa)
 {
     if (!(codInt >= 1))
         return std::nullopt;
     const qint64 n = qint64(codInt);
     // The member's own record cut: the list left him out, and so does the sheet.
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    if (socios.registoCortado() == n)
-        throw RaisedFailure(
-            {VbErrors::DeviceIO, FichasSocios::AvisoRegistoCortado(socios, QStringLiteral("da ficha"))});
+    if (socios.registoCortado() == n) {
+        if (recusa)
+            *recusa = FichasSocios::AvisoRegistoCortado(socios, QStringLiteral("da ficha"));
+        return std::nullopt;
+    }
     Ficha f;
     f.CodInt = codInt;
     f.observacoes = TemObservacoes(

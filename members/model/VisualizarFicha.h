@@ -94,9 +94,10 @@ struct Ficha {
     // print runs name it.
     QStringList avisos;
 };
-// None for a code below 1. The member's own record cut at the end of the
-// member file raises, naming it, as the list leaves him out.
-std::optional<Ficha> LerFicha(double codInt);
+// None for a code below 1, and for a member whose own record the member file
+// ends inside: the list leaves him out, and `recusa` names him
+// (FichasSocios::AvisoRegistoCortado).
+std::optional<Ficha> LerFicha(double codInt, QString* recusa = nullptr);
 
 // The amounts LimparFrm leaves on the panel: zero as "0.00".
 QString ValorZero();

@@ -555,7 +555,10 @@ void SOC12::mostrarSocio()
         m_label17->setCaption(m_codIntActual > 0 ? QString::number(m_codIntActual, 'f', 0) : QString());
         m_transfer->setCaption(QStringLiteral("0"));
     });
-    const std::optional<Ficha> f = LerFicha(m_label17->caption().toDouble());
+    QString recusa;
+    const std::optional<Ficha> f = LerFicha(m_label17->caption().toDouble(), &recusa);
+    if (!recusa.isEmpty())
+        MsgBox::exclamation(this, recusa);
     if (f) {
         // A photo that cannot be shown leaves no picture, never the last member's.
         const QImage foto = f->fotoIlegivel

@@ -1053,6 +1053,13 @@ TEST_F(Visualizador, AMembersRecordCutAtTheEndOfItsFileIsNamedNeverShownShortAnd
             teclar(w, "Nsocio", "297");
             EXPECT_EQ(w->CodIntActual(), 0);
             EXPECT_EQ(texto(w, "Nome"), "");
+            // Handed in by code, as the search hands a member in: named, not shown.
+            messages.clear();
+            w->Label17()->setCaption(QString::number(hugo));
+            w->Transfer()->setCaption("9");
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(nomeia(messages[0].text)) << messages[0].text.toStdString();
+            EXPECT_EQ(w->CodIntActual(), 0);
             EXPECT_EQ(folder.bytes(QString::fromLatin1(c.ficheiro)), antes);
             continue;
         }
