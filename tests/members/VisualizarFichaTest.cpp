@@ -1041,14 +1041,14 @@ TEST_F(Visualizador, AMembersRecordCutAtTheEndOfItsFileIsNamedNeverShownShortAnd
             return t.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.ficheiro))) && t.contains(registo) &&
                    t.contains(QStringLiteral("cortado a meio"));
         };
+        const auto umaQueNomeia = [&] { return messages.size() == 1 && nomeia(messages[0].text); };
         messages.clear();
 
         SOC12* w = abrir();
         const bool lista = c.ficheiro == std::string("socsave.dbf");
         if (lista) {
             // Left out of the list, and said so as it opens; his number finds nobody.
-            ASSERT_EQ(messages.size(), 1);
-            EXPECT_TRUE(nomeia(messages[0].text)) << messages[0].text.toStdString();
+            EXPECT_TRUE(umaQueNomeia()) << textos().join(u'\n').toStdString();
             EXPECT_EQ(coluna(w, ColNumero), (QStringList{"1", "2"}));
             teclar(w, "Nsocio", "297");
             EXPECT_EQ(w->CodIntActual(), 0);
@@ -1057,22 +1057,18 @@ TEST_F(Visualizador, AMembersRecordCutAtTheEndOfItsFileIsNamedNeverShownShortAnd
             messages.clear();
             w->Label17()->setCaption(QString::number(hugo));
             w->Transfer()->setCaption("9");
-            ASSERT_EQ(messages.size(), 1);
-            EXPECT_TRUE(nomeia(messages[0].text)) << messages[0].text.toStdString();
+            EXPECT_TRUE(umaQueNomeia()) << textos().join(u'\n').toStdString();
             EXPECT_EQ(w->CodIntActual(), 0);
             EXPECT_EQ(folder.bytes(QString::fromLatin1(c.ficheiro)), antes);
             continue;
         }
         EXPECT_TRUE(messages.isEmpty());
         teclar(w, "Nsocio", "297");
-        ASSERT_EQ(w->CodIntActual(), hugo);
+        EXPECT_EQ(w->CodIntActual(), hugo);
         EXPECT_EQ(texto(w, "Nome"), "HUGO FIGUEIREDO");
         // The sheet reads his second record and his observations, not his family.
         const bool naFicha = c.botao == nullptr || c.botao == std::string("BtImg3");
-        ASSERT_EQ(messages.size(), naFicha ? 1 : 0);
-        if (naFicha) {
-            EXPECT_TRUE(nomeia(messages[0].text)) << messages[0].text.toStdString();
-        }
+        EXPECT_TRUE(naFicha ? umaQueNomeia() : messages.isEmpty()) << textos().join(u'\n').toStdString();
         const bool segunda = c.ficheiro == std::string("socsave2.dbf");
         EXPECT_EQ(legenda(w, "Email"), segunda ? "" : "hugo.figueiredo300@exemplo.pt");
         EXPECT_EQ(legenda(w, "TpQuot"), segunda ? "" : "Mensal");
@@ -1081,8 +1077,7 @@ TEST_F(Visualizador, AMembersRecordCutAtTheEndOfItsFileIsNamedNeverShownShortAnd
             // The side window is not shown with what the cut record held, nor left to be saved over it.
             messages.clear();
             clicar(w, c.botao);
-            ASSERT_EQ(messages.size(), 1);
-            EXPECT_TRUE(nomeia(messages[0].text)) << messages[0].text.toStdString();
+            EXPECT_TRUE(umaQueNomeia()) << textos().join(u'\n').toStdString();
             const WindowBase* janela = loaded(c.botao == std::string("BtImg3") ? "SocObs" : "soc151");
             EXPECT_FALSE(janela && janela->isVisible());
             EXPECT_TRUE(w->isEnabled());
@@ -1139,11 +1134,11 @@ TEST_F(Visualizador, APhotoThatIsThereButCannotBeReadIsToldNamingItsFile)
         SCOPED_TRACE(c.foto);
         caixas.texts.clear();
         teclar(w, "Nsocio", QString::number(i + 1));
-        ASSERT_EQ(w->CodIntActual(), i + 1);
+        EXPECT_EQ(w->CodIntActual(), i + 1);
         if (c.ilegivel) {
-            ASSERT_EQ(caixas.texts.size(), 1);
-            EXPECT_TRUE(caixas.texts[0].contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.foto))))
-                << caixas.texts[0].toStdString();
+            EXPECT_TRUE(caixas.texts.size() == 1 &&
+                        caixas.texts[0].contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.foto))))
+                << caixas.texts.join(u'\n').toStdString();
         } else {
             EXPECT_EQ(caixas.texts, QStringList());
         }
