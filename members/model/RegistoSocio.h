@@ -11,10 +11,10 @@
 // the reason comes back in Portuguese.
 #include "platform/Failure.h"
 
-class RecordFile;
-
 #include <QByteArrayView>
 #include <QString>
+
+class RecordFile;
 
 namespace RegistosSocio {
 
