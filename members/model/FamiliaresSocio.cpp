@@ -20,6 +20,12 @@ Linhas Ler(double codInt, RecordSnapshot* lido)
         *lido = s;
     if (!GerirFicheiros::FicheiroExiste(AgregadoFamiliar::fileName) || s.bytes().size() != AgregadoFamiliar::length)
         return l;
+    if (const Failure f = RegistosSocio::Cortado(
+            AgregadoFamiliar::fileName, RecordFile(AgregadoFamiliar::fileName, AgregadoFamiliar::length),
+            qint64(codInt), QStringLiteral("o agregado familiar deste sócio não pode ser mostrado nem gravado"),
+            AgregadoFamiliarAntigo::length);
+        f)
+        throw RaisedFailure(f);
     const auto r = recordFromBytes<AgregadoFamiliar>(s.bytes());
     for (int i = 0; i < AgregadoFamiliar::Familiares; ++i)
         l[size_t(i)] = {r.NomeFamiliar[size_t(i)], r.DataNascFamiliar[size_t(i)], r.Parentesco[size_t(i)].trimmed()};
@@ -45,7 +51,8 @@ Failure Gravar(double codInt, const Linhas& linhas)
     if (!(codInt > 0))
         return {0, QStringLiteral("Não há sócio a que gravar o agregado familiar.")};
     return RegistosSocio::GravarRegisto(AgregadoFamiliar::fileName, AgregadoFamiliar::length, qint64(codInt),
-                                        recordBytes(Registo(linhas)), QStringLiteral("o agregado familiar"));
+                                        recordBytes(Registo(linhas)), QStringLiteral("o agregado familiar"),
+                                        AgregadoFamiliarAntigo::length);
 }
 
 }  // namespace AgregadosFamiliares

@@ -22,7 +22,8 @@ using Linhas = std::array<Linha, AgregadoFamiliar::Familiares>;
 // The member's rows as the window shows them: names right-trimmed, dates as
 // stored, relationships trimmed; all empty beyond the end of the file. The
 // record as read goes to `lido`, for the save to check that no other
-// workstation changed it meanwhile.
+// workstation changed it meanwhile. A record the file ends inside raises,
+// naming it (RegistosSocio::Cortado).
 Linhas Ler(double codInt, RecordSnapshot* lido = nullptr);
 
 // The record the rows make, built afresh: each text cut at its width, the

@@ -3,6 +3,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/images/ImagemAoTamanho.h"
+#include "core/print/ImagensDoTrabalho.h"
 #include "core/records/Contadores.h"
 #include "core/records/FichaSocio.h"
 #include "platform/fs/Paths.h"
@@ -55,6 +56,18 @@ QImage Carregar(const QString& caminho, QSize mostrado)
     if (!existe || !QFileInfo(ficheiro).isFile())
         return {};
     return ImagemAoTamanho::Ler(ficheiro, mostrado);
+}
+
+Failure Ilegivel(const QString& caminho)
+{
+    const QString limpo = caminho.trimmed();
+#ifndef Q_OS_WIN
+    if (letraDeUnidade(limpo))
+        return {};
+#endif
+    if (limpo.isEmpty())
+        return {};
+    return ImagensDoTrabalho().falha(limpo);
 }
 
 }  // namespace FotografiaSocio

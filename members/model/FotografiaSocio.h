@@ -5,6 +5,8 @@
 // What cannot be shown gives no picture rather than a wrong one: a blank path,
 // a missing file, a drive letter this system has no drive for, the Windows
 // metafile kinds (WMF, EMF) and anything the image readers cannot decode.
+#include "platform/Failure.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -20,5 +22,11 @@ QString Caminho(double codInt);
 // proportions kept (never enlarged); without, a very large picture is still
 // read scaled down, so a photo cannot exhaust the memory.
 QImage Carregar(const QString& caminho, QSize mostrado = {});
+
+// Why the photo `caminho`, there, cannot be read: read and worded as a print
+// run reads and words its pictures (ImagensDoTrabalho), so that the sheet
+// and the prints judge a photo alike. Empty when it can be read, and when
+// there is none (a blank path, a missing file, another machine's drive).
+Failure Ilegivel(const QString& caminho);
 
 }  // namespace FotografiaSocio

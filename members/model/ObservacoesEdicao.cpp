@@ -38,6 +38,11 @@ Textos Ler(double codInt, RecordSnapshot* lido)
         *lido = s;
     if (!GerirFicheiros::FicheiroExiste(ObservacoesSocio::fileName))
         return {};
+    if (const Failure f = RegistosSocio::Cortado(
+            ObservacoesSocio::fileName, RecordFile(ObservacoesSocio::fileName, ObservacoesSocio::length),
+            qint64(codInt), QStringLiteral("as observações deste sócio não podem ser mostradas nem gravadas"));
+        f)
+        throw RaisedFailure(f);
     const auto r = s.bytes().size() == ObservacoesSocio::length ? recordFromBytes<ObservacoesSocio>(s.bytes())
                                                                 : ObservacoesSocio{};
     return {ParaCaixa(r.Louvores), ParaCaixa(r.Cargos), ParaCaixa(r.Castigos), ParaCaixa(r.OutrasObservacoes)};

@@ -12,6 +12,7 @@
 #include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
 #include "members/model/FotografiaSocio.h"
+#include "members/model/RegistoSocio.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
 
@@ -49,11 +50,19 @@ FichaSocio2 ficha2Nova()
 
 // Record n of a file a member may have no record in yet: a missing file (one
 // the viewer could not make, in a folder that may only be read) reads as the
-// record the made file would hold: an empty one, or a new second record.
-template <class R> R registoOpcional(qint64 n)
+// record the made file would hold: an empty one, or a new second record. A
+// record the file ends inside is none of its fields: an empty record, and
+// what it held (`perdido`) is told in `cortados`.
+template <class R> R registoOpcional(qint64 n, const QString& perdido, QStringList& cortados)
 {
-    if (GerirFicheiros::FicheiroExiste(R::fileName))
-        return RecordFile(R::fileName, R::length).read<R>(n);
+    if (GerirFicheiros::FicheiroExiste(R::fileName)) {
+        const RecordFile f(R::fileName, R::length);
+        if (const Failure c = RegistosSocio::Cortado(R::fileName, f, n, perdido); c) {
+            cortados << c.text;
+            return R{};
+        }
+        return f.read<R>(n);
+    }
     if constexpr (std::is_same_v<R, FichaSocio2>)
         return ficha2Nova();
     return R{};
@@ -153,16 +162,25 @@ bool PagaPorTransferencia(double codInt)
 
 QString ValorZero() { return Regional::formatNumber(0, u"0.00"); }
 
-std::optional<Ficha> LerFicha(double codInt)
+std::optional<Ficha> LerFicha(double codInt, QString* recusa)
 {
     if (!(codInt >= 1))
         return std::nullopt;
     const qint64 n = qint64(codInt);
+    // The member's own record cut: the list left him out, and so does the sheet.
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    if (socios.registoCortado() == n) {
+        if (recusa)
+            *recusa = FichasSocios::AvisoRegistoCortado(socios, QStringLiteral("da ficha"));
+        return std::nullopt;
+    }
     Ficha f;
     f.CodInt = codInt;
-    f.observacoes = TemObservacoes(registoOpcional<ObservacoesSocio>(n));
-    const FichaSocio s = RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(n);
-    const FichaSocio2 s2 = registoOpcional<FichaSocio2>(n);
+    f.observacoes = TemObservacoes(
+        registoOpcional<ObservacoesSocio>(n, QStringLiteral("não se sabe se este sócio tem observações"), f.avisos));
+    const FichaSocio s = socios.read<FichaSocio>(n);
+    const FichaSocio2 s2 = registoOpcional<FichaSocio2>(
+        n, QStringLiteral("o e-mail e a quota deste sócio não podem ser mostrados"), f.avisos);
     double quotaAnual = 0;
     if (s.Categoria >= 1 && s.Categoria <= CategoriaSocio::Maximo)
         quotaAnual = RecordFile(CategoriaSocio::fileName, CategoriaSocio::length)
@@ -201,7 +219,12 @@ std::optional<Ficha> LerFicha(double codInt)
     f.Saldo = saldos.de(codInt).moeda();
 
     f.foto = FotografiaSocio::Caminho(codInt);
-    const SubFichaSocio sub = registoOpcional<SubFichaSocio>(n);
+    if (const Failure foto = FotografiaSocio::Ilegivel(f.foto); foto) {
+        f.fotoIlegivel = true;
+        f.avisos << foto.text;
+    }
+    const SubFichaSocio sub = registoOpcional<SubFichaSocio>(
+        n, QStringLiteral("os campos extra deste sócio não podem ser mostrados"), f.avisos);
     for (size_t i = 0; i < f.extra.size(); ++i)
         f.extra[i] = semBrancosFinais(sub.Campo[i]);
     f.cobrador = VerCobrador(codInt);
@@ -278,7 +301,7 @@ PackedRows linhasDeSocios(qint64 primeiro, qint64 ultimo, qint64 registos, const
 
 }  // namespace
 
-PackedRows ListaSocios()
+PackedRows ListaSocios(QString* aviso)
 {
     // The balances of the account totals first, in one pass: a positioned
     // read per member would cost a system call each.
@@ -288,7 +311,10 @@ PackedRows ListaSocios()
     // the other's. The first half's store is made with room for every row,
     // so the second half's rows are added to it without it moving.
     constexpr qint64 MinimoEmDuasMetades = 20000;
-    const qint64 total = RecordFile(FichaSocio::fileName, FichaSocio::length).recordCount();
+    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    if (aviso)
+        *aviso = FichasSocios::AvisoRegistoCortado(socios, QStringLiteral("da lista de sócios"));
+    const qint64 total = socios.recordCount();
     if (total >= MinimoEmDuasMetades && QThread::idealThreadCount() >= 2) {
         const qint64 meio = total / 2;
         std::future<PackedRows> segunda;

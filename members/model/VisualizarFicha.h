@@ -84,12 +84,20 @@ struct Ficha {
         EmitidoPor, Contrib, Admitido, DataNasc, EmitidoEm, BiVal, Tipo;
     QString Debito, Credito, Saldo;  // currency format
     QString foto;                    // the photo's path, trailing blanks removed
+    bool fotoIlegivel = false;       // a photo that is there but cannot be read: none is shown
     std::array<QString, SubFichaSocio::Campos> extra;
     QString cobrador;
     bool pagaPorBanco = false;
+    // What the panel cannot show and tells: each of the member's records that
+    // its file ends inside (RegistosSocio::Cortado; its fields are shown
+    // blank, never cut short) and a photo that cannot be read, named as the
+    // print runs name it.
+    QStringList avisos;
 };
-// None for a code below 1.
-std::optional<Ficha> LerFicha(double codInt);
+// None for a code below 1, and for a member whose own record the member file
+// ends inside: the list leaves him out, and `recusa` names him
+// (FichasSocios::AvisoRegistoCortado).
+std::optional<Ficha> LerFicha(double codInt, QString* recusa = nullptr);
 
 // The amounts LimparFrm leaves on the panel: zero as "0.00".
 QString ValorZero();
@@ -97,9 +105,11 @@ QString ValorZero();
 // The list of active members in file order, a row each: number, name,
 // address, locality (trailing blanks removed), balance "#####0.00", CodInt.
 // The rows are made as the grid keeps them, ready to be handed over whole.
+// A member file that ends inside its last record leaves that member out, and
+// `aviso` names him (FichasSocios::AvisoRegistoCortado); empty otherwise.
 enum ColunaLista { ColNumero, ColNome, ColMorada, ColLocalidade, ColSaldo, ColCodInt, ColunasLista };
 inline const QString CabecalhoLista = QStringLiteral("^Nº|<Nome do Sócio|<Morada|<Localidade|>Saldo C/C|codint");
-PackedRows ListaSocios();
+PackedRows ListaSocios(QString* aviso = nullptr);
 
 // The numbers to look for when Enter is pressed in the number box, in order:
 // the text as typed, then, for 8 digits whose last is the EAN-8 check digit of

@@ -534,7 +534,10 @@ void SOC12::construirLista()
     for (int c = 0; c < ColunasLista; ++c)
         m_grid1->setColWidth(c, LargurasCompleta[c]);
     m_grid1->setRows(1);
-    m_grid1->replaceRowsFrom(1, ListaSocios());
+    QString cortado;
+    m_grid1->replaceRowsFrom(1, ListaSocios(&cortado));
+    if (!cortado.isEmpty())
+        MsgBox::exclamation(this, cortado);
     m_acoplada = false;
     colocarLista();
     TeclarMsFlexGrid::PintarCabecalhoGrelha(*m_grid1);
@@ -552,10 +555,15 @@ void SOC12::mostrarSocio()
         m_label17->setCaption(m_codIntActual > 0 ? QString::number(m_codIntActual, 'f', 0) : QString());
         m_transfer->setCaption(QStringLiteral("0"));
     });
-    const std::optional<Ficha> f = LerFicha(m_label17->caption().toDouble());
+    QString recusa;
+    const std::optional<Ficha> f = LerFicha(m_label17->caption().toDouble(), &recusa);
+    if (!recusa.isEmpty())
+        MsgBox::exclamation(this, recusa);
     if (f) {
         // A photo that cannot be shown leaves no picture, never the last member's.
-        const QImage foto = FotografiaSocio::Carregar(f->foto, m_image1->size() * m_image1->devicePixelRatio());
+        const QImage foto = f->fotoIlegivel
+                                ? QImage()
+                                : FotografiaSocio::Carregar(f->foto, m_image1->size() * m_image1->devicePixelRatio());
         m_codIntActual = f->CodInt;
         m_numeroMostrado = f->Nsocio;
         controlo(QStringLiteral("Label9"))->setVisible(f->observacoes);
@@ -589,6 +597,9 @@ void SOC12::mostrarSocio()
         if (m_transfer->caption() == u"9")
             Controlo(*this, QStringLiteral("BtImg1"))->setFocus();
         m_transfer->setCaption(QStringLiteral("0"));
+        // What the panel shows blank, or without a photo, because it could not be read.
+        if (!f->avisos.isEmpty())
+            MsgBox::exclamation(this, f->avisos.join(QStringLiteral("\n\n")));
     }
     if (!m_acoplada)
         fecharLista();
@@ -826,6 +837,11 @@ void SOC12::abrirFilha(const QString& nome, const QString& etiquetaCodigo, const
     WindowBase* w = WindowRegistry::instance().load(nome);
     if (!w)
         return;
+    // A child that cannot load the member (a record of his that cannot be
+    // read), or cannot be shown under its shadow, is taken back, and the
+    // viewer given back, before anything can be done in it.
+    RestoreOnThrow repor;
+    repor.onThrow([nome] { WindowRegistry::instance().unload(nome); });
     if (HiddenLabel* codigo = w->hiddenLabel(etiquetaCodigo))
         codigo->setCaption(QString::number(m_codIntActual, 'f', 0));
     const soc* principal = soc::instance();
@@ -836,10 +852,6 @@ void SOC12::abrirFilha(const QString& nome, const QString& etiquetaCodigo, const
         obj->setCaption(objectName());
     else
         w->setProperty("Obj", objectName());
-    // A child that cannot be shown under its shadow is taken back, and the
-    // viewer given back, before anything can be done in it.
-    RestoreOnThrow repor;
-    repor.onThrow([nome] { WindowRegistry::instance().unload(nome); });
     openChild(w);
     Sombras::SombraJanela(*m_sb2, *w, *this);
     // The child hides the shadow when it closes; so does its end here.

@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -520,4 +521,55 @@ TEST(ListagemAgregadosImpressao, AMemberContinuingOnANewPageDoesNotRepeatItsNumb
     const QStringList p2 = textosDaPagina(c, 2);
     EXPECT_FALSE(p2.contains(QStringLiteral("Sócio 1")));
     EXPECT_TRUE(p2.contains(QStringLiteral("Familiar 44")));
+}
+
+// A file that ends inside a member's record, as a copy or a write cut short
+// leaves it: that record is named when read, never read as a shorter text,
+// and no save goes over it or past it (a whole record there would pass the cut
+// bytes off as sound); a record before it is saved as ever.
+TEST(RegistoCortado, TheObservationsAndTheFamilyOfARecordCutAtTheEndAreNamedAndNotWrittenOver)
+{
+    const struct {
+        QString ficheiro;
+        int comprimento;
+        std::function<void(double)> ler;
+        std::function<Failure(double)> gravar;
+    } casos[] = {
+        {ObservacoesSocio::fileName, ObservacoesSocio::length, [](double c) { ObservacoesSocios::Ler(c); },
+         [](double c) {
+             return ObservacoesSocios::Gravar(c, {QStringLiteral("Novo"), QString(), QString(), QString()});
+         }},
+        {AgregadoFamiliar::fileName, AgregadoFamiliar::length, [](double c) { AgregadosFamiliares::Ler(c); },
+         [](double c) {
+             AgregadosFamiliares::Linhas l;
+             l[0] = {QStringLiteral("Novo"), QString(), QString()};
+             return AgregadosFamiliares::Gravar(c, l);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ficheiro.toStdString());
+        TempDataFolder folder;
+        // Two records, the second cut ten bytes in: "Prefere se", "Helena Mar".
+        folder.writeBytes(c.ficheiro, QByteArray(c.comprimento, '\0') + QByteArray(10, 'x'));
+        const QByteArray antes = folder.bytes(c.ficheiro);
+        const auto nomeia = [&](const QString& t) {
+            return t.contains(QStringLiteral("\"%1\"").arg(c.ficheiro)) && t.contains(QStringLiteral("registo nº 2")) &&
+                   t.contains(QStringLiteral("cortado a meio"));
+        };
+        try {
+            c.ler(2);
+            ADD_FAILURE() << "the cut record was read";
+        } catch (const RaisedFailure& e) {
+            EXPECT_TRUE(nomeia(e.failure.text)) << e.failure.text.toStdString();
+            FailureLog::tolerate(e.failure);
+        }
+        for (const double codInt : {2.0, 3.0}) {
+            const Failure f = c.gravar(codInt);
+            EXPECT_TRUE(nomeia(f.text)) << f.text.toStdString();
+            EXPECT_TRUE(f.text.contains(QStringLiteral("Nada foi alterado"))) << f.text.toStdString();
+            EXPECT_EQ(folder.bytes(c.ficheiro), antes);
+        }
+        EXPECT_FALSE(c.gravar(1));
+        EXPECT_EQ(folder.bytes(c.ficheiro).mid(c.comprimento), antes.mid(c.comprimento));
+    }
 }

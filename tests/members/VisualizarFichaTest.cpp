@@ -6,6 +6,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "OCX/frame/ControlBase.h"
 #include "core/files/RecordFile.h"
+#include "core/print/ImagensDoTrabalho.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/ObservacoesSocio.h"
 #include "core/records/TabelaSaldos.h"
@@ -14,6 +15,7 @@
 #include "core/windows/EventBoundary.h"
 #include "core/windows/Pesq.h"
 #include "core/windows/PlaceholderWindow.h"
+#include "members/model/AgregadoFamiliar.h"
 #include "members/model/VisualizarFicha.h"
 #include "members/windows/SOC12.h"
 #include "members/windows/SocFt.h"
@@ -26,6 +28,7 @@
 #include "tests/support/BytesRead.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UnprivilegedUser.h"
@@ -416,7 +419,9 @@ TEST_F(Visualizador, TheWholeFileIsShownAndEachMemberReplacesTheLastOneWhole)
             EXPECT_EQ(texto(w, "Morada"), "");
         }
     }
-    EXPECT_TRUE(messages.isEmpty());
+    // RUI's photo is there but is no picture: told, naming it; the others say nothing.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("\"fotos\\rui.jpg\""))) << messages[0].text.toStdString();
 }
 
 TEST_F(Visualizador, LookupsEndInTheListAndAFailedOneLeavesNoMemberToActOn)
@@ -983,5 +988,160 @@ TEST_F(Visualizador, MemberByMemberTheLedgerIsReadAgainOnlyWhenItChanged)
         ASSERT_TRUE(c.mudar());
         teclar(w, "Nsocio", QString::number(c.socio));
         EXPECT_EQ(legenda(w, "Saldo"), ValorDanificado);
+    }
+}
+
+// A file of the member's own that ends inside his record, the last, as a copy
+// or a write cut short leaves it: the sheet names the file and the record,
+// shows none of what the record held cut short (an e-mail, an observation, a
+// relative's name read as a shorter one) and writes nothing over it.
+TEST_F(Visualizador, AMembersRecordCutAtTheEndOfItsFileIsNamedNeverShownShortAndNotWrittenOver)
+{
+    const struct {
+        const char* ficheiro;
+        int comprimento;
+        int corte;          // bytes of member 3's record left
+        const char* botao;  // the side window whose opening is refused; none: the sheet only
+    } casos[] = {
+        {"socsave2.dbf", FichaSocio2::length, 12, nullptr},
+        {"socobs.db_", ObservacoesSocio::length, 8 + 10, "BtImg3"},
+        {"socfam.dbf", AgregadoFamiliar::length, 10, "Botao6"},
+        {"socsave.dbf", FichaSocio::length, 40, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ficheiro);
+        unloadAllBut(QStringLiteral("soc"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QString& f : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(folder.file(f));
+        Paths::noteChange();
+        DataFolderBuilder b;
+        b.member("ANA", "1");
+        b.member("RUI", "2");
+        const int hugo = b.member("HUGO FIGUEIREDO", "297");
+        b.email(hugo, "hugo.figueiredo300@exemplo.pt", FichaSocio2::Mensal);
+        b.write();
+        ASSERT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::Criado);
+        {
+            RecordFile obs(ObservacoesSocio::fileName, ObservacoesSocio::length);
+            ObservacoesSocio o;
+            o.CodInt = hugo;
+            o.OutrasObservacoes = "Prefere ser contactado por e-mail";
+            RecordFile familia(AgregadoFamiliar::fileName, AgregadoFamiliar::length);
+            AgregadoFamiliar a;
+            a.NomeFamiliar[0] = "Helena Marques";
+            ASSERT_TRUE(obs.write(hugo, o) && obs.flush() && familia.write(hugo, a) && familia.flush());
+        }
+        start();  // the main window's start-up looks at the files before they are cut
+        const QString caminho = folder.file(QString::fromLatin1(c.ficheiro));
+        ASSERT_TRUE(QFile::resize(caminho, qint64(hugo - 1) * c.comprimento + c.corte));
+        const QByteArray antes = folder.bytes(QString::fromLatin1(c.ficheiro));
+        const QString registo = QStringLiteral("registo nº 3");
+        const auto nomeia = [&](const QString& t) {
+            return t.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.ficheiro))) && t.contains(registo) &&
+                   t.contains(QStringLiteral("cortado a meio"));
+        };
+        const auto umaQueNomeia = [&] { return messages.size() == 1 && nomeia(messages[0].text); };
+        messages.clear();
+
+        SOC12* w = abrir();
+        const bool lista = c.ficheiro == std::string("socsave.dbf");
+        if (lista) {
+            // Left out of the list, and said so as it opens; his number finds nobody.
+            EXPECT_TRUE(umaQueNomeia()) << textos().join(u'\n').toStdString();
+            EXPECT_EQ(coluna(w, ColNumero), (QStringList{"1", "2"}));
+            teclar(w, "Nsocio", "297");
+            EXPECT_EQ(w->CodIntActual(), 0);
+            EXPECT_EQ(texto(w, "Nome"), "");
+            // Handed in by code, as the search hands a member in: named, not shown.
+            messages.clear();
+            w->Label17()->setCaption(QString::number(hugo));
+            w->Transfer()->setCaption("9");
+            EXPECT_TRUE(umaQueNomeia()) << textos().join(u'\n').toStdString();
+            EXPECT_EQ(w->CodIntActual(), 0);
+            EXPECT_EQ(folder.bytes(QString::fromLatin1(c.ficheiro)), antes);
+            continue;
+        }
+        EXPECT_TRUE(messages.isEmpty());
+        teclar(w, "Nsocio", "297");
+        EXPECT_EQ(w->CodIntActual(), hugo);
+        EXPECT_EQ(texto(w, "Nome"), "HUGO FIGUEIREDO");
+        // The sheet reads his second record and his observations, not his family.
+        const bool naFicha = c.botao == nullptr || c.botao == std::string("BtImg3");
+        EXPECT_TRUE(naFicha ? umaQueNomeia() : messages.isEmpty()) << textos().join(u'\n').toStdString();
+        const bool segunda = c.ficheiro == std::string("socsave2.dbf");
+        EXPECT_EQ(legenda(w, "Email"), segunda ? "" : "hugo.figueiredo300@exemplo.pt");
+        EXPECT_EQ(legenda(w, "TpQuot"), segunda ? "" : "Mensal");
+        EXPECT_EQ(visivel(w, "Label9"), c.ficheiro != std::string("socobs.db_"));  // his observations, when known
+        if (c.botao) {
+            // The side window is not shown with what the cut record held, nor left to be saved over it.
+            messages.clear();
+            clicar(w, c.botao);
+            EXPECT_TRUE(umaQueNomeia()) << textos().join(u'\n').toStdString();
+            const WindowBase* janela = loaded(c.botao == std::string("BtImg3") ? "SocObs" : "soc151");
+            EXPECT_FALSE(janela && janela->isVisible());
+            EXPECT_TRUE(w->isEnabled());
+        }
+        EXPECT_EQ(folder.bytes(QString::fromLatin1(c.ficheiro)), antes);
+    }
+}
+
+// A photo that is there but cannot be read (no picture, this account may not
+// read it, a JPEG cut short where the print runs judge it so) is told as the
+// print runs tell it, naming the file, and no picture is shown; a member
+// without a photo, or with a sound one, is shown without a word.
+TEST_F(Visualizador, APhotoThatIsThereButCannotBeReadIsToldNamingItsFile)
+{
+    if (!UnprivilegedUser::runHere())
+        return;  // ran as nobody in a child; its result is reported
+    ASSERT_TRUE(QDir(folder.path()).mkdir("fotos"));
+    QImage retrato(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < retrato.height(); ++y)
+        for (int x = 0; x < retrato.width(); ++x)
+            retrato.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    ASSERT_TRUE(retrato.save(folder.file("fotos/sa.jpg"), "JPEG", 90));
+    ASSERT_TRUE(retrato.save(folder.file("fotos/fechada.jpg"), "JPEG", 90));
+    ASSERT_TRUE(QFile::setPermissions(folder.file("fotos/fechada.jpg"), {}));
+    const QByteArray jpeg = folder.bytes("fotos/sa.jpg");
+    folder.writeBytes("fotos/cortada.jpg", jpeg.left(jpeg.size() * 6 / 10));
+    folder.writeBytes("fotos/texto.jpg", "not a picture");
+    const struct {
+        const char* foto;
+        bool ilegivel;
+    } casos[] = {
+        {"fotos\\sa.jpg", false},
+        {"", false},
+        {"fotos\\falta.jpg", false},  // no photo: nothing to tell
+        {"fotos\\texto.jpg", true},
+        {"fotos\\fechada.jpg", true},
+        // Cut inside its picture data: told exactly when a print run would refuse it.
+        {"fotos\\cortada.jpg", bool(ImagensDoTrabalho().falha(QStringLiteral("fotos\\cortada.jpg")))},
+    };
+    DataFolderBuilder b;
+    for (const auto& c : casos) {
+        const int cod = b.member(QString::fromLatin1(c.foto));
+        if (*c.foto)
+            b.photo(cod, QString::fromLatin1(c.foto));
+    }
+    b.write();
+    ASSERT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::Criado);
+    SOC12* w = abrir();
+    EXPECT_EQ(textos(), QStringList());
+    const auto* foto = Controlo<QLabel>(*w, "Image1");
+    RealMessageBoxes caixas;
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const auto& c = casos[i];
+        SCOPED_TRACE(c.foto);
+        caixas.texts.clear();
+        teclar(w, "Nsocio", QString::number(i + 1));
+        EXPECT_EQ(w->CodIntActual(), i + 1);
+        if (c.ilegivel) {
+            EXPECT_TRUE(caixas.texts.size() == 1 &&
+                        caixas.texts[0].contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.foto))))
+                << caixas.texts.join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(caixas.texts, QStringList());
+        }
+        EXPECT_EQ(foto->pixmap().isNull(), c.ilegivel || i == 1 || i == 2);
     }
 }
