@@ -42,6 +42,26 @@ bool isTemporaryName(const QString& fileName)
     return marcado.match(fileName).hasMatch();
 }
 
+Failure reason(int error)
+{
+    switch (error) {
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case ENOSPC:
+    case EFBIG: return {VbErrors::DiskFull, QStringLiteral("o disco está cheio")};
+    case EACCES:
+    case EPERM:
+    case EROFS: return {VbErrors::PermissionDenied, QStringLiteral("permissão de acesso negada")};
+    case ENOENT:
+    case ENOTDIR: return {VbErrors::PathNotFound, QStringLiteral("a pasta não existe")};
+    case ELOOP:
+        return {VbErrors::PathFileAccess,
+                QStringLiteral("no seu lugar há ligações simbólicas em ciclo, que não levam a nenhum ficheiro")};
+    default: return {IoError, QStringLiteral("erro de leitura ou escrita no disco")};
+    }
+}
+
 Failure fromSystemError(int error, const QString& shown, bool reading)
 {
     if (error == EISDIR)
@@ -49,37 +69,10 @@ Failure fromSystemError(int error, const QString& shown, bool reading)
     if (error == NotRegular)
         return {VbErrors::PathFileAccess,
                 QStringLiteral("\"%1\" não é um ficheiro: é um canal, um dispositivo ou um socket.").arg(shown)};
-    int number = IoError;
-    QString reason = QStringLiteral("erro de leitura ou escrita no disco");
-    switch (error) {
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-    case ENOSPC:
-    case EFBIG:
-        number = VbErrors::DiskFull;
-        reason = QStringLiteral("o disco está cheio");
-        break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        number = VbErrors::PermissionDenied;
-        reason = QStringLiteral("permissão de acesso negada");
-        break;
-    case ENOENT:
-    case ENOTDIR:
-        number = VbErrors::PathNotFound;
-        reason = QStringLiteral("a pasta não existe");
-        break;
-    case ELOOP:
-        number = VbErrors::PathFileAccess;
-        reason = QStringLiteral("no seu lugar há ligações simbólicas em ciclo, que não levam a nenhum ficheiro");
-        break;
-    default: break;
-    }
+    const Failure why = reason(error);
     const QString what = reading ? QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2.")
                                  : QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2.");
-    return {number, what.arg(shown, reason)};
+    return {why.number, what.arg(shown, why.text)};
 }
 
 Failure groupRefused(const QString& shown, unsigned group)
@@ -157,6 +150,26 @@ bool mayCreate(const QString& path)
     const QString target = Paths::resolve(path.trimmed());
     const qsizetype slash = target.lastIndexOf(u'/');
     return writable(slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : target.left(slash));
+}
+
+void shareLikeFolder(int fd, const QString& path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(fd);
+    Q_UNUSED(path);
+#else
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+    struct stat where {};
+    struct stat made {};
+    if (::stat(QFile::encodeName(folder).constData(), &where) != 0 || !(where.st_mode & S_IWGRP) ||
+        ::fstat(fd, &made) != 0)
+        return;
+    if (made.st_gid != where.st_gid && ::fchown(fd, uid_t(-1), where.st_gid) != 0)
+        return;  // a group this account is not in: the file stays as made
+    const mode_t bits = made.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    ::fchmod(fd, bits | ((bits & (S_IRUSR | S_IWUSR)) >> 3));
+#endif
 }
 
 bool isLink(const QString& path)
@@ -274,11 +287,15 @@ Failure WholeFileWriter::takeOver()
         QFile::setPermissions(m_temp.fileName(), QFile::permissions(m_target));
     return {};
 #else
-    struct stat old {};
-    if (::stat(QFile::encodeName(m_target).constData(), &old) != 0)
-        return errno == ENOENT ? Failure{} : WholeFiles::fromSystemError(errno, m_shown);
-    struct stat made {};
     const int fd = m_temp.handle();
+    struct stat old {};
+    if (::stat(QFile::encodeName(m_target).constData(), &old) != 0) {
+        if (errno != ENOENT)
+            return WholeFiles::fromSystemError(errno, m_shown);
+        WholeFiles::shareLikeFolder(fd, m_target);
+        return {};
+    }
+    struct stat made {};
     if (::fstat(fd, &made) != 0)
         return WholeFiles::fromSystemError(errno, m_shown);
     // A new file takes this account's primary group, or a setgid folder's:

@@ -91,6 +91,13 @@ constexpr int NotRegular = ESPIPE;
 // and says nothing until a change must be written.
 bool mayCreate(const QString& path);
 
+// A file just made at `path` (open as `fd`) in a folder its group may write
+// (a folder a group of accounts shares) becomes the folder's group's to read
+// and write as its owner may, whatever this account's primary group and
+// umask, so that the other accounts of the group can use it. Nothing where
+// this account is not in that group, or the folder's group may not write.
+void shareLikeFolder(int fd, const QString& path);
+
 // The program's own temporary files beside the files they become carry its
 // mark: "<path>.~ledora-<random letters and digits>.tmp" (for "socsave.dbf",
 // "socsave.dbf.~ledora-k3j9x2.tmp"). No user names a file so, and the start-up
@@ -105,6 +112,9 @@ bool isTemporaryName(const QString& fileName);
 // plain input/output error.
 // Every message of a file that could not be read or written is worded here.
 Failure fromSystemError(int error, const QString& shown, bool reading = false);
+// The same reason alone ("o disco está cheio"), with its error number, for a
+// message that names the file its own way.
+Failure reason(int error);
 
 // True when `path` itself is a symbolic link or a junction (not followed).
 bool isLink(const QString& path);

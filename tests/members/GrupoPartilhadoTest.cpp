@@ -32,11 +32,15 @@ void Preparar()
     ASSERT_FALSE(CoresListagens::Gravar(CoresListagens::Predefinida()));
 }
 
-// One account's turn: renumbers the members, saves a design and the listing
+// One account's turn: renumbers the members twice, saves a design and the listing
 // colours; each file is then this account's (it was replaced).
 void Gravar(int turno)
 {
     ASSERT_TRUE(Paths::setCurrent(UnprivilegedUser::preparedFolder()));
+    // Moved up by ten, then numbered again from 1: each a change, each written.
+    RenumeracaoSocios::PorValor somar(QStringLiteral("1"), QStringLiteral("99999"), QStringLiteral("-10"));
+    const Failure somados = ReescritaSocios(somar).executar().falha;
+    EXPECT_FALSE(somados) << somados.text.toStdString();
     RenumeracaoAutomatica::NovaNumeracao renumerar(RenumeracaoAutomatica::Lista::Carregar());
     const Failure socios = ReescritaSocios(renumerar).executar().falha;
     EXPECT_FALSE(socios) << socios.text.toStdString();
@@ -58,14 +62,20 @@ void EmTurnos(bool setgid)
         GTEST_SKIP() << "two accounts of one group need the tests to run as root";
     if (turno != UnprivilegedUser::TurnsDone)
         return Gravar(turno);
+    const QDir pasta(UnprivilegedUser::preparedFolder());
     for (const QString& nome : Ficheiros) {
         SCOPED_TRACE(nome.toStdString());
         struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(QDir(UnprivilegedUser::preparedFolder()).filePath(nome)).constData(), &st),
-                  0);
+        ASSERT_EQ(::stat(QFile::encodeName(pasta.filePath(nome)).constData(), &st), 0);
         EXPECT_EQ(st.st_uid, UnprivilegedUser::GroupAccounts[0]);  // the last turn was the first account's
         EXPECT_EQ(st.st_gid, UnprivilegedUser::SharedGroup);
         EXPECT_EQ(st.st_mode & 07777, 0664u);
+    }
+    // And what the turns made new (the workstations' lock, the renumbering's copies).
+    for (const QString& nome : pasta.entryList(QDir::Files | QDir::Hidden)) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(pasta.filePath(nome)).constData(), &st), 0);
+        EXPECT_TRUE(st.st_gid == UnprivilegedUser::SharedGroup && (st.st_mode & S_IWGRP)) << nome.toStdString();
     }
 }
 

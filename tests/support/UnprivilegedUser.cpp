@@ -190,8 +190,13 @@ int inTurns(const std::function<void()>& prepare, int turns, bool setgid)
         env.insert(QStringLiteral("HOME"), own);
         env.insert(QString::fromLatin1(Prepared), shared);
         env.insert(QString::fromLatin1(Turn), QString::number(turn));
-        if (!runChild(account, account, QString::number(SharedGroup), own, env,
-                      QStringLiteral("account %1 (turn %2)").arg(account).arg(turn)))
+        // The umask of accounts that share their files with a group (002, as
+        // each has a primary group of its own): the files they make are the group's to write.
+        const mode_t umask = ::umask(002);
+        const bool passed = runChild(account, account, QString::number(SharedGroup), own, env,
+                                     QStringLiteral("account %1 (turn %2)").arg(account).arg(turn));
+        ::umask(umask);
+        if (!passed)
             break;
     }
     return TurnsDone;
