@@ -302,13 +302,16 @@ Failure WholeFileWriter::takeOver()
     // given the old one's group (an owner may give any group it belongs to),
     // so the accounts of a group that shares the folder keep it. The
     // administrator keeps the owner too.
-    const uid_t owner = ::geteuid() == 0 ? old.st_uid : uid_t(-1);
+    // Only what differs is changed: a file system that keeps no owners or
+    // modes (a memory stick, a network share) shows every file alike.
+    const uid_t owner = ::geteuid() == 0 && made.st_uid != old.st_uid ? old.st_uid : uid_t(-1);
     if ((made.st_gid != old.st_gid || owner != uid_t(-1)) && ::fchown(fd, owner, old.st_gid) != 0)
         return WholeFiles::groupRefused(m_shown, old.st_gid);
-    // The old bits, whatever this account's umask (a change of group may
-    // also have cleared some).
+    // The old bits, whatever this account's umask.
     constexpr mode_t Bits = S_IRWXU | S_IRWXG | S_IRWXO;
-    if (::fchmod(fd, old.st_mode & Bits) != 0)
+    if (::fstat(fd, &made) != 0)
+        return WholeFiles::fromSystemError(errno, m_shown);
+    if ((made.st_mode & Bits) != (old.st_mode & Bits) && ::fchmod(fd, old.st_mode & Bits) != 0)
         return WholeFiles::fromSystemError(errno, m_shown);
     return {};
 #endif

@@ -641,8 +641,9 @@ TEST(EmailModelo, AnotherAccountsAttachmentListIsNeverRemoved)
     const QString crv = pasta + QStringLiteral("/aviso.crv");
     for (const QString& anexos : {QString(), QStringLiteral("/tmp/b.pdf")}) {
         const Failure f = ModeloEmail::Gravar(crv, QStringLiteral("<p>Olá</p>"), anexos);
-        EXPECT_EQ(f.text,
-                  QStringLiteral("Não foi possível gravar o ficheiro \"%1.atc\": permissão de acesso negada.").arg(crv));
+        EXPECT_EQ(
+            f.text,
+            QStringLiteral("Não foi possível gravar o ficheiro \"%1.atc\": permissão de acesso negada.").arg(crv));
         QFile atc(crv + QStringLiteral(".atc"));
         ASSERT_TRUE(atc.open(QIODevice::ReadOnly));
         EXPECT_EQ(atc.readAll(), lista);

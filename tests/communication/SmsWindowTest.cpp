@@ -510,8 +510,9 @@ TEST_F(Envio, ACounterThisAccountMayNotWriteRefusesTheSendingBeforeTheFirstMessa
         RealMessageBoxes caixas;
         enviar("Olá");
         ASSERT_EQ(caixas.texts.size(), 1);
-        EXPECT_EQ(caixas.texts[0], "Nenhuma mensagem foi enviada: o contador de mensagens não poderia ser actualizado.\n"
-                                   "Não foi possível gravar o ficheiro \"socsms.db_\": permissão de acesso negada.");
+        EXPECT_EQ(caixas.texts[0],
+                  "Nenhuma mensagem foi enviada: o contador de mensagens não poderia ser actualizado.\n"
+                  "Não foi possível gravar o ficheiro \"socsms.db_\": permissão de acesso negada.");
     }
     EXPECT_TRUE(gateway.pedidos.isEmpty());
     EXPECT_EQ(coluna("Grid1", 7), QStringList(4, QString()));

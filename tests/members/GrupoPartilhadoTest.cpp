@@ -55,9 +55,9 @@ void Gravar(int turno)
     Paths::setCurrent(QDir::tempPath());
 }
 
-void EmTurnos(bool setgid)
+void EmTurnos(bool setgid, unsigned umask)
 {
-    const int turno = UnprivilegedUser::inTurns(Preparar, 3, setgid);
+    const int turno = UnprivilegedUser::inTurns(Preparar, 3, setgid, umask);
     if (turno == UnprivilegedUser::NotRoot)
         GTEST_SKIP() << "two accounts of one group need the tests to run as root";
     if (turno != UnprivilegedUser::TurnsDone)
@@ -81,6 +81,10 @@ void EmTurnos(bool setgid)
 
 }  // namespace
 
-TEST(GrupoPartilhado, EachAccountOfTheGroupSavesInTurnAndTheFilesStayTheGroups) { EmTurnos(false); }
+TEST(GrupoPartilhado, EachAccountOfTheGroupSavesInTurnAndTheFilesStayTheGroups) { EmTurnos(false, 002); }
 
-TEST(GrupoPartilhado, TheSameOnAFolderThatGivesItsGroupToNewFiles) { EmTurnos(true); }
+// A folder that gives new files its group (setgid), used by accounts whose
+// umask keeps their group from writing what they make (022): what a turn
+// makes new (the workstations' lock, the renumbering's copies) is still the
+// group's to write.
+TEST(GrupoPartilhado, NewFilesInAFolderThatGivesItsGroupAreTheGroupsToWrite) { EmTurnos(true, 022); }

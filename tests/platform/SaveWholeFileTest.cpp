@@ -77,8 +77,9 @@ TEST(SaveWholeFile, ALoopOfLinksIsToldAsSuch)
     for (const bool reading : {true, false}) {
         const Failure f = WholeFiles::fromSystemError(ELOOP, QStringLiteral("a.inf"), reading);
         EXPECT_EQ(f.number, 75);
-        EXPECT_EQ(f.text, QStringLiteral("Não foi possível %1 o ficheiro \"a.inf\": %2, que não levam a nenhum ficheiro.")
-                              .arg(reading ? "ler" : "gravar", ciclo));
+        EXPECT_EQ(f.text,
+                  QStringLiteral("Não foi possível %1 o ficheiro \"a.inf\": %2, que não levam a nenhum ficheiro.")
+                      .arg(reading ? "ler" : "gravar", ciclo));
     }
     // As a read meets it, and as a save that would go through it meets it.
     const Failure lido = failureOf([&] { FileAccess::read(data.file("a.inf"), QStringLiteral("a.inf")); });

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace UnprivilegedUser {
 
@@ -144,7 +144,7 @@ bool runHere(const std::function<void()>& prepare)
     return false;
 }
 
-int inTurns(const std::function<void()>& prepare, int turns, bool setgid)
+int inTurns(const std::function<void()>& prepare, int turns, bool setgid, unsigned umask)
 {
     if (inChild())
         return qEnvironmentVariableIntValue(Turn);
@@ -152,8 +152,7 @@ int inTurns(const std::function<void()>& prepare, int turns, bool setgid)
         return NotRoot;
     const QFile::Permissions all = QFile::ReadOwner | QFile::ReadUser | QFile::WriteOwner | QFile::WriteUser |
                                    QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther;
-    const QFile::Permissions folders =
-        all | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    const QFile::Permissions folders = all | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
     // The children's own temporary folders and the shared folder in one the
     // group may enter, kept for the parent's checks until the next test's.
     delete g_turns;
@@ -190,12 +189,10 @@ int inTurns(const std::function<void()>& prepare, int turns, bool setgid)
         env.insert(QStringLiteral("HOME"), own);
         env.insert(QString::fromLatin1(Prepared), shared);
         env.insert(QString::fromLatin1(Turn), QString::number(turn));
-        // The umask of accounts that share their files with a group (002, as
-        // each has a primary group of its own): the files they make are the group's to write.
-        const mode_t umask = ::umask(002);
+        const mode_t before = ::umask(mode_t(umask));
         const bool passed = runChild(account, account, QString::number(SharedGroup), own, env,
                                      QStringLiteral("account %1 (turn %2)").arg(account).arg(turn));
-        ::umask(umask);
+        ::umask(before);
         if (!passed)
             break;
     }

@@ -193,7 +193,8 @@ TEST_F(Cores, AFileThisAccountMayNotWriteIsRefusedNamingIt)
     if (!UnprivilegedUser::runHere())
         return;  // ran as nobody in a child; its result is reported
     pasta.writeBytes("SocCoresLst.db_", zeros(356));
-    ASSERT_TRUE(QFile::setPermissions(pasta.file("SocCoresLst.db_"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(pasta.file("SocCoresLst.db_"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     Cores2010* w = abrir();
     clicar(w->botao("Gravar"));
     ASSERT_EQ(mensagens.size(), 1);
