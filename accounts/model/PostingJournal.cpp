@@ -175,8 +175,9 @@ public:
         }
         for (auto& [chave, a] : m_abertos) {
             QFile ficheiro(a.ficheiro->path());
+            errno = 0;
             if (!ficheiro.open(QIODevice::ReadWrite) || !WholeFiles::syncToDisk(ficheiro))
-                return WholeFiles::fromSystemError(EIO, QFileInfo(a.ficheiro->path()).fileName());
+                return WholeFiles::fromSystemError(errno ? errno : EIO, QFileInfo(a.ficheiro->path()).fileName());
         }
         return {};
     }

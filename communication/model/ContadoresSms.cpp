@@ -8,7 +8,15 @@
 
 namespace {
 
-const QString NaoGravado = QStringLiteral("Não foi possível gravar o contador de mensagens (%1).");
+// Why a write of the counters failed: the file and the system's reason.
+Failure naoGravado(const RecordFile& f)
+{
+    if (Failure u = f.unwritable(); u)
+        return u;
+    if (Failure e = f.failure(); e)
+        return e;
+    return {75, QStringLiteral("Não foi possível gravar o contador de mensagens \"%1\".").arg(ContadorSms::fileName)};
+}
 
 // The end of the used counter: a file that holds anything holds both counters whole.
 constexpr qint64 TamanhoMinimo =
@@ -51,7 +59,7 @@ Failure ContadoresSms::Gravar() const
     const bool ok = f.write(ContadorSms::RegistoCarregada, ContadorSms{QuantidadeCarregada}) &&
                     f.write(ContadorSms::RegistoUtilizada, ContadorSms{QuantidadeUtilizada}) && f.flush();
     if (!ok || f.error())
-        return {f.error() ? f.error() : 75, NaoGravado.arg(f.errorDescription())};
+        return naoGravado(f);
     return {};
 }
 
@@ -70,7 +78,17 @@ Failure ContadoresSms::ContarEnviada()
         return danificado;
     const double usadas = c->QuantidadeUtilizada;
     if (!f.write(ContadorSms::RegistoUtilizada, ContadorSms{usadas + 1}) || !f.flush() || f.error())
-        return {f.error() ? f.error() : 75, NaoGravado.arg(f.errorDescription())};
+        return naoGravado(f);
+    return {};
+}
+
+Failure ContadoresSms::PodeContar()
+{
+    const RecordFile f(ContadorSms::fileName, ContadorSms::comprimentoRegisto);
+    if (const Failure u = f.unwritable(); u)
+        return {u.number, QStringLiteral("Nenhuma mensagem foi enviada: o contador de mensagens não poderia ser "
+                                         "actualizado.\n") +
+                              u.text};
     return {};
 }
 

@@ -36,6 +36,10 @@ struct ContadoresSms {
     // added, under the shared-workstation lock, so two workstations sending
     // at once both count. A damaged file is left as it is and told.
     [[nodiscard]] static Failure ContarEnviada();
+    // Why a sending may not start: the counter file is one this account may
+    // not write (another account's, a read-only folder), so no message it
+    // sent could be counted.
+    [[nodiscard]] static Failure PodeContar();
 
     // A counter box as typed: digits only, an empty box 0.
     static double DoTexto(const QString& caixa);

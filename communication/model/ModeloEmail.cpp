@@ -94,16 +94,16 @@ QString CaminhoAnexos(const QString& caminho) { return caminho + QStringLiteral(
 
 Failure Gravar(const QString& caminho, const QString& html, const QString& anexos)
 {
+    // The list is asked before the model is written: a list this account may
+    // neither replace nor remove leaves both files as they were.
+    const QString atc = CaminhoAnexos(caminho);
+    if (Failure f = WholeFiles::mayReplace(atc, atc); f)
+        return f;
     if (Failure f = saveWholeFile(caminho, Codificar(html) + Crlf); f)
         return f;
-    const QString atc = CaminhoAnexos(caminho);
     if (!anexos.trimmed().isEmpty())
         return saveWholeFile(atc, Codificar(anexos) + Crlf);
-    bool existe = false;
-    const QString real = Paths::resolve(Paths::normalized(atc), &existe);
-    if (existe && !QFile::remove(real))
-        return {75, QStringLiteral("A lista de anexos antiga %1 não pôde ser apagada.").arg(atc)};
-    return {};
+    return WholeFiles::remove(atc, atc);
 }
 
 Modelo Abrir(const QString& caminho)

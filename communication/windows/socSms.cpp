@@ -874,6 +874,10 @@ void socSms::EnviarMensagem()
         MsgBox::info(this, QStringLiteral("Indique a palavra-passe do serviço de SMS."));
         return;
     }
+    if (const Failure f = ContadoresSms::PodeContar(); f) {
+        MsgBox::critical(this, f.text);
+        return;
+    }
     m_mensagemEnvio = m_texto->toPlainText();
     // The balances the message states are read once, as the sending starts: a
     // file that cannot be read stops it here, before anything is sent.

@@ -179,6 +179,8 @@ void RecordFile::open(const QString& name)
         exists = false;
         attempt(true);
     }
+    if (m_fd >= 0 && m_writable && !exists)
+        WholeFiles::shareLikeFolder(m_fd, m_path);  // made now: the folder's group may use it too
     if (m_fd >= 0 && sysIsFolder(m_fd)) {
         sysClose(m_fd);
         m_fd = -1;

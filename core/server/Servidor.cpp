@@ -17,6 +17,7 @@
 #include <QLoggingCategory>
 #include <QSysInfo>
 #include <QThread>
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -57,8 +58,12 @@ public:
         if (FileAccess::notRegular(m_file.fileName()))
             throw VbError(VbErrors::PermissionDenied,
                           WholeFiles::fromSystemError(WholeFiles::NotRegular, Servidor::FicheiroBloqueio).text);
+        const bool novo = FileAccess::entry(m_file.fileName()).missing();
+        errno = 0;
         if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-            throw VbError(VbErrors::PermissionDenied, m_file.errorString());
+            falhar(errno ? errno : EACCES);
+        if (novo)
+            WholeFiles::shareLikeFolder(m_file.handle(), m_file.fileName());  // every workstation's lock
         for (int i = 0; !m_guarda.tryLock() && i < TentativasGuarda; ++i)
             QThread::msleep(PausaGuardaMs);
     }
@@ -84,11 +89,19 @@ public:
         BloqueioServidor r;
         r.Livre = valor;
         const QByteArray bytes = recordBytes(r) + nome;
+        errno = 0;
         if (!m_file.seek(0) || m_file.write(bytes) != bytes.size() || !m_file.resize(bytes.size()) || !m_file.flush())
-            throw VbError(VbErrors::DiskFull, m_file.errorString());
+            falhar(errno ? errno : ENOSPC);
     }
 
 private:
+    // The system's reason, in Portuguese (the message that shows it names the file).
+    [[noreturn]] static void falhar(int erro)
+    {
+        const Failure f = WholeFiles::reason(erro);
+        throw VbError(f.number, f.text);
+    }
+
     QFile m_file;
     FileLock m_guarda;
 };

@@ -74,4 +74,6 @@ QString Texto(const VbError& e)
     return NomeErro(qint16(e.number), e.description);
 }
 
+QString Texto(const Failure& f) { return f ? f.text : NomeErro(qint16(f.number)); }
+
 }  // namespace ErrosNomes

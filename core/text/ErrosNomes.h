@@ -1,5 +1,6 @@
 #pragma once
 // The Portuguese texts of error numbers, and the one way a caught error is worded.
+#include "platform/Failure.h"
 #include "platform/VbError.h"
 
 #include <QString>
@@ -12,4 +13,7 @@ QString NomeErro(qint16 number, const QString& description = {});
 // written (a RaisedFailure) by its name and reason, worded already; any other
 // error by its number's text (NomeErro).
 QString Texto(const VbError& e);
+// A returned failure as the user is told it: its own text (the file and the
+// reason, worded already), never replaced by its number's text.
+QString Texto(const Failure& f);
 }  // namespace ErrosNomes

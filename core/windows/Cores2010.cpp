@@ -249,7 +249,7 @@ void Cores2010::Gravar()
     }();
     if (f) {
         activar(true);  // nothing was saved: the user may try again
-        MsgBox::critical(this, f.number ? ErrosNomes::NomeErro(qint16(f.number), f.text) : f.text);
+        MsgBox::critical(this, ErrosNomes::Texto(f));
         return;
     }
     b->writeMember(QStringLiteral("Caption"), QStringLiteral("Gravado"));

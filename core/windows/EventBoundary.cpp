@@ -70,7 +70,7 @@ QString Message(const std::exception_ptr& error)
     } catch (const VbError& e) {
         return ErrosNomes::Texto(e);
     } catch (const Failure& f) {
-        return f ? f.text : ErrosNomes::NomeErro(qint16(f.number));
+        return ErrosNomes::Texto(f);
     } catch (const std::bad_alloc&) {
         return ErrosNomes::NomeErro(OutOfMemory);
     } catch (...) {

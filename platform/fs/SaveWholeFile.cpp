@@ -18,6 +18,8 @@
 #else
 #include <cstdio>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -40,6 +42,26 @@ bool isTemporaryName(const QString& fileName)
     return marcado.match(fileName).hasMatch();
 }
 
+Failure reason(int error)
+{
+    switch (error) {
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case ENOSPC:
+    case EFBIG: return {VbErrors::DiskFull, QStringLiteral("o disco está cheio")};
+    case EACCES:
+    case EPERM:
+    case EROFS: return {VbErrors::PermissionDenied, QStringLiteral("permissão de acesso negada")};
+    case ENOENT:
+    case ENOTDIR: return {VbErrors::PathNotFound, QStringLiteral("a pasta não existe")};
+    case ELOOP:
+        return {VbErrors::PathFileAccess,
+                QStringLiteral("no seu lugar há ligações simbólicas em ciclo, que não levam a nenhum ficheiro")};
+    default: return {IoError, QStringLiteral("erro de leitura ou escrita no disco")};
+    }
+}
+
 Failure fromSystemError(int error, const QString& shown, bool reading)
 {
     if (error == EISDIR)
@@ -47,33 +69,24 @@ Failure fromSystemError(int error, const QString& shown, bool reading)
     if (error == NotRegular)
         return {VbErrors::PathFileAccess,
                 QStringLiteral("\"%1\" não é um ficheiro: é um canal, um dispositivo ou um socket.").arg(shown)};
-    int number = IoError;
-    QString reason = QStringLiteral("erro de leitura ou escrita no disco");
-    switch (error) {
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-    case ENOSPC:
-    case EFBIG:
-        number = VbErrors::DiskFull;
-        reason = QStringLiteral("o disco está cheio");
-        break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        number = VbErrors::PermissionDenied;
-        reason = QStringLiteral("permissão de acesso negada");
-        break;
-    case ENOENT:
-    case ENOTDIR:
-        number = VbErrors::PathNotFound;
-        reason = QStringLiteral("a pasta não existe");
-        break;
-    default: break;
-    }
+    const Failure why = reason(error);
     const QString what = reading ? QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2.")
                                  : QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2.");
-    return {number, what.arg(shown, reason)};
+    return {why.number, what.arg(shown, why.text)};
+}
+
+Failure groupRefused(const QString& shown, unsigned group)
+{
+    QString name = QString::number(group);
+#ifndef Q_OS_WIN
+    if (const ::group* g = ::getgrgid(gid_t(group)))
+        name = QString::fromLocal8Bit(g->gr_name);
+#endif
+    return {VbErrors::PermissionDenied,
+            QStringLiteral("Não foi possível gravar o ficheiro \"%1\": é do grupo de contas \"%2\", a que esta conta "
+                           "não pertence; gravado por esta conta, deixaria de ser desse grupo e as suas contas "
+                           "perderiam o acesso. Grave-o numa conta desse grupo.")
+                .arg(shown, name)};
 }
 
 Failure linkRefused(const QString& shown)
@@ -120,11 +133,43 @@ Failure mayReplace(const QString& path, const QString& shown)
     return refusalOf(Paths::resolve(path.trimmed()), shown);
 }
 
+Failure remove(const QString& path, const QString& shown)
+{
+    const QString target = Paths::resolve(path.trimmed());
+    if (const Failure f = refusalOf(target, shown); f)
+        return f;
+    errno = 0;
+    if (!QFile::remove(target) && !FileAccess::entry(target).missing())
+        return fromSystemError(errno ? errno : EIO, shown);
+    Paths::noteChange();
+    return {};
+}
+
 bool mayCreate(const QString& path)
 {
     const QString target = Paths::resolve(path.trimmed());
     const qsizetype slash = target.lastIndexOf(u'/');
     return writable(slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : target.left(slash));
+}
+
+void shareLikeFolder(int fd, const QString& path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(fd);
+    Q_UNUSED(path);
+#else
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+    struct stat where {};
+    struct stat made {};
+    if (::stat(QFile::encodeName(folder).constData(), &where) != 0 || !(where.st_mode & S_IWGRP) ||
+        ::fstat(fd, &made) != 0)
+        return;
+    if (made.st_gid != where.st_gid && ::fchown(fd, uid_t(-1), where.st_gid) != 0)
+        return;  // a group this account is not in: the file stays as made
+    const mode_t bits = made.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    ::fchmod(fd, bits | ((bits & (S_IRUSR | S_IWUSR)) >> 3));
+#endif
 }
 
 bool isLink(const QString& path)
@@ -150,6 +195,10 @@ bool syncToDisk(QFile& file)
 {
     if (!file.isOpen() || !file.flush())
         return false;
+    if (WriteFaults::syncFails()) {
+        errno = ENOSPC;
+        return false;
+    }
 #ifdef Q_OS_WIN
     return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != 0;
 #else
@@ -206,12 +255,10 @@ WholeFileWriter::WholeFileWriter(const QString& path) : m_shown(path), m_target(
         fail(f);
         return;
     }
-    // The new file gets the old one's permissions (others on the shared folder
-    // keep reading it), or the ordinary ones for a new file.
-    const QFile::Permissions perms = FileAccess::entry(m_target).there()
-                                         ? QFile::permissions(m_target)
-                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
-                                               QFile::ReadOther | QFile::WriteOther;
+    // Made with the ordinary permissions of a new file; one that replaces a
+    // file is then given what that file gave the other accounts (takeOver).
+    const QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                     QFile::ReadOther | QFile::WriteOther;
     // Created new and exclusively: a name that exists, a planted link
     // included, is never opened; another name is drawn.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -220,6 +267,8 @@ WholeFileWriter::WholeFileWriter(const QString& path) : m_shown(path), m_target(
         errno = 0;
         if (m_temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, perms)) {
             m_created = true;
+            if (const Failure f = takeOver(); f)
+                fail(f);
             return;
         }
         const int error = errno;
@@ -229,6 +278,43 @@ WholeFileWriter::WholeFileWriter(const QString& path) : m_shown(path), m_target(
         }
     }
     fail(WholeFiles::fromSystemError(EEXIST, m_shown));
+}
+
+Failure WholeFileWriter::takeOver()
+{
+#ifdef Q_OS_WIN
+    if (FileAccess::entry(m_target).there())
+        QFile::setPermissions(m_temp.fileName(), QFile::permissions(m_target));
+    return {};
+#else
+    const int fd = m_temp.handle();
+    struct stat old {};
+    if (::stat(QFile::encodeName(m_target).constData(), &old) != 0) {
+        if (errno != ENOENT)
+            return WholeFiles::fromSystemError(errno, m_shown);
+        WholeFiles::shareLikeFolder(fd, m_target);
+        return {};
+    }
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return WholeFiles::fromSystemError(errno, m_shown);
+    // A new file takes this account's primary group, or a setgid folder's:
+    // given the old one's group (an owner may give any group it belongs to),
+    // so the accounts of a group that shares the folder keep it. The
+    // administrator keeps the owner too.
+    // Only what differs is changed: a file system that keeps no owners or
+    // modes (a memory stick, a network share) shows every file alike.
+    const uid_t owner = ::geteuid() == 0 && made.st_uid != old.st_uid ? old.st_uid : uid_t(-1);
+    if ((made.st_gid != old.st_gid || owner != uid_t(-1)) && ::fchown(fd, owner, old.st_gid) != 0)
+        return WholeFiles::groupRefused(m_shown, old.st_gid);
+    // The old bits, whatever this account's umask.
+    constexpr mode_t Bits = S_IRWXU | S_IRWXG | S_IRWXO;
+    if (::fstat(fd, &made) != 0)
+        return WholeFiles::fromSystemError(errno, m_shown);
+    if ((made.st_mode & Bits) != (old.st_mode & Bits) && ::fchmod(fd, old.st_mode & Bits) != 0)
+        return WholeFiles::fromSystemError(errno, m_shown);
+    return {};
+#endif
 }
 
 WholeFileWriter::~WholeFileWriter()
@@ -282,11 +368,8 @@ Failure WholeFileWriter::commit()
         if (!earlier && m_temp.error() != QFileDevice::NoError)
             fail(WholeFiles::fromSystemError(errno ? errno : EIO, m_shown));
     }
-    if (!m_failure) {
-        if (FileAccess::entry(m_target).there())
-            QFile::setPermissions(m_temp.fileName(), QFile::permissions(m_target));
+    if (!m_failure)
         fail(WholeFiles::renameOver(m_temp.fileName(), m_target, m_shown));
-    }
     if (m_failure && m_created)
         QFile::remove(m_temp.fileName());
     return m_failure;

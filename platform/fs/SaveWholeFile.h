@@ -6,6 +6,12 @@
 // Portuguese. QSaveFile is not used: Qt 6.4's commit() can report success
 // after a failed flush.
 //
+// The new file gives the other accounts what the old one gave them: its group
+// and its permission bits are kept (on a folder a group of accounts shares,
+// every account of the group can still write the file after any save). Where
+// they cannot be (a group this account does not belong to), nothing is
+// written and the reason names the file.
+//
 // Neither the target nor the temporary name is ever written through a link: a
 // target that is a link is refused, and the temporary file is created new and
 // exclusively (a link planted at its name makes it pick another name).
@@ -48,6 +54,9 @@ public:
 
 private:
     void fail(const Failure& f);
+    // Gives the new file what the one it replaces gave the other accounts:
+    // its group and its permission bits. Why not, when it cannot.
+    Failure takeOver();
 
     QString m_shown;   // the name the caller gave, for messages
     QString m_target;  // resolved path
@@ -71,11 +80,23 @@ constexpr int NotRegular = ESPIPE;
 // files first (a backup, a second file) asks it before the first of them.
 [[nodiscard]] Failure mayReplace(const QString& path, const QString& shown);
 
+// Removes the file at `path` (any letter case), as a save would replace it:
+// never a file this account may not write (nor a link, folder or FIFO in its
+// place), though its folder would let it go. Nothing when it is missing.
+[[nodiscard]] Failure remove(const QString& path, const QString& shown);
+
 // Whether this account may make a new file at `path` (its folder may be
 // written). A window that makes a file for later (a file that only a change
 // needs) asks it first: in a folder that may only be read it makes nothing
 // and says nothing until a change must be written.
 bool mayCreate(const QString& path);
+
+// A file just made at `path` (open as `fd`) in a folder its group may write
+// (a folder a group of accounts shares) becomes the folder's group's to read
+// and write as its owner may, whatever this account's primary group and
+// umask, so that the other accounts of the group can use it. Nothing where
+// this account is not in that group, or the folder's group may not write.
+void shareLikeFolder(int fd, const QString& path);
 
 // The program's own temporary files beside the files they become carry its
 // mark: "<path>.~ledora-<random letters and digits>.tmp" (for "socsave.dbf",
@@ -87,12 +108,19 @@ bool isTemporaryName(const QString& fileName);
 
 // The Portuguese reason for a failed write, read or rename of `shown` from the
 // system's error number (errno): full disk, no permission, missing folder, a
-// folder where the file should be (EISDIR), or a plain input/output error.
+// folder where the file should be (EISDIR), links in a loop (ELOOP), or a
+// plain input/output error.
 // Every message of a file that could not be read or written is worded here.
 Failure fromSystemError(int error, const QString& shown, bool reading = false);
+// The same reason alone ("o disco está cheio"), with its error number, for a
+// message that names the file its own way.
+Failure reason(int error);
 
 // True when `path` itself is a symbolic link or a junction (not followed).
 bool isLink(const QString& path);
+// Why a file of a group this account does not belong to was not replaced: a
+// new file in its place could not be given that group.
+Failure groupRefused(const QString& shown, unsigned group);
 // Why a file that is a link was not replaced.
 Failure linkRefused(const QString& shown);
 

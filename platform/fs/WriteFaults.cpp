@@ -35,3 +35,5 @@ bool WriteFaults::recordWriteFails()
 bool WriteFaults::wholeFileSaveFails() { return strike(g_left.wholeFileSave); }
 
 bool WriteFaults::readFails() { return strike(g_left.read); }
+
+bool WriteFaults::syncFails() { return strike(g_left.sync); }

@@ -10,16 +10,18 @@
 //
 // Counts run from the object's creation, in any file; its end clears them. The
 // writers ask before each operation: RecordFile for record writes and positioned
-// reads, WholeFileWriter (and so saveWholeFile) once per save, at its commit.
+// reads, WholeFileWriter (and so saveWholeFile) once per save, at its commit,
+// WholeFiles::syncToDisk at each sync.
 class WriteFaults {
 public:
     struct Counts {
         int recordWrite = 0;    // the n-th record write fails; 0 for none
         int wholeFileSave = 0;  // the n-th whole-file save fails; 0 for none
         int read = 0;           // the n-th positioned read of a record file fails; 0 for none
+        int sync = 0;           // the n-th sync of a written file to the disk finds it full; 0 for none
     };
 
-    explicit WriteFaults(int recordWrite) : WriteFaults(Counts{recordWrite, 0, 0}) {}
+    explicit WriteFaults(int recordWrite) : WriteFaults(Counts{recordWrite, 0, 0, 0}) {}
     explicit WriteFaults(Counts counts);
     ~WriteFaults();
     WriteFaults(const WriteFaults&) = delete;
@@ -37,4 +39,5 @@ public:
     static bool recordWriteFails();
     static bool wholeFileSaveFails();
     static bool readFails();
+    static bool syncFails();
 };

@@ -449,6 +449,29 @@ TEST_F(PostingFixture, FullDiskAtEachWriteLeavesThePaymentAbsent)
     EXPECT_GT(stoppedAtRecords, 0);
 }
 
+// The disk fills while the written files are synced, the journal's or the
+// ledger's: told as a full disk at every sync, never as a fault of the disk,
+// and the payment is absent.
+TEST_F(PostingFixture, AFullDiskAtASyncIsToldAsAFullDisk)
+{
+    const Snapshot before = snapshot();
+    int syncs = 0;
+    for (int k = 1;; ++k) {
+        const Failure f = [&] {
+            const WriteFaults fault({.sync = k});
+            return PaymentPosting(pedidoDe(ana, {q1, q2, q3})).run();
+        }();
+        if (!f) {
+            syncs = k - 1;
+            break;
+        }
+        EXPECT_TRUE(f.text.contains(QStringLiteral("o disco está cheio"))) << k << ": " << f.text.toStdString();
+        EXPECT_EQ(snapshot(), before) << k;
+        EXPECT_FALSE(journalLeft()) << k;
+    }
+    EXPECT_GT(syncs, 1);
+}
+
 // Totals damaged since they were written (a NaN, or beyond any amount) hold
 // nothing to add a payment to: the payment writes them rebuilt from the
 // member's sound movements, its own included, and says so. Sound totals are

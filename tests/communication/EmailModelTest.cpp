@@ -18,6 +18,7 @@
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -622,6 +623,32 @@ TEST(EmailModelo, RoundTripAndTheOldAttachmentListGoes)
     m = ModeloEmail::Abrir(folder.file(QStringLiteral("nada.crv")));
     EXPECT_FALSE(m.falha);
     EXPECT_TRUE(m.html.isEmpty());
+}
+
+// The attachment list is another account's file (mode 644) in a folder this
+// account may write: saved with attachments or without, the model is refused
+// naming the list, which is neither replaced nor removed, and no model is made.
+TEST(EmailModelo, AnotherAccountsAttachmentListIsNeverRemoved)
+{
+    const QByteArray lista = "/tmp/a.pdf\r\n";
+    if (!UnprivilegedUser::runHere([&] {
+            QFile f(QStringLiteral("aviso.crv.atc"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(lista);
+        }))
+        return;
+    const QString pasta = UnprivilegedUser::preparedFolder();
+    const QString crv = pasta + QStringLiteral("/aviso.crv");
+    for (const QString& anexos : {QString(), QStringLiteral("/tmp/b.pdf")}) {
+        const Failure f = ModeloEmail::Gravar(crv, QStringLiteral("<p>Olá</p>"), anexos);
+        EXPECT_EQ(
+            f.text,
+            QStringLiteral("Não foi possível gravar o ficheiro \"%1.atc\": permissão de acesso negada.").arg(crv));
+        QFile atc(crv + QStringLiteral(".atc"));
+        ASSERT_TRUE(atc.open(QIODevice::ReadOnly));
+        EXPECT_EQ(atc.readAll(), lista);
+        EXPECT_FALSE(QFile::exists(crv));
+    }
 }
 
 TEST(EmailModelo, ADamagedTemplateIsToldShownAsFarAsItCanBeReadAndLeftAsItIs)

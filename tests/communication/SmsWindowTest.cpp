@@ -34,6 +34,7 @@
 #include "tests/support/RealMessageBoxes.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 #include "tests/support/ValoresDanificados.h"
 
 #include <QComboBox>
@@ -490,6 +491,35 @@ TEST_F(Envio, NoMessageStatesABalanceThatCannotBeKnown)
 // A balance file that is there but cannot be read (a folder in its place):
 // neither the selection nor the sending shows or sends a balance; a real box
 // names the file, and no row reads "Enviado".
+// A counter this account may not write (its own file made read-only opens for
+// reading only, as another account's file of mode 644 does) could count no
+// message: the sending is refused before the first one goes, in Portuguese,
+// naming the file, and the counter is left as it was.
+TEST_F(Envio, ACounterThisAccountMayNotWriteRefusesTheSendingBeforeTheFirstMessage)
+{
+    if (!UnprivilegedUser::runHere())
+        return;  // ran as nobody in a child; its result is reported
+    preparar(gateway.url());
+    const QByteArray contador = pasta.bytes(ContadorSms::fileName);
+    ASSERT_TRUE(QFile::setPermissions(pasta.file(ContadorSms::fileName),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    abrir("socSms");
+    clicar("Consultar");
+    clicar("BtEnviar");
+    {
+        RealMessageBoxes caixas;
+        enviar("Olá");
+        ASSERT_EQ(caixas.texts.size(), 1);
+        EXPECT_EQ(caixas.texts[0],
+                  "Nenhuma mensagem foi enviada: o contador de mensagens não poderia ser actualizado.\n"
+                  "Não foi possível gravar o ficheiro \"socsms.db_\": permissão de acesso negada.");
+    }
+    EXPECT_TRUE(gateway.pedidos.isEmpty());
+    EXPECT_EQ(coluna("Grid1", 7), QStringList(4, QString()));
+    EXPECT_EQ(pasta.bytes(ContadorSms::fileName), contador);
+    EXPECT_TRUE(Controlo(*w, "EnviarSms")->isEnabled());
+}
+
 TEST_F(Envio, ABalanceFileThatCannotBeReadIsNamedAndNothingIsSent)
 {
     preparar(gateway.url());

@@ -12,9 +12,10 @@ One read gives a whole file (FileAccess::read, record files through
 RecordFile): a file opened for reading elsewhere tends to become an empty
 content when the open fails.
 
-A caught error is worded by ErrosNomes::Texto, and a record file's failure by
-RecordFile::failure, which keep the file's name and reason; the error number's
-text (NomeErro of an error's number and description) drops them.
+A caught error or a returned failure is worded by ErrosNomes::Texto, and a
+record file's failure by RecordFile::failure, which keep the file's name and
+reason; the error number's text (NomeErro of an error's number and its
+description or text) drops them.
 
 A whole file is replaced only through WholeFileWriter (saveWholeFile), which
 refuses a file this account may not write before it writes anything: a new
@@ -39,7 +40,7 @@ RULES = [
      "or FileAccess::of/entry"),
     (re.compile(r"\b(QIODevice|QIODeviceBase|QFile)::ReadOnly\b"),
      "opens a file for reading outside FileAccess: read it with FileAccess::read"),
-    (re.compile(r"\bNomeErro\s*\(.*[\w)](\.|->)(description|errorDescription\s*\(\))"),
+    (re.compile(r"\bNomeErro\s*\(.*[\w)](\.|->)(description|errorDescription\s*\(\)|text\b)"),
      "words a caught failure by its number alone, dropping the file's name: use ErrosNomes::Texto "
      "or RecordFile::failure"),
 ]

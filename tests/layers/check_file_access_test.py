@@ -33,8 +33,9 @@ class FileAccess(unittest.TestCase):
             "} catch (const VbError& e) {\n"
             "    MsgBox::critical(this, ErrosNomes::NomeErro(qint16(e.number), e.description));\n"
             "}\n"
-            "return {f.error(), ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription())};\n")}),
-            ["layouts/windows/D.cpp:2", "layouts/windows/D.cpp:4"])
+            "return {f.error(), ErrosNomes::NomeErro(qint16(f.error()), f.errorDescription())};\n"
+            "MsgBox::critical(this, f.number ? ErrosNomes::NomeErro(qint16(f.number), f.text) : f.text);\n")}),
+            ["layouts/windows/D.cpp:2", "layouts/windows/D.cpp:4", "layouts/windows/D.cpp:5"])
 
     def test_a_file_replaced_outside_the_whole_file_writer_is_named(self):
         self.assertEqual(run({"members/model/H.cpp": (

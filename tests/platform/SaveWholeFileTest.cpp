@@ -1,3 +1,4 @@
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/fs/WriteFaults.h"
@@ -63,6 +64,29 @@ TEST(SaveWholeFile, AnyFailureLeavesTheOldFileAndSaysWhy)
     EXPECT_EQ(data.bytes("fora/privado.txt"), "private");
     EXPECT_TRUE(QFileInfo(data.file("ligacao.dbf")).isSymbolicLink());
     EXPECT_EQ(filesIn(data.path()), (QStringList{"ligacao.dbf", "socfam.dbf"}));
+}
+
+// Names that lead nowhere are told for what they are: a loop of links is no
+// fault of the disk, to be read or to be written.
+TEST(SaveWholeFile, ALoopOfLinksIsToldAsSuch)
+{
+    TempDataFolder data;
+    ASSERT_TRUE(QFile::link(data.file("b.inf"), data.file("a.inf")));
+    ASSERT_TRUE(QFile::link(data.file("a.inf"), data.file("b.inf")));
+    const QString ciclo = QStringLiteral("no seu lugar há ligações simbólicas em ciclo");
+    for (const bool reading : {true, false}) {
+        const Failure f = WholeFiles::fromSystemError(ELOOP, QStringLiteral("a.inf"), reading);
+        EXPECT_EQ(f.number, 75);
+        EXPECT_EQ(f.text,
+                  QStringLiteral("Não foi possível %1 o ficheiro \"a.inf\": %2, que não levam a nenhum ficheiro.")
+                      .arg(reading ? "ler" : "gravar", ciclo));
+    }
+    // As a read meets it, and as a save that would go through it meets it.
+    const Failure lido = failureOf([&] { FileAccess::read(data.file("a.inf"), QStringLiteral("a.inf")); });
+    EXPECT_TRUE(lido.text.contains(ciclo)) << lido.text.toStdString();
+    EXPECT_TRUE(lido.text.contains(QStringLiteral("\"a.inf\""))) << lido.text.toStdString();
+    EXPECT_TRUE(saveWholeFile(QStringLiteral("a.inf"), "x").text.contains(QStringLiteral("é uma ligação")));
+    EXPECT_TRUE(QFileInfo(data.file("a.inf")).isSymbolicLink());
 }
 
 TEST(SaveWholeFile, TheCountedFaultFailsOnlyThatSave)

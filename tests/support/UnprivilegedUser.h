@@ -41,4 +41,30 @@ bool inChild();
 bool runHere(const std::function<void()>& prepare);
 QString preparedFolder();
 
+// A folder a group of accounts shares: two accounts (uid 4301 and 4302, each
+// with a primary group of its own) are both in the group SharedGroup. As
+// root, `prepare` runs in a new folder made the current one; the folder is
+// given to the first account and the group, mode 775 (2775 with `setgid`), and
+// whatever `prepare` wrote to the first account and the group, mode 664. The
+// test then runs `turns` times in a child process, the accounts taking turns
+// (turn 0 the first, turn 1 the second, ...) with `umask` (002 by default, as
+// accounts with a primary group of their own have it), with that folder at
+// preparedFolder(); a failing turn ends the run. Returns the turn in a child,
+// TurnsDone in the parent after the turns (so it can check what they left),
+// and NotRoot when not run as root (no second account to be: skip the test).
+//
+//   TEST(Saves, EveryAccountOfTheGroupKeepsWritingIt)
+//   {
+//       const int turn = UnprivilegedUser::inTurns([] { writeTheFiles(); }, 3);
+//       if (turn == UnprivilegedUser::NotRoot) GTEST_SKIP();
+//       if (turn == UnprivilegedUser::TurnsDone) { checkTheFiles(); return; }
+//       Paths::setCurrent(UnprivilegedUser::preparedFolder());
+//       ...
+//   }
+constexpr unsigned SharedGroup = 4242;
+constexpr unsigned GroupAccounts[] = {4301, 4302};
+constexpr int TurnsDone = -1;
+constexpr int NotRoot = -2;
+int inTurns(const std::function<void()>& prepare, int turns, bool setgid = false, unsigned umask = 002);
+
 }  // namespace UnprivilegedUser

@@ -49,9 +49,10 @@ Failure copyWhole(const QString& from, const QString& to, const QString& shown)
     errno = 0;
     if (!f && !WholeFiles::syncToDisk(out))
         f = WholeFiles::fromSystemError(errno ? errno : EIO, shown);
+    errno = 0;
     out.close();
     if (!f && out.error() != QFileDevice::NoError)
-        f = WholeFiles::fromSystemError(EIO, shown);
+        f = WholeFiles::fromSystemError(errno ? errno : EIO, shown);
     if (f)
         QFile::remove(to);
     return f;

@@ -15,6 +15,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <QLabel>
 #include <QTest>
@@ -185,6 +186,24 @@ TEST_F(Cores, TheSampleIsDrawnInTheChosenColours)
     EXPECT_TRUE(QDir(GerirFicheiros::PastaTemporaria()).entryList({"CRV*.tmp"}).isEmpty());
 }
 
+// Another account's colours (mode 644; here this account's own file made
+// read-only): the refusal names the file and says why.
+TEST_F(Cores, AFileThisAccountMayNotWriteIsRefusedNamingIt)
+{
+    if (!UnprivilegedUser::runHere())
+        return;  // ran as nobody in a child; its result is reported
+    pasta.writeBytes("SocCoresLst.db_", zeros(356));
+    ASSERT_TRUE(
+        QFile::setPermissions(pasta.file("SocCoresLst.db_"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    Cores2010* w = abrir();
+    clicar(w->botao("Gravar"));
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith("Não foi possível gravar o ficheiro \"") &&
+                mensagens[0].endsWith("SocCoresLst.db_\": permissão de acesso negada."))
+        << mensagens[0].toStdString();
+    EXPECT_EQ(pasta.bytes("SocCoresLst.db_"), zeros(356));
+}
+
 TEST_F(Cores, ShortOrStrangeRecordsOpenAndFailedSavesSaySo)
 {
     // A record cut after two colours: those two, zeros after them, as every listing reads it.
@@ -205,7 +224,9 @@ TEST_F(Cores, ShortOrStrangeRecordsOpenAndFailedSavesSaySo)
         clicar(w->botao("Gravar"));
     }
     ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_TRUE(mensagens[0].startsWith("Erro Nº 61")) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].startsWith("Não foi possível gravar o ficheiro \"") &&
+                mensagens[0].endsWith("SocCoresLst.db_\": o disco está cheio."))
+        << mensagens[0].toStdString();
     EXPECT_FALSE(w->botao("Gravado"));
     EXPECT_TRUE(w->botao("Gravar")->isEnabled());
     EXPECT_EQ(pasta.bytes("SocCoresLst.db_"), antes);
