@@ -10,7 +10,6 @@
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/listing/ConsultaSocios.h"
-#include "core/print/QuebraTexto.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/JuizoDiario.h"
 #include "core/records/LedgerRecords.h"
@@ -162,18 +161,23 @@ private:
     const CoresListagem& m_c;
 };
 
-// What a query left out, in the lines of the report's width (Arial 8, bold).
+// What a query left out, in lines that fit the report's width (Arial 8
+// bold holds some 115 characters of such text across 20 cm), cut at spaces.
 QStringList linhasDoAviso(const QString& aviso)
 {
+    constexpr qsizetype Largura = 105;
     QStringList linhas;
-    if (aviso.isEmpty())
-        return linhas;
-    FontMetricsMeasurer medidor(nullptr, ScaleMode::Centimetres);
-    medidor.setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
     for (const QString& paragrafo : aviso.split(u'\n', Qt::SkipEmptyParts)) {
-        const ::Impressao::TextoQuebrado q =
-            ::Impressao::QuebrarTexto(medidor, paragrafo, 20, ::Impressao::PalavraLonga::Cortada);
-        linhas << q.linhas << q.resto;
+        QString linha;
+        for (const QString& palavra : paragrafo.split(u' ', Qt::SkipEmptyParts)) {
+            if (!linha.isEmpty() && linha.size() + 1 + palavra.size() > Largura) {
+                linhas << linha;
+                linha.clear();
+            }
+            linha += (linha.isEmpty() ? QString() : QStringLiteral(" ")) + palavra;
+        }
+        if (!linha.isEmpty())
+            linhas << linha;
     }
     return linhas;
 }

@@ -335,17 +335,16 @@ TEST_F(PendentesTodosTest, ALostPendingDocumentIsNamedWithItsMember)
         qint64 movimento;
         QStringList socios;
     } casos[] = {
-        {"a pending document zeroed", [&](QByteArray& b) { b.replace((bq1 - 1) * Movimento, Movimento,
-                                                                     QByteArray(Movimento, '\0')); },
+        {"a pending document zeroed", [&](QByteArray& r) { r.replace((bq1 - 1) * Movimento, Movimento, QByteArray(Movimento, '\0')); },
          bq1, {"20"}},
-        {"the ledger cut inside its last movement", [](QByteArray& b) { b.chop(50); }, ultimo, {}},
+        {"the ledger cut inside its last movement", [](QByteArray& r) { r.chop(50); }, ultimo, {}},
     };
     const QByteArray sao = razao();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.qual);
-        QByteArray b = sao;
-        c.danificar(b);
-        folder.writeBytes(QStringLiteral("sochis.db_"), b);
+        QByteArray danificado = sao;
+        c.danificar(danificado);
+        folder.writeBytes(QStringLiteral("sochis.db_"), danificado);
         for (const PT::Variante v : {PT::Variante::Documentos, PT::Variante::Mapa}) {
             const PT::Resultado r = PT::Consultar(v, tudo());
             EXPECT_EQ(r.naoJulgados, QList<qint64>{c.movimento});
