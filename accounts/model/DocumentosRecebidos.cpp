@@ -444,10 +444,7 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
     return t;
 }
 
-QString MensagemDeixados(const Totais& t)
-{
-    return t.deixados.Aviso(QStringLiteral("da relação e dos totais"));
-}
+QString MensagemDeixados(const Totais& t) { return t.deixados.Aviso(QStringLiteral("da relação e dos totais")); }
 
 QString MensagemDanificados(qint64 danificados)
 {

@@ -63,9 +63,9 @@ QString DeixadosDoDiario::Aviso(const QString& oQue) const
                  .arg(oQue)
                  .arg(m_faltaDe)
                  .arg(m_faltaAte)
-                 .arg(MovimentoConta::fileName,
-                      m_faltaDe == 1 ? QStringLiteral("está vazio ou falta")
-                                     : QStringLiteral("termina no movimento nº %1").arg(m_faltaDe - 1));
+                 .arg(MovimentoConta::fileName, m_faltaDe == 1
+                                                    ? QStringLiteral("está vazio ou falta")
+                                                    : QStringLiteral("termina no movimento nº %1").arg(m_faltaDe - 1));
     if (!m_semSocio.isEmpty())
         t << frase(m_semSocio, "não indicam nenhum sócio do ficheiro de sócios (código danificado).");
     if (!m_socios.isEmpty())

@@ -735,7 +735,7 @@ std::optional<qint64> SaldoCorrido::saldo() const
 }
 
 Saldos::Julgado Saldos::Julgar(qint64 n, QByteArrayView r, qint64 entradas, qint64 contador,
-                             PorBytes<std::optional<double>>& dias)
+                               PorBytes<std::optional<double>>& dias)
 {
     static const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
         codigo(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data);

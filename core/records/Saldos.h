@@ -158,7 +158,7 @@ public:
     // reader of the ledger takes (JuizoDiario); `dias` keeps the dates decoded.
     enum class Julgado : quint8 { Livre, Perdido, Anulado, Valido, SemSocio, Estado, Valor, Data };
     static Julgado Julgar(qint64 n, QByteArrayView registo, qint64 entradas, qint64 contador,
-                        PorBytes<std::optional<double>>& dias);
+                          PorBytes<std::optional<double>>& dias);
     // The last movement number issued, as the source reads it (0 when none can be read).
     static qint64 ContadorMovimentos();
 

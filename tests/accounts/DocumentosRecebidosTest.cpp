@@ -286,8 +286,8 @@ TEST_F(Folder, APaymentLostOrTheLedgerMissingIsNamed)
              folder.writeBytes(MovimentoConta::fileName, b);
          },
          "2:1 1:2 4:1 5:0", QStringLiteral("movimentos nº %1 do ficheiro \"sochis.db_\": estão a zeros").arg(carla)},
-        {"the ledger cut inside its last record",
-         [&] { folder.writeBytes(MovimentoConta::fileName, sao.chopped(40)); }, "2:1 1:2 4:1 3:1",
+        {"the ledger cut inside its last record", [&] { folder.writeBytes(MovimentoConta::fileName, sao.chopped(40)); },
+         "2:1 1:2 4:1 3:1",
          QStringLiteral("movimentos nº %1 do ficheiro \"sochis.db_\": estão a zeros ou cortados").arg(registos)},
         {"the ledger lost", [&] { QFile::remove(folder.file(MovimentoConta::fileName)); }, "",
          QStringLiteral("os movimentos nº 1 a %1: o ficheiro \"sochis.db_\" está vazio ou falta").arg(registos)},

@@ -335,8 +335,10 @@ TEST_F(PendentesTodosTest, ALostPendingDocumentIsNamedWithItsMember)
         qint64 movimento;
         QStringList socios;
     } casos[] = {
-        {"a pending document zeroed", [&](QByteArray& r) { r.replace((bq1 - 1) * Movimento, Movimento, QByteArray(Movimento, '\0')); },
-         bq1, {"20"}},
+        {"a pending document zeroed",
+         [&](QByteArray& r) { r.replace((bq1 - 1) * Movimento, Movimento, QByteArray(Movimento, '\0')); },
+         bq1,
+         {"20"}},
         {"the ledger cut inside its last movement", [](QByteArray& r) { r.chop(50); }, ultimo, {}},
     };
     const QByteArray sao = razao();

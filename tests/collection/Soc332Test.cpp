@@ -282,8 +282,7 @@ TEST_F(Soc332Test, BothListsNameTheLostDocumentsAndTheirMember)
     RealMessageBoxes caixas;
     const struct {
         const char *comando, *texto, *janela;
-    } listas[] = {{"mnu04032", "De todos os Sócios", "soc332"},
-                  {"mnu040812", "Discriminado doc. a doc.", "soc040812"}};
+    } listas[] = {{"mnu04032", "De todos os Sócios", "soc332"}, {"mnu040812", "Discriminado doc. a doc.", "soc040812"}};
     for (const auto& l : listas) {
         SCOPED_TRACE(l.janela);
         ASSERT_TRUE(abrir(l.comando, l.texto, l.janela));
@@ -292,7 +291,8 @@ TEST_F(Soc332Test, BothListsNameTheLostDocumentsAndTheirMember)
         EXPECT_EQ(coluna(0), QStringList({"9", "9"}));
         ASSERT_EQ(caixas.texts.size(), 1);
         const QString aviso = caixas.texts.first();
-        EXPECT_TRUE(aviso.contains(QStringLiteral("os movimentos nº %1, %2 do ficheiro \"sochis.db_\"").arg(a1).arg(a1 + 1)))
+        EXPECT_TRUE(
+            aviso.contains(QStringLiteral("os movimentos nº %1, %2 do ficheiro \"sochis.db_\"").arg(a1).arg(a1 + 1)))
             << aviso.toStdString();
         EXPECT_TRUE(aviso.contains(QStringLiteral("os sócios Nº 12:"))) << aviso.toStdString();
         clicar("Botao7");

@@ -172,14 +172,15 @@ TEST_F(Cobrancas, WhatAStatisticCannotJudgeIsNamed)
         qint64 numero;
     } casos[] = {
         {"a payment zeroed",
-         [&] { zeros(MovimentoConta::fileName, razao, (pagamento - 1) * MovimentoConta::length, MovimentoConta::length); },
+         [&] {
+             zeros(MovimentoConta::fileName, razao, (pagamento - 1) * MovimentoConta::length, MovimentoConta::length);
+         },
          "os movimentos nº %1 do ficheiro \"sochis.db_\": estão a zeros", pagamento},
         {"the ledger cut inside its last movement",
          [&] { folder.writeBytes(MovimentoConta::fileName, razao.chopped(30)); },
          "os movimentos nº %1 do ficheiro \"sochis.db_\": estão a zeros ou cortados", ultimo},
         {"a block of zeros over the settlement lines",
-         [&] { zeros(LinhaLiquidacao::fileName, linhas, 0, linhas.size()); },
-         "as linhas de liquidação nº 1, 2, 3", 0},
+         [&] { zeros(LinhaLiquidacao::fileName, linhas, 0, linhas.size()); }, "as linhas de liquidação nº 1, 2, 3", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.qual);
@@ -187,11 +188,13 @@ TEST_F(Cobrancas, WhatAStatisticCannotJudgeIsNamed)
         folder.writeBytes(LinhaLiquidacao::fileName, linhas);
         c.danificar();
         const QString nomeia = QString::fromUtf8(c.nomeia).arg(c.numero);
-        const PorDescricao::Figuras porDescricao = PorDescricao::Calcular(intervalos.documentosDesde, intervalos.documentosAte);
+        const PorDescricao::Figuras porDescricao =
+            PorDescricao::Calcular(intervalos.documentosDesde, intervalos.documentosAte);
         const Cobranca::Figuras cobranca = Cobranca::Calcular(Cobranca::Tipo::Debitos, intervalos, false);
         const MovimentosAnos::Soma anos = MovimentosAnos::Calcular();
         const MovimentosMes::Soma mes = MovimentosMes::Calcular(QStringLiteral("2026"));
-        for (const Estatisticas::Deixados* d : {&cobranca.deixados, &porDescricao.deixados, &anos.deixados, &mes.deixados}) {
+        for (const Estatisticas::Deixados* d :
+             {&cobranca.deixados, &porDescricao.deixados, &anos.deixados, &mes.deixados}) {
             if (c.numero == 0 && d != &cobranca.deixados)
                 continue;  // the lines are the collection's alone
             EXPECT_TRUE(d->Aviso().contains(nomeia)) << d->Aviso().toStdString();
