@@ -162,10 +162,10 @@ private:
 };
 
 // What a query left out, in lines that fit the report's width (Arial 8
-// bold holds some 115 characters of such text across 20 cm), cut at spaces.
+// bold holds some 135 characters of such text across 20 cm), cut at spaces.
 QStringList linhasDoAviso(const QString& aviso)
 {
-    constexpr qsizetype Largura = 105;
+    constexpr qsizetype Largura = 130;
     QStringList linhas;
     for (const QString& paragrafo : aviso.split(u'\n', Qt::SkipEmptyParts)) {
         QString linha;
