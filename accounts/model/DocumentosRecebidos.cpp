@@ -327,21 +327,27 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
         if (destino)
             destino(p.linhas);
     };
+    JuizoDiario juizo(t.deixados);
     razao.scan([&](qint64 i, QByteArrayView bytes) {
         if (progresso && i % PassoProgresso == 0 && !progresso(i, total))
             return continuar = false;
         // Most movements are no payment: two numbers tell.
         const float e = estado.f32(bytes);
-        if (e != MovimentoConta::EstadoValido || tipo.f32(bytes) < 31) {
-            // A payment's code under a status that cannot be judged, within
-            // the period (or with no date to tell): named, never dropped.
-            if (e != MovimentoConta::EstadoAnulado && tipo.f32(bytes) >= 31) {
-                const double dia = diaDoPagamento(dataPagamento.stored(bytes));
-                if (!(dia > 0) || entre(dia, l.d1, l.d2))
-                    t.estadoDanificado << i;
-            }
+        if ((e == MovimentoConta::EstadoValido || e == MovimentoConta::EstadoAnulado) && tipo.f32(bytes) < 31)
+            return true;
+        // What may be a payment is judged (the lost and the member-less are noted so).
+        using J = Saldos::Julgado;
+        const J julgado = juizo(i, bytes);
+        if (julgado == J::Estado || julgado == J::Data) {
+            // A payment's code under a status or date that cannot be judged,
+            // within the period (or with no date to tell): named, never dropped.
+            const double dia = diaDoPagamento(dataPagamento.stored(bytes));
+            if (tipo.f32(bytes) >= 31 && (!(dia > 0) || entre(dia, l.d1, l.d2)))
+                t.deixados.deixar(i, julgado);
             return true;
         }
+        if ((julgado != J::Valido && julgado != J::Valor) || tipo.f32(bytes) < 31)
+            return true;
         // Most payments are of other periods: the date's bytes tell, and the
         // payment's texts are decoded only for the payments listed.
         const double dia = diaDoPagamento(dataPagamento.stored(bytes));
@@ -429,6 +435,8 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
     });
     for (qint64 n = std::max<qint64>(listados - 2, 0); n < listados; ++n)
         entregar(pendente(n));
+    if (continuar)
+        juizo.fim(razao);
     if (progresso && continuar)
         progresso(total, total);
     valores.registar(MovimentoConta::fileName);
@@ -436,17 +444,7 @@ Totais Consultar(const Limites& l, const Destino& destino, const Progresso& prog
     return t;
 }
 
-QString MensagemEstadoDanificado(const QList<qint64>& movimentos)
-{
-    if (movimentos.isEmpty())
-        return {};
-    QStringList numeros;
-    for (const qint64 n : movimentos)
-        numeros << QString::number(n);
-    return QStringLiteral("Os movimentos nº %1 do ficheiro \"%2\" têm o código de um pagamento mas o estado "
-                          "danificado: não se sabe se são pagamentos válidos, e ficaram fora da relação e dos totais.")
-        .arg(Saldos::Nomeados(numeros), MovimentoConta::fileName);
-}
+QString MensagemDeixados(const Totais& t) { return t.deixados.Aviso(QStringLiteral("da relação e dos totais")); }
 
 QString MensagemDanificados(qint64 danificados)
 {

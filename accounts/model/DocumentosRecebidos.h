@@ -9,6 +9,7 @@
 // A payment with documents gives a payment row holding its first document,
 // a document row for each further one and an empty separator row; a payment
 // without listed documents gives its payment row alone.
+#include "core/records/JuizoDiario.h"
 #include "platform/grid/GridRules.h"
 
 #include <QDate>
@@ -117,15 +118,17 @@ struct Totais {
     std::array<double, 41> porCodigo{};
     double media() const { return cobrancas ? recebido / double(cobrancas) : 0; }  // T5
     qint64 danificados = 0;  // listed payments whose amount is damaged
-    // The movements of the period with a payment's code whose status is
-    // neither valid nor annulled: whether they were payments cannot be told,
-    // so they are not listed; they are named by number.
-    QList<qint64> estadoDanificado;
+    // The movements the ledger's one judgement leaves out that may be
+    // payments of the period: lost, cut or beyond the ledger's end, naming no
+    // member, or with a payment's code and a status or date that cannot be
+    // judged. Whether they were payments cannot be told, so they are not
+    // listed; they are named by number.
+    DeixadosDoDiario deixados;
 };
 // What the window tells of the `danificados` payments; empty for none.
 QString MensagemDanificados(qint64 danificados);
-// What the window tells of the movements `estadoDanificado`; empty for none.
-QString MensagemEstadoDanificado(const QList<qint64>& movimentos);
+// What the window tells of the movements left out; empty for none.
+QString MensagemDeixados(const Totais& t);
 
 // Receives the rows of one payment at a time, in report order; they are the
 // receiver's to take (the query does not look at them again).

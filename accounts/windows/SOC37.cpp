@@ -450,11 +450,12 @@ void SOC37::Consultar()
     escrever("T3", QString::number(t.documentos));
     escrever("T4", duas(t.abatido));
     escrever("T5", duas(t.media()));
+    // What was left out is told before the list is shown.
+    if (const QString m = DocumentosRecebidos::MensagemDeixados(t); !m.isEmpty())
+        MsgBox::info(this, m);
     m_grid1->show();
     if (t.danificados > 0)
         MsgBox::info(this, DocumentosRecebidos::MensagemDanificados(t.danificados));
-    if (!t.estadoDanificado.isEmpty())
-        MsgBox::info(this, DocumentosRecebidos::MensagemEstadoDanificado(t.estadoDanificado));
 }
 
 void SOC37::novaConsulta()

@@ -12,6 +12,7 @@
 #include "core/records/EncriptarTxt.h"
 #include "core/records/FichaOperador.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/JuizoDiario.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/TabelaSaldos.h"
 #include "platform/regional/Cents.h"
@@ -282,25 +283,39 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
         r.linhas.reserve(int(std::min<qint64>(movimentos, 1 << 24)), std::min<qint64>(movimentos, 1 << 24) * 160);
     }
     // A movement's row, false to stop.
+    JuizoDiario juizo(r.deixados);
+    // Whether the member and operator of a movement are within the ranges.
+    const auto doFiltro = [&](double cod, qint16 op, const Membro*& s) {
+        s = &membro(cod);
+        const double cobrador = cod >= 0 && cod < double(cobradores.size()) ? cobradores[size_t(cod)] : 0;
+        return dentro(s->numero, f.socio1, f.socio2) && dentro(s->categoria, f.tipo1, f.tipo2) &&
+               dentro(cobrador, f.cobrador1, f.cobrador2) && dentro(op, f.operador1, f.operador2);
+    };
     const auto tratar =
-        [&](QByteArrayView bytes) {
-            if (estado.f32(bytes) != MovimentoConta::EstadoValido)
+        [&](QByteArrayView bytes, qint64 n) {
+            using J = Saldos::Julgado;
+            const J j = juizo(n, bytes);  // the lost and the member-less are noted by it
+            const Membro* s = &semFicha;
+            const double cod = codInt.f64(bytes);
+            const qint16 op = codOperador.i16(bytes);
+            if (j == J::Estado || j == J::Data) {
+                // Neither listed nor summed: named, when it is of the members asked for.
+                if (doFiltro(cod, op, s))
+                    r.deixados.deixar(n, j);
+                return true;
+            }
+            if (j != J::Valido && j != J::Valor)
                 return true;
             ++r.considerados;
             const float descricao = codDescricao.f32(bytes);
             const int codigo = int(descricao);
             const Dia& d = dia(data.bytes(bytes));
             bool listado = dentro(d.numero, f.dia1, f.dia2) && dentro(descricao, f.documento1, f.documento2);
-            const Membro* s = &semFicha;
-            const double cod = codInt.f64(bytes);
-            const qint16 op = codOperador.i16(bytes);
+            if (listado)
+                listado = doFiltro(cod, op, s);
             if (listado) {
-                s = &membro(cod);
-                const double cobrador = cod >= 0 && cod < double(cobradores.size()) ? cobradores[size_t(cod)] : 0;
-                listado = dentro(s->numero, f.socio1, f.socio2) && dentro(s->categoria, f.tipo1, f.tipo2) &&
-                          dentro(cobrador, f.cobrador1, f.cobrador2) && dentro(op, f.operador1, f.operador2);
-            }
-            if (listado) {
+                if (j == J::Valor)
+                    r.deixados.deixar(n, j);  // listed as damaged, and out of the sums
                 const double deb = debito.f64(bytes), cred = credito.f64(bytes);
                 qint64 dc = 0, cc = 0;
                 valores.centimos(deb, cred, dc, cc);  // both 0 when damaged
@@ -344,8 +359,10 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
     // order: the member's entry is asked for as a movement arrives.
     constexpr qint64 Adiante = 16;
     std::array<std::array<char, MovimentoConta::length>, Adiante> fila;
+    std::array<qint64, Adiante> numerosFila{};
     const auto emFila = [&](qint64 i) {
-        return QByteArrayView(fila[size_t(i % Adiante)].data(), MovimentoConta::length);
+        return tratar(QByteArrayView(fila[size_t(i % Adiante)].data(), MovimentoConta::length),
+                      numerosFila[size_t(i % Adiante)]);
     };
     const auto pedirMembro = [&](QByteArrayView bytes) {
         const double cod = codInt.f64(bytes);
@@ -358,19 +375,22 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
     qint64 lidos = 0;
     bool seguir = true;
     if (ultimo >= primeiro && ultimo < 4294967296.0)
-        ledger.scanRange(qint64(primeiro), qint64(ultimo), [&](qint64, QByteArrayView bytes) {
-            if (lidos >= Adiante && !tratar(emFila(lidos - Adiante))) {
+        ledger.scanRange(qint64(primeiro), qint64(ultimo), [&](qint64 n, QByteArrayView bytes) {
+            if (lidos >= Adiante && !emFila(lidos - Adiante)) {
                 seguir = false;
                 return false;
             }
             std::memcpy(fila[size_t(lidos % Adiante)].data(), bytes.data(), MovimentoConta::length);
+            numerosFila[size_t(lidos % Adiante)] = n;
             pedirMembro(bytes);
             ++lidos;
             return true;
         });
     for (qint64 i = std::max<qint64>(0, lidos - Adiante); seguir && i < lidos; ++i)
-        seguir = tratar(emFila(i));
+        seguir = emFila(i);
     valores.registar(MovimentoConta::fileName);
+    if (seguir && ultimo >= primeiro && ultimo < 4294967296.0)
+        juizo.fim(ledger, qint64(ultimo));
 
     qint64 debitos = 0, creditos = 0;
     for (int c = 1; c <= 40; ++c) {
@@ -392,6 +412,8 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
     }
     r.resumo.push_back(
         {QStringLiteral("Totais"), SociosBalancete::ValorCentimos(debitos), SociosBalancete::ValorCentimos(creditos)});
+    if (const qsizetype fora = r.deixados.movimentos().size(); fora > 0)
+        r.resumo.push_back({QStringLiteral("Sem %1 movimento(s) que não puderam ser julgados").arg(fora), {}, {}});
     return r;
 }
 

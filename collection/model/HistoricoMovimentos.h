@@ -9,6 +9,7 @@
 // listed too. The member number shown is the member's current one; the number
 // the movement was posted with shows beside it ("NºAntigo").
 #include "core/records/CoresListagem.h"
+#include "core/records/JuizoDiario.h"
 #include "platform/grid/GridRules.h"
 #include "platform/text/PackedRows.h"
 
@@ -56,6 +57,11 @@ struct Resultado {
     std::vector<QStringList> resumo;  // "Descrição", "Débitos", "Créditos"; the last row "Totais"
     qint64 considerados = 0;
     bool parado = false;
+    // What could not be judged and is neither listed nor summed (a damaged
+    // amount is listed as such, and out of the sums): named before the rows
+    // are shown, and counted on the summary's last row.
+    DeixadosDoDiario deixados;
+    QString Aviso() const { return deixados.Aviso(QStringLiteral("da lista e do resumo")); }
 };
 
 // The operator entries of the ranges: "00 - N/Def", then every active operator

@@ -12,6 +12,7 @@
 #include "core/files/RecordFile.h"
 #include "core/listing/ConsultaSocios.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/JuizoDiario.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/text/TextoUtil.h"
@@ -41,11 +42,6 @@ QString aparado(const QString& t) { return QString(t).remove(QChar(0)).trimmed()
 // The cents of a cell as shown; a damaged amount or an empty cell adds nothing.
 qint64 centimos(const QString& t) { return Cents::ofShown(t).value_or(0); }
 QString codigo(double v) { return QString::number(v, 'f', 0); }
-// A record of zeros is a slot never written.
-bool vazio(QByteArrayView r)
-{
-    return std::all_of(r.begin(), r.end(), [](char c) { return c == 0; });
-}
 
 // What the query needs of each member, by record number.
 struct Socios {
@@ -166,9 +162,30 @@ private:
     const CoresListagem& m_c;
 };
 
+// What a query left out, in lines that fit the report's width (Arial 8
+// bold holds some 135 characters of such text across 20 cm), cut at spaces.
+QStringList linhasDoAviso(const QString& aviso)
+{
+    constexpr qsizetype Largura = 130;
+    QStringList linhas;
+    for (const QString& paragrafo : aviso.split(u'\n', Qt::SkipEmptyParts)) {
+        QString linha;
+        for (const QString& palavra : paragrafo.split(u' ', Qt::SkipEmptyParts)) {
+            if (!linha.isEmpty() && linha.size() + 1 + palavra.size() > Largura) {
+                linhas << linha;
+                linha.clear();
+            }
+            linha += (linha.isEmpty() ? QString() : QStringLiteral(" ")) + palavra;
+        }
+        if (!linha.isEmpty())
+            linhas << linha;
+    }
+    return linhas;
+}
+
 // Lays the rows out and, once they are written, sends the last page to the spool.
-int paginar(Folha& f, const std::vector<QStringList>& linhas, const CaixasRelatorio::Descida& d, int total,
-            const std::function<void(int pagina)>& topo,
+int paginar(Folha& f, const Impressao& im, const std::vector<QStringList>& linhas, const CaixasRelatorio::Descida& d,
+            int total, const std::function<void(int pagina)>& topo,
             const std::function<void(int pagina, const QStringList& l, bool socioNovo, double& y)>& linha,
             const ProgressoImpressao& progresso)
 {
@@ -178,7 +195,17 @@ int paginar(Folha& f, const std::vector<QStringList>& linhas, const CaixasRelato
             const QStringList& l = linhas[size_t(r)];
             linha(p, l, r == 0 || l.value(ColNumero) != linhas[size_t(r) - 1].value(ColNumero), y);
         },
-        [&](int p, double y, bool) { f.rodape(p, total, y); }, progresso);
+        [&](int p, double y, bool ultima) {
+            f.rodape(p, total, y);
+            if (!ultima)
+                return;
+            double a = 6.1 + y;
+            for (const QString& t : linhasDoAviso(im.deixados)) {
+                f.dados(p, t, Esquerda, 0, 20.3, a, a + 0.4, 8, false, true, true);
+                a += 0.4;
+            }
+        },
+        progresso);
     if (paginas)  // a stopped report leaves its spool to be thrown away
         f.despejar();
     return paginas;
@@ -219,7 +246,7 @@ int compor332(const Impressao& im, const std::vector<QStringList>& linhas, const
         for (const auto& c : cols)
             f.dados(p, l.value(c.col), c.al, c.e, c.d, 5.5 + y, 6 + y, 8, true, false);
     };
-    return paginar(f, linhas, {0.2, 0.2, 20.5}, total, topo, linha, progresso);
+    return paginar(f, im, linhas, {0.2, 0.2, 20.5}, total, topo, linha, progresso);
 }
 
 int comporMapa(const Impressao& im, const std::vector<QStringList>& linhas, const QString& spool, bool escrever,
@@ -271,7 +298,7 @@ int comporMapa(const Impressao& im, const std::vector<QStringList>& linhas, cons
         f.dados(p, {}, Centro, 16.95, 17.3, 5.575 + y, 5.925 + y, 8, true, true);
         f.dados(p, QStringLiteral(" €___________"), Esquerda, 18, R, 5.6 + y, 6 + y, 8, false, true);
     };
-    return paginar(f, linhas, {0, 0.2, 21}, total, topo, linha, progresso);
+    return paginar(f, im, linhas, {0, 0.2, 21}, total, topo, linha, progresso);
 }
 
 }  // namespace
@@ -300,22 +327,34 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
     MovimentoConta m;
     ValoresLidos valores;
     qint64 debitos = 0, creditos = 0;  // cents
+    JuizoDiario juizo(r.deixados);
+    QSet<size_t> listados;
+    // Whether the member of entry s is one the query lists.
+    const auto doFiltro = [&](size_t s) {
+        const double c = s < cob.size() ? cob[s] : 0;
+        return socios.estado[s] == FichaSocio::EstadoActivo && socios.valor[s] >= f.socio1 &&
+               socios.valor[s] <= f.socio2 && socios.categoria[s] >= f.categoria1 &&
+               socios.categoria[s] <= f.categoria2 && c >= f.cobrador1 && c <= f.cobrador2;
+    };
     const bool completo =
         razao.scan(
             [&](qint64 n, QByteArrayView bytes) {
                 const auto seguir = [&] { return !progresso || progresso(n, total); };
+                const Saldos::Julgado j = juizo(n, bytes);
+                if (j == Saldos::Julgado::Livre || j == Saldos::Julgado::Perdido || j == Saldos::Julgado::Anulado ||
+                    j == Saldos::Julgado::SemSocio)
+                    return seguir();  // the lost and the member-less are noted by the judgement
                 m.Estado = estado.f32(bytes);
                 m.Pago = pago.f32(bytes);
                 m.CodDescricao = codDescricao.f32(bytes);
                 m.CodInt = codigoInterno.f64(bytes);
                 // A status that is neither valid nor annulled, on what reads
                 // as an unsettled document, may be a pending document.
-                const bool julgado =
-                    m.Estado == MovimentoConta::EstadoValido || m.Estado == MovimentoConta::EstadoAnulado;
-                if (julgado ? !m.pendente() : (!(m.Pago == 0 && m.CodDescricao < 31) || vazio(bytes)))
+                const bool julgado = j != Saldos::Julgado::Estado;
+                if (julgado ? !m.pendente() : !(m.Pago == 0 && m.CodDescricao < 31))
                     return seguir();
                 if (!socios.tem(m.CodInt)) {
-                    r.naoJulgados << n;  // whose it is cannot be told
+                    r.deixados.deixar(n, Saldos::Julgado::SemSocio);  // whose it is cannot be told
                     return seguir();
                 }
                 m.NumReg = numReg.f64(bytes);
@@ -324,15 +363,10 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
                 m.Debito = debito.f64(bytes);
                 m.Credito = credito.f64(bytes);
                 const size_t s = size_t(m.CodInt);
-                if (socios.estado[s] != FichaSocio::EstadoActivo || socios.valor[s] < f.socio1 ||
-                    socios.valor[s] > f.socio2 || socios.categoria[s] < f.categoria1 ||
-                    socios.categoria[s] > f.categoria2)
-                    return seguir();
-                const double c = m.CodInt < double(cob.size()) ? cob[s] : 0;
-                if (c < f.cobrador1 || c > f.cobrador2)
+                if (!doFiltro(s))
                     return seguir();
                 if (!julgado || !Regional::parseDate(m.Data)) {
-                    r.naoJulgados << n;
+                    r.deixados.deixar(n, julgado ? Saldos::Julgado::Data : j);
                     semSaldo.insert(s);
                     return seguir();
                 }
@@ -359,6 +393,7 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
                 else
                     l << codigo(m.NumReg);
                 r.linhas.push_back(std::move(l));
+                listados.insert(s);
                 qint64 deb = 0, cred = 0;
                 if (!contas.conhecido(m.CodInt)) {
                     semSaldo.insert(s);
@@ -373,11 +408,21 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
     r.parado = !completo && razao.error() == 0;
     if (r.parado)
         return r;
+    juizo.fim(razao);
     QList<size_t> quem(semSaldo.begin(), semSaldo.end());
     std::sort(quem.begin(), quem.end(),
               [&](size_t a, size_t b) { return std::pair(socios.valor[a], a) < std::pair(socios.valor[b], b); });
     for (const size_t s : quem)
         r.semSaldo << socios.numero[s].trimmed();
+    // A member of the query whose account no longer agrees with the ledger,
+    // while movements were lost, may have had his documents among them: with
+    // none listed, nothing else would name him.
+    if (r.deixados.perdidos())
+        for (const qint64 k : contas.desconhecidos())
+            if (size_t(k) < socios.existe.size() && socios.existe[size_t(k)] && doFiltro(size_t(k)) &&
+                !listados.contains(size_t(k)) && !semSaldo.contains(size_t(k)))
+                r.deixados.socio(socios.numero[size_t(k)].trimmed());
+    r.naoJulgados = r.deixados.movimentos();
     if (mapa)
         TabelaLinhas::Ordenar(r.linhas, ColCodInt, ColDia);
     else
@@ -388,14 +433,8 @@ Resultado Consultar(Variante v, const Filtro& f, const Progresso& progresso)
 QString Aviso(const Resultado& r)
 {
     QStringList t;
-    if (!r.naoJulgados.isEmpty()) {
-        QStringList numeros;
-        for (const qint64 n : r.naoJulgados)
-            numeros << QString::number(n);
-        t << QStringLiteral("Os movimentos nº %1 do diário não podem ser julgados (estado, data ou código de sócio "
-                            "danificados) e não estão na lista, embora possam ser documentos por liquidar.")
-                 .arg(Saldos::Nomeados(numeros));
-    }
+    if (!r.deixados.vazio())
+        t << r.deixados.Aviso(QStringLiteral("da lista e dos totais"));
     if (!r.semSaldo.isEmpty())
         t << Saldos::MensagemLote(r.semSaldo, QStringLiteral("dos totais"));
     return t.join(QStringLiteral("\n\n"));

@@ -12,6 +12,7 @@
 // is still pending and still that member's, once a posting a stopped
 // workstation left half-written is completed.
 #include "core/records/CoresListagem.h"
+#include "core/records/JuizoDiario.h"
 #include "core/records/Saldos.h"
 
 #include <QString>
@@ -65,9 +66,11 @@ struct Resultado {
     double debitos = 0, creditos = 0;  // whole cents; damaged amounts and unknown balances left out
     int documentos = 0;
     bool parado = false;
-    // The movements that may be pending documents but cannot be judged (a
-    // damaged status, date or member code): never listed, named by number.
-    QList<qint64> naoJulgados;
+    // The movements that may be pending documents but cannot be judged (lost,
+    // a damaged status, date or member code): never listed, named by number,
+    // with the members whose documents may have been lost.
+    DeixadosDoDiario deixados;
+    QList<qint64> naoJulgados;  // deixados' movements
     // The numbers of the members listed whose balance cannot be known: their
     // documents are listed, but no total of theirs is stated or summed.
     QStringList semSaldo;
@@ -112,6 +115,7 @@ struct Impressao {
     CoresListagem cores;
     std::optional<QString> cobrador;  // soc332's collector line
     double direita = 20.3;            // the map's right edge R
+    QString deixados;                 // what the query left out (Aviso), printed below the last row
 };
 using ProgressoImpressao = std::function<bool(int feitas)>;
 // The pages the report of these rows takes.

@@ -408,6 +408,10 @@ void JanelaDocumentos::consultar()
             espera->hide();
             return;
         }
+        // What the query left out is told before any of it is listed.
+        m_deixados = PT::Aviso(r);
+        if (!m_deixados.isEmpty())
+            MsgBox::exclamation(this, m_deixados);
         EscreverMostrado(controlo(QStringLiteral("Label5")), QStringLiteral("A preparar apresentação"));
         // soc332's subtotals are checked against the accounts once the grid holds them.
         if (mapa) {
@@ -444,8 +448,6 @@ void JanelaDocumentos::consultar()
     }
     legenda(QStringLiteral("Ndocs"), QString::number(r.documentos));
     totaisPorSocio();
-    if (const QString aviso = PT::Aviso(r); !aviso.isEmpty())
-        MsgBox::exclamation(this, aviso);
 }
 
 void JanelaDocumentos::encherGrelha(const std::vector<QStringList>& linhas)
@@ -577,6 +579,7 @@ void JanelaDocumentos::imprimir()
         const double largura = currentPrinter().pageLayout().paintRect(QPageLayout::Millimeter).width() / 10;
         im.direita = largura > 0 ? std::min(largura, 20.3) : 20.3;
     }
+    im.deixados = m_deixados;
     const std::vector<QStringList> linhas = linhasDaGrelha();
     const int n = int(linhas.size());
     ProgressoFatiado barra(guarda, m_picture2, 2, 7);

@@ -52,4 +52,5 @@ private:
     ProgressPicture* m_picture1 = nullptr;
     ProgressPicture* m_picture2 = nullptr;
     double m_ultimaTecla = 0, m_ultimaLinha = 0;
+    QString m_deixados;  // what the last query left out, told again on its print
 };

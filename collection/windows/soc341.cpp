@@ -26,6 +26,7 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 
@@ -362,6 +363,8 @@ void soc341::consultar()
         });
         if (guarda.stopRequested())
             return;
+        if (const QString aviso = r.Aviso(); !aviso.isEmpty())
+            MsgBox::exclamation(this, aviso);
         m_grid1->replaceRowsFrom(1, std::move(r.linhas));
         const int n = m_grid1->Rows() - 1;
         m_grid2->setRows(int(r.resumo.size()) + 1);

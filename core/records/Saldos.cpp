@@ -733,3 +733,30 @@ std::optional<qint64> SaldoCorrido::saldo() const
 {
     return m_parado ? std::nullopt : std::optional(m_debitos - m_creditos);
 }
+
+Saldos::Julgado Saldos::Julgar(qint64 n, QByteArrayView r, qint64 entradas, qint64 contador,
+                               PorBytes<std::optional<double>>& dias)
+{
+    static const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
+        codigo(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data);
+    const float e = estado.f32(r);
+    if (e != MovimentoConta::EstadoValido && e != MovimentoConta::EstadoAnulado && vazio(r))
+        return n <= contador ? Julgado::Perdido : Julgado::Livre;
+    ValoresLidos valores;
+    const Juizo j = julgar(
+        {e, codigo.f64(r), debito.f64(r), credito.f64(r)},
+        [&] {
+            const QByteArrayView d = data.stored(r);
+            return dias(d, [&] { return Dias::dia(RecordReader::decodeText(d)); });
+        },
+        entradas, valores);
+    switch (j.tipo) {
+    case Juizo::Fora: return Julgado::Anulado;
+    case Juizo::Conta: return Julgado::Valido;
+    case Juizo::SemSocio: return Julgado::SemSocio;
+    case Juizo::Danificado: break;
+    }
+    return j.causa == Causa::Estado ? Julgado::Estado : j.causa == Causa::Data ? Julgado::Data : Julgado::Valor;
+}
+
+qint64 Saldos::ContadorMovimentos() { return contadorMovimentos(); }

@@ -41,6 +41,7 @@
 // stops the job before anything is shown, sent or printed as a balance (the
 // failure names the file and the system's reason). Only a missing file reads
 // as empty.
+#include "core/files/PorBytes.h"
 #include "core/records/TabelaSaldos.h"
 
 #include <QDate>
@@ -148,6 +149,18 @@ public:
 
     static inline const QString SemSocio =
         QStringLiteral("Sem saldo: a linha não indica nenhum sócio do ficheiro de sócios.");
+
+    // How the source judges one movement as stored (record `n` of the ledger,
+    // its bytes), for a member file of `entradas` entries and the ledger's
+    // counter `contador`: a slot of zeros never written (Livre) or lost at or
+    // below the counter (Perdido), annulled, valid, naming no member, or not
+    // to be judged for its status, amount or date. The one judgement every
+    // reader of the ledger takes (JuizoDiario); `dias` keeps the dates decoded.
+    enum class Julgado : quint8 { Livre, Perdido, Anulado, Valido, SemSocio, Estado, Valor, Data };
+    static Julgado Julgar(qint64 n, QByteArrayView registo, qint64 entradas, qint64 contador,
+                          PorBytes<std::optional<double>>& dias);
+    // The last movement number issued, as the source reads it (0 when none can be read).
+    static qint64 ContadorMovimentos();
 
 private:
     // DasContas, on the ledger's judgement read whole when `inteiro`.

@@ -132,29 +132,40 @@ QString Deixados::Aviso() const
         return Saldos::Nomeados(t);
     };
     QStringList t;
-    if (!movimentos.isEmpty())
-        t << QStringLiteral("Ficaram fora destes valores os movimentos nº %1 do ficheiro \"%2\": o seu valor ou o seu "
-                            "estado está danificado.")
-                 .arg(nomeados(movimentos), MovimentoConta::fileName);
+    if (const QString m = movimentos.Aviso(QStringLiteral("destes valores")); !m.isEmpty())
+        t << m;
     if (!linhas.isEmpty())
         t << QStringLiteral("Ficaram fora destes valores as linhas de liquidação nº %1 do ficheiro \"%2\": o seu "
                             "valor está danificado.")
                  .arg(nomeados(linhas), LinhaLiquidacao::fileName);
+    if (!linhasPerdidas.isEmpty())
+        t << QStringLiteral("Ficaram fora destes valores as linhas de liquidação nº %1 do ficheiro \"%2\": "
+                            "perderam-se (estão a zeros ou cortadas).")
+                 .arg(nomeados(linhasPerdidas), LinhaLiquidacao::fileName);
     return t.join(u' ');
 }
 
-void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso,
-                         Deixados* deixados)
+bool PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso,
+                         Deixados* deixados, const std::function<bool(qint64 numero, const Movimento&)>& aoDeixar)
 {
     using M = MovimentoConta;
+    using J = Saldos::Julgado;
     static const int numReg = lugar(&M::NumReg), codInt = lugar(&M::CodInt), codigo = lugar(&M::CodDescricao),
                      debito = lugar(&M::Debito), credito = lugar(&M::Credito), linha = lugar(&M::PrimLinhaLiq),
                      estado = lugar(&M::Estado), data = lugar(&M::Data);
     const RecordFile razao(M::fileName, M::length);
     const qint64 total = razao.recordCount();
     ValoresLidos valores;
+    Deixados local;
+    DeixadosDoDiario& deixadosDiario = deixados ? deixados->movimentos : local.movimentos;
+    JuizoDiario juizo(deixadosDiario);
+    bool parado = false;
     const bool lido = razao.scan([&](qint64 n, QByteArrayView r) {
         Movimento m;
+        m.juizo = juizo(n, r);
+        const J j = m.juizo;
+        if (j == J::Livre)
+            return true;
         m.NumReg = numero<double>(r, numReg);
         m.CodInt = numero<double>(r, codInt);
         m.CodDescricao = numero<float>(r, codigo);
@@ -163,21 +174,27 @@ void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, c
         m.PrimLinhaLiq = numero<double>(r, linha);
         m.Estado = numero<float>(r, estado);
         m.Data = r.sliced(data, 10);
-        const bool julgado = m.Estado == M::EstadoValido || m.Estado == M::EstadoAnulado ||
-                             std::all_of(r.begin(), r.end(), [](char c) { return c == 0; });
-        if (valores.centimos(m.Debito, m.Credito, m.centimosDebito, m.centimosCredito)) {
-            if (!julgado && deixados)
-                deixados->movimentos << n;
+        if (j == J::Valor)
+            valores.centimos(m.Debito, m.Credito, m.centimosDebito, m.centimosCredito);  // counted and logged
+        if (j == J::Valor || j == J::Estado || j == J::Data)
+            deixadosDiario.deixar(n, j);
+        if (j == J::Valido || j == J::Anulado) {
+            valores.centimos(m.Debito, m.Credito, m.centimosDebito, m.centimosCredito);
             visitar(m);
-        } else if (deixados) {
-            deixados->movimentos << n;
+        } else if (aoDeixar && !aoDeixar(n, m)) {
+            parado = true;
+            return false;
         }
         if (progresso && (n % PassoProgresso == 0 || n == total))
             progresso(n, total);
         return true;
     });
-    exigirLido(razao, lido);
+    exigirLido(razao, lido || parado);
+    if (parado)
+        return false;
+    juizo.fim(razao);
     valores.registar(M::fileName);
+    return true;
 }
 
 void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& visitar, Deixados* deixados)
@@ -195,13 +212,20 @@ void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& vis
         l.Credito = numero<double>(r, credito);
         l.RegPagamento = numero<double>(r, pagamento);
         l.Data = r.sliced(data, 10);
-        if (valores.centimos(l.Debito, l.Credito, l.centimosDebito, l.centimosCredito))
+        // A line is never written as zeros: a record of them was lost.
+        if (std::all_of(r.begin(), r.end(), [](char c) { return c == 0; })) {
+            if (deixados)
+                deixados->linhasPerdidas << n;
+        } else if (valores.centimos(l.Debito, l.Credito, l.centimosDebito, l.centimosCredito)) {
             visitar(n, l);
-        else if (deixados)
+        } else if (deixados) {
             deixados->linhas << n;
+        }
         return true;
     });
     exigirLido(linhas, lido);
+    if (const qint64 cortada = linhas.registoCortado(); cortada > 0 && deixados)
+        deixados->linhasPerdidas << cortada;
     valores.registar(LL::fileName);
 }
 

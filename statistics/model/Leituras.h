@@ -10,6 +10,7 @@
 // checked: a file that is there but cannot be read to its end throws a
 // Failure naming it, before any figure is shown; only a missing file reads as
 // empty.
+#include "core/records/JuizoDiario.h"
 #include "core/records/LedgerRecords.h"
 
 #include <QByteArrayView>
@@ -65,6 +66,7 @@ struct Movimento {
     qint64 centimosDebito = 0, centimosCredito = 0;
     float Estado = 0;
     QByteArrayView Data;
+    Saldos::Julgado juizo = Saldos::Julgado::Valido;  // how the ledger's one judgement took it
 };
 // The fields of a settlement line the statistics use.
 struct Linha {
@@ -84,22 +86,28 @@ struct Socio {
 // Estado 1, the member's state 0): what the ledger statistics count.
 bool DeSocioActivo(const Movimento& m, const EstadosSocios& socios);
 
-// What a pass could not count, by record number: the movements whose amount
-// is damaged (never visited) or whose status is neither valid nor annulled
-// (visited, and counted by no statistic), and the settlement lines whose
-// amount is damaged. A statistic names them before it shows a figure.
+// What a pass could not count, by record number: the movements the ledger's
+// one judgement leaves out (lost, cut, naming no member, their amount, status
+// or date damaged: never visited), and the settlement lines whose amount is
+// damaged or that were lost (a record of zeros, a cut last one). A statistic
+// names them before it shows a figure.
 struct Deixados {
-    QList<qint64> movimentos, linhas;
+    DeixadosDoDiario movimentos;
+    QList<qint64> linhas, linhasPerdidas;
     // The message naming them (the first twenty of each, then how many
     // more); empty when there are none.
     QString Aviso() const;
 };
 
-// Every movement of "sochis.db_" in record order; a movement with a damaged
-// amount is skipped, counted and logged (ValoresLidos), as are such lines;
-// what could not be counted goes to `deixados`.
-void PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso,
-                         Deixados* deixados = nullptr);
+// Every movement of "sochis.db_" that can be judged, valid or annulled, in
+// record order; every other one is skipped and goes to `deixados` (a damaged
+// amount counted and logged too, ValoresLidos), as do the lines that cannot
+// be counted.
+// `aoDeixar`, when given, is told of each movement left out as it is met;
+// false stops the pass, which then returns false.
+bool PercorrerMovimentos(const std::function<void(const Movimento&)>& visitar, const Progresso& progresso,
+                         Deixados* deixados = nullptr,
+                         const std::function<bool(qint64 numero, const Movimento&)>& aoDeixar = {});
 // Every settlement line of "socrec.db_" in record order, with its number.
 void PercorrerLinhas(const std::function<void(qint64 numero, const Linha&)>& visitar, Deixados* deixados = nullptr);
 // Every record of "socsave.dbf" in record order.

@@ -40,21 +40,25 @@ Soma Calcular(const AoErro& aoErro, const Progresso& progresso)
     Soma s;
     s.ano = Clock::today().year();
     const EstadosSocios socios = EstadosSocios::Ler();
-    PercorrerMovimentos(
+    // A date that is no date, on a movement that would count, is asked about:
+    // "Abortar" stops with no figure; otherwise it stays out, named.
+    const auto aoDeixar = [&](qint64 n, const Movimento& m) {
+        if (!aoErro || m.juizo != Saldos::Julgado::Data || !RegistoDe(m.CodInt) ||
+            socios.Estado(*RegistoDe(m.CodInt)) != 0)
+            return true;
+        Escolha e = Escolha::Repetir;
+        while (e == Escolha::Repetir && !anoDe(m.Data))
+            e = aoErro(VbErrors::TypeMismatch, n, RecordReader::decodeText(m.Data));
+        s.interrompida = e == Escolha::Abortar;
+        return !s.interrompida;
+    };
+    const bool completo = PercorrerMovimentos(
         [&](const Movimento& m) {
-            if (s.interrompida)
-                return;
             if (!DeSocioActivo(m, socios))
                 return;
-            std::optional<int> ano = anoDe(m.Data);
-            while (!ano) {
-                const Escolha e = aoErro ? aoErro(VbErrors::TypeMismatch) : Escolha::Ignorar;
-                if (e == Escolha::Abortar)
-                    s.interrompida = true;
-                if (e != Escolha::Repetir)
-                    return;
-                ano = anoDe(m.Data);
-            }
+            const std::optional<int> ano = anoDe(m.Data);
+            if (!ano)
+                return;  // judged a date by the ledger's judgement: never met
             if (*ano > s.ano)
                 return;  // after this year: no slot
             const size_t slot = size_t(std::max(0, *ano - (s.ano - 9)));
@@ -67,7 +71,9 @@ Soma Calcular(const AoErro& aoErro, const Progresso& progresso)
             else if (c >= 31 && c <= 40)
                 s.recebimentos[slot] -= liquido;
         },
-        progresso, &s.deixados);
+        progresso, &s.deixados, aoDeixar);
+    if (!completo)
+        s = Soma{s.ano, {}, {}, {}, true, {}};  // stopped: no figure stands
     return s;
 }
 

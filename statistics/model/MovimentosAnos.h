@@ -25,11 +25,12 @@ struct Soma {
 
 // What the user chose after a movement could not be read (its date is no date).
 enum class Escolha { Abortar, Repetir, Ignorar };
-// Error number and its Portuguese text -> the choice.
-using AoErro = std::function<Escolha(int numero)>;
+// Error number, the movement's number and its date as stored -> the choice.
+using AoErro = std::function<Escolha(int numero, qint64 movimento, const QString& data)>;
 
-// Sums the ledger for today's year. Without `aoErro` a movement whose date
-// cannot be read is left out.
+// Sums the ledger for today's year. A movement whose date cannot be read is
+// left out and named; with `aoErro` it is asked about first, and "Abortar"
+// leaves no figure (interrompida, every sum zero).
 Soma Calcular(const AoErro& aoErro = {}, const Estatisticas::Progresso& progresso = {});
 
 // The captions of the table, as the window shows them.

@@ -131,13 +131,13 @@ void soc367::Consultar()
     const double desde = ValorDatas::ValorData(Controlo<ControlBase>(*this, "Txt1")->readMember("Texto").toString());
     const double ate = ValorDatas::ValorData(Controlo<ControlBase>(*this, "Txt2")->readMember("Texto").toString());
     const PorDescricao::Figuras figuras = PorDescricao::Calcular(desde, ate, Janelas::Barra(barra, 22, 3, 5));
+    Janelas::AvisarDeixados(this, figuras.deixados);  // told before the figures are shown
     Janelas::Preencher(*m_grelha, PorDescricao::Grelha(Estatisticas::LerDescricoes(), &figuras));
     Janelas::EsconderPainel(*this, "SB1", "FR1");
     barra->hide();
     barra->Cls();
     Janelas::Activar(consultar, true);
     Janelas::Activar(imprimir, true);
-    Janelas::AvisarDeixados(this, figuras.deixados);
 }
 
 void soc367::Cancelar()

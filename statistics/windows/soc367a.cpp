@@ -179,13 +179,13 @@ void soc367a::Consultar()
                                   ValorDatas::ValorData(texto(*this, "Txt3")), ValorDatas::ValorData(texto(*this, "Txt4"))};
     const bool anulados = Controlo<ControlBase>(*this, "Check1")->readMember("Pressed").toBool();
     const auto figuras = Cobranca::Calcular(m_tipo, iv, anulados, Janelas::Barra(barra, 20, 2, 5));
+    Janelas::AvisarDeixados(this, figuras.deixados);  // told before the figures are shown
     Janelas::Preencher(*m_grelha, Cobranca::Grelha(m_tipo, Estatisticas::LerDescricoes(), figuras));
     marcarTotais();
     for (const char* nome : {"SB1", "FR1", "MFram"})
         Controlo(*this, nome)->hide();
     Janelas::Activar(consultar, true);
     Janelas::Activar(imprimir, true);
-    Janelas::AvisarDeixados(this, figuras.deixados);
 }
 
 void soc367a::Cancelar()

@@ -146,17 +146,33 @@ void soc369::Calcular()
             Janelas::Activar(botao(*this, nome), false);
     });
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const MovimentosAnos::Soma soma = MovimentosAnos::Calcular([this](int numero) {
-        const auto b = MsgBox::abortRetryIgnore(this, ErrosNomes::NomeErro(qint16(numero)));
-        return b == QMessageBox::Abort   ? MovimentosAnos::Escolha::Abortar
-               : b == QMessageBox::Retry ? MovimentosAnos::Escolha::Repetir
-                                         : MovimentosAnos::Escolha::Ignorar;
-    });
+    const MovimentosAnos::Soma soma =
+        MovimentosAnos::Calcular([this](int numero, qint64 movimento, const QString& dataGuardada) {
+            const auto b = MsgBox::abortRetryIgnore(
+                this, QStringLiteral("%1\n\nO movimento nº %2 do ficheiro \"%3\" tem a data «%4», que não é uma "
+                                     "data.\nAbortar: nenhum valor é calculado. Ignorar: o movimento fica fora dos "
+                                     "valores.")
+                          .arg(ErrosNomes::NomeErro(qint16(numero)).trimmed())
+                          .arg(movimento)
+                          .arg(MovimentoConta::fileName, dataGuardada));
+            return b == QMessageBox::Abort   ? MovimentosAnos::Escolha::Abortar
+                   : b == QMessageBox::Retry ? MovimentosAnos::Escolha::Repetir
+                                             : MovimentosAnos::Escolha::Ignorar;
+        });
+    if (soma.interrompida) {
+        // Stopped part way: no figure is shown, charted or printed.
+        mostrar({});
+        for (const char* nome : {"Botao1", "Botao2", "Botao3"})
+            Janelas::Activar(botao(*this, nome), false);
+        Janelas::Activar(voltar, true);
+        aguarde->hide();
+        return;
+    }
+    Janelas::AvisarDeixados(this, soma.deixados);  // told before the figures are shown
     mostrar(MovimentosAnos::Legendas(&soma));
     Janelas::Activar(voltar, true);
     aguarde->hide();
     Sombras::JanelaArredondada(*this);
-    Janelas::AvisarDeixados(this, soma.deixados);
 }
 
 void soc369::Label1_Click() { m_grafico->Correr(MovimentosAnos::Grafico(m_quadro)); }

@@ -183,13 +183,13 @@ void soc396::Consultar()
     Controlo<ControlBase>(*this, "Label23")->writeMember("Caption", QStringLiteral("Tabela de Movimentos do Ano ") + texto);
     QCoreApplication::processEvents();
     const MovimentosMes::Soma soma = MovimentosMes::Calcular(texto, Janelas::Barra(barra, 25, 3, 8));
+    Janelas::AvisarDeixados(this, soma.deixados);  // told before the figures are shown
     mostrar(MovimentosMes::Legendas(&soma));
     for (const char* nome : {"Frame1", "SB1", "Picture1"})
         Controlo(*this, nome)->hide();
     Janelas::Activar(consultar, true);
     for (const char* nome : {"Botao4", "Botao5"})
         Janelas::Activar(botao(*this, nome), true);
-    Janelas::AvisarDeixados(this, soma.deixados);
 }
 
 void soc396::Cancelar() { Janelas::EsconderPainel(*this, "SB1", "Frame1"); }

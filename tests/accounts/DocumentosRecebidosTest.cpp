@@ -10,6 +10,7 @@
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -243,7 +244,7 @@ TEST_F(Folder, ADamagedPaymentsDocumentsAreListedAndLeftOutOfTheTotalsWithIt)
 TEST_F(Folder, APaymentWhoseStatusIsDamagedIsNamed)
 {
     const Relatorio sao = consultar(pedido2026());
-    EXPECT_TRUE(sao.totais.estadoDanificado.isEmpty());
+    EXPECT_TRUE(sao.totais.deixados.vazio());
     RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     MovimentoConta m = razao.read<MovimentoConta>(pagamentoEva);
     m.Estado = 9;
@@ -251,14 +252,54 @@ TEST_F(Folder, APaymentWhoseStatusIsDamagedIsNamed)
     razao.close();
 
     const Relatorio r = consultar(pedido2026());
-    EXPECT_EQ(r.totais.estadoDanificado, QList<qint64>{pagamentoEva});
+    EXPECT_EQ(r.totais.deixados.movimentos(), QList<qint64>{pagamentoEva});
     EXPECT_EQ(r.totais.cobrancas, sao.totais.cobrancas - 1);
-    EXPECT_EQ(
-        MensagemEstadoDanificado(r.totais.estadoDanificado),
-        QStringLiteral("Os movimentos nº %1 do ficheiro \"sochis.db_\" têm o código de um pagamento mas o estado "
-                       "danificado: não se sabe se são pagamentos válidos, e ficaram fora da relação e dos totais.")
-            .arg(pagamentoEva));
-    EXPECT_TRUE(consultar(pedido2026([](Pedido& p) { p.ate1 = "31-03-2026"; })).totais.estadoDanificado.isEmpty());
+    EXPECT_EQ(MensagemDeixados(r.totais),
+              QStringLiteral("Ficaram fora da relação e dos totais os movimentos nº %1 do ficheiro \"sochis.db_\": o "
+                             "seu valor, o seu estado ou a sua data está danificado.")
+                  .arg(pagamentoEva));
+    EXPECT_TRUE(consultar(pedido2026([](Pedido& p) { p.ate1 = "31-03-2026"; })).totais.deixados.vazio());
+}
+
+// Carla's payment lost (its record zeroed), the ledger cut inside its last
+// record (Eva's payment) and the ledger lost beside the account totals:
+// whether they were payments of the period cannot be told, so the report
+// names them, and never states a count or a sum as if it were whole.
+TEST_F(Folder, APaymentLostOrTheLedgerMissingIsNamed)
+{
+    const qint64 registos = QFile(folder.file(MovimentoConta::fileName)).size() / MovimentoConta::length;
+    const int carla = pagamentoEva - 2;  // posted just before Eva's quota and payment
+    ASSERT_EQ(RecordFile(MovimentoConta::fileName, MovimentoConta::length).read<MovimentoConta>(carla).CodDescricao,
+              33);
+    const QByteArray sao = folder.bytes(MovimentoConta::fileName);
+    const struct {
+        const char* qual;
+        std::function<void()> danificar;
+        const char* pagamentos;
+        QString nomeia;
+    } casos[] = {
+        {"a payment zeroed",
+         [&] {
+             QByteArray b = sao;
+             b.replace((carla - 1) * MovimentoConta::length, MovimentoConta::length,
+                       QByteArray(MovimentoConta::length, '\0'));
+             folder.writeBytes(MovimentoConta::fileName, b);
+         },
+         "2:1 1:2 4:1 5:0", QStringLiteral("movimentos nº %1 do ficheiro \"sochis.db_\": estão a zeros").arg(carla)},
+        {"the ledger cut inside its last record", [&] { folder.writeBytes(MovimentoConta::fileName, sao.chopped(40)); },
+         "2:1 1:2 4:1 3:1",
+         QStringLiteral("movimentos nº %1 do ficheiro \"sochis.db_\": estão a zeros ou cortados").arg(registos)},
+        {"the ledger lost", [&] { QFile::remove(folder.file(MovimentoConta::fileName)); }, "",
+         QStringLiteral("os movimentos nº 1 a %1: o ficheiro \"sochis.db_\" está vazio ou falta").arg(registos)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qual);
+        c.danificar();
+        const Relatorio r = consultar(pedido2026());
+        EXPECT_EQ(r.resumo(), QString::fromUtf8(c.pagamentos));
+        EXPECT_TRUE(MensagemDeixados(r.totais).contains(c.nomeia)) << MensagemDeixados(r.totais).toStdString();
+        folder.writeBytes(MovimentoConta::fileName, sao);
+    }
 }
 
 TEST(DocumentosRecebidos, AnEmptyFolderReportsNothing)

@@ -174,7 +174,10 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
         textos << l;
     EXPECT_EQ(estragados(textos), QStringList());
     EXPECT_EQ(textos.count(ValorDanificado), 3);
-    EXPECT_EQ(historico.resumo.back(), (QStringList{"Totais", "22,50", "0,00"}));
+    // The damaged movements are listed as such and named; the summary says its totals are without them.
+    ASSERT_GE(historico.resumo.size(), 2u);
+    EXPECT_EQ(historico.resumo[historico.resumo.size() - 2], (QStringList{"Totais", "22,50", "0,00"}));
+    EXPECT_EQ(historico.resumo.back().first(), QStringLiteral("Sem 3 movimento(s) que não puderam ser julgados"));
     DocumentosRecebidos::Limites d;
     d.d2 = d.e2 = hoje;
     d.m2 = d.c2 = 40;
@@ -219,9 +222,9 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     // Each statistic names the three movements it left out, before its figures are shown.
     for (const Estatisticas::Deixados* deixados :
          {&ano.deixados, &mes.deixados, &porDescricao.deixados, &cobranca.deixados}) {
-        ASSERT_EQ(deixados->movimentos.size(), 3);
-        EXPECT_EQ(deixados->movimentos.first(), nan);
-        EXPECT_EQ(deixados->movimentos.last(), pagamento);
+        ASSERT_EQ(deixados->movimentos.movimentos().size(), 3);
+        EXPECT_EQ(deixados->movimentos.movimentos().first(), nan);
+        EXPECT_EQ(deixados->movimentos.movimentos().last(), pagamento);
         EXPECT_TRUE(
             deixados->Aviso().startsWith(QStringLiteral("Ficaram fora destes valores os movimentos nº %1, ").arg(nan)))
             << deixados->Aviso().toStdString();

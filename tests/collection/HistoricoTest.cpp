@@ -384,3 +384,56 @@ TEST_F(HistoricoTest, EveryCellAsTheRecordsReadInFullGiveIt)
         EXPECT_EQ(celulas, esperadas) << "row " << l + 1;
     }
 }
+
+// A movement the history cannot judge (lost, its status or date damaged, its
+// code naming no member) is neither listed nor summed, and is named by number
+// before the rows are shown; the summary says the totals are without it.
+TEST_F(HistoricoTest, AMovementThatCannotBeJudgedIsNamedAndTheSummarySaysItIsOut)
+{
+    b.debit(ana, "01-02-2026", 10.0);  // 1, damaged below
+    b.debit(rui, "01-01-2026", 7.0);   // 2
+    b.write();
+    operadores();
+    const struct {
+        const char* qual;
+        std::function<void(MovimentoConta&)> dano;
+    } casos[] = {
+        {"lost", [](MovimentoConta& m) { m = MovimentoConta(); }},
+        {"a damaged status", [](MovimentoConta& m) { m.Estado = 7; }},
+        {"a date that is no date", [](MovimentoConta& m) { m.Data = QStringLiteral("31-02-2026"); }},
+        {"a code naming no member", [](MovimentoConta& m) { m.CodInt = 999; }},
+    };
+    const QByteArray sao = folder.bytes(MovimentoConta::fileName);
+    HistoricoMovimentos::Filtro f;
+    f.registo2 = 2;
+    f.dia2 = 1e9;
+    f.socio2 = 1e9;
+    f.tipo2 = f.cobrador2 = f.operador2 = 99;
+    QStringList descricoes;
+    for (int c = 1; c <= 40; ++c)
+        descricoes << QStringLiteral("%1-").arg(c, 2, 10, QLatin1Char('0'));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qual);
+        folder.writeBytes(MovimentoConta::fileName, sao);
+        {
+            RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+            MovimentoConta m = razao.read<MovimentoConta>(1);
+            c.dano(m);
+            ASSERT_TRUE(razao.write(1, m));
+        }
+        const HistoricoMovimentos::Resultado r = HistoricoMovimentos::Consultar(f, descricoes);
+        EXPECT_EQ(r.listados, 1);
+        EXPECT_EQ(r.deixados.movimentos(), QList<qint64>{1});
+        EXPECT_TRUE(r.Aviso().startsWith(QStringLiteral("Ficaram fora da lista e do resumo os movimentos nº 1 do")))
+            << r.Aviso().toStdString();
+        ASSERT_GE(r.resumo.size(), 2u);
+        EXPECT_EQ(r.resumo[r.resumo.size() - 2], (QStringList{"Totais", "7,00", "0,00"}));
+        EXPECT_EQ(r.resumo.back().first(), QStringLiteral("Sem 1 movimento(s) que não puderam ser julgados"));
+    }
+    // The window tells it before it lists, in a real message box.
+    ASSERT_TRUE(abrir());
+    consultar();
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.texts().first().contains(QStringLiteral("os movimentos nº 1 do ficheiro")));
+    EXPECT_EQ(coluna(0), QStringList{"2"});
+}

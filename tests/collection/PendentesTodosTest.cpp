@@ -321,3 +321,51 @@ TEST_F(PendentesTodosTest, APendingDocumentThatCannotBeJudgedIsNamedAndItsMember
         }
     }
 }
+
+// Bruno's only pending document lost (its record zeroed), and the ledger cut
+// inside its last movement: neither can be listed, so both lists name the
+// movement before anything is listed, and Bruno, on neither list, by his
+// number; the print says it below its last row.
+TEST_F(PendentesTodosTest, ALostPendingDocumentIsNamedWithItsMember)
+{
+    const qint64 ultimo = QFile(QStringLiteral("sochis.db_")).size() / Movimento;
+    const struct {
+        const char* qual;
+        std::function<void(QByteArray&)> danificar;
+        qint64 movimento;
+        QStringList socios;
+    } casos[] = {
+        {"a pending document zeroed",
+         [&](QByteArray& r) { r.replace((bq1 - 1) * Movimento, Movimento, QByteArray(Movimento, '\0')); },
+         bq1,
+         {"20"}},
+        {"the ledger cut inside its last movement", [](QByteArray& r) { r.chop(50); }, ultimo, {}},
+    };
+    const QByteArray sao = razao();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qual);
+        QByteArray danificado = sao;
+        c.danificar(danificado);
+        folder.writeBytes(QStringLiteral("sochis.db_"), danificado);
+        for (const PT::Variante v : {PT::Variante::Documentos, PT::Variante::Mapa}) {
+            const PT::Resultado r = PT::Consultar(v, tudo());
+            EXPECT_EQ(r.naoJulgados, QList<qint64>{c.movimento});
+            EXPECT_EQ(r.deixados.socios(), c.socios);
+            const QString aviso = PT::Aviso(r);
+            EXPECT_TRUE(aviso.contains(QStringLiteral("movimentos nº %1 do ficheiro").arg(c.movimento)))
+                << aviso.toStdString();
+            for (const QString& s : c.socios)
+                EXPECT_TRUE(aviso.contains(QStringLiteral("sócios Nº %1:").arg(s))) << aviso.toStdString();
+            PT::Impressao im;
+            im.deixados = aviso;
+            const QString spool = folder.file(QStringLiteral("spool.tmp"));
+            ASSERT_GT(PT::Compor(v, im, r.linhas, spool), 0);
+            ImpreCxTxt::closeSpool();
+            QStringList textos;
+            for (const CxTxt& x : ImpreCxTxt::readSpool(spool))
+                textos << x.Texto;
+            EXPECT_TRUE(textos.join(u' ').simplified().contains(aviso.simplified())) << textos.join(u'|').toStdString();
+            QFile::remove(spool);
+        }
+    }
+}

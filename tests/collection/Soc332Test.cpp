@@ -16,6 +16,7 @@
 #include "platform/widgets/printer/Impressora.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QAction>
@@ -267,4 +268,37 @@ TEST_F(Soc332Test, TheDetailedMapOrdersAndItsPrintedText)
     EXPECT_TRUE(texto.contains("Mapa de Cobrança")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("€___________"));
     EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('|').toStdString();
+}
+
+// Ana's two pending documents lost (their records zeroed): neither list can
+// show her, so each names the movements and her number before its rows, in a
+// real message box, and its printed report says it below the last row.
+TEST_F(Soc332Test, BothListsNameTheLostDocumentsAndTheirMember)
+{
+    QByteArray razao = folder.bytes(QStringLiteral("sochis.db_"));
+    constexpr int Movimento = 118;
+    razao.replace((a1 - 1) * Movimento, 2 * Movimento, QByteArray(2 * Movimento, '\0'));  // her debit and credit
+    folder.writeBytes(QStringLiteral("sochis.db_"), razao);
+    RealMessageBoxes caixas;
+    const struct {
+        const char *comando, *texto, *janela;
+    } listas[] = {{"mnu04032", "De todos os Sócios", "soc332"}, {"mnu040812", "Discriminado doc. a doc.", "soc040812"}};
+    for (const auto& l : listas) {
+        SCOPED_TRACE(l.janela);
+        ASSERT_TRUE(abrir(l.comando, l.texto, l.janela));
+        caixas.texts.clear();
+        clicar("Botao3");
+        EXPECT_EQ(coluna(0), QStringList({"9", "9"}));
+        ASSERT_EQ(caixas.texts.size(), 1);
+        const QString aviso = caixas.texts.first();
+        EXPECT_TRUE(
+            aviso.contains(QStringLiteral("os movimentos nº %1, %2 do ficheiro \"sochis.db_\"").arg(a1).arg(a1 + 1)))
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QStringLiteral("os sócios Nº 12:"))) << aviso.toStdString();
+        clicar("Botao7");
+        clicar("Botao5");
+        EXPECT_TRUE(spool().join(u' ').simplified().contains(aviso.simplified()));
+        WindowRegistry::instance().unload("VaCrv");
+        clicar("Voltar");
+    }
 }

@@ -12,6 +12,7 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <QRandomGenerator>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -115,7 +116,7 @@ struct Cobrancas : ::testing::Test {
         const int velho = b.debit(eva, "01-06-2024", 12.0, 2);
         b.payment(eva, "10-03-2026", {velho});                                // settles a document out of range
         const int seguro = b.debit(eva, "01-05-2026", 7.0, 3);
-        b.payment(eva, "05-05-2026", {seguro});
+        pagamento = b.payment(eva, "05-05-2026", {seguro});
         b.debit(eva, "02-05-2026", 3.0, 5);                                   // blank description
         const int r = b.debit(rui, "01-02-2026", 20.0, 4);
         b.payment(rui, "02-02-2026", {r});
@@ -126,6 +127,7 @@ struct Cobrancas : ::testing::Test {
         // A settled document annulled afterwards still counts as collected.
         alterar<MovimentoConta>(seguro, [](MovimentoConta& m) { m.Estado = MovimentoConta::EstadoAnulado; });
     }
+    int pagamento = 0;  // Eva's 7,00
 };
 
 }  // namespace
@@ -150,6 +152,54 @@ TEST_F(Cobrancas, DebitsCollectedGrid)
     conferir(comAnulados, {{4, 2, "20,00"}, {4, 3, "1"}, {4, 4, "20,00"}, {4, 8, "0%"}});
     EXPECT_EQ(comAnulados, Cobranca::Grelha(Cobranca::Tipo::Debitos, descricoes,
                                             Cobranca::Calcular(Cobranca::Tipo::Debitos, intervalos, true)));
+}
+
+// A payment lost (its record zeroed), the ledger cut inside its last
+// movement, the settlement lines under a block of zeros: each statistic
+// names what it left out before its figures, which are short of it.
+TEST_F(Cobrancas, WhatAStatisticCannotJudgeIsNamed)
+{
+    const qint64 ultimo = folder.bytes(MovimentoConta::fileName).size() / MovimentoConta::length;
+    const QByteArray razao = folder.bytes(MovimentoConta::fileName), linhas = folder.bytes(LinhaLiquidacao::fileName);
+    const auto zeros = [&](const QString& ficheiro, QByteArray b, qint64 de, qint64 bytes) {
+        b.replace(de, bytes, QByteArray(bytes, '\0'));
+        folder.writeBytes(ficheiro, b);
+    };
+    const struct {
+        const char* qual;
+        std::function<void()> danificar;
+        const char* nomeia;
+        qint64 numero;
+    } casos[] = {
+        {"a payment zeroed",
+         [&] {
+             zeros(MovimentoConta::fileName, razao, (pagamento - 1) * MovimentoConta::length, MovimentoConta::length);
+         },
+         "os movimentos nº %1 do ficheiro \"sochis.db_\": estão a zeros", pagamento},
+        {"the ledger cut inside its last movement",
+         [&] { folder.writeBytes(MovimentoConta::fileName, razao.chopped(30)); },
+         "os movimentos nº %1 do ficheiro \"sochis.db_\": estão a zeros ou cortados", ultimo},
+        {"a block of zeros over the settlement lines",
+         [&] { zeros(LinhaLiquidacao::fileName, linhas, 0, linhas.size()); }, "as linhas de liquidação nº 1, 2, 3", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qual);
+        folder.writeBytes(MovimentoConta::fileName, razao);
+        folder.writeBytes(LinhaLiquidacao::fileName, linhas);
+        c.danificar();
+        const QString nomeia = QString::fromUtf8(c.nomeia).arg(c.numero);
+        const PorDescricao::Figuras porDescricao =
+            PorDescricao::Calcular(intervalos.documentosDesde, intervalos.documentosAte);
+        const Cobranca::Figuras cobranca = Cobranca::Calcular(Cobranca::Tipo::Debitos, intervalos, false);
+        const MovimentosAnos::Soma anos = MovimentosAnos::Calcular();
+        const MovimentosMes::Soma mes = MovimentosMes::Calcular(QStringLiteral("2026"));
+        for (const Estatisticas::Deixados* d :
+             {&cobranca.deixados, &porDescricao.deixados, &anos.deixados, &mes.deixados}) {
+            if (c.numero == 0 && d != &cobranca.deixados)
+                continue;  // the lines are the collection's alone
+            EXPECT_TRUE(d->Aviso().contains(nomeia)) << d->Aviso().toStdString();
+        }
+    }
 }
 
 TEST_F(Cobrancas, CreditsUsedGrid)
@@ -305,19 +355,26 @@ TEST(MovimentosAnos, ZeroBaseKeepsTheSharesAndUnreadableDatesAsk)
     b.write();
     alterar<MovimentoConta>(estragado, [](MovimentoConta& m) { m.Data = "31-02-2026"; });
 
+    // Ignored, the movement is named and left out; "Abortar" leaves no figure at all.
     for (const auto& [escolhas, vd, interrompida] :
          {std::tuple{QList{MovimentosAnos::Escolha::Ignorar}, "7,00", false},
-          std::tuple{QList{MovimentosAnos::Escolha::Repetir, MovimentosAnos::Escolha::Abortar}, "5,00", true}}) {
+          std::tuple{QList{MovimentosAnos::Escolha::Repetir, MovimentosAnos::Escolha::Abortar}, "0,00", true}}) {
         QList<MovimentosAnos::Escolha> respostas = escolhas;
         QList<int> erros;
-        const auto soma = MovimentosAnos::Calcular([&](int numero) {
+        const auto soma = MovimentosAnos::Calcular([&](int numero, qint64 movimento, const QString& data) {
             erros << numero;
+            EXPECT_EQ(movimento, estragado);
+            EXPECT_EQ(data, QStringLiteral("31-02-2026"));
             return respostas.takeFirst();
         });
         EXPECT_EQ(erros, QList<int>(escolhas.size(), 13));
         EXPECT_EQ(soma.interrompida, interrompida);
         const auto q = MovimentosAnos::Legendas(&soma);
         EXPECT_EQ(q.linhas[9].vd, vd);
+        EXPECT_EQ(q.vdt, vd);
+        if (!interrompida) {
+            EXPECT_EQ(soma.deixados.movimentos.movimentos(), QList<qint64>{estragado});
+        }
     }
     const auto q = MovimentosAnos::Legendas(nullptr);
     EXPECT_EQ(QStringList({q.linhas[0].ano, q.linhas[9].vd, q.linhas[9].pd}), QStringList({"<=2017", "0,00", "0"}));

@@ -269,19 +269,44 @@ TEST_F(Janelas, Soc369TableChartAndDrag)
     EXPECT_TRUE(mensagens.shown.isEmpty());
 }
 
+// A date that is no date is asked about, naming the file and the movement:
+// ignored, the movement is left out and named before the figures; "Abortar"
+// leaves no figure to show, chart or print.
 TEST_F(Janelas, Soc369AsksAbortRetryIgnoreForAnUnreadableDate)
 {
     RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     MovimentoConta m = razao.read<MovimentoConta>(1);
     m.Data = "00-00-0000";
     ASSERT_TRUE(razao.write(1, m));
-    mensagens.answers = {QMessageBox::Ignore};
-    WindowBase* w = abrir("soc369");
-    ASSERT_EQ(mensagens.shown.size(), 1);
-    EXPECT_EQ(mensagens.shown[0].buttons, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
-    EXPECT_TRUE(mensagens.shown[0].text.startsWith("Erro Nº 13")) << mensagens.shown[0].text.toStdString();
-    EXPECT_EQ(texto(w, "vd", 6), "20,00");
-    EXPECT_TRUE(Controlo(*w, "Voltar")->isEnabled());
+    razao.close();
+    for (const QMessageBox::StandardButton escolha : {QMessageBox::Ignore, QMessageBox::Abort}) {
+        SCOPED_TRACE(escolha);
+        mensagens.shown.clear();
+        mensagens.answers = {escolha};
+        WindowBase* w = abrir("soc369");
+        ASSERT_GE(mensagens.shown.size(), 1);
+        EXPECT_EQ(mensagens.shown[0].buttons, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+        EXPECT_TRUE(mensagens.shown[0].text.startsWith("Erro Nº 13")) << mensagens.shown[0].text.toStdString();
+        EXPECT_TRUE(mensagens.shown[0].text.contains("O movimento nº 1 do ficheiro \"sochis.db_\" tem a data "
+                                                     "«00-00-0000»"))
+            << mensagens.shown[0].text.toStdString();
+        const bool abortado = escolha == QMessageBox::Abort;
+        if (abortado) {
+            EXPECT_EQ(mensagens.shown.size(), 1);
+            EXPECT_EQ(texto(w, "vd", 6), "");
+            EXPECT_EQ(texto(w, "vdt"), "");
+        } else {
+            ASSERT_EQ(mensagens.shown.size(), 2);
+            EXPECT_TRUE(mensagens.shown[1].text.startsWith("Ficaram fora destes valores os movimentos nº 1 do"))
+                << mensagens.shown[1].text.toStdString();
+            EXPECT_EQ(texto(w, "vd", 6), "20,00");
+        }
+        for (const char* b : {"Botao1", "Botao2", "Botao3"})
+            EXPECT_EQ(Controlo(*w, b)->isEnabled(), !abortado) << b;
+        EXPECT_TRUE(Controlo(*w, "Voltar")->isEnabled());
+        WindowRegistry::instance().unload("soc369");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Janelas, Soc396YearBoxTableAndChart)
