@@ -118,8 +118,9 @@ Failure Gravar(double numReg, double codInt, const QString& data, const QString&
     nota.DataNota = data;
     nota.TextoNota = ParaFicheiro(texto);
     nota.Estado = NotaSocio::EstadoViva;
-    const Failure falha = RegistosSocio::GravarRegisto(NotaSocio::fileName, NotaSocio::length, n, recordBytes(nota),
-                                                       QStringLiteral("a nota"));
+    const Failure falha =
+        RegistosSocio::GravarRegisto(NotaSocio::fileName, NotaSocio::length, n, recordBytes(nota),
+                                     QStringLiteral("a nota"), 0, RegistosSocio::Acrescento::SobreOInterrompido);
     if (!falha && gravado)
         *gravado = double(n);
     return falha;

@@ -36,7 +36,7 @@ Failure Cortado(const QString& ficheiro, const RecordFile& f, qint64 numero, con
 }
 
 Failure GravarRegisto(const QString& ficheiro, int comprimento, qint64 numero, QByteArrayView registo,
-                      const QString& oQue, int antigo)
+                      const QString& oQue, int antigo, Acrescento acrescento)
 {
     const auto falha = [&](int erro, const QString& descricao) {
         return Failure{erro, QStringLiteral("Não foi possível gravar %1 no ficheiro \"%2\".\n%3\nNada foi alterado.")
@@ -47,7 +47,8 @@ Failure GravarRegisto(const QString& ficheiro, int comprimento, qint64 numero, Q
     RecordFile f(ficheiro, comprimento);
     if (!f.isWritable())
         return falha(f.error() ? f.error() : int(VbErrors::PermissionDenied), f.errorDescription());
-    if (const qint64 cortado = registoCortado(f, antigo); cortado && numero >= cortado)
+    if (const qint64 cortado = registoCortado(f, antigo);
+        cortado && numero >= cortado && !(acrescento == Acrescento::SobreOInterrompido && numero == cortado))
         return {VbErrors::DeviceIO,
                 QStringLiteral("Não foi possível gravar %1 no ficheiro \"%2\".\n%3\nNada foi alterado.")
                     .arg(oQue, ficheiro,

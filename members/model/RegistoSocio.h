@@ -35,8 +35,12 @@ Failure Cortado(const QString& ficheiro, const RecordFile& f, qint64 numero, con
 // records are `comprimento` bytes long. `oQue` names what is being saved in
 // the message ("as observações", "o agregado familiar"). A file that ends
 // inside record `numero` or one before it is refused, nothing written (a file
-// in its older layout `antigo` is not cut, as for Cortado).
+// in its older layout `antigo` is not cut, as for Cortado). A file that only
+// this program appends to (the notes) holds no one else's record in its cut
+// tail, only its own interrupted append: with `Acrescento::SobreOInterrompido`
+// the next record is written over it.
+enum class Acrescento { Recusa, SobreOInterrompido };
 [[nodiscard]] Failure GravarRegisto(const QString& ficheiro, int comprimento, qint64 numero, QByteArrayView registo,
-                                    const QString& oQue, int antigo = 0);
+                                    const QString& oQue, int antigo = 0, Acrescento acrescento = Acrescento::Recusa);
 
 }  // namespace RegistosSocio
