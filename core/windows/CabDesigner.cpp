@@ -262,11 +262,6 @@ void CabDesigner::setDialogos(Dialogos dialogos) { g_dialogos = std::move(dialog
 
 CabDesigner* CabDesigner::Abrir(const QString& ficheiro, const QString& titulo)
 {
-    // A header not designed yet starts as the association's listing header.
-    if (!GerirFicheiros::FicheiroExiste(ficheiro)) {
-        if (const FileAccess::Content modelo = GerirFicheiros::LerFicheiro(ModeloCabecalho); modelo.existed)
-            (void)saveWholeFile(ficheiro, modelo.bytes);  // a failed copy leaves an empty design
-    }
     auto* w = qobject_cast<CabDesigner*>(WindowRegistry::instance().load(Nome));
     if (!w)
         return nullptr;
@@ -308,6 +303,12 @@ void CabDesigner::ligar()
         }
         try {
             WaitCursor busy;
+            // A header not designed yet starts as the association's listing
+            // header, made only now that the user has answered for the open one.
+            if (!GerirFicheiros::FicheiroExiste(nome)) {
+                if (const FileAccess::Content modelo = GerirFicheiros::LerFicheiro(ModeloCabecalho); modelo.existed)
+                    (void)saveWholeFile(nome, modelo.bytes);  // a failed copy leaves an empty design
+            }
             m_modelo.abrirFicheiro(nome);
         } catch (...) {
             m_opFile->setCaption(m_modelo.OpFile());
