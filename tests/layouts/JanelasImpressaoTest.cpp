@@ -79,6 +79,19 @@ ItemModelo texto(const QString& t, double top, double altura = 0.6, double largu
     return i;
 }
 
+// The member's photo, right of the card's texts.
+ItemModelo fotoDoSocio()
+{
+    ItemModelo i;
+    i.Tipo = "FOTO";
+    i.Tag = ModelosDesenho::FotoSocio;
+    i.Left = 6;
+    i.Width = 2;
+    i.Height = 2.5;
+    i.Visible = -1;
+    return i;
+}
+
 struct Janelas : ::testing::Test {
     Janelas()
     {
@@ -322,14 +335,7 @@ TEST_F(Janelas, CardsOffThePaperAreNeitherPrintedNorCountedAndTheUserIsTold)
 // prints as before.
 TEST_F(Janelas, CardsWhosePhotoCannotBeReadAreNeitherPrintedNorCountedAndTheUserIsToldFirst)
 {
-    ItemModelo foto;
-    foto.Tipo = "FOTO";
-    foto.Tag = ModelosDesenho::FotoSocio;
-    foto.Left = 6;
-    foto.Width = 2;
-    foto.Height = 2.5;
-    foto.Visible = -1;
-    pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({documento(), texto("CD05", 0.3), foto}));
+    pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({documento(), texto("CD05", 0.3), fotoDoSocio()}));
     WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
     ASSERT_TRUE(w);
     clicar(w, "Botao5");
@@ -368,14 +374,7 @@ TEST_F(Janelas, PhotosCutShortAreToldOnceAndTheBacksFollowTheFronts)
     b.category(1, "Efectivo", 60);
     for (int i = 1; i <= 42; ++i)
         b.photo(b.member(nome(i), QString::number(i)), QStringLiteral("fotos\\%1.jpg").arg(i));
-    ItemModelo foto;
-    foto.Tipo = "FOTO";
-    foto.Tag = ModelosDesenho::FotoSocio;
-    foto.Left = 6;
-    foto.Width = 2;
-    foto.Height = 2.5;
-    foto.Visible = -1;
-    b.design("SocCrd1.inf", {documento(), texto("CD05", 0.3), foto});
+    b.design("SocCrd1.inf", {documento(), texto("CD05", 0.3), fotoDoSocio()});
     b.design("SocCardVerso1.inf", {documento(), texto("Verso CD05", 0.3)});
     b.write();
     QDir().mkpath("fotos");
