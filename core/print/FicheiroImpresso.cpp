@@ -37,7 +37,7 @@ Failure razaoDoCorte(const QString& caminho, const QString& nome)
     QFile f(caminho);
     int erro = EIO;
     if (f.open(QIODevice::Append)) {
-        const QByteArray mais(64 * 1024, ' ');
+        const QByteArray mais(qsizetype(64) * 1024, ' ');
         errno = 0;
         if (f.write(mais) != mais.size() || !f.flush())
             erro = errno ? errno : EIO;
