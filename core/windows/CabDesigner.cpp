@@ -588,6 +588,9 @@ void CabDesigner::escolherImagem(int n)
 
 bool CabDesigner::deixarDesenho(const QString& outro)
 {
+    // Text typed in the in-place editor is part of the design asked about and saved.
+    if (m_modelo.editor().visivel)
+        m_modelo.editorPerdeuFoco();
     return JanelaDesenho::DeixarDesenho(this, m_modelo.OpFile(), outro,
                                         !m_modelo.OpFile().isEmpty() && m_modelo.alterado(),
                                         [this] { return gravar(); });
