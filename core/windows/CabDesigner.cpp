@@ -262,6 +262,8 @@ void CabDesigner::setDialogos(Dialogos dialogos) { g_dialogos = std::move(dialog
 
 CabDesigner* CabDesigner::Abrir(const QString& ficheiro, const QString& titulo)
 {
+    // A header that is there but cannot be read is told before the window opens.
+    (void)GerirFicheiros::FicheiroExiste(ficheiro);
     auto* w = qobject_cast<CabDesigner*>(WindowRegistry::instance().load(Nome));
     if (!w)
         return nullptr;
