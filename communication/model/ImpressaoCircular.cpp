@@ -1,5 +1,6 @@
 #include "communication/model/ImpressaoCircular.h"
 
+#include "core/print/FicheiroImpresso.h"
 #include "core/print/PrintHost.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/Saldos.h"
@@ -12,6 +13,7 @@
 #include <QTextDocument>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace ImpressaoCircular {
 
@@ -57,6 +59,7 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
     const std::array<QString, 31> categorias = nomesCategorias();
 
     QPagedPaintDevice* documento = nullptr;  // the one job of a run to a file
+    std::optional<FicheiroImpresso> ficheiro;  // its file, checked whole; it outlives the painter
     QPainter painter;
     bool primeira = true;
     // No printer to take a job: told once, through the print host, and the run ends.
@@ -66,6 +69,8 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
     };
     if (destino.umDocumento) {
         documento = destino.trabalho();
+        if (documento)
+            ficheiro.emplace(*documento);
         if (!documento || !printHost().impressoraDisponivel(*documento) || !painter.begin(documento)) {
             semImpressora();
             return r;
@@ -106,22 +111,32 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
                 } else if (!printHost().impressoraDisponivel(*dispositivo)) {
                     semImpressora();
                     break;
-                } else if (!painter.begin(dispositivo)) {
-                    falhou(s);
                 } else {
-                    PaginasTexto::Desenhar(painter, *dispositivo, paginas, false, sobrepor);
-                    if (painter.end())
-                        ++r.cartas;
-                    else
+                    FicheiroImpresso daCarta(*dispositivo);
+                    if (!painter.begin(dispositivo)) {
                         falhou(s);
+                    } else {
+                        PaginasTexto::Desenhar(painter, *dispositivo, paginas, false, sobrepor);
+                        if (painter.end() && !daCarta.concluir())
+                            ++r.cartas;
+                        else
+                            falhou(s);
+                    }
                 }
             }
         }
         if (progresso && !progresso(i + 1, int(codigos.size())))
             break;
     }
-    if (documento && !painter.end())
+    if (documento && !painter.end()) {
         r.falha.text = PaginasTexto::SemImpressora;
+    } else if (documento) {
+        // A file cut short holds no letter: none is counted.
+        if (Failure f = ficheiro->concluir()) {
+            r.falha = f;
+            r.cartas = 0;
+        }
+    }
     return r;
 }
 

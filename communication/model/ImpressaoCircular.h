@@ -38,7 +38,7 @@ struct Resultado {
     QStringList naoImpressas; // member numbers whose letter did not print
     QStringList semSaldo;     // member numbers left out: the letter states a balance theirs cannot be known
     QString avisoSemSocio;    // the ledger's movements of no member left out of the balances (Saldos)
-    Failure falha;            // why the run stopped (the printer, the margins)
+    Failure falha;            // why the run stopped (the printer, the margins, its file not written whole)
 };
 
 // Merges and prints one letter per code of the list (a code of 0 or less gives

@@ -10,6 +10,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/help/Ajudas.h"
+#include "core/print/FicheiroImpresso.h"
 #include "core/records/DadosColectividade.h"
 #include "core/text/FontesCores.h"
 #include "core/windows/ControlTable.h"
@@ -322,8 +323,14 @@ void socMail::ImprimirMensagem()
         return;
     const int copias = std::max(1, impressora.copyCount());
     impressora.setCopyCount(1);
-    for (int i = 0; i < copias; ++i)
+    for (int i = 0; i < copias; ++i) {
+        FicheiroImpresso ficheiro(impressora);
         m_editor->document()->print(&impressora);
+        if (Failure f = ficheiro.concluir()) {
+            MsgBox::critical(this, f.text);
+            return;
+        }
+    }
 }
 
 void socMail::GravarEmail()

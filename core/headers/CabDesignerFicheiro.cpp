@@ -20,6 +20,9 @@ const QStringList CabDesignerModelo::ColunasCampos = {
 
 namespace {
 
+// What a file that is not a design of this designer is told not to be.
+const QString OQue = QStringLiteral("um cabeçalho");
+
 using I = ItemCabecalho;
 
 using RegrasDesenho::corGravada;
@@ -120,7 +123,7 @@ void CabDesignerModelo::Carregar()
 {
     // Read whole before the canvas changes: a header that cannot be read
     // leaves the design on screen as it was.
-    const auto lido = RegrasDesenho::lerDesenho<I>(m_opFile);
+    const auto lido = RegrasDesenho::lerDesenho<I>(m_opFile, OQue);
     aplicar(lido.registos);
     m_lido = lido.instantaneo;
     m_gravado = bytesGravacao();
@@ -207,7 +210,7 @@ void CabDesignerModelo::abrirFicheiro(const QString& nome)
         return;
     // The named header is read whole before it takes the canvas: one that
     // cannot be read leaves the open design, its file and its title.
-    const auto lido = RegrasDesenho::lerDesenho<I>(nome);
+    const auto lido = RegrasDesenho::lerDesenho<I>(nome, OQue);
     // A fresh opening: whatever "Abrir" took before, this file is now the window's own.
     m_ripa = QStringLiteral("0");
     m_lastFile = QStringLiteral("0");
@@ -223,7 +226,7 @@ void CabDesignerModelo::Abrir(const QString& escolhido)
     // again), read whole first: one that cannot be read changes nothing. The
     // window's own file stays the one "Gravar" writes and the save's check
     // compares with.
-    const auto lido = RegrasDesenho::lerDesenho<I>(escolhido.isEmpty() ? m_opFile : escolhido);
+    const auto lido = RegrasDesenho::lerDesenho<I>(escolhido.isEmpty() ? m_opFile : escolhido, OQue);
     m_lastFile = m_opFile;
     m_caminhoLembrado = m_pastaDados;
     aplicar(lido.registos);
@@ -234,7 +237,11 @@ void CabDesignerModelo::Abrir(const QString& escolhido)
     m_ripa = QStringLiteral("1");
 }
 
-bool CabDesignerModelo::alterado() const { return bytesGravacao() != m_gravado; }
+bool CabDesignerModelo::alterado() const
+{
+    const ItemTexto* t = m_editor.visivel ? texto(m_editor.n) : nullptr;
+    return bytesGravacao() != m_gravado || (t && t->Caption != m_editor.texto);
+}
 
 // ---------------------------------------------------------------- saving
 

@@ -245,7 +245,9 @@ public:
     // Loads the design file named in OpFile; a missing file is an empty
     // design, and one that cannot be read raises and changes nothing.
     void Carregar();
-    // The design on screen differs from what its file held when it was loaded or last saved.
+    // The design on screen differs from what its file held when it was loaded
+    // or last saved, counting text typed in the in-place editor that its item
+    // has not taken yet.
     bool alterado() const;
     // The bytes a save writes.
     QByteArray bytesGravacao() const;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -76,15 +77,31 @@ template <class Registo, class Lugar> Registo lugarTomado(Registo r, Lugar actua
     return r;
 }
 
+// Whether records read from a file are a design: none (an empty file), or at
+// least one item of a kind designs hold (the document, a picture, a text). A
+// damaged design keeps some; another file read as records (a picture, a data
+// file, a text) has none.
+template <class Registo> bool desenhoDoTipo(const QList<Registo>& registos)
+{
+    return registos.isEmpty() || std::any_of(registos.cbegin(), registos.cend(), [](const Registo& r) {
+               const QString tipo = r.Tipo.trimmed();
+               return tipo.compare(u"MED", Qt::CaseInsensitive) == 0 ||
+                      tipo.compare(u"FOTO", Qt::CaseInsensitive) == 0 ||
+                      tipo.compare(u"TEXTO", Qt::CaseInsensitive) == 0;
+           });
+}
+
 // A design file read whole, before anything on screen changes: its records,
 // the file as it was for a save's check, and whether it was there (a missing
-// file is a new design). A file that is there but cannot be read raises.
+// file is a new design). A file that is there but cannot be read raises, and
+// so does one that is not a design of its kind (`oQue` names the kind: "um
+// cabeçalho"), naming it.
 template <class Registo> struct Lido {
     QList<Registo> registos;
     FileSnapshot instantaneo;
     bool existia = false;
 };
-template <class Registo> Lido<Registo> lerDesenho(const QString& nome)
+template <class Registo> Lido<Registo> lerDesenho(const QString& nome, const QString& oQue)
 {
     Lido<Registo> lido;
     if (nome.trimmed().isEmpty())
@@ -99,6 +116,9 @@ template <class Registo> Lido<Registo> lerDesenho(const QString& nome)
         return true;
     });
     ficheiro.check();
+    if (!desenhoDoTipo(lido.registos))
+        throw RaisedFailure({0, QStringLiteral("O ficheiro \"%1\" não é %2 ou está danificado: não foi aberto.")
+                                    .arg(nome.trimmed(), oQue)});
     return lido;
 }
 

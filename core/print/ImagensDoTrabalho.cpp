@@ -2,25 +2,41 @@
 
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
+#include "core/images/ImagemInteira.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
+#include <cerrno>
 
-Failure ImagensDoTrabalho::ler(const QString& caminho)
+Failure ImagensDoTrabalho::lerInteira(const QString& caminho)
 {
+    const QString nome = caminho.trimmed();
     const FileAccess::Existence e = GerirFicheiros::Existencia(caminho);
     if (e.missing())
         return {};
     if (!e.file())
-        return e.failure(caminho.trimmed());
+        return e.failure(nome);
+    QFile ficheiro(Paths::resolve(nome));
+    if (!ficheiro.open(QIODevice::ReadOnly))
+        return WholeFiles::fromSystemError(errno ? errno : EIO, nome, true);
+    const QByteArray bytes = ficheiro.readAll();
+    if (ficheiro.error() != QFileDevice::NoError)
+        return WholeFiles::fromSystemError(errno ? errno : EIO, nome, true);
     // Decoded small: a photo's reader then skips most of the work, and a file
-    // that is no picture, or one cut short, is found before any page.
-    QImageReader leitor(Paths::resolve(caminho.trimmed()));
+    // that is no picture is found before any page. A picture cut short still
+    // decodes, grey where its end is missing: its own end is looked for too.
+    QBuffer dados;
+    dados.setData(bytes);
+    QImageReader leitor(&dados);
     leitor.setScaledSize(QSize(16, 16));
-    if (!leitor.read().isNull())
+    if (!leitor.read().isNull() && ImagemInteira::TerminaInteira(bytes))
         return {};
-    return {0, QStringLiteral("A imagem \"%1\" não pode ser lida: o ficheiro não é uma imagem ou está danificado.")
-                   .arg(caminho.trimmed())};
+    return {
+        0,
+        QStringLiteral("A imagem \"%1\" não pode ser lida: o ficheiro não é uma imagem ou está danificado.").arg(nome)};
 }
 
 Failure ImagensDoTrabalho::falha(const QString& caminho)
@@ -28,7 +44,7 @@ Failure ImagensDoTrabalho::falha(const QString& caminho)
     const auto lida = m_lidas.constFind(caminho);
     if (lida != m_lidas.cend())
         return *lida;
-    return *m_lidas.insert(caminho, ler(caminho));
+    return *m_lidas.insert(caminho, lerInteira(caminho));
 }
 
 Failure ImagensDoTrabalho::falha(const QList<CxTxt>& caixas)

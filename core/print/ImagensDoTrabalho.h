@@ -5,8 +5,10 @@
 // card or letter would go out without it, counted as printed. So each run asks
 // here first, for every picture box of each document it is about to place,
 // and leaves that document out (telling which file) when one cannot be read.
-// A picture that is missing prints nothing, as it always has: a design may
-// name an optional picture, and a member may have no photo.
+// A picture is read whole: one cut short cannot be read, though Qt's reader
+// decodes it with a grey end. A picture that is missing prints nothing, as it
+// always has: a design may name an optional picture, and a member may have no
+// photo.
 #include "core/print/CxTxt.h"
 #include "platform/Failure.h"
 
@@ -28,7 +30,12 @@ public:
     // member's photo a list shows as "Sim"); its first bytes only are read.
     static bool legivel(const QString& caminho);
 
+    // Why the picture `caminho` cannot be read whole: empty when it can or is
+    // missing. A file that is no picture, one that does not decode, and one
+    // cut short (ImagemInteira) cannot. Every reader that must show or print a
+    // picture whole asks here; `falha` keeps its answer for the run.
+    static Failure lerInteira(const QString& caminho);
+
 private:
-    static Failure ler(const QString& caminho);
     QHash<QString, Failure> m_lidas;
 };

@@ -1,6 +1,7 @@
 #include "core/print/ImpreCxTxtDesenho.h"
 
 #include "core/files/RecordFile.h"
+#include "core/print/FicheiroImpresso.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/PlanoCaixa.h"
 #include "core/print/PrintHost.h"
@@ -69,6 +70,7 @@ ImpreCxTxt::ResultadoImpressao desenharSpool(QPaintDevice* alvo, QPainter* paint
         const qint64 total = ficheiro ? ficheiro->recordCount() : 0;
 
         FontMetricsMeasurer medidor(alvo, ScaleMode::Centimetres);
+        std::optional<FicheiroImpresso> ficheiroImpresso;  // outlives the painter: it names the printer's file again
         QPainter proprio;
         std::unique_ptr<Superficie> superficie;
         if (painterDoChamador) {
@@ -93,6 +95,8 @@ ImpreCxTxt::ResultadoImpressao desenharSpool(QPaintDevice* alvo, QPainter* paint
                         // A printer that cannot print is not asked to begin: a refused job
                         // leaves it marked busy, and then it takes no setting any more.
                         const bool recusada = paginado && !printHost().impressoraDisponivel(*alvo);
+                        if (!recusada && paginado)
+                            ficheiroImpresso.emplace(*alvo);
                         if (recusada || !proprio.begin(alvo)) {
                             resultado.semImpressora = !modo.naImagem;
                             return false;
@@ -119,12 +123,17 @@ ImpreCxTxt::ResultadoImpressao desenharSpool(QPaintDevice* alvo, QPainter* paint
         superficie.reset();
         if (painterDoChamador)
             painterDoChamador->restore();
-        else if (proprio.isActive())
+        else if (proprio.isActive()) {
             proprio.end();  // on the printer this ends the document and releases the job
+            if (ficheiroImpresso)
+                resultado.falha = ficheiroImpresso->concluir();
+        }
     }
     // Told once the notice has gone.
     if (resultado.semImpressora)
         printHost().semImpressao(SemImpressora);
+    else if (resultado.falha)
+        printHost().semImpressao(resultado.falha.text);
     const bool apagar = regras.apagaSempre || (!modo.naImagem && !printHost().previsaoVisivel());
     if (apagar && !spool.isEmpty())
         QFile::remove(Paths::resolve(spool));

@@ -10,6 +10,7 @@
 // spool deleted unless the preview window shows it; with -1 (a picture) the
 // spool stays; the overlay always deletes its spool and leaves the job open.
 // The wait notice and the preview's visibility come from the PrintHost.
+#include "platform/Failure.h"
 #include "platform/text/TextMeasurer.h"
 
 #include <QString>
@@ -22,12 +23,13 @@ struct ImagensDocumento;
 namespace ImpreCxTxt {
 
 // What became of a print: the sheets begun on the target, and whether the
-// target refused to print (no printer installed): then nothing was printed
-// and the user has been told.
+// target refused to print (no printer installed) or wrote a file that is not
+// whole (FicheiroImpresso): then nothing was printed and the user has been told.
 struct ResultadoImpressao {
     int folhas = 0;
     bool semImpressora = false;
-    bool imprimiu() const { return folhas > 0 && !semImpressora; }
+    Failure falha;
+    bool imprimiu() const { return folhas > 0 && !semImpressora && !falha; }
 };
 
 // The pages `primeira` to `ultima` of the spool. The target is the printer (a

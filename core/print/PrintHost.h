@@ -1,7 +1,8 @@
 #pragma once
 // What the spool renderers need of the windows: the wait notice with its
 // progress bar, whether the preview window is shown (a spool it shows must
-// survive a print), and a way to tell the user that nothing could be printed.
+// survive a print), the file a printer writes, and a way to tell the user that
+// nothing could be printed.
 // The windows install their host when the program starts; without one the
 // renderers draw silently (tests, tools).
 #include <QString>
@@ -23,7 +24,20 @@ public:
         (void)impressora;
         return true;
     }
-    // Nothing could be printed (no printer); the text is ready to show.
+    // The file a job on `impressora` writes (a printer that prints to a PDF
+    // file), for FicheiroImpresso to check; empty for none.
+    virtual QString ficheiroDe(const QPaintDevice& impressora) const
+    {
+        (void)impressora;
+        return {};
+    }
+    // Points the printer at the file `ficheiro` (the job's temporary file, then back).
+    virtual void escreverEm(QPaintDevice& impressora, const QString& ficheiro)
+    {
+        (void)impressora;
+        (void)ficheiro;
+    }
+    // Nothing could be printed (no printer, a file not written whole); the text is ready to show.
     virtual void semImpressao(const QString& texto) { (void)texto; }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/files/GerirFicheiros.h"
 #include "core/headers/Cabecos_Func.h"
+#include "core/print/FicheiroImpresso.h"
 #include "core/print/ImagensDoTrabalho.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
@@ -151,6 +152,7 @@ Resultado Imprimir(const QTextDocument& documento, QPagedPaintDevice& impressora
         r.falha = paginacao.falha;
         return r;
     }
+    FicheiroImpresso ficheiro(impressora);  // outlives the painter: it names the printer's file again
     QPainter painter;
     if (!printHost().impressoraDisponivel(impressora) || !painter.begin(&impressora)) {
         printHost().semImpressao(SemImpressora);
@@ -158,7 +160,9 @@ Resultado Imprimir(const QTextDocument& documento, QPagedPaintDevice& impressora
     }
     Desenhar(painter, impressora, paginacao, false, sobreporPrimeira);
     painter.end();
-    r.paginas = paginacao.paginas;
+    r.falha = ficheiro.concluir();
+    if (!r.falha)
+        r.paginas = paginacao.paginas;
     return r;
 }
 

@@ -7,7 +7,8 @@
 //
 // A layout that would give a page without any text (margins that leave no
 // room, a line taller than the room) prints nothing at all: the job is never
-// begun, so no blank pages come out, and the reason comes back.
+// begun, so no blank pages come out, and the reason comes back. A print to a
+// file that could not be written whole counts no page (FicheiroImpresso).
 #include "platform/Failure.h"
 
 #include <QRectF>

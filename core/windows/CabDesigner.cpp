@@ -262,11 +262,8 @@ void CabDesigner::setDialogos(Dialogos dialogos) { g_dialogos = std::move(dialog
 
 CabDesigner* CabDesigner::Abrir(const QString& ficheiro, const QString& titulo)
 {
-    // A header not designed yet starts as the association's listing header.
-    if (!GerirFicheiros::FicheiroExiste(ficheiro)) {
-        if (const FileAccess::Content modelo = GerirFicheiros::LerFicheiro(ModeloCabecalho); modelo.existed)
-            (void)saveWholeFile(ficheiro, modelo.bytes);  // a failed copy leaves an empty design
-    }
+    // A header that is there but cannot be read is told before the window opens.
+    (void)GerirFicheiros::FicheiroExiste(ficheiro);
     auto* w = qobject_cast<CabDesigner*>(WindowRegistry::instance().load(Nome));
     if (!w)
         return nullptr;
@@ -308,6 +305,12 @@ void CabDesigner::ligar()
         }
         try {
             WaitCursor busy;
+            // A header not designed yet starts as the association's listing
+            // header, made only now that the user has answered for the open one.
+            if (!GerirFicheiros::FicheiroExiste(nome)) {
+                if (const FileAccess::Content modelo = GerirFicheiros::LerFicheiro(ModeloCabecalho); modelo.existed)
+                    (void)saveWholeFile(nome, modelo.bytes);  // a failed copy leaves an empty design
+            }
             m_modelo.abrirFicheiro(nome);
         } catch (...) {
             m_opFile->setCaption(m_modelo.OpFile());
@@ -587,6 +590,9 @@ void CabDesigner::escolherImagem(int n)
 
 bool CabDesigner::deixarDesenho(const QString& outro)
 {
+    // Text typed in the in-place editor is part of the design asked about and saved.
+    if (m_modelo.editor().visivel)
+        m_modelo.editorPerdeuFoco();
     return JanelaDesenho::DeixarDesenho(this, m_modelo.OpFile(), outro,
                                         !m_modelo.OpFile().isEmpty() && m_modelo.alterado(),
                                         [this] { return gravar(); });

@@ -138,7 +138,8 @@ QString pedirNome(QWidget* dono, const QString& titulo, const QString& nome)
 }
 
 // What the renderers need of the windows: the notice "A preparar impressão em
-// segundo plano" with its bar, the preview's visibility, the no-printer message.
+// segundo plano" with its bar, the preview's visibility, the file a printer
+// writes, the no-printer message.
 class AnfitriaoImpressao : public PrintHost {
 public:
     void abrirAviso() override
@@ -172,6 +173,18 @@ public:
         const auto* impressora = dynamic_cast<const QPrinter*>(&dispositivo);
         return !impressora || impressora->outputFormat() != QPrinter::PdfFormat ||
                !impressora->outputFileName().isEmpty();
+    }
+    QString ficheiroDe(const QPaintDevice& dispositivo) const override
+    {
+        const auto* impressora = dynamic_cast<const QPrinter*>(&dispositivo);
+        return impressora && impressora->outputFormat() == QPrinter::PdfFormat ? impressora->outputFileName()
+                                                                               : QString();
+    }
+    void escreverEm(QPaintDevice& dispositivo, const QString& ficheiro) override
+    {
+        // A name without ".pdf" leaves the printer writing PDF.
+        if (auto* impressora = dynamic_cast<QPrinter*>(&dispositivo))
+            impressora->setOutputFileName(ficheiro);
     }
     void semImpressao(const QString& texto) override { soc::mensagem(nullptr, QMessageBox::Critical, texto); }
 

@@ -1,8 +1,9 @@
 #include "core/windows/Web.h"
 
-#include "OCX/frame/ControlBase.h"
 #include "OCX/frame/CaptionControl.h"
+#include "OCX/frame/ControlBase.h"
 #include "core/menu/MenuPrincipal.h"
+#include "core/print/FicheiroImpresso.h"
 #include "core/windows/BotoesImagem.h"
 #include "core/windows/ControlTable.h"
 #include "platform/net/HttpTransfer.h"
@@ -152,7 +153,13 @@ void Web::BtImg1_Click(int index)
     }
     const WaitCursor busy;
     switch (index) {
-    case 1: m_web1->print(&currentPrinter()); break;
+    case 1: {
+        FicheiroImpresso ficheiro(currentPrinter());
+        m_web1->print(&currentPrinter());
+        if (Failure f = ficheiro.concluir())
+            MsgBox::critical(this, f.text);
+        break;
+    }
     case 2: m_web1->GoForward(); break;
     case 3: m_web1->GoBack(); break;
     default: break;

@@ -377,6 +377,12 @@ void CartoesDefModelo::editorPerdeuFoco()
     m_alterado = true;
 }
 
+bool CartoesDefModelo::alterado() const
+{
+    return m_alterado ||
+           (m_editor.visivel && vivo({u'T', m_editor.n}) && m_textos[m_editor.n].x.Caption != m_editor.texto);
+}
+
 void CartoesDefModelo::fecharEditor()
 {
     if (!m_editor.visivel)

@@ -47,6 +47,9 @@ const QStringList CartoesDefModelo::TamanhosLetra = [] {
 
 namespace {
 
+// What a file that is not a design of this designer is told not to be.
+const QString OQue = QStringLiteral("um modelo de impressão");
+
 using I = ItemModelo;
 
 qint16 bandeira(bool b) { return b ? -1 : 0; }
@@ -700,7 +703,7 @@ int CartoesDefModelo::mudarOpFile(const QString& nome)
     }
     // A design that cannot be read leaves the document without a file: it
     // is never saved over the design it could not show.
-    const auto lido = RegrasDesenho::lerDesenho<I>(nome);
+    const auto lido = RegrasDesenho::lerDesenho<I>(nome, OQue);
     m_opFile = nome;
     m_lido = lido.instantaneo;
     if (!lido.existia)
@@ -713,7 +716,7 @@ int CartoesDefModelo::Carregar()
 {
     // The whole file is read before the document changes: one that cannot be
     // read leaves the document as it was.
-    const auto lido = RegrasDesenho::lerDesenho<I>(m_opFile);
+    const auto lido = RegrasDesenho::lerDesenho<I>(m_opFile, OQue);
     m_lido = lido.instantaneo;
     return aplicar(lido.registos);
 }
@@ -801,7 +804,7 @@ int CartoesDefModelo::Importar(const QString& escolhido)
     // The document keeps its own file, and the save's check keeps comparing
     // with that file as it was read: the next save writes the imported
     // content there, over nothing changed elsewhere.
-    const int fora = aplicar(RegrasDesenho::lerDesenho<I>(escolhido).registos);
+    const int fora = aplicar(RegrasDesenho::lerDesenho<I>(escolhido, OQue).registos);
     m_alterado = true;
     return fora;
 }

@@ -211,7 +211,8 @@ public:
     // --- The file side.
     QString OpFile() const { return m_opFile; }
     bool PrimeiraCarga() const { return m_primeiraCarga; }
-    bool alterado() const { return m_alterado; }
+    // A change made, or text typed in the in-place editor that its item has not taken yet.
+    bool alterado() const;
     // The caller names the design: an existing file loads it, a missing one
     // starts the new document. Another name while a design is open opens
     // that design afresh in place of this one (the caller asks about unsaved

@@ -8,6 +8,7 @@
 #include "core/sheets/CaixasDesenho.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -231,9 +232,22 @@ struct SaldosDaCorrida {
     }
 };
 
-// Each valid member of the selection whose balance is not unknown, `copias` times, in order.
+// The back job of a front refused for a member the front placed.
+[[noreturn]] void recusarVerso(const FichaSocio& ficha, const QString& porque)
+{
+    throw RaisedFailure({0, QStringLiteral("O verso não foi composto: o sócio Nº %1 teve a frente do cartão impressa, "
+                                           "mas o seu verso não pode ser impresso agora (%2). Os versos seguintes "
+                                           "ficariam atrás da frente de outro sócio. Imprima de novo a frente e o "
+                                           "verso.")
+                                .arg(ficha.NumSocio.trimmed(), porque)});
+}
+
+// Each valid member of the selection whose balance is not unknown, `copias`
+// times, in order. `comoAFrente`: the selection is what a front job placed,
+// and a member left out now refuses the job.
 template <class Colocar> Trabalho percorrer(const QList<qint64>& codigos, int copias, const Modelo& modelo,
-                                            Folha& folha, const Progresso& progresso, Colocar colocar)
+                                            Folha& folha, const Progresso& progresso, Colocar colocar,
+                                            bool comoAFrente = false)
 {
     Trabalho t;
     SaldosDaCorrida corrida(modelo, codigos);
@@ -244,19 +258,28 @@ template <class Colocar> Trabalho percorrer(const QList<qint64>& codigos, int co
         for (int copia = 1; copia <= copias && codInt >= 1; ++copia) {
             const FichaSocio ficha = socios.read<FichaSocio>(codInt);
             socios.check();
-            if (!ficha.activo())
+            if (!ficha.activo()) {
+                if (comoAFrente)
+                    recusarVerso(ficha, QStringLiteral("a sua ficha já não está activa"));
                 break;
+            }
             if (corrida.deFora(double(codInt))) {
+                if (comoAFrente)
+                    recusarVerso(ficha, QStringLiteral("o seu saldo não pode ser conhecido"));
                 if (copia == 1)
                     t.semSaldo << ficha.NumSocio.trimmed();
                 break;
             }
             const CodigosCampo::Socio socio(double(codInt), ficha, &corrida.saldos);
             if (Failure f = corrida.semImagem(socio)) {
+                if (comoAFrente)
+                    recusarVerso(ficha, f.text.endsWith(u'.') ? f.text.chopped(1) : f.text);
                 if (copia == 1)
                     t.semImagem.append({ficha.NumSocio.trimmed(), f.text});
                 break;
             }
+            if (copia == 1)
+                t.naFolha << codInt;
             if (colocar(socio))
                 ++t.contagens[codInt];
         }
@@ -287,15 +310,63 @@ Trabalho ComporFrente(const QList<qint64>& codigos, int copias, const Modelo& mo
     });
 }
 
+namespace {
+
+Trabalho comporVersos(const QList<qint64>& codigos, int copias, const Modelo& modelo, double larguraImprimivel,
+                      const QString& spool, const Progresso& progresso, const PapelCm& papel, bool comoAFrente)
+{
+    Folha folha(spool, Modo::Impressao, InicioEspelhado(larguraImprimivel, GeometriaDe(modelo.verso)), true, papel);
+    return percorrer(
+        codigos, copias, modelo, folha, progresso,
+        [&](const CodigosCampo::Socio& socio) {
+            const bool colocado = folha.colocar(modelo.verso, &socio);
+            folha.avancar();
+            return colocado;
+        },
+        comoAFrente);
+}
+
+}  // namespace
+
 Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const Modelo& modelo, double larguraImprimivel,
                      const QString& spool, const Progresso& progresso, const PapelCm& papel)
 {
-    Folha folha(spool, Modo::Impressao, InicioEspelhado(larguraImprimivel, GeometriaDe(modelo.verso)), true, papel);
-    return percorrer(codigos, copias, modelo, folha, progresso, [&](const CodigosCampo::Socio& socio) {
-        const bool colocado = folha.colocar(modelo.verso, &socio);
-        folha.avancar();
-        return colocado;
-    });
+    return comporVersos(codigos, copias, modelo, larguraImprimivel, spool, progresso, papel, false);
+}
+
+Trabalho ComporVersoDaFrente(const Trabalho& frente, int copias, const Modelo& modelo, double larguraImprimivel,
+                             const QString& spool, const Progresso& progresso, const PapelCm& papel)
+{
+    return comporVersos(frente.naFolha, copias, modelo, larguraImprimivel, spool, progresso, papel, true);
+}
+
+QString MensagemSemImagem(const QList<std::pair<QString, QString>>& semImagem)
+{
+    if (semImagem.isEmpty())
+        return {};
+    // The members of each failure, the failures in the order met.
+    QStringList falhas;
+    QHash<QString, QStringList> porFalha;
+    for (const auto& [numero, falha] : semImagem) {
+        if (!porFalha.contains(falha))
+            falhas << falha;
+        porFalha[falha] << numero;
+    }
+    QString texto = QStringLiteral("Não foram impressos nem contados os documentos de %1 sócio(s), pois uma imagem "
+                                   "que imprimem não pode ser lida:")
+                        .arg(semImagem.size());
+    qsizetype nomeados = 0;
+    for (const QString& falha : std::as_const(falhas)) {
+        if (nomeados >= Saldos::MaximoNomeados)
+            break;
+        const QStringList numeros = porFalha.value(falha).first(
+            std::min<qsizetype>(porFalha.value(falha).size(), Saldos::MaximoNomeados - nomeados));
+        nomeados += numeros.size();
+        texto += QStringLiteral("\nNº %1: %2").arg(numeros.join(QStringLiteral(", ")), falha);
+    }
+    if (nomeados < semImagem.size())
+        texto += QStringLiteral("\n… e mais %1").arg(semImagem.size() - nomeados);
+    return texto;
 }
 
 int ComporTeste(const QList<ItemModelo>& itens, const QList<ItemModelo>& outroLado, const QString& spool)

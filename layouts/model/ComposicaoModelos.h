@@ -137,7 +137,14 @@ struct Trabalho {
     // Members left out as a picture or photo of their documents cannot be
     // read: each member's number with the failure that names the file.
     QList<std::pair<QString, QString>> semImagem;
+    // The members whose documents took slots, once each, in order: the back
+    // job of this front places exactly these (ComporVersoDaFrente).
+    QList<qint64> naFolha;
 };
+// The one message of the members `semImagem` left out: each failure with the
+// members it left out, the first MaximoNomeados (Saldos) named, then how many
+// more. Empty when none was.
+QString MensagemSemImagem(const QList<std::pair<QString, QString>>& semImagem);
 using Progresso = std::function<void(qint64 feitos, qint64 total)>;
 
 // Front job: the model's front for each member and, `comVerso`, its back in
@@ -147,6 +154,14 @@ Trabalho ComporFrente(const QList<qint64>& codigos, int copias, const Modelo& mo
 // Back job: the model's backs mirrored from the printable width.
 Trabalho ComporVerso(const QList<qint64>& codigos, int copias, const Modelo& modelo, double larguraImprimivel,
                      const QString& spool, const Progresso& progresso = {}, const PapelCm& papel = {});
+// The back job of the front job `frente`, each member `copias` times as the
+// front had them: exactly the members it placed, in its order, so every back
+// lies behind its own front. A member the front placed whose documents could
+// not be placed now (his balance, a picture, his file changed) refuses the
+// whole job, naming him and why: every back after his would lie behind
+// another member's front. One the front left out stays out, told no more.
+Trabalho ComporVersoDaFrente(const Trabalho& frente, int copias, const Modelo& modelo, double larguraImprimivel,
+                             const QString& spool, const Progresso& progresso = {}, const PapelCm& papel = {});
 // The designer's test sheet of `itens`, one side of a model whose other side
 // is `outroLado` (`itens` must hold the document's "MED" first): the first
 // valid members of the member file (when either side states the balance,

@@ -767,6 +767,8 @@ void CartoesDef::repor(const Apresentacao& a)
 
 bool CartoesDef::deixarDesenho(const QString& outro)
 {
+    // Text typed in the in-place editor is part of the design asked about and saved.
+    m_modelo.editorPerdeuFoco();
     return JanelaDesenho::DeixarDesenho(this, m_modelo.OpFile(), outro, m_modelo.alterado(),
                                         [this] { return gravar(); });
 }

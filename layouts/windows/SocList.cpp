@@ -954,7 +954,11 @@ void SocList::imprimirFrente(const QString& onde)
             // The back is read whether printed or not: its balance leaves out the same members.
             const ComposicaoModelos::Modelo modelo{ModelosDesenho::LerModelo(ficheiro),
                                                    ComposicaoModelos::LerOutroLado(ficheiro)};
-            return ComposicaoModelos::ComporFrente(socios, copias, modelo, frenteVerso, spool, p, papel);
+            m_frente.reset();
+            ComposicaoModelos::Trabalho t =
+                ComposicaoModelos::ComporFrente(socios, copias, modelo, frenteVerso, spool, p, papel);
+            m_frente = FrenteComposta{ficheiro, socios, copias, t};
+            return t;
         },
         [&](const QString& spool, int paginas) {
             currentPrinter().setPageOrientation(vertical ? QPageLayout::Portrait : QPageLayout::Landscape);
@@ -987,6 +991,11 @@ void SocList::imprimirVerso(const QString& onde)
         [&](const QList<qint64>& socios, int copias, const QString& spool, const ComposicaoModelos::Progresso& p) {
             const ComposicaoModelos::Modelo modelo{ComposicaoModelos::LerOutroLado(ficheiro),
                                                    ModelosDesenho::LerModelo(ficheiro)};
+            // The backs of the fronts composed for these members: exactly the members placed there.
+            if (m_frente && m_frente->socios == socios && m_frente->copias == copias &&
+                ComposicaoModelos::OutroLado(m_frente->ficheiro).compare(ficheiro, Qt::CaseInsensitive) == 0)
+                return ComposicaoModelos::ComporVersoDaFrente(m_frente->trabalho, copias, modelo, largura, spool, p,
+                                                              TrabalhoImpressao::PapelImpressora());
             return ComposicaoModelos::ComporVerso(socios, copias, modelo, largura, spool, p,
                                                   TrabalhoImpressao::PapelImpressora());
         },

@@ -17,6 +17,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class MSFlexGrid;
 class ProgressPicture;
@@ -97,4 +98,13 @@ private:
     ProgressPicture* m_imbc2 = nullptr;
     QList<Txt*> m_procura;  // Nsoc, Txt5, Txt6, Txt7, Txt8
     double m_ultimaTecla = 0, m_ultimaLinha = 0;
+    // The front job composed last: the back job of the same design, members
+    // and copies places exactly the members it placed.
+    struct FrenteComposta {
+        QString ficheiro;
+        QList<qint64> socios;
+        int copias = 0;
+        ComposicaoModelos::Trabalho trabalho;
+    };
+    std::optional<FrenteComposta> m_frente;
 };

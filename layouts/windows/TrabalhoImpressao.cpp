@@ -19,7 +19,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QHash>
 #include <QPrinter>
 #include <cmath>
 
@@ -65,18 +64,9 @@ void AvisarNaoColocados(QWidget* dono, const ComposicaoModelos::Trabalho& trabal
     if (!trabalho.semSaldo.isEmpty())
         MsgBox::info(
             dono, Saldos::MensagemLote(trabalho.semSaldo, QStringLiteral("da impressão, cujo modelo indica o saldo,")));
-    // One message for each picture that cannot be read, naming the members whose documents needed it.
-    QStringList falhas;
-    QHash<QString, QStringList> porFalha;
-    for (const auto& [numero, falha] : trabalho.semImagem) {
-        if (!porFalha.contains(falha))
-            falhas << falha;
-        porFalha[falha] << numero;
-    }
-    for (const QString& falha : std::as_const(falhas))
-        MsgBox::critical(dono, falha + QStringLiteral("\nNão foram impressos nem contados os documentos dos sócios "
-                                                      "Nº %1.")
-                                           .arg(Saldos::Nomeados(porFalha.value(falha))));
+    // One message for every picture that cannot be read, however many members it leaves out.
+    if (!trabalho.semImagem.isEmpty())
+        MsgBox::critical(dono, ComposicaoModelos::MensagemSemImagem(trabalho.semImagem));
     QStringList partes;
     if (trabalho.naoColocados > 0)
         partes << QStringLiteral("%1 documento(s) ficariam fora da folha de papel e não foram colocados nem contados "

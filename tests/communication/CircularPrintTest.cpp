@@ -11,6 +11,7 @@
 #include "platform/VbError.h"
 #include "tests/core/print/PdfReader.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/ImagemCortada.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UnprivilegedUser.h"
 #include "tests/support/ValoresDanificados.h"
@@ -149,6 +150,7 @@ TEST_F(Fusao, ALetterheadThatCannotBeReadPrintsNoLetter)
          },
          "soccab.inf"},
         {"its picture a block of zeros", [&] { pasta.writeBytes("timbre.png", QByteArray(2048, '\0')); }, "timbre.png"},
+        {"its picture a JPEG cut short", [&] { pasta.writeBytes("timbre.png", JpegCortado()); }, "timbre.png"},
         {"its picture unreadable",
          [&] {
              pasta.writeBytes("timbre.png", QByteArray(2048, '\0'));

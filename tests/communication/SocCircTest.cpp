@@ -10,6 +10,7 @@
 #include "core/records/FichaSocio.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/Pesq.h"
+#include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Twips.h"
@@ -345,4 +346,39 @@ TEST_F(Janela, TheMergePrintsOneLetterPerMemberToThePdf)
     EXPECT_EQ(PdfReader::words(pdf, 3).mid(0, 5), (QStringList{"Caro", "Bruno", "Luís", "Matos", "0,00"}));
     EXPECT_EQ(t->toPlainText(), QStringLiteral("Caro [Nome] [Saldo] "));
     EXPECT_FALSE(Controlo(*w, "PainelImprimir")->isVisible());
+}
+
+// The disk fills while the letters are written to a PDF: the run says so,
+// naming the file, and leaves no cut file nor any file of its own beside it;
+// the PDF of that name printed before is kept as it was.
+TEST_F(Janela, AMergeToAPdfOnADiskThatFillsIsToldAndLeavesNoCutFile)
+{
+    VaCrv::Registar(WindowRegistry::instance());  // the print host, which knows the file a printer writes
+    const QString pdf = pasta.file("cartas.pdf");
+    QPrinter& p = currentPrinter();
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(pdf);
+    p.setPageSize(QPageSize(QPageSize::A4));
+    for (const char* n : {"3", "1", "2"})
+        w->hiddenLabel("Apresenta")->setCaption(n);
+    w->Texto()->setPlainText(QStringLiteral("Caro [Nome]\n") +
+                             QStringLiteral("Linha de texto da circular.\n").repeated(40));
+    clicar("BtImprimir");
+    clicar("BtImprimirCircular");
+    ASSERT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('|').toStdString();
+    ASSERT_EQ(PdfReader::pages(pdf), 3);
+    const QByteArray antes = pasta.bytes("cartas.pdf");
+
+    clicar("BtImprimir");
+    {
+        FileSizeLimit cheio(antes.size() / 2);
+        ASSERT_TRUE(cheio.active());
+        clicar("BtImprimirCircular");
+    }
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    EXPECT_EQ(mensagens.shown[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(mensagens.texts()[0], "Não foi possível gravar o ficheiro \"" + pdf +
+                                        "\": o disco está cheio. A impressão não ficou guardada nesse ficheiro.");
+    EXPECT_EQ(pasta.bytes("cartas.pdf"), antes);
+    EXPECT_EQ(QDir(pasta.path()).entryList({"cartas.pdf*"}, QDir::Files), QStringList{"cartas.pdf"});
 }

@@ -829,3 +829,31 @@ TEST_F(Desenhador, UnsavedChangesAreAskedAboutBeforeAnotherDesignIsOpened)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// Text typed in the in-place editor, not yet taken by its item, is a change:
+// naming another design asks first; "Cancelar" keeps it on screen, "Sim"
+// saves it into the design it was typed in.
+TEST_F(Desenhador, TextTypedInTheEditorIsAskedAboutBeforeAnotherDesignIsOpened)
+{
+    ASSERT_FALSE(ModelosDesenho::GravarModelo("SocCardVerso1.inf", {documento(), texto("Verso", 1, 1)}));
+    TrabalhoImpressao::AbrirDesenhador("SocCrd1.inf", {{"Lb6", "Definir Cartões"}}, false);
+    CartoesDef* d = designer();
+    ASSERT_TRUE(d);
+    QTest::mouseDClick(Controlo(*d, "Picture2"), Qt::LeftButton, {}, meio(d, {u'T', 0}));
+    auto* editor = Controlo<Txt>(*d, "Txt3");
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClick(editor->box(), Qt::Key_End);
+    QTest::keyClicks(editor->box(), " CD06");
+    const QString pergunta = "O documento SocCrd1.inf tem alterações que não foram gravadas. Deseja gravá-las antes de "
+                             "abrir SocCardVerso1.inf?";
+    for (const QMessageBox::StandardButton resposta : {QMessageBox::Cancel, QMessageBox::Yes}) {
+        SCOPED_TRACE(int(resposta));
+        mensagens.shown.clear();
+        mensagens.answers = {resposta, QMessageBox::Ok, QMessageBox::Ok};
+        TrabalhoImpressao::AbrirDesenhador("SocCardVerso1.inf", {{"Lb6", "Definir Verso do Cartão"}}, false);
+        ASSERT_FALSE(mensagens.texts().isEmpty());
+        EXPECT_EQ(mensagens.texts()[0], pergunta);
+    }
+    EXPECT_EQ(d->hiddenLabel("OpFile")->caption(), "SocCardVerso1.inf");
+    EXPECT_EQ(textosDe("SocCrd1.inf"), QStringList{"CD05 CD06"});
+}

@@ -5,6 +5,7 @@
 #include "layouts/model/ComposicaoModelos.h"
 #include "platform/time/Clock.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/ImagemCortada.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/ValoresDanificados.h"
@@ -332,8 +333,10 @@ TEST_F(ComposicaoModelosTest, APictureThatCannotBeReadLeavesOutTheCardsThatWould
         QString ficheiro;  // made unreadable
         bool pasta;
         QStringList deFora;
+        QByteArray bytes = {};  // written in its place: none, a block of zeros
     } casos[] = {
         {"the member's photo", "fotos/1.jpg", false, {"101"}},
+        {"the member's photo cut short", "fotos/1.jpg", false, {"101"}, JpegCortado()},
         {"the design's logo", "logo.png", false, {"101", "102"}},
         {"a folder for the logo", "logo.png", true, {"101", "102"}},
     };
@@ -344,7 +347,7 @@ TEST_F(ComposicaoModelosTest, APictureThatCannotBeReadLeavesOutTheCardsThatWould
             QFile::remove(pasta.file(c.ficheiro));
             ASSERT_TRUE(QDir().mkpath(pasta.file(c.ficheiro)));
         } else {
-            pasta.writeBytes(c.ficheiro, zeros);
+            pasta.writeBytes(c.ficheiro, c.bytes.isEmpty() ? zeros : c.bytes);
         }
         for (bool doVerso : {false, true}) {
             const QString s = pasta.file(QStringLiteral("CRV%1%2.tmp").arg(c.caso).arg(doVerso));
@@ -534,4 +537,61 @@ TEST(CartoesFrenteVerso, BothJobsLeaveOutTheSameMembersAndEachBackStaysBehindIts
         textos << x.Texto;
     EXPECT_FALSE(textos.contains("Carla"));
     EXPECT_TRUE(textos.contains("Duarte"));
+}
+
+// The back job of a front places exactly the members the front placed, in
+// its slots: a member the front left out stays out though his photo was
+// mended since, and a member the front placed whose photo can no longer be
+// read refuses the backs, named, since every later back would stand behind
+// another member's front.
+TEST_F(ComposicaoModelosTest, TheBacksOfAFrontAreThoseOfTheMembersItPlaced)
+{
+    QDir().mkpath(pasta.file("fotos"));
+    const QList<ItemModelo> frente{documento(1, 1, 8.6, 5.4, 1, 1), imagem("F1"), texto("F CD04")};
+    const QList<ItemModelo> verso{documento(1, 1, 8.6, 5.4, 1, 1), texto("V CD04")};
+    const QList<qint64> tres{socios[0], socios[1], socios[3]};
+    const auto vistos = [](const QString& s) {
+        ImpreCxTxt::closeSpool();
+        QStringList r;
+        for (const CxTxt& c : ImpreCxTxt::readSpool(s))
+            if (!c.Texto.isEmpty())
+                r << QStringLiteral("%1@%2").arg(c.Texto).arg(c.Pagina);
+        return r;
+    };
+    pasta.writeBytes("fotos/1.jpg", JpegCortado());
+    const Trabalho f = ComporFrente(tres, 1, {frente, verso}, false, spool);
+    EXPECT_EQ(vistos(spool), (QStringList{"F 102@1", "F 104@2"}));
+    pasta.writeBytes("fotos/1.jpg", JpegInteiro());
+    const QString versos = pasta.file("CRVversos.tmp");
+    const Trabalho v = ComporVersoDaFrente(f, 1, {frente, verso}, 20, versos);
+    EXPECT_EQ(vistos(versos), (QStringList{"V 102@1", "V 104@2"}));
+    EXPECT_TRUE(v.semImagem.isEmpty()) << "told by the front, not again";
+    EXPECT_EQ(v.contagens.keys(), f.contagens.keys());
+
+    const Trabalho todos = ComporFrente(tres, 1, {frente, verso}, false, pasta.file("CRVtodos.tmp"));
+    pasta.writeBytes("fotos/1.jpg", JpegCortado());
+    try {
+        ComporVersoDaFrente(todos, 1, {frente, verso}, 20, pasta.file("CRVrecusa.tmp"));
+        ADD_FAILURE() << "composed";
+    } catch (const RaisedFailure& e) {
+        EXPECT_TRUE(e.failure.text.contains("sócio Nº 101") && e.failure.text.contains("fotos\\1.jpg"))
+            << e.failure.text.toStdString();
+    }
+}
+
+// The members left out for their pictures in one message: each failure with
+// its members, the first twenty named, then how many more.
+TEST_F(ComposicaoModelosTest, MembersLeftOutForTheirPicturesInOneMessage)
+{
+    QList<std::pair<QString, QString>> fora;
+    for (int i = 1; i <= 25; ++i)
+        fora.append({QString::number(i), i <= 3 ? QStringLiteral("logo.") : QStringLiteral("foto %1.").arg(i)});
+    const QStringList linhas = MensagemSemImagem(fora).split(u'\n');
+    ASSERT_EQ(linhas.size(), 1 + 18 + 1);
+    EXPECT_EQ(linhas[0], "Não foram impressos nem contados os documentos de 25 sócio(s), pois uma imagem que imprimem "
+                         "não pode ser lida:");
+    EXPECT_EQ(linhas[1], "Nº 1, 2, 3: logo.");
+    EXPECT_EQ(linhas[18], "Nº 20: foto 20.");
+    EXPECT_EQ(linhas[19], "… e mais 5");
+    EXPECT_TRUE(MensagemSemImagem({}).isEmpty());
 }

@@ -24,6 +24,7 @@
 #include "platform/zip/ComponenteZip.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ImagemCortada.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/NumerosMostrados.h"
@@ -75,6 +76,19 @@ ItemModelo texto(const QString& t, double top, double altura = 0.6, double largu
     i.FontSize = 10;
     i.ForeColor = 0;
     i.Backcolor = 0xFFFFFF;
+    return i;
+}
+
+// The member's photo, right of the card's texts.
+ItemModelo fotoDoSocio()
+{
+    ItemModelo i;
+    i.Tipo = "FOTO";
+    i.Tag = ModelosDesenho::FotoSocio;
+    i.Left = 6;
+    i.Width = 2;
+    i.Height = 2.5;
+    i.Visible = -1;
     return i;
 }
 
@@ -317,17 +331,11 @@ TEST_F(Janelas, CardsOffThePaperAreNeitherPrintedNorCountedAndTheUserIsTold)
 // Ana's photo is there but is no picture, Eva's names a file that is no
 // picture either, Rui's is missing: the cards of Ana and Eva would go out
 // without their photo, so they are neither printed nor counted, and the user
-// is told which file before the job prints; Rui's card prints as before.
+// is told which file, in one message, before the job prints; Rui's card
+// prints as before.
 TEST_F(Janelas, CardsWhosePhotoCannotBeReadAreNeitherPrintedNorCountedAndTheUserIsToldFirst)
 {
-    ItemModelo foto;
-    foto.Tipo = "FOTO";
-    foto.Tag = ModelosDesenho::FotoSocio;
-    foto.Left = 6;
-    foto.Width = 2;
-    foto.Height = 2.5;
-    foto.Visible = -1;
-    pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({documento(), texto("CD05", 0.3), foto}));
+    pasta.writeBytes("SocCrd1.inf", ModelosDesenho::BytesModelo({documento(), texto("CD05", 0.3), fotoDoSocio()}));
     WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
     ASSERT_TRUE(w);
     clicar(w, "Botao5");
@@ -337,9 +345,9 @@ TEST_F(Janelas, CardsWhosePhotoCannotBeReadAreNeitherPrintedNorCountedAndTheUser
     clicar(w, "Botao2");
     clicar(w, "Botao7");
     const QStringList t = mensagens.texts();
-    ASSERT_EQ(t.size(), 2) << t.join('|').toStdString();
-    EXPECT_TRUE(t[0].contains("fotos\\ana.jpg") && t[0].endsWith("sócios Nº 10.")) << t[0].toStdString();
-    EXPECT_TRUE(t[1].contains("/etc/passwd") && t[1].endsWith("sócios Nº 12.")) << t[1].toStdString();
+    ASSERT_EQ(t.size(), 1) << t.join('|').toStdString();  // one message for all the members left out
+    EXPECT_TRUE(t[0].contains("\nNº 10: A imagem \"fotos\\ana.jpg\"")) << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains("\nNº 12: ") && t[0].contains("/etc/passwd")) << t[0].toStdString();
     EXPECT_EQ(contador("SocuCrd.db_", rui).NumImpressoes, 1);
     EXPECT_EQ(contador("SocuCrd.db_", ana), ContadorImpressao{});
     EXPECT_EQ(contador("SocuCrd.db_", eva), ContadorImpressao{});
@@ -349,6 +357,63 @@ TEST_F(Janelas, CardsWhosePhotoCannotBeReadAreNeitherPrintedNorCountedAndTheUser
     const QString pdf = QString::fromUtf8(texto.readAllStandardOutput());
     EXPECT_TRUE(pdf.contains("Rui Costa")) << pdf.toStdString();
     EXPECT_FALSE(pdf.contains("Ana Silva") || pdf.contains("Eva Sá")) << pdf.toStdString();
+}
+
+// Forty members whose photos were cut short (a copy that stopped half way:
+// Qt still decodes them, grey at the end) and two whose photos are whole. The
+// front job prints the two and tells the forty once, in one real message that
+// names the first twenty and counts the rest. One photo is mended before the
+// back job: the backs are still exactly those of the two fronts, behind them,
+// and nothing is told again.
+TEST_F(Janelas, PhotosCutShortAreToldOnceAndTheBacksFollowTheFronts)
+{
+    const auto nome = [](int i) {
+        return QStringLiteral("Sócio %1%2").arg(QChar(u'A' + i / 26), QChar(u'A' + i % 26));
+    };
+    DataFolderBuilder b;
+    b.category(1, "Efectivo", 60);
+    for (int i = 1; i <= 42; ++i)
+        b.photo(b.member(nome(i), QString::number(i)), QStringLiteral("fotos\\%1.jpg").arg(i));
+    b.design("SocCrd1.inf", {documento(), texto("CD05", 0.3), fotoDoSocio()});
+    b.design("SocCardVerso1.inf", {documento(), texto("Verso CD05", 0.3)});
+    b.write();
+    QDir().mkpath("fotos");
+    for (int i = 1; i <= 42; ++i)
+        pasta.writeBytes(QStringLiteral("fotos/%1.jpg").arg(i), i <= 40 ? JpegCortado() : JpegInteiro());
+    const auto impresso = [&] {
+        QProcess texto;
+        texto.start("pdftotext", {"-layout", pasta.file("impresso.pdf"), "-"});
+        EXPECT_TRUE(texto.waitForFinished());
+        const QString pdf = QString::fromUtf8(texto.readAllStandardOutput());
+        QStringList nomes;
+        for (int i = 1; i <= 42; ++i)
+            if (pdf.contains(nome(i)))
+                nomes << nome(i);
+        return nomes;
+    };
+    RealMessageBoxes caixas;
+    WindowBase* w = abrirPeloMenu("Cartões de Sócio c/Foto - Selecção");
+    ASSERT_TRUE(w);
+    clicar(w, "Botao5");
+    clicar(w, "Botao8");
+    ASSERT_EQ(coluna(w, 2).size(), 42);
+    clicar(w, "Botao2");
+    clicar(w, "Botao7");
+    ASSERT_EQ(caixas.texts.size(), 1) << caixas.texts.join('|').toStdString();
+    const QString t = caixas.texts[0];
+    EXPECT_TRUE(t.startsWith("Não foram impressos nem contados os documentos de 40 sócio(s)")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Nº 20: A imagem \"fotos\\20.jpg\" não pode ser lida")) << t.toStdString();
+    EXPECT_FALSE(t.contains("Nº 21:")) << t.toStdString();
+    EXPECT_TRUE(t.endsWith("… e mais 20")) << t.toStdString();
+    EXPECT_EQ(impresso(), (QStringList{nome(41), nome(42)}));
+
+    pasta.writeBytes("fotos/1.jpg", JpegInteiro());
+    clicar(w, "BtImg10");
+    clicar(w, "Botao2");
+    clicar(w, "Botao7");
+    EXPECT_EQ(caixas.texts.size(), 1) << caixas.texts.join('|').toStdString();
+    EXPECT_EQ(impresso(), (QStringList{nome(41), nome(42)})) << "the backs of the fronts printed, no other";
+    EXPECT_EQ(coluna(w, 8).count("1"), 2) << "the two backs counted";
 }
 
 TEST_F(Janelas, AFailedCompositionLeavesNoSpoolAndCountsNothing)

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -338,6 +339,46 @@ TEST_F(Janela, AnotherHeaderNamedWhileOneHasUnsavedChangesIsAskedAbout)
         EXPECT_EQ(folder.bytes("soccab.inf"), listagens);
         unloadAllBut({});
         messages.clear();
+    }
+}
+
+// The designer makes nothing before the user has answered: a missing header
+// named while the open one has unsaved changes is not made when the answer is
+// "Cancelar". And "Abrir" refuses a file that is not a header, naming it,
+// leaving the design on screen as it was.
+TEST_F(Janela, AMissingHeaderIsMadeOnlyAfterTheAnswerAndAFileThatIsNoHeaderIsRefused)
+{
+    folder.writeBytes("soccab.inf", desenho({med(3, 19), texto(0, 0, 4, 1, "Listagens")}));
+    folder.writeBytes("soccab4.inf", desenho({med(2, 10)}));
+    CabDesigner* w = abrir("soccab4.inf");
+    clicar(w, "Botao2");
+    answer = QMessageBox::Cancel;
+    CabDesigner::Abrir("soccab2.inf", "Definir Cabeçalho dos Recibos");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith("O documento soccab4.inf tem alterações"))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(w->hiddenLabel("OpFile")->caption(), "soccab4.inf");
+    EXPECT_FALSE(QFileInfo::exists(folder.file("soccab2.inf"))) << "nothing made before the answer";
+
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+    } casos[] = {
+        {"a picture", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00") + QByteArray(3000, '\x7F')},
+        {"a text", QByteArray(2000, 'x')},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        folder.writeBytes("outro.inf", c.bytes);
+        messages.clear();
+        answer = QMessageBox::Ok;
+        ficheiros << folder.file("outro.inf");
+        clicar(w, "Abrir");
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.contains("outro.inf") && messages[0].text.contains("não é um cabeçalho"))
+            << messages[0].text.toStdString();
+        EXPECT_EQ(mostra(w, "Txt2"), "10") << "the design on screen as it was";
+        EXPECT_EQ(w->hiddenLabel("OpFile")->caption(), "soccab4.inf");
     }
 }
 
