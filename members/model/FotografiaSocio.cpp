@@ -67,7 +67,7 @@ Failure Ilegivel(const QString& caminho)
 #endif
     if (limpo.isEmpty())
         return {};
-    return ImagensDoTrabalho().falha(limpo);
+    return ImagensDoTrabalho::lerInteira(limpo);
 }
 
 }  // namespace FotografiaSocio

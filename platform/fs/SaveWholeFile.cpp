@@ -51,6 +51,7 @@ Failure reason(int error)
     case ENOSPC:
     case EFBIG: return {VbErrors::DiskFull, QStringLiteral("o disco está cheio")};
     case EACCES:
+    case EISDIR:  // a folder in the file's place: no account may write it as a file
     case EPERM:
     case EROFS: return {VbErrors::PermissionDenied, QStringLiteral("permissão de acesso negada")};
     case ENOENT:
