@@ -48,6 +48,18 @@ void FileLock::unlock()
     UnlockFileEx(osHandle(m_file), 0, DWORD(quint64(m_length) & 0xFFFFFFFFu), DWORD(quint64(m_length) >> 32), &o);
     m_locked = false;
 }
+
+bool FileLock::heldElsewhere()
+{
+    if (g_ignorados || m_locked || m_file.handle() < 0)
+        return false;
+    OVERLAPPED o = at(m_start);
+    if (!LockFileEx(osHandle(m_file), LOCKFILE_FAIL_IMMEDIATELY, 0, DWORD(quint64(m_length) & 0xFFFFFFFFu),
+                    DWORD(quint64(m_length) >> 32), &o))
+        return true;
+    UnlockFileEx(osHandle(m_file), 0, DWORD(quint64(m_length) & 0xFFFFFFFFu), DWORD(quint64(m_length) >> 32), &o);
+    return false;
+}
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -87,6 +99,23 @@ void FileLock::unlock()
     if (m_locked)
         setLock(m_file.handle(), F_UNLCK, m_start, m_length);
     m_locked = false;
+}
+
+bool FileLock::heldElsewhere()
+{
+    if (g_ignorados || m_locked || m_file.handle() < 0)
+        return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = m_start;
+    fl.l_len = m_length;
+    fl.l_pid = 0;
+    int rc;
+    do {
+        rc = ::fcntl(m_file.handle(), F_OFD_GETLK, &fl);
+    } while (rc == -1 && errno == EINTR);
+    return rc == 0 && fl.l_type != F_UNLCK;
 }
 #endif
 

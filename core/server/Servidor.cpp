@@ -177,6 +177,16 @@ bool ReservarServidor(AvisoEspera* aviso)
     return reservado;
 }
 
+bool OutroPostoGrava()
+{
+    if (g_posse)
+        return false;
+    QFile f(Paths::resolve(FicheiroBloqueio));
+    if (FileAccess::notRegular(f.fileName()) || !f.open(QIODevice::ReadOnly))
+        return false;
+    return FileLock(f, BloqueioServidor::BytePosse, 1).heldElsewhere();
+}
+
 void LibertarServidor()
 {
     Ficheiro f;  // a peer stuck in its test-and-set does not keep the lock from being freed
