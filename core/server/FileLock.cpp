@@ -70,7 +70,18 @@ bool FileLock::heldElsewhere()
 
 namespace {
 
-bool setLock(int fd, short type, qint64 start, qint64 length)
+// An open-file-description lock request `command` (F_OFD_SETLK, F_OFD_GETLK)
+// of `fl.l_type` on the range; true when the system answered.
+bool fcntlLock(int fd, int command, struct flock& fl)
+{
+    int rc;
+    do {
+        rc = ::fcntl(fd, command, &fl);
+    } while (rc == -1 && errno == EINTR);
+    return rc == 0;
+}
+
+struct flock range(short type, qint64 start, qint64 length)
 {
     struct flock fl {};
     fl.l_type = type;
@@ -78,11 +89,13 @@ bool setLock(int fd, short type, qint64 start, qint64 length)
     fl.l_start = start;
     fl.l_len = length;
     fl.l_pid = 0;  // required for open-file-description locks
-    int rc;
-    do {
-        rc = ::fcntl(fd, F_OFD_SETLK, &fl);
-    } while (rc == -1 && errno == EINTR);
-    return rc == 0;
+    return fl;
+}
+
+bool setLock(int fd, short type, qint64 start, qint64 length)
+{
+    struct flock fl = range(type, start, length);
+    return fcntlLock(fd, F_OFD_SETLK, fl);
 }
 
 }  // namespace
@@ -105,17 +118,8 @@ bool FileLock::heldElsewhere()
 {
     if (g_ignorados || m_locked || m_file.handle() < 0)
         return false;
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = m_start;
-    fl.l_len = m_length;
-    fl.l_pid = 0;
-    int rc;
-    do {
-        rc = ::fcntl(m_file.handle(), F_OFD_GETLK, &fl);
-    } while (rc == -1 && errno == EINTR);
-    return rc == 0 && fl.l_type != F_UNLCK;
+    struct flock fl = range(F_WRLCK, m_start, m_length);
+    return fcntlLock(m_file.handle(), F_OFD_GETLK, fl) && fl.l_type != F_UNLCK;
 }
 #endif
 

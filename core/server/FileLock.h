@@ -24,8 +24,8 @@ public:
     // file system cannot lock).
     bool tryLock();
     void unlock();
-    // Whether another holder has the range now, without taking it (the file
-    // may be open for reading only). False when locks are ignored for tests.
+    // Whether another holder has the range now, without taking it. False when
+    // locks are ignored for tests.
     bool heldElsewhere();
     bool locked() const { return m_locked; }
 

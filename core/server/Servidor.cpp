@@ -182,7 +182,8 @@ bool OutroPostoGrava()
     if (g_posse)
         return false;
     QFile f(Paths::resolve(FicheiroBloqueio));
-    if (FileAccess::notRegular(f.fileName()) || !f.open(QIODevice::ReadOnly))
+    // Opened as every taker opens it; a missing file is not created.
+    if (FileAccess::notRegular(f.fileName()) || !f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;
     return FileLock(f, BloqueioServidor::BytePosse, 1).heldElsewhere();
 }

@@ -47,8 +47,8 @@ bool ReservarServidor(AvisoEspera* aviso = nullptr);
 // Whether another workstation (another process of ours) holds the lock now,
 // alive: its work on the shared files is under way. Asks without taking the
 // lock or writing anything; false when this process holds it, when
-// "server.inf" is missing or cannot be read, and for a flag with no live
-// holder behind it.
+// "server.inf" is missing or cannot be opened as its takers open it, and for
+// a flag with no live holder behind it.
 bool OutroPostoGrava();
 
 // Writes -1 (free) and lets go of this workstation's hold; writes 0 (taken)
