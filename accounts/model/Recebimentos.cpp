@@ -79,8 +79,10 @@ QList<QStringList> SociosComSaldo(QString* aviso)
     return linhas;
 }
 
-QList<QStringList> DocumentosEmAberto(double codInt)
+QList<QStringList> DocumentosEmAberto(double codInt, QString* semSaldo)
 {
+    if (semSaldo)
+        *semSaldo = Saldos::DasContas({codInt}).de(codInt).motivo();
     std::vector<MovimentoConta> docs = ContasCorrentes::MovimentosDoSocio(codInt, ContasCorrentes::Filtro::Pendentes);
     std::vector<std::pair<double, const MovimentoConta*>> porData;
     porData.reserve(docs.size());

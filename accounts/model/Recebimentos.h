@@ -34,8 +34,10 @@ QString TextoValor(double valor);
 QList<QStringList> SociosComSaldo(QString* aviso = nullptr);
 
 // The member's open documents, by date (then by NumReg), columns 0 to 11 of
-// the documents grid with column 10 (the tick) empty and 11 "0".
-QList<QStringList> DocumentosEmAberto(double codInt);
+// the documents grid with column 10 (the tick) empty and 11 "0". Where the
+// source cannot know his balance (Saldos: his documents may lie beyond what
+// his totals record marks), why goes to `semSaldo` (empty when it can).
+QList<QStringList> DocumentosEmAberto(double codInt, QString* semSaldo = nullptr);
 
 // A row of the documents grids as the posting takes it: NumReg, date,
 // description, number and the shown amount.

@@ -493,7 +493,8 @@ void Soc231B::escolherSocio()
     ligar(botao("Gravar"), false);
 
     escrever("Total", QStringLiteral("0"));
-    const QList<QStringList> linhas = DocumentosEmAberto(m_codInt->caption().toDouble());
+    QString semSaldo;
+    const QList<QStringList> linhas = DocumentosEmAberto(m_codInt->caption().toDouble(), &semSaldo);
     m_gridDoc1->setRows(int(linhas.size()) + 1);
     for (int i = 0; i < linhas.size(); ++i) {
         m_gridDoc1->gridModel()->setRowTexts(i + 1, linhas[i]);
@@ -502,6 +503,10 @@ void Soc231B::escolherSocio()
     }
     mostrar(*m_frame4);
     m_gridDoc1->setFocus();
+    // No document found where his balance cannot be known: his totals may mark
+    // his documents where they are not. Said, never an empty panel alone.
+    if (linhas.isEmpty() && !semSaldo.isEmpty())
+        MsgBox::info(this, semSaldo);
 }
 
 void Soc231B::procurarNumero()

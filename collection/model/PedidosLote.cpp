@@ -262,10 +262,12 @@ std::unordered_map<qint64, Documentos> DocumentosDe(const std::vector<double>& c
         if (!(c >= 1) || socios.count(qint64(c)))
             continue;
         const ContaCorrente conta = contas.readFields<&ContaCorrente::PrimReg, &ContaCorrente::UltReg>(qint64(c));
-        if (!(conta.PrimReg > 0) || !(conta.UltReg >= conta.PrimReg))
+        // A PrimReg of 0 reads from the ledger's first record, as older folders hold it.
+        const double desde = conta.PrimReg == 0 ? 1 : conta.PrimReg;
+        if (!(desde >= 1) || !(conta.UltReg >= desde))
             continue;
-        socios[qint64(c)] = Faixa{conta.PrimReg, conta.UltReg, {}};
-        primeiro = primeiro == 0 ? conta.PrimReg : std::min(primeiro, conta.PrimReg);
+        socios[qint64(c)] = Faixa{desde, conta.UltReg, {}};
+        primeiro = primeiro == 0 ? desde : std::min(primeiro, desde);
         ultimo = std::max(ultimo, conta.UltReg);
     }
     std::unordered_map<qint64, Documentos> r;

@@ -4,13 +4,16 @@
 #include "core/files/PorBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/records/LedgerRecords.h"
+#include "core/server/Servidor.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -23,6 +26,9 @@ const QString MotivoSemTotais =
 const QString MotivoTotaisCortados =
     QStringLiteral("Saldo desconhecido: os totais da conta estão cortados (o ficheiro \"%1\" termina a meio deles).")
         .arg(ContaCorrente::fileName);
+
+const QString MotivoSomaExcessiva =
+    QStringLiteral("Saldo desconhecido: os movimentos do sócio somam mais do que um total da conta pode guardar.");
 
 // Why a movement cannot be judged.
 enum class Causa : quint8 { Nenhuma, Valor, Estado, Data, Cortado };
@@ -91,7 +97,7 @@ struct Campos {
 // How a movement counts in every balance.
 struct Juizo {
     enum Tipo { Fora, Conta, Danificado, SemSocio } tipo = Fora;
-    qint64 socio = -1;  // his entry (Conta, Danificado)
+    qint64 socio = -1;  // the entry its code names (an annulled one's too); -1 for none
     Causa causa = Causa::Nenhuma;
     qint64 debito = 0, credito = 0;
     double dia = 0;
@@ -107,9 +113,9 @@ struct Juizo {
 template <class Dia> Juizo julgar(const Campos& c, Dia&& dia, qint64 entradas, ValoresLidos& valores)
 {
     Juizo j;
+    j.socio = EntradaDoCodigo(c.codigo, entradas);
     if (c.estado == MovimentoConta::EstadoAnulado)
         return j;
-    j.socio = EntradaDoCodigo(c.codigo, entradas);
     if (j.socio < 0) {
         j.tipo = Juizo::SemSocio;
     } else if (c.estado != MovimentoConta::EstadoValido) {
@@ -157,15 +163,17 @@ struct Achados {
     qint64 danificados = 0;  // movements whose amount is damaged
     qint64 registos = 0;     // the ledger's whole records
     qint64 cortado = 0;      // its cut last record, 0 for none
+    bool cortadoPerdido = false;  // it is among the lost, as it names nobody
 };
 
 // What the ledger holds of one member.
 struct Membro {
-    qint64 debito = 0, credito = 0;  // his movements that count, of every date, in cents
+    qint64 debito = 0, credito = 0;          // his movements that count, of every date, each taken to the cent
     double somaDebito = 0, somaCredito = 0;  // the same amounts as stored, summed as the postings sum them
     qint64 movimento = 0;            // the first of his that cannot be judged
     Causa causa = Causa::Nenhuma;
     bool movimentos = false;  // he has a movement that is not annulled
+    qint64 primeiro = 0, ultimo = 0;  // the first and last records naming him, annulled ones too
 };
 
 // The ledger judged, for the member file's entries as they were.
@@ -204,6 +212,14 @@ struct Diario {
             m.causa = causa;
         }
     }
+    // Record n names member k: it lies on the chain his totals record marks.
+    void encadear(qint64 k, qint64 n)
+    {
+        Membro& m = membros[size_t(k)];
+        if (!m.primeiro)
+            m.primeiro = n;
+        m.ultimo = n;
+    }
 };
 
 // A movement's fields that are all zeros is a slot never written (or, at or
@@ -223,17 +239,20 @@ qint64 contadorMovimentos()
     return n >= 1 && n < 1e15 ? qint64(n) : 0;
 }
 
-// Judges every movement of the ledger: each one that counts goes to `conta`
-// (entry, the judgement, the amounts as stored, day number), each one that
-// cannot be judged to `danificado` (entry, movement, why), each one that names
-// no member and each movement lost into `p`. A slot of zeros at or below the
+// Judges every movement of the ledger from record `desde` into `d` (for its
+// entries): each one that counts also goes to `conta` (entry, the judgement,
+// the amounts as stored, day number), each one that cannot be judged to
+// `danificado` (entry, movement, why); each one that names no member and each
+// movement lost go into its findings. A slot of zeros at or below the
 // ledger's counter is a movement lost, not one never written; a cut last
 // record is a damaged movement of the member its code names (lost when it
 // names none). False when `progresso` stopped the pass.
-template <class Conta, class Danificado> bool julgarDiario(const RecordFile& razao, qint64 entradas,
-                                                           const Saldos::Progresso& progresso, Achados& p,
-                                                           Conta&& conta, Danificado&& danificado, qint64 desde = 1)
+template <class Conta, class Danificado> bool julgarDiario(const RecordFile& razao, const Saldos::Progresso& progresso,
+                                                           Diario& d, Conta&& conta, Danificado&& danificado,
+                                                           qint64 desde = 1)
 {
+    const qint64 entradas = d.entradas;
+    Achados& p = d.achados;
     const qint64 registos = razao.recordCount();
     const qint64 cortado = razao.registoCortado();
     exigirLido(razao);
@@ -261,12 +280,17 @@ template <class Conta, class Danificado> bool julgarDiario(const RecordFile& raz
         const Campos c{e, codigo.f64(r), debito.f64(r), credito.f64(r)};
         const Juizo j = julgar(
             c, [&] { return dias(data.stored(r)); }, entradas, valores);
-        if (j.tipo == Juizo::Conta)
+        if (j.socio >= 0)
+            d.encadear(j.socio, n);
+        if (j.tipo == Juizo::Conta) {
+            d.somar(j.socio, j, c.debito, c.credito);
             conta(j.socio, j, c.debito, c.credito, j.dia);
-        else if (j.tipo == Juizo::Danificado)
+        } else if (j.tipo == Juizo::Danificado) {
+            d.danificar(j.socio, n, j.causa);
             danificado(j.socio, n, j.causa);
-        else if (j.tipo == Juizo::SemSocio)
+        } else if (j.tipo == Juizo::SemSocio) {
             p.semSocio << n;
+        }
         return true;
     });
     exigirLido(razao, lido);
@@ -276,10 +300,14 @@ template <class Conta, class Danificado> bool julgarDiario(const RecordFile& raz
     if (cortado >= desde) {
         const QByteArray r = razao.readRecord(cortado);
         exigirLido(razao);
-        if (const qint64 k = EntradaDoCodigo(codigo.f64(r), entradas); k >= 0)
+        if (const qint64 k = EntradaDoCodigo(codigo.f64(r), entradas); k >= 0) {
+            d.encadear(k, cortado);
+            d.danificar(k, cortado, Causa::Cortado);
             danificado(k, cortado, Causa::Cortado);
-        else
+        } else {
             p.perdidos << cortado;
+            p.cortadoPerdido = true;
+        }
     }
     if (progresso)
         progresso(lidos, registos);
@@ -344,9 +372,7 @@ std::shared_ptr<const Diario> diarioJulgado(qint64 entradas, bool inteiro = fals
         d.firme = !recente(carimbo);
         d.assente = desde == 1 && d.firme;
         julgarDiario(
-            razao, entradas, {}, d.achados,
-            [&](qint64 k, const Juizo& j, double debito, double credito, double) { d.somar(k, j, debito, credito); },
-            [&](qint64 k, qint64 n, Causa causa) { d.danificar(k, n, causa); }, desde);
+            razao, {}, d, [](qint64, const Juizo&, double, double, double) {}, [](qint64, qint64, Causa) {}, desde);
     };
     std::shared_ptr<const Diario> antes;
     {
@@ -383,19 +409,40 @@ std::shared_ptr<const Diario> diarioJulgado(qint64 entradas, bool inteiro = fals
     return d;
 }
 
+// The files a balance is read from as they stand: the ledger and the totals.
+struct Carimbos {
+    std::optional<RecordFile::Stamp> razao, contas;
+    bool operator==(const Carimbos&) const = default;
+};
+Carimbos carimbos()
+{
+    return {RecordFile(MovimentoConta::fileName, MovimentoConta::length).stamp(),
+            RecordFile(ContaCorrente::fileName, ContaCorrente::length).stamp()};
+}
+
+// Waits, a few seconds at most, while another workstation holds the shared
+// folder's lock: its posting is landing.
+void esperarOutroPosto()
+{
+    using namespace std::chrono_literals;
+    constexpr std::chrono::milliseconds Passo = 20ms, Maximo = 6s;
+    for (std::chrono::milliseconds esperado = 0ms; esperado < Maximo && Servidor::OutroPostoGrava(); esperado += Passo)
+        std::this_thread::sleep_for(Passo);
+}
+
 // A member's totals as read: none beyond the file's end, a damaged total none.
 struct Totais {
     bool existe = false;
     bool cortado = false;  // the record the totals file ends inside
     std::optional<qint64> debitos, creditos;
-    double ultimo = 0;  // his last movement (UltReg)
+    double primeiro = 0, ultimo = 0;  // the chain of his movements (PrimReg, UltReg)
 };
 Totais totais(const ContaCorrente& c)
 {
-    return {true, false, Cents::ofTotal(c.TotalDebitos), Cents::ofTotal(c.TotalCreditos), c.UltReg};
+    return {true, false, Saldos::Centimos(c.TotalDebitos), Saldos::Centimos(c.TotalCreditos), c.PrimReg, c.UltReg};
 }
 // The totals record the file ends inside.
-const Totais Cortados{true, true, std::nullopt, std::nullopt, 0};
+const Totais Cortados{true, true, std::nullopt, std::nullopt, 0, 0};
 
 // Whether a total agrees with the sum of the amounts it totals, to the cent:
 // as the postings build it, the amounts as stored summed then taken to the
@@ -404,8 +451,51 @@ const Totais Cortados{true, true, std::nullopt, std::nullopt, 0};
 // the totals makes it, each amount to the cent then summed.
 bool confere(qint64 total, double soma, qint64 centimos)
 {
-    const std::optional<qint64> s = Cents::ofTotal(soma);
+    const std::optional<qint64> s = Saldos::Centimos(soma);
     return total == centimos || (s && total == *s);
+}
+
+// A record number of the totals as a message names it.
+QString registo(double n) { return std::isfinite(n) ? QString::number(n, 'f', 0) : ValorDanificado; }
+
+// What a message about member k's account adds of the ledger's own losses:
+// the movement he misses may be among them.
+QString perdasDoDiario(const Achados& a)
+{
+    QString t;
+    if (!a.perdidos.isEmpty())
+        t += QStringLiteral("; o diário perdeu os movimentos nº %1").arg(movimentosNomeados(a.perdidos));
+    if (!a.semSocio.isEmpty())
+        t += QStringLiteral("; o diário tem movimentos que não indicam nenhum sócio (nº %1)")
+                 .arg(movimentosNomeados(a.semSocio));
+    return t + u'.';
+}
+
+// Why the balance of member k cannot be known as his totals record marks his
+// movements on a chain that does not hold them; empty when it does. His
+// movements are found from PrimReg to UltReg: every record naming him lies
+// between them and UltReg is his last. A PrimReg of 0 reads from the ledger's
+// first record, as older folders hold it.
+QString motivoCadeia(const Diario& d, qint64 k, const Totais& t)
+{
+    const Membro& m = d.membros[size_t(k)];
+    const bool desdeOInicio = t.primeiro == 0;
+    if (m.ultimo == 0
+            ? t.ultimo == 0
+            : t.ultimo == double(m.ultimo) && (desdeOInicio || (t.primeiro >= 1 && t.primeiro <= double(m.primeiro))))
+        return {};
+    const QString marcados =
+        t.primeiro == 0 && t.ultimo == 0
+            ? QStringLiteral("não indicam onde estão os movimentos do sócio no diário (o primeiro e o último estão a "
+                             "zeros)")
+        : desdeOInicio ? QStringLiteral("indicam os movimentos do sócio até ao nº %1 do diário").arg(registo(t.ultimo))
+                       : QStringLiteral("indicam os movimentos do sócio do nº %1 ao nº %2 do diário")
+                             .arg(registo(t.primeiro), registo(t.ultimo));
+    const QString achados =
+        m.ultimo == 0 ? QStringLiteral("o diário não tem nenhum movimento dele")
+                      : QStringLiteral("os seus movimentos vão do nº %1 ao nº %2").arg(m.primeiro).arg(m.ultimo);
+    return QStringLiteral("Saldo desconhecido: os totais da conta %1, e %2").arg(marcados, achados) +
+           perdasDoDiario(d.achados);
 }
 
 // Why the balance of member k, whose totals are `t`, cannot be known as his
@@ -425,20 +515,15 @@ QString motivoConferencia(const Diario& d, qint64 k, const Totais& t)
                               .arg(fim)
                               .arg(qint64(t.ultimo));
     if (confere(*t.debitos, m.somaDebito, m.debito) && confere(*t.creditos, m.somaCredito, m.credito))
-        return {};
+        return motivoCadeia(d, k, t);
     const auto moeda = [](double soma, qint64 centimos) {
-        return MoedaCentimos(Cents::ofTotal(soma).value_or(centimos));
+        return MoedaCentimos(Saldos::Centimos(soma).value_or(centimos));
     };
-    QString motivo = QStringLiteral("Saldo desconhecido: os totais da conta (débitos %1, créditos %2) não conferem "
-                                    "com os movimentos do sócio no diário (débitos %3, créditos %4)")
-                         .arg(MoedaCentimos(t.debitos), MoedaCentimos(t.creditos), moeda(m.somaDebito, m.debito),
-                              moeda(m.somaCredito, m.credito));
-    if (!d.achados.perdidos.isEmpty())
-        motivo += QStringLiteral("; o diário perdeu os movimentos nº %1").arg(movimentosNomeados(d.achados.perdidos));
-    if (!d.achados.semSocio.isEmpty())
-        motivo += QStringLiteral("; o diário tem movimentos que não indicam nenhum sócio (nº %1)")
-                      .arg(movimentosNomeados(d.achados.semSocio));
-    return motivo + u'.';
+    return QStringLiteral("Saldo desconhecido: os totais da conta (débitos %1, créditos %2) não conferem "
+                          "com os movimentos do sócio no diário (débitos %3, créditos %4)")
+               .arg(MoedaCentimos(t.debitos), MoedaCentimos(t.creditos), moeda(m.somaDebito, m.debito),
+                    moeda(m.somaCredito, m.credito)) +
+           perdasDoDiario(d.achados);
 }
 
 // Why the totals' balance of member k cannot be known; empty when it can.
@@ -461,13 +546,13 @@ std::vector<Totais> todosOsTotais(const RecordFile& contas, qint64 entradas)
     std::vector<Totais> lidos(size_t(std::max<qint64>(entradas, 1)));
     const qint64 cortado = contas.registoCortado();
     const bool lido =
-        contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos, &ContaCorrente::UltReg>(
-            [&](qint64 n, const ContaCorrente& c) {
-                if (n >= entradas)
-                    return false;  // beyond the member file: nobody's
-                lidos[size_t(n)] = totais(c);
-                return true;
-            });
+        contas.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos, &ContaCorrente::PrimReg,
+                          &ContaCorrente::UltReg>([&](qint64 n, const ContaCorrente& c) {
+            if (n >= entradas)
+                return false;  // beyond the member file: nobody's
+            lidos[size_t(n)] = totais(c);
+            return true;
+        });
     exigirLido(contas, lido);
     if (cortado > 0 && cortado < entradas)
         lidos[size_t(cortado)] = Cortados;
@@ -484,13 +569,31 @@ Saldos Saldos::DasContas() { return DasContas({}); }
 
 Saldos Saldos::DasContas(const QList<double>& codigos)
 {
-    Saldos s = lerContas(codigos, false);
-    // A member unknown on a judgement not settled (read while the ledger was
-    // changing, or only its appended movements read) is judged again on the
-    // ledger read whole, once.
-    if (!s.m_motivos.isEmpty() && !s.m_assente)
-        s = lerContas(codigos, true);
-    return s;
+    return umSoEstado([&] {
+        Saldos s = lerContas(codigos, false);
+        // A member unknown on a judgement not settled (read while the ledger was
+        // changing, or only its appended movements read) is judged again on the
+        // ledger read whole, once.
+        if (!s.m_motivos.isEmpty() && !s.m_assente)
+            s = lerContas(codigos, true);
+        return s;
+    });
+}
+
+std::optional<qint64> Saldos::Centimos(double somaGuardada) { return Cents::ofTotal(somaGuardada); }
+
+Saldos Saldos::umSoEstado(const std::function<Saldos()>& ler)
+{
+    for (int vez = 1;; ++vez) {
+        const Carimbos antes = carimbos();
+        Saldos s = ler();
+        // Files that agree were read as one state; a disagreement seen while
+        // no posting was landing is real.
+        if ((s.m_motivos.isEmpty() && s.m_perdidos.isEmpty()) || s.m_interrompido || vez == TentativasEstado ||
+            (!Servidor::OutroPostoGrava() && carimbos() == antes))
+            return s;
+        esperarOutroPosto();
+    }
 }
 
 Saldos Saldos::lerContas(const QList<double>& codigos, bool inteiro)
@@ -503,12 +606,15 @@ Saldos Saldos::lerContas(const QList<double>& codigos, bool inteiro)
     s.m_assente = d->assente || lidoInteiro;
     s.m_danificados = d->achados.danificados;
     s.m_perdidos = d->achados.perdidos;
+    s.m_cortadoPerdido = d->achados.cortadoPerdido ? d->achados.cortado : 0;
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     const qint64 registos = contas.recordCount();
     exigirLido(contas);
     const auto guardarSaldo = [&](qint64 k, const Totais& t, Somas& somas) {
         if (const QString m = motivoContas(*d, k, t); !m.isEmpty()) {
             s.m_motivos.insert(k, m);
+            if (d->motivo(k).isEmpty())
+                s.m_desacordo = true;
             // A cut movement is no row of a statement: its sums stop from the first.
             if (const Membro& mb = d->membros[size_t(k)]; mb.movimento && mb.causa != Causa::Cortado)
                 s.m_movimentos.insert(k, mb.movimento);
@@ -535,7 +641,7 @@ Saldos Saldos::lerContas(const QList<double>& codigos, bool inteiro)
                 t = Cortados;
             } else if (k <= registos) {
                 t = totais(contas.readFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos,
-                                             &ContaCorrente::UltReg>(k));
+                                             &ContaCorrente::PrimReg, &ContaCorrente::UltReg>(k));
                 exigirLido(contas);
             }
             guardarSaldo(k, t, s.m_alguns[k]);
@@ -545,6 +651,11 @@ Saldos Saldos::lerContas(const QList<double>& codigos, bool inteiro)
 }
 
 Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos, const Progresso& progresso)
+{
+    return umSoEstado([&] { return lerDiario(ate, ano, codigos, progresso); });
+}
+
+Saldos Saldos::lerDiario(const QDate& ate, int ano, const QList<double>& codigos, const Progresso& progresso)
 {
     Saldos s;
     s.m_entradas = EntradasPorSocio();
@@ -559,7 +670,12 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
 
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     exigirLido(razao);
-    std::vector<Somas>& linhas = s.m_somas.linhas();
+    // Each chosen member's amounts as stored, summed: taken to the cent once
+    // at the end, as his totals are.
+    struct Guardadas {
+        double debito = 0, credito = 0, debitoAno = 0, creditoAno = 0;
+    };
+    std::vector<Guardadas> guardadas(size_t(std::max<qint64>(s.m_entradas, 1)));
     // The same pass judges the ledger for the totals' balances too, kept as
     // they would be by the next of them.
     auto d = std::make_shared<Diario>();
@@ -570,22 +686,19 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
     d->membros.assign(size_t(std::max<qint64>(s.m_entradas, 1)), Membro());
     Achados& achados = d->achados;
     const bool completo = julgarDiario(
-        razao, s.m_entradas, progresso, achados,
-        [&](qint64 k, const Juizo& j, double debitoGuardado, double creditoGuardado, double dia) {
-            d->somar(k, j, debitoGuardado, creditoGuardado);
-            const qint64 deb = j.debito, cred = j.credito;
+        razao, progresso, *d,
+        [&](qint64 k, const Juizo&, double debito, double credito, double dia) {
             if (!escolhido(k) || dia > corte)
                 return;
-            Somas& somas = linhas[size_t(k)];
-            somas.debito += deb;
-            somas.credito += cred;
+            Guardadas& g = guardadas[size_t(k)];
+            g.debito += debito;
+            g.credito += credito;
             if (dia >= anoDe && dia <= anoAte) {
-                somas.debitoAno += deb;
-                somas.creditoAno += cred;
+                g.debitoAno += debito;
+                g.creditoAno += credito;
             }
         },
         [&](qint64 k, qint64 n, Causa causa) {
-            d->danificar(k, n, causa);
             if (escolhido(k) && !s.m_motivos.contains(k)) {
                 if (causa != Causa::Cortado)
                     s.m_movimentos.insert(k, n);
@@ -599,17 +712,29 @@ Saldos Saldos::DoDiario(const QDate& ate, int ano, const QList<double>& codigos,
     guardar(d);
     s.m_semSocio = achados.semSocio;
     s.m_perdidos = achados.perdidos;
+    s.m_cortadoPerdido = achados.cortadoPerdido ? achados.cortado : 0;
     s.m_danificados = achados.danificados;
     // A member's sums stand only where his totals agree with his movements
     // (of every date): where they do not, a movement of his was lost, or his
     // totals were.
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     const std::vector<Totais> lidos = todosOsTotais(contas, s.m_entradas);
+    std::vector<Somas>& linhas = s.m_somas.linhas();
     for (qint64 k = 1; k < s.m_entradas; ++k) {
         if (!escolhido(k) || s.m_motivos.contains(k))
             continue;
-        if (const QString m = motivoContas(*d, k, lidos[size_t(k)]); !m.isEmpty())
+        if (const QString m = motivoContas(*d, k, lidos[size_t(k)]); !m.isEmpty()) {
             s.m_motivos.insert(k, m);
+            s.m_desacordo = true;
+            continue;
+        }
+        const Guardadas& g = guardadas[size_t(k)];
+        const std::optional<qint64> deb = Centimos(g.debito), cred = Centimos(g.credito),
+                                    debAno = Centimos(g.debitoAno), credAno = Centimos(g.creditoAno);
+        if (!deb || !cred || !debAno || !credAno)
+            s.m_motivos.insert(k, MotivoSomaExcessiva);
+        else
+            linhas[size_t(k)] = {*deb, *cred, *debAno, *credAno};
     }
     return s;
 }
@@ -665,23 +790,31 @@ QList<qint64> Saldos::desconhecidos() const
 
 QString Saldos::avisoSemSocio() const
 {
-    QString perdidos;
-    if (!m_perdidos.isEmpty())
-        perdidos = (m_perdidos.size() == 1
-                        ? QStringLiteral("O movimento nº %1 do diário perdeu-se (está a zeros ou cortado).")
-                        : QStringLiteral("Os movimentos nº %1 do diário perderam-se (estão a zeros ou cortados)."))
-                       .arg(movimentosNomeados(m_perdidos)) +
-                   QStringLiteral(" O sócio cuja conta deixou de conferir com os seus movimentos fica sem saldo.");
-    if (m_semSocio.isEmpty())
-        return perdidos;
-    return (perdidos.isEmpty() ? QString() : perdidos + u' ') +
-           (m_semSocio.size() == 1
-                ? QStringLiteral("O movimento nº %1 do diário não indica nenhum sócio do ficheiro de sócios (código "
-                                 "danificado) e ficou fora dos saldos.")
-                : QStringLiteral("Os movimentos nº %1 do diário não indicam nenhum sócio do ficheiro de sócios "
-                                 "(código danificado) e ficaram fora dos saldos."))
-               .arg(movimentosNomeados(m_semSocio)) +
-           QStringLiteral(" O sócio cuja conta deixou de conferir com os seus movimentos fica sem saldo.");
+    QStringList t;
+    // A slot of zeros no member's account misses may be a number a posting
+    // took and wrote no movement at: it is told as what it may be.
+    const bool aZeros = !m_desacordo && m_cortadoPerdido == 0;
+    if (!m_perdidos.isEmpty() && aZeros)
+        t << (m_perdidos.size() == 1 ? QStringLiteral("O movimento nº %1 do diário está a zeros: perdeu-se, ou o seu "
+                                                      "número foi tomado sem movimento.")
+                                     : QStringLiteral("Os movimentos nº %1 do diário estão a zeros: perderam-se, ou os "
+                                                      "seus números foram tomados sem movimento."))
+                 .arg(movimentosNomeados(m_perdidos));
+    else if (!m_perdidos.isEmpty())
+        t << (m_perdidos.size() == 1
+                  ? QStringLiteral("O movimento nº %1 do diário perdeu-se (está a zeros ou cortado).")
+                  : QStringLiteral("Os movimentos nº %1 do diário perderam-se (estão a zeros ou cortados)."))
+                 .arg(movimentosNomeados(m_perdidos));
+    if (!m_semSocio.isEmpty())
+        t << (m_semSocio.size() == 1
+                  ? QStringLiteral("O movimento nº %1 do diário não indica nenhum sócio do ficheiro de sócios (código "
+                                   "danificado) e ficou fora dos saldos.")
+                  : QStringLiteral("Os movimentos nº %1 do diário não indicam nenhum sócio do ficheiro de sócios "
+                                   "(código danificado) e ficaram fora dos saldos."))
+                 .arg(movimentosNomeados(m_semSocio));
+    if (!t.isEmpty() && m_desacordo)
+        t << QStringLiteral("O sócio cuja conta deixou de conferir com os seus movimentos fica sem saldo.");
+    return t.join(u' ');
 }
 
 QString Saldos::Nomeados(const QStringList& numeros) { return juntarNomeados(numeros, numeros.size()); }
@@ -721,17 +854,18 @@ void SaldoCorrido::acrescentar(const MovimentoConta& m)
         }
         return;
     }
-    m_debitos += j.debito;
-    m_creditos += j.credito;
+    m_debitos += m.Debito;
+    m_creditos += m.Credito;
 }
 
-std::optional<qint64> SaldoCorrido::debitos() const { return m_parado ? std::nullopt : std::optional(m_debitos); }
+std::optional<qint64> SaldoCorrido::debitos() const { return m_parado ? std::nullopt : Saldos::Centimos(m_debitos); }
 
-std::optional<qint64> SaldoCorrido::creditos() const { return m_parado ? std::nullopt : std::optional(m_creditos); }
+std::optional<qint64> SaldoCorrido::creditos() const { return m_parado ? std::nullopt : Saldos::Centimos(m_creditos); }
 
 std::optional<qint64> SaldoCorrido::saldo() const
 {
-    return m_parado ? std::nullopt : std::optional(m_debitos - m_creditos);
+    const std::optional<qint64> d = debitos(), c = creditos();
+    return d && c ? std::optional(*d - *c) : std::nullopt;
 }
 
 Saldos::Julgado Saldos::Julgar(qint64 n, QByteArrayView r, qint64 entradas, qint64 contador,

@@ -22,10 +22,25 @@
 // cent once, as the postings build the totals; or each amount to the cent,
 // as a rebuild of the totals sums them), whose totals record is cut, or whose
 // last movement (UltReg) lies beyond the ledger's end (the ledger cut or
-// missing) has a balance that cannot be known, named with both figures. A
-// slot of zeros at or below the ledger's counter is a movement lost, told by
-// its number (the comparison finds whose it was), and a cut last movement is
-// a damaged movement of the member its code names.
+// missing) has a balance that cannot be known, named with both figures. So
+// has a member whose totals record marks his movements on a chain that does
+// not hold them: every record naming him lies from PrimReg (0: from the
+// ledger's first record, as older folders hold it) to UltReg, his last; the
+// readers find his movements there and nowhere else. A slot of zeros at or
+// below the ledger's counter is a movement lost, told by its number (the
+// comparison finds whose it was; where no member's account misses it, its
+// number may have been taken by a posting that wrote no movement), and a cut
+// last movement is a damaged movement of the member its code names.
+//
+// One member has one balance, whichever file it is read from: his amounts as
+// stored summed, then taken to the cent once (Centimos), in the totals, in a
+// ledger pass and in the running balance of his statement alike.
+//
+// The two files are read as one state: another workstation's posting writes
+// them under the shared folder's lock, one after the other, so a
+// disagreement seen while one is landing (the lock held elsewhere, or the
+// files changed during the read) is looked at again once it is done; one seen
+// with no posting landing is real.
 //
 // Such a member has no balance to state, and a sum that skipped the damaged
 // movement is not his balance.
@@ -107,6 +122,12 @@ public:
     static Saldos DoDiario(const QDate& ate, int ano = 0, const QList<double>& codigos = {},
                            const Progresso& progresso = {});
 
+    // A member's cents from his amounts as stored, summed (a total of the
+    // account, or a ledger pass's sum): taken to the cent once. The one rule
+    // by which stored amounts become a member's balance; none for a sum no
+    // total holds (not finite, or beyond what a double holds in cents).
+    static std::optional<qint64> Centimos(double somaGuardada);
+
     // Member `codInt`'s balance (a code that names no member has none).
     Saldo de(double codInt) const;
     // The same for a code as a row holds it ("12", "", "abc").
@@ -165,6 +186,11 @@ public:
 private:
     // DasContas, on the ledger's judgement read whole when `inteiro`.
     static Saldos lerContas(const QList<double>& codigos, bool inteiro);
+    static Saldos lerDiario(const QDate& ate, int ano, const QList<double>& codigos, const Progresso& progresso);
+    // `ler` again while what it found unknown may be another workstation's
+    // posting landing, a few times at most.
+    static constexpr int TentativasEstado = 3;
+    static Saldos umSoEstado(const std::function<Saldos()>& ler);
     // The sums kept for entry k; null for a member not read.
     const Somas* somasDe(qint64 k) const;
 
@@ -184,6 +210,8 @@ private:
     QList<qint64> m_semSocio;
     QList<qint64> m_perdidos;
     qint64 m_danificados = 0;
+    qint64 m_cortadoPerdido = 0;  // the cut last movement among the lost, 0 for none
+    bool m_desacordo = false;     // a member read is unknown as his totals disagree with the ledger
 };
 
 // One member's balance taken movement by movement, beside each movement of
@@ -216,5 +244,5 @@ private:
     qint64 m_causa;  // the movement that makes the balance unknown, 0 for none of his
     QString m_motivo;
     bool m_parado;
-    qint64 m_debitos = 0, m_creditos = 0;
+    double m_debitos = 0, m_creditos = 0;  // as stored, summed (Saldos::Centimos)
 };

@@ -48,6 +48,18 @@ void FileLock::unlock()
     UnlockFileEx(osHandle(m_file), 0, DWORD(quint64(m_length) & 0xFFFFFFFFu), DWORD(quint64(m_length) >> 32), &o);
     m_locked = false;
 }
+
+bool FileLock::heldElsewhere()
+{
+    if (g_ignorados || m_locked || m_file.handle() < 0)
+        return false;
+    OVERLAPPED o = at(m_start);
+    if (!LockFileEx(osHandle(m_file), LOCKFILE_FAIL_IMMEDIATELY, 0, DWORD(quint64(m_length) & 0xFFFFFFFFu),
+                    DWORD(quint64(m_length) >> 32), &o))
+        return true;
+    UnlockFileEx(osHandle(m_file), 0, DWORD(quint64(m_length) & 0xFFFFFFFFu), DWORD(quint64(m_length) >> 32), &o);
+    return false;
+}
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -58,7 +70,18 @@ void FileLock::unlock()
 
 namespace {
 
-bool setLock(int fd, short type, qint64 start, qint64 length)
+// An open-file-description lock request `command` (F_OFD_SETLK, F_OFD_GETLK)
+// of `fl.l_type` on the range; true when the system answered.
+bool fcntlLock(int fd, int command, struct flock& fl)
+{
+    int rc;
+    do {
+        rc = ::fcntl(fd, command, &fl);
+    } while (rc == -1 && errno == EINTR);
+    return rc == 0;
+}
+
+struct flock range(short type, qint64 start, qint64 length)
 {
     struct flock fl {};
     fl.l_type = type;
@@ -66,11 +89,13 @@ bool setLock(int fd, short type, qint64 start, qint64 length)
     fl.l_start = start;
     fl.l_len = length;
     fl.l_pid = 0;  // required for open-file-description locks
-    int rc;
-    do {
-        rc = ::fcntl(fd, F_OFD_SETLK, &fl);
-    } while (rc == -1 && errno == EINTR);
-    return rc == 0;
+    return fl;
+}
+
+bool setLock(int fd, short type, qint64 start, qint64 length)
+{
+    struct flock fl = range(type, start, length);
+    return fcntlLock(fd, F_OFD_SETLK, fl);
 }
 
 }  // namespace
@@ -87,6 +112,14 @@ void FileLock::unlock()
     if (m_locked)
         setLock(m_file.handle(), F_UNLCK, m_start, m_length);
     m_locked = false;
+}
+
+bool FileLock::heldElsewhere()
+{
+    if (g_ignorados || m_locked || m_file.handle() < 0)
+        return false;
+    struct flock fl = range(F_WRLCK, m_start, m_length);
+    return fcntlLock(m_file.handle(), F_OFD_GETLK, fl) && fl.l_type != F_UNLCK;
 }
 #endif
 

@@ -24,6 +24,9 @@ public:
     // file system cannot lock).
     bool tryLock();
     void unlock();
+    // Whether another holder has the range now, without taking it. False when
+    // locks are ignored for tests.
+    bool heldElsewhere();
     bool locked() const { return m_locked; }
 
     // For tests: from here on every lock "is taken" without excluding anyone,

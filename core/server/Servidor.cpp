@@ -190,6 +190,17 @@ bool ReservarServidor(AvisoEspera* aviso)
     return reservado;
 }
 
+bool OutroPostoGrava()
+{
+    if (g_posse)
+        return false;
+    QFile f(Paths::resolve(FicheiroBloqueio));
+    // Opened as every taker opens it; a missing file is not created.
+    if (FileAccess::notRegular(f.fileName()) || !f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    return FileLock(f, BloqueioServidor::BytePosse, 1).heldElsewhere();
+}
+
 void LibertarServidor()
 {
     Ficheiro f;  // a peer stuck in its test-and-set does not keep the lock from being freed

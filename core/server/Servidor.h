@@ -44,6 +44,13 @@ bool TentarReservar(Teste teste);
 // still held after the wait: the caller must then skip its work.
 bool ReservarServidor(AvisoEspera* aviso = nullptr);
 
+// Whether another workstation (another process of ours) holds the lock now,
+// alive: its work on the shared files is under way. Asks without taking the
+// lock or writing anything; false when this process holds it, when
+// "server.inf" is missing or cannot be opened as its takers open it, and for
+// a flag with no live holder behind it.
+bool OutroPostoGrava();
+
 // Writes -1 (free) and lets go of this workstation's hold; writes 0 (taken)
 // and holds the lock for this workstation. Errors opening or writing
 // "server.inf" are raised as VbError.

@@ -2,6 +2,9 @@
 //   kill <folder> <n> <codInt> <numReg>...  posts a payment of those documents
 //       with the clock pinned, killing itself just before record write n
 //       (0: never); after a whole posting it prints the count of record writes.
+//   stop <folder> <n> <codInt> <numReg>...  the same, but stops itself (SIGSTOP)
+//       just before record write n, holding the lock, after printing "half":
+//       a posting half landed until the test lets it go on (SIGCONT).
 //   post <folder> <codInt>...  says "ready" and waits for the file "go";
 //       then posts two open documents at a time of each member in turn until
 //       none is left; prints "ok <NumReg> <receipt> <documents>" per posting,
@@ -27,11 +30,17 @@ namespace {
 
 int g_writes = 0;
 int g_killAt = 0;
+int g_signal = SIGKILL;
 
 void countWrite()
 {
-    if (++g_writes == g_killAt)
-        ::kill(::getpid(), SIGKILL);
+    if (++g_writes != g_killAt)
+        return;
+    if (g_signal == SIGSTOP) {
+        std::printf("half\n");
+        std::fflush(stdout);
+    }
+    ::kill(::getpid(), g_signal);
 }
 
 int postAndDie(int killAt, double codInt, const std::vector<int>& documents)
@@ -96,9 +105,12 @@ int main(int argc, char** argv)
     // Every run posts at the same moment; a busy lock is not waited for.
     Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
     std::vector<double> numbers;
-    for (int i = mode == "kill" ? 4 : 3; i < argc; ++i)
+    const bool kill = mode == "kill" || mode == "stop";
+    for (int i = kill ? 4 : 3; i < argc; ++i)
         numbers.push_back(QByteArray(argv[i]).toDouble());
-    if (mode == "kill" && argc >= 5)
+    if (mode == "stop")
+        g_signal = SIGSTOP;
+    if (kill && argc >= 5)
         return postAndDie(QByteArray(argv[3]).toInt(), numbers[0],
                           std::vector<int>(numbers.begin() + 1, numbers.end()));
     if (mode == "post")

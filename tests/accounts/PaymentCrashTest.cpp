@@ -6,19 +6,25 @@
 #include "accounts/model/PostingJournal.h"
 #include "accounts/model/Recebimentos.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "tests/accounts/PaymentRequest.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -185,4 +191,53 @@ TEST(PaymentCrash, TwoWorkstationsPostingAtOnce)
     for (const QString& m : members)
         EXPECT_TRUE(Recebimentos::DocumentosEmAberto(m.toDouble()).isEmpty());
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// While another workstation's posting lands, the ledger holds its movement
+// before the member's totals do: a balance read then waits for the posting,
+// never taking the half-landed files for damage. A disagreement with no
+// posting landing is still named at once.
+TEST(PaymentCrash, ABalanceReadWhileAnotherWorkstationPostsIsNeverTakenForDamage)
+{
+    TempDataFolder folder;
+    DataFolderBuilder b;
+    const int ana = b.member(QStringLiteral("Ana Silva"));
+    const int q1 = b.debit(ana, QStringLiteral("01-01-2026"), 5.0);
+    b.debit(ana, QStringLiteral("01-02-2026"), 7.5);
+    b.write();
+    for (int k = 1;; ++k) {
+        QTemporaryDir dir;
+        copyFolder(folder.path(), dir.path());
+        QProcess* posto = start(QStringList{QStringLiteral("stop"), dir.path(), QString::number(k),
+                                            QString::number(ana), QString::number(q1)});
+        ASSERT_TRUE(posto->waitForStarted());
+        while (!posto->canReadLine() && posto->waitForReadyRead(10000)) {}
+        if (posto->readLine().trimmed() != "half") {
+            ASSERT_EQ(finish(posto).code, 0);  // the posting ended before write k
+            ASSERT_GT(k, 10) << "a posting writes more than ten records";
+            break;
+        }
+        Paths::setCurrent(dir.path());
+        const qint64 pid = posto->processId();
+        std::thread continuar([pid] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::kill(pid_t(pid), SIGCONT);
+        });
+        // As before the posting or after it, never unknown.
+        for (const Saldos& s : {Saldos::DasContas(), Saldos::DoDiario(QDate(2030, 1, 1))})
+            EXPECT_TRUE(s.de(ana).centimos() == 1250 || s.de(ana).centimos() == 750)
+                << "write " << k << ": " << s.de(ana).motivo().toStdString();
+        continuar.join();
+        EXPECT_EQ(finish(posto).code, 0) << "write " << k;
+        Paths::setCurrent(folder.path());
+    }
+
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ContaCorrente c = contas.read<ContaCorrente>(ana);
+    c.TotalDebitos += 1;
+    ASSERT_TRUE(contas.write(ana, c));
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_TRUE(Saldos::DasContas().de(ana).motivo().contains(QStringLiteral("não conferem")));
+    EXPECT_LT(relogio.elapsed(), 2000) << "no posting landing: nothing to wait for";
 }

@@ -516,3 +516,24 @@ TEST_F(Soc231BTest, AMemberRecordCutIsToldByNumberAndNotListed)
                              "está cortado a meio (o ficheiro não termina num registo inteiro), e o sócio que "
                              "guardava não pode ser mostrado. Reponha uma cópia de segurança do ficheiro."));
 }
+
+// Rui's totals sound but their PrimReg and UltReg zeroed: his documents are
+// where nothing finds them. Choosing him says why, not an empty panel alone.
+TEST_F(Soc231BTest, AMemberWhoseDocumentChainIsLostIsToldWhy)
+{
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ContaCorrente t = contas.read<ContaCorrente>(rui);
+    t.PrimReg = t.UltReg = 0;
+    ASSERT_TRUE(contas.write(rui, t));
+    contas.close();
+
+    const RealMessageBoxes boxes;
+    MSFlexGrid* members = grid("Grid2");
+    members->setRow(rowOf(members, 4, QString::number(rui)));
+    click("Botao2");
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(
+        QStringLiteral("Saldo desconhecido: os totais da conta não indicam onde estão os movimentos do sócio")))
+        << boxes.texts[0].toStdString();
+    EXPECT_EQ(grid("GridDoc1")->Rows(), 1);
+}

@@ -1,5 +1,6 @@
 // The selection of the batch payment requests where the e-mail decides.
 #include "collection/model/PedidosLote.h"
+#include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
 #include "platform/time/Clock.h"
@@ -54,5 +55,53 @@ TEST(PedidosLote, AMemberWhoseSecondRecordIsCutIsLeftOutWhereTheEmailDecidesAndT
     }
     EXPECT_EQ(nomes(PedidosLote::OpcaoEmail::ComEmail, aviso), QStringList{"Ana"});
     EXPECT_TRUE(aviso.contains(QStringLiteral("sócio Nº 3:"))) << aviso.toStdString();
+    Clock::unpin();
+}
+
+// The payment requests by e-mail: Ana's totals sound but their PrimReg and
+// UltReg zeroed (a block of zeros starting inside her record) leave her
+// documents where nothing finds them: she is left out, named, never sent a
+// request without them or dropped unsaid. Eva's PrimReg of 0 is how older
+// folders hold it: her documents are read from the ledger's first record.
+TEST(PedidosLote, AMemberWhoseDocumentChainIsLostIsNamedAndAPrimRegOfZeroReadsFromTheStart)
+{
+    Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    TempDataFolder pasta;
+    DataFolderBuilder b;
+    for (const char* nome : {"Ana", "Rui", "Eva"}) {
+        const int n = b.member(QString::fromUtf8(nome));
+        b.debit(n, "01-01-2026", 10);
+        b.debit(n, "01-02-2026", 2.5);
+    }
+    b.email(1, "ana@exemplo.pt").email(2, "rui@exemplo.pt").email(3, "eva@exemplo.pt");
+    b.write();
+    {
+        QFile totais(pasta.file(ContaCorrente::fileName));
+        ASSERT_TRUE(totais.open(QIODevice::ReadWrite) && totais.seek(18));
+        ASSERT_EQ(totais.write(QByteArray(ContaCorrente::length - 18, '\0')), ContaCorrente::length - 18);
+    }
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ContaCorrente eva = contas.read<ContaCorrente>(3);
+    eva.PrimReg = 0;
+    ASSERT_TRUE(contas.write(3, eva));
+    contas.close();
+
+    PedidosLote::Filtro f;
+    f.socio2 = 99;
+    f.email = PedidosLote::OpcaoEmail::ComEmail;
+    QStringList semSaldo, nomes;
+    std::vector<double> codigos;
+    for (const QStringList& l : PedidosLote::Seleccionar(f, {}, &semSaldo)) {
+        nomes << l[PedidosLote::ColNome];
+        codigos.push_back(l[PedidosLote::ColCodInt].toDouble());
+    }
+    EXPECT_EQ(nomes, (QStringList{"Rui", "Eva"}));
+    EXPECT_EQ(semSaldo, QStringList{"1"});
+    const auto documentos = PedidosLote::DocumentosDe(codigos, 1e9, std::vector<QString>(41));
+    for (const qint64 k : {2, 3}) {
+        ASSERT_TRUE(documentos.count(k)) << k;
+        EXPECT_EQ(documentos.at(k).linhas.size(), 2u) << k;
+        EXPECT_EQ(documentos.at(k).total, 12.5) << k;
+    }
     Clock::unpin();
 }

@@ -464,3 +464,33 @@ TEST_F(Soc331Test, ALetterWhoseAmountCannotBeKnownIsNeitherPreviewedNorPrinted)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// Totals whose PrimReg and UltReg were zeroed (a block of zeros starting
+// inside the record) leave the member's documents where nothing finds them:
+// the query says why instead of showing nothing. A PrimReg of 0 alone is how
+// older folders hold it: her documents from the ledger's first record.
+TEST_F(Soc331Test, ADocumentChainLostIsToldAndAPrimRegOfZeroReadsFromTheStart)
+{
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ContaCorrente c = contas.read<ContaCorrente>(rui);
+    c.PrimReg = c.UltReg = 0;
+    ASSERT_TRUE(contas.write(rui, c));
+    c = contas.read<ContaCorrente>(maria);
+    c.PrimReg = 0;
+    ASSERT_TRUE(contas.write(maria, c));
+    contas.close();
+
+    ASSERT_TRUE(abrir());
+    soc331::Apresentar(rui);
+    clicar("BtImg1");
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.texts()[0].startsWith(
+        QStringLiteral("Saldo desconhecido: os totais da conta não indicam onde estão os movimentos do sócio")))
+        << mensagens.texts()[0].toStdString();
+    mensagens.shown.clear();
+    clicar("Botao1");
+    soc331::Apresentar(maria);
+    clicar("BtImg1");
+    EXPECT_EQ(mensagens.texts(), QStringList());
+    EXPECT_EQ(coluna(6), (QStringList{"2,50", "12,50", "10,00"}));
+}

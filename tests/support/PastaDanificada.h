@@ -18,14 +18,13 @@
 namespace PastaDanificada {
 
 // What member k (1 to 8) owes, in cents, by his totals or by a pass over the
-// ledger. Nº 5 has no movement; Nº 6 has three quotas of 3,333 (amounts of
-// three decimals, converted from another currency): his totals, summed as
-// stored, are 10,00; a ledger pass takes each amount to the cent (9,99).
-// Neither is unknown: the two differ by less than a cent per movement.
-inline qint64 Deve(int k, bool doDiario)
+// ledger alike. Nº 5 has no movement; Nº 6 has three quotas of 3,333 (amounts
+// of three decimals, converted from another currency): summed as stored, then
+// taken to the cent once, 10,00, whichever file they are read from.
+inline qint64 Deve(int k, bool /*doDiario*/ = false)
 {
     static const QList<qint64> devem = {1000, 250, 0, 2000, 0, 1000, 1500, 100};
-    return k == 6 && doDiario ? 999 : devem[k - 1];
+    return devem[k - 1];
 }
 
 struct Pasta {
@@ -79,6 +78,12 @@ inline QList<Dano> Danos()
          [c](Pasta& p) { p.zeros(ContaCorrente::fileName, c + 12, 3 * c + 10); },
          {2, 3, 4},
          "não conferem com os movimentos do sócio no diário (débitos 10,00 €, créditos 7,50 €)"},
+        // His totals sound, the chain they mark his movements on lost: no
+        // reader would find his movements.
+        {"a block of zeros from inside one account's totals over the next",
+         [c](Pasta& p) { p.zeros(ContaCorrente::fileName, 3 * c + 18, 5 * c); },
+         {4},
+         "os totais da conta não indicam onde estão os movimentos do sócio no diário"},
         {"one member's account totals zeroed",
          [c](Pasta& p) { p.zeros(ContaCorrente::fileName, 0, c); },
          {1},

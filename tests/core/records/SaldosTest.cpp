@@ -321,3 +321,147 @@ TEST(Saldos, ABatchMessageNamesAsManyAsAScreenShows)
     EXPECT_LT(m.size(), 400);
     EXPECT_EQ(Saldos::MensagemLote({}, QStringLiteral("do envio")), QString());
 }
+
+// A member's movements are found on the chain his totals record marks: every
+// record naming him (annulled ones too) lies from PrimReg to UltReg, his last.
+// Totals that mark a chain not holding them leave his balance unknown, named,
+// however sound the totals; a PrimReg of 0 reads from the ledger's first
+// record, as older folders hold it, and is no damage.
+TEST(Saldos, TotalsMarkingAChainThatDoesNotHoldTheMembersMovementsLeaveHisBalanceUnknown)
+{
+    const struct Caso {
+        const char* qual;
+        int socio;
+        void (*mudar)(ContaCorrente&, qint64 primeiro, qint64 ultimo);
+        const char* motivo;  // empty: known, as on the sound folder
+    } casos[] = {
+        {"PrimReg 0, as older folders hold it", 6, [](ContaCorrente& c, qint64, qint64) { c.PrimReg = 0; }, ""},
+        {"PrimReg before his first", 6, [](ContaCorrente& c, qint64 p, qint64) { c.PrimReg = double(p - 1); }, ""},
+        {"PrimReg and UltReg zeroed", 6, [](ContaCorrente& c, qint64, qint64) { c.PrimReg = c.UltReg = 0; },
+         "os totais da conta não indicam onde estão os movimentos do sócio no diário (o primeiro e o último estão a "
+         "zeros), e os seus movimentos vão do nº %1 ao nº %2."},
+        {"UltReg short of his last", 6, [](ContaCorrente& c, qint64, qint64 u) { c.UltReg = double(u - 1); },
+         "os totais da conta indicam os movimentos do sócio do nº %1 ao nº %3 do diário, e os seus movimentos vão do "
+         "nº %1 ao nº %2."},
+        {"PrimReg past his first", 6, [](ContaCorrente& c, qint64 p, qint64) { c.PrimReg = double(p + 1); },
+         "os totais da conta indicam os movimentos do sócio do nº %4 ao nº %2 do diário"},
+        {"UltReg past his last, on another's movement", 6,
+         [](ContaCorrente& c, qint64, qint64 u) { c.UltReg = double(u + 1); }, "ao nº %5 do diário"},
+        {"UltReg of a member without movements", 5, [](ContaCorrente& c, qint64, qint64) { c.UltReg = 3; },
+         "os totais da conta indicam os movimentos do sócio até ao nº 3 do diário, e o diário não tem nenhum "
+         "movimento dele."},
+    };
+    const QDate fim(2030, 1, 1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.qual);
+        PastaDanificada::Pasta p;
+        const QList<qint64> dele = ValoresDanificados::MovimentosDe(6);
+        const qint64 primeiro = dele.first(), ultimo = dele.last();
+        RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+        ContaCorrente t = contas.read<ContaCorrente>(c.socio);
+        c.mudar(t, primeiro, ultimo);
+        ASSERT_TRUE(contas.write(c.socio, t));
+        contas.close();
+        // %1 his first movement, %2 his last, %3 the one before, %4 the one after his first, %5 after his last.
+        QString motivo = QString::fromUtf8(c.motivo);
+        const qint64 numeros[] = {primeiro, ultimo, ultimo - 1, primeiro + 1, ultimo + 1};
+        for (int i = 0; i < 5; ++i)
+            motivo.replace(QStringLiteral("%%1").arg(i + 1), QString::number(numeros[i]));
+        for (const Saldos& s : {Saldos::DasContas(), Saldos::DasContas({double(c.socio), 1}), Saldos::DoDiario(fim)}) {
+            if (motivo.isEmpty()) {
+                EXPECT_EQ(s.de(c.socio).centimos(), PastaDanificada::Deve(c.socio))
+                    << s.de(c.socio).motivo().toStdString();
+            } else {
+                EXPECT_EQ(s.de(c.socio).centimos(), std::nullopt);
+                EXPECT_TRUE(s.de(c.socio).motivo().startsWith(QStringLiteral("Saldo desconhecido: ")));
+                EXPECT_TRUE(s.de(c.socio).motivo().contains(motivo)) << s.de(c.socio).motivo().toStdString();
+            }
+            EXPECT_TRUE(s.de(1).conhecido()) << "the other members are as they were";
+        }
+    }
+}
+
+// A number a posting took and wrote no movement at leaves a slot of zeros
+// below the ledger's counter that no member's account misses: told once, as
+// what it may be, never as an account that no longer agrees. Where a member's
+// totals do disagree, the slot is a movement lost and his balance unknown.
+TEST(Saldos, ASlotOfZerosNoAccountMissesIsToldAsWhatItMayBe)
+{
+    PastaDanificada::Pasta p;
+    RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    const qint64 tomado = razao.ProximoRegisto();
+    // The next posting: a quota of 1,00 to Nº 1 past the number taken.
+    MovimentoConta m = razao.read<MovimentoConta>(ValoresDanificados::MovimentosDe(1).value(0));
+    m.NumReg = double(tomado + 1);
+    m.Debito = 1;
+    ASSERT_TRUE(razao.write(tomado + 1, m));
+    razao.close();
+    RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
+    ContaCorrente c = contas.read<ContaCorrente>(1);
+    c.TotalDebitos += 1;
+    c.UltReg = m.NumReg;
+    ASSERT_TRUE(contas.write(1, c));
+    contas.close();
+    ASSERT_TRUE(RecordFile(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length)
+                    .write(1, ContadorRegistos{m.NumReg}));
+    const QDate fim(2030, 1, 1);
+    for (const Saldos& s : {Saldos::DasContas(), Saldos::DoDiario(fim)}) {
+        EXPECT_TRUE(s.desconhecidos().isEmpty()) << s.de(double(s.desconhecidos().value(0))).motivo().toStdString();
+        EXPECT_EQ(s.de(1).centimos(), 1100);
+        EXPECT_EQ(s.avisoSemSocio(), QStringLiteral("O movimento nº %1 do diário está a zeros: perdeu-se, ou o seu "
+                                                    "número foi tomado sem movimento.")
+                                         .arg(tomado));
+    }
+
+    p.zeros(MovimentoConta::fileName, (p.movimentoDe7 - 1) * MovimentoConta::length,
+            p.movimentoDe7 * MovimentoConta::length);
+    const Saldos s = Saldos::DoDiario(fim);
+    EXPECT_EQ(s.desconhecidos(), QList<qint64>{7});
+    EXPECT_EQ(s.avisoSemSocio(), QStringLiteral("Os movimentos nº %1, %2 do diário perderam-se (estão a zeros ou "
+                                                "cortados). O sócio cuja conta deixou de conferir com os seus "
+                                                "movimentos fica sem saldo.")
+                                     .arg(p.movimentoDe7)
+                                     .arg(tomado));
+}
+
+// One member, one balance: amounts of more than two decimals (converted from
+// another currency) summed as stored, then taken to the cent once, by his
+// totals, by a ledger pass and by his statement's running balance alike.
+TEST(Saldos, AmountsOfThreeDecimalsGiveAMemberOneBalanceWhicheverFileItIsReadFrom)
+{
+    const struct Caso {
+        const char* qual;
+        std::vector<double> debitos, creditos;
+        qint64 deve;  // each amount to the cent first would give another figure
+    } casos[] = {
+        {"quotas each rounding down", {4.994, 4.994, 4.994}, {}, 1498},
+        {"quotas each rounding up", {1.006, 1.006, 1.006}, {}, 302},
+        {"three quotas of 3,333", {3.333, 3.333, 3.333}, {}, 1000},
+        {"credits each rounding down", {5.02}, {1.004, 1.004, 1.004, 1.004, 1.004}, 0},
+        {"both sides", {19.9985, 19.9985, 19.9984}, {0.004, 0.004}, 5999},
+    };
+    TempDataFolder data;
+    DataFolderBuilder b;
+    std::vector<int> socios;
+    for (const Caso& c : casos) {
+        const int k = b.member(QString::fromUtf8(c.qual));
+        socios.push_back(k);
+        for (const double d : c.debitos)
+            b.debit(k, QStringLiteral("01-01-2026"), d);
+        for (const double d : c.creditos)
+            b.credit(k, QStringLiteral("02-01-2026"), d);
+    }
+    b.write();
+    const Saldos contas = Saldos::DasContas(), diario = Saldos::DoDiario(QDate(2030, 1, 1));
+    const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].qual);
+        const int k = socios[i];
+        EXPECT_EQ(contas.de(k).centimos(), casos[i].deve) << contas.de(k).motivo().toStdString();
+        EXPECT_EQ(diario.de(k).centimos(), casos[i].deve) << diario.de(k).motivo().toStdString();
+        SaldoCorrido corrido(contas, k);
+        for (const qint64 n : ValoresDanificados::MovimentosDe(k))
+            corrido.acrescentar(razao.read<MovimentoConta>(n));
+        EXPECT_EQ(corrido.totalSaldo(), casos[i].deve);
+    }
+}
