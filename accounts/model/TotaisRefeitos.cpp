@@ -2,6 +2,7 @@
 
 #include "accounts/model/PostingJournal.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/regional/Cents.h"
@@ -10,6 +11,10 @@ Failure TotaisRefeitos::refazer(const PostingJournal& diario, double codInt, Con
 {
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     qint64 debitos = 0, creditos = 0, primeiro = 0, ultimo = 0;
+    // The sound amounts as stored, summed: the totals are taken to the cent
+    // once, as the balance source takes the ledger's sums, so that a member
+    // whose amounts carry more than two decimals has one balance either way.
+    double guardadoDebitos = 0, guardadoCreditos = 0;
     ValoresLidos valores;
     const auto somar = [&](qint64 n, const MovimentoConta& m) {
         if (m.CodInt != codInt)
@@ -20,6 +25,8 @@ Failure TotaisRefeitos::refazer(const PostingJournal& diario, double codInt, Con
         if (m.valido() && valores.centimos(m.Debito, m.Credito, d, c)) {
             debitos += d;
             creditos += c;
+            guardadoDebitos += m.Debito;
+            guardadoCreditos += m.Credito;
         }
     };
     // A record the journal plans to write counts as planned, never as it is on disk.
@@ -39,8 +46,8 @@ Failure TotaisRefeitos::refazer(const PostingJournal& diario, double codInt, Con
     if (razao.error())
         return razao.failure();
     valores.registar(MovimentoConta::fileName);
-    conta.TotalDebitos = Cents::euros(debitos);
-    conta.TotalCreditos = Cents::euros(creditos);
+    conta.TotalDebitos = Cents::euros(Saldos::Centimos(guardadoDebitos).value_or(debitos));
+    conta.TotalCreditos = Cents::euros(Saldos::Centimos(guardadoCreditos).value_or(creditos));
     conta.PrimReg = double(primeiro);
     conta.UltReg = double(ultimo);
     return {};

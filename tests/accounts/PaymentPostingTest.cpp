@@ -3,6 +3,7 @@
 #include "accounts/model/LedgerCheck.h"
 #include "accounts/model/PaymentPosting.h"
 #include "accounts/model/PostingJournal.h"
+#include "core/records/Saldos.h"
 #include "core/server/Servidor.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/time/Clock.h"
@@ -547,6 +548,35 @@ TEST_F(PostingFixture, PaymentOnDamagedTotalsRebuildsThemFromTheSoundMovements)
     QByteArray contas = sound.at(ContaCorrente::fileName);
     contas.replace((ana - 1) * ContaCorrente::length, ContaCorrente::length, recordBytes(expected));
     EXPECT_EQ(folder.bytes(ContaCorrente::fileName), contas);
+}
+
+// Amounts converted from another currency carry more than two decimals: the
+// rebuilt totals must give the member the balance the ledger pass gives him
+// (his amounts as stored summed, then taken to the cent once), not a cent apart.
+TEST(PaymentPosting, TotalsRebuiltFromAmountsOfThreeDecimalsGiveTheLedgersBalance)
+{
+    TempDataFolder folder;
+    Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    DataFolderBuilder b;
+    b.category(1, QStringLiteral("Efectivo"), 60.0).receiptNumbering(40, QStringLiteral("/A"), true);
+    const int ze = b.member(QStringLiteral("José Prata"));
+    // Each rounds to 10,00; together they are 30,012, which is 30,01.
+    b.debit(ze, QStringLiteral("01-01-2026"), 10.004);
+    b.debit(ze, QStringLiteral("01-02-2026"), 10.004);
+    b.debit(ze, QStringLiteral("01-03-2026"), 10.004);
+    const int outra = b.debit(ze, QStringLiteral("01-03-2026"), 5.0);
+    b.write();
+    ContaCorrente conta = RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(ze);
+    conta.TotalDebitos = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(RecordFile(ContaCorrente::fileName, ContaCorrente::length).write(ze, conta));
+
+    PaymentPosting posting(pedidoDe(ze, {outra}));
+    ASSERT_EQ(posting.run().text, QString());
+    ASSERT_TRUE(posting.reconstruidos());
+    const std::optional<qint64> dasContas = Saldos::DasContas().de(ze).centimos();
+    EXPECT_EQ(dasContas, Saldos::DoDiario(QDate(9999, 12, 31)).de(ze).centimos());
+    EXPECT_EQ(dasContas, std::optional<qint64>(3001));
+    Clock::unpin();
 }
 
 // The bank return posts a batch: a member's payment and his debit in one
