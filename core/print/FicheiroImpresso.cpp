@@ -130,20 +130,22 @@ Failure FicheiroImpresso::concluir()
         falha = WholeFiles::fromSystemError(errno ? errno : EIO, m_destino, true);
     } else {
         const uchar* mapa = f.size() > 0 ? f.map(0, f.size()) : nullptr;
-        const bool inteiro = mapa && PdfInteiro(QByteArrayView(mapa, f.size()));
+        const QByteArrayView pdf(mapa, mapa ? f.size() : 0);
+        if (!mapa || !PdfInteiro(pdf)) {
+            falha = razaoDoCorte(temporario, m_destino);
+        } else {
+            // Saved as every whole file is: a file this account may not write
+            // is refused, and the one replaced keeps its group and bits.
+            WholeFileWriter destino(m_destino);
+            destino.write(pdf);
+            falha = destino.commit();
+        }
         if (mapa)
             f.unmap(const_cast<uchar*>(mapa));
-        if (!inteiro)
-            falha = razaoDoCorte(temporario, m_destino);
-        else if (!WholeFiles::syncToDisk(f))
-            falha = WholeFiles::fromSystemError(errno ? errno : EIO, m_destino);
         f.close();
     }
-    if (!falha)
-        falha = WholeFiles::renameOver(temporario, m_destino, m_destino);
-    if (falha) {
-        QFile::remove(temporario);
+    QFile::remove(temporario);
+    if (falha)
         falha.text += QStringLiteral(" A impressão não ficou guardada nesse ficheiro.");
-    }
     return falha;
 }

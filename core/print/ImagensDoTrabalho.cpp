@@ -3,13 +3,11 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/images/ImagemInteira.h"
+#include "platform/fs/FileAccess.h"
 #include "platform/fs/Paths.h"
-#include "platform/fs/SaveWholeFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
-#include <cerrno>
 
 Failure ImagensDoTrabalho::lerInteira(const QString& caminho)
 {
@@ -19,12 +17,9 @@ Failure ImagensDoTrabalho::lerInteira(const QString& caminho)
         return {};
     if (!e.file())
         return e.failure(nome);
-    QFile ficheiro(Paths::resolve(nome));
-    if (!ficheiro.open(QIODevice::ReadOnly))
-        return WholeFiles::fromSystemError(errno ? errno : EIO, nome, true);
-    const QByteArray bytes = ficheiro.readAll();
-    if (ficheiro.error() != QFileDevice::NoError)
-        return WholeFiles::fromSystemError(errno ? errno : EIO, nome, true);
+    QByteArray bytes;
+    if (const Failure f = failureOf([&] { bytes = FileAccess::read(Paths::resolve(nome), nome).bytes; }); f)
+        return f;
     // Decoded small: a photo's reader then skips most of the work, and a file
     // that is no picture is found before any page. A picture cut short still
     // decodes, grey where its end is missing: its own end is looked for too.

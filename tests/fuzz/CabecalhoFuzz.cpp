@@ -5,6 +5,7 @@
 #include "core/headers/CabDesignerModelo.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
+#include "platform/Failure.h"
 #include "tests/fuzz/PastaFuzz.h"
 
 #include <QDir>
@@ -62,7 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (c.Pagina != 2)
             __builtin_trap();
 
-    const std::optional<QByteArray> primeira = carregarEGravar(bytes);
+    // Bytes that hold no item of a header are refused, named, and nothing is loaded.
+    std::optional<QByteArray> primeira;
+    try {
+        primeira = carregarEGravar(bytes);
+    } catch (const RaisedFailure&) {
+        return 0;
+    }
     if (!primeira)
         return 0;
     const std::optional<QByteArray> segunda = carregarEGravar(*primeira);

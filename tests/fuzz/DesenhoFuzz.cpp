@@ -9,6 +9,7 @@
 #include "core/sheets/ItemModelo.h"
 #include "layouts/model/CartoesDefModelo.h"
 #include "layouts/model/ComposicaoModelos.h"
+#include "platform/Failure.h"
 #include "platform/VbError.h"
 #include "tests/fuzz/PastaFuzz.h"
 
@@ -18,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -48,13 +50,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QByteArray primeira = carregarEGravar(bytes);
-    // The first save drops the rows not saved; from then on the design is its own fixed point.
-    // A saved design also tells the same items off the document at every load.
-    int foraPrimeira = 0, foraSegunda = 0;
-    const QByteArray segunda = carregarEGravar(primeira, &foraPrimeira);
-    if (carregarEGravar(segunda, &foraSegunda) != segunda || foraSegunda != foraPrimeira)
-        __builtin_trap();
+    // Bytes that hold no item of a design are refused, named, and nothing is loaded.
+    std::optional<QByteArray> primeira;
+    try {
+        primeira = carregarEGravar(bytes);
+    } catch (const RaisedFailure&) {}
+    if (primeira) {
+        // The first save drops the rows not saved; from then on the design is its own fixed point.
+        // A saved design also tells the same items off the document at every load.
+        int foraPrimeira = 0, foraSegunda = 0;
+        const QByteArray segunda = carregarEGravar(*primeira, &foraPrimeira);
+        if (carregarEGravar(segunda, &foraSegunda) != segunda || foraSegunda != foraPrimeira)
+            __builtin_trap();
+    }
 
     escrever(QStringLiteral("fuzz.inf"), bytes);
     const QString spool = folder + QStringLiteral("/propostas.tmp");
