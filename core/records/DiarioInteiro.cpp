@@ -18,12 +18,10 @@ QString DiarioInteiro::Falta()
     razao.check();
     if (cortado > 0 && !diario.movimentosPerdidos().contains(cortado))
         falta << QStringLiteral("O movimento nº %1, o último do diário, está cortado a meio.").arg(cortado);
-    const RecordFile contador(ContadorRegistos::ficheiroMovimentos, ContadorRegistos::length);
-    const double ultimo = contador.read<ContadorRegistos>(1).UltimoNum;
-    contador.check();
-    if (ultimo >= 1 && ultimo < 1e15 && qint64(ultimo) > std::max(registos, cortado))
+    // The counter as the source reads it: a number issued past the ledger's end.
+    if (const qint64 ultimo = Saldos::ContadorMovimentos(); ultimo > std::max(registos, cortado))
         falta << QStringLiteral("O diário termina no movimento nº %1, antes do último movimento numerado (nº %2).")
                      .arg(registos)
-                     .arg(qint64(ultimo));
+                     .arg(ultimo);
     return falta.join(u' ');
 }
