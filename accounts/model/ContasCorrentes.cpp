@@ -98,15 +98,15 @@ std::optional<QString> EmitirNumeroRecibo(int ano, Failure* motivo)
 std::vector<MovimentoConta> MovimentosDoSocio(double codInt, Filtro filtro)
 {
     std::vector<MovimentoConta> out;
-    const ContaCorrente conta = RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(qint64(codInt));
-    if (conta.UltReg < 1)
+    const std::optional<RegistosDoSocio> registos =
+        RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(qint64(codInt)).movimentos();
+    if (!registos)
         return out;
     const RecordFile ledger(MovimentoConta::fileName, MovimentoConta::length);
     using Dono = Fields<&MovimentoConta::CodInt>;
     const Dono::Places& at = Dono::places();
-    const qint64 first = std::max<qint64>(1, qint64(conta.PrimReg));
     MovimentoConta who;
-    ledger.scanRange(first, qint64(conta.UltReg), [&](qint64, QByteArrayView bytes) {
+    ledger.scanRange(registos->primeiro, registos->ultimo, [&](qint64, QByteArrayView bytes) {
         Dono::apply(at, bytes.data(), 0, who);
         if (who.CodInt != codInt)
             return true;

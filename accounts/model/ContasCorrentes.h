@@ -31,8 +31,8 @@ std::optional<QString> EmitirNumeroRecibo(int ano, Failure* motivo = nullptr);
 
 enum class Filtro { Todos, Validos, Pendentes };
 
-// The member's movements from PrimReg (0 reads as the start of the ledger) to
-// UltReg, in ascending order, read in large blocks.
+// The member's movements where his totals record marks them
+// (ContaCorrente::movimentos), in ascending order, read in large blocks.
 std::vector<MovimentoConta> MovimentosDoSocio(double codInt, Filtro filtro = Filtro::Todos);
 
 }  // namespace ContasCorrentes

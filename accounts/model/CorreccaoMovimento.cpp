@@ -118,9 +118,15 @@ Failure planearTotais(PostingJournal& diario, const MovimentoConta& antes, doubl
         if (!Cents::of(antes.Debito) || !Cents::of(antes.Credito) || !conta.saldoCentimos())
             return {VbErrors::DeviceIO,
                     QStringLiteral("Os totais da conta do sócio estão danificados.") + NadaAlterado};
-        // Kept at whole cents, so that sums of binary fractions leave no trace.
+        // The totals are the amounts as stored, summed (the balance takes them
+        // to the cent once, Saldos::Centimos): the old amount leaves them as
+        // stored, and the part of a cent that an older folder's amounts carry
+        // stays in them for the sums to come. A sum that is whole cents but
+        // for the traces of binary fractions is kept at whole cents.
         const auto mudar = [](double total, double antigo, double novo) {
-            return Regional::roundHalfEven(total - Cents::euros(*Cents::of(antigo)) + novo, 2);
+            const double soma = total - antigo + novo;
+            const double inteiros = Regional::roundHalfEven(soma, 2);
+            return std::abs(soma - inteiros) * 100 < 1e-6 ? inteiros : soma;
         };
         conta.TotalDebitos = mudar(conta.TotalDebitos, antes.Debito, debito);
         conta.TotalCreditos = mudar(conta.TotalCreditos, antes.Credito, credito);

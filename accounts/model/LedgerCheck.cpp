@@ -176,10 +176,13 @@ private:
                 fail(ContaCorrente::fileName, codInt,
                      QStringLiteral("totals %1 / %2 differ from the valid movements' %3 / %4")
                          .arg(money(c.TotalDebitos), money(c.TotalCreditos), money(t.debits), money(t.credits)));
-            if (c.PrimReg > t.first || c.UltReg != t.last)
+            // Where every reader finds his movements.
+            if (const std::optional<RegistosDoSocio> r = c.movimentos();
+                !r || double(r->primeiro) > t.first || double(r->ultimo) != t.last)
                 fail(ContaCorrente::fileName, codInt,
-                     QStringLiteral("PrimReg %1 .. UltReg %2 does not hold the movements %3 .. %4")
-                         .arg(num(c.PrimReg), num(c.UltReg), num(t.first), num(t.last)));
+                     QStringLiteral("PrimReg .. UltReg mark %1, which does not hold the movements %2 .. %3")
+                         .arg(r ? QStringLiteral("%1 .. %2").arg(r->primeiro).arg(r->ultimo) : QStringLiteral("none"),
+                              num(t.first), num(t.last)));
         }
         accounts.scanFields<&ContaCorrente::TotalDebitos, &ContaCorrente::TotalCreditos, &ContaCorrente::UltReg>(
             [&](qint64 n, const ContaCorrente& c) {

@@ -633,9 +633,7 @@ Failure PaymentPosting::planearMovimento(PostingJournal& diario)
     ContaCorrente conta;
     if (const Failure f = planearConta(diario, debito, p.Valor, conta); f)
         return f;
-    if (!(conta.PrimReg > 0))
-        conta.PrimReg = P;
-    conta.UltReg = P;
+    conta.acrescentarMovimento(P);
     diario.add(ContaCorrente::fileName, ContaCorrente::length, qint64(p.CodInt), recordBytes(conta));
     m_numReg = P;
     return {};

@@ -42,12 +42,12 @@ QList<QStringList> SociosComSaldo(QString* aviso)
     // The balances of the account totals, a damaged movement of a member
     // making his unknown, as his statement has it.
     const Saldos saldos = Saldos::DasContas();
-    // Where each member's movements lie, by CodInt.
-    std::vector<std::pair<double, double>> registos(1);
+    // Where each member's movements lie, by CodInt (0 and 0 where his record marks none).
+    std::vector<RegistosDoSocio> registos(1);
     const RecordFile ficheiroContas(ContaCorrente::fileName, ContaCorrente::length);
     registos.reserve(size_t(ficheiroContas.recordCount()) + 1);
     ficheiroContas.scanFields<&ContaCorrente::PrimReg, &ContaCorrente::UltReg>([&](qint64, const ContaCorrente& c) {
-        registos.emplace_back(c.PrimReg, c.UltReg);
+        registos.push_back(c.movimentos().value_or(RegistosDoSocio()));
         return true;
     });
     ficheiroContas.check();
@@ -68,10 +68,9 @@ QList<QStringList> SociosComSaldo(QString* aviso)
         const Saldo saldo = saldos.de(s.CodInt);
         if (saldo.centimos() == 0)
             return true;
-        const auto [prim, ult] =
-            s.CodInt < double(registos.size()) ? registos[size_t(s.CodInt)] : std::pair<double, double>(0, 0);
+        const RegistosDoSocio r = s.CodInt < double(registos.size()) ? registos[size_t(s.CodInt)] : RegistosDoSocio();
         linhas.append({s.NumSocio, s.Nome, s.Morada, s.Localidade, numero(s.CodInt), s.NIF, saldo.mostrado(u"0.00"),
-                       numero(prim), numero(ult)});
+                       numero(double(r.primeiro)), numero(double(r.ultimo))});
         return true;
     });
     if (aviso)

@@ -28,7 +28,8 @@ QString TextoValor(double valor);
 // Active members numbered above 0 with a balance of their account totals
 // other than 0,00 (Saldos::DasContas), in file order: number, name, address,
 // locality, CodInt, taxpayer number, balance ("danificado" when it cannot be
-// known: damaged totals or a damaged movement), PrimReg, UltReg. A member
+// known: damaged totals or a damaged movement), where his movements lie
+// (ContaCorrente::movimentos: the first and the last record, 0 for none). A member
 // file cut inside its last record leaves that record out, told in `aviso`
 // (FichasSocios::AvisoRegistoCortado), which is empty otherwise.
 QList<QStringList> SociosComSaldo(QString* aviso = nullptr);

@@ -48,7 +48,6 @@ Failure TotaisRefeitos::refazer(const PostingJournal& diario, double codInt, Con
     valores.registar(MovimentoConta::fileName);
     conta.TotalDebitos = Cents::euros(Saldos::Centimos(guardadoDebitos).value_or(debitos));
     conta.TotalCreditos = Cents::euros(Saldos::Centimos(guardadoCreditos).value_or(creditos));
-    conta.PrimReg = double(primeiro);
-    conta.UltReg = double(ultimo);
+    conta.refazerMovimentos(primeiro, ultimo);
     return {};
 }

@@ -30,9 +30,10 @@ inline const QString AvisoLote = QStringLiteral(
 
 // Rebuilds member `codInt`'s totals record as the ledger will stand once the
 // writes planned in `diario` (and its base) land: TotalDebitos and
-// TotalCreditos the sums of his valid movements, PrimReg and UltReg his first
-// and last movement (the records his movements are found between); Reservado
-// is left as it was. On a read failure the reason, and `conta` unchanged.
+// TotalCreditos the sums of his valid movements, UltReg his last movement and
+// PrimReg his first, unless it already reads every one of them (an older
+// folder's 0 stays: ContaCorrente::refazerMovimentos); Reservado is left as it
+// was. On a read failure the reason, and `conta` unchanged.
 // Only for a ledger whole for him (DiarioInteiro): a movement lost may have
 // been his.
 [[nodiscard]] Failure refazer(const PostingJournal& diario, double codInt, ContaCorrente& conta);

@@ -69,9 +69,18 @@ Failure naoPodeLancar(const ServerLock& lock)
 // What one block scan of the ledger tells about the members of the list.
 struct Socio {
     ContaCorrente conta;
+    // His totals record is rebuilt before his first posting (the source could
+    // not vouch for it): his documents are looked for among all his movements.
+    bool refeito = false;
     std::vector<Aberto> abertos;
     std::vector<MovimentoConta> documentos;  // beside abertos, the records as read
     QSet<qint64> valores;                    // the amounts of his rows, cents
+
+    // Where his documents are looked for.
+    std::optional<RegistosDoSocio> registos() const
+    {
+        return refeito ? RegistosDoSocio{1, std::numeric_limits<qint64>::max()} : conta.movimentos();
+    }
 };
 
 QString chaveCredito(double codInt, const QString& numDoc, qint64 valor)
@@ -702,8 +711,7 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
         p.Valor = euros(l.Valor);
         p.Operador = o.Operador;
         p.ComRecibo = o.ComRecibo;
-        const std::optional<std::vector<size_t>> escolha =
-            s.conta.PrimReg > 0 && s.conta.UltReg > 0 ? Emparelhar(s.abertos, l.Valor) : std::nullopt;
+        const std::optional<std::vector<size_t>> escolha = s.registos() ? Emparelhar(s.abertos, l.Valor) : std::nullopt;
         if (escolha && !escolha->empty()) {
             for (size_t i : *escolha) {
                 const MovimentoConta& d = s.documentos[i];
@@ -740,9 +748,7 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
             s.abertos.push_back({d.NumReg, -l.Valor, 0});
             s.documentos.push_back(d);
         }
-        if (!(s.conta.PrimReg > 0))
-            s.conta.PrimReg = lancamento.NumReg();
-        s.conta.UltReg = lancamento.NumReg();
+        s.conta.acrescentarMovimento(lancamento.NumReg());
         const int abatidos = pagamento ? int(escolha->size()) : 0;
         lote.planeada(quem(l), [&r, &l, pagamento, abatidos, refeitos = lancamento.reconstruidos()] {
             if (refeitos)
@@ -880,12 +886,7 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
     const RecordFile ficheiroContas(ContaCorrente::fileName, ContaCorrente::length);
     for (auto& [codInt, s] : socios) {
         s.conta = ficheiroContas.read<ContaCorrente>(codInt);
-        // A record the source could not vouch for is rebuilt before his first
-        // posting: his documents are looked for among all his movements.
-        if (contas.refazer.contains(codInt)) {
-            s.conta.PrimReg = 1;
-            s.conta.UltReg = std::numeric_limits<double>::max();
-        }
+        s.refeito = contas.refazer.contains(codInt);
     }
     QHash<QString, int> creditos;  // valid payments and extra credits of each key
     qint64 antigo = 0;             // the last credit of these payroll bytes by their old document number
@@ -912,8 +913,8 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
             if (folha && m.NumDoc == importacao.RefAntiga)
                 antigo = n;
         }
-        if (double(n) >= s.conta.PrimReg && double(n) <= s.conta.UltReg &&
-            CodigosDescricao::Documento(lido.CodDescricao) && lido.Pago == 0) {
+        if (const std::optional<RegistosDoSocio> registos = s.registos();
+            registos && registos->contem(n) && CodigosDescricao::Documento(lido.CodDescricao) && lido.Pago == 0) {
             const MovimentoConta m = lido.campos();
             qint64 debito = 0, credito = 0;
             if (!valores.centimos(m.Debito, m.Credito, debito, credito))

@@ -16,14 +16,12 @@ std::vector<MovimentoConta> Pendentes(double codInt, const std::function<bool(co
     std::vector<MovimentoConta> r;
     if (!(codInt >= 1))
         return r;
-    const ContaCorrente conta =
-        RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(qint64(codInt));
-    // A PrimReg of 0 reads from the ledger's first record, as older folders hold it.
-    const double primeiro = conta.PrimReg == 0 ? 1 : conta.PrimReg;
-    if (!(primeiro >= 1) || !(conta.UltReg >= primeiro))
+    const std::optional<RegistosDoSocio> registos =
+        RecordFile(ContaCorrente::fileName, ContaCorrente::length).read<ContaCorrente>(qint64(codInt)).movimentos();
+    if (!registos)
         return r;
     const RecordFile diario(MovimentoConta::fileName, MovimentoConta::length);
-    diario.scanRange(qint64(primeiro), qint64(conta.UltReg), [&](qint64, QByteArrayView bytes) {
+    diario.scanRange(registos->primeiro, registos->ultimo, [&](qint64, QByteArrayView bytes) {
         const MovimentoConta m = recordFromBytes<MovimentoConta>(bytes);
         if (m.CodInt == codInt && m.pendente() && (!aceitar || aceitar(m)))
             r.push_back(m);

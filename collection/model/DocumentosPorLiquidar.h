@@ -1,6 +1,6 @@
 #pragma once
 // The documents a member still has to settle: the valid movements of his
-// ledger range (ContaCorrente PrimReg to UltReg) that are debits or credits
+// ledger range (ContaCorrente::movimentos) that are debits or credits
 // (codes below 31) not yet paid. The one-member window narrows them by dates
 // and description codes and shows them in date order with a running balance;
 // the letters take the same lines.

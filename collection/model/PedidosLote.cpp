@@ -252,23 +252,22 @@ std::unordered_map<qint64, Documentos> DocumentosDe(const std::vector<double>& c
                                                     const std::vector<QString>& descricoes)
 {
     struct Faixa {
-        double primeiro = 0, ultimo = 0;
+        RegistosDoSocio registos;
         std::vector<MovimentoConta> docs;
     };
     std::unordered_map<qint64, Faixa> socios;
-    double primeiro = 0, ultimo = 0;
+    qint64 primeiro = 0, ultimo = 0;
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     for (const double c : codInts) {
         if (!(c >= 1) || socios.count(qint64(c)))
             continue;
-        const ContaCorrente conta = contas.readFields<&ContaCorrente::PrimReg, &ContaCorrente::UltReg>(qint64(c));
-        // A PrimReg of 0 reads from the ledger's first record, as older folders hold it.
-        const double desde = conta.PrimReg == 0 ? 1 : conta.PrimReg;
-        if (!(desde >= 1) || !(conta.UltReg >= desde))
+        const std::optional<RegistosDoSocio> registos =
+            contas.readFields<&ContaCorrente::PrimReg, &ContaCorrente::UltReg>(qint64(c)).movimentos();
+        if (!registos)
             continue;
-        socios[qint64(c)] = Faixa{desde, conta.UltReg, {}};
-        primeiro = primeiro == 0 ? desde : std::min(primeiro, desde);
-        ultimo = std::max(ultimo, conta.UltReg);
+        socios[qint64(c)] = Faixa{*registos, {}};
+        primeiro = primeiro == 0 ? registos->primeiro : std::min(primeiro, registos->primeiro);
+        ultimo = std::max(ultimo, registos->ultimo);
     }
     std::unordered_map<qint64, Documentos> r;
     if (socios.empty())
@@ -280,13 +279,12 @@ std::unordered_map<qint64, Documentos> DocumentosDe(const std::vector<double>& c
                                                   &MovimentoConta::Credito);
     const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
     MovimentoConta m;
-    razao.scanRange(qint64(primeiro), qint64(ultimo), [&](qint64 n, QByteArrayView bytes) {
+    razao.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView bytes) {
         chave.apply(bytes, m);
         if (!m.pendente())
             return true;
         const auto s = socios.find(qint64(m.CodInt));
-        if (s == socios.end() || m.CodInt != double(s->first) || double(n) < s->second.primeiro ||
-            double(n) > s->second.ultimo)
+        if (s == socios.end() || m.CodInt != double(s->first) || !s->second.registos.contem(n))
             return true;
         resto.apply(bytes, m);
         if (ValorDatas::ValorData(m.Data) <= limite)

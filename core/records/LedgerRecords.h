@@ -6,6 +6,7 @@
 #include "platform/regional/Cents.h"
 
 #include <QString>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -94,7 +95,24 @@ struct MovimentoConta {
     bool operator==(const MovimentoConta&) const = default;
 };
 
+// Where a member's movements lie in the ledger: every record naming him lies
+// from `primeiro` to `ultimo`, his last (records of other members between).
+struct RegistosDoSocio {
+    qint64 primeiro = 0, ultimo = 0;
+    bool contem(qint64 n) const { return n >= primeiro && n <= ultimo; }
+    bool operator==(const RegistosDoSocio&) const = default;
+};
+
 // A member's account totals, at the member's record number.
+//
+// PrimReg and UltReg say where his movements are, and mean one thing to
+// every reader and writer, so each goes through the functions below (a test
+// over the source tree keeps it so): UltReg is his last movement, 0 while he
+// has none; PrimReg is at or before his first, and 0 reads from the ledger's
+// first record, as older folders hold it for members who do have movements.
+// PrimReg is set by a member's first movement ever and not changed after (an
+// older folder's 0 stays 0), unless a rebuild of his totals finds that it
+// does not read all his movements.
 struct ContaCorrente {
     static constexpr int length = 34;
     static inline const QString fileName = QStringLiteral("socccr.db_");
@@ -102,7 +120,7 @@ struct ContaCorrente {
     qint16 Reservado = 0;
     double TotalDebitos = 0;
     double TotalCreditos = 0;
-    double PrimReg = 0;  // 0 until the member has a movement
+    double PrimReg = 0;  // see above: read through movimentos()
     double UltReg = 0;
 
     template <class IO> void fields(IO& io)
@@ -121,6 +139,45 @@ struct ContaCorrente {
     {
         const std::optional<qint64> d = Cents::ofTotal(TotalDebitos), c = Cents::ofTotal(TotalCreditos);
         return d && c ? std::optional<qint64>(*d - *c) : std::nullopt;
+    }
+
+    // Where his movements are; none when the record marks none (UltReg 0) or
+    // marks them by numbers that are no ledger records' (not whole, below 1,
+    // beyond the largest number a counter issues, PrimReg past UltReg): the
+    // balance source then cannot know his balance either. The one answer
+    // every reader that walks a member's movements takes.
+    std::optional<RegistosDoSocio> movimentos() const
+    {
+        constexpr double maior = std::numeric_limits<qint32>::max();
+        if (!(UltReg >= 1 && UltReg <= maior) || UltReg != std::floor(UltReg))
+            return std::nullopt;
+        if (PrimReg == 0)
+            return RegistosDoSocio{1, qint64(UltReg)};
+        if (!(PrimReg >= 1 && PrimReg <= UltReg))
+            return std::nullopt;
+        // A PrimReg between two records reads from the next: none of his lies before it.
+        return RegistosDoSocio{qint64(std::ceil(PrimReg)), qint64(UltReg)};
+    }
+    // Whether the record marks no movement of his (UltReg 0).
+    bool semMovimentos() const { return UltReg == 0; }
+
+    // His movement `numReg`, written after every other of his: UltReg is it,
+    // and PrimReg too when it is his first movement ever.
+    void acrescentarMovimento(double numReg)
+    {
+        if (semMovimentos() && !(PrimReg > 0))
+            PrimReg = numReg;
+        UltReg = numReg;
+    }
+    // His movements as a rebuild from the ledger found them, from `primeiro`
+    // to `ultimo` (0 and 0: none). A PrimReg that already reads every one of
+    // them (0, or a record at or before his first) stays as it was.
+    void refazerMovimentos(qint64 primeiro, qint64 ultimo)
+    {
+        const bool leTodos = PrimReg == 0 || (PrimReg >= 1 && PrimReg <= double(primeiro));
+        if (ultimo == 0 || !leTodos)
+            PrimReg = double(primeiro);
+        UltReg = double(ultimo);
     }
     bool operator==(const ContaCorrente&) const = default;
 };

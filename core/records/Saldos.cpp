@@ -435,14 +435,14 @@ struct Totais {
     bool existe = false;
     bool cortado = false;  // the record the totals file ends inside
     std::optional<qint64> debitos, creditos;
-    double primeiro = 0, ultimo = 0;  // the chain of his movements (PrimReg, UltReg)
+    ContaCorrente cadeia;  // where the record marks his movements: its PrimReg and UltReg
 };
 Totais totais(const ContaCorrente& c)
 {
-    return {true, false, Saldos::Centimos(c.TotalDebitos), Saldos::Centimos(c.TotalCreditos), c.PrimReg, c.UltReg};
+    return {true, false, Saldos::Centimos(c.TotalDebitos), Saldos::Centimos(c.TotalCreditos), c};
 }
 // The totals record the file ends inside.
-const Totais Cortados{true, true, std::nullopt, std::nullopt, 0, 0};
+const Totais Cortados{true, true, std::nullopt, std::nullopt, {}};
 
 // Whether a total agrees with the sum of the amounts it totals, to the cent:
 // as the postings build it, the amounts as stored summed then taken to the
@@ -473,24 +473,25 @@ QString perdasDoDiario(const Achados& a)
 
 // Why the balance of member k cannot be known as his totals record marks his
 // movements on a chain that does not hold them; empty when it does. His
-// movements are found from PrimReg to UltReg: every record naming him lies
-// between them and UltReg is his last. A PrimReg of 0 reads from the ledger's
-// first record, as older folders hold it.
+// movements are found where the record marks them (ContaCorrente::movimentos,
+// which every reader takes): every record naming him lies there, and the last
+// marked is his last.
 QString motivoCadeia(const Diario& d, qint64 k, const Totais& t)
 {
     const Membro& m = d.membros[size_t(k)];
-    const bool desdeOInicio = t.primeiro == 0;
-    if (m.ultimo == 0
-            ? t.ultimo == 0
-            : t.ultimo == double(m.ultimo) && (desdeOInicio || (t.primeiro >= 1 && t.primeiro <= double(m.primeiro))))
+    const std::optional<RegistosDoSocio> marcas = t.cadeia.movimentos();
+    if (m.ultimo == 0 ? t.cadeia.semMovimentos()
+                      : marcas && marcas->ultimo == m.ultimo && marcas->primeiro <= m.primeiro)
         return {};
+    // The figures as the record holds them.
+    const double primeiro = t.cadeia.PrimReg, ultimo = t.cadeia.UltReg;
     const QString marcados =
-        t.primeiro == 0 && t.ultimo == 0
+        primeiro == 0 && ultimo == 0
             ? QStringLiteral("não indicam onde estão os movimentos do sócio no diário (o primeiro e o último estão a "
                              "zeros)")
-        : desdeOInicio ? QStringLiteral("indicam os movimentos do sócio até ao nº %1 do diário").arg(registo(t.ultimo))
-                       : QStringLiteral("indicam os movimentos do sócio do nº %1 ao nº %2 do diário")
-                             .arg(registo(t.primeiro), registo(t.ultimo));
+        : primeiro == 0 ? QStringLiteral("indicam os movimentos do sócio até ao nº %1 do diário").arg(registo(ultimo))
+                        : QStringLiteral("indicam os movimentos do sócio do nº %1 ao nº %2 do diário")
+                              .arg(registo(primeiro), registo(ultimo));
     const QString achados =
         m.ultimo == 0 ? QStringLiteral("o diário não tem nenhum movimento dele")
                       : QStringLiteral("os seus movimentos vão do nº %1 ao nº %2").arg(m.primeiro).arg(m.ultimo);
@@ -505,15 +506,15 @@ QString motivoConferencia(const Diario& d, qint64 k, const Totais& t)
 {
     const Membro& m = d.membros[size_t(k)];
     const qint64 fim = std::max(d.achados.registos, d.achados.cortado);
-    if (t.ultimo > double(fim))
+    if (t.cadeia.UltReg > double(fim))
         return fim == 0 ? QStringLiteral("Saldo desconhecido: falta o diário (\"%1\"), e os totais da conta indicam o "
                                          "movimento nº %2 do sócio.")
                               .arg(MovimentoConta::fileName)
-                              .arg(qint64(t.ultimo))
+                              .arg(qint64(t.cadeia.UltReg))
                         : QStringLiteral("Saldo desconhecido: o diário termina no movimento nº %1, antes do último "
                                          "movimento do sócio (nº %2).")
                               .arg(fim)
-                              .arg(qint64(t.ultimo));
+                              .arg(qint64(t.cadeia.UltReg));
     if (confere(*t.debitos, m.somaDebito, m.debito) && confere(*t.creditos, m.somaCredito, m.credito))
         return motivoCadeia(d, k, t);
     const auto moeda = [](double soma, qint64 centimos) {

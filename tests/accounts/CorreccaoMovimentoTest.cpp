@@ -4,6 +4,7 @@
 #include "accounts/model/LedgerCheck.h"
 #include "accounts/model/PostingJournal.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <map>
@@ -264,6 +266,53 @@ TEST_F(Correccao, MarkUnpaidRepairsADocumentWhosePaymentIsAnnulled)
     ASSERT_EQ(MarcacaoPorPagar(pagos[0]).run().text, QString());
     EXPECT_EQ((std::pair{mov(pagos[0]).Pago, mov(pagos[0]).RegPagamento}), (std::pair{0.0f, double(pagamento)}));
     EXPECT_EQ(mov(pagos[1]).Pago, 1.0f);
+}
+
+// Amounts converted from another currency carry more than two decimals, and
+// the totals the postings built hold them summed as stored. Altered or
+// annulled one after another, they leave totals whose balance is the one the
+// ledger gives (the amounts as stored summed, then taken to the cent once):
+// the member stays known at each step.
+TEST(CorreccaoDecimais, ChangesOfThreeDecimalAmountsKeepTheTotalsOfTheLedger)
+{
+    struct Caso {
+        const char* nome;
+        std::function<Failure(int numReg)> mudar;
+        qint64 saldo;  // cents, after three of the four quotas changed
+    };
+    const Caso casos[] = {
+        // 6,00 + 6,00 + 6,00 + 5,004 is 23,004.
+        {"alterations to 6,00",
+         [](int n) {
+             return AlteracaoMovimento(
+                        {double(n), QStringLiteral("01-01-2026"), 1, QStringLiteral("Q"), QStringLiteral("6,00"), 7})
+                 .run();
+         },
+         2300},
+        {"annulments", [](int n) { return AnulacaoMovimento(n, 7).run(); }, 500},
+    };
+    Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TempDataFolder folder;
+        DataFolderBuilder b;
+        const int ze = b.member(QStringLiteral("José Prata"));
+        // Four quotas of 5,004: 20,016, which is 20,02.
+        std::vector<int> quotas;
+        for (int m = 1; m <= 4; ++m)
+            quotas.push_back(b.debit(ze, QStringLiteral("01-%1-2026").arg(m, 2, 10, QChar(u'0')), 5.004));
+        b.write();
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(c.mudar(quotas[i]).text, QString());
+            const Saldo dasContas = Saldos::DasContas().de(ze);
+            EXPECT_TRUE(dasContas.conhecido()) << dasContas.motivo().toStdString();
+            EXPECT_EQ(dasContas.centimos(), Saldos::DoDiario(QDate(9999, 12, 31)).de(ze).centimos());
+        }
+        EXPECT_EQ(Saldos::DasContas().de(ze).centimos(), std::optional<qint64>(c.saldo));
+        EXPECT_EQ(LedgerCheck::violations().join(u'\n'), QString());
+    }
+    Clock::unpin();
 }
 
 TEST_F(Correccao, AFailedWriteLeavesEveryFileAsItWas)

@@ -9,6 +9,7 @@
 #include "bank/model/LancamentoRetorno.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaBancaria.h"
+#include "core/records/FichaSocio.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/Saldos.h"
 #include "platform/fs/WriteFaults.h"
@@ -34,6 +35,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1967,6 +1969,151 @@ TEST_F(Banco, TheDemoReturnFileOnDamagedTotalsPostsAsOnTheSoundFolder)
             EXPECT_EQ(saldos.de(codInt).centimos(), saldo) << codInt;
         for (const QString& v : LedgerCheck::violations())
             EXPECT_TRUE(antes.contains(v)) << v.toStdString();
+    }
+}
+
+// A demo folder made by the demo-data tool once for the suite, written into
+// each test's folder, with its return file and its payroll file.
+struct PastaDemo : Banco {
+    static inline std::map<QString, QByteArray> demo;
+    static inline QByteArray retorno, folha;
+    static void SetUpTestSuite()
+    {
+        Clock::pin(QDateTime(QDate(2026, 4, 5), QTime(10, 0)));
+        {
+            TempDataFolder d;
+            pastaDemo(d, 300);
+            demo = dados(d);
+            retorno = d.bytes(QStringLiteral("importar/") + DemoData::FicheiroRetornoPS2);
+            folha = d.bytes(QStringLiteral("importar/") + DemoData::FicheiroFolha);
+        }
+        Clock::unpin();
+    }
+    void SetUp() override
+    {
+        Banco::SetUp();
+        ASSERT_FALSE(demo.empty());
+        repor(demo);
+    }
+};
+
+// The totals file `contas` with PrimReg 0 in the records of `quem`, as older
+// folders hold them.
+QByteArray comPrimRegZero(QByteArray contas, const std::set<qint64>& quem)
+{
+    for (qint64 k : quem) {
+        const qint64 em = (k - 1) * ContaCorrente::length;
+        ContaCorrente c = recordFromBytes<ContaCorrente>(contas.mid(em, ContaCorrente::length));
+        c.PrimReg = 0;
+        contas.replace(em, ContaCorrente::length, recordBytes(c));
+    }
+    return contas;
+}
+
+// Older folders hold totals records whose PrimReg is 0 while the member has
+// movements: his movements are read from the ledger's first record. The demo
+// folder's return file, its payroll file, the charge of its refused rows, an
+// extra credit and a debit post on such a folder (one member's PrimReg 0, or
+// every member's) exactly as on the same folder with PrimReg set: the same
+// counts and the same files, but for PrimReg, which stays 0; every member
+// stays known and the ledger check finds nothing.
+TEST_F(PastaDemo, APrimRegOfZeroPostsAsThePrimRegOfHisFirstMovement)
+{
+    // What a job posted (its counts), and the first member it settled or charged something for.
+    struct Lancado {
+        std::vector<qint64> contagens;
+        double socio = 0;
+    };
+    const auto ficheiro = [&](const QString& nome, const QByteArray& bytes) {
+        pasta.writeBytes(nome, bytes);
+        ImportacaoRetorno i = ImportacoesRetorno::Importar(pasta.file(nome));
+        EXPECT_EQ(i.recusa, QString());
+        return i;
+    };
+    const auto lancarFicheiro = [&](const QString& nome, const QByteArray& bytes) {
+        ImportacaoRetorno i = ficheiro(nome, bytes);
+        const Resultado r = Gravar(i, opcoes());
+        EXPECT_EQ(r.falha.text, QString());
+        EXPECT_FALSE(r.Creditadas || r.Repetido);
+        Lancado l{{r.Efectuados, r.Abatidos, r.CreditosExtra, r.NaoLancadas.size()}, 0};
+        for (const LinhaRetorno& x : i.linhas)
+            if (x.Lancamento == LinhaRetorno::Lancada && l.socio == 0)
+                l.socio = x.CodInt;
+        return l;
+    };
+    // The member of the ledger's last movement.
+    const auto ultimoSocio = [] {
+        const RecordFile razao(MovimentoConta::fileName, MovimentoConta::length);
+        return razao.read<MovimentoConta>(razao.recordCount()).CodInt;
+    };
+    const auto movimento = [&](PedidoPagamento::Tipo tipo) {
+        PedidoPagamento p;
+        p.tipo = tipo;
+        p.CodInt = ultimoSocio();
+        p.NumSocio = RecordFile(FichaSocio::fileName, FichaSocio::length).read<FichaSocio>(qint64(p.CodInt)).NumSocio;
+        p.Data = QStringLiteral("05-04-2026");
+        p.CodigoDebito = 4;
+        p.NumDocPag = QStringLiteral("ABR-2026");
+        p.Valor = 12.5;
+        p.Operador = 3;
+        p.ComRecibo = false;
+        PaymentPosting lancamento(p);
+        EXPECT_EQ(lancamento.run().text, QString());
+        return Lancado{{qint64(lancamento.NumReg())}, p.CodInt};
+    };
+    const struct {
+        const char* nome;
+        std::function<Lancado()> lancar;
+    } trabalhos[] = {
+        {"the return file", [&] { return lancarFicheiro(QStringLiteral("retorno.ps2"), retorno); }},
+        {"the payroll file", [&] { return lancarFicheiro(QStringLiteral("folha.csv"), folha); }},
+        {"the charge of the refused rows",
+         [&] {
+             ImportacaoRetorno i = ficheiro(QStringLiteral("retorno.ps2"), retorno);
+             const ResultadoDebito r =
+                 Debitar(i.linhas, {QStringLiteral("06-04-2026"), 4, QStringLiteral("DD-MAR"), 250, 3});
+             EXPECT_EQ(r.falha.text, QString());
+             Lancado l{{r.Efectuados, r.TotalDebitado, r.NaoLancadas.size()}, 0};
+             for (const LinhaRetorno& x : i.linhas)
+                 if (x.Debito && l.socio == 0)
+                     l.socio = x.CodInt;
+             return l;
+         }},
+        {"an extra credit", [&] { return movimento(PedidoPagamento::CreditoExtra); }},
+        {"a debit", [&] { return movimento(PedidoPagamento::Debito); }},
+    };
+    // The members with a PrimReg the demo set.
+    std::set<qint64> todos;
+    RecordFile(ContaCorrente::fileName, ContaCorrente::length)
+        .scanRecords<ContaCorrente>([&](qint64 k, const ContaCorrente& c) {
+            if (c.PrimReg != 0)
+                todos.insert(k);
+            return true;
+        });
+    ASSERT_GT(todos.size(), 100U);
+    for (const auto& t : trabalhos) {
+        SCOPED_TRACE(t.nome);
+        repor(demo);
+        const Lancado certo = t.lancar();
+        ASSERT_GT(certo.socio, 0);
+        ASSERT_FALSE(certo.contagens.empty() || certo.contagens.front() == 0);
+        const std::map<QString, QByteArray> certos = dados();
+        for (const std::set<qint64>& zerados : {std::set<qint64>{qint64(certo.socio)}, todos}) {
+            SCOPED_TRACE(zerados.size() == 1 ? "one member's PrimReg 0" : "every PrimReg 0");
+            repor(demo);
+            pasta.writeBytes(ContaCorrente::fileName, comPrimRegZero(demo.at(ContaCorrente::fileName), zerados));
+            ASSERT_EQ(Saldos::DasContas().desconhecidos(), QList<qint64>());
+            const Lancado r = t.lancar();
+            EXPECT_EQ(r.contagens, certo.contagens);
+            std::map<QString, QByteArray> esperados = certos;
+            esperados[ContaCorrente::fileName] = comPrimRegZero(certos.at(ContaCorrente::fileName), zerados);
+            const std::map<QString, QByteArray> lancados = dados();
+            for (const auto& [nome, bytes] : esperados)
+                EXPECT_TRUE(lancados.count(nome) && lancados.at(nome) == bytes) << nome.toStdString();
+            EXPECT_EQ(lancados.size(), esperados.size());
+            EXPECT_EQ(Saldos::DasContas().desconhecidos(), QList<qint64>());
+            EXPECT_EQ(LedgerCheck::violations().join(u'\n'), QString());
+        }
     }
 }
 

@@ -228,9 +228,7 @@ bool writeLedger(const LedgerPlan& plan, const LedgerContext& context, LedgerSum
             c.TotalDebitos += r.Debito;
             c.TotalCreditos += r.Credito;
         }
-        if (c.PrimReg == 0)
-            c.PrimReg = numReg;
-        c.UltReg = numReg;
+        c.acrescentarMovimento(numReg);
     }
 
     bool ok = ledger.finish() && lines.finish() && headers.finish() && paymentDocs.finish() && receiptLines.finish();
