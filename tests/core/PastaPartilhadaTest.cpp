@@ -1,12 +1,15 @@
 // A data folder a group of accounts shares, used by two real accounts of the
-// group in turn: a symbolic link any account of the group puts in a data
-// file's place (the lock, a record file, a counter) is never followed to
-// write: the file it leads to, outside the folder, keeps its bytes, none is
-// made where it leads, and the refusal names the link.
+// group in turn: what one account's program makes there (the help it
+// installs) the other's can use too, and a symbolic link any account of the
+// group puts in a data file's place (the lock, a record file, a counter) is
+// never followed to write: the file it leads to, outside the folder, keeps its
+// bytes, none is made where it leads, and the refusal names the link.
 #include "core/files/RecordFile.h"
+#include "core/help/InstalarAjuda.h"
 #include "core/records/Contadores.h"
 #include "core/server/ServerLock.h"
 #include "platform/fs/Paths.h"
+#include "platform/zip/ComponenteZip.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/UnprivilegedUser.h"
 
@@ -102,3 +105,50 @@ TEST(PastaPartilhada, NoAccountWritesOrMakesAFileThroughALinkInADataFilesPlace)
     }
     Paths::setCurrent(QDir::tempPath());
 }
+
+namespace {
+
+// One account's help install: an archive of a topic and a picture in a folder,
+// put in the data folder as the download puts it, then installed.
+void instalarAjuda(int turno)
+{
+    ASSERT_TRUE(Paths::setCurrent(UnprivilegedUser::preparedFolder()));
+    const QDir propria(QDir::homePath());
+    for (const char* nome : {"indice.rtf", "logo.png"}) {
+        QFile f(propria.filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("turno " + QByteArray::number(turno));
+    }
+    const ComponenteZip::Resultado zip = ComponenteZip::CompactarZip(
+        InstalarAjuda::Arquivo,
+        QList<ComponenteZip::EntradaArquivo>{
+            {propria.filePath(QStringLiteral("indice.rtf")), QStringLiteral("indice.rtf")},
+            {propria.filePath(QStringLiteral("logo.png")), QStringLiteral("imagens/logo.png")}});
+    ASSERT_TRUE(zip.ok) << zip.erro.toStdString();
+    const InstalarAjuda::Instalacao r = InstalarAjuda::InstalarArquivo();
+    EXPECT_EQ(r.falha.text.toStdString(), "");
+    EXPECT_EQ(r.ficheiros, (QStringList{QStringLiteral("indice.rtf"), QStringLiteral("imagens/logo.png")}));
+    Paths::setCurrent(QDir::tempPath());
+}
+
+void AjudaEmTurnos(bool setgid)
+{
+    const int turno = UnprivilegedUser::inTurns([] { DataFolderBuilder().write(); }, 2, setgid, 022);
+    if (turno == UnprivilegedUser::NotRoot)
+        GTEST_SKIP() << "two accounts of one group need the tests to run as root";
+    if (turno != UnprivilegedUser::TurnsDone)
+        return instalarAjuda(turno);
+    const QString pasta = UnprivilegedUser::preparedFolder();
+    EXPECT_EQ(UnprivilegedUser::notTheGroups(pasta, setgid), QStringList());
+    QFile indice(pasta + QStringLiteral("/ajuda/indice.rtf"));
+    ASSERT_TRUE(indice.open(QIODevice::ReadOnly));
+    EXPECT_EQ(indice.readAll(), "turno 1");  // the second account's install replaced the first's
+}
+
+}  // namespace
+
+// The folder "ajuda" and what is unpacked in it, made by one account with a
+// umask that keeps its group from writing, are the group's: the other account
+// installs over them.
+TEST(PastaPartilhada, HelpInstalledByOneAccountIsReplacedByTheOther) { AjudaEmTurnos(false); }
+TEST(PastaPartilhada, HelpInAFolderThatGivesItsGroupKeepsGivingIt) { AjudaEmTurnos(true); }
