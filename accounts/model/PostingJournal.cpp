@@ -4,6 +4,7 @@
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
 #include "platform/fs/FileAccess.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
@@ -174,9 +175,10 @@ public:
                 return falhaDe(f);
         }
         for (auto& [chave, a] : m_abertos) {
-            QFile ficheiro(a.ficheiro->path());
+            QFile ficheiro;
             errno = 0;
-            if (!ficheiro.open(QIODevice::ReadWrite) || !WholeFiles::syncToDisk(ficheiro))
+            if (!FileMaking::open(ficheiro, a.ficheiro->path(), FileMaking::Need::Existing) ||
+                !WholeFiles::syncToDisk(ficheiro))
                 return WholeFiles::fromSystemError(errno ? errno : EIO, QFileInfo(a.ficheiro->path()).fileName());
         }
         return {};

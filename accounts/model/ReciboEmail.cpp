@@ -7,6 +7,7 @@
 #include "core/records/TabelaSaldos.h"
 #include "core/server/ServerLock.h"
 #include "platform/VbError.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/regional/Regional.h"
@@ -156,7 +157,7 @@ QString CaminhoLogo()
         // Written under the very name the message refers to, not the lower
         // case a new data file gets.
         copia = QDir::current().filePath(LogoMail);
-        if (!existe || !QFile::copy(origem, copia))
+        if (!existe || FileMaking::copy(origem, Logo, copia, LogoMail))
             return {};
         Paths::forget(copia);
     }

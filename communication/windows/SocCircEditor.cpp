@@ -13,6 +13,7 @@
 #include "core/richtext/RichTextSubst.h"
 #include "core/windows/ControlTable.h"
 #include "platform/fs/FileAccess.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -364,6 +365,15 @@ void SocCirc::sobreItemMenu(int indice)
     ponteiro->move(ponteiro->x(), Controlo(*this, "ItemMenu", indice)->y());
 }
 
+namespace {
+// The letters' folder, made as every folder the program makes (the group's on a
+// shared data folder). Where it cannot be made, the save that needs it says why.
+void fazerPastaCartas()
+{
+    (void)FileMaking::makeFolder(QDir::currentPath(), QStringLiteral("Circulares"), QStringLiteral("Circulares"));
+}
+}  // namespace
+
 QString SocCirc::pastaCartas()
 {
     if (m_pastaCartas.isEmpty())
@@ -375,7 +385,7 @@ Failure SocCirc::gravarCarta(const QString& nome)
 {
     Failure f = m_texto->SaveFile(nome);
     if (f.number == 76) {  // the folder is missing: made, then tried once more
-        QDir().mkpath(QDir::current().filePath(QStringLiteral("Circulares")));
+        fazerPastaCartas();
         f = m_texto->SaveFile(nome);
     }
     return f;
@@ -387,7 +397,7 @@ void SocCirc::itemMenu(int indice)
         const WaitCursor ampulheta;
         const QString pasta = pastaCartas();
         if (FileAccess::entry(pasta).missing())  // the dialogs would start elsewhere: the folder is made first
-            QDir().mkpath(QDir::current().filePath(QStringLiteral("Circulares")));
+            fazerPastaCartas();
         if (indice == 0 || indice == 1) {
             PastaLembrada lembrada;
             QString nome;
@@ -432,7 +442,7 @@ void SocCirc::itemMenu(int indice)
 void SocCirc::GravarTexto()
 {
     PastaLembrada lembrada;
-    QDir().mkpath(QDir::current().filePath(QStringLiteral("Circulares")));
+    fazerPastaCartas();
     const QString nome =
         gravarFicheiro(this, QDir::current().filePath(QStringLiteral("Circulares")), QStringLiteral("*.rtf"),
                        QStringLiteral("rtf"));

@@ -2,6 +2,7 @@
 
 #include "platform/VbError.h"
 #include "platform/fs/FileAccess.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
@@ -43,11 +44,11 @@ void keepScreenAlive()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString ensureFolder(const QString& path, QFile::Permissions perms = {})
+QString ensureFolder(const QString& path, FileMaking::Share share = FileMaking::Share::LikeFolder)
 {
-    QDir().mkpath(path);
-    if (perms)
-        QFile::setPermissions(path, perms);
+    (void)FileMaking::makeFolder({}, path, path, share);
+    if (share == FileMaking::Share::Private)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return QDir(path).absolutePath() + u'/';
 }
 
@@ -122,11 +123,9 @@ QString FicheiroTemporario()
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const quint32 r = QRandomGenerator::global()->bounded(999999u);
         const QString name = folder + QStringLiteral("CRV%1.tmp").arg(r);
-        QFile f(name);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
-            f.close();
+        QFile made;
+        if (FileMaking::open(made, name, FileMaking::Need::New, nullptr, FileMaking::Share::Private))
             return name;
-        }
     }
     return {};
 }
@@ -159,11 +158,7 @@ QString PastaWindows()
 
 QString PastaSistema() { return ensureFolder(PastaWindows() + QStringLiteral("system")); }
 
-QString PastaTemporaria()
-{
-    return ensureFolder(PastaWindows() + QStringLiteral("temp"),
-                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
+QString PastaTemporaria() { return ensureFolder(PastaWindows() + QStringLiteral("temp"), FileMaking::Share::Private); }
 
 QString PastaEspecial(qint32 id)
 {
@@ -246,10 +241,8 @@ QString ComBarraFinal2(QString path) { return ComBarraFinal(path); }
 
 bool CriarFicheiroVazio(const QString& path)
 {
-    QFile f(Paths::resolve(path));
-    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.close();
-    return ok;
+    QFile f;
+    return FileMaking::open(f, Paths::resolve(path), FileMaking::Need::OrCreate) && f.resize(0);
 }
 
 void Esperar(qint32 ms) { Clock::sleep(ms); }
@@ -309,7 +302,7 @@ void CriarPastas(const QString& path)
     const QString target = Paths::normalized(path);
     if (QFileInfo(target).isDir())
         return;
-    if (!QDir().mkpath(target))
+    if (FileMaking::makeFolder({}, target, target))
         throw VbError(VbErrors::PathNotFound, QStringLiteral("Caminho não encontrado"));
 }
 
@@ -333,7 +326,7 @@ QString CopiaSegurancaZip(const QString& zipPath)
 {
     const QString folder = PastaDoCaminho(Paths::normalized(zipPath));
     if (!folder.isEmpty() && !EPasta(folder))
-        QDir().mkdir(folder);
+        (void)FileMaking::makeFolder({}, folder, folder);
     // Links are left out: one planted in the shared folder must not carry a
     // private file from elsewhere into the copy.
     QStringList files;

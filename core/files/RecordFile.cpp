@@ -4,6 +4,7 @@
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
 #include "platform/fs/FileAccess.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/fs/WriteFaults.h"
@@ -31,7 +32,7 @@ namespace {
 
 // The few calls a record file needs, over the C library's file descriptors.
 #ifdef Q_OS_WIN
-constexpr int ReadWrite = _O_RDWR, ReadOnly = _O_RDONLY, Create = _O_CREAT;
+constexpr int ReadOnly = _O_RDONLY;
 int sysOpen(const QString& path, int flags)
 {
     int fd = -1;
@@ -52,7 +53,7 @@ bool sysIsFolder(int) { return false; }  // a folder is never opened as a file h
 bool sysTruncate(int fd, qint64 size) { return _chsize_s(fd, size) == 0; }
 void sysClose(int fd) { _close(fd); }
 #else
-constexpr int ReadWrite = O_RDWR | O_CLOEXEC, ReadOnly = O_RDONLY | O_CLOEXEC, Create = O_CREAT;
+constexpr int ReadOnly = O_RDONLY | O_CLOEXEC;
 qint64 sysReadAt(int fd, char* into, qint64 count, qint64 pos) { return ::pread(fd, into, size_t(count), off_t(pos)); }
 qint64 sysWriteAt(int fd, const char* from, qint64 count, qint64 pos) { return ::pwrite(fd, from, size_t(count), off_t(pos)); }
 qint64 sysLength(int fd)
@@ -96,7 +97,8 @@ int vbNumber(int systemError, bool opening)
     case ENOENT: return opening ? VbErrors::PathNotFound : VbErrors::FileNotFound;
     case ENOTDIR: return VbErrors::PathNotFound;
     case EACCES:
-    case EPERM: return VbErrors::PermissionDenied;
+    case EPERM:
+    case WholeFiles::IsLink: return VbErrors::PermissionDenied;
     case EISDIR:
     case EROFS: return VbErrors::PathFileAccess;
     case ENOSPC:
@@ -129,10 +131,11 @@ RecordFile RecordFile::tolerant(const QString& name, int recordLength)
 RecordFile::~RecordFile() { close(); }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_writable(other.m_writable), m_tolerant(other.m_tolerant),
-      m_absent(other.m_absent), m_openErrno(other.m_openErrno), m_lastErrno(other.m_lastErrno),
-      m_failedReading(other.m_failedReading), m_length(other.m_length), m_path(std::move(other.m_path)),
-      m_shown(std::move(other.m_shown)), m_error(other.m_error), m_errorDescription(std::move(other.m_errorDescription))
+    : m_fd(std::exchange(other.m_fd, -1)), m_writable(other.m_writable), m_link(other.m_link),
+      m_tolerant(other.m_tolerant), m_absent(other.m_absent), m_openErrno(other.m_openErrno),
+      m_lastErrno(other.m_lastErrno), m_failedReading(other.m_failedReading), m_length(other.m_length),
+      m_path(std::move(other.m_path)), m_shown(std::move(other.m_shown)), m_error(other.m_error),
+      m_errorDescription(std::move(other.m_errorDescription))
 {
 }
 
@@ -142,6 +145,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept
         close();
         m_fd = std::exchange(other.m_fd, -1);
         m_writable = other.m_writable;
+        m_link = other.m_link;
         m_tolerant = other.m_tolerant;
         m_absent = other.m_absent;
         m_openErrno = other.m_openErrno;
@@ -160,15 +164,23 @@ void RecordFile::open(const QString& name)
 {
     bool exists = false;
     m_path = Paths::resolve(name, &exists);
+    bool made = false;
     auto attempt = [&](bool create) {
         m_writable = true;
-        m_fd = openRegular(m_path, ReadWrite | (create ? Create : 0));
-        if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        m_link = false;
+        // Written and made only through the one way (never through a link in
+        // the file's place, and made the folder's group's).
+        m_fd = FileMaking::open(m_path, create ? FileMaking::Need::OrCreate : FileMaking::Need::Existing, &made);
+        if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == WholeFiles::IsLink)) {
             const int refused = errno;
             m_writable = false;
+            // A link is still read where it leads, as before; it is only never written.
+            m_link = refused == WholeFiles::IsLink;
             m_fd = openRegular(m_path, ReadOnly);
-            if (m_fd < 0 && errno == ENOENT)
-                errno = refused;  // not there, and not ours to make
+            // Not there, and not ours to make; a link that leads to no file
+            // this account may read is told as the link it is.
+            if (m_fd < 0 && (errno == ENOENT || (m_link && errno != WholeFiles::NotRegular)))
+                errno = refused;
         }
     };
     attempt(!exists);
@@ -179,8 +191,6 @@ void RecordFile::open(const QString& name)
         exists = false;
         attempt(true);
     }
-    if (m_fd >= 0 && m_writable && !exists)
-        WholeFiles::shareLikeFolder(m_fd, m_path);  // made now: the folder's group may use it too
     if (m_fd >= 0 && sysIsFolder(m_fd)) {
         sysClose(m_fd);
         m_fd = -1;
@@ -202,8 +212,8 @@ void RecordFile::open(const QString& name)
             m_failedReading = true;
             fail(vbNumber(e, true), m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e)));
         }
-    } else if (!exists) {
-        Paths::noteChange();  // the name may lead to a file made just now
+    } else if (made) {
+        Paths::noteChange();  // the name leads to a file made just now
     }
 }
 
@@ -259,7 +269,7 @@ Failure RecordFile::unwritable() const
 {
     if (isWritable())
         return {};
-    const int why = m_fd >= 0 ? EACCES : m_openErrno ? m_openErrno : EACCES;
+    const int why = m_link ? WholeFiles::IsLink : m_fd >= 0 ? EACCES : m_openErrno ? m_openErrno : EACCES;
     return {vbNumber(why, false), WholeFiles::fromSystemError(why, m_shown).text};
 }
 
@@ -409,6 +419,10 @@ bool RecordFile::writeAt(qint64 pos, QByteArrayView bytes)
             failErrno(m_openErrno);  // not there, and not ours to make
         return false;
     }
+    if (m_link) {
+        failErrno(WholeFiles::IsLink);  // named as the link it is
+        return false;
+    }
     if (!m_writable) {
         fail(VbErrors::PermissionDenied, m_path + QStringLiteral(": opened for reading only"));
         return false;
@@ -513,6 +527,10 @@ bool RecordFile::resize(qint64 records)
     if (m_fd < 0) {
         if (m_absent)
             failErrno(m_openErrno);
+        return false;
+    }
+    if (m_link) {
+        failErrno(WholeFiles::IsLink);  // named as the link it is
         return false;
     }
     if (!m_writable) {

@@ -61,8 +61,11 @@ public:
     static constexpr int DefaultLength = 128;
 
     // Opens `name` (any letter case, either separator, relative to the data
-    // folder = the current folder), creating it empty when missing. A file that
-    // cannot be written is opened for reading only.
+    // folder = the current folder), creating it empty when missing (made as
+    // FileMaking makes every file: the group's in a folder a group shares). A
+    // file that cannot be written is opened for reading only; so is a symbolic
+    // link in the file's place, read where it leads as before but never written
+    // nor made through (its writes fail, naming it as a link).
     explicit RecordFile(const QString& name, int recordLength = DefaultLength);
     // The same file for a caller that may go on without its content: reads
     // after a failure give zeros instead of raising (see above).
@@ -215,6 +218,7 @@ private:
 
     int m_fd = -1;
     bool m_writable = false;
+    bool m_link = false;  // a link in the file's place: read where it leads, never written
     bool m_tolerant = false;
     // Not opened because the file is not there and could not be made: empty.
     bool m_absent = false;

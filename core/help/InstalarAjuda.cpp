@@ -1,5 +1,6 @@
 #include "core/help/InstalarAjuda.h"
 
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/zip/ComponenteZip.h"
 
@@ -40,11 +41,14 @@ Instalacao InstalarArquivo()
 {
     Instalacao r;
     const QString arquivo = Paths::resolve(Arquivo);
-    const QString pasta = Paths::resolve(Pasta);
-    if (!QDir().mkpath(pasta)) {
-        r.falha.text = QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(Pasta);
+    // Made the group's, as every folder the program makes: another account's install then writes in it too.
+    // A folder that cannot be made (or a link in its place) leaves the archive for another try.
+    if (const Failure f = FileMaking::makeFolder(QStringLiteral("."), Paths::resolve(Pasta), Pasta); f) {
+        r.falha = {f.number,
+                   QStringLiteral("Os ficheiros de ajuda de \"%1\" não foram instalados.\n%2").arg(Arquivo, f.text)};
         return r;
     }
+    const QString pasta = Paths::resolve(Pasta);
     const ComponenteZip::Resultado z = ComponenteZip::DescompactarZip(arquivo, pasta);
     if (z.ok && !z.ficheiros.isEmpty())
         r.ficheiros = z.ficheiros;

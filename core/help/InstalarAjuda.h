@@ -37,7 +37,10 @@ struct Instalacao {
 
 // Unpacks "ajuda.zip" of the data folder into "ajuda", all or nothing, and
 // deletes the archive either way: a damaged or hostile archive is not offered
-// again, so the next request offers the download.
+// again, so the next request offers the download. Only when the folder
+// "ajuda" cannot be made (made as every folder the program makes, the group's
+// on a shared folder; a link in its place is refused) is nothing tried and the
+// archive kept.
 Instalacao InstalarArquivo();
 
 }  // namespace InstalarAjuda

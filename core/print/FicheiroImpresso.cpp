@@ -1,6 +1,7 @@
 #include "core/print/FicheiroImpresso.h"
 
 #include "core/print/PrintHost.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/SaveWholeFile.h"
 
 #include <QFile>
@@ -34,9 +35,9 @@ qint64 numero(QByteArrayView t)
 // disk takes it now.
 Failure razaoDoCorte(const QString& caminho, const QString& nome)
 {
-    QFile f(caminho);
+    QFile f;
     int erro = EIO;
-    if (f.open(QIODevice::Append)) {
+    if (FileMaking::open(f, caminho, FileMaking::Need::Existing) && f.seek(f.size())) {
         const QByteArray mais(qsizetype(64) * 1024, ' ');
         errno = 0;
         if (f.write(mais) != mais.size() || !f.flush())
@@ -124,9 +125,9 @@ Failure FicheiroImpresso::concluir()
         return {};
     repor();
     const QString temporario = std::exchange(m_temporario, QString());
-    QFile f(temporario);
+    QFile f;
     Failure falha;
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    if (!FileMaking::open(f, temporario, FileMaking::Need::Existing)) {
         falha = WholeFiles::fromSystemError(errno ? errno : EIO, m_destino, true);
     } else {
         const uchar* mapa = f.size() > 0 ? f.map(0, f.size()) : nullptr;

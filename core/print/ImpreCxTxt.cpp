@@ -5,6 +5,7 @@
 #include "core/print/LoteCxTxt.h"
 #include "platform/VbError.h"
 #include "platform/fs/FileAccess.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/text/ComposedText.h"
 #include "platform/text/Cp1252.h"
@@ -116,9 +117,8 @@ RecordFile& abrir(const QString& path)
         s.failureUnraised = false;
         // A missing spool is made under exactly the given name, readable by the user alone.
         if (FileAccess::entry(Paths::resolve(path)).missing()) {
-            QFile made(path);
-            if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
-                made.close();
+            QFile made;
+            (void)FileMaking::open(made, path, FileMaking::Need::New, nullptr, FileMaking::Share::Private);
         }
         auto file = std::make_unique<RecordFile>(path, CxTxt::length);
         if (!file->isWritable()) {

@@ -1,6 +1,7 @@
 #include "core/print/SpoolInUse.h"
 
 #include "core/server/FileLock.h"
+#include "platform/fs/FileMaking.h"
 
 namespace {
 constexpr qint64 LockAt = qint64(1) << 40;
@@ -15,8 +16,7 @@ void SpoolInUse::hold(const QString& spool)
     release();
     if (spool.isEmpty())
         return;
-    m_file.setFileName(spool);
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!FileMaking::open(m_file, spool, FileMaking::Need::Existing))
         return;
     m_lock = std::make_unique<FileLock>(m_file, LockAt, 1);
     m_lock->tryLock();
@@ -30,8 +30,8 @@ void SpoolInUse::release()
 
 bool SpoolInUse::held(const QString& spool)
 {
-    QFile f(spool);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    QFile f;
+    if (!FileMaking::open(f, spool, FileMaking::Need::Existing))
         return false;
     FileLock probe(f, LockAt, 1);
     return !probe.tryLock();

@@ -1,7 +1,7 @@
 #include "core/records/Contadores.h"
 
 #include "platform/VbError.h"
-#include "platform/fs/FileAccess.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
@@ -56,15 +56,13 @@ constexpr qint64 ByteBloqueio = qint64(1) << 30;
 constexpr int TentativasBloqueio = 5000;
 }  // namespace
 
-ContadorBloqueado::ContadorBloqueado(const QString& ficheiro)
-    : m_nome(ficheiro), m_file(Paths::resolve(ficheiro))
+ContadorBloqueado::ContadorBloqueado(const QString& ficheiro) : m_nome(ficheiro)
 {
-    if (FileAccess::notRegular(m_file.fileName())) {
-        m_falha = WholeFiles::fromSystemError(WholeFiles::NotRegular, m_nome);
-        return;
-    }
+    // A counter made by the first number it issues is every account's of the
+    // group that shares the folder; a link in its place is never written.
     errno = 0;
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+    if (!FileMaking::open(m_file, Paths::resolve(ficheiro), FileMaking::Need::OrCreate, nullptr,
+                          FileMaking::Share::LikeFolder, QIODevice::Unbuffered)) {
         m_falha = WholeFiles::fromSystemError(errno ? errno : EACCES, m_nome);
         return;
     }

@@ -13,6 +13,9 @@ ServerLock::ServerLock(const Take& take)
 {
     try {
         m_held = take ? take() : Servidor::ReservarServidor();
+    } catch (const RaisedFailure& e) {
+        qCWarning(lcServerLock).noquote() << Servidor::FicheiroBloqueio << e.description;
+        m_raised = e;
     } catch (const VbError& e) {
         qCWarning(lcServerLock).noquote() << Servidor::FicheiroBloqueio << e.description;
         m_error = e;

@@ -9,6 +9,7 @@
 //       return lock.error() ? ...why it could not be asked for... : ...busy...;
 //   ...work that rewrites shared files...
 #include "core/server/Servidor.h"
+#include "platform/Failure.h"
 #include "platform/VbError.h"
 
 #include <functional>
@@ -29,9 +30,12 @@ public:
     bool held() const { return m_held; }
     // Why the lock could not even be asked for ("server.inf" could not be opened
     // or written); null when it was asked for, taken or not.
-    const VbError* error() const { return m_error ? &*m_error : nullptr; }
+    // A failure that names the file and its reason (a link in its place) stays
+    // one, so that TextoFalha tells it whole.
+    const VbError* error() const { return m_raised ? &*m_raised : m_error ? &*m_error : nullptr; }
 
 private:
     bool m_held = false;
     std::optional<VbError> m_error;
+    std::optional<RaisedFailure> m_raised;
 };

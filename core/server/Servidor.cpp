@@ -5,7 +5,7 @@
 #include "core/server/FileLock.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
-#include "platform/fs/FileAccess.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/time/Clock.h"
@@ -33,11 +33,9 @@ constexpr int PausaGuardaMs = 2;
 // This workstation's hold on the lock: a descriptor of "server.inf" of its own
 // with the OS lock on BytePosse, kept from taking the lock to freeing it.
 struct Posse {
-    explicit Posse(const QString& path) : file(path), lock(file, BloqueioServidor::BytePosse, 1) {}
-    bool tomar()
-    {
-        return !FileAccess::notRegular(file.fileName()) && file.open(QIODevice::ReadWrite) && lock.tryLock();
-    }
+    explicit Posse(const QString& path) : caminho(path), lock(file, BloqueioServidor::BytePosse, 1) {}
+    bool tomar() { return FileMaking::open(file, caminho, FileMaking::Need::OrCreate) && lock.tryLock(); }
+    QString caminho;
     QFile file;
     FileLock lock;
 };
@@ -53,23 +51,22 @@ QByteArray esteDono()
 // "server.inf" open for one test-and-set, or for freeing the lock, under the guard.
 class Ficheiro {
 public:
-    Ficheiro() : m_file(Paths::resolve(Servidor::FicheiroBloqueio)), m_guarda(m_file, BloqueioServidor::ByteGuarda, 1)
+    Ficheiro()
+        : m_caminho(Paths::resolve(Servidor::FicheiroBloqueio)), m_guarda(m_file, BloqueioServidor::ByteGuarda, 1)
     {
-        if (FileAccess::notRegular(m_file.fileName()))
-            throw VbError(VbErrors::PermissionDenied,
-                          WholeFiles::fromSystemError(WholeFiles::NotRegular, Servidor::FicheiroBloqueio).text);
-        const bool novo = FileAccess::entry(m_file.fileName()).missing();
+        // Made by the first workstation, the lock is every account's of the
+        // group; a link in its place (to a file of someone's elsewhere) is
+        // never cut to the lock's bytes, nor a file made where it leads.
         errno = 0;
-        if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        if (!FileMaking::open(m_file, m_caminho, FileMaking::Need::OrCreate, nullptr, FileMaking::Share::LikeFolder,
+                              QIODevice::Unbuffered))
             falhar(errno ? errno : EACCES);
-        if (novo)
-            WholeFiles::shareLikeFolder(m_file.handle(), m_file.fileName());  // every workstation's lock
         for (int i = 0; !m_guarda.tryLock() && i < TentativasGuarda; ++i)
             QThread::msleep(PausaGuardaMs);
     }
 
     bool guardado() const { return m_guarda.locked(); }
-    QString caminho() const { return m_file.fileName(); }
+    QString caminho() const { return m_caminho; }
 
     // The flag (none while the file holds none) and the holder named behind it.
     std::optional<qint16> bandeira;
@@ -98,10 +95,17 @@ private:
     // The system's reason, in Portuguese (the message that shows it names the file).
     [[noreturn]] static void falhar(int erro)
     {
+        // A link is named as one, never told as a mere refusal.
+        if (erro == WholeFiles::IsLink)
+            throw RaisedFailure(WholeFiles::fromSystemError(erro, Servidor::FicheiroBloqueio));
+        if (erro == WholeFiles::NotRegular)
+            throw VbError(VbErrors::PermissionDenied,
+                          WholeFiles::fromSystemError(erro, Servidor::FicheiroBloqueio).text);
         const Failure f = WholeFiles::reason(erro);
         throw VbError(f.number, f.text);
     }
 
+    QString m_caminho;
     QFile m_file;
     FileLock m_guarda;
 };
@@ -194,9 +198,9 @@ bool OutroPostoGrava()
 {
     if (g_posse)
         return false;
-    QFile f(Paths::resolve(FicheiroBloqueio));
+    QFile f;
     // Opened as every taker opens it; a missing file is not created.
-    if (FileAccess::notRegular(f.fileName()) || !f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!FileMaking::open(f, Paths::resolve(FicheiroBloqueio), FileMaking::Need::Existing))
         return false;
     return FileLock(f, BloqueioServidor::BytePosse, 1).heldElsewhere();
 }
@@ -233,19 +237,20 @@ void AoTomarBloqueio(std::function<void(const QString& texto)> avisar) { g_avisa
 Failure VerificarBloqueios()
 {
     // A name with the program's mark: a start killed here leaves a file the next start clears.
-    QFile primeiro(WholeFiles::temporaryName(QDir::current().filePath(QStringLiteral("bloqueio"))));
-    if (!primeiro.open(QIODevice::ReadWrite | QIODevice::NewOnly))
+    const QString nome = WholeFiles::temporaryName(QDir::current().filePath(QStringLiteral("bloqueio")));
+    QFile primeiro;
+    if (!FileMaking::open(primeiro, nome, FileMaking::Need::New))
         return {};
-    QFile segundo(primeiro.fileName());
+    QFile segundo;
     bool suportados = false;
     {
         FileLock meu(primeiro, BloqueioServidor::ByteGuarda, 1);
         FileLock outro(segundo, BloqueioServidor::ByteGuarda, 1);
-        suportados = meu.tryLock() && segundo.open(QIODevice::ReadWrite) && !outro.tryLock();
+        suportados = meu.tryLock() && FileMaking::open(segundo, nome, FileMaking::Need::Existing) && !outro.tryLock();
     }
     segundo.close();
     primeiro.close();
-    primeiro.remove();
+    QFile::remove(nome);
     if (suportados)
         return {};
     return {0, QStringLiteral("A pasta de dados \"%1\" não permite os bloqueios de ficheiros com que os postos de "

@@ -3,6 +3,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/text/TextoGravavel.h"
 #include "platform/fs/FileAccess.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/text/Cp1252.h"
@@ -17,8 +18,8 @@ QString Ficheiro() { return Paths::resolve(GerirFicheiros::PastaSistema() + QStr
 
 QString Ler()
 {
-    QFile f(Ficheiro());
-    if (FileAccess::notRegular(f.fileName()) || !f.open(QIODevice::ReadWrite))  // made empty when missing
+    QFile f;
+    if (!FileMaking::open(f, Ficheiro(), FileMaking::Need::OrCreate))  // made empty when missing
         return {};
     const QByteArray bytes = f.read(2 + MaximoCaracteres);
     if (bytes.size() < 2)

@@ -2,7 +2,10 @@
 
 #include "core/sheets/ItemModelo.h"
 #include "platform/VbError.h"
+#include "platform/fs/FileAccess.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
 #include "platform/zip/ComponenteZip.h"
 
@@ -10,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
 
 namespace PacoteCartoes {
 
@@ -47,35 +51,50 @@ Resultado Criar(const QString& arquivo, const QString& ficheiroDia, const QStrin
     Resultado r;
     const QDir dados(QDir::currentPath());
     bool existe = false;
-    QString pasta = Paths::resolve(Pasta, &existe);
-    if (!existe) {
-        if (!dados.mkdir(Pasta)) {
-            r.falha = {0, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(Pasta)};
-            return r;
-        }
-        pasta = dados.filePath(Pasta);
-        Paths::forget(pasta);
+    const QString nomePasta = QFileInfo(Paths::resolve(Pasta, &existe)).fileName();
+    // Made as every folder the program makes: on a folder a group of accounts
+    // shares, the group's, so that another account's package empties and
+    // fills it too.
+    if (const Failure f = FileMaking::makeFolder(dados.path(), existe ? nomePasta : Pasta, Pasta); f) {
+        r.falha = f;
+        return r;
     }
+    const QString pasta = dados.filePath(existe ? nomePasta : Pasta);
+    Paths::forget(pasta);
     QDir staging(pasta);
     for (const QString& f : staging.entryList(QDir::Files | QDir::Hidden | QDir::System))
         staging.remove(f);
 
     QList<ComponenteZip::EntradaArquivo> entradas{{ficheiroDia, QFileInfo(ficheiroDia).fileName()}};
     QSet<QString> copiados;
-    auto copiar = [&](const QString& origem, const QString& relativo, bool criarPasta) {
+    // Why a file could not be copied into the staging folder, naming it.
+    auto copiar = [&](const QString& origem, const QString& relativo, bool criarPasta) -> Failure {
         const QString destino = staging.filePath(relativo);
+        const QString mostrado = Pasta + u'/' + relativo;
         if (criarPasta)
-            staging.mkpath(QFileInfo(relativo).path());
-        QFile::remove(destino);
-        if (!QFile::copy(Paths::resolve(origem), destino))
-            return false;
+            if (Failure f = FileMaking::makeFolder(pasta, QFileInfo(relativo).path(), mostrado); f)
+                return f;
+        errno = 0;
+        if (!QFile::remove(destino) && (FileAccess::entry(destino).there() || WholeFiles::isLink(destino)))
+            return WholeFiles::fromSystemError(errno ? errno : EACCES, mostrado);
+        if (Failure f = FileMaking::copy(Paths::resolve(origem), origem, destino, mostrado); f)
+            return f;
         entradas.append({destino, Pasta + u'/' + relativo});
-        return true;
+        return {};
     };
 
+    // The package is for printing elsewhere: without every data file it is no package.
+    QStringList naoCopiados;
     for (const QFileInfo& f : dados.entryInfoList(QDir::Files, QDir::Name))
         if (ficheiroDeDados(f.fileName()))
-            copiar(f.fileName(), f.fileName(), false);
+            if (const Failure falha = copiar(f.fileName(), f.fileName(), false); falha)
+                naoCopiados << falha.text;
+    if (!naoCopiados.isEmpty()) {
+        r.falha = {0, QStringLiteral("Os ficheiros de dados não foram todos copiados para a pasta \"%1\"; o ficheiro "
+                                     "não foi criado.\n%2")
+                          .arg(Pasta, naoCopiados.join(u'\n'))};
+        return r;
+    }
 
     auto acrescentar = [&](const QString& caminho, bool criarPasta) {
         const QString mostrado = caminho.trimmed();
@@ -85,8 +104,7 @@ Resultado Criar(const QString& arquivo, const QString& ficheiroDia, const QStrin
         if (!relativo.isEmpty() && copiados.contains(relativo.toLower()))
             return;
         const QFileInfo origem(Paths::resolve(relativo));
-        if (relativo.isEmpty() || origem.isSymLink() || !origem.isFile() ||
-            !copiar(relativo, relativo, criarPasta)) {
+        if (relativo.isEmpty() || origem.isSymLink() || !origem.isFile() || copiar(relativo, relativo, criarPasta)) {
             if (!r.deixados.contains(mostrado))
                 r.deixados << mostrado;
             return;

@@ -9,8 +9,13 @@
 //
 // Paths come from the member files and the designs: a photo or picture path
 // that is absolute or climbs out with ".." is left out, and so is one that
-// is missing or cannot be copied; the user is told which. The archive is
-// written whole or not at all.
+// is missing or cannot be copied; the user is told which. A data file that
+// cannot be copied is no package: nothing is written, and the user is told
+// each one and why. The archive is written whole or not at all.
+//
+// The staging folder and what is copied into it are made as every file and
+// folder the program makes (FileMaking): on a data folder a group of accounts
+// shares, the group's, so that any account of the group makes the next package.
 #include "platform/Failure.h"
 
 #include <QDate>

@@ -1,6 +1,7 @@
 #include "listings/model/EstatisticaListagem.h"
 
 #include "core/headers/Cabecos_Func.h"
+#include "core/images/SaveImage.h"
 #include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
 #include "listings/model/Idades.h"
@@ -140,7 +141,7 @@ QImage Grafico(const Tabela& t, QSize tamanho)
 
 bool GravarGrafico(const Tabela& t, const QString& caminho)
 {
-    return !caminho.isEmpty() && Grafico(t).save(caminho, "PNG");
+    return !caminho.isEmpty() && !saveImage(Grafico(t), caminho);
 }
 
 int Compor(const Pagina& pg, const QString& spool)

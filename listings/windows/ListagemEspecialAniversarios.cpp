@@ -6,6 +6,7 @@
 #include "core/dates/DataDiasFunc.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
+#include "core/images/SaveImage.h"
 #include "core/listing/ConsultaSocios.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
@@ -267,7 +268,7 @@ void ListagemEspecial::carregarAniversarios()
     // temporary folder; it goes when the window closes.
     const QImage grafico = Aniversarios::Grafico(m.contagem, {900, 700});
     m_grafico = GerirFicheiros::FicheiroTemporario();
-    if (!m_grafico.isEmpty() && !grafico.save(m_grafico, "PNG"))
+    if (!m_grafico.isEmpty() && saveImage(grafico, m_grafico))
         m_grafico.clear();
     if (auto* p = Controlo<QLabel>(*this, QStringLiteral("Picture1")))
         p->setPixmap(QPixmap::fromImage(grafico));

@@ -9,6 +9,7 @@
 #include "OCX/Quilla/Txt.h"
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
+#include "core/images/SaveImage.h"
 #include "core/print/ImpreCxTxtDesenho.h"
 #include "core/windows/ImpressaoSpool.h"
 #include "core/windows/WindowParts.h"
@@ -170,7 +171,7 @@ void RelacaoSocios::mostrarEstatistica(const Tabela& tabela, bool doFicheiro)
     m_ficheiroGrafico.clear();
     if (!caminho.isEmpty())
         m_graficos << caminho;
-    if (caminho.isEmpty() || caminho.size() > EstatisticaListagem::CaminhoMaximo || !imagem.save(caminho, "PNG")) {
+    if (caminho.isEmpty() || caminho.size() > EstatisticaListagem::CaminhoMaximo || saveImage(imagem, caminho)) {
         if (!caminho.isEmpty())
             QFile::remove(caminho);
         MsgBox::exclamation(this, QStringLiteral("Não foi possível gravar o gráfico da estatística numa pasta "

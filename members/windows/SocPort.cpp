@@ -7,6 +7,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/grid/TeclarMsFlexGrid.h"
 #include "core/help/Ajudas.h"
+#include "core/images/SaveImage.h"
 #include "core/records/CoresListagem.h"
 #include "core/server/Serv.h"
 #include "core/server/ServerLock.h"
@@ -762,7 +763,7 @@ void SocPort::imprimir()
         setLegenda(QStringLiteral("Label2"), QString());
     }
     const QString imagem = GerirFicheiros::FicheiroTemporario();
-    if (imagem.isEmpty() || !m_desenho.save(imagem, "PNG")) {
+    if (imagem.isEmpty() || saveImage(m_desenho, imagem)) {
         MsgBox::critical(this, ErrosNomes::NomeErro(qint16(VbErrors::PathNotFound), {}));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/VbError.h"
 #include "platform/fs/FileAccess.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/WriteFaults.h"
 
@@ -59,6 +60,7 @@ Failure reason(int error)
     case ELOOP:
         return {VbErrors::PathFileAccess,
                 QStringLiteral("no seu lugar há ligações simbólicas em ciclo, que não levam a nenhum ficheiro")};
+    case IsLink: return {VbErrors::PermissionDenied, QStringLiteral("é uma ligação para outro local")};
     default: return {IoError, QStringLiteral("erro de leitura ou escrita no disco")};
     }
 }
@@ -70,6 +72,13 @@ Failure fromSystemError(int error, const QString& shown, bool reading)
     if (error == NotRegular)
         return {VbErrors::PathFileAccess,
                 QStringLiteral("\"%1\" não é um ficheiro: é um canal, um dispositivo ou um socket.").arg(shown)};
+    if (error == IsLink)
+        return {VbErrors::PermissionDenied,
+                (reading ? QStringLiteral("O ficheiro \"%1\" é uma ligação para outro local, que não leva a um "
+                                          "ficheiro que possa ser lido.")
+                         : QStringLiteral("O ficheiro \"%1\" é uma ligação para outro local; por segurança não foi "
+                                          "gravado."))
+                    .arg(shown)};
     const Failure why = reason(error);
     const QString what = reading ? QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2.")
                                  : QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2.");
@@ -168,8 +177,51 @@ void shareLikeFolder(int fd, const QString& path)
         return;
     if (made.st_gid != where.st_gid && ::fchown(fd, uid_t(-1), where.st_gid) != 0)
         return;  // a group this account is not in: the file stays as made
+    const bool isFolder = S_ISDIR(made.st_mode);
     const mode_t bits = made.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
-    ::fchmod(fd, bits | ((bits & (S_IRUSR | S_IWUSR)) >> 3));
+    // A folder's group must also enter it; what is made in it gets its group (setgid) where its parent gives it.
+    const mode_t owner = isFolder ? S_IRWXU : S_IRUSR | S_IWUSR;
+    const mode_t setgid = isFolder ? (made.st_mode | where.st_mode) & S_ISGID : 0;
+    ::fchmod(fd, bits | ((bits & owner) >> 3) | setgid);
+#endif
+}
+
+Failure takeOver(int fd, const QString& target, const QString& shown)
+{
+#ifdef Q_OS_WIN
+    // Windows keeps no owner's group, and its one bit (read-only) is refused
+    // before any save begins (mayReplace): a replaced file was writable.
+    Q_UNUSED(fd);
+    Q_UNUSED(shown);
+    Q_UNUSED(target);
+    return {};
+#else
+    struct stat old {};
+    if (::stat(QFile::encodeName(target).constData(), &old) != 0) {
+        if (errno != ENOENT)
+            return fromSystemError(errno, shown);
+        shareLikeFolder(fd, target);
+        return {};
+    }
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return fromSystemError(errno, shown);
+    // A new file takes this account's primary group, or a setgid folder's:
+    // given the old one's group (an owner may give any group it belongs to),
+    // so the accounts of a group that shares the folder keep it. The
+    // administrator keeps the owner too.
+    // Only what differs is changed: a file system that keeps no owners or
+    // modes (a memory stick, a network share) shows every file alike.
+    const uid_t owner = ::geteuid() == 0 && made.st_uid != old.st_uid ? old.st_uid : uid_t(-1);
+    if ((made.st_gid != old.st_gid || owner != uid_t(-1)) && ::fchown(fd, owner, old.st_gid) != 0)
+        return groupRefused(shown, old.st_gid);
+    // The old bits, whatever this account's umask.
+    constexpr mode_t Bits = S_IRWXU | S_IRWXG | S_IRWXO;
+    if (::fstat(fd, &made) != 0)
+        return fromSystemError(errno, shown);
+    if ((made.st_mode & Bits) != (old.st_mode & Bits) && ::fchmod(fd, old.st_mode & Bits) != 0)
+        return fromSystemError(errno, shown);
+    return {};
 #endif
 }
 
@@ -258,22 +310,21 @@ WholeFileWriter::WholeFileWriter(const QString& path) : m_shown(path), m_target(
     }
     // Made with the ordinary permissions of a new file; one that replaces a
     // file is then given what that file gave the other accounts (takeOver).
-    const QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
-                                     QFile::ReadOther | QFile::WriteOther;
     // Created new and exclusively: a name that exists, a planted link
     // included, is never opened; another name is drawn.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = WholeFiles::temporaryName(m_target);
-        m_temp.setFileName(name);
         errno = 0;
-        if (m_temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, perms)) {
+        if (FileMaking::open(m_temp, name, FileMaking::Need::New, nullptr, FileMaking::Share::LikeFolder,
+                             QIODevice::Unbuffered)) {
+            m_tempName = name;
             m_created = true;
-            if (const Failure f = takeOver(); f)
+            if (const Failure f = WholeFiles::takeOver(m_temp.handle(), m_target, m_shown); f)
                 fail(f);
             return;
         }
         const int error = errno;
-        if (error != EEXIST && !QFileInfo(name).isSymbolicLink() && FileAccess::entry(name).missing()) {
+        if (error != EEXIST && error != WholeFiles::IsLink && FileAccess::entry(name).missing()) {
             fail(WholeFiles::fromSystemError(error ? error : EIO, m_shown));
             return;
         }
@@ -281,48 +332,11 @@ WholeFileWriter::WholeFileWriter(const QString& path) : m_shown(path), m_target(
     fail(WholeFiles::fromSystemError(EEXIST, m_shown));
 }
 
-Failure WholeFileWriter::takeOver()
-{
-#ifdef Q_OS_WIN
-    if (FileAccess::entry(m_target).there())
-        QFile::setPermissions(m_temp.fileName(), QFile::permissions(m_target));
-    return {};
-#else
-    const int fd = m_temp.handle();
-    struct stat old {};
-    if (::stat(QFile::encodeName(m_target).constData(), &old) != 0) {
-        if (errno != ENOENT)
-            return WholeFiles::fromSystemError(errno, m_shown);
-        WholeFiles::shareLikeFolder(fd, m_target);
-        return {};
-    }
-    struct stat made {};
-    if (::fstat(fd, &made) != 0)
-        return WholeFiles::fromSystemError(errno, m_shown);
-    // A new file takes this account's primary group, or a setgid folder's:
-    // given the old one's group (an owner may give any group it belongs to),
-    // so the accounts of a group that shares the folder keep it. The
-    // administrator keeps the owner too.
-    // Only what differs is changed: a file system that keeps no owners or
-    // modes (a memory stick, a network share) shows every file alike.
-    const uid_t owner = ::geteuid() == 0 && made.st_uid != old.st_uid ? old.st_uid : uid_t(-1);
-    if ((made.st_gid != old.st_gid || owner != uid_t(-1)) && ::fchown(fd, owner, old.st_gid) != 0)
-        return WholeFiles::groupRefused(m_shown, old.st_gid);
-    // The old bits, whatever this account's umask.
-    constexpr mode_t Bits = S_IRWXU | S_IRWXG | S_IRWXO;
-    if (::fstat(fd, &made) != 0)
-        return WholeFiles::fromSystemError(errno, m_shown);
-    if ((made.st_mode & Bits) != (old.st_mode & Bits) && ::fchmod(fd, old.st_mode & Bits) != 0)
-        return WholeFiles::fromSystemError(errno, m_shown);
-    return {};
-#endif
-}
-
 WholeFileWriter::~WholeFileWriter()
 {
     if (m_created && !m_done) {
         m_temp.close();
-        QFile::remove(m_temp.fileName());
+        QFile::remove(m_tempName);
     }
 }
 
@@ -370,9 +384,9 @@ Failure WholeFileWriter::commit()
             fail(WholeFiles::fromSystemError(errno ? errno : EIO, m_shown));
     }
     if (!m_failure)
-        fail(WholeFiles::renameOver(m_temp.fileName(), m_target, m_shown));
+        fail(WholeFiles::renameOver(m_tempName, m_target, m_shown));
     if (m_failure && m_created)
-        QFile::remove(m_temp.fileName());
+        QFile::remove(m_tempName);
     return m_failure;
 }
 

@@ -54,12 +54,9 @@ public:
 
 private:
     void fail(const Failure& f);
-    // Gives the new file what the one it replaces gave the other accounts:
-    // its group and its permission bits. Why not, when it cannot.
-    Failure takeOver();
-
     QString m_shown;   // the name the caller gave, for messages
     QString m_target;  // resolved path
+    QString m_tempName;
     QFile m_temp;
     Failure m_failure;
     bool m_created = false;  // the temporary file is ours to remove
@@ -71,6 +68,10 @@ namespace WholeFiles {
 // The error number that stands for a name that is neither a regular file nor
 // a folder (a FIFO, a device, a socket): there, never opened, never replaced.
 constexpr int NotRegular = ESPIPE;
+// The error number that stands for a symbolic link or a junction in a file's
+// place, where the program would write or make a file (FileMaking): never
+// written or made through, whatever it leads to.
+constexpr int IsLink = EMLINK;
 
 // Why a save may not replace `path` (taken as given): a file this account may
 // not write (another account's file, a read-only one), whatever way the save
@@ -94,9 +95,18 @@ bool mayCreate(const QString& path);
 // A file just made at `path` (open as `fd`) in a folder its group may write
 // (a folder a group of accounts shares) becomes the folder's group's to read
 // and write as its owner may, whatever this account's primary group and
-// umask, so that the other accounts of the group can use it. Nothing where
-// this account is not in that group, or the folder's group may not write.
+// umask, so that the other accounts of the group can use it; a folder made
+// there, the group's to enter and write as its owner may, keeping the setgid
+// bit of its parent. Nothing where this account is not in that group, or the
+// folder's group may not write. Files and folders are made through
+// FileMaking, which calls it.
 void shareLikeFolder(int fd, const QString& path);
+
+// A file made beside or away from `target` (open as `fd`), about to take its
+// name: given what the file it replaces gave the other accounts, its group and
+// its permission bits (never a set-id bit), or, where there is none, what a
+// file made new there gets (shareLikeFolder). Why not, naming `shown`.
+[[nodiscard]] Failure takeOver(int fd, const QString& target, const QString& shown);
 
 // The program's own temporary files beside the files they become carry its
 // mark: "<path>.~ledora-<random letters and digits>.tmp" (for "socsave.dbf",
@@ -108,8 +118,9 @@ bool isTemporaryName(const QString& fileName);
 
 // The Portuguese reason for a failed write, read or rename of `shown` from the
 // system's error number (errno): full disk, no permission, missing folder, a
-// folder where the file should be (EISDIR), links in a loop (ELOOP), or a
-// plain input/output error.
+// folder where the file should be (EISDIR), links in a loop (ELOOP), a link
+// in the file's place (IsLink: never written through), or a plain
+// input/output error.
 // Every message of a file that could not be read or written is worded here.
 Failure fromSystemError(int error, const QString& shown, bool reading = false);
 // The same reason alone ("o disco está cheio"), with its error number, for a

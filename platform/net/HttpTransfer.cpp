@@ -1,5 +1,6 @@
 #include "platform/net/HttpTransfer.h"
 
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/SaveWholeFile.h"
 
 #include <QDir>
@@ -8,7 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <memory>
 
@@ -53,6 +54,35 @@ QString tooLarge(qint64 maxBytes)
         .arg((maxBytes + (1 << 20) - 1) >> 20);
 }
 
+// The body as it arrives: a new file of this account's alone in the work
+// folder, made as every file is (FileMaking), removed when the transfer ends.
+class Body : public QFile {
+public:
+    explicit Body(const QString& folder)
+    {
+        for (int attempt = 0; attempt < 100 && !isOpen(); ++attempt) {
+            const QString name = QDir(folder).filePath(
+                PartialPrefix + QString::number(QRandomGenerator::global()->bounded(1u << 30), 36));
+            errno = 0;
+            if (FileMaking::open(*this, name, FileMaking::Need::New, nullptr, FileMaking::Share::Private))
+                m_name = name;
+            else if (errno != EEXIST && errno != WholeFiles::IsLink)
+                break;
+        }
+    }
+    ~Body() override
+    {
+        close();
+        if (!m_name.isEmpty())
+            QFile::remove(m_name);
+    }
+    Body(const Body&) = delete;
+    Body& operator=(const Body&) = delete;
+
+private:
+    QString m_name;
+};
+
 // Copies the whole body over `target`.
 Failure saveBody(QFile& body, const QString& target)
 {
@@ -83,10 +113,10 @@ Result Download(const QUrl& url, const QString& target, qint64 maxBytes, const Q
         result.error = QStringLiteral("O endereço \"%1\" não é válido.").arg(url.toString());
         return result;
     }
-    QTemporaryFile body(QDir(workFolder).filePath(PartialPrefix + QStringLiteral("XXXXXX")));
-    errno = 0;
-    if (!body.open()) {
-        result.error = WholeFiles::fromSystemError(errno ? errno : EACCES, body.fileTemplate()).text;
+    Body body(workFolder);
+    if (!body.isOpen()) {
+        result.error =
+            WholeFiles::fromSystemError(errno ? errno : EACCES, QDir(workFolder).filePath(PartialPrefix)).text;
         return result;
     }
     QNetworkAccessManager manager;

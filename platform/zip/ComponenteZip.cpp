@@ -1,12 +1,12 @@
 #include "platform/zip/ComponenteZip.h"
 
 #include "platform/fs/FileAccess.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -148,20 +148,13 @@ QString matchBelow(const QString& folder, const QStringList& parts, bool* link)
     return current;
 }
 
-// Creates every missing folder of `path` (below an existing folder) and
-// adds each one it made to `made`, outermost first.
-bool makeFolders(const QString& path, QStringList& made)
+// Creates every missing folder of `path` below `folder` (made as every folder
+// the program makes: the group's on a shared folder) and adds each one it made
+// to `made`, outermost first.
+Failure makeFolders(const QString& folder, const QString& path, const QString& shown, QStringList& made)
 {
-    QStringList missing;
-    for (QString p = QDir::cleanPath(path); !QFileInfo(p).isDir(); p = QFileInfo(p).path()) {
-        if (missing.contains(p))
-            break;
-        missing.prepend(p);
-    }
-    if (!QDir().mkpath(path))
-        return false;
-    made += missing;
-    return true;
+    return FileMaking::makeFolder(folder, QDir(folder).relativeFilePath(path), shown, FileMaking::Share::LikeFolder,
+                                  &made);
 }
 
 class Unpacker {
@@ -195,9 +188,9 @@ public:
             return failed(linkRefused(m_folder));
         if (QString e = readEntries(); !e.isEmpty())
             return failed(e);
-        QTemporaryDir staging(m_folder + u'/' + StagingPrefix + QStringLiteral("XXXXXX"));
+        const FileMaking::TemporaryFolder staging(m_folder, StagingPrefix);
         if (!staging.isValid())
-            return failed(WholeFiles::fromSystemError(EACCES, folderShown()).text + nothingUnpacked());
+            return failed(WholeFiles::fromSystemError(staging.error(), folderShown()).text + nothingUnpacked());
         if (QString e = unpackInto(staging.path()); !e.isEmpty())
             return failed(e);
         if (QString e = moveIn(staging.path()); !e.isEmpty())
@@ -311,6 +304,14 @@ private:
         return {};
     }
 
+    static Failure takeOver(const QString& staged, const QString& target, const QString& shown)
+    {
+        QFile file;
+        if (!FileMaking::open(file, staged, FileMaking::Need::Existing))
+            return WholeFiles::fromSystemError(errno, shown);
+        return WholeFiles::takeOver(file.handle(), target, shown);
+    }
+
     static QString staged(const QString& staging, const Entrada& e)
     {
         return staging + QStringLiteral("/%1").arg(e.index);
@@ -341,21 +342,26 @@ private:
             for (auto it = made.crbegin(); it != made.crend(); ++it)
                 QDir().rmdir(*it);  // only when empty
         };
-        // Every target is checked for links before anything moves.
+        // Every target is checked for links before anything moves, and every
+        // file it replaces as a save would replace it: never one this account
+        // may not write (another account's), though the folder lets it go.
         std::vector<QString> targets;
         for (const Entrada& e : m_entries) {
             bool link = false;
             targets.push_back(matchBelow(m_folder, e.parts, &link));
             if (link)
                 return linkRefused(targets.back());
+            if (!e.folder)
+                if (const Failure f = WholeFiles::mayReplace(targets.back(), e.name); f)
+                    return f.text + nothingUnpacked();
         }
         for (size_t k = 0; k < m_entries.size(); ++k) {
             const Entrada& e = m_entries[k];
             const QString& target = targets[k];
             if (e.folder) {
-                if (!makeFolders(target, made)) {
+                if (const Failure f = makeFolders(m_folder, target, e.name, made); f) {
                     undo();
-                    return WholeFiles::fromSystemError(EACCES, e.name).text + nothingUnpacked();
+                    return f.text + nothingUnpacked();
                 }
                 continue;
             }
@@ -364,12 +370,16 @@ private:
             const QString again = matchBelow(m_folder, e.parts, &link);
             const QString from = staged(staging, e);
             Done d{again, {}};
-            if (link || QFileInfo(again).isDir() || !makeFolders(QFileInfo(again).path(), made)) {
+            if (link || QFileInfo(again).isDir() || makeFolders(m_folder, QFileInfo(again).path(), e.name, made)) {
                 undo();
                 return QStringLiteral("Não foi possível descompactar \"%1\".").arg(e.name) + nothingUnpacked();
             }
+            // What the file replaced gave the other accounts, or what a file made there gets.
+            if (const Failure f = takeOver(from, again, e.name); f) {
+                undo();
+                return f.text + nothingUnpacked();
+            }
             if (FileAccess::entry(again).there()) {
-                QFile::setPermissions(from, QFile::permissions(again));
                 d.kept = from + QStringLiteral(".antes");
                 if (const Failure f = WholeFiles::renameOver(again, d.kept, e.name); f) {
                     undo();
@@ -439,8 +449,9 @@ Resultado CompactarZip(const QString& zipPath, const QList<EntradaArquivo>& file
         return r;
     }
     const QString target = Paths::resolve(zipPath);
-    if (WholeFiles::isLink(target)) {
-        r.erro = WholeFiles::linkRefused(zipPath).text;
+    // Replaced as a save replaces a file: never a link, nor a file this account may not write.
+    if (const Failure f = WholeFiles::mayReplace(target, zipPath); f) {
+        r.erro = f.text;
         return r;
     }
     removeLeftovers(target);
@@ -478,11 +489,15 @@ Resultado CompactarZip(const QString& zipPath, const QList<EntradaArquivo>& file
         return r;
     }
     // On the disk before it takes the name: a crash right after the rename
-    // must not leave an empty archive in place of the previous one.
-    QFile written(temp);
+    // must not leave an empty archive in place of the previous one. It takes
+    // what the archive it replaces gave the other accounts, or what a file
+    // made there gets.
+    QFile written;
     errno = 0;
-    if (!written.open(QIODevice::ReadWrite) || !WholeFiles::syncToDisk(written)) {
-        r.erro = WholeFiles::fromSystemError(errno ? errno : EIO, zipPath).text;
+    Failure given;
+    if (!FileMaking::open(written, temp, FileMaking::Need::Existing) ||
+        (given = WholeFiles::takeOver(written.handle(), target, zipPath)) || !WholeFiles::syncToDisk(written)) {
+        r.erro = given ? given.text : WholeFiles::fromSystemError(errno ? errno : EIO, zipPath).text;
         written.close();
         removeLeftovers(target);
         r.ficheiros.clear();

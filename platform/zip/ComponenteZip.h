@@ -16,7 +16,9 @@ struct Resultado {
 
 // Writes the archive to a temporary name beside it, flushes it to the disk and
 // renames it over any previous archive in one step, so there is always a whole
-// archive under the name. Leftovers of an earlier run that was cut short are
+// archive under the name. The previous archive is replaced as a whole-file save
+// replaces a file (never one this account may not write; its group and bits
+// kept). Leftovers of an earlier run that was cut short are
 // removed first. A file that is a link is never followed; an empty list packs
 // nothing and says so.
 Resultado CompactarZip(const QString& zipPath, const QStringList& files);
@@ -45,7 +47,11 @@ struct Limites {
 // folder inside `folder` and moved in only when all of them were unpacked
 // whole; a failed move puts back what was there. Entry names match existing
 // files and folders without regard to letter case, and nothing is ever written
-// through a link: `folder` itself being one is refused, as is any below it.
+// through a link: `folder` itself being one is refused, as is any below it. A
+// file is replaced as a whole-file save replaces it: never one this account may
+// not write, and the new one keeps the group and bits of the one it replaces;
+// what is made new (the staging folder included) is made as every file and
+// folder the program makes (FileMaking), the group's on a shared folder.
 Resultado DescompactarZip(const QString& zipPath, const QString& folder, const Limites& limites = {});
 
 // The staging folder of an unpack is a hidden folder in the target folder

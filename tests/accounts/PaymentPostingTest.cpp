@@ -5,6 +5,7 @@
 #include "accounts/model/PostingJournal.h"
 #include "core/records/Saldos.h"
 #include "core/server/Servidor.h"
+#include "platform/fs/Paths.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/time/Clock.h"
 #include "tests/accounts/PaymentRequest.h"
@@ -12,7 +13,9 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -243,6 +246,43 @@ TEST(PaymentPosting, FirstPaymentInANewFolder)
     EXPECT_EQ(header.PrimLinha, 1);
     EXPECT_EQ(header.UltLinha, 2);
     EXPECT_EQ(LedgerCheck::violations(), QStringList());
+}
+
+// A folder without the settlement counter (a first run, or an older folder
+// that never settled a document through the program), shared by two accounts
+// of a group whose umask keeps their group from writing what they make: the
+// first account's payment makes the counter, and the second's payment is
+// posted too.
+TEST(PaymentPosting, TheCounterAFirstPaymentMakesIsTheGroupsToUse)
+{
+    static constexpr int Ana = 1, Rui = 2;  // the members, and each one's quota in the ledger
+    const int turno = UnprivilegedUser::inTurns(
+        [] {
+            DataFolderBuilder b;
+            ASSERT_EQ(b.member(QStringLiteral("Ana")), Ana);
+            ASSERT_EQ(b.member(QStringLiteral("Rui")), Rui);
+            ASSERT_EQ(b.debit(Ana, QStringLiteral("01-01-2026"), 5.0), Ana);
+            ASSERT_EQ(b.debit(Rui, QStringLiteral("01-01-2026"), 7.5), Rui);
+            b.write();
+            ASSERT_TRUE(QFile::remove(ContadorRegistos::ficheiroLinhas));
+        },
+        2, false, 022);
+    if (turno == UnprivilegedUser::NotRoot)
+        GTEST_SKIP() << "two accounts of one group need the tests to run as root";
+    if (turno == UnprivilegedUser::TurnsDone) {
+        EXPECT_EQ(UnprivilegedUser::notTheGroups(UnprivilegedUser::preparedFolder(), false), QStringList());
+        return;
+    }
+    ASSERT_TRUE(Paths::setCurrent(UnprivilegedUser::preparedFolder()));
+    Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    const int socio = turno == 0 ? Ana : Rui;
+    PaymentPosting posting(pedidoDe(socio, {socio}));
+    EXPECT_EQ(posting.run().text.toStdString(), "");
+    EXPECT_EQ(
+        RecordFile(LinhaLiquidacao::fileName, LinhaLiquidacao::length).read<LinhaLiquidacao>(turno + 1).RegDocumento,
+        socio);
+    Clock::unpin();
+    Paths::setCurrent(QDir::tempPath());
 }
 
 TEST_F(PostingFixture, ReceiptCarriesTheNumberIssuedAtTheSave)

@@ -12,6 +12,7 @@
 #include "core/windows/Pesq.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
+#include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Twips.h"
 #include "platform/widgets/RichTextBox.h"
@@ -22,10 +23,12 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,6 +234,42 @@ TEST_F(Janela, LettersAreKeptInCirculares)
     clicar("ItemMenu", 2);  // no template
     EXPECT_EQ(mensagens.texts().last(),
               "Não foi encontrado o Modelo1 na pasta Circulares " + QDir::toNativeSeparators(pasta.path() + "/circulares/modelo1.rtf"));
+}
+
+// Two accounts of a group take turns at saving a letter in the data folder
+// they share, with a umask that keeps their group from writing what they
+// make: the folder "Circulares" the first one's save makes is the group's,
+// and the second one's letter is saved in it too.
+TEST(SocCircPartilhada, EachAccountOfTheGroupSavesItsLetterInCirculares)
+{
+    const int turno = UnprivilegedUser::inTurns([] { DataFolderBuilder().write(); }, 2, false, 022);
+    if (turno == UnprivilegedUser::NotRoot)
+        GTEST_SKIP() << "two accounts of one group need the tests to run as root";
+    const QDir pasta(UnprivilegedUser::preparedFolder());
+    if (turno == UnprivilegedUser::TurnsDone) {
+        EXPECT_EQ(QDir(pasta.filePath("Circulares")).entryList(QDir::Files, QDir::Name),
+                  (QStringList{"carta0.rtf", "carta1.rtf"}));
+        EXPECT_EQ(UnprivilegedUser::notTheGroups(pasta.path(), false), QStringList());
+        return;
+    }
+    ASSERT_TRUE(Paths::setCurrent(pasta.path()));
+    SocCirc::Registar(WindowRegistry::instance());
+    MessageRecorder mensagens;
+    const QString carta = pasta.filePath(QStringLiteral("Circulares/carta%1.rtf").arg(turno));
+    SocCirc::setDialogos({{}, [&](QWidget*, const QString&, const QString&, const QString&) { return carta; }, {}, {}});
+    QWidget* w = WindowRegistry::instance().show("SocCirc");
+    for (const char* botao : {"BtTexto", "GravarTexto"}) {
+        QWidget* b = Controlo(*w, botao);
+        ASSERT_TRUE(b && b->isVisible()) << botao;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(mensagens.texts(), QStringList());
+    EXPECT_TRUE(QFileInfo(carta).isFile());
+    WindowRegistry::instance().unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SocCirc::setDialogos({});
+    Paths::setCurrent(QDir::tempPath());
 }
 
 TEST_F(Janela, ThePreviewShowsMemberOneAndGivesTheKeywordsBack)

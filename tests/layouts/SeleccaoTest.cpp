@@ -2,13 +2,16 @@
 // counters, the lookups, the ledger columns and the filter, on built folders.
 #include "core/server/Servidor.h"
 #include "layouts/model/ContadorImpressao.h"
+#include "layouts/model/PacoteCartoes.h"
 #include "layouts/model/SeleccaoImpressao.h"
 #include "layouts/model/SeleccaoSocios.h"
+#include "platform/fs/Paths.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UnprivilegedUser.h"
 #include "tests/support/ValoresDanificados.h"
 
 #include <QDir>
@@ -82,6 +85,55 @@ TEST(SeleccaoSociosTest, LinesWrittenAppendedAndReadBack)
         EXPECT_EQ(r.codigos, c.codigos) << c.bytes;
         EXPECT_EQ(r.ignorados, c.ignorados) << c.bytes;
     }
+}
+
+// Two accounts of a group take turns at the card package in a data folder
+// they share (a folder that gives its group, a umask that keeps the group from
+// writing what an account makes): the staging folder the first package makes
+// is the group's, and the second account's package holds the data files too. A
+// data file that account cannot read is no package: it is named, and the
+// archive made before stays as it was.
+TEST(PacoteCartoesTest, EachAccountOfTheGroupPacksTheDataFiles)
+{
+    const int turno = UnprivilegedUser::inTurns(
+        [] {
+            DataFolderBuilder b;
+            b.member(QStringLiteral("Ana Silva"));
+            b.write();
+        },
+        2, true, 022);
+    if (turno == UnprivilegedUser::NotRoot)
+        GTEST_SKIP() << "two accounts of one group need the tests to run as root";
+    if (turno == UnprivilegedUser::TurnsDone) {
+        EXPECT_EQ(UnprivilegedUser::notTheGroups(UnprivilegedUser::preparedFolder(), true), QStringList());
+        return;
+    }
+    ASSERT_TRUE(Paths::setCurrent(UnprivilegedUser::preparedFolder()));
+    const QString dia = PacoteCartoes::FicheiroDoDia(QDate(2026, 3, 5));
+    ASSERT_FALSE(SeleccaoSocios::Acrescentar(dia, {1}));
+    const QString arquivo = QDir::current().filePath(QStringLiteral("cartoes.zip"));
+    const PacoteCartoes::Resultado r = PacoteCartoes::Criar(arquivo, dia, {});
+    EXPECT_EQ(r.falha.text.toStdString(), "");
+    for (const char* entrada : {"CopiaZip/socsave.dbf", "Soc_Cartoes_a_imprimir_05-03-2026.crv"})
+        EXPECT_TRUE(r.entradas.contains(QString::fromLatin1(entrada)))
+            << entrada << " in " << r.entradas.join(", ").toStdString();
+    if (turno == 1) {
+        const auto bytesOf = [](const QString& caminho) {
+            QFile f(caminho);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QFile semAcesso(QStringLiteral("socsemacesso.db_"));
+        ASSERT_TRUE(semAcesso.open(QIODevice::WriteOnly));
+        semAcesso.close();
+        ASSERT_TRUE(semAcesso.setPermissions({}));
+        const QByteArray antes = bytesOf(arquivo);
+        const PacoteCartoes::Resultado recusado = PacoteCartoes::Criar(arquivo, dia, {});
+        EXPECT_TRUE(recusado.falha.text.contains("\"socsemacesso.db_\": permissão de acesso negada"))
+            << recusado.falha.text.toStdString();
+        EXPECT_EQ(bytesOf(arquivo), antes);
+        ASSERT_TRUE(semAcesso.remove());
+    }
+    Paths::setCurrent(QDir::tempPath());
 }
 
 TEST(SeleccaoSociosTest, AFullDiskLeavesTheFileAsItWas)

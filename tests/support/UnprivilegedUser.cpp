@@ -199,4 +199,27 @@ int inTurns(const std::function<void()>& prepare, int turns, bool setgid, unsign
     return TurnsDone;
 }
 
+QStringList notTheGroups(const QString& folder, bool setgid)
+{
+    QStringList wrong;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISLNK(st.st_mode))
+            continue;
+        const bool isFolder = S_ISDIR(st.st_mode);
+        const mode_t needed = S_IRGRP | S_IWGRP | (isFolder ? S_IXGRP | (setgid ? S_ISGID : 0) : 0);
+        if (st.st_gid != SharedGroup || (st.st_mode & needed) != needed)
+            wrong << QStringLiteral("%1 %2:%3 %4")
+                         .arg(QDir(folder).relativeFilePath(path))
+                         .arg(st.st_uid)
+                         .arg(st.st_gid)
+                         .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    }
+    wrong.sort();
+    return wrong;
+}
+
 }  // namespace UnprivilegedUser

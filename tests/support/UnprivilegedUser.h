@@ -11,6 +11,7 @@
 //       ...
 //   }
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace UnprivilegedUser {
@@ -66,5 +67,12 @@ constexpr unsigned GroupAccounts[] = {4301, 4302};
 constexpr int TurnsDone = -1;
 constexpr int NotRoot = -2;
 int inTurns(const std::function<void()>& prepare, int turns, bool setgid = false, unsigned umask = 002);
+
+// What below `folder` (every file and folder, at any depth; links are not
+// followed) an account of the group could not use as the account that made it
+// does: not of the group SharedGroup, a file the group may not read and write,
+// a folder the group may not read, write and enter, or, where `setgid`, a
+// folder without the setgid bit. Each as "path uid:gid mode" (octal).
+QStringList notTheGroups(const QString& folder, bool setgid);
 
 }  // namespace UnprivilegedUser

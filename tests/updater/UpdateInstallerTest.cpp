@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -252,4 +253,56 @@ TEST(UpdateInstaller, KilledAtEachStepTheProgramIsWholeAndASecondRunFinishes)
     }
     EXPECT_GT(killAt, 10);  // the steps were many, and each was tried
     EXPECT_LT(killAt, 100);
+}
+
+// Two accounts of a group take turns at updating the program in the data
+// folder they share: what the first one installed, the second one replaces,
+// and each file keeps its group and its bits, so the first one can update it
+// again. A file the second one may not write (the first one's own, as an older
+// install left it) is refused, named, and nothing changes.
+TEST(UpdateInstaller, AnotherAccountOfTheGroupUpdatesWhatOneInstalled)
+{
+    const int turno = UnprivilegedUser::inTurns([] {}, 2);
+    if (turno == UnprivilegedUser::NotRoot)
+        GTEST_SKIP() << "two accounts of one group need the tests to run as root";
+    const QDir pasta(UnprivilegedUser::preparedFolder());
+    const QString arquivo = pasta.filePath(UpdateInstaller::NomeArquivo());
+    if (turno == UnprivilegedUser::TurnsDone) {
+        EXPECT_EQ(UnprivilegedUser::notTheGroups(pasta.path(), false),
+                  QStringList{QStringLiteral("leia-me.txt 4301:4301 0644")});
+        const struct {
+            const char* ficheiro;
+            unsigned modo;
+        } instalados[] = {{"Ledora", 0775}, {"ajuda.rtf", 0664}};
+        for (const auto& i : instalados) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(pasta.filePath(i.ficheiro)).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, UnprivilegedUser::GroupAccounts[1]) << i.ficheiro;
+            EXPECT_EQ(st.st_mode & 07777, i.modo) << i.ficheiro;
+        }
+        return;
+    }
+    const UpdateInstaller::Roots nenhuma{QDir::home().filePath(QStringLiteral("nenhuma")), {}};
+    const auto instalar = [&](const UpdateTree::Entries& entradas) {
+        UpdateTree::writeArchive(arquivo, entradas);
+        const Outcome o = UpdateInstaller::install(pasta.path(), nenhuma);
+        QFile::remove(arquivo);
+        return o;
+    };
+    const QByteArray versao = "versão " + QByteArray::number(turno + 1);
+    const Outcome o = instalar({{"Ledora", "#!/bin/sh\n# " + versao}, {"ajuda.rtf", "{\\rtf1 " + versao + "}"}});
+    EXPECT_EQ(o.kind, Outcome::Installed) << o.text.toStdString();
+    if (turno == 0) {
+        QFile proprio(pasta.filePath(QStringLiteral("leia-me.txt")));
+        ASSERT_TRUE(proprio.open(QIODevice::WriteOnly));
+        proprio.close();
+        ASSERT_TRUE(proprio.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        return;
+    }
+    const Outcome recusado = instalar({{"Ledora", "#!/bin/sh\n# versão 3"}, {"leia-me.txt", "Novidades"}});
+    EXPECT_EQ(recusado.kind, Outcome::Failed);
+    EXPECT_TRUE(recusado.text.contains("leia-me.txt\": permissão de acesso negada")) << recusado.text.toStdString();
+    QFile programa(pasta.filePath(QStringLiteral("Ledora")));
+    ASSERT_TRUE(programa.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(programa.readAll().endsWith(versao));
 }

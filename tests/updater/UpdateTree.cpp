@@ -54,10 +54,10 @@ UpdateTree::Entries UpdateTree::standardEntries() const
 
 void UpdateTree::archive() const { archive(standardEntries()); }
 
-void UpdateTree::archive(const Entries& entries, bool stored) const
+void UpdateTree::writeArchive(const QString& path, const Entries& entries, bool stored)
 {
     int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(archivePath()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     for (const auto& [name, data] : entries) {
         auto* copy = static_cast<char*>(malloc(size_t(std::max<qsizetype>(data.size(), 1))));
         memcpy(copy, data.constData(), size_t(data.size()));

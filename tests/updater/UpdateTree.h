@@ -37,7 +37,9 @@ public:
     // "ledora2020.zip" in the current folder; by default the new program
     // (version 2), a note and a help file in a folder. Stored entries keep
     // their bytes as they are, where a test can spoil them.
-    void archive(const Entries& entries, bool stored = false) const;
+    void archive(const Entries& entries, bool stored = false) const { writeArchive(archivePath(), entries, stored); }
+    // An archive of `entries` at `path`.
+    static void writeArchive(const QString& path, const Entries& entries, bool stored = false);
     void archive() const;
     Entries standardEntries() const;
     QString archivePath() const;

@@ -2,6 +2,7 @@
 
 #include "platform/VbError.h"
 #include "platform/fs/FileAccess.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
@@ -25,16 +26,16 @@ QString besideName(const QString& target, const char* kind)
 }
 
 // Copies `from` into a new file `to` (created exclusively: an existing name,
-// a link included, is never opened), synced to the disk.
+// a link included, is never opened; readable by this account alone until it
+// is given what it replaces), synced to the disk.
 Failure copyWhole(const QString& from, const QString& to, const QString& shown)
 {
     QByteArray bytes;
     if (const Failure f = failureOf([&] { bytes = FileAccess::read(from, QDir::toNativeSeparators(from)).bytes; }); f)
         return f;
-    QFile out(to);
+    QFile out;
     errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
-                  QFile::ReadOwner | QFile::WriteOwner))
+    if (!FileMaking::open(out, to, FileMaking::Need::New, nullptr, FileMaking::Share::Private, QIODevice::Unbuffered))
         return WholeFiles::fromSystemError(errno == EEXIST ? EIO : errno ? errno : EIO, shown);
     Failure f;
     for (qint64 done = 0; done < bytes.size();) {
@@ -151,10 +152,15 @@ Failure FileReplacement::makeFolders(const QString& base, const QString& folder)
         missing.prepend(f);
     for (const QString& f : missing) {
         step();
-        errno = 0;
-        if (!QDir().mkdir(f))
-            return WholeFiles::fromSystemError(errno ? errno : EACCES, QDir::toNativeSeparators(f));
-        m_madeFolders.prepend(f);  // the deepest first, for undo
+        // Made as every folder the program makes: the group's on a shared folder.
+        QStringList made;
+        const QFileInfo at(f);
+        if (Failure failure = FileMaking::makeFolder(at.path(), at.fileName(), QDir::toNativeSeparators(f),
+                                                     FileMaking::Share::LikeFolder, &made);
+            failure)
+            return failure;
+        for (const QString& m : made)
+            m_madeFolders.prepend(m);  // the deepest first, for undo
     }
     return {};
 }
@@ -168,6 +174,10 @@ Failure FileReplacement::prepareOne(Item& item)
             return WholeFiles::linkRefused(QDir::toNativeSeparators(f));
     if (QFileInfo(item.target).isDir())
         return WholeFiles::fromSystemError(EISDIR, shown);
+    // Replaced only as a save replaces a file: one this account may not write
+    // (another account's) is refused, though the folder would let it go.
+    if (Failure f = WholeFiles::mayReplace(item.target, shown); f)
+        return f;
     if (Failure f = makeFolders(item.base, QFileInfo(item.target).path()); f)
         return f;
     step();
@@ -177,12 +187,14 @@ Failure FileReplacement::prepareOne(Item& item)
     if (Failure f = copyWhole(item.source, fresh, shown); f)
         return f;
     item.fresh = fresh;
-    // QFile's permissions hold no set-id bits: none is carried over.
-    const QFile::Permissions perms =
-        FileAccess::entry(item.target).there() ? QFile::permissions(item.target) : item.newPermissions;
-    if (!QFile::setPermissions(fresh, perms))
+    // The replaced file's group and bits (never a set-id bit); a new file
+    // gets the ones given, the group's as the owner's on a shared folder.
+    if (FileAccess::entry(item.target).missing() && !QFile::setPermissions(fresh, item.newPermissions))
         return WholeFiles::fromSystemError(EACCES, shown);
-    return {};
+    QFile made;
+    if (!FileMaking::open(made, fresh, FileMaking::Need::Existing))
+        return WholeFiles::fromSystemError(errno, shown);
+    return WholeFiles::takeOver(made.handle(), item.target, shown);
 }
 
 Failure FileReplacement::prepare()

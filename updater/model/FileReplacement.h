@@ -13,10 +13,14 @@
 // the new ones where there was none. What a killed run leaves beside the
 // targets ("<name>.novarel-…") is removed by the next run over the same names.
 //
-// A new file takes the permissions of the file it replaces (never a set-id
-// bit), or the ones given when there was none. Nothing is written through a
-// link: a target, or a folder between the base folder and the target, that is
-// a link is refused.
+// A file is replaced only as a whole-file save replaces it: one this account
+// may not write (another account's, though the folder would let it go) is
+// refused, naming it, and the new file takes the group and the permissions of
+// the file it replaces (never a set-id bit). A file or folder made where there
+// was none gets the permissions given, and on a folder a group of accounts
+// shares the group's, as every file the program makes (FileMaking). Nothing is
+// written through a link: a target, or a folder between the base folder and
+// the target, that is a link is refused.
 #include "platform/Failure.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "core/files/GerirFicheiros.h"
 #include "core/startup/Arranque.h"
+#include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 #include "platform/zip/ComponenteZip.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 namespace UpdateInstaller {
 
@@ -92,7 +92,7 @@ public:
         step();
         removeStagingLeftovers(m_current);
         step();
-        QTemporaryDir staging(m_current + u'/' + StagingPrefix + QStringLiteral("XXXXXX"));
+        const FileMaking::TemporaryFolder staging(m_current, StagingPrefix);
         if (!staging.isValid())
             return failed(QStringLiteral("Não foi possível criar a pasta de trabalho em \"%1\".")
                               .arg(QDir::toNativeSeparators(m_current)));
