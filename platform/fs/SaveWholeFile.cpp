@@ -60,7 +60,7 @@ Failure reason(int error)
     case ELOOP:
         return {VbErrors::PathFileAccess,
                 QStringLiteral("no seu lugar há ligações simbólicas em ciclo, que não levam a nenhum ficheiro")};
-    case IsLink: return {VbErrors::PermissionDenied, QStringLiteral("é uma ligação para outro local")};
+    case IsLink: return {VbErrors::PermissionDenied, QStringLiteral("é uma ligação simbólica para outro local")};
     default: return {IoError, QStringLiteral("erro de leitura ou escrita no disco")};
     }
 }
@@ -73,12 +73,14 @@ Failure fromSystemError(int error, const QString& shown, bool reading)
         return {VbErrors::PathFileAccess,
                 QStringLiteral("\"%1\" não é um ficheiro: é um canal, um dispositivo ou um socket.").arg(shown)};
     if (error == IsLink)
-        return {VbErrors::PermissionDenied,
-                (reading ? QStringLiteral("O ficheiro \"%1\" é uma ligação para outro local, que não leva a um "
-                                          "ficheiro que possa ser lido.")
-                         : QStringLiteral("O ficheiro \"%1\" é uma ligação para outro local; por segurança não foi "
-                                          "gravado."))
-                    .arg(shown)};
+        return {
+            VbErrors::PermissionDenied,
+            (reading
+                 ? QStringLiteral("O ficheiro \"%1\" é uma ligação simbólica para outro local, que não leva a um "
+                                  "ficheiro que possa ser lido.")
+                 : QStringLiteral("O ficheiro \"%1\" é uma ligação simbólica para outro local; por segurança não foi "
+                                  "gravado."))
+                .arg(shown)};
     const Failure why = reason(error);
     const QString what = reading ? QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2.")
                                  : QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2.");
@@ -101,9 +103,10 @@ Failure groupRefused(const QString& shown, unsigned group)
 
 Failure linkRefused(const QString& shown)
 {
-    return {VbErrors::PermissionDenied,
-            QStringLiteral("O ficheiro \"%1\" é uma ligação para outro local; por segurança não foi substituído.")
-                .arg(shown)};
+    return {
+        VbErrors::PermissionDenied,
+        QStringLiteral("O ficheiro \"%1\" é uma ligação simbólica para outro local; por segurança não foi substituído.")
+            .arg(shown)};
 }
 
 namespace {

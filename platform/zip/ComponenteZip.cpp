@@ -207,7 +207,7 @@ private:
     static QString nothingUnpacked() { return QStringLiteral(" Nada foi descompactado."); }
     static QString linkRefused(const QString& path)
     {
-        return QStringLiteral("\"%1\" é uma ligação para outro local; por segurança nada foi descompactado.")
+        return QStringLiteral("\"%1\" é uma ligação simbólica para outro local; por segurança nada foi descompactado.")
             .arg(QDir::toNativeSeparators(path));
     }
     QString folderShown() const { return QDir::toNativeSeparators(m_folder); }
@@ -473,7 +473,8 @@ Resultado CompactarZip(const QString& zipPath, const QList<EntradaArquivo>& file
             else if (in)
                 std::fclose(in);
             r.erro = WholeFiles::isLink(fi.filePath())
-                         ? QStringLiteral("\"%1\" é uma ligação para outro local; não foi compactado.").arg(fi.fileName())
+                         ? QStringLiteral("\"%1\" é uma ligação simbólica para outro local; não foi compactado.")
+                               .arg(fi.fileName())
                          : WholeFiles::fromSystemError(errno, fi.fileName(), true).text;
             zip_discard(z);
             removeLeftovers(target);

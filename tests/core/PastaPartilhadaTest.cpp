@@ -99,7 +99,7 @@ TEST(PastaPartilhada, NoAccountWritesOrMakesAFileThroughALinkInADataFilesPlace)
         ASSERT_TRUE(QFile::link(casa() + u'/' + QString::fromLatin1(c.alvo), ficheiro));
         Paths::forget(QDir::current().filePath(ficheiro));
         const QString texto = c.gravar();
-        EXPECT_TRUE(texto.contains(u'"' + ficheiro + QStringLiteral("\" é uma ligação para outro local")))
+        EXPECT_TRUE(texto.contains(u'"' + ficheiro + QStringLiteral("\" é uma ligação simbólica para outro local")))
             << texto.toStdString();
         EXPECT_TRUE(QFileInfo(ficheiro).isSymLink());
     }

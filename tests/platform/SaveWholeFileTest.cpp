@@ -45,7 +45,7 @@ TEST(SaveWholeFile, AnyFailureLeavesTheOldFileAndSaysWhy)
         const char* text;
     } cases[] = {
         {"full disk", "socfam.dbf", 61, "Não foi possível gravar o ficheiro \"socfam.dbf\": o disco está cheio."},
-        {"link to a file elsewhere", "ligacao.dbf", 70, "é uma ligação para outro local"},
+        {"link to a file elsewhere", "ligacao.dbf", 70, "é uma ligação simbólica para outro local"},
         {"missing folder", "nao/existe.dbf", 76, "a pasta não existe"},
     };
     data.writeBytes(QStringLiteral("socfam.dbf"), old);

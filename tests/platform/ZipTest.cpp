@@ -90,9 +90,12 @@ TEST(ComponenteZip, AFailedUnpackChangesNothingInTheFolder)
         std::function<void()> plant;
     } cases[] = {
         {"full.zip", "o disco está cheio", [] {}},
-        {"links.zip", "ligação para outro local",
-         [&] { QFile::remove("in/socsave.dbf"); QFile::link(data.file("fora/privado.txt"), data.file("in/socsave.dbf")); }},
-        {"dirlink.zip", "ligação para outro local",
+        {"links.zip", "ligação simbólica para outro local",
+         [&] {
+             QFile::remove("in/socsave.dbf");
+             QFile::link(data.file("fora/privado.txt"), data.file("in/socsave.dbf"));
+         }},
+        {"dirlink.zip", "ligação simbólica para outro local",
          [&] { QFile::link(data.file("fora/pasta"), data.file("in/Ajuda")); }},
         {"bomb.zip", "mais do que o permitido (64 MB)", [] {}},
     };

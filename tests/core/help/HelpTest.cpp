@@ -201,7 +201,7 @@ TEST_F(Ajuda_, AHelpFolderThatLinksElsewhereGetsNothing)
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].startsWith("Os ficheiros de ajuda de \"ajuda.zip\" não foram instalados.\n"))
         << mensagens[0].toStdString();
-    EXPECT_TRUE(mensagens[0].contains("é uma ligação para outro local")) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains("é uma ligação simbólica para outro local")) << mensagens[0].toStdString();
     EXPECT_EQ(QDir(fora.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
     EXPECT_FALSE(visor());
 }
