@@ -744,9 +744,13 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
             s.conta.PrimReg = lancamento.NumReg();
         s.conta.UltReg = lancamento.NumReg();
         const int abatidos = pagamento ? int(escolha->size()) : 0;
-        lote.planeada(quem(l), [&r, &l, pagamento, abatidos, refeitos = lancamento.reconstruidos()] {
+        lote.planeada(quem(l), [&r, &l, pagamento, abatidos, refeitos = lancamento.reconstruidos(),
+                                avisos = lancamento.avisos()] {
             if (refeitos)
                 r.Refeitos << quem(l);
+            for (const QString& a : avisos)
+                if (!r.Avisos.contains(a))
+                    r.Avisos << a;
             r.Abatidos += abatidos;
             r.CreditosExtra += pagamento ? 0 : 1;
             l.Lancamento = pagamento ? LinhaRetorno::Lancada : LinhaRetorno::CreditoExtra;
@@ -1044,9 +1048,13 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
             if (const Failure f = lancamento.planearEm(lote.diario(), &contas); f)
                 return lote.parar({f.number, quem(l) + QStringLiteral(": ") + f.text});
             feitos.insert(chave);
-            lote.planeada(quem(l), [&r, &l, valor = o.Valor, refeitos = lancamento.reconstruidos()] {
+            lote.planeada(quem(l), [&r, &l, valor = o.Valor, refeitos = lancamento.reconstruidos(),
+                                    avisos = lancamento.avisos()] {
                 if (refeitos)
                     r.Refeitos << quem(l);
+                for (const QString& a : avisos)
+                    if (!r.Avisos.contains(a))
+                        r.Avisos << a;
                 l.Debito = true;
                 ++r.Efectuados;
                 r.TotalDebitado += valor;

@@ -93,6 +93,9 @@ struct Resultado {
     int CreditosExtra = 0;
     QStringList NaoLancadas;  // "Sócio Nº 12 ...: why", one a row passed over
     QStringList Refeitos;     // "Sócio Nº 12 ...", a member whose damaged totals were rebuilt
+    // A numbering found behind the numbers already given, which the postings
+    // that landed went past (PaymentPosting::avisos), each told once.
+    QStringList Avisos;
     Failure falha;            // why the run stopped, and what a return run posted before it
     // The earlier posting of the same payroll rows: nothing was written. Ask
     // FicheirosLancados::PerguntaRepetir; on "Sim", run again with
@@ -130,6 +133,7 @@ struct ResultadoDebito {
     qint64 TotalDebitado = 0;  // cents
     QStringList NaoLancadas;
     QStringList Refeitos;  // as in Resultado
+    QStringList Avisos;    // as in Resultado
     Failure falha;
 };
 
