@@ -559,6 +559,7 @@ void Soc814R::debitar()
         return;
     }
     o.Operador = operador();
+    o.Ficheiro = m_importacao.Ficheiro.Nome;
     if (const Failure f = LancamentoRetorno::ValidarDebito(o); f) {
         if (f.text == LancamentoRetorno::ValorADebitarEmFalta)
             MsgBox::plain(this, f.text);
