@@ -78,6 +78,13 @@ std::optional<QString> NumeroRecibo(const NumeracaoRecibos& numeracao, int ano)
     return numero;
 }
 
+NumeracaoRecibos DepoisDosEmitidos(NumeracaoRecibos numeracao, qint64 emitido)
+{
+    if (const std::optional<qint32> ultimo = Contadores::ValorValido(numeracao.UltimoNum); ultimo && *ultimo < emitido)
+        numeracao.UltimoNum = double(emitido);
+    return numeracao;
+}
+
 std::optional<QString> EmitirNumeroRecibo(int ano, Failure* motivo)
 {
     Contadores::ContadorBloqueado contador(NumeracaoRecibos::fileName);

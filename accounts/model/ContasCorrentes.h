@@ -22,6 +22,13 @@ std::optional<double> TomarNumero(const QString& counterFile, Failure* motivo = 
 // JuntarAno is -1 ("042/A2026"). None when UltimoNum is damaged.
 std::optional<QString> NumeroRecibo(const NumeracaoRecibos& numeracao, int ano);
 
+// The numbering `numeracao` past the receipts of its series already issued,
+// `emitido` being the highest number they hold (Contadores::UltimoReciboEmitido):
+// a numbering behind them (lost, at zeros, put back older) goes on after
+// them, so that no receipt number is given twice. A damaged UltimoNum is
+// left as it is.
+NumeracaoRecibos DepoisDosEmitidos(NumeracaoRecibos numeracao, qint64 emitido);
+
 // Issues the next receipt number: record 1 of "SocNotaNr.dbf" (created empty
 // when missing, so the first number is 001) gets its UltimoNum advanced and is
 // written back with its other fields as read, under an OS lock on the file.

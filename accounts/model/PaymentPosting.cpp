@@ -65,16 +65,18 @@ Failure semReserva(const ServerLock& lock)
 }
 
 // A counter held under its own lock. The numbers it gives are past the last
-// number issued and past the last record of the file it numbers, so a
+// number issued and past `depois`: the last record written of the file it
+// numbers and every number other files name (PaymentPosting::Contas), so a
 // counter that was lost, damaged or restored from a copy never makes a
-// posting overwrite a record.
+// posting overwrite a record nor give a number already given; and it says so.
 class Contador {
 public:
     explicit Contador(const QString& nome) : m_nome(nome), m_bloqueado(nome) {}
 
     // The first of `quantos` numbers after the last one issued and after
-    // record `registos`.
-    std::optional<qint64> seguinte(qint64 registos, qint64 quantos, const PostingJournal& diario, Failure& falha)
+    // `depois`; a counter behind `depois` is told in `avisos`.
+    std::optional<qint64> seguinte(qint64 depois, qint64 quantos, const PostingJournal& diario, Failure& falha,
+                                   QStringList& avisos)
     {
         if (m_bloqueado.falha()) {
             falha = m_bloqueado.falha();
@@ -89,10 +91,19 @@ public:
             return std::nullopt;
         }
         const std::optional<qint32> valido = Contadores::ValorValido(guardado);
-        const qint64 ultimo = std::max<qint64>(valido.value_or(0), registos);
-        if (!valido || *valido < registos)
-            qCWarning(lcPosting).noquote() << m_nome << "holds" << guardado << "behind its" << registos
-                                           << "records: numbering goes on after them";
+        const qint64 ultimo = std::max<qint64>(valido.value_or(0), depois);
+        if (!valido || *valido < depois) {
+            qCWarning(lcPosting).noquote()
+                << m_nome << "holds" << guardado << "behind" << depois << "numbers given: numbering goes on after them";
+            avisos << QStringLiteral("O contador do ficheiro \"%1\" estava %2, atrás dos números já dados (até ao "
+                                     "nº %3): a numeração continuou no nº %4.")
+                          .arg(m_nome, !valido ? QStringLiteral("danificado (valor guardado: %1)")
+                                                     .arg(QString::number(guardado, 'g', 17))
+                                       : *valido == 0 ? QStringLiteral("a zeros ou em falta")
+                                                      : QStringLiteral("no nº %1").arg(*valido))
+                          .arg(depois)
+                          .arg(depois + 1);
+        }
         if (ultimo + quantos > std::numeric_limits<qint32>::max()) {
             falha = Contadores::Esgotado(m_nome);
             return std::nullopt;
@@ -172,6 +183,106 @@ Failure cortado(const QString& ficheiro)
                 .arg(ficheiro, oQue)};
 }
 
+// The last number a counter file holds, as a posting reads it: 0 when it is
+// missing, at zeros or damaged (the posting then numbers past the records).
+qint64 contador(const QString& ficheiro)
+{
+    if (!GerirFicheiros::FicheiroExiste(ficheiro))
+        return 0;
+    const RecordFile f(ficheiro, ContadorRegistos::length);
+    const double guardado = f.read<ContadorRegistos>(1).UltimoNum;
+    f.check();
+    return Contadores::ValorValido(guardado).value_or(0);
+}
+
+// The last record written past record `desde` of `ficheiro` (Contadores::UltimoEscrito).
+qint64 ultimoEscrito(const QString& ficheiro, int comprimento, qint64 desde)
+{
+    if (!GerirFicheiros::FicheiroExiste(ficheiro))
+        return desde;
+    return Contadores::UltimoEscrito(RecordFile(ficheiro, comprimento), desde);
+}
+
+// "O diário ("sochis.db_") termina no movimento nº 2918 e o seu contador
+// ("sochisreg.db_") está no nº 2918": where a numbered file and its counter stand.
+QString ondeEstao(const QString& oFicheiro, const QString& ficheiro, qint64 ultimo, const QString& nenhum,
+                  const QString& termina, const QString& nomeContador, qint64 valorContador)
+{
+    return QStringLiteral("%1 (\"%2\") %3 e o seu contador (\"%4\") %5")
+        .arg(oFicheiro, ficheiro, ultimo == 0 ? nenhum : termina.arg(ultimo), nomeContador,
+             valorContador == 0 ? QStringLiteral("não indica nenhum número")
+                                : QStringLiteral("está no nº %1").arg(valorContador));
+}
+
+// The numbers the posting's numberings go past besides their counters, for
+// those it writes (their counter among `escritos`): the last record written
+// past the counter (a slot of zeros past it was never written, and is free)
+// and every number another file names. A numbered file that, with its
+// counter, stops before numbers other files name lost them (put back older
+// than those files, or lost with its counter): a new number would be one
+// already given, and the posting is refused, naming both.
+Failure numeracoes(const QStringList& escritos, PaymentPosting::Contas* contas)
+{
+    const auto escreve = [&](const QString& f) { return escritos.contains(f, Qt::CaseInsensitive); };
+    const bool movimentos = escreve(ContadorRegistos::ficheiroMovimentos),
+               linhas = escreve(ContadorRegistos::ficheiroLinhas), recibos = escreve(NumeracaoRecibos::fileName);
+    if (!movimentos && !linhas && !recibos)
+        return {};
+    const QString reporTudo = QStringLiteral(" Nenhum lançamento é feito até serem repostos de uma cópia de "
+                                             "segurança do mesmo momento que os outros ficheiros das contas "
+                                             "correntes.");
+    const Contadores::MovimentosNomeados nomeados =
+        movimentos || linhas ? Contadores::NomeadosForaDoDiario() : Contadores::MovimentosNomeados();
+    if (movimentos) {
+        const qint64 c = contador(ContadorRegistos::ficheiroMovimentos);
+        const qint64 escrito = ultimoEscrito(MovimentoConta::fileName, MovimentoConta::length, c);
+        if (nomeados.maior() > std::max(c, escrito)) {
+            const qint64 fim = ultimoEscrito(MovimentoConta::fileName, MovimentoConta::length, 0);
+            return {VbErrors::DeviceIO,
+                    ondeEstao(QStringLiteral("O diário"), MovimentoConta::fileName, fim,
+                              QStringLiteral("não tem nenhum movimento"), QStringLiteral("termina no movimento nº %1"),
+                              ContadorRegistos::ficheiroMovimentos, c) +
+                        QStringLiteral(", mas %1 indicam movimentos até ao nº %2: faltam ao diário movimentos já "
+                                       "lançados, e um novo movimento tomaria um número já dado.")
+                            .arg(nomeados.quem(std::max(c, escrito)))
+                            .arg(nomeados.maior()) +
+                        reporTudo};
+        }
+        if (contas)
+            contas->movimentos = std::max(escrito, nomeados.maior());
+    }
+    if (linhas) {
+        const qint64 c = contador(ContadorRegistos::ficheiroLinhas);
+        const qint64 escrita = ultimoEscrito(LinhaLiquidacao::fileName, LinhaLiquidacao::length, c);
+        const qint64 nomeada = Contadores::LinhasNomeadasNoDiario(nomeados.ultimoPagamento);
+        if (nomeada > std::max(c, escrita)) {
+            const qint64 fim = ultimoEscrito(LinhaLiquidacao::fileName, LinhaLiquidacao::length, 0);
+            return {VbErrors::DeviceIO,
+                    ondeEstao(QStringLiteral("As linhas de liquidação"), LinhaLiquidacao::fileName, fim,
+                              QStringLiteral("não têm nenhuma linha"), QStringLiteral("terminam na linha nº %1"),
+                              ContadorRegistos::ficheiroLinhas, c) +
+                        QStringLiteral(", mas os pagamentos do diário (\"%1\") indicam linhas até à nº %2: faltam "
+                                       "linhas de liquidação já lançadas, e uma nova linha tomaria um número já "
+                                       "dado.")
+                            .arg(MovimentoConta::fileName)
+                            .arg(nomeada) +
+                        reporTudo};
+        }
+        if (contas)
+            contas->linhas = std::max(escrita, nomeada);
+    }
+    if (recibos && contas) {
+        NumeracaoRecibos numeracao;
+        if (GerirFicheiros::FicheiroExiste(NumeracaoRecibos::fileName)) {
+            const RecordFile f(NumeracaoRecibos::fileName, NumeracaoRecibos::length);
+            numeracao = f.read<NumeracaoRecibos>(1);
+            f.check();
+        }
+        contas->recibos = Contadores::UltimoReciboEmitido(numeracao);
+    }
+    return {};
+}
+
 }  // namespace
 
 Failure PaymentPosting::ContasGravaveis(const QList<double>& codigos, const QStringList& ficheiros, Contas* contas,
@@ -186,6 +297,8 @@ Failure PaymentPosting::ContasGravaveis(const QList<double>& codigos, const QStr
     for (const QString& f : escritos)
         if (Failure falha = cortado(f); falha)
             return falha;
+    if (Failure falha = numeracoes(escritos, contas); falha)
+        return falha;
     if (codigos.isEmpty())
         return {};
 
@@ -322,6 +435,7 @@ Failure PaymentPosting::run(Servidor::AvisoEspera* aviso)
     m_numRecibo.clear();
     m_numDocPag.clear();
     m_reconstruidos = false;
+    m_avisos.clear();
     if (const Failure f = validar(); f)
         return f;
     const ServerLock reserva(aviso);
@@ -336,6 +450,7 @@ Failure PaymentPosting::runHeld()
     m_numRecibo.clear();
     m_numDocPag.clear();
     m_reconstruidos = false;
+    m_avisos.clear();
     if (const Failure f = validar(); f)
         return f;
     return executar();
@@ -347,6 +462,7 @@ Failure PaymentPosting::planearEm(PostingJournal& lote, const Contas* contas)
     m_numRecibo.clear();
     m_numDocPag.clear();
     m_reconstruidos = false;
+    m_avisos.clear();
     if (const Failure f = validar(); f)
         return f;
     if (const Failure f = julgar(contas); f)
@@ -357,6 +473,7 @@ Failure PaymentPosting::planearEm(PostingJournal& lote, const Contas* contas)
         m_numRecibo.clear();
         m_numDocPag.clear();
         m_reconstruidos = false;
+        m_avisos.clear();
         return f;
     }
     lote.append(diario);
@@ -392,6 +509,7 @@ Failure PaymentPosting::executar()
     PostingJournal diario;
     if (const Failure f = m_pedido.tipo == PedidoPagamento::Pagamento ? planear(diario) : planearMovimento(diario); f) {
         m_reconstruidos = false;
+        m_avisos.clear();
         return f;
     }
     bool depois = false;
@@ -399,6 +517,7 @@ Failure PaymentPosting::executar()
         m_numReg = 0;
         m_numRecibo.clear();
         m_reconstruidos = false;
+        m_avisos.clear();
         if (depois)
             return {f.number, f.text + QStringLiteral(" O recebimento ficou a meio e será completado no próximo "
                                                       "recebimento ou quando o programa voltar a arrancar.")};
@@ -443,12 +562,12 @@ Failure PaymentPosting::planear(PostingJournal& diario)
 
     Failure falha;
     const qint64 quantos = qint64(p.Documentos.size());
-    const std::optional<qint64> pagamento = contadorMovimentos.seguinte(movimentos, 1, diario, falha);
+    const std::optional<qint64> pagamento = contadorMovimentos.seguinte(
+        std::max(m_contas.movimentos, diario.plannedEnd(MovimentoConta::fileName)), 1, diario, falha, m_avisos);
     if (!pagamento)
         return {falha.number, falha.text + NadaGravado};
-    const qint64 linhasEscritas =
-        diario.recordCount(RecordFile(LinhaLiquidacao::fileName, LinhaLiquidacao::length), LinhaLiquidacao::fileName);
-    const std::optional<qint64> primeiraLinha = contadorLinhas.seguinte(linhasEscritas, quantos, diario, falha);
+    const std::optional<qint64> primeiraLinha = contadorLinhas.seguinte(
+        std::max(m_contas.linhas, diario.plannedEnd(LinhaLiquidacao::fileName)), quantos, diario, falha, m_avisos);
     if (!primeiraLinha)
         return {falha.number, falha.text + NadaGravado};
     const double P = double(*pagamento), L = double(*primeiraLinha);
@@ -463,12 +582,26 @@ Failure PaymentPosting::planear(PostingJournal& diario)
         if (numeracao.falha())
             return {numeracao.falha().number, numeracao.falha().text + NadaGravado};
         const NumeracaoRecibos lida = recordFromBytes<NumeracaoRecibos>(numeracaoLida);
-        recibo = ContasCorrentes::NumeroRecibo(lida, agora.date().year());
+        // Past every receipt of the numbering already issued, whatever the
+        // numbering says (lost, at zeros or put back older).
+        const NumeracaoRecibos numerada = ContasCorrentes::DepoisDosEmitidos(lida, m_contas.recibos);
+        recibo = ContasCorrentes::NumeroRecibo(numerada, agora.date().year());
         if (!recibo) {
             const Failure f = Contadores::Danificado(NumeracaoRecibos::fileName, lida.UltimoNum);
             return {f.number, f.text + NadaGravado};
         }
-        alterar<&NumeracaoRecibos::UltimoNum>(numeracaoLida, std::floor(lida.UltimoNum) + 1);
+        if (numerada.UltimoNum != lida.UltimoNum) {
+            qCWarning(lcPosting).noquote() << NumeracaoRecibos::fileName << "holds" << lida.UltimoNum << "behind"
+                                           << m_contas.recibos << "receipts issued: numbering goes on after them";
+            m_avisos << QStringLiteral("A numeração dos recibos (\"%1\") estava %2, atrás dos recibos já emitidos "
+                                       "(até ao nº %3): a numeração continuou no nº %4.")
+                            .arg(NumeracaoRecibos::fileName,
+                                 lida.UltimoNum == 0 ? QStringLiteral("a zeros ou em falta")
+                                                     : QStringLiteral("no nº %1").arg(lida.UltimoNum, 0, 'f', 0))
+                            .arg(m_contas.recibos)
+                            .arg(*recibo);
+        }
+        alterar<&NumeracaoRecibos::UltimoNum>(numeracaoLida, std::floor(numerada.UltimoNum) + 1);
     }
     const QString numDoc =
         recibo && !p.NumeroProposto.trimmed().isEmpty() && p.NumDocPag.trimmed() == p.NumeroProposto.trimmed()
@@ -600,10 +733,9 @@ Failure PaymentPosting::planearMovimento(PostingJournal& diario)
 {
     const PedidoPagamento& p = m_pedido;
     Contador contadorMovimentos(ContadorRegistos::ficheiroMovimentos);
-    const qint64 movimentos =
-        diario.recordCount(RecordFile(MovimentoConta::fileName, MovimentoConta::length), MovimentoConta::fileName);
     Failure falha;
-    const std::optional<qint64> numero = contadorMovimentos.seguinte(movimentos, 1, diario, falha);
+    const std::optional<qint64> numero = contadorMovimentos.seguinte(
+        std::max(m_contas.movimentos, diario.plannedEnd(MovimentoConta::fileName)), 1, diario, falha, m_avisos);
     if (!numero)
         return {falha.number, falha.text + NadaGravado};
     const double P = double(*numero);

@@ -8,8 +8,10 @@
 // run() checks the request before anything else; then, under the
 // shared-workstation lock and the counters' own locks, completes a posting
 // left interrupted, re-reads each document (still open, of the payer, of the
-// amount listed), takes the numbers past the last records written, plans
-// every record and writes them through the journal (PostingJournal). The
+// amount listed), takes the numbers past the counters, the last records
+// written and every number another file names (a number is never given
+// twice), plans every record and writes them through the journal
+// (PostingJournal). The
 // records are those the unprotected posting wrote, in its order:
 //
 //   sochisreg.db_  the ledger counter          -> payment P
@@ -80,6 +82,11 @@ public:
         // rebuilds that record from the ledger (TotaisRefeitos), then posts
         // on it, so that their documents are found between PrimReg and UltReg.
         QSet<qint64> refazer;
+        // What the numbered files and the files that name their numbers
+        // already hold: the movement, settlement line and receipt numbers
+        // the posting's new ones go past besides their counters (the last
+        // record written past the counter, the highest number named).
+        qint64 movimentos = 0, linhas = 0, recibos = 0;
     };
 
     explicit PaymentPosting(PedidoPagamento pedido) : m_pedido(std::move(pedido)) {}
@@ -116,6 +123,10 @@ public:
     // and the posting wrote it rebuilt from the ledger (TotaisRefeitos) in
     // place of adding to it.
     bool reconstruidos() const { return m_reconstruidos; }
+    // After a successful run: what to tell of a numbering found behind the
+    // numbers already given (its counter lost, damaged or put back older),
+    // which the posting's numbers went past; empty when none was.
+    const QStringList& avisos() const { return m_avisos; }
 
     // The data files a posting of this kind may write (the receipt's only
     // with `comRecibo`), for a batch that checks them all before its first
@@ -136,7 +147,14 @@ public:
     // - a member whose balance the source (Saldos) cannot know, named with
     //   why, unless the ledger is whole for him and none of his movements is
     //   damaged but `reparado` (the movement a correction mends): then his
-    //   record is to be rebuilt (`contas->refazer`).
+    //   record is to be rebuilt (`contas->refazer`);
+    // - where it takes new numbers (it writes their counters), a numbered
+    //   file that holds fewer than other files name: the ledger ending, with
+    //   its counter, before movements the account totals or the settlement
+    //   lines name; the settlement lines, with their counter, before lines
+    //   the ledger's payments name. A new number there would be one already
+    //   given. Otherwise the numbers past which the posting numbers are kept
+    //   (`contas->movimentos`, `linhas`, `recibos`).
     // The source is asked once for all the members: a batch asks for all its
     // members before its first write, and refuses whole.
     [[nodiscard]] static Failure ContasGravaveis(const QList<double>& codigos, const QStringList& ficheiros,
@@ -159,5 +177,6 @@ private:
     QString m_numRecibo;
     QString m_numDocPag;
     bool m_reconstruidos = false;
+    QStringList m_avisos;
     Contas m_contas;
 };

@@ -2,6 +2,8 @@
 
 #include "accounts/model/ContasCorrentes.h"
 #include "core/dates/ValorDatas.h"
+#include "core/files/GerirFicheiros.h"
+#include "core/records/Contadores.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/Saldos.h"
 #include "core/records/TabelaSaldos.h"
@@ -176,8 +178,17 @@ std::optional<QString> SomarAoTotal(const QString& total, const QString& valor, 
 
 QString NumeroReciboProposto()
 {
-    const RecordFile f(NumeracaoRecibos::fileName, NumeracaoRecibos::length);
-    return ContasCorrentes::NumeroRecibo(f.read<NumeracaoRecibos>(1), Clock::today().year()).value_or(QString());
+    NumeracaoRecibos numeracao;
+    if (GerirFicheiros::FicheiroExiste(NumeracaoRecibos::fileName)) {
+        const RecordFile f(NumeracaoRecibos::fileName, NumeracaoRecibos::length);
+        numeracao = f.read<NumeracaoRecibos>(1);
+        f.check();
+    }
+    // As the posting issues it: past every receipt of the numbering issued.
+    return ContasCorrentes::NumeroRecibo(
+               ContasCorrentes::DepoisDosEmitidos(numeracao, Contadores::UltimoReciboEmitido(numeracao)),
+               Clock::today().year())
+        .value_or(QString());
 }
 
 }  // namespace Recebimentos

@@ -63,7 +63,8 @@ std::optional<QString> SomarAoTotal(const QString& total, const QString& valor, 
 // ticked for payment: record `numReg` of the ledger.
 QString DocumentoDanificado(const QString& numReg);
 
-// The receipt number the next receipt will get (the counter is not advanced).
+// The receipt number the next receipt will get (the counter is not advanced):
+// past every receipt of the numbering issued, as the posting gives it.
 QString NumeroReciboProposto();
 
 }  // namespace Recebimentos

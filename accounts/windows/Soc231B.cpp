@@ -698,6 +698,8 @@ void Soc231B::gravar()
                                           pedido.NumDocPag, caixa("ValorPag")->Texto()});
     if (lancamento.reconstruidos())
         MsgBox::info(this, TotaisRefeitos::Aviso);
+    if (!lancamento.avisos().isEmpty())
+        MsgBox::info(this, lancamento.avisos().join(u'\n'));
     if (pedido.Valor != 0) {
         m_ndocPag2->setCaption(lancamento.NumRecibo());
         mostrar(*m_frame6);

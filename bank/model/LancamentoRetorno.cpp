@@ -261,30 +261,60 @@ template <class F> Failure lancarAte(Lote& lote, F&& planear)
     }
 }
 
-// Every file a run may write, checked before its first change: one that can
-// only be read is told and nothing is written, the register of posted files
-// included.
+// What a run is, for the refusal of the whole of it: its rows to post, which
+// are debits for a charge, and the file they came from (empty when unknown).
+struct Corrida {
+    bool debitos = false;
+    QString ficheiro;
+};
+
+// The refusal of a run before its first write, `motivo` the reason: its first
+// line says that no row of the file was posted (a reader would otherwise take
+// the other rows for posted), then why, then what to do.
+Failure nadaLancado(const Corrida& corrida, qsizetype registos, const Failure& motivo)
+{
+    const QString doFicheiro =
+        corrida.ficheiro.isEmpty() ? QString() : QStringLiteral(" do ficheiro \"%1\"").arg(corrida.ficheiro);
+    const QString oQue = corrida.debitos ? QStringLiteral("débito") : QStringLiteral("registo");
+    const QString primeira =
+        registos > 1 ? QStringLiteral("Nenhum dos %1 %2s a lançar%3 foi lançado.").arg(registos).arg(oQue, doFicheiro)
+        : registos == 1 ? QStringLiteral("O %1 a lançar%2 não foi lançado.").arg(oQue, doFicheiro)
+                        : QStringLiteral("Nenhum %1%2 foi lançado.").arg(oQue, doFicheiro);
+    return {motivo.number,
+            primeira + u'\n' + motivo.text + u'\n' +
+                (corrida.debitos
+                     ? QStringLiteral("Depois de reparado o que fica dito (por exemplo, repondo uma cópia de "
+                                      "segurança), lance de novo os débitos.")
+                     : QStringLiteral("Depois de reparado o que fica dito (por exemplo, repondo uma cópia de "
+                                      "segurança), lance de novo o ficheiro.")) +
+                NadaGravado};
+}
+
 // Whether the postings of a run may write every file it writes and the
 // totals of every member of `linhas` that `lancar` keeps, asked of the source
 // once for all before the first write: a run that cannot post one of them
 // soundly posts none, and names him and why; `contas` tells whose totals
-// record is rebuilt from the ledger first.
+// record is rebuilt from the ledger first, and what the numberings go past.
 template <class Lancar> Failure contasGravaveis(const std::vector<LinhaRetorno>& linhas, const QStringList& ficheiros,
-                                                PaymentPosting::Contas& contas, Lancar&& lancar)
+                                                PaymentPosting::Contas& contas, const Corrida& corrida, Lancar&& lancar)
 {
     QList<double> codigos;
     for (const LinhaRetorno& l : linhas)
         if (l.CodInt > 0 && lancar(l))
             codigos << l.CodInt;
+    const qsizetype registos = codigos.size();
     try {
         if (const Failure f = PaymentPosting::ContasGravaveis(codigos, ficheiros, &contas); f)
-            return {f.number, f.text + NadaGravado};
+            return nadaLancado(corrida, registos, f);
     } catch (const VbError& e) {
-        return {e.number, ErrosNomes::Texto(e) + NadaGravado};
+        return nadaLancado(corrida, registos, {e.number, ErrosNomes::Texto(e)});
     }
     return {};
 }
 
+// Every file a run may write, checked before its first change: one that can
+// only be read is told and nothing is written, the register of posted files
+// included.
 Failure naoGravavel(const QStringList& ficheiros)
 {
     const Failure f = PostingJournal::checkWritable(ficheiros);
@@ -750,9 +780,13 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
         }
         s.conta.acrescentarMovimento(lancamento.NumReg());
         const int abatidos = pagamento ? int(escolha->size()) : 0;
-        lote.planeada(quem(l), [&r, &l, pagamento, abatidos, refeitos = lancamento.reconstruidos()] {
+        lote.planeada(quem(l), [&r, &l, pagamento, abatidos, refeitos = lancamento.reconstruidos(),
+                                avisos = lancamento.avisos()] {
             if (refeitos)
                 r.Refeitos << quem(l);
+            for (const QString& a : avisos)
+                if (!r.Avisos.contains(a))
+                    r.Avisos << a;
             r.Abatidos += abatidos;
             r.CreditosExtra += pagamento ? 0 : 1;
             l.Lancamento = pagamento ? LinhaRetorno::Lancada : LinhaRetorno::CreditoExtra;
@@ -837,10 +871,11 @@ static Resultado gravar(ImportacaoRetorno& importacao, const Opcoes& o, const Pr
     if ((r.falha = naoPodeLancar(reserva)) || (r.falha = naoGravavel(escritos)))
         return r;
     PaymentPosting::Contas contas;
-    if ((r.falha = contasGravaveis(importacao.linhas, escritos, contas, [](const LinhaRetorno& l) {
-             return l.cobrada() && l.Valor > 0 &&
-                    (l.Lancamento == LinhaRetorno::PorLancar || l.Lancamento == LinhaRetorno::NaoLancada);
-         })))
+    if ((r.falha = contasGravaveis(
+             importacao.linhas, escritos, contas, {false, importacao.Ficheiro.Nome}, [](const LinhaRetorno& l) {
+                 return l.cobrada() && l.Valor > 0 &&
+                        (l.Lancamento == LinhaRetorno::PorLancar || l.Lancamento == LinhaRetorno::NaoLancada);
+             })))
         return r;
     std::vector<LinhaRetorno>& linhas = importacao.linhas;
     const bool folha = importacao.Ficheiro.Tipo == FicheiroLancado::Folha;
@@ -1001,8 +1036,8 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
     const QStringList escritos = PaymentPosting::FicheirosEscritos(PedidoPagamento::Debito, false);
     PaymentPosting::Contas contas;
     if ((r.falha = naoPodeLancar(reserva)) || (r.falha = naoGravavel(escritos)) ||
-        (r.falha = contasGravaveis(linhas, escritos, contas,
-                                   [](const LinhaRetorno& l) { return !l.cobrada() && !l.Debito; })))
+        (r.falha = contasGravaveis(linhas, escritos, contas, {true, o.Ficheiro},
+                                   [](const LinhaRetorno& l) { return !l.cobrada() && !l.Debito && l.CodInt > 0; })))
         return r;
     Lote lote;
     r.falha = lancarAte(lote, [&]() -> Failure {
@@ -1045,9 +1080,13 @@ ResultadoDebito Debitar(std::vector<LinhaRetorno>& linhas, const OpcoesDebito& o
             if (const Failure f = lancamento.planearEm(lote.diario(), &contas); f)
                 return lote.parar({f.number, quem(l) + QStringLiteral(": ") + f.text});
             feitos.insert(chave);
-            lote.planeada(quem(l), [&r, &l, valor = o.Valor, refeitos = lancamento.reconstruidos()] {
+            lote.planeada(quem(l), [&r, &l, valor = o.Valor, refeitos = lancamento.reconstruidos(),
+                                    avisos = lancamento.avisos()] {
                 if (refeitos)
                     r.Refeitos << quem(l);
+                for (const QString& a : avisos)
+                    if (!r.Avisos.contains(a))
+                        r.Avisos << a;
                 l.Debito = true;
                 ++r.Efectuados;
                 r.TotalDebitado += valor;

@@ -7,7 +7,11 @@
 //
 // One run takes the shared-workstation lock once and checks that every file
 // it may write can be written before it changes any: a file that can only be
-// read is told and nothing is written, the register included. The open
+// read is told and nothing is written, the register included. A run the
+// plan refuses before its first write (PaymentPosting::ContasGravaveis: a
+// member whose balance cannot be known, a file that holds fewer numbers than
+// others name) posts none of its rows, and its message says that first, with
+// how many rows of which file, then why, then what to do. The open
 // documents come from one block scan of the ledger, under the lock, for the
 // members of the list; the rows are then planned through the one ledger
 // writer (PaymentPosting), which re-reads each document it settles, and land
@@ -93,6 +97,9 @@ struct Resultado {
     int CreditosExtra = 0;
     QStringList NaoLancadas;  // "Sócio Nº 12 ...: why", one a row passed over
     QStringList Refeitos;     // "Sócio Nº 12 ...", a member whose damaged totals were rebuilt
+    // A numbering found behind the numbers already given, which the postings
+    // that landed went past (PaymentPosting::avisos), each told once.
+    QStringList Avisos;
     Failure falha;            // why the run stopped, and what a return run posted before it
     // The earlier posting of the same payroll rows: nothing was written. Ask
     // FicheirosLancados::PerguntaRepetir; on "Sim", run again with
@@ -123,6 +130,7 @@ struct OpcoesDebito {
     QString NumDoc;
     qint64 Valor = 0;  // cents, the same for every row
     qint16 Operador = 0;
+    QString Ficheiro = {};  // the name of the file whose refused rows are charged, for messages
 };
 
 struct ResultadoDebito {
@@ -130,6 +138,7 @@ struct ResultadoDebito {
     qint64 TotalDebitado = 0;  // cents
     QStringList NaoLancadas;
     QStringList Refeitos;  // as in Resultado
+    QStringList Avisos;    // as in Resultado
     Failure falha;
 };
 

@@ -518,6 +518,8 @@ void Soc814R::lancar()
         MsgBox::info(this, QStringLiteral("Registos não lançados:\n") + r.NaoLancadas.join(u'\n'));
     if (!r.Refeitos.isEmpty())
         MsgBox::info(this, TotaisRefeitos::AvisoLote + r.Refeitos.join(u'\n'));
+    if (!r.Avisos.isEmpty())
+        MsgBox::info(this, r.Avisos.join(u'\n'));
 }
 
 void Soc814R::fecharLancamento()
@@ -557,6 +559,7 @@ void Soc814R::debitar()
         return;
     }
     o.Operador = operador();
+    o.Ficheiro = m_importacao.Ficheiro.Nome;
     if (const Failure f = LancamentoRetorno::ValidarDebito(o); f) {
         if (f.text == LancamentoRetorno::ValorADebitarEmFalta)
             MsgBox::plain(this, f.text);
@@ -583,6 +586,8 @@ void Soc814R::debitar()
         MsgBox::info(this, QStringLiteral("Registos não debitados:\n") + r.NaoLancadas.join(u'\n'));
     if (!r.Refeitos.isEmpty())
         MsgBox::info(this, TotaisRefeitos::AvisoLote + r.Refeitos.join(u'\n'));
+    if (!r.Avisos.isEmpty())
+        MsgBox::info(this, r.Avisos.join(u'\n'));
 }
 
 void Soc814R::imprimir()

@@ -1,6 +1,7 @@
 #include "core/records/DiarioInteiro.h"
 
 #include "core/files/RecordFile.h"
+#include "core/records/Contadores.h"
 #include "core/records/LedgerRecords.h"
 #include "core/records/Saldos.h"
 
@@ -23,5 +24,15 @@ QString DiarioInteiro::Falta()
         falta << QStringLiteral("O diário termina no movimento nº %1, antes do último movimento numerado (nº %2).")
                      .arg(registos)
                      .arg(ultimo);
+    // The movements the account totals and the settlement lines name: a
+    // ledger whose last movement is before them lost them (put back older
+    // than those files, or lost with its counter).
+    const qint64 escrito = std::max(Contadores::UltimoEscrito(razao, 0), cortado);
+    if (const Contadores::MovimentosNomeados nomeados = Contadores::NomeadosForaDoDiario(); nomeados.maior() > escrito)
+        falta << (escrito == 0 ? QStringLiteral("O diário não tem nenhum movimento")
+                               : QStringLiteral("O diário termina no movimento nº %1").arg(escrito)) +
+                     QStringLiteral(", e %1 indicam movimentos até ao nº %2.")
+                         .arg(nomeados.quem(escrito))
+                         .arg(nomeados.maior());
     return falta.join(u' ');
 }

@@ -35,6 +35,8 @@ NAMED = {
                                         "balance",
     "layouts/model/SeleccaoImpressao.cpp": "each member's last payment date, beside the balances of the source's own "
                                            "pass (Saldos::DoDiario)",
+    "core/records/Contadores.cpp": "the numbers the last records hold and name, past which the postings number "
+                                   "(no amount is read)",
 }
 SKIPPED_TOP = {"tests", "bench", "build", ".git"}
 ALIAS = re.compile(r"\busing\s+(\w+)\s*=\s*MovimentoConta\s*;")
