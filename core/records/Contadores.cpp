@@ -179,7 +179,7 @@ MovimentosNomeados NomeadosForaDoDiario()
     if (GerirFicheiros::FicheiroExiste(ContaCorrente::fileName)) {
         const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
         contas.scanFields<&ContaCorrente::PrimReg, &ContaCorrente::UltReg>([&](qint64, const ContaCorrente& c) {
-            m.totais = std::max({m.totais, nomeado(c.PrimReg), nomeado(c.UltReg)});
+            m.totais = std::max(m.totais, c.maiorNumeroNomeado());
             return true;
         });
         contas.check();

@@ -6,6 +6,7 @@
 #include "platform/regional/Cents.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -160,6 +161,16 @@ struct ContaCorrente {
     }
     // Whether the record marks no movement of his (UltReg 0).
     bool semMovimentos() const { return UltReg == 0; }
+    // The highest ledger number the record names, whether or not it reads
+    // as his movements (a range that reads none still names its numbers): a
+    // new movement is never given one of them. 0 where it names none.
+    qint64 maiorNumeroNomeado() const
+    {
+        const auto numero = [](double r) {
+            return r >= 1 && r <= std::numeric_limits<qint32>::max() && r == std::floor(r) ? qint64(r) : qint64(0);
+        };
+        return std::max(numero(PrimReg), numero(UltReg));
+    }
 
     // His movement `numReg`, written after every other of his: UltReg is it,
     // and PrimReg too when it is his first movement ever.
