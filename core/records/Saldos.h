@@ -153,6 +153,24 @@ public:
     // anything, of the movements lost and of those that name no member (empty
     // when there were none).
     QString avisoSemSocio() const;
+    // The same, and the numbers the ledger's counter issued past its end: what
+    // a window that states balances tells.
+    QString avisoDoDiario() const;
+    // Whether no member's account misses a movement: none is unknown as his
+    // totals disagree with the ledger, and the ledger's cut last record is
+    // some member's. A slot of zeros below the counter, or a number issued
+    // past the ledger's end, is then no figure's loss: it may be a number a
+    // posting took and wrote no movement at (SemMovimento).
+    bool nenhumaContaEmFalta() const { return !m_desacordo && m_cortadoPerdido == 0; }
+
+    // Numbers the ledger's counter issued with no movement behind them, while
+    // no member's account misses one (nenhumaContaEmFalta): the slots of zeros
+    // `aZeros` below the counter and the numbers `de` to `ate` past the
+    // ledger's end (none when `ate` is 0; `de` − 1 is the ledger's last
+    // record). Told as what they may be, lost or taken by a posting that wrote
+    // no movement, in the same words by every reader of the ledger and every
+    // window that states balances; empty for none.
+    static QString SemMovimento(const QList<qint64>& aZeros, qint64 de, qint64 ate);
     // Whether a ledger pass was stopped before its end (its balances are then
     // none of them known).
     bool interrompido() const { return m_interrompido; }
@@ -191,6 +209,8 @@ private:
     // posting landing, a few times at most.
     static constexpr int TentativasEstado = 3;
     static Saldos umSoEstado(const std::function<Saldos()>& ler);
+    // avisoSemSocio, with the numbers past the ledger's end when `comFalta`.
+    QString aviso(bool comFalta) const;
     // The sums kept for entry k; null for a member not read.
     const Somas* somasDe(qint64 k) const;
 
@@ -211,6 +231,7 @@ private:
     QList<qint64> m_perdidos;
     qint64 m_danificados = 0;
     qint64 m_cortadoPerdido = 0;  // the cut last movement among the lost, 0 for none
+    qint64 m_faltaDe = 0, m_faltaAte = 0;  // numbers issued past the ledger's end
     bool m_desacordo = false;     // a member read is unknown as his totals disagree with the ledger
 };
 
