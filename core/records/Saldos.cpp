@@ -593,6 +593,45 @@ Saldos Saldos::DasContas(const QList<double>& codigos)
 
 std::optional<qint64> Saldos::Centimos(double somaGuardada) { return Cents::ofTotal(somaGuardada); }
 
+std::optional<Saldos::SaldosDocumentos> Saldos::DosDocumentos(const Saldo& saldo,
+                                                              const std::vector<Documento>& listados,
+                                                              const std::vector<Documento>& deixados)
+{
+    const std::optional<qint64> deve = saldo.centimos();
+    if (!deve)
+        return std::nullopt;
+    // The cents of documents: their debits and credits each summed as
+    // stored, then taken to the cent once.
+    const auto centimos = [](double debito, double credito) -> std::optional<qint64> {
+        const std::optional<qint64> d = Centimos(debito), c = Centimos(credito);
+        return d && c ? std::optional<qint64>(*d - *c) : std::nullopt;
+    };
+    SaldosDocumentos r;
+    if (listados.empty())
+        return r;
+    double debito = 0, credito = 0;
+    for (const Documento& d : deixados) {
+        debito += d.debito;
+        credito += d.credito;
+    }
+    const std::optional<qint64> fora = centimos(debito, credito);
+    if (!fora)
+        return std::nullopt;
+    r.total = *deve - *fora;
+    r.apos.resize(listados.size());
+    // From the last document back: the total less those listed after each.
+    debito = credito = 0;
+    for (size_t i = listados.size(); i-- > 0;) {
+        const std::optional<qint64> depois = centimos(debito, credito);
+        if (!depois)
+            return std::nullopt;
+        r.apos[i] = r.total - *depois;
+        debito += listados[i].debito;
+        credito += listados[i].credito;
+    }
+    return r;
+}
+
 Saldos Saldos::umSoEstado(const std::function<Saldos()>& ler)
 {
     for (int vez = 1;; ++vez) {

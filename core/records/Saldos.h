@@ -128,6 +128,27 @@ public:
     // total holds (not finite, or beyond what a double holds in cents).
     static std::optional<qint64> Centimos(double somaGuardada);
 
+    // What a payment request, a letter or a window states beside a member's
+    // documents to settle (his valid movements not yet paid), from the same
+    // cents as his balance: one member, one figure. The total asked is his
+    // balance `saldo` less the documents the list leaves out (dated after its
+    // cut-off, or of other codes), and the balance beside each document listed
+    // is that total less the documents listed after it; each part is its
+    // amounts as stored, summed, then taken to the cent once (Centimos). A
+    // document shown to the cent may add up a cent apart from these; the
+    // total is the member's figure, the one every other window states. With
+    // no document listed nothing is asked (0). None when his balance cannot be
+    // known, or a sum no total holds.
+    struct Documento {
+        double debito = 0, credito = 0;  // as stored
+    };
+    struct SaldosDocumentos {
+        std::vector<qint64> apos;  // the balance after each document listed, in cents
+        qint64 total = 0;          // cents
+    };
+    static std::optional<SaldosDocumentos> DosDocumentos(const Saldo& saldo, const std::vector<Documento>& listados,
+                                                         const std::vector<Documento>& deixados);
+
     // Member `codInt`'s balance (a code that names no member has none).
     Saldo de(double codInt) const;
     // The same for a code as a row holds it ("12", "", "abc").
