@@ -1,6 +1,7 @@
 #include "accounts/model/ImpressaoRecebimentos.h"
 
 #include "accounts/model/CaixasListagem.h"
+#include "core/print/NotaDoRelatorio.h"
 #include "platform/regional/Regional.h"
 
 namespace ImpressaoRecebimentos {
@@ -12,14 +13,15 @@ using namespace CaixasListagem;
 const QString Titulo = QStringLiteral("Listagem de Recebimentos aos Sócios");
 
 struct Estilos {
-    Estilo titulo, subtitulo, cabeca, pagamento, documento, linha;
+    Estilo titulo, subtitulo, cabeca, pagamento, documento, linha, nota;
     explicit Estilos(const CoresListagem& c)
-        : titulo{c.CorTitulo, Branco, Branco, 14, true, false, false, {}},
-          subtitulo{c.CorTitulo, Branco, Branco, 6, false, true, false, {}},
+        : titulo{c.CorTitulo, Branco, Branco, 14, true, false, false, {}}, subtitulo{c.CorTitulo, Branco, Branco, 6,
+                                                                                     false,       true,   false,  {}},
           cabeca{c.CorTextoFixo, c.CorFundoFixo, c.CorRebordoFixo, 10, true, false, true, c.ImagemFundoFixo.trimmed()},
           pagamento{c.CorTextoDados, c.CorFundoDados, c.CorRebordoDados, 8, false, false, true, {}},
           documento{c.CorTextoDados, c.CorFundoDados, c.CorRebordoDados, 8, false, true, false, {}},
-          linha{c.CorTextoDados, c.CorFundoDados, c.CorRebordoDados, 8, false, true, false, QStringLiteral("Linha")}
+          linha{c.CorTextoDados, c.CorFundoDados, c.CorRebordoDados, 8, false, true, false, QStringLiteral("Linha")},
+          nota{c.CorTextoDados, c.CorFundoDados, c.CorRebordoDados, 8, true, true, false, {}}
     {
     }
 };
@@ -72,7 +74,7 @@ void topoPagina(const Estilos& e, const QString& spool, qint16 p, const QString&
 class Documentos {
 public:
     Documentos(const Grelha& g, const Subtitulo& s, const CoresListagem& cores, double altura, const QString& spool)
-        : m_g(g), m_subtitulo(TextoDocumentos(s)), m_e(cores), m_h(altura - 0.6), m_spool(spool)
+        : m_g(g), m_subtitulo(TextoDocumentos(s)), m_nota(s.nota), m_e(cores), m_h(altura - 0.6), m_spool(spool)
     {
     }
 
@@ -103,6 +105,18 @@ public:
             if (progresso && m_escrever)
                 progresso(i, m_g.linhas);
         }
+        // What the query left out, under the last row and above the page
+        // line at the foot; on a page of its own where there is no room.
+        const double fundo = m_h > 10 ? m_h - 0.2 : NotaDoRelatorio::Fundo;  // a page of no known height: A4's
+        m_p = qint16(NotaDoRelatorio::Escrever(
+            m_nota, {m_p, 6.7 + m_o, 0, 20.3, fundo},
+            [&](int) {
+                quebra();
+                return 5.7;
+            },
+            [&](int, const QString& t, double a, double b) {
+                caixa(m_e.nota, {t, Esquerda, 0, 20.3, a, b});
+            }));
         rodape();
         return m_p;
     }
@@ -186,6 +200,7 @@ private:
 
     const Grelha& m_g;
     QString m_subtitulo;
+    QString m_nota;
     Estilos m_e;
     double m_h;
     QString m_spool;
@@ -211,12 +226,24 @@ QString TextoDocumentos(const Subtitulo& s)
            QStringLiteral(" à descrição ") + direita(s.descricao2) + u'.';
 }
 
-qint16 PaginasRecebimentos(const Grelha& g)
+namespace {
+
+// The page line of the payments listing stands one row below the last, and
+// the note of what the query left out below it; on a page of its own, the
+// note stands below that page's page line.
+constexpr double NotaRecebimentos = 5.6;
+
+}  // namespace
+
+qint16 PaginasRecebimentos(const Grelha& g, const QString& nota)
 {
     int pagamentos = 0;
     for (int i = 1; i < g.linhas; ++i)
         pagamentos += ehNumero(g.texto(i, 1));
-    return qint16(pagamentos / PagamentosPorPagina + 1);
+    const int paginas = pagamentos / PagamentosPorPagina + 1;
+    const double o = 0.5 * (pagamentos % PagamentosPorPagina) + 1;  // the last page's page line
+    return qint16(paginas +
+                  NotaDoRelatorio::PaginasAMais(nota, {paginas, NotaRecebimentos + o, 0, 20.3}, NotaRecebimentos + 1));
 }
 
 qint16 ComporRecebimentos(const Grelha& g, const Subtitulo& s, const CoresListagem& cores, const QString& spool,
@@ -224,7 +251,7 @@ qint16 ComporRecebimentos(const Grelha& g, const Subtitulo& s, const CoresListag
 {
     const Estilos e(cores);
     const QString subtitulo = TextoRecebimentos(s);
-    const qint16 n = PaginasRecebimentos(g);
+    const qint16 n = PaginasRecebimentos(g, s.nota);
     qint16 p = 1;
     double o = 0;
     const auto topo = [&] {
@@ -252,7 +279,18 @@ qint16 ComporRecebimentos(const Grelha& g, const Subtitulo& s, const CoresListag
             progresso(i, g.linhas);
     }
     rodape();
-    return p;
+    return qint16(NotaDoRelatorio::Escrever(
+        s.nota, {p, NotaRecebimentos + o, 0, 20.3},
+        [&](int nova) {
+            p = qint16(nova);
+            o = 0;
+            topo();
+            rodape();
+            return NotaRecebimentos + o;
+        },
+        [&](int pagina, const QString& t, double a, double b) {
+            Gravar(spool, pagina, e.nota, {t, Esquerda, 0, 20.3, a, b});
+        }));
 }
 
 qint16 ComporDocumentos(const Grelha& g, const Subtitulo& s, const CoresListagem& cores, double alturaImprimivel,
@@ -312,7 +350,25 @@ void ComporResumo(const Totais& t, const GridRules::CellText& grid2, const Subti
         o += 0.5;
     }
     o += 1;
-    Gravar(spool, 1, e.documento, {QStringLiteral("Página nº 1 de 1"), Direita, 15, 18.3, 5 + o, 5.5 + o});
+    // What the query left out, below the page line; on a page of its own
+    // (with the page header and its page line) where there is no room.
+    const NotaDoRelatorio::Lugar nota{1, 5.6 + o, 0, 20.3};
+    const int n = 1 + NotaDoRelatorio::PaginasAMais(s.nota, nota, 4.6);
+    const auto paginaNr = [&](int p, double topo) {
+        Gravar(spool, p, e.documento,
+               {QStringLiteral("Página nº %1 de %2").arg(p).arg(n), Direita, 15, 18.3, topo, topo + 0.5});
+    };
+    paginaNr(1, 5 + o);
+    NotaDoRelatorio::Escrever(
+        s.nota, nota,
+        [&](int p) {
+            Cabecalho(spool, p);
+            paginaNr(p, 4);
+            return 4.6;
+        },
+        [&](int p, const QString& linha, double a, double b) {
+            Gravar(spool, p, e.nota, {linha, Esquerda, 0, 20.3, a, b});
+        });
 }
 
 }  // namespace ImpressaoRecebimentos

@@ -16,10 +16,13 @@
 
 namespace ImpressaoRecebimentos {
 
-// The bounds the subtitles name: those of the query that filled the grid.
+// The bounds the subtitles name: those of the query that filled the grid;
+// and what that query left out, as the window told it, which every print of
+// its figures carries under its last row (NotaDoRelatorio).
 struct Subtitulo {
     QString desde1, ate1, modo1, modo2;           // payments
     QString desde2, ate2, descricao1, descricao2;  // documents
+    QString nota = {};
 };
 QString TextoRecebimentos(const Subtitulo& s);
 QString TextoDocumentos(const Subtitulo& s);
@@ -34,7 +37,7 @@ struct Grelha {
 using Progresso = std::function<void(int linha, int linhas)>;
 
 constexpr int PagamentosPorPagina = 42;
-qint16 PaginasRecebimentos(const Grelha& grid1);
+qint16 PaginasRecebimentos(const Grelha& grid1, const QString& nota = {});
 
 // Each composes into the spool and returns the number of the last page.
 // Raises VbError when the spool cannot be written.

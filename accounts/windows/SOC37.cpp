@@ -450,12 +450,20 @@ void SOC37::Consultar()
     escrever("T3", QString::number(t.documentos));
     escrever("T4", duas(t.abatido));
     escrever("T5", duas(t.media()));
-    // What was left out is told before the list is shown.
-    if (const QString m = DocumentosRecebidos::MensagemDeixados(t); !m.isEmpty())
-        MsgBox::info(this, m);
+    // What was left out is told before the list is shown, and every print
+    // of these figures carries the same words.
+    const QString deixados = DocumentosRecebidos::MensagemDeixados(t);
+    if (!deixados.isEmpty())
+        MsgBox::info(this, deixados);
     m_grid1->show();
-    if (t.danificados > 0)
-        MsgBox::info(this, DocumentosRecebidos::MensagemDanificados(t.danificados));
+    const QString danificados = DocumentosRecebidos::MensagemDanificados(t.danificados);
+    if (!danificados.isEmpty())
+        MsgBox::info(this, danificados);
+    QStringList nota;
+    for (const QString& m : {deixados, danificados})
+        if (!m.isEmpty())
+            nota << m;
+    m_limites.nota = nota.join(u'\n');
 }
 
 void SOC37::novaConsulta()

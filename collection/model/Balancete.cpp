@@ -38,7 +38,7 @@ template <class Linha> Resultado percorrer(const Filtro& f, const Progresso& pro
         r.parado = true;
         return r;
     }
-    r.avisoSemSocio = t.avisoSemSocio();
+    r.avisoSemSocio = t.avisoDoDiario();
     SociosBalancete::PercorrerSocios(codigos, [&](const SociosBalancete::Socio& s, qint64 registos) {
         if (std::optional<QStringList> l = linha(s, t, r))
             r.linhas.push_back(std::move(*l));

@@ -55,51 +55,46 @@ QStringList ListaDescricoes(const std::vector<QString>& descricoes)
 
 QString Valor(double v) { return Regional::formatNumber(v, u"###,##0.00"); }
 
+std::vector<Saldos::Documento> Valores(const std::vector<MovimentoConta>& docs)
+{
+    std::vector<Saldos::Documento> v;
+    v.reserve(docs.size());
+    for (const MovimentoConta& m : docs)
+        v.push_back({m.Debito, m.Credito});
+    return v;
+}
+
 std::vector<QStringList> Consultar(double codInt, const Intervalo& i, QString* semSaldo)
 {
     const double desde = ValorDatas::ValorData(i.desde), ate = ValorDatas::ValorData(i.ate);
-    const std::vector<MovimentoConta> docs = Pendentes(codInt, [&](const MovimentoConta& m) {
+    // His documents the query lists, and those it leaves out: the balance
+    // beside the rows is his balance less these.
+    std::vector<MovimentoConta> docs, fora;
+    for (MovimentoConta& m : Pendentes(codInt)) {
         const double dia = ValorDatas::ValorData(m.Data);
-        return dia >= desde && dia <= ate && m.CodDescricao >= i.codigoDe && m.CodDescricao <= i.codigoAte;
+        const bool listado =
+            dia >= desde && dia <= ate && m.CodDescricao >= i.codigoDe && m.CodDescricao <= i.codigoAte;
+        (listado ? docs : fora).push_back(std::move(m));
+    }
+    std::stable_sort(docs.begin(), docs.end(), [](const MovimentoConta& a, const MovimentoConta& b) {
+        return ValorDatas::ValorData(a.Data) < ValorDatas::ValorData(b.Data);
     });
     const std::vector<QString> descricoes = Descricoes();
-    struct Linha {
-        double dia;
-        const MovimentoConta* m;
-        QStringList textos;
-    };
-    std::vector<Linha> linhas;
-    for (const MovimentoConta& m : docs) {
-        const int codigo = int(m.CodDescricao);
-        const QString descricao =
-            codigo >= 1 && codigo <= CodigosDescricao::Maximo ? descricoes[size_t(codigo)] : QString();
-        const double dia = ValorDatas::ValorData(m.Data);
-        linhas.push_back({dia,
-                          &m,
-                          {QString::number(m.NumReg, 'f', 0),
-                           m.Data,
-                           descricao,
-                           m.NumDoc.trimmed(),
-                           ValorMostrado(m.Debito),
-                           ValorMostrado(m.Credito),
-                           {},
-                           QString::number(dia, 'f', 0)}});
-    }
-    std::stable_sort(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a.dia < b.dia; });
-    // The running balance is taken through the source, which judges each
-    // movement as every balance does; a member whose balance cannot be known
-    // has none on any row.
-    const Saldos saldos = Saldos::DasContas({codInt});
-    const Saldo saldo = saldos.de(codInt);
+    // The balances from the one source: a member whose balance cannot be
+    // known has none on any row.
+    const Saldo saldo = Saldos::DasContas({codInt}).de(codInt);
     if (semSaldo)
         *semSaldo = saldo.motivo();
-    SaldoCorrido corrido(saldos, codInt);
+    const std::optional<Saldos::SaldosDocumentos> saldos = Saldos::DosDocumentos(saldo, Valores(docs), Valores(fora));
     std::vector<QStringList> r;
-    for (Linha& l : linhas) {
-        corrido.acrescentar(*l.m);
-        if (const std::optional<qint64> s = corrido.saldo(); s && saldo.conhecido())
-            l.textos[ColSaldo] = Valor(Cents::euros(*s));
-        r.push_back(std::move(l.textos));
+    for (size_t k = 0; k < docs.size(); ++k) {
+        const MovimentoConta& m = docs[k];
+        const int codigo = int(m.CodDescricao);
+        r.push_back({QString::number(m.NumReg, 'f', 0), m.Data,
+                     codigo >= 1 && codigo <= CodigosDescricao::Maximo ? descricoes[size_t(codigo)] : QString(),
+                     m.NumDoc.trimmed(), ValorMostrado(m.Debito), ValorMostrado(m.Credito),
+                     saldos ? Valor(Cents::euros(saldos->apos[k])) : QString(),
+                     QString::number(ValorDatas::ValorData(m.Data), 'f', 0)});
     }
     return r;
 }

@@ -9,6 +9,7 @@
 // the ledger's end are no movements, and a movement of another member inside
 // the range is passed over.
 #include "core/records/LedgerRecords.h"
+#include "core/records/Saldos.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,8 @@ enum Coluna { ColNumReg, ColData, ColDescricao, ColNumDoc, ColDebito, ColCredito
 
 // The pending documents of member `codInt` that `aceitar` admits, in ledger order.
 std::vector<MovimentoConta> Pendentes(double codInt, const std::function<bool(const MovimentoConta&)>& aceitar = {});
+// Their amounts as stored, for Saldos::DosDocumentos.
+std::vector<Saldos::Documento> Valores(const std::vector<MovimentoConta>& docs);
 
 // The texts of description codes 1 to 40 without trailing blanks (index = code).
 std::vector<QString> Descricoes();
@@ -36,9 +39,11 @@ struct Intervalo {
 };
 
 // The query of the one-member window: its rows (Colunas texts each), oldest
-// first (movements of one day in ledger order), each with the balance of the
-// rows so far. A member whose balance cannot be known has no balance on any
-// row: why goes to `semSaldo` (empty when it can be known).
+// first (movements of one day in ledger order), each with the balance after
+// it, from the same cents as his balance (Saldos::DosDocumentos: the last
+// row's is his balance less the documents the ranges leave out). A member
+// whose balance cannot be known has no balance on any row: why goes to
+// `semSaldo` (empty when it can be known).
 std::vector<QStringList> Consultar(double codInt, const Intervalo& intervalo, QString* semSaldo = nullptr);
 
 // The collector of member `codInt` (0: the office, also when he has none).

@@ -9,6 +9,7 @@
 #include "core/headers/Cabecos_Func.h"
 #include "core/listing/ConsultaSocios.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/print/NotaDoRelatorio.h"
 #include "core/records/EncriptarTxt.h"
 #include "core/records/FichaOperador.h"
 #include "core/records/FichaSocio.h"
@@ -417,10 +418,23 @@ Resultado Consultar(const Filtro& f, const QStringList& descricoes,
     return r;
 }
 
-int Paginas(int linhas) { return std::max(1, (linhas + 41) / 42); }
+namespace {
+
+// The note of what the query left out begins below the last page's page line;
+// on a page of its own, below that page's page line.
+constexpr double ComecoNota = 6.6;
+
+}  // namespace
+
+int Paginas(int linhas, const QString& nota)
+{
+    const int paginas = std::max(1, (linhas + 41) / 42);
+    const double y = 0.5 * (linhas - 42 * (paginas - 1));  // below the last row
+    return paginas + NotaDoRelatorio::PaginasAMais(nota, {paginas, ComecoNota + std::max(0.0, y), 0, 20}, ComecoNota);
+}
 
 int Compor(int linhas, const GridRules::CellText& texto, int total, const CoresListagem& cores, const QString& spool,
-           const std::function<bool(int feitas)>& progresso)
+           const std::function<bool(int feitas)>& progresso, const QString& nota)
 {
     const QString fundo = cores.ImagemFundoFixo.trimmed();
     const QString arial = QStringLiteral("Arial");
@@ -497,6 +511,20 @@ int Compor(int linhas, const GridRules::CellText& texto, int total, const CoresL
             return 0;
     }
     linhaPagina(pagina, y);
+    pagina = NotaDoRelatorio::Escrever(
+        nota, {pagina, ComecoNota + y, 0, 20},
+        [&](int nova) {
+            topo(nova);
+            linhaPagina(nova, 0);
+            return ComecoNota;
+        },
+        [&](int p, const QString& t, double a, double b) {
+            CxTxt& c = caixa(p, t, Esquerda, 0, 20, a, b);
+            dados(c);
+            c.FontSize = 8;
+            c.FontBold = Sim;
+            c.Transparente = Sim;
+        });
     ImpreCxTxt::GravarCxTxt(lote);
     return pagina;
 }

@@ -78,13 +78,15 @@ QString NomeOperador(int numero);
 Resultado Consultar(const Filtro& f, const QStringList& descricoes,
                     const std::function<bool(qint64 feitos, qint64 total)>& progresso = {});
 
-// The pages the print takes at 42 rows a page; at least 1.
-int Paginas(int linhas);
+// The pages the print takes at 42 rows a page, with `nota` (what the query
+// left out, Resultado::Aviso) under the last row; at least 1.
+int Paginas(int linhas, const QString& nota = {});
 
-// Composes rows 0..linhas-1 into the spool, announcing `total` pages in every
+// Composes rows 0..linhas-1 into the spool, and `nota` under them (on a page
+// of its own where the last has no room), announcing `total` pages in every
 // page line; returns the pages composed. Raises VbError when the spool cannot
 // be written.
 int Compor(int linhas, const GridRules::CellText& texto, int total, const CoresListagem& cores, const QString& spool,
-           const std::function<bool(int feitas)>& progresso = {});
+           const std::function<bool(int feitas)>& progresso = {}, const QString& nota = {});
 
 }  // namespace HistoricoMovimentos

@@ -393,8 +393,9 @@ qint16 Compor(const QString& spool, qint16 pagina, const DefinicoesPedidoLiq& d,
         c.caixa(linha10, d.Subscritor, Centro, 10, 19, 14 + c.d, 14.5 + c.d);
     }
 
-    // 14. The payment blocks, from the debit and credit sums of the lines.
-    blocos(c, d, socio, o, cobrador, Cents::euros(debitos - creditos));
+    // 14. The payment blocks ask the total the letter states: the member's
+    // figure, which the lines, each shown to the cent, may add up a cent apart from.
+    blocos(c, d, socio, o, cobrador, valor);
     return c.pagina;
 }
 

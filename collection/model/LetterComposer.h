@@ -90,7 +90,10 @@ using Progresso = std::function<void(int linha, int linhas)>;
 
 // Appends the letter of `socio`, with `linhas` (six texts each: date,
 // description, document number, debit, credit, balance), to `spool` from page
-// `pagina` on; returns the last page used. `cobrador` is the member's collector
+// `pagina` on; returns the last page used. "Total por Liquidar" and the
+// amount of the payment blocks are the balance of the last line, the
+// member's figure (Saldos::DosDocumentos), whatever the lines shown to the
+// cent add up to. `cobrador` is the member's collector
 // record (read by the caller). Raises VbError when the spool cannot be written
 // (a letterhead that cannot be read is left out).
 qint16 Compor(const QString& spool, qint16 pagina, const DefinicoesPedidoLiq& d, const Socio& socio,

@@ -211,31 +211,32 @@ QString NaoAtribuido(Campo campo)
 
 namespace {
 
-// The lines of one member's documents, dated, sorted and summed.
-Documentos linhasDe(const std::vector<MovimentoConta>& docs, const std::vector<QString>& descricoes)
+// The lines of one member's documents `docs` in date order, each shown to
+// the cent, with the balance after it and the total from his balance `saldo`
+// less his documents `fora` that the request leaves out.
+Documentos linhasDe(std::vector<MovimentoConta> docs, const std::vector<MovimentoConta>& fora, const Saldo& saldo,
+                    const std::vector<QString>& descricoes)
 {
+    std::stable_sort(docs.begin(), docs.end(), [](const MovimentoConta& a, const MovimentoConta& b) {
+        return ValorDatas::ValorData(a.Data) < ValorDatas::ValorData(b.Data);
+    });
+    const std::optional<Saldos::SaldosDocumentos> saldos =
+        Saldos::DosDocumentos(saldo, DocumentosPorLiquidar::Valores(docs), DocumentosPorLiquidar::Valores(fora));
     Documentos r;
-    ValoresLidos valores;
-    for (const MovimentoConta& m : docs) {
+    ValoresLidos valores;  // a damaged amount is counted and logged
+    for (size_t k = 0; k < docs.size(); ++k) {
+        const MovimentoConta& m = docs[k];
         const int c = int(m.CodDescricao);
-        const double dia = ValorDatas::ValorData(m.Data);
         qint64 debito = 0, credito = 0;
         valores.centimos(m.Debito, m.Credito, debito, credito);
         r.linhas.push_back({m.Data, c >= 1 && c < int(descricoes.size()) ? descricoes[size_t(c)] : QString(),
-                            m.NumDoc.trimmed(), ValorMostrado(m.Debito), ValorMostrado(m.Credito), QString(),
-                            QString::number(dia, 'f', 0)});
+                            m.NumDoc.trimmed(), ValorMostrado(m.Debito), ValorMostrado(m.Credito),
+                            saldos ? DocumentosPorLiquidar::Valor(Cents::euros(saldos->apos[k])) : QString(),
+                            QString::number(ValorDatas::ValorData(m.Data), 'f', 0)});
     }
     valores.registar(MovimentoConta::fileName);
-    std::stable_sort(r.linhas.begin(), r.linhas.end(), [](const QStringList& a, const QStringList& b) {
-        return a[DocDia].toDouble() < b[DocDia].toDouble();
-    });
-    // Summed in cents from the texts shown, as the user reads them: a damaged amount adds nothing.
-    qint64 soma = 0;
-    for (QStringList& l : r.linhas) {
-        soma += Cents::ofShown(l[DocDebito]).value_or(0) - Cents::ofShown(l[DocCredito]).value_or(0);
-        l[DocSaldo] = DocumentosPorLiquidar::Valor(Cents::euros(soma));
-    }
-    r.total = Cents::euros(soma);
+    if (saldos)
+        r.total = saldos->total;
     return r;
 }
 
@@ -243,9 +244,10 @@ Documentos linhasDe(const std::vector<MovimentoConta>& docs, const std::vector<Q
 
 Documentos DocumentosAte(double codInt, double limite, const std::vector<QString>& descricoes)
 {
-    return linhasDe(DocumentosPorLiquidar::Pendentes(
-                        codInt, [&](const MovimentoConta& m) { return ValorDatas::ValorData(m.Data) <= limite; }),
-                    descricoes);
+    std::vector<MovimentoConta> docs, fora;
+    for (MovimentoConta& m : DocumentosPorLiquidar::Pendentes(codInt))
+        (ValorDatas::ValorData(m.Data) <= limite ? docs : fora).push_back(std::move(m));
+    return linhasDe(std::move(docs), fora, Saldos::DasContas({codInt}).de(codInt), descricoes);
 }
 
 std::unordered_map<qint64, Documentos> DocumentosDe(const std::vector<double>& codInts, double limite,
@@ -253,7 +255,7 @@ std::unordered_map<qint64, Documentos> DocumentosDe(const std::vector<double>& c
 {
     struct Faixa {
         RegistosDoSocio registos;
-        std::vector<MovimentoConta> docs;
+        std::vector<MovimentoConta> docs, fora;  // up to the cut-off, and after it
     };
     std::unordered_map<qint64, Faixa> socios;
     qint64 primeiro = 0, ultimo = 0;
@@ -265,7 +267,7 @@ std::unordered_map<qint64, Documentos> DocumentosDe(const std::vector<double>& c
             contas.readFields<&ContaCorrente::PrimReg, &ContaCorrente::UltReg>(qint64(c)).movimentos();
         if (!registos)
             continue;
-        socios[qint64(c)] = Faixa{*registos, {}};
+        socios[qint64(c)] = Faixa{*registos, {}, {}};
         primeiro = primeiro == 0 ? registos->primeiro : std::min(primeiro, registos->primeiro);
         ultimo = std::max(ultimo, registos->ultimo);
     }
@@ -287,13 +289,18 @@ std::unordered_map<qint64, Documentos> DocumentosDe(const std::vector<double>& c
         if (s == socios.end() || m.CodInt != double(s->first) || !s->second.registos.contem(n))
             return true;
         resto.apply(bytes, m);
-        if (ValorDatas::ValorData(m.Data) <= limite)
-            s->second.docs.push_back(m);
+        (ValorDatas::ValorData(m.Data) <= limite ? s->second.docs : s->second.fora).push_back(m);
         return true;
     });
+    // Each total from the member's balance, as every other window states it.
+    QList<double> comDocumentos;
     for (const auto& [c, f] : socios)
         if (!f.docs.empty())
-            r.emplace(c, linhasDe(f.docs, descricoes));
+            comDocumentos << double(c);
+    const Saldos saldos = Saldos::DasContas(comDocumentos);
+    for (auto& [c, f] : socios)
+        if (!f.docs.empty())
+            r.emplace(c, linhasDe(std::move(f.docs), f.fora, saldos.de(double(c)), descricoes));
     return r;
 }
 

@@ -81,11 +81,18 @@ std::optional<FichaSocio> Procurar(Campo campo, const QString& texto);
 QString NaoAtribuido(Campo campo);
 
 // One pending document line: date, description, document number, debit,
-// credit, running balance, day number.
+// credit, balance after it, day number.
 enum ColunaDoc { DocData, DocDescricao, DocNumero, DocDebito, DocCredito, DocSaldo, DocDia, DocColunas };
+// A request's documents and what it asks, from the same cents as the
+// member's balance (Saldos::DosDocumentos): the total is his balance less his
+// documents dated after the cut-off, the figure every other window states
+// for him; each line's balance is that total less the lines after it.
 struct Documentos {
     std::vector<QStringList> linhas;  // in date order
-    double total = 0;                 // the balance of the last line
+    // The total asked, the balance of the last line, in cents; none when his
+    // balance cannot be known (no line then shows a balance): no request
+    // states a figure for him.
+    std::optional<qint64> total;
 };
 // The documents of member `codInt` dated up to day `limite` (a date that is no
 // date is day 0), from his own ledger registers. `descricoes` as

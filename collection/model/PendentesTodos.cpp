@@ -11,6 +11,7 @@
 #include "core/files/FieldBytes.h"
 #include "core/files/RecordFile.h"
 #include "core/listing/ConsultaSocios.h"
+#include "core/print/NotaDoRelatorio.h"
 #include "core/records/FichaSocio.h"
 #include "core/records/JuizoDiario.h"
 #include "core/records/LedgerRecords.h"
@@ -162,53 +163,40 @@ private:
     const CoresListagem& m_c;
 };
 
-// What a query left out, in lines that fit the report's width (Arial 8
-// bold holds some 135 characters of such text across 20 cm), cut at spaces.
-QStringList linhasDoAviso(const QString& aviso)
-{
-    constexpr qsizetype Largura = 130;
-    QStringList linhas;
-    for (const QString& paragrafo : aviso.split(u'\n', Qt::SkipEmptyParts)) {
-        QString linha;
-        for (const QString& palavra : paragrafo.split(u' ', Qt::SkipEmptyParts)) {
-            if (!linha.isEmpty() && linha.size() + 1 + palavra.size() > Largura) {
-                linhas << linha;
-                linha.clear();
-            }
-            linha += (linha.isEmpty() ? QString() : QStringLiteral(" ")) + palavra;
-        }
-        if (!linha.isEmpty())
-            linhas << linha;
-    }
-    return linhas;
-}
-
 // Lays the rows out and, once they are written, sends the last page to the spool.
 int paginar(Folha& f, const Impressao& im, const std::vector<QStringList>& linhas, const CaixasRelatorio::Descida& d,
             int total, const std::function<void(int pagina)>& topo,
             const std::function<void(int pagina, const QStringList& l, bool socioNovo, double& y)>& linha,
             const ProgressoImpressao& progresso)
 {
+    int ultima = 0;
     const int paginas = CaixasRelatorio::Paginar(
         int(linhas.size()), d, topo,
         [&](int p, int r, double& y) {
             const QStringList& l = linhas[size_t(r)];
             linha(p, l, r == 0 || l.value(ColNumero) != linhas[size_t(r) - 1].value(ColNumero), y);
         },
-        [&](int p, double y, bool ultima) {
+        [&](int p, double y, bool fim) {
             f.rodape(p, total, y);
-            if (!ultima)
+            if (!fim)
                 return;
-            double a = 6.1 + y;
-            for (const QString& t : linhasDoAviso(im.deixados)) {
-                f.dados(p, t, Esquerda, 0, 20.3, a, a + 0.4, 8, false, true, true);
-                a += 0.4;
-            }
+            // What the query left out, under the last row, or on a page of its
+            // own (its heading and page line first) where the last has no room.
+            ultima = NotaDoRelatorio::Escrever(
+                im.deixados, {p, 6.1 + y, 0, 20.3},
+                [&](int nova) {
+                    topo(nova);
+                    f.rodape(nova, total, d.seguintes);
+                    return 6.1 + d.seguintes;
+                },
+                [&](int pagina, const QString& t, double a, double b) {
+                    f.dados(pagina, t, Esquerda, 0, 20.3, a, b, 8, false, true, true);
+                });
         },
         progresso);
     if (paginas)  // a stopped report leaves its spool to be thrown away
         f.despejar();
-    return paginas;
+    return paginas ? std::max(paginas, ultima) : 0;
 }
 
 int compor332(const Impressao& im, const std::vector<QStringList>& linhas, const QString& spool, bool escrever,

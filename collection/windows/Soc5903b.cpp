@@ -835,13 +835,22 @@ void Soc5903b::compor()
         if (!(soSemEmail && m_grid2->TextMatrix(r, PL::ColVMail) == u"1"))
             codigos.push_back(m_grid2->TextMatrix(r, PL::ColCodInt).toDouble());
     const std::unordered_map<qint64, PL::Documentos> todos = PL::DocumentosDe(codigos, limite, descricoes);
+    // A member whose balance can no longer be known is sent no letter asking a figure.
+    QStringList semSaldo;
+    for (int r = 1; r <= n; ++r)
+        if (const auto achados = todos.find(qint64(m_grid2->TextMatrix(r, PL::ColCodInt).toDouble()));
+            achados != todos.end() && !achados->second.total &&
+            !(soSemEmail && m_grid2->TextMatrix(r, PL::ColVMail) == u"1"))
+            semSaldo << m_grid2->TextMatrix(r, PL::ColNumero).trimmed();
+    if (!semSaldo.isEmpty())
+        MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("dos pedidos de liquidação")));
     const auto compor = [&](const QString& spool) {
         qint16 pagina = 0;
         for (int r = 1; r <= n && r < m_grid2->Rows(); ++r) {
             const auto col = [&](int c) { return m_grid2->TextMatrix(r, c); };
             if (!(soSemEmail && col(PL::ColVMail) == u"1")) {
                 const auto achados = todos.find(qint64(col(PL::ColCodInt).toDouble()));
-                if (achados != todos.end()) {
+                if (achados != todos.end() && achados->second.total) {
                     const PL::Documentos& docs = achados->second;
                     std::vector<QStringList> linhas;
                     for (const QStringList& l : docs.linhas)

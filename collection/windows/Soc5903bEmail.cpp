@@ -16,14 +16,17 @@
 #include "core/records/Cobrador.h"
 #include "core/records/CoresListagem.h"
 #include "core/records/DadosColectividade.h"
+#include "core/records/Saldos.h"
 #include "core/text/FontesCores.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/RestoreOnThrow.h"
 #include "core/windows/WindowParts.h"
 #include "core/windows/WindowRegistry.h"
+#include "platform/regional/Cents.h"
 #include "platform/regional/Regional.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 
 #include <QCoreApplication>
@@ -95,6 +98,14 @@ void Soc5903b::continuarEmail()
         if (m_grid2->TextMatrix(r, PL::ColVMail) == u"1" && !naLista.contains(m_grid2->TextMatrix(r, PL::ColCodInt)))
             codigos.push_back(m_grid2->TextMatrix(r, PL::ColCodInt).toDouble());
     const std::unordered_map<qint64, PL::Documentos> todos = PL::DocumentosDe(codigos, limite, descricoes);
+    // A member whose balance can no longer be known is asked no figure.
+    QStringList semSaldo;
+    for (int r = 1; r < m_grid2->Rows(); ++r)
+        if (const auto achados = todos.find(qint64(m_grid2->TextMatrix(r, PL::ColCodInt).toDouble()));
+            achados != todos.end() && !achados->second.total && m_grid2->TextMatrix(r, PL::ColVMail) == u"1")
+            semSaldo << m_grid2->TextMatrix(r, PL::ColNumero).trimmed();
+    if (!semSaldo.isEmpty())
+        MsgBox::info(this, Saldos::MensagemLote(semSaldo, QStringLiteral("dos pedidos de liquidação")));
     QElapsedTimer fatia;
     fatia.start();
     for (int r = 1; r < m_grid2->Rows(); ++r) {
@@ -102,7 +113,7 @@ void Soc5903b::continuarEmail()
         if (col(PL::ColVMail) != u"1" || naLista.contains(col(PL::ColCodInt)))
             continue;
         const auto achados = todos.find(qint64(col(PL::ColCodInt).toDouble()));
-        if (achados == todos.end())
+        if (achados == todos.end() || !achados->second.total)
             continue;
         const PL::Documentos& docs = achados->second;
         PedidoEmail::Mensagem m = base;
@@ -113,7 +124,7 @@ void Soc5903b::continuarEmail()
             m.fichaCobrador = cobradores.read<Cobrador>(qint64(m.cobrador));
         for (const QStringList& l : docs.linhas)
             m.documentos.push_back(l.mid(0, PL::DocDia));
-        m.total = docs.total;
+        m.total = Cents::euros(*docs.total);
         const int n = lista->Rows();
         lista->setRows(n + 1);
         lista->setTextMatrix(n, MailNumero, m.numero);

@@ -330,6 +330,7 @@ void soc341::consultar()
         RestoreOnThrow repor;  // a query that fails half way gives the grid back
         repor.show(m_espera);
         m_grid1->setRows(1);
+        m_nota.clear();
         repor.hide(m_grid1);
         // A refused query leaves no summary, and neither it nor the print is
         // offered until a query is made.
@@ -363,15 +364,16 @@ void soc341::consultar()
         });
         if (guarda.stopRequested())
             return;
-        if (const QString aviso = r.Aviso(); !aviso.isEmpty())
-            MsgBox::exclamation(this, aviso);
+        m_nota = r.Aviso();
+        if (!m_nota.isEmpty())
+            MsgBox::exclamation(this, m_nota);
         m_grid1->replaceRowsFrom(1, std::move(r.linhas));
         const int n = m_grid1->Rows() - 1;
         m_grid2->setRows(int(r.resumo.size()) + 1);
         for (size_t i = 0; i < r.resumo.size(); ++i)
             m_grid2->gridModel()->setRowTexts(int(i) + 1, r.resumo[i]);
         // The print's page count follows every query, so a print never announces an earlier one's.
-        m_paginas = H::Paginas(n);
+        m_paginas = H::Paginas(n, m_nota);
         m_omissao[QStringLiteral("Txt2")] = QString::number(m_paginas);
         escrever(QStringLiteral("Txt2"), QString::number(m_paginas));
     }
@@ -393,7 +395,7 @@ void soc341::abrirImpressao()
     impressoras->clear();
     impressoras->addItems(installedPrinters());
     impressoras->setCurrentText(currentPrinter().printerName());
-    m_paginas = H::Paginas(m_grid1->Rows() - 1);
+    m_paginas = H::Paginas(m_grid1->Rows() - 1, m_nota);
     m_omissao[QStringLiteral("Txt2")] = QString::number(m_paginas);
     escrever(QStringLiteral("Txt2"), QString::number(m_paginas));
     MostrarPainel(*m_sb1, *m_impressao, *this);
@@ -419,8 +421,9 @@ void soc341::imprimir()
     const ImpressaoSpool::Resultado r = ImpressaoSpool::Imprimir(
         this,
         [&](const QString& spool) {
-            return H::Compor(n, celula, m_paginas, CoresListagem::Ler(), spool,
-                             [&](int feitas) { return barra(n > 0 ? int(25 * qint64(feitas) / n) : 0); });
+            return H::Compor(
+                n, celula, m_paginas, CoresListagem::Ler(), spool,
+                [&](int feitas) { return barra(n > 0 ? int(25 * qint64(feitas) / n) : 0); }, m_nota);
         },
         saida);
     if (r.imprimiu())

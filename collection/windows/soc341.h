@@ -47,5 +47,6 @@ private:
     // The values each box falls back to when left with a text it does not take.
     QHash<QString, QString> m_omissao;
     int m_paginas = 1;
+    QString m_nota;  // what the last query left out, as told: printed with its rows
     double m_ultimaTecla = 0, m_ultimaLinha = 0;
 };

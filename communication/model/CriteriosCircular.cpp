@@ -95,7 +95,7 @@ QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::funct
         throw RaisedFailure(contador);
     const Saldos saldos = Saldos::DoDiario(hoje);
     if (avisoSemSocio)
-        *avisoSemSocio = saldos.avisoSemSocio();
+        *avisoSemSocio = saldos.avisoDoDiario();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
     const RecordFile cobradores(CobradorSocio::fileName, CobradorSocio::length);

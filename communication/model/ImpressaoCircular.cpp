@@ -52,7 +52,7 @@ Resultado Imprimir(const QTextDocument& carta, const QList<double>& codigos, con
     const std::function<void(QPainter&)> sobrepor =
         cabecalho ? PaginasTexto::CabecalhoColectividade() : std::function<void(QPainter&)>();
     const Saldos saldos = dizSaldo ? Saldos::DoDiario(hoje, 0, codigos) : Saldos();
-    r.avisoSemSocio = saldos.avisoSemSocio();
+    r.avisoSemSocio = saldos.avisoDoDiario();
     if (avisar && !r.avisoSemSocio.isEmpty())
         avisar(r.avisoSemSocio);
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);

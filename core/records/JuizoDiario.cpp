@@ -19,6 +19,8 @@ void DeixadosDoDiario::socio(const QString& numero)
         m_socios << numero;
 }
 
+void DeixadosDoDiario::cortado(qint64 n) { m_cortado = n; }
+
 void DeixadosDoDiario::faltam(qint64 de, qint64 ate)
 {
     m_faltaDe = de;
@@ -28,12 +30,16 @@ void DeixadosDoDiario::faltam(qint64 de, qint64 ate)
 bool DeixadosDoDiario::vazio() const
 {
     return m_danificados.isEmpty() && m_perdidos.isEmpty() && m_semSocio.isEmpty() && m_socios.isEmpty() &&
-           m_faltaAte == 0;
+           m_cortado == 0 && m_faltaAte == 0;
 }
 
 QList<qint64> DeixadosDoDiario::movimentos() const
 {
-    QList<qint64> t = m_danificados + m_perdidos + m_semSocio;
+    QList<qint64> t = m_danificados + m_semSocio;
+    if (!m_semMovimento)
+        t += m_perdidos;
+    if (m_cortado > 0)
+        t << m_cortado;
     std::sort(t.begin(), t.end());
     return t;
 }
@@ -54,10 +60,13 @@ QString DeixadosDoDiario::Aviso(const QString& oQue) const
     QStringList t;
     if (!m_danificados.isEmpty())
         t << frase(m_danificados, "o seu valor, o seu estado ou a sua data está danificado.");
-    if (!m_perdidos.isEmpty())
-        t << frase(m_perdidos, "estão a zeros ou cortados (perderam-se, ou os seus números foram tomados sem "
-                               "movimento).");
-    if (m_faltaAte > 0)
+    QList<qint64> perdidos = m_semMovimento ? QList<qint64>() : m_perdidos;
+    if (m_cortado > 0)
+        perdidos << m_cortado;
+    if (!perdidos.isEmpty())
+        t << frase(perdidos, "estão a zeros ou cortados (perderam-se, ou os seus números foram tomados sem "
+                             "movimento).");
+    if (m_faltaAte > 0 && !m_semMovimento)
         t << QStringLiteral("Ficaram fora %1 os movimentos nº %2 a %3: o ficheiro \"%4\" %5 (perderam-se, ou os seus "
                             "números foram tomados sem movimento).")
                  .arg(oQue)
@@ -72,6 +81,9 @@ QString DeixadosDoDiario::Aviso(const QString& oQue) const
         t << QStringLiteral("Ficaram fora %1 os sócios Nº %2: a sua conta não confere com os seus movimentos no "
                             "diário, e os que faltam podem estar entre os perdidos.")
                  .arg(oQue, Saldos::Nomeados(m_socios));
+    if (m_semMovimento)
+        if (const QString m = Saldos::SemMovimento(m_perdidos, m_faltaDe, m_faltaAte); !m.isEmpty())
+            t << m;
     return t.join(u' ');
 }
 
@@ -91,9 +103,11 @@ void JuizoDiario::fim(const RecordFile& razao, qint64 ate)
 {
     const qint64 cortado = razao.registoCortado();
     if (cortado > 0 && (ate <= 0 || cortado <= ate))
-        m_deixados.deixar(cortado, Saldos::Julgado::Perdido);
+        m_deixados.cortado(cortado);
     const qint64 ultimo = std::max(razao.recordCount(), cortado);
     const qint64 dados = ate > 0 ? std::min(ate, m_contador) : m_contador;
     if (dados > ultimo)
         m_deixados.faltam(ultimo + 1, dados);
+    if (m_deixados.numerosSemMovimento() && Saldos::DasContas().nenhumaContaEmFalta())
+        m_deixados.semMovimento();
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -164,6 +165,15 @@ struct Achados {
     qint64 registos = 0;     // the ledger's whole records
     qint64 cortado = 0;      // its cut last record, 0 for none
     bool cortadoPerdido = false;  // it is among the lost, as it names nobody
+    qint64 contador = 0;          // the last number the ledger's counter issued, as the pass read it
+
+    // The numbers issued past the ledger's end: from the record after its
+    // last (whole or cut) to the counter `ultimo`; none (0, 0) when it ends there.
+    std::pair<qint64, qint64> falta(qint64 ultimo) const
+    {
+        const qint64 fim = std::max(registos, cortado);
+        return ultimo > fim ? std::pair(fim + 1, ultimo) : std::pair<qint64, qint64>(0, 0);
+    }
 };
 
 // What the ledger holds of one member.
@@ -259,6 +269,7 @@ template <class Conta, class Danificado> bool julgarDiario(const RecordFile& raz
     const qint64 contador = contadorMovimentos();
     p.registos = registos;
     p.cortado = cortado;
+    p.contador = contador;
     const FieldBytes debito(&MovimentoConta::Debito), credito(&MovimentoConta::Credito),
         codigo(&MovimentoConta::CodInt), estado(&MovimentoConta::Estado), data(&MovimentoConta::Data);
     Dias dias;
@@ -583,6 +594,45 @@ Saldos Saldos::DasContas(const QList<double>& codigos)
 
 std::optional<qint64> Saldos::Centimos(double somaGuardada) { return Cents::ofTotal(somaGuardada); }
 
+std::optional<Saldos::SaldosDocumentos> Saldos::DosDocumentos(const Saldo& saldo,
+                                                              const std::vector<Documento>& listados,
+                                                              const std::vector<Documento>& deixados)
+{
+    const std::optional<qint64> deve = saldo.centimos();
+    if (!deve)
+        return std::nullopt;
+    // The cents of documents: their debits and credits each summed as
+    // stored, then taken to the cent once.
+    const auto centimos = [](double debito, double credito) -> std::optional<qint64> {
+        const std::optional<qint64> d = Centimos(debito), c = Centimos(credito);
+        return d && c ? std::optional<qint64>(*d - *c) : std::nullopt;
+    };
+    SaldosDocumentos r;
+    if (listados.empty())
+        return r;
+    double debito = 0, credito = 0;
+    for (const Documento& d : deixados) {
+        debito += d.debito;
+        credito += d.credito;
+    }
+    const std::optional<qint64> fora = centimos(debito, credito);
+    if (!fora)
+        return std::nullopt;
+    r.total = *deve - *fora;
+    r.apos.resize(listados.size());
+    // From the last document back: the total less those listed after each.
+    debito = credito = 0;
+    for (size_t i = listados.size(); i-- > 0;) {
+        const std::optional<qint64> depois = centimos(debito, credito);
+        if (!depois)
+            return std::nullopt;
+        r.apos[i] = r.total - *depois;
+        debito += listados[i].debito;
+        credito += listados[i].credito;
+    }
+    return r;
+}
+
 Saldos Saldos::umSoEstado(const std::function<Saldos()>& ler)
 {
     for (int vez = 1;; ++vez) {
@@ -590,8 +640,8 @@ Saldos Saldos::umSoEstado(const std::function<Saldos()>& ler)
         Saldos s = ler();
         // Files that agree were read as one state; a disagreement seen while
         // no posting was landing is real.
-        if ((s.m_motivos.isEmpty() && s.m_perdidos.isEmpty()) || s.m_interrompido || vez == TentativasEstado ||
-            (!Servidor::OutroPostoGrava() && carimbos() == antes))
+        if ((s.m_motivos.isEmpty() && s.m_perdidos.isEmpty() && s.m_faltaAte == 0) || s.m_interrompido ||
+            vez == TentativasEstado || (!Servidor::OutroPostoGrava() && carimbos() == antes))
             return s;
         esperarOutroPosto();
     }
@@ -608,6 +658,9 @@ Saldos Saldos::lerContas(const QList<double>& codigos, bool inteiro)
     s.m_danificados = d->achados.danificados;
     s.m_perdidos = d->achados.perdidos;
     s.m_cortadoPerdido = d->achados.cortadoPerdido ? d->achados.cortado : 0;
+    // The counter as it is now: a posting that failed after taking its number
+    // left the ledger, and so its kept judgement, as they were.
+    std::tie(s.m_faltaDe, s.m_faltaAte) = d->achados.falta(contadorMovimentos());
     const RecordFile contas(ContaCorrente::fileName, ContaCorrente::length);
     const qint64 registos = contas.recordCount();
     exigirLido(contas);
@@ -714,6 +767,7 @@ Saldos Saldos::lerDiario(const QDate& ate, int ano, const QList<double>& codigos
     s.m_semSocio = achados.semSocio;
     s.m_perdidos = achados.perdidos;
     s.m_cortadoPerdido = achados.cortadoPerdido ? achados.cortado : 0;
+    std::tie(s.m_faltaDe, s.m_faltaAte) = achados.falta(achados.contador);
     s.m_danificados = achados.danificados;
     // A member's sums stand only where his totals agree with his movements
     // (of every date): where they do not, a movement of his was lost, or his
@@ -789,23 +843,69 @@ QList<qint64> Saldos::desconhecidos() const
     return c;
 }
 
-QString Saldos::avisoSemSocio() const
+QString Saldos::SemMovimento(const QList<qint64>& aZeros, qint64 de, qint64 ate)
 {
     QStringList t;
-    // A slot of zeros no member's account misses may be a number a posting
-    // took and wrote no movement at: it is told as what it may be.
-    const bool aZeros = !m_desacordo && m_cortadoPerdido == 0;
-    if (!m_perdidos.isEmpty() && aZeros)
-        t << (m_perdidos.size() == 1 ? QStringLiteral("O movimento nº %1 do diário está a zeros: perdeu-se, ou o seu "
-                                                      "número foi tomado sem movimento.")
-                                     : QStringLiteral("Os movimentos nº %1 do diário estão a zeros: perderam-se, ou os "
-                                                      "seus números foram tomados sem movimento."))
-                 .arg(movimentosNomeados(m_perdidos));
-    else if (!m_perdidos.isEmpty())
-        t << (m_perdidos.size() == 1
-                  ? QStringLiteral("O movimento nº %1 do diário perdeu-se (está a zeros ou cortado).")
-                  : QStringLiteral("Os movimentos nº %1 do diário perderam-se (estão a zeros ou cortados)."))
-                 .arg(movimentosNomeados(m_perdidos));
+    if (!aZeros.isEmpty())
+        t << (aZeros.size() == 1
+                  ? QStringLiteral("O movimento nº %1 do diário está a zeros: perdeu-se, ou o seu número "
+                                   "foi tomado sem movimento.")
+                  : QStringLiteral("Os movimentos nº %1 do diário estão a zeros: perderam-se, ou os seus "
+                                   "números foram tomados sem movimento."))
+                 .arg(movimentosNomeados(aZeros));
+    if (ate > 0) {
+        const QString fim = de <= 1
+                                ? QStringLiteral("o ficheiro \"%1\" está vazio ou falta").arg(MovimentoConta::fileName)
+                                : QStringLiteral("o ficheiro \"%1\" termina no movimento nº %2")
+                                      .arg(MovimentoConta::fileName)
+                                      .arg(de - 1);
+        t << (de == ate ? QStringLiteral("O movimento nº %1 não está no diário (%2): perdeu-se, ou o seu número foi "
+                                         "tomado sem movimento.")
+                              .arg(de)
+                              .arg(fim)
+                        : QStringLiteral("Os movimentos nº %1 a %2 não estão no diário (%3): perderam-se, ou os seus "
+                                         "números foram tomados sem movimento.")
+                              .arg(de)
+                              .arg(ate)
+                              .arg(fim));
+    }
+    return t.join(u' ');
+}
+
+QString Saldos::avisoSemSocio() const { return aviso(false); }
+
+QString Saldos::avisoDoDiario() const { return aviso(true); }
+
+QString Saldos::aviso(bool comFalta) const
+{
+    QStringList t;
+    const qint64 faltaAte = comFalta ? m_faltaAte : 0;
+    // A slot of zeros, or a number past the ledger's end, that no member's
+    // account misses may be a number a posting took and wrote no movement at:
+    // it is told as what it may be.
+    if (nenhumaContaEmFalta()) {
+        if (const QString m = SemMovimento(m_perdidos, m_faltaDe, faltaAte); !m.isEmpty())
+            t << m;
+    } else {
+        if (!m_perdidos.isEmpty())
+            t << (m_perdidos.size() == 1
+                      ? QStringLiteral("O movimento nº %1 do diário perdeu-se (está a zeros ou cortado).")
+                      : QStringLiteral("Os movimentos nº %1 do diário perderam-se (estão a zeros ou cortados)."))
+                     .arg(movimentosNomeados(m_perdidos));
+        if (faltaAte > 0) {
+            const QString fim =
+                QStringLiteral("o ficheiro \"%1\" %2")
+                    .arg(MovimentoConta::fileName,
+                         m_faltaDe <= 1 ? QStringLiteral("está vazio ou falta")
+                                        : QStringLiteral("termina no movimento nº %1").arg(m_faltaDe - 1));
+            t << (m_faltaDe == faltaAte
+                      ? QStringLiteral("O movimento nº %1 do diário perdeu-se (%2).").arg(m_faltaDe).arg(fim)
+                      : QStringLiteral("Os movimentos nº %1 a %2 do diário perderam-se (%3).")
+                            .arg(m_faltaDe)
+                            .arg(faltaAte)
+                            .arg(fim));
+        }
+    }
     if (!m_semSocio.isEmpty())
         t << (m_semSocio.size() == 1
                   ? QStringLiteral("O movimento nº %1 do diário não indica nenhum sócio do ficheiro de sócios (código "

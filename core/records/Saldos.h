@@ -128,6 +128,27 @@ public:
     // total holds (not finite, or beyond what a double holds in cents).
     static std::optional<qint64> Centimos(double somaGuardada);
 
+    // What a payment request, a letter or a window states beside a member's
+    // documents to settle (his valid movements not yet paid), from the same
+    // cents as his balance: one member, one figure. The total asked is his
+    // balance `saldo` less the documents the list leaves out (dated after its
+    // cut-off, or of other codes), and the balance beside each document listed
+    // is that total less the documents listed after it; each part is its
+    // amounts as stored, summed, then taken to the cent once (Centimos). A
+    // document shown to the cent may add up a cent apart from these; the
+    // total is the member's figure, the one every other window states. With
+    // no document listed nothing is asked (0). None when his balance cannot be
+    // known, or a sum no total holds.
+    struct Documento {
+        double debito = 0, credito = 0;  // as stored
+    };
+    struct SaldosDocumentos {
+        std::vector<qint64> apos;  // the balance after each document listed, in cents
+        qint64 total = 0;          // cents
+    };
+    static std::optional<SaldosDocumentos> DosDocumentos(const Saldo& saldo, const std::vector<Documento>& listados,
+                                                         const std::vector<Documento>& deixados);
+
     // Member `codInt`'s balance (a code that names no member has none).
     Saldo de(double codInt) const;
     // The same for a code as a row holds it ("12", "", "abc").
@@ -153,6 +174,24 @@ public:
     // anything, of the movements lost and of those that name no member (empty
     // when there were none).
     QString avisoSemSocio() const;
+    // The same, and the numbers the ledger's counter issued past its end: what
+    // a window that states balances tells.
+    QString avisoDoDiario() const;
+    // Whether no member's account misses a movement: none is unknown as his
+    // totals disagree with the ledger, and the ledger's cut last record is
+    // some member's. A slot of zeros below the counter, or a number issued
+    // past the ledger's end, is then no figure's loss: it may be a number a
+    // posting took and wrote no movement at (SemMovimento).
+    bool nenhumaContaEmFalta() const { return !m_desacordo && m_cortadoPerdido == 0; }
+
+    // Numbers the ledger's counter issued with no movement behind them, while
+    // no member's account misses one (nenhumaContaEmFalta): the slots of zeros
+    // `aZeros` below the counter and the numbers `de` to `ate` past the
+    // ledger's end (none when `ate` is 0; `de` − 1 is the ledger's last
+    // record). Told as what they may be, lost or taken by a posting that wrote
+    // no movement, in the same words by every reader of the ledger and every
+    // window that states balances; empty for none.
+    static QString SemMovimento(const QList<qint64>& aZeros, qint64 de, qint64 ate);
     // Whether a ledger pass was stopped before its end (its balances are then
     // none of them known).
     bool interrompido() const { return m_interrompido; }
@@ -191,6 +230,8 @@ private:
     // posting landing, a few times at most.
     static constexpr int TentativasEstado = 3;
     static Saldos umSoEstado(const std::function<Saldos()>& ler);
+    // avisoSemSocio, with the numbers past the ledger's end when `comFalta`.
+    QString aviso(bool comFalta) const;
     // The sums kept for entry k; null for a member not read.
     const Somas* somasDe(qint64 k) const;
 
@@ -211,6 +252,7 @@ private:
     QList<qint64> m_perdidos;
     qint64 m_danificados = 0;
     qint64 m_cortadoPerdido = 0;  // the cut last movement among the lost, 0 for none
+    qint64 m_faltaDe = 0, m_faltaAte = 0;  // numbers issued past the ledger's end
     bool m_desacordo = false;     // a member read is unknown as his totals disagree with the ledger
 };
 

@@ -4,6 +4,7 @@
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/print/NotaDoRelatorio.h"
 #include "core/text/ErrosNomes.h"
 #include "platform/VbError.h"
 #include "platform/fs/Paths.h"
@@ -52,6 +53,26 @@ CxTxt Caixa(const QString& texto, float alinhamento, double esquerda, double dir
 }
 
 CoresListagem LerCores() { return CoresListagem::Ler(); }
+
+Documento ComNota(Documento documento, const QString& nota, const CoresListagem& cores)
+{
+    const qint16 ultima = documento.paginas();
+    double baixo = 4;  // below the page header and the title
+    for (const CxTxt& c : documento.caixas)
+        if (c.Pagina == ultima)
+            baixo = std::max({baixo, c.Baixo, c.Topo});
+    NotaDoRelatorio::Escrever(
+        nota, {ultima, baixo + 0.3, 1, 19.5},
+        [&](int pagina) {
+            documento.comCabecalho << qint16(pagina);
+            return 4.0;
+        },
+        [&](int pagina, const QString& texto, double topo, double fundo) {
+            documento.caixas << Caixa(texto, 0, 1, 19.5, topo, fundo, cores.CorTextoDados, cores.CorFundoDados,
+                                      cores.CorRebordoDados, 8, true, true, false, qint16(pagina));
+        });
+    return documento;
+}
 
 Failure Gravar(const Documento& documento, QString& spool)
 {

@@ -25,6 +25,12 @@ CxTxt Caixa(const QString& texto, float alinhamento, double esquerda, double dir
 // The listing colours and the fixed-text picture, record 1 of "SocCoresLst.db_".
 CoresListagem LerCores();
 
+// The document with `nota` (what its figures left out, as the window told
+// it) under its last box, in the data colours, on a page of its own (with the
+// page header) where the last page has no room (NotaDoRelatorio). Every
+// statistic is printed so.
+Documento ComNota(Documento documento, const QString& nota, const CoresListagem& cores);
+
 // Writes the document into a new spool and gives its path in `spool`; on a
 // failure (no spool could be made or written) the partial spool is removed,
 // `spool` is empty and the reason comes back in Portuguese.

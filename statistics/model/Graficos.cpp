@@ -112,7 +112,7 @@ Estatisticas::Documento Compor(const Parametros& p, const CoresListagem& cores)
     }
     if (!socios)
         titulosLinhas(false);
-    return d;
+    return Estatisticas::ComNota(std::move(d), p.nota, cores);
 }
 
 Parametros Movimentos(double X, const std::vector<ColunaMovimentos>& colunas)

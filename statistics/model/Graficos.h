@@ -28,6 +28,9 @@ struct Parametros {
     std::vector<std::array<QString, 3>> valores;  // the three values' texts of each column, as shown
     std::vector<double> valoresEscala;            // the values that set the top of the scale
     std::array<QString, 3> titulosLinhas;
+    // What the figures charted left out, as the window told it: printed under
+    // the chart (Estatisticas::ComNota).
+    QString nota;
 };
 
 // The movements chart of the ten-year (X = 1.5) and monthly (X = -0.5)
@@ -43,7 +46,7 @@ Parametros Movimentos(double X, const std::vector<ColunaMovimentos>& colunas);
 // text ends in "100", "250" or "500".
 double TopoEscala(const std::vector<double>& valores, bool arredondar);
 
-// The chart's boxes; the page header goes on page 1.
+// The chart's boxes, and its note under it; the page header goes on page 1.
 Estatisticas::Documento Compor(const Parametros& p, const CoresListagem& cores);
 
 // The bar textures: "verde.jpg", "vermelho.jpg", "dourado.jpg" for series 1 to 3.

@@ -1,11 +1,12 @@
 #include "statistics/windows/Comum.h"
 
+#include "OCX/frame/ControlBase.h"
 #include "core/effects/Sombras.h"
 #include "core/files/GerirFicheiros.h"
-#include "core/progress/BarraProgresso.h"
+#include "core/print/ImpreCxTxt.h"
 #include "core/print/ImpreCxTxtDesenho.h"
+#include "core/progress/BarraProgresso.h"
 #include "core/progress/SeeEspera.h"
-#include "OCX/frame/ControlBase.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/resources/SocPictures.h"
 #include "core/windows/soc.h"
@@ -143,9 +144,11 @@ QString SaidaGrafico(QWidget* janela, const Graficos::Parametros& parametros, co
     return spool;
 }
 
-void SaidaDocumento(QWidget* janela, const Estatisticas::Documento& documento, bool imprimir, const QString& titulo)
+void SaidaDocumento(QWidget* janela, const Estatisticas::Documento& semNota, const QString& nota, bool imprimir,
+                    const QString& titulo)
 {
     WaitCursor busy;
+    const Estatisticas::Documento documento = Estatisticas::ComNota(semNota, nota, Estatisticas::LerCores());
     QString spool;
     if (const Failure f = Estatisticas::Gravar(documento, spool)) {
         MsgBox::critical(janela, f.text);
@@ -219,7 +222,12 @@ void GraficoGuardado::Imprimir(const Graficos::Parametros& parametros)
 {
     const QString guardado = m_caminho->caption();
     if (!guardado.isEmpty() && GerirFicheiros::FicheiroExiste(guardado)) {
-        VaCrv::Mostrar(guardado, 1);
+        // Every page of it: a note too long for the chart's page goes on the next.
+        ImpreCxTxt::closeSpool();
+        int paginas = 1;
+        for (const CxTxt& c : ImpreCxTxt::readSpool(guardado))
+            paginas = std::max<int>(paginas, c.Pagina);
+        VaCrv::Mostrar(guardado, paginas);
         return;
     }
     m_modo->setCaption(QStringLiteral("0"));
@@ -260,10 +268,12 @@ void FatiaTempo::talvez()
     QCoreApplication::processEvents();
 }
 
-void AvisarDeixados(QWidget* janela, const Estatisticas::Deixados& deixados)
+QString AvisarDeixados(QWidget* janela, const Estatisticas::Deixados& deixados)
 {
-    if (const QString aviso = deixados.Aviso(); !aviso.isEmpty())
+    const QString aviso = deixados.Aviso();
+    if (!aviso.isEmpty())
         MsgBox::exclamation(janela, aviso);
+    return aviso;
 }
 
 }  // namespace Janelas

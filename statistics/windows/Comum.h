@@ -38,12 +38,13 @@ QString SaidaGrafico(QWidget* janela, const Graficos::Parametros& parametros, co
                      ProgressPicture* caixa, QSizeF tamanhoTwips);
 
 // What a statistic could not count, told once its figures are shown (nothing
-// when it counted everything).
-void AvisarDeixados(QWidget* janela, const Estatisticas::Deixados& deixados);
+// when it counted everything); the words told come back, for its print.
+QString AvisarDeixados(QWidget* janela, const Estatisticas::Deixados& deixados);
 
-// The document of a table or report printed ("1") or previewed (anything else);
-// a failure is told to the user.
-void SaidaDocumento(QWidget* janela, const Estatisticas::Documento& documento, bool imprimir,
+// The document of a table or report printed ("1") or previewed (anything else),
+// with `nota` (what its figures left out, as told) under it; a failure is told
+// to the user.
+void SaidaDocumento(QWidget* janela, const Estatisticas::Documento& documento, const QString& nota, bool imprimir,
                     const QString& titulo = {});
 
 // A query or print panel shown in front with its drop shadow, the focus on

@@ -130,8 +130,9 @@ void soc367::Consultar()
     barra->Cls();
     const double desde = ValorDatas::ValorData(Controlo<ControlBase>(*this, "Txt1")->readMember("Texto").toString());
     const double ate = ValorDatas::ValorData(Controlo<ControlBase>(*this, "Txt2")->readMember("Texto").toString());
+    m_nota.clear();
     const PorDescricao::Figuras figuras = PorDescricao::Calcular(desde, ate, Janelas::Barra(barra, 22, 3, 5));
-    Janelas::AvisarDeixados(this, figuras.deixados);  // told before the figures are shown
+    m_nota = Janelas::AvisarDeixados(this, figuras.deixados);  // told before the figures are shown
     Janelas::Preencher(*m_grelha, PorDescricao::Grelha(Estatisticas::LerDescricoes(), &figuras));
     Janelas::EsconderPainel(*this, "SB1", "FR1");
     barra->hide();
@@ -152,8 +153,9 @@ void soc367::Imprimir()
 {
     const QString desde = Controlo<ControlBase>(*this, "Txt1")->readMember("Texto").toString();
     const QString ate = Controlo<ControlBase>(*this, "Txt2")->readMember("Texto").toString();
-    Janelas::SaidaDocumento(this, PorDescricao::Relatorio(Janelas::Textos(*m_grelha), desde, ate, Estatisticas::LerCores()),
-                            false, QStringLiteral("Resumo de Movimentos por Descrição"));
+    Janelas::SaidaDocumento(this,
+                            PorDescricao::Relatorio(Janelas::Textos(*m_grelha), desde, ate, Estatisticas::LerCores()),
+                            m_nota, false, QStringLiteral("Resumo de Movimentos por Descrição"));
 }
 
 void soc367::Voltar() { unload(); }

@@ -23,4 +23,5 @@ private:
     void mostrarPainel();
 
     MSFlexGrid* m_grelha = nullptr;
+    QString m_nota;  // what the last query's figures left out, as told: printed with them
 };

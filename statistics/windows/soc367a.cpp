@@ -178,8 +178,9 @@ void soc367a::Consultar()
     const Cobranca::Intervalos iv{ValorDatas::ValorData(texto(*this, "Txt1")), ValorDatas::ValorData(texto(*this, "Txt2")),
                                   ValorDatas::ValorData(texto(*this, "Txt3")), ValorDatas::ValorData(texto(*this, "Txt4"))};
     const bool anulados = Controlo<ControlBase>(*this, "Check1")->readMember("Pressed").toBool();
+    m_nota.clear();
     const auto figuras = Cobranca::Calcular(m_tipo, iv, anulados, Janelas::Barra(barra, 20, 2, 5));
-    Janelas::AvisarDeixados(this, figuras.deixados);  // told before the figures are shown
+    m_nota = Janelas::AvisarDeixados(this, figuras.deixados);  // told before the figures are shown
     Janelas::Preencher(*m_grelha, Cobranca::Grelha(m_tipo, Estatisticas::LerDescricoes(), figuras));
     marcarTotais();
     for (const char* nome : {"SB1", "FR1", "MFram"})
@@ -200,8 +201,9 @@ void soc367a::Imprimir()
 {
     const Cobranca::Datas datas{texto(*this, "Txt1"), texto(*this, "Txt2"), texto(*this, "Txt3"), texto(*this, "Txt4")};
     const QString titulo = Controlo<ControlBase>(*this, "LB1")->readMember("Caption").toString();
-    Janelas::SaidaDocumento(this, Cobranca::Relatorio(m_tipo, Janelas::Textos(*m_grelha), titulo, datas, Estatisticas::LerCores()),
-                            false, titulo);
+    Janelas::SaidaDocumento(
+        this, Cobranca::Relatorio(m_tipo, Janelas::Textos(*m_grelha), titulo, datas, Estatisticas::LerCores()), m_nota,
+        false, titulo);
 }
 
 void soc367a::Voltar() { unload(); }

@@ -29,6 +29,7 @@ private:
 
     Cobranca::Tipo m_tipo;
     MSFlexGrid* m_grelha = nullptr;
+    QString m_nota;  // what the last query's figures left out, as told: printed with them
 };
 
 class soc367B : public soc367a {

@@ -146,6 +146,7 @@ void soc369::Calcular()
             Janelas::Activar(botao(*this, nome), false);
     });
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_nota.clear();
     const MovimentosAnos::Soma soma =
         MovimentosAnos::Calcular([this](int numero, qint64 movimento, const QString& dataGuardada) {
             const auto b = MsgBox::abortRetryIgnore(
@@ -168,14 +169,21 @@ void soc369::Calcular()
         aguarde->hide();
         return;
     }
-    Janelas::AvisarDeixados(this, soma.deixados);  // told before the figures are shown
+    m_nota = Janelas::AvisarDeixados(this, soma.deixados);  // told before the figures are shown
     mostrar(MovimentosAnos::Legendas(&soma));
     Janelas::Activar(voltar, true);
     aguarde->hide();
     Sombras::JanelaArredondada(*this);
 }
 
-void soc369::Label1_Click() { m_grafico->Correr(MovimentosAnos::Grafico(m_quadro)); }
+void soc369::Label1_Click() { m_grafico->Correr(grafico()); }
+
+Graficos::Parametros soc369::grafico() const
+{
+    Graficos::Parametros p = MovimentosAnos::Grafico(m_quadro);
+    p.nota = m_nota;
+    return p;
+}
 
 void soc369::VerGrafico()
 {
@@ -198,11 +206,11 @@ void soc369::VerGrafico()
     }
 }
 
-void soc369::ImprimirGrafico() { m_grafico->Imprimir(MovimentosAnos::Grafico(m_quadro)); }
+void soc369::ImprimirGrafico() { m_grafico->Imprimir(grafico()); }
 
 void soc369::ImprimirTabela()
 {
-    Janelas::SaidaDocumento(this, MovimentosAnos::Tabela(m_quadro, Estatisticas::LerCores()), false,
+    Janelas::SaidaDocumento(this, MovimentosAnos::Tabela(m_quadro, Estatisticas::LerCores()), m_nota, false,
                             QStringLiteral("Tabela de Movimentos dos Últimos 10 Anos"));
 }
 

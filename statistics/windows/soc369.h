@@ -29,8 +29,11 @@ public:
 
 private:
     void mostrar(const MovimentosAnos::Quadro& q);
+    // The chart of the figures shown, with what they left out.
+    Graficos::Parametros grafico() const;
 
     MovimentosAnos::Quadro m_quadro;
     std::unique_ptr<Janelas::GraficoGuardado> m_grafico;
     bool m_calculado = false;
+    QString m_nota;  // what the last query's figures left out, as told: printed with them
 };

@@ -124,7 +124,7 @@ void soc392::Label1_Click()
 void soc392::Label2_Click()
 {
     const bool imprimir = hiddenLabel("Label2")->caption() != u"0";
-    Janelas::SaidaDocumento(this, EvolucaoSocios::Tabela(Janelas::Textos(*m_grelha), Estatisticas::LerCores()),
+    Janelas::SaidaDocumento(this, EvolucaoSocios::Tabela(Janelas::Textos(*m_grelha), Estatisticas::LerCores()), {},
                             imprimir);
 }
 

@@ -182,8 +182,9 @@ void soc396::Consultar()
     const QString texto = ano();
     Controlo<ControlBase>(*this, "Label23")->writeMember("Caption", QStringLiteral("Tabela de Movimentos do Ano ") + texto);
     QCoreApplication::processEvents();
+    m_nota.clear();
     const MovimentosMes::Soma soma = MovimentosMes::Calcular(texto, Janelas::Barra(barra, 25, 3, 8));
-    Janelas::AvisarDeixados(this, soma.deixados);  // told before the figures are shown
+    m_nota = Janelas::AvisarDeixados(this, soma.deixados);  // told before the figures are shown
     mostrar(MovimentosMes::Legendas(&soma));
     for (const char* nome : {"Frame1", "SB1", "Picture1"})
         Controlo(*this, nome)->hide();
@@ -196,7 +197,14 @@ void soc396::Cancelar() { Janelas::EsconderPainel(*this, "SB1", "Frame1"); }
 
 void soc396::NovaConsulta() { mostrarPainel(); }
 
-void soc396::Label18_Click() { m_grafico->Correr(MovimentosMes::Grafico(m_quadro)); }
+void soc396::Label18_Click() { m_grafico->Correr(grafico()); }
+
+Graficos::Parametros soc396::grafico() const
+{
+    Graficos::Parametros p = MovimentosMes::Grafico(m_quadro);
+    p.nota = m_nota;
+    return p;
+}
 
 void soc396::VerGrafico()
 {
@@ -220,12 +228,13 @@ void soc396::VerGrafico()
     }
 }
 
-void soc396::ImprimirGrafico() { m_grafico->Imprimir(MovimentosMes::Grafico(m_quadro)); }
+void soc396::ImprimirGrafico() { m_grafico->Imprimir(grafico()); }
 
 void soc396::ImprimirTabela()
 {
     const QString titulo = Controlo<ControlBase>(*this, "Label23")->readMember("Caption").toString();
-    Janelas::SaidaDocumento(this, MovimentosMes::Tabela(m_quadro, titulo, Estatisticas::LerCores()), false, titulo);
+    Janelas::SaidaDocumento(this, MovimentosMes::Tabela(m_quadro, titulo, Estatisticas::LerCores()), m_nota, false,
+                            titulo);
 }
 
 void soc396::Voltar()

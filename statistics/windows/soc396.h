@@ -32,9 +32,12 @@ protected:
 
 private:
     void mostrar(const MovimentosMes::Quadro& q);
+    // The chart of the figures shown, with what they left out.
+    Graficos::Parametros grafico() const;
     void mostrarPainel();
     QString ano() const;
 
     MovimentosMes::Quadro m_quadro;
     std::unique_ptr<Janelas::GraficoGuardado> m_grafico;
+    QString m_nota;  // what the last query's figures left out, as told: printed with them
 };

@@ -11,6 +11,7 @@
 #include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/Cobrador.h"
+#include "core/records/LedgerRecords.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
@@ -391,4 +392,38 @@ TEST_F(Janelas, LeavingDuringAQueryEndsItAndThenTheWindow)
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(janela);
+}
+
+// Ana's payment of February lost (its record zeroed): the window names it
+// before the list, and each of its three prints (the summary, the payments,
+// the payments with their documents) says the same under its last row.
+TEST_F(Janelas, EveryPrintOfTheDocumentsReceivedSaysWhatTheScreenToldItLeftOut)
+{
+    pastaRecebimentos();
+    QByteArray razao = folder.bytes(MovimentoConta::fileName);
+    razao.replace(4 * MovimentoConta::length, MovimentoConta::length, QByteArray(MovimentoConta::length, '\0'));
+    folder.writeBytes(MovimentoConta::fileName, razao);
+    WindowBase* w = abrirPeloMenu("Documentos Recebidos");
+    ASSERT_TRUE(w);
+    clicar(w, "BtImg1");
+    ASSERT_EQ(mensagens.shown.size(), 1);
+    const QString nota = mensagens.shown[0].text.simplified();
+    EXPECT_TRUE(nota.contains("os movimentos nº 5 do ficheiro \"sochis.db_\"")) << nota.toStdString();
+    const auto impresso = [] {
+        QStringList t;
+        for (const CxTxt& c : previsao())
+            t << c.Texto;
+        return t.join(u' ').simplified();
+    };
+    clicar(w, "Resumo");
+    clicar(w, "Imprime");
+    EXPECT_TRUE(impresso().contains(nota)) << "the summary: " << impresso().toStdString();
+    clicar(w, "Volta");
+    clicar(w, "Imprimir");
+    clicar(w, "Botao5");
+    EXPECT_TRUE(impresso().contains(nota)) << "the payments: " << impresso().toStdString();
+    clicar(w, "ChBx2");
+    clicar(w, "Botao5");
+    EXPECT_TRUE(impresso().contains(nota)) << "with their documents: " << impresso().toStdString();
+    EXPECT_EQ(mensagens.shown.size(), 1);
 }

@@ -134,7 +134,8 @@ TEST_F(DamagedAmounts, EveryTotalIsANumberAndTheDamagedRecordIsShownSoAndLogged)
     // Ana's and Rui's totals hold the damaged amounts; Zé's do not (they read
     // 0), but his damaged payment leaves his balance unknown all the same.
     EXPECT_EQ(comSaldo, (QStringList{"Ana Silva|danificado", "Rui Sá|danificado", "Zé Neves|danificado"}));
-    EXPECT_EQ(PedidosLote::DocumentosAte(ana, hoje, DocumentosPorLiquidar::Descricoes()).total, 10);
+    // A request states no total for a member whose balance cannot be known.
+    EXPECT_EQ(PedidosLote::DocumentosAte(ana, hoje, DocumentosPorLiquidar::Descricoes()).total, std::nullopt);
     // A payment request states the balance: every member here has a damaged
     // amount, so none is selected, in any range, and each is named.
     PedidosLote::Filtro pedidos;

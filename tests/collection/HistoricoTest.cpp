@@ -138,8 +138,8 @@ struct HistoricoTest : ::testing::Test {
             l << grelha()->TextMatrix(r, c);
         return l;
     }
-    // The pages of the preview and the page lines printed.
-    QStringList previsao(int* paginas = nullptr)
+    // The pages of the preview and the page lines printed (and every text, in `todos`).
+    QStringList previsao(int* paginas = nullptr, QStringList* todos = nullptr)
     {
         if (!Controlo(*w, "FrameP")->isVisible())
             clicar("Botao5");
@@ -153,6 +153,8 @@ struct HistoricoTest : ::testing::Test {
         int p = 0;
         for (const CxTxt& c : ImpreCxTxt::readSpool(v->Directorio()->caption())) {
             p = std::max<int>(p, c.Pagina);
+            if (todos)
+                *todos << c.Texto;
             if (c.Texto.startsWith(QStringLiteral("Página")))
                 linhas << c.Texto;
         }
@@ -436,4 +438,32 @@ TEST_F(HistoricoTest, AMovementThatCannotBeJudgedIsNamedAndTheSummarySaysItIsOut
     ASSERT_EQ(mensagens.texts().size(), 1);
     EXPECT_TRUE(mensagens.texts().first().contains(QStringLiteral("os movimentos nº 1 do ficheiro")));
     EXPECT_EQ(coluna(0), QStringList{"2"});
+}
+
+// The last of 43 movements lost: the window names it before the rows, and the
+// print of the 42 rows left, a full page, says the same on a page of its own,
+// counted in every page line and in the range offered.
+TEST_F(HistoricoTest, ThePrintSaysWhatTheScreenToldItLeftOut)
+{
+    for (int i = 0; i < 43; ++i)
+        b.debit(ana, "01-02-2026", 1.0);
+    b.write();
+    operadores();
+    QByteArray razao = folder.bytes(MovimentoConta::fileName);
+    razao.replace(42 * MovimentoConta::length, MovimentoConta::length, QByteArray(MovimentoConta::length, '\0'));
+    folder.writeBytes(MovimentoConta::fileName, razao);
+    ASSERT_TRUE(abrir());
+    teclar("NReg2", QStringLiteral("43"));
+    consultar();
+    EXPECT_EQ(grelha()->Rows(), 43);
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    const QString nota = mensagens.texts().first().simplified();
+    EXPECT_TRUE(nota.startsWith(QStringLiteral("Ficaram fora da lista e do resumo os movimentos nº 43 do")))
+        << nota.toStdString();
+    int paginas = 0;
+    QStringList textos;
+    EXPECT_EQ(previsao(&paginas, &textos), (QStringList{"Página Nº1 de 2", "Página Nº2 de 2"}));
+    EXPECT_EQ(paginas, 2);
+    EXPECT_TRUE(textos.join(u' ').simplified().contains(nota)) << textos.join(u'|').toStdString();
+    EXPECT_EQ(Controlo<Txt>(*w, "Txt2")->Texto(), QStringLiteral("2"));
 }

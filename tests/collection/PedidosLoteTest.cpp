@@ -101,7 +101,7 @@ TEST(PedidosLote, AMemberWhoseDocumentChainIsLostIsNamedAndAPrimRegOfZeroReadsFr
     for (const qint64 k : {2, 3}) {
         ASSERT_TRUE(documentos.count(k)) << k;
         EXPECT_EQ(documentos.at(k).linhas.size(), 2u) << k;
-        EXPECT_EQ(documentos.at(k).total, 12.5) << k;
+        EXPECT_EQ(documentos.at(k).total, 1250) << k;
     }
     Clock::unpin();
 }

@@ -266,7 +266,7 @@ TEST_F(PendentesTodosTest, BatchDocumentsUpToTheCutOffInDateOrder)
     const PedidosLote::Documentos d = PedidosLote::DocumentosAte(ana, 46000 + 1e6, descricoes);
     EXPECT_EQ(coluna(d.linhas, PedidosLote::DocData), QStringList({"01-02-2025", "01-03-2025", "05-03-2025"}));
     EXPECT_EQ(coluna(d.linhas, PedidosLote::DocSaldo), QStringList({"4,00", "9,00", "7,50"}));
-    EXPECT_DOUBLE_EQ(d.total, 7.5);
+    EXPECT_EQ(d.total, 750);
     // No date ("00-00-0000" is day 0): nothing.
     EXPECT_TRUE(PedidosLote::DocumentosAte(ana, 0, descricoes).linhas.empty());
 

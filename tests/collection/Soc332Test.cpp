@@ -6,7 +6,9 @@
 #include "collection/model/PendentesTodos.h"
 #include "collection/windows/soc040812.h"
 #include "collection/windows/soc332.h"
+#include "core/files/RecordFile.h"
 #include "core/print/ImpreCxTxt.h"
+#include "core/records/LedgerRecords.h"
 #include "core/windows/ControlTable.h"
 #include "core/windows/VaCrv.h"
 #include "core/windows/WindowRegistry.h"
@@ -301,4 +303,66 @@ TEST_F(Soc332Test, BothListsNameTheLostDocumentsAndTheirMember)
         WindowRegistry::instance().unload("VaCrv");
         clicar("Voltar");
     }
+}
+
+// Zeca's forty documents fill the first page nearly to its foot; Ana's are
+// lost, and Rui's two damaged (a status, a member code): the note of what the
+// list left out, seven lines, has no room below the last row, so it is
+// printed whole on a page of its own, which every page line counts; on paper
+// (a PDF of A4) none of it is cut off.
+TEST_F(Soc332Test, TheNoteOfWhatWasLeftOutNeverRunsOffTheLastPage)
+{
+    for (int i = 0; i < 38; ++i)
+        b.debit(zeca, "01-03-2025", 1.0);
+    const int rui = b.member(QStringLiteral("Rui Sá"), QStringLiteral("13"));
+    const int r1 = b.debit(rui, "01-01-2025", 3.0), r2 = b.debit(rui, "01-02-2025", 3.0);
+    b.write();
+    {
+        RecordFile f(MovimentoConta::fileName, MovimentoConta::length);
+        MovimentoConta m = f.read<MovimentoConta>(r1);
+        m.Estado = 7;
+        ASSERT_TRUE(f.write(r1, m));
+        m = f.read<MovimentoConta>(r2);
+        m.CodInt = 999;
+        ASSERT_TRUE(f.write(r2, m));
+    }
+    QByteArray razao = folder.bytes(QStringLiteral("sochis.db_"));
+    constexpr int Movimento = 118;
+    razao.replace((a1 - 1) * Movimento, 2 * Movimento, QByteArray(2 * Movimento, '\0'));
+    folder.writeBytes(QStringLiteral("sochis.db_"), razao);
+    RealMessageBoxes caixas;
+    ASSERT_TRUE(abrir("mnu04032", "De todos os Sócios", "soc332"));
+    clicar("Botao3");
+    EXPECT_EQ(grelha()->Rows(), 41);
+    ASSERT_EQ(caixas.texts.size(), 1);
+    const QString nota = caixas.texts.first().simplified();
+    clicar("Botao7");
+    clicar("Botao5");
+    auto* v = static_cast<VaCrv*>(WindowRegistry::instance().find("VaCrv"));
+    ASSERT_TRUE(v && v->isVisible());
+    ImpreCxTxt::closeSpool();
+    QStringList linhas, paginas;
+    int ultima = 0;
+    for (const CxTxt& c : ImpreCxTxt::readSpool(v->Directorio()->caption())) {
+        ultima = std::max<int>(ultima, c.Pagina);
+        if (c.Texto.startsWith(QStringLiteral("Página")))
+            paginas << c.Texto;
+        if (c.Texto.size() > 20 && nota.contains(c.Texto.simplified())) {
+            linhas << c.Texto;
+            EXPECT_LE(c.Baixo, 27.5) << c.Texto.toStdString();
+            EXPECT_EQ(c.Pagina, 2) << c.Texto.toStdString();
+        }
+    }
+    EXPECT_EQ(linhas.join(u' ').simplified(), nota);
+    EXPECT_EQ(paginas, QStringList({"Página nº 1 de 2", "Página nº 2 de 2"}));
+    EXPECT_EQ(ultima, 2);
+    WindowRegistry::instance().unload("VaCrv");
+
+    clicar("Botao4");
+    QProcess pdf;
+    pdf.start("pdftotext", {folder.file("mapa.pdf"), "-"});
+    ASSERT_TRUE(pdf.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(pdf.readAllStandardOutput()).simplified();
+    ASSERT_FALSE(linhas.isEmpty());
+    EXPECT_TRUE(texto.contains(linhas.last().simplified())) << texto.toStdString();
 }

@@ -33,6 +33,8 @@ NAMED = {
     "accounts/model/Recebimentos.cpp": "a member's open documents to pay, offered while the source knows his balance",
     "collection/model/PedidosLote.cpp": "a member's open documents for his letter, sent while the source knows his "
                                         "balance",
+    "collection/model/DocumentosPorLiquidar.cpp": "a member's open documents, beside the figures the source gives for "
+                                                  "them (Saldos::DosDocumentos), none while it cannot know his balance",
     "layouts/model/SeleccaoImpressao.cpp": "each member's last payment date, beside the balances of the source's own "
                                            "pass (Saldos::DoDiario)",
     "core/records/Contadores.cpp": "the numbers the last records hold and name, past which the postings number "

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -391,4 +392,53 @@ TEST_F(Janelas, ASpoolThatCannotBeWrittenIsToldAndNotPreviewed)
         << mensagens.shown[0].text.toStdString();
     EXPECT_TRUE(previsao().isEmpty());
     EXPECT_TRUE(QDir(GerirFicheiros::PastaTemporaria()).entryList({"CRV*"}, QDir::Files).isEmpty());
+}
+
+// Ana's payment of 2023 lost (its record zeroed): each statistic names it
+// before its figures, and its printed table says the same under its last row,
+// whole: a print never states the short figures as whole.
+TEST_F(Janelas, EveryPrintedStatisticSaysWhatItsWindowToldItLeftOut)
+{
+    QByteArray razao = folder.bytes(QStringLiteral("sochis.db_"));
+    constexpr int Movimento = 118;
+    razao.replace(1 * Movimento, Movimento, QByteArray(Movimento, '\0'));  // movement 2, her payment
+    folder.writeBytes(QStringLiteral("sochis.db_"), razao);
+    const struct {
+        const char* janela;
+        std::function<void(WindowBase*)> consultar;
+        std::vector<const char*> imprimir;
+    } casos[] = {
+        {"soc367",
+         [](WindowBase* w) {
+             escrever(w, "Txt1", "01-01-2023");
+             clicar(w, "Botao4");
+         },
+         {"Botao3"}},
+        {"soc367a",
+         [](WindowBase* w) {
+             escrever(w, "Txt1", "01-01-2023");
+             escrever(w, "Txt3", "01-01-2023");
+             clicar(w, "Botao4");
+         },
+         {"Botao3"}},
+        {"soc369", [](WindowBase*) {}, {"Botao1", "Botao3"}},  // the table and the chart
+        {"soc396", [](WindowBase* w) { clicar(w, "Ok"); }, {"Botao4"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.janela);
+        mensagens.shown.clear();
+        WindowBase* w = abrir(c.janela);
+        c.consultar(w);
+        ASSERT_EQ(mensagens.shown.size(), 1);
+        const QString nota = mensagens.shown[0].text.simplified();
+        EXPECT_TRUE(nota.startsWith("Ficaram fora destes valores os movimentos nº 2 do")) << nota.toStdString();
+        for (const char* imprimir : c.imprimir) {
+            clicar(w, imprimir);
+            const QString impresso = previsao().join(u' ').simplified();
+            EXPECT_TRUE(impresso.contains(nota)) << imprimir << ": " << impresso.toStdString();
+            fecharPrevisao();
+        }
+        WindowRegistry::instance().unload(c.janela);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
