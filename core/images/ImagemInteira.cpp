@@ -162,7 +162,7 @@ bool icoInteiro(QByteArrayView b)
     if (imagens == 0 || 6 + 16 * qint64(imagens) > qint64(n))
         return false;
     for (int k = 0; k < imagens; ++k) {
-        const char* e = b.data() + 6 + 16 * k;
+        const char* e = b.data() + 6 + 16 * qsizetype(k);
         const quint32 tamanho = qFromLittleEndian<quint32>(e + 8), onde = qFromLittleEndian<quint32>(e + 12);
         if (qint64(onde) + qint64(tamanho) > qint64(n))
             return false;
