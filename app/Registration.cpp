@@ -187,12 +187,13 @@ QList<Arranque::FicheiroDeRegistos> RegistosDeDados()
                    ContadorSms>();
     for (const QString& contador : {ContadorRegistos::ficheiroMovimentos, ContadorRegistos::ficheiroLinhas})
         l.push_back({contador, ContadorRegistos::length});
-    // Files an older version wrote in a shorter layout, converted on request.
+    // Files an older version wrote in a shorter layout, converted on request:
+    // each is cut, or whole, in the layout its opener tells it is in.
     for (Arranque::FicheiroDeRegistos& f : l) {
         if (f.nome == AgregadoFamiliar::fileName)
-            f.antigo = AgregadoFamiliarAntigo::length;
+            f.cortado = [] { return AgregadosFamiliares::FicheiroFamilias::RegistoCortado(); };
         else if (f.nome == FichaBancaria::fileName)
-            f.antigo = FichaBancariaAntiga::length;
+            f.cortado = [] { return FichasBancarias::FicheiroBancario::Abrir().registoCortado(); };
     }
     return l;
 }
@@ -223,8 +224,9 @@ void RegistarJanelas(WindowRegistry& registry)
         }
         // A file cut inside its last record, and a member record lost, are
         // named once, at the start.
-        if (const QString m = Arranque::MensagemRegistosDanificados(Arranque::FicheirosCortados(RegistosDeDados()),
-                                                                    Arranque::FichasPerdidas());
+        if (const QString m =
+                Arranque::MensagemRegistosDanificados(Arranque::FicheirosCortados(RegistosDeDados()),
+                                                      Arranque::FichasPerdidas(), Arranque::FichasDanificadas());
             !m.isEmpty())
             soc::mensagem(w, QMessageBox::Warning, m);
         return w;

@@ -140,7 +140,7 @@ QStringList numerosDe(const QList<qint64>& entradas)
 }
 
 // The record length of each file a posting may write, for the check of a
-// file that ends inside a record.
+// file that ends inside a record (the bank records' from their opener).
 int comprimentoDe(const QString& ficheiro)
 {
     static const QHash<QString, int> comprimentos{
@@ -153,7 +153,6 @@ int comprimentoDe(const QString& ficheiro)
         {CabecalhoRecibo::fileName, CabecalhoRecibo::length},
         {DocPagamentoRecibo::fileName, DocPagamentoRecibo::length},
         {LinhaRecibo::fileName, LinhaRecibo::length},
-        {FichaBancaria::fileName, FichaBancaria::length},
     };
     return comprimentos.value(ficheiro.toLower(), 0);
 }
@@ -162,7 +161,15 @@ int comprimentoDe(const QString& ficheiro)
 // record. The ledger and the totals say what their cut record holds.
 Failure cortado(const QString& ficheiro)
 {
-    const int comprimento = comprimentoDe(ficheiro);
+    int comprimento = comprimentoDe(ficheiro);
+    // The bank records are written only in their current layout, whose length
+    // the file's own opener tells.
+    if (ficheiro.compare(FichaBancaria::fileName, Qt::CaseInsensitive) == 0) {
+        const FichasBancarias::FicheiroBancario bancos = FichasBancarias::FicheiroBancario::Abrir();
+        if (Failure f = bancos.recusaEscrita(); f)
+            return f;
+        comprimento = bancos.comprimento();
+    }
     if (comprimento == 0 || !GerirFicheiros::FicheiroExiste(ficheiro))
         return {};
     const RecordFile f(ficheiro, comprimento);

@@ -56,12 +56,20 @@ QList<QStringList> SociosComSaldo(QString* aviso)
 
     QList<QStringList> linhas;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    // A member record whose texts hold zeros is left out, named.
+    const QList<qint64> danificadas = FichasSocios::FichasDanificadas(socios);
+    QList<qint64> deFora;
     socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
-                      &FichaSocio::Localidade, &FichaSocio::NIF, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
+                      &FichaSocio::Localidade, &FichaSocio::NIF, &FichaSocio::Estado>([&](qint64 r,
+                                                                                          const FichaSocio& s) {
         // A member past the end of the account totals is asked about like
         // any other: the file may have lost his totals.
         if (s.Estado != FichaSocio::EstadoActivo || !(s.CodInt >= 1))
             return true;
+        if (danificadas.contains(r)) {
+            deFora << r;
+            return true;
+        }
         bool ok = false;
         const double n = s.NumSocio.trimmed().toDouble(&ok);
         if (!ok || !(n > 0))
@@ -76,7 +84,7 @@ QList<QStringList> SociosComSaldo(QString* aviso)
         return true;
     });
     if (aviso)
-        *aviso = FichasSocios::AvisoRegistoCortado(socios, QStringLiteral("da lista de sócios com saldo"));
+        *aviso = FichasSocios::AvisoRegistosDanificados(socios, deFora, QStringLiteral("da lista de sócios com saldo"));
     return linhas;
 }
 

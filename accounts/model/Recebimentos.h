@@ -30,8 +30,9 @@ QString TextoValor(double valor);
 // locality, CodInt, taxpayer number, balance ("danificado" when it cannot be
 // known: damaged totals or a damaged movement), where his movements lie
 // (ContaCorrente::movimentos: the first and the last record, 0 for none). A member
-// file cut inside its last record leaves that record out, told in `aviso`
-// (FichasSocios::AvisoRegistoCortado), which is empty otherwise.
+// file cut inside its last record leaves that record out, and so does a member
+// record whose texts hold zeros, told in `aviso`
+// (FichasSocios::AvisoRegistosDanificados), which is empty otherwise.
 QList<QStringList> SociosComSaldo(QString* aviso = nullptr);
 
 // The member's open documents, by date (then by NumReg), columns 0 to 11 of

@@ -5,7 +5,6 @@
 #include "accounts/model/PostingJournal.h"
 #include "core/dates/ValorDatas.h"
 #include "core/files/FieldBytes.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaBancaria.h"
 #include "core/records/LedgerRecords.h"
@@ -144,8 +143,9 @@ template <class F> bool lerRazao(F&& visitar)
 // (the whole record, every other byte as it was); nothing when it holds it,
 // nor when the record could not be read (its zeros would blank it). `fichas`:
 // none while the bank records' file does not exist (opening would make it:
-// the batch that writes a record makes it).
-void planearSituacao(PostingJournal& lote, const RecordFile* fichas, double codInt, int codigo)
+// the batch that writes a record makes it). `comprimento`: the length of its
+// records, which the posting's plan has made sure are of the current layout.
+void planearSituacao(PostingJournal& lote, const RecordFile* fichas, int comprimento, double codInt, int codigo)
 {
     const qint64 n = qint64(codInt);
     QByteArray registo;
@@ -154,7 +154,7 @@ void planearSituacao(PostingJournal& lote, const RecordFile* fichas, double codI
         if (fichas->error())
             return;
     } else {
-        registo = lote.planned(FichaBancaria::fileName, n).value_or(QByteArray(FichaBancaria::length, '\0'));
+        registo = lote.planned(FichaBancaria::fileName, n).value_or(QByteArray(comprimento, '\0'));
     }
     const qint64 registos =
         fichas ? lote.recordCount(*fichas, FichaBancaria::fileName) : lote.plannedEnd(FichaBancaria::fileName);
@@ -162,7 +162,7 @@ void planearSituacao(PostingJournal& lote, const RecordFile* fichas, double codI
     if (atual == float(codigo) && registos >= n)
         return;
     qToLittleEndian(float(codigo), registo.data() + SituacaoOffset);
-    lote.add(FichaBancaria::fileName, FichaBancaria::length, n, registo);
+    lote.add(FichaBancaria::fileName, comprimento, n, registo);
 }
 
 // The rows of a run land in batches of at most LinhasPorLote rows: one
@@ -690,17 +690,18 @@ Failure lancarLinhas(std::vector<LinhaRetorno>& linhas, bool folha, const Opcoes
                      const Progresso& progresso)
 {
     const std::array<QString, 41> descricoes = DocumentosRecebidos::Descricoes();
+    // Opened as its opener tells; the plan (ContasGravaveis) refused a file not
+    // in the current layout before this.
+    const FichasBancarias::FicheiroBancario bancos = FichasBancarias::FicheiroBancario::Abrir();
     const std::unique_ptr<const RecordFile> fichas =
-        GerirFicheiros::FicheiroExiste(FichaBancaria::fileName)
-            ? std::make_unique<const RecordFile>(FichaBancaria::fileName, FichaBancaria::length)
-            : nullptr;
+        bancos.existe() ? std::make_unique<const RecordFile>(bancos.registos()) : nullptr;
     QHash<QString, int> ocorrencias;  // the rows of each key so far, the marked ones too
     for (LinhaRetorno& l : linhas) {
         if (lote.cheio())
             if (const Failure f = lote.gravar(); f)
                 return f;
         if (l.CodInt > 0)
-            planearSituacao(lote.diario(), fichas.get(), l.CodInt, l.Codigo);
+            planearSituacao(lote.diario(), fichas.get(), bancos.comprimento(), l.CodInt, l.Codigo);
         if (fichas && fichas->error())
             return lote.parar({VbErrors::DeviceIO, QStringLiteral("Não foi possível ler a situação do sócio Nº %1 em "
                                                                   "\"%2\".")

@@ -56,7 +56,12 @@ Bancos bancos(const Criterios& c)
         codBalcao(&FichaBancaria::CodBalcao), numConta(&FichaBancaria::NumConta),
         digitosControlo(&FichaBancaria::DigitosControlo);
     Bancos b;
-    const RecordFile f(FichaBancaria::fileName, FichaBancaria::length);
+    // A file in the older layout is read as it is: these fields lie where the
+    // current record has them.
+    const FichasBancarias::FicheiroBancario ficheiro = FichasBancarias::FicheiroBancario::Abrir();
+    if (!ficheiro.existe())
+        return b;
+    const RecordFile f = ficheiro.registos();
     f.scan([&](qint64 n, QByteArrayView r) {
         if (emBranco(numConta.stored(r)))
             return true;

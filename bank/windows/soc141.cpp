@@ -287,14 +287,12 @@ void soc141::carregar(const QString& codigo)
                 escrever(QString::fromLatin1(nome), valor);
     };
     titular();
-    // Taken first: a change between it and the read makes the save ask, never overwrite.
-    m_lida = RecordSnapshot::take(FichaBancaria::fileName, FichaBancaria::length, qint64(m_codInt));
-    const RecordFile bancos(FichaBancaria::fileName, FichaBancaria::length);
-    const FichaBancaria f = bancos.read<FichaBancaria>(qint64(m_codInt));
-    if (bancos.error()) {
-        falhou();
-        return;
-    }
+    // Taken first: a change between it and the read makes the save ask, never
+    // overwrite. A file in the older layout is shown as it is; its save is
+    // refused until it is converted.
+    const FichasBancarias::FicheiroBancario bancos = FichasBancarias::FicheiroBancario::Abrir();
+    m_lida = bancos.instantaneo(qint64(m_codInt));
+    const FichaBancaria f = bancos.ler(qint64(m_codInt));
     const std::pair<const char*, QString> campos[] = {
         {"Banco", f.NomeBanco},           {"BnkMora", f.MoradaBanco}, {"Agencia", f.Agencia},
         {"BnkPostal", f.LocalidadeBanco}, {"Titular", f.NomeTitular}, {"TitMora", f.MoradaTitular},

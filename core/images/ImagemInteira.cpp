@@ -1,6 +1,8 @@
 #include "core/images/ImagemInteira.h"
 
+#include <QList>
 #include <QtEndian>
+#include <cctype>
 #include <cstring>
 
 namespace ImagemInteira {
@@ -84,6 +86,205 @@ bool bmpInteiro(QByteArrayView b)
     return b.size() >= qint64(dados) + qint64(tamanho);
 }
 
+// The signature, then chunks (a length, a type, that many bytes of data, a
+// check) up to the end chunk "IEND", every one whole.
+bool pngInteiro(QByteArrayView b)
+{
+    const qsizetype n = b.size();
+    for (qsizetype i = 8;;) {
+        if (i + 8 > n)
+            return false;
+        const quint32 comprimento = qFromBigEndian<quint32>(b.data() + i);
+        if (comprimento > 0x7FFFFFFFu || qint64(i) + 12 + qint64(comprimento) > qint64(n))
+            return false;
+        const QByteArrayView tipo = b.sliced(i + 4, 4);
+        i += 12 + qsizetype(comprimento);
+        if (tipo == "IEND")
+            return true;
+    }
+}
+
+// Sub-blocks (a size, that many bytes) up to the empty one that ends them:
+// where the next block starts, or -1 when the file ends first.
+qsizetype depoisDosSubBlocos(QByteArrayView b, qsizetype i)
+{
+    for (;;) {
+        if (i >= b.size())
+            return -1;
+        const quint8 tamanho = byte(b, i++);
+        if (tamanho == 0)
+            return i;
+        i += tamanho;
+    }
+}
+
+// The screen descriptor and its colour table, then extensions and images up
+// to the trailer, every one whole. A file that ends right after a whole image,
+// without the trailer, still shows whole (some writers leave it out).
+bool gifInteiro(QByteArrayView b)
+{
+    const qsizetype n = b.size();
+    if (n < 13)
+        return false;
+    const auto tabela = [](quint8 campos) { return campos & 0x80 ? qsizetype(3) << ((campos & 7) + 1) : 0; };
+    qsizetype i = 13 + tabela(byte(b, 10));
+    bool imagem = false;
+    for (;;) {
+        if (i == n)
+            return imagem;
+        if (i > n)
+            return false;
+        switch (byte(b, i)) {
+        case 0x3B: return true;
+        case 0x21:  // an extension: its label, then sub-blocks
+            i = depoisDosSubBlocos(b, i + 2);
+            break;
+        case 0x2C:  // an image: its descriptor and colour table, the code size, then sub-blocks
+            if (i + 10 > n)
+                return false;
+            i += 10 + tabela(byte(b, i + 9));
+            i = depoisDosSubBlocos(b, i + 1);
+            imagem = i >= 0;
+            break;
+        default: return false;
+        }
+        if (i < 0)
+            return false;
+    }
+}
+
+// An icon or cursor file: a directory of pictures, each where the directory
+// says and as long.
+bool icoInteiro(QByteArrayView b)
+{
+    const qsizetype n = b.size();
+    const quint16 imagens = qFromLittleEndian<quint16>(b.data() + 4);
+    if (imagens == 0 || 6 + 16 * qint64(imagens) > qint64(n))
+        return false;
+    for (int k = 0; k < imagens; ++k) {
+        const char* e = b.data() + 6 + 16 * qsizetype(k);
+        const quint32 tamanho = qFromLittleEndian<quint32>(e + 8), onde = qFromLittleEndian<quint32>(e + 12);
+        if (qint64(onde) + qint64(tamanho) > qint64(n))
+            return false;
+    }
+    return true;
+}
+
+// The netpbm pictures: the kind ("P1" to "P6"), width, height and, but for
+// the two-colour ones, the largest value, then the pixels: in binary, a run of
+// bytes of known length; in text, as many numbers as pixel values.
+bool pnmInteiro(QByteArrayView b)
+{
+    const qsizetype n = b.size();
+    const int tipo = b[1] - '0';
+    qsizetype i = 2;
+    const auto espacos = [&] {
+        while (i < n && (std::isspace(quint8(b[i])) || b[i] == '#')) {
+            if (b[i] == '#')
+                while (i < n && b[i] != '\n' && b[i] != '\r')
+                    ++i;
+            else
+                ++i;
+        }
+    };
+    const auto numero = [&]() -> qint64 {
+        espacos();
+        qint64 v = -1;
+        while (i < n && b[i] >= '0' && b[i] <= '9' && v < (qint64(1) << 40))
+            v = (v < 0 ? 0 : v * 10) + (b[i++] - '0');
+        return v;
+    };
+    const qint64 largura = numero(), altura = numero();
+    const bool duasCores = tipo == 1 || tipo == 4;
+    const qint64 maximo = duasCores ? 1 : numero();
+    if (largura <= 0 || altura <= 0 || maximo <= 0 || largura > (qint64(1) << 24) || altura > (qint64(1) << 24))
+        return false;
+    const qint64 canais = tipo == 3 || tipo == 6 ? 3 : 1;
+    if (tipo >= 4) {  // one whitespace byte, then the pixels
+        const qint64 bytes =
+            tipo == 4 ? (largura + 7) / 8 * altura : largura * altura * canais * (maximo > 255 ? 2 : 1);
+        return qint64(n) - qint64(i) - 1 >= bytes;
+    }
+    // In text a two-colour pixel is a digit, spaced or not.
+    qint64 falta = largura * altura * canais;
+    while (falta > 0) {
+        espacos();
+        if (i >= n)
+            return false;
+        if (duasCores) {
+            if (b[i] != '0' && b[i] != '1')
+                return false;
+            ++i;
+        } else if (numero() < 0) {
+            return false;
+        }
+        --falta;
+    }
+    return true;
+}
+
+// The pictures written as C source: an X bitmap's bytes ("0x..") up to its
+// closing brace, as many as its rows of its width need; an X pixmap's quoted
+// lines (values, colours, rows) up to its closing brace.
+bool xbmInteiro(QByteArrayView b)
+{
+    const auto definido = [&](QByteArrayView nome) -> qint64 {
+        const qsizetype at = b.indexOf(nome);
+        if (at < 0)
+            return -1;
+        qsizetype i = at + nome.size();
+        while (i < b.size() && (b[i] == ' ' || b[i] == '\t'))
+            ++i;
+        qint64 v = -1;
+        while (i < b.size() && b[i] >= '0' && b[i] <= '9' && v < (qint64(1) << 30))
+            v = (v < 0 ? 0 : v * 10) + (b[i++] - '0');
+        return v;
+    };
+    const qint64 largura = definido("_width"), altura = definido("_height");
+    const qsizetype inicio = b.indexOf('{');
+    const qsizetype fim = inicio < 0 ? -1 : b.indexOf('}', inicio);
+    if (largura <= 0 || altura <= 0 || fim < 0)
+        return false;
+    qint64 bytes = 0;
+    for (qsizetype i = inicio; i + 1 < fim; ++i)
+        if (b[i] == '0' && (b[i + 1] == 'x' || b[i + 1] == 'X'))
+            ++bytes;
+    return bytes >= (largura + 7) / 8 * altura;
+}
+
+bool xpmInteiro(QByteArrayView b)
+{
+    const qsizetype inicio = b.indexOf('{');
+    if (inicio < 0)
+        return false;
+    QList<QByteArrayView> linhas;
+    qsizetype i = inicio;
+    for (;;) {
+        const qsizetype aspas = b.indexOf('"', i);
+        const qsizetype chaveta = b.indexOf('}', i);
+        if (aspas < 0 || (chaveta >= 0 && chaveta < aspas))
+            break;
+        const qsizetype fecho = b.indexOf('"', aspas + 1);
+        if (fecho < 0)
+            return false;
+        linhas << b.sliced(aspas + 1, fecho - aspas - 1);
+        i = fecho + 1;
+    }
+    if (b.indexOf('}', i) < 0 || linhas.isEmpty())
+        return false;
+    // The values line: width, height, colours, characters a pixel.
+    qint64 v[4] = {-1, -1, -1, -1};
+    qsizetype k = 0;
+    const QByteArrayView valores = linhas.first();
+    for (qint64& x : v) {
+        while (k < valores.size() && valores[k] == ' ')
+            ++k;
+        while (k < valores.size() && valores[k] >= '0' && valores[k] <= '9' && x < (qint64(1) << 30))
+            x = (x < 0 ? 0 : x * 10) + (valores[k++] - '0');
+    }
+    return v[1] > 0 && v[2] > 0 && linhas.size() - 1 >= v[1] + v[2];
+}
+
 }  // namespace
 
 bool TerminaInteira(QByteArrayView bytes)
@@ -92,6 +293,19 @@ bool TerminaInteira(QByteArrayView bytes)
         return jpegInteiro(bytes);
     if (bytes.startsWith("BM"))
         return bmpInteiro(bytes);
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return pngInteiro(bytes);
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return gifInteiro(bytes);
+    if (bytes.size() >= 6 &&
+        (bytes.startsWith(QByteArrayView("\0\0\1\0", 4)) || bytes.startsWith(QByteArrayView("\0\0\2\0", 4))))
+        return icoInteiro(bytes);
+    if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6')
+        return pnmInteiro(bytes);
+    if (bytes.contains("/* XPM */"))
+        return xpmInteiro(bytes);
+    if (bytes.contains("#define") && bytes.contains("_width"))
+        return xbmInteiro(bytes);
     return true;
 }
 

@@ -342,11 +342,14 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
     // A row entry for every record, at most: the store never moves them as it grows.
     r.linhas.reserve(int(std::min<qint64>(total, 1 << 24)), 0);
     FichaSocio s;
+    QList<qint64> danificadas;
     f.scan([&](qint64 n, QByteArrayView bytes) {
         l.campos.apply(bytes, s);
         contexto.registo = bytes;
         r.lidos = n;
-        if (s.activo()) {
+        if (s.activo() && FichasSocios::FichaDanificada(bytes)) {
+            danificadas << n;
+        } else if (s.activo()) {
             linha.limpar();
             if (construir(s, linha))
                 linha.acrescentarA(r.linhas);
@@ -357,7 +360,7 @@ Resultado Consultar(const Listagem& l, const Valores& valores,
         }
         return true;
     });
-    r.cortado = FichasSocios::AvisoRegistoCortado(f, QStringLiteral("da listagem"));
+    r.cortado = FichasSocios::AvisoRegistosDanificados(f, danificadas, QStringLiteral("da listagem"));
     r.marcadas.assign(size_t(r.linhas.rows()), 0);
     if (l.depois)
         l.depois(r);

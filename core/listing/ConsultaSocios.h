@@ -151,9 +151,9 @@ struct Resultado {
     // The member numbers left out by a balance range as their balance cannot
     // be known, for the one message that names them (Saldos::MensagemLote).
     QStringList semSaldo;
-    // What the listing tells of the member file's cut last record (left out,
-    // named by its number: FichasSocios::AvisoRegistoCortado); empty when the
-    // file ends whole.
+    // What the listing tells of the member records it left out, the member
+    // file's cut last record and those whose texts hold zeros, named by their
+    // numbers (FichasSocios::AvisoRegistosDanificados); empty when there are none.
     QString cortado;
     qint64 lidos = 0;
     bool parado = false;

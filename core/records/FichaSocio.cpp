@@ -4,6 +4,7 @@
 #include "core/files/KeptRecordFiles.h"
 #include "core/records/Contadores.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/RegistoSocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/regional/Regional.h"
 
@@ -190,6 +191,46 @@ QString AvisoRegistoCortado(const RecordFile& socios, const QString& oQue)
         .arg(oQue)
         .arg(n)
         .arg(FichaSocio::fileName);
+}
+
+bool FichaDanificada(QByteArrayView registo) { return RegistosSocio::TextosComZeros<FichaSocio>(registo); }
+
+QList<qint64> FichasDanificadas(const RecordFile& socios)
+{
+    QList<qint64> danificadas;
+    socios.scan([&](qint64 n, QByteArrayView r) {
+        if (FichaDanificada(r))
+            danificadas << n;
+        return true;
+    });
+    return danificadas;
+}
+
+QString AvisoFichasDanificadas(const QList<qint64>& danificadas, const QString& oQue)
+{
+    if (danificadas.isEmpty())
+        return {};
+    QStringList numeros;
+    for (const qint64 n : danificadas)
+        numeros << QString::number(n);
+    const bool um = numeros.size() == 1;
+    return QStringLiteral("Ficou de fora %1 %2 %3 do ficheiro \"%4\": os seus textos têm zeros no meio (um bloco de "
+                          "zeros, de uma cópia mal feita ou de um sector danificado do disco), e %5. Reponha uma cópia "
+                          "de segurança do ficheiro.")
+        .arg(oQue, um ? QStringLiteral("o registo nº") : QStringLiteral("os registos nº"),
+             numeros.join(QStringLiteral(", ")), FichaSocio::fileName,
+             um ? QStringLiteral("o sócio que guardava não pode ser mostrado")
+                : QStringLiteral("os sócios que guardavam não podem ser mostrados"));
+}
+
+QString AvisoRegistosDanificados(const RecordFile& socios, const QList<qint64>& danificadas, const QString& oQue)
+{
+    QStringList avisos;
+    if (const QString d = AvisoFichasDanificadas(danificadas, oQue); !d.isEmpty())
+        avisos << d;
+    if (const QString cortado = AvisoRegistoCortado(socios, oQue); !cortado.isEmpty())
+        avisos << cortado;
+    return avisos.join(QStringLiteral("\n\n"));
 }
 
 qint64 SegundaFichaCortada() { return RecordFile(FichaSocio2::fileName, FichaSocio2::length).registoCortado(); }

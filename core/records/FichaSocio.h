@@ -236,6 +236,23 @@ double CodCobradorDoSocio(double codInt);
 // (a number or a name cut short reads as a shorter one). Empty when the file
 // ends in a whole record.
 QString AvisoRegistoCortado(const RecordFile& socios, const QString& oQue);
+// Whether the bytes of a member record are damaged: one of its texts holds
+// zero bytes among its other bytes (RegistosSocio::TextosComZeros), as a block
+// of zeros from a bad copy or a bad sector leaves the records it starts and
+// ends in. Such a member is named at start-up and left out of every list of
+// members, as a lost one is, since a zeroed status reads as an active member
+// and a number or name cut short as another member's.
+bool FichaDanificada(QByteArrayView registo);
+// The records of "socsave.dbf" whose bytes are damaged (FichaDanificada), in
+// file order, a block of zeros over its code or not: one scan of the file.
+QList<qint64> FichasDanificadas(const RecordFile& socios);
+// What a list of members tells of the records `danificadas` (FichaDanificada)
+// it left out of `oQue` ("da listagem"), named by their numbers; empty when
+// there are none.
+QString AvisoFichasDanificadas(const QList<qint64>& danificadas, const QString& oQue);
+// The same, then the record the member file `socios` ends inside
+// (AvisoRegistoCortado): everything a list of members left out.
+QString AvisoRegistosDanificados(const RecordFile& socios, const QList<qint64>& danificadas, const QString& oQue);
 // The record of "socsave2.dbf" that the file ends inside: its member's e-mail
 // and periodicity cannot be known, and a selection by e-mail leaves him out
 // rather than take him for a member without one. 0 when the file ends in a

@@ -141,10 +141,15 @@ PackedRows LerSocios(Larguras& larguras, const Medida& medida, QString* aviso)
     linhas.reserve(int(std::min<qint64>(registos, INT_MAX)), registos * 64);
     // The cells go as UTF-8 straight from the stored bytes to the store.
     PackedRows::RowWriter linha = linhas.appendRowsInPlace();
-    f.scan([&](qint64, QByteArrayView r) {
+    QList<qint64> danificadas;
+    f.scan([&](qint64 n, QByteArrayView r) {
         const double cod = codIntCampo.f64(r);
         if (!(cod > 0 && estado.i16(r) == FichaSocio::EstadoActivo))
             return true;
+        if (FichasSocios::FichaDanificada(r)) {
+            danificadas << n;
+            return true;
+        }
         const qint64 codInt = numeroRegisto(cod);
         const std::array<QByteArrayView, 4> textos = {numSocio.trimmed(r), nome.trimmed(r), morada.trimmed(r),
                                                       localidade.trimmed(r)};
@@ -171,7 +176,7 @@ PackedRows LerSocios(Larguras& larguras, const Medida& medida, QString* aviso)
     });
     linha.finish();
     if (aviso)
-        *aviso = FichasSocios::AvisoRegistoCortado(f, QStringLiteral("da pesquisa de sócios"));
+        *aviso = FichasSocios::AvisoRegistosDanificados(f, danificadas, QStringLiteral("da pesquisa de sócios"));
     return linhas;
 }
 

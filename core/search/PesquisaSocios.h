@@ -56,8 +56,9 @@ Medida MedidaImpressora();
 // and column 8 that plus 500. A text is measured only when it could be wider
 // than its column. Missing files read as empty; read errors are ignored (what
 // was read stays). The rows are kept as the grid keeps them, ready to hand over.
-// A member file cut inside its last record leaves that record out, told in
-// `aviso` (FichasSocios::AvisoRegistoCortado), which is empty otherwise.
+// A member file cut inside its last record leaves that record out, and so
+// does a member record whose texts hold zeros, told in `aviso`
+// (FichasSocios::AvisoRegistosDanificados), which is empty otherwise.
 PackedRows LerSocios(Larguras& larguras, const Medida& medida, QString* aviso = nullptr);
 
 enum class Campo { Nome = ColNome, Morada = ColMorada, Localidade = ColLocalidade };

@@ -3,6 +3,7 @@
 #include "core/dates/DataDiasFunc.h"
 #include "core/print/Codigo_de_barras.h"
 #include "core/records/CategoriaSocio.h"
+#include "core/records/RegistoSocio.h"
 #include "core/records/SociosTipos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/text/PrimUltNome.h"
@@ -103,20 +104,14 @@ QString Socio::email() const
 {
     if (m_codInt < 1)
         return {};
-    const RecordFile f(FichaSocio2::fileName, FichaSocio2::length);
-    const FichaSocio2 s = f.readFields<&FichaSocio2::Email>(qint64(m_codInt));
-    f.check();
-    return s.Email;
+    return RegistosSocio::LerSeInteiro<FichaSocio2>(qint64(m_codInt)).Email;
 }
 
 QString Socio::campoExtra(int n) const
 {
     if (m_codInt < 1 || n < 1 || n > SubFichaSocio::Campos)
         return {};
-    const RecordFile f(SubFichaSocio::fileName, SubFichaSocio::length);
-    const SubFichaSocio s = f.read<SubFichaSocio>(qint64(m_codInt));
-    f.check();
-    return s.Campo[size_t(n) - 1];
+    return RegistosSocio::LerSeInteiro<SubFichaSocio>(qint64(m_codInt)).Campo[size_t(n) - 1];
 }
 
 ::Saldo Socio::saldo() const

@@ -3,6 +3,7 @@
 #include "core/headers/Cabecos_Func.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/CoresListagem.h"
+#include "core/records/RegistoSocio.h"
 #include "core/records/Saldos.h"
 #include "core/records/SociosTipos.h"
 #include "core/sheets/CaixasDesenho.h"
@@ -223,12 +224,9 @@ void ComporFichaSocio(double codInt, const QString& spool)
     campo("Telef.Trabalho", s.TelefoneTrabalho, 12.3, 15.9, 12.2, 12.7, 13.5);
     campo("Telemóvel", s.Telemovel, 15.9, 19.5, 12.2, 12.7, 13.5);
 
-    SubFichaSocio extra;
-    if (codInt >= 1) {
-        const RecordFile valores(SubFichaSocio::fileName, SubFichaSocio::length);
-        extra = valores.read<SubFichaSocio>(qint64(codInt));
-        valores.check();
-    }
+    // A damaged record of values prints none of them, as the sheet shows none.
+    const SubFichaSocio extra =
+        codInt >= 1 ? RegistosSocio::LerSeInteiro<SubFichaSocio>(qint64(codInt)) : SubFichaSocio{};
     const DefinicoesSubFicha definicoes = LerDefinicoesSubFicha();
     int k = 0;
     for (int n = 1; n <= SubFichaSocio::Campos; ++n) {

@@ -166,10 +166,15 @@ QList<FicheiroCortado> FicheirosCortados(const QList<FicheiroDeRegistos>& fichei
         Paths::resolve(f.nome, &existe);
         if (!existe)
             continue;
-        const RecordFile ficheiro = RecordFile::tolerant(f.nome, f.comprimento);
-        if (f.antigo > 0 && ficheiro.size() % f.antigo == 0)
-            continue;
-        if (const qint64 n = ficheiro.registoCortado(); n > 0)
+        qint64 n = 0;
+        if (f.cortado) {
+            // A file that cannot be read is FicheirosInutilizaveis' to name.
+            if (const Failure falha = failureOf([&] { n = f.cortado(); }); falha)
+                FailureLog::tolerate(falha);
+        } else {
+            n = RecordFile::tolerant(f.nome, f.comprimento).registoCortado();
+        }
+        if (n > 0)
             out.push_back({f.nome, n});
     }
     return out;
@@ -190,9 +195,19 @@ QList<qint64> FichasPerdidas()
     return FichasSocios::Perdidas(vazio);
 }
 
-QString MensagemRegistosDanificados(const QList<FicheiroCortado>& cortados, const QList<qint64>& fichasPerdidas)
+QList<qint64> FichasDanificadas()
 {
-    if (cortados.isEmpty() && fichasPerdidas.isEmpty())
+    bool socios = false;
+    Paths::resolve(FichaSocio::fileName, &socios);
+    if (!socios)
+        return {};
+    return FichasSocios::FichasDanificadas(RecordFile::tolerant(FichaSocio::fileName, FichaSocio::length));
+}
+
+QString MensagemRegistosDanificados(const QList<FicheiroCortado>& cortados, const QList<qint64>& fichasPerdidas,
+                                    const QList<qint64>& fichasDanificadas)
+{
+    if (cortados.isEmpty() && fichasPerdidas.isEmpty() && fichasDanificadas.isEmpty())
         return {};
     QStringList linhas;
     for (const FicheiroCortado& f : cortados)
@@ -202,8 +217,13 @@ QString MensagemRegistosDanificados(const QList<FicheiroCortado>& cortados, cons
                                  "movimentos: a ficha do sócio perdeu-se.")
                       .arg(FichaSocio::fileName)
                       .arg(n);
+    for (const qint64 n : fichasDanificadas)
+        linhas << QStringLiteral("\"%1\": os textos do registo nº %2 têm zeros no meio: a ficha do sócio está "
+                                 "danificada.")
+                      .arg(FichaSocio::fileName)
+                      .arg(n);
     const QString inicio =
-        fichasPerdidas.isEmpty()
+        fichasPerdidas.isEmpty() && fichasDanificadas.isEmpty()
             ? QStringLiteral("Há ficheiros de dados que terminam a meio do seu último registo (uma cópia ou uma "
                              "gravação interrompida):\n\n")
             : QStringLiteral("Há registos danificados nos ficheiros de dados (uma cópia mal feita, um sector "
@@ -214,6 +234,9 @@ QString MensagemRegistosDanificados(const QList<FicheiroCortado>& cortados, cons
                               "saldo ou são indicados como danificados até que o ficheiro seja reparado.");
     if (!fichasPerdidas.isEmpty())
         fim << QStringLiteral("Um sócio cuja ficha se perdeu não aparece nas listagens nem nas contagens até que o "
+                              "ficheiro dos sócios seja reposto a partir de uma cópia de segurança.");
+    if (!fichasDanificadas.isEmpty())
+        fim << QStringLiteral("Um sócio cuja ficha está danificada não aparece nas listas de sócios até que o "
                               "ficheiro dos sócios seja reposto a partir de uma cópia de segurança.");
     return inicio + PrimeirasLinhas(linhas, QStringLiteral("registos")) + QStringLiteral("\n\n") + fim.join(u' ');
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTime>
 #include <array>
+#include <functional>
 
 namespace Arranque {
 
@@ -59,9 +60,10 @@ QString MensagemFicheiros(const QList<FicheiroInutilizavel>& ficheiros);
 struct FicheiroDeRegistos {
     QString nome;
     int comprimento = 0;
-    // The length of an older layout the file may still be in until it is
-    // converted (0: none); a file of whole such records is not cut.
-    int antigo = 0;
+    // For a file that may still be in an older layout until it is converted:
+    // its cut record (0: none) as the file's own opener tells it, in the layout
+    // it is in. Empty for any other file.
+    std::function<qint64()> cortado = nullptr;
 };
 // A record file that ends inside its last record (a copy or a write cut
 // short): that record is damaged, and every reader takes it so.
@@ -79,10 +81,14 @@ QList<FicheiroCortado> FicheirosCortados(const QList<FicheiroDeRegistos>& fichei
 // written, and every list would leave him out without a word. Two scans of
 // the member codes and of the totals; none when either file is not there.
 QList<qint64> FichasPerdidas();
+// The member records whose texts hold zeros (FichasSocios::FichaDanificada):
+// the lists of members leave them out. None when the file is not there.
+QList<qint64> FichasDanificadas();
 // The one message that names the damaged records at start-up (the files cut
-// inside their last record, then the member records lost); empty when there
-// are none.
-QString MensagemRegistosDanificados(const QList<FicheiroCortado>& cortados, const QList<qint64>& fichasPerdidas);
+// inside their last record, then the member records lost, then those whose
+// texts hold zeros); empty when there are none.
+QString MensagemRegistosDanificados(const QList<FicheiroCortado>& cortados, const QList<qint64>& fichasPerdidas,
+                                    const QList<qint64>& fichasDanificadas = {});
 
 // Whether the member file is among them, unreadable: the program cannot start.
 bool SociosIlegiveis(const QList<FicheiroInutilizavel>& ficheiros);

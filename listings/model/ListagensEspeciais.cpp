@@ -20,6 +20,7 @@
 #include <QList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ListagensEspeciais {
 
@@ -250,7 +251,10 @@ double CodigoSituacao(const QString& entrada) { return Val(entrada.left(2)); }
 QStringList NomesBancos()
 {
     QStringList nomes;
-    const RecordFile f(FichaBancaria::fileName, FichaBancaria::length);
+    const FichasBancarias::FicheiroBancario ficheiro = FichasBancarias::FicheiroBancario::Abrir();
+    if (!ficheiro.existe())
+        return nomes;
+    const RecordFile f = ficheiro.registos();
     f.scanFields<&FichaBancaria::NomeBanco>([&](qint64, const FichaBancaria& b) {
         const QString nome = SemEspacosFinais(b.NomeBanco);
         if (!nome.isEmpty() && !nomes.contains(nome, Qt::CaseInsensitive))
@@ -274,7 +278,11 @@ Linhas ConsultarBancos(TipoBanco tipo, const CriteriosBanco& c, const Progresso&
     Linhas linhas;
     // The account totals' balances: "danificado" for a member whose balance cannot be known.
     const Saldos saldos = Saldos::DasContas();
-    const RecordFile bancos(FichaBancaria::fileName, FichaBancaria::length);
+    // A file in the older layout is read as it is, every situation 0.
+    const FichasBancarias::FicheiroBancario bancos = FichasBancarias::FicheiroBancario::Abrir();
+    std::optional<RecordFile> registosBancos;
+    if (bancos.existe())
+        registosBancos.emplace(bancos.registos());
     QStringList situacoes;  // by code, read once
     if (tipo == TipoBanco::Situacao) {
         const RecordFile def(SituacaoMovimento::fileName, SituacaoMovimento::length);
@@ -297,7 +305,7 @@ Linhas ConsultarBancos(TipoBanco tipo, const CriteriosBanco& c, const Progresso&
             const double n = Val(f.NumSocio);
             if (!(de <= n && ate >= n))
                 return seguir();
-            const FichaBancaria b = bancos.read<FichaBancaria>(qint64(f.CodInt));
+            const FichaBancaria b = registosBancos ? bancos.ler(*registosBancos, qint64(f.CodInt)) : FichaBancaria{};
             const QString conta = SemEspacosFinais(b.NumConta);
             const QString banco = SemEspacosFinais(b.NomeBanco);
             const QString bancoM = ConsultaSocios::Maiusculas(banco);

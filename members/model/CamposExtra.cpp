@@ -2,8 +2,8 @@
 
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
+#include "core/records/RegistoSocio.h"
 #include "core/records/TabelaSaldos.h"
-#include "members/model/RegistoSocio.h"
 #include "platform/VbError.h"
 #include "platform/regional/Regional.h"
 #include "platform/text/ComposedText.h"
@@ -101,6 +101,12 @@ Valores Ler(double codInt, RecordSnapshot* lido)
         *lido = r;
     if (!GerirFicheiros::FicheiroExiste(SubFichaSocio::fileName) || r.bytes().size() != SubFichaSocio::length)
         return v;
+    if (const Failure f = RegistosSocio::Danificado(
+            SubFichaSocio::fileName, RecordFile(SubFichaSocio::fileName, SubFichaSocio::length), qint64(codInt),
+            fieldPlaces<SubFichaSocio>(), r.bytes(),
+            QStringLiteral("os campos extra deste sócio não podem ser mostrados nem gravados"));
+        f)
+        throw RaisedFailure(f);
     const SubFichaSocio s = recordFromBytes<SubFichaSocio>(r.bytes());
     for (int i = 0; i < Campos; ++i)
         v[size_t(i)] = semEspacosFinais(s.Campo[size_t(i)]);
@@ -117,8 +123,7 @@ Failure Gravar(double codInt, const Valores& valores)
     s.Reservado = 0;
     for (int i = 0; i < Campos; ++i)
         s.Campo[size_t(i)] = ComposedText::cut(valores[size_t(i)], 100);
-    return RegistosSocio::GravarRegisto(SubFichaSocio::fileName, SubFichaSocio::length, qint64(codInt), recordBytes(s),
-                                        QStringLiteral("os campos extra"));
+    return RegistosSocio::GravarRegisto(qint64(codInt), s, QStringLiteral("os campos extra"));
 }
 
 }  // namespace CamposExtra

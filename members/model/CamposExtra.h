@@ -45,6 +45,8 @@ QString Mostrado(int tipo, const QString& valor);
 
 // The member's values, trailing blanks removed. The record as read goes to
 // `lido`, for the save to check that no other workstation changed it meanwhile.
+// A damaged record (cut, or its texts with zeros) raises, naming it
+// (RegistosSocio::Danificado).
 Valores Ler(double codInt, RecordSnapshot* lido = nullptr);
 
 // Writes the member's record: Reservado 0 and the values cut to 100

@@ -1,8 +1,7 @@
 #include "members/model/FamiliaresSocio.h"
 
-#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
-#include "members/model/RegistoSocio.h"
+#include "core/records/RegistoSocio.h"
 #include "platform/text/ComposedText.h"
 
 namespace AgregadosFamiliares {
@@ -14,19 +13,21 @@ Linhas Ler(double codInt, RecordSnapshot* lido)
         *lido = {};
     if (!(codInt > 0))
         return l;
-    // Reading never creates the file.
-    const RecordSnapshot s = RecordSnapshot::take(AgregadoFamiliar::fileName, AgregadoFamiliar::length, qint64(codInt));
+    // Reading never creates the file; one in the older layout is read as that layout.
+    const FicheiroFamilias familias = FicheiroFamilias::Abrir();
+    const QString consequencia = QStringLiteral("o agregado familiar deste sócio não pode ser mostrado nem gravado");
+    if (const Failure f = familias.ilegivel(consequencia); f)
+        throw RaisedFailure(f);
+    const RecordSnapshot s = familias.instantaneo(qint64(codInt));
     if (lido)
         *lido = s;
-    if (!GerirFicheiros::FicheiroExiste(AgregadoFamiliar::fileName) || s.bytes().size() != AgregadoFamiliar::length)
+    if (!familias.existe() || s.bytes().size() != familias.comprimento())
         return l;
-    if (const Failure f = RegistosSocio::Cortado(
-            AgregadoFamiliar::fileName, RecordFile(AgregadoFamiliar::fileName, AgregadoFamiliar::length),
-            qint64(codInt), QStringLiteral("o agregado familiar deste sócio não pode ser mostrado nem gravado"),
-            AgregadoFamiliarAntigo::length);
+    if (const Failure f = RegistosSocio::Danificado(AgregadoFamiliar::fileName, familias.registos(), qint64(codInt),
+                                                    familias.campos(), s.bytes(), consequencia);
         f)
         throw RaisedFailure(f);
-    const auto r = recordFromBytes<AgregadoFamiliar>(s.bytes());
+    const AgregadoFamiliar r = familias.registo(s.bytes());
     for (int i = 0; i < AgregadoFamiliar::Familiares; ++i)
         l[size_t(i)] = {r.NomeFamiliar[size_t(i)], r.DataNascFamiliar[size_t(i)], r.Parentesco[size_t(i)].trimmed()};
     return l;
@@ -50,9 +51,7 @@ Failure Gravar(double codInt, const Linhas& linhas)
 {
     if (!(codInt > 0))
         return {0, QStringLiteral("Não há sócio a que gravar o agregado familiar.")};
-    return RegistosSocio::GravarRegisto(AgregadoFamiliar::fileName, AgregadoFamiliar::length, qint64(codInt),
-                                        recordBytes(Registo(linhas)), QStringLiteral("o agregado familiar"),
-                                        AgregadoFamiliarAntigo::length);
+    return FicheiroFamilias::Abrir().gravar(qint64(codInt), Registo(linhas), QStringLiteral("o agregado familiar"));
 }
 
 }  // namespace AgregadosFamiliares

@@ -20,18 +20,22 @@ struct Linha {
 using Linhas = std::array<Linha, AgregadoFamiliar::Familiares>;
 
 // The member's rows as the window shows them: names right-trimmed, dates as
-// stored, relationships trimmed; all empty beyond the end of the file. The
+// stored, relationships trimmed; all empty beyond the end of the file. A file
+// still in the older layout is read as that layout (FicheiroFamilias). The
 // record as read goes to `lido`, for the save to check that no other
-// workstation changed it meanwhile. A record the file ends inside raises,
-// naming it (RegistosSocio::Cortado).
+// workstation changed it meanwhile. A file whose layout cannot be told, and a
+// damaged record (the file ends inside it, or its texts hold zeros), raise,
+// naming it (RegistosSocio::Danificado).
 Linhas Ler(double codInt, RecordSnapshot* lido = nullptr);
 
 // The record the rows make, built afresh: each text cut at its width, the
 // reserved bytes zero, a row without a name blank.
 AgregadoFamiliar Registo(const Linhas& linhas);
 
-// Writes the rows' record at the member's number. A failed write leaves the
-// file as it was and says why.
+// Writes the rows' record at the member's number. A file not in the current
+// layout is refused until it is converted (FicheiroFamilias::recusaEscrita),
+// and so is a damaged record. A failed write leaves the file as it was and
+// says why.
 [[nodiscard]] Failure Gravar(double codInt, const Linhas& linhas);
 
 }  // namespace AgregadosFamiliares

@@ -1,13 +1,13 @@
 #include "members/model/ListagemAgregados.h"
 
 #include "core/dates/Idade.h"
-#include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/headers/Cabecos_Func.h"
 #include "core/listing/Paginador.h"
 #include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/RegistoSocio.h"
 #include "members/model/AgregadoFamiliar.h"
 
 #include <QList>
@@ -16,25 +16,42 @@
 
 namespace ListagemAgregados {
 
-std::vector<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso)
+std::vector<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso, QString* aviso)
 {
+    if (aviso)
+        aviso->clear();
     std::vector<Linha> linhas;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     socios.check();
-    // The listing writes nothing: without a family file there is no family member to list.
+    // The listing writes nothing: without a family file there is no family
+    // member to list. One in the older layout is read as that layout; one whose
+    // layout cannot be told lists nothing.
+    const AgregadosFamiliares::FicheiroFamilias ficheiro = AgregadosFamiliares::FicheiroFamilias::Abrir();
+    if (const Failure f = ficheiro.ilegivel(QStringLiteral("a relação dos agregados familiares não pode ser feita")); f)
+        throw RaisedFailure(f);
     std::optional<RecordFile> familias;
-    if (GerirFicheiros::FicheiroExiste(AgregadoFamiliar::fileName)) {
-        familias.emplace(AgregadoFamiliar::fileName, AgregadoFamiliar::length);
-        familias->check();
-    }
+    if (ficheiro.existe())
+        familias.emplace(ficheiro.registos());
+    QStringList danificados;
     const qint64 total = std::max<qint64>(0, socios.ProximoRegisto() - 1);
     const bool lido =
         socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Estado>(
             [&](qint64 n, const FichaSocio& s) {
                 const double numero = FichasSocios::ValorNumSocio(s.NumSocio).value_or(0);
                 if (familias && s.activo() && numero >= c.socioDe && numero <= c.socioAte) {
-                    const auto f = familias->read<AgregadoFamiliar>(qint64(s.CodInt));
+                    const qint64 k = qint64(s.CodInt);
+                    const QByteArray bytes = familias->readRecord(k);
                     familias->check();
+                    // A damaged record shows none of its family, named.
+                    if (const Failure d = RegistosSocio::Danificado(
+                            AgregadoFamiliar::fileName, *familias, k, ficheiro.campos(), bytes,
+                            QStringLiteral("o agregado familiar do sócio Nº %1 ficou de fora")
+                                .arg(s.NumSocio.trimmed()));
+                        d) {
+                        danificados << d.text;
+                        return !progresso || progresso(n, total);
+                    }
+                    const AgregadoFamiliar f = ficheiro.registo(bytes);
                     for (int i = 0; i < AgregadoFamiliar::Familiares; ++i) {
                         const QString& nome = f.NomeFamiliar[size_t(i)];
                         if (nome.trimmed().isEmpty())
@@ -51,6 +68,8 @@ std::vector<Linha> Consultar(const Criterios& c, const std::function<bool(qint64
             });
     if (!lido)
         socios.check();
+    if (aviso)
+        *aviso = danificados.join(QStringLiteral("\n\n"));
     return linhas;
 }
 

@@ -24,9 +24,13 @@ struct Criterios {
 
 // The rows in file order (member, then family member 1 to 10). `progresso`
 // hears (members read, members in the file) after every member record and
-// stops the query when it returns false (the rows so far come back). Raises
-// VbError when a file cannot be read.
-std::vector<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso = {});
+// stops the query when it returns false (the rows so far come back). A family
+// file in the older layout is read as that layout. Raises VbError when a file
+// cannot be read, and when the family file's layout cannot be told. A damaged
+// family record (cut, or its texts with zeros: RegistosSocio::Danificado)
+// lists none of its family, and `aviso` names it; empty when none was.
+std::vector<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso = {},
+                             QString* aviso = nullptr);
 
 // The members listed: one more at each change of member number from a row to the next.
 int SociosListados(int linhas, const std::function<QString(int linha)>& numero);

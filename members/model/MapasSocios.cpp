@@ -7,7 +7,7 @@
 #include "core/print/CxTxt.h"
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/FichaSocio.h"
-#include "members/model/RegistoSocio.h"
+#include "core/records/RegistoSocio.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
@@ -162,7 +162,7 @@ std::optional<qint64> GravarMapa(double numReg, const QString& nome, const QStri
     m.CaminhoImagem = caminho;
     m.Estado = 1;
     const Failure f = RegistosSocio::GravarRegisto(MapaLocalizacao::fileName, MapaLocalizacao::length, n,
-                                                   recordBytes(m), QStringLiteral("o mapa"));
+                                                   recordBytes(m), QStringLiteral("o mapa"), {});
     if (f) {
         if (falha)
             *falha = f;

@@ -4,8 +4,8 @@
 #include "core/dates/ValorDatas.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/RegistoSocio.h"
 #include "core/text/ErrosNomes.h"
-#include "members/model/RegistoSocio.h"
 #include "platform/VbError.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
@@ -119,8 +119,7 @@ Failure Gravar(double numReg, double codInt, const QString& data, const QString&
     nota.TextoNota = ParaFicheiro(texto);
     nota.Estado = NotaSocio::EstadoViva;
     const Failure falha =
-        RegistosSocio::GravarRegisto(NotaSocio::fileName, NotaSocio::length, n, recordBytes(nota),
-                                     QStringLiteral("a nota"), 0, RegistosSocio::Acrescento::SobreOInterrompido);
+        RegistosSocio::GravarRegisto(n, nota, QStringLiteral("a nota"), RegistosSocio::Acrescento::SobreOInterrompido);
     if (!falha && gravado)
         *gravado = double(n);
     return falha;

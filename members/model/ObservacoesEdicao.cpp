@@ -3,8 +3,8 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/records/ObservacoesSocio.h"
+#include "core/records/RegistoSocio.h"
 #include "core/text/ErrosNomes.h"
-#include "members/model/RegistoSocio.h"
 #include "platform/text/ComposedText.h"
 
 namespace ObservacoesSocios {
@@ -38,9 +38,10 @@ Textos Ler(double codInt, RecordSnapshot* lido)
         *lido = s;
     if (!GerirFicheiros::FicheiroExiste(ObservacoesSocio::fileName))
         return {};
-    if (const Failure f = RegistosSocio::Cortado(
+    if (const Failure f = RegistosSocio::Danificado(
             ObservacoesSocio::fileName, RecordFile(ObservacoesSocio::fileName, ObservacoesSocio::length),
-            qint64(codInt), QStringLiteral("as observações deste sócio não podem ser mostradas nem gravadas"));
+            qint64(codInt), fieldPlaces<ObservacoesSocio>(), s.bytes(),
+            QStringLiteral("as observações deste sócio não podem ser mostradas nem gravadas"));
         f)
         throw RaisedFailure(f);
     const auto r = s.bytes().size() == ObservacoesSocio::length ? recordFromBytes<ObservacoesSocio>(s.bytes())
@@ -66,8 +67,7 @@ Failure Gravar(double codInt, const Textos& textos)
     r.Cargos = cortado(textos[Cargos]);
     r.Castigos = cortado(textos[Castigos]);
     r.OutrasObservacoes = cortado(textos[OutrasObservacoes]);
-    return RegistosSocio::GravarRegisto(ObservacoesSocio::fileName, ObservacoesSocio::length, qint64(codInt),
-                                        recordBytes(r), oQue);
+    return RegistosSocio::GravarRegisto(qint64(codInt), r, oQue);
 }
 
 }  // namespace ObservacoesSocios

@@ -19,8 +19,9 @@ QString ParaCaixa(const QString& ficheiro);
 
 // The member's texts, right-trimmed; empty for a record beyond the end of the
 // file or a code not above 0. The record as read goes to `lido`, for the save
-// to check that no other workstation changed it meanwhile. A record the file
-// ends inside raises, naming it (RegistosSocio::Cortado).
+// to check that no other workstation changed it meanwhile. A damaged record
+// (the file ends inside it, or its texts hold zeros) raises, naming it
+// (RegistosSocio::Danificado).
 Textos Ler(double codInt, RecordSnapshot* lido = nullptr);
 
 // Replaces the member's four texts (each cut at 1000 characters once its line

@@ -7,12 +7,12 @@
 #include "core/records/Cobrador.h"
 #include "core/records/FichaBancaria.h"
 #include "core/records/LedgerRecords.h"
+#include "core/records/RegistoSocio.h"
 #include "core/records/Saldos.h"
 #include "core/records/SociosTipos.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/records/nibS.h"
 #include "members/model/FotografiaSocio.h"
-#include "members/model/RegistoSocio.h"
 #include "platform/fs/SaveWholeFile.h"
 #include "platform/regional/Regional.h"
 
@@ -51,17 +51,19 @@ FichaSocio2 ficha2Nova()
 // Record n of a file a member may have no record in yet: a missing file (one
 // the viewer could not make, in a folder that may only be read) reads as the
 // record the made file would hold: an empty one, or a new second record. A
-// record the file ends inside is none of its fields: an empty record, and
-// what it held (`perdido`) is told in `cortados`.
-template <class R> R registoOpcional(qint64 n, const QString& perdido, QStringList& cortados)
+// damaged record (the file ends inside it, or its texts hold zeros) is none
+// of its fields: an empty record, and what it held (`perdido`) is told in
+// `danificados`.
+template <class R> R registoOpcional(qint64 n, const QString& perdido, QStringList& danificados)
 {
     if (GerirFicheiros::FicheiroExiste(R::fileName)) {
         const RecordFile f(R::fileName, R::length);
-        if (const Failure c = RegistosSocio::Cortado(R::fileName, f, n, perdido); c) {
-            cortados << c.text;
+        const QByteArray bytes = f.readRecord(n);
+        if (const Failure d = RegistosSocio::Danificado(R::fileName, f, n, fieldPlaces<R>(), bytes, perdido); d) {
+            danificados << d.text;
             return R{};
         }
-        return f.read<R>(n);
+        return recordFromBytes<R>(bytes);
     }
     if constexpr (std::is_same_v<R, FichaSocio2>)
         return ficha2Nova();
@@ -167,18 +169,25 @@ std::optional<Ficha> LerFicha(double codInt, QString* recusa)
     if (!(codInt >= 1))
         return std::nullopt;
     const qint64 n = qint64(codInt);
-    // The member's own record cut: the list left him out, and so does the sheet.
+    // The member's own record cut or damaged: the list left him out, and so
+    // does the sheet.
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     if (socios.registoCortado() == n) {
         if (recusa)
             *recusa = FichasSocios::AvisoRegistoCortado(socios, QStringLiteral("da ficha"));
         return std::nullopt;
     }
+    const QByteArray registo = socios.readRecord(n);
+    if (FichasSocios::FichaDanificada(registo)) {
+        if (recusa)
+            *recusa = FichasSocios::AvisoFichasDanificadas({n}, QStringLiteral("da ficha"));
+        return std::nullopt;
+    }
     Ficha f;
     f.CodInt = codInt;
     f.observacoes = TemObservacoes(
         registoOpcional<ObservacoesSocio>(n, QStringLiteral("não se sabe se este sócio tem observações"), f.avisos));
-    const FichaSocio s = socios.read<FichaSocio>(n);
+    const FichaSocio s = recordFromBytes<FichaSocio>(registo);
     const FichaSocio2 s2 = registoOpcional<FichaSocio2>(
         n, QStringLiteral("o e-mail e a quota deste sócio não podem ser mostrados"), f.avisos);
     double quotaAnual = 0;
@@ -236,8 +245,10 @@ namespace {
 
 // The rows of the active members among records primeiro..ultimo of the member
 // file (ultimo below 1: to its end), each with its balance from `contas`, in
-// a store with room made for the rows of `registos` records.
-PackedRows linhasDeSocios(qint64 primeiro, qint64 ultimo, qint64 registos, const Saldos& contas)
+// a store with room made for the rows of `registos` records. A damaged record
+// (FichasSocios::FichaDanificada) is left out, its number put in `danificadas`.
+PackedRows linhasDeSocios(qint64 primeiro, qint64 ultimo, qint64 registos, const Saldos& contas,
+                          QList<qint64>& danificadas)
 {
     // Few balances are distinct (a quota or two owed): each is written once.
     QHash<qint64, QByteArray> saldos;
@@ -266,10 +277,14 @@ PackedRows linhasDeSocios(qint64 primeiro, qint64 ultimo, qint64 registos, const
     linhas.setCols(ColunasLista);
     linhas.reserve(int(registos), registos * 128);  // a usual row takes about 100 bytes
     PackedRows::RowWriter linha = linhas.appendRowsInPlace();
-    socios.scanRange(primeiro, ultimo, [&](qint64, QByteArrayView bytes) {
+    socios.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView bytes) {
         const double cod = codInt.f64(bytes);
         if (!(cod > 0) || estado.i16(bytes) != FichaSocio::EstadoActivo)
             return true;
+        if (FichasSocios::FichaDanificada(bytes)) {
+            danificadas << n;
+            return true;
+        }
         linha.nextRow(maiorLinha);
         for (const FieldBytes& t : textos) {  // trailing blanks are left behind
             char* const d = linha.room(3 * qsizetype(t.place().width));
@@ -312,24 +327,31 @@ PackedRows ListaSocios(QString* aviso)
     // so the second half's rows are added to it without it moving.
     constexpr qint64 MinimoEmDuasMetades = 20000;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    if (aviso)
-        *aviso = FichasSocios::AvisoRegistoCortado(socios, QStringLiteral("da lista de sócios"));
     const qint64 total = socios.recordCount();
+    QList<qint64> danificadas, danificadasDaSegunda;
+    const auto avisar = [&](PackedRows linhas) {
+        if (aviso)
+            *aviso = FichasSocios::AvisoRegistosDanificados(socios, danificadas + danificadasDaSegunda,
+                                                            QStringLiteral("da lista de sócios"));
+        return linhas;
+    };
     if (total >= MinimoEmDuasMetades && QThread::idealThreadCount() >= 2) {
         const qint64 meio = total / 2;
         std::future<PackedRows> segunda;
         try {
-            segunda = std::async(std::launch::async, [&] { return linhasDeSocios(meio + 1, 0, total - meio, contas); });
+            segunda = std::async(std::launch::async, [&] {
+                return linhasDeSocios(meio + 1, 0, total - meio, contas, danificadasDaSegunda);
+            });
         } catch (const std::system_error&) {
             // No thread to be had: the calling thread reads it all.
         }
         if (segunda.valid()) {
-            PackedRows linhas = linhasDeSocios(1, meio, total, contas);
+            PackedRows linhas = linhasDeSocios(1, meio, total, contas, danificadas);
             linhas.appendRows(segunda.get());
-            return linhas;
+            return avisar(std::move(linhas));
         }
     }
-    return linhasDeSocios(1, 0, total, contas);
+    return avisar(linhasDeSocios(1, 0, total, contas, danificadas));
 }
 
 bool CodigoCartao(const QString& texto)

@@ -89,14 +89,14 @@ struct Ficha {
     QString cobrador;
     bool pagaPorBanco = false;
     // What the panel cannot show and tells: each of the member's records that
-    // its file ends inside (RegistosSocio::Cortado; its fields are shown
-    // blank, never cut short) and a photo that cannot be read, named as the
-    // print runs name it.
+    // is damaged (RegistosSocio::Danificado: its fields are shown blank, never
+    // cut short or missing their first characters) and a photo that cannot be
+    // read, named as the print runs name it.
     QStringList avisos;
 };
 // None for a code below 1, and for a member whose own record the member file
-// ends inside: the list leaves him out, and `recusa` names him
-// (FichasSocios::AvisoRegistoCortado).
+// ends inside or whose texts hold zeros: the list leaves him out, and `recusa`
+// names him.
 std::optional<Ficha> LerFicha(double codInt, QString* recusa = nullptr);
 
 // The amounts LimparFrm leaves on the panel: zero as "0.00".
@@ -106,7 +106,8 @@ QString ValorZero();
 // address, locality (trailing blanks removed), balance "#####0.00", CodInt.
 // The rows are made as the grid keeps them, ready to be handed over whole.
 // A member file that ends inside its last record leaves that member out, and
-// `aviso` names him (FichasSocios::AvisoRegistoCortado); empty otherwise.
+// so does a member record whose texts hold zeros (FichasSocios::FichaDanificada):
+// `aviso` names them (FichasSocios::AvisoRegistosDanificados); empty otherwise.
 enum ColunaLista { ColNumero, ColNome, ColMorada, ColLocalidade, ColSaldo, ColCodInt, ColunasLista };
 inline const QString CabecalhoLista = QStringLiteral("^Nº|<Nome do Sócio|<Morada|<Localidade|>Saldo C/C|codint");
 PackedRows ListaSocios(QString* aviso = nullptr);

@@ -139,6 +139,7 @@ void soc151::carregar()
     const WaitCursor busy;
     const AgregadosFamiliares::Linhas linhas =
         AgregadosFamiliares::Ler(ConsultaSocios::Val(m_vaicod->caption()), &m_lido);
+    m_lidas = linhas;
     m_data = Regional::formatDate(Clock::today());
     for (int l = 0; l < Linhas; ++l) {
         const AgregadosFamiliares::Linha& linha = linhas[size_t(l)];
@@ -240,6 +241,17 @@ void soc151::converter()
             return;
         const WaitCursor busy;
         r = AgregadosFamiliares::ConverterLayoutAntigo();
+    }
+    if (r.estado == AgregadosFamiliares::Conversao::Convertido) {
+        // The rows loaded from the older layout are now in the current one: a
+        // save after the conversion writes over them, as it would have before.
+        RecordSnapshot convertido;
+        if (const Failure f = failureOf([&] {
+                if (AgregadosFamiliares::Ler(ConsultaSocios::Val(m_vaicod->caption()), &convertido) == m_lidas)
+                    m_lido = convertido;
+            });
+            f)
+            FailureLog::tolerate(f);  // the save will find the record changed and say so
     }
     switch (r.estado) {
     case AgregadosFamiliares::Conversao::Convertido: MsgBox::show(this, QMessageBox::NoIcon, r.mensagem); break;

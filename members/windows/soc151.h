@@ -6,6 +6,7 @@
 // that converts a family file still in the older record layout.
 #include "core/files/Snapshot.h"
 #include "core/windows/WindowBase.h"
+#include "members/model/FamiliaresSocio.h"
 
 #include <array>
 
@@ -49,6 +50,7 @@ private:
     QString m_obj;
     QString m_data;
     double m_interno = 0;
-    // The member's family record as the rows were filled from it.
+    // The member's family record as the rows were filled from it, and the rows.
     RecordSnapshot m_lido;
+    AgregadosFamiliares::Linhas m_lidas;
 };

@@ -249,10 +249,11 @@ void soc57a::consultar()
     c.idadeAte = ConsultaSocios::Val(legenda(QStringLiteral("Txt4")));
     c.hoje = Clock::today();
     std::vector<ListagemAgregados::Linha> linhas;
+    QString deFora;
     try {
         ProgressoFatiado progresso(guarda, m_picture1, 2, 3);
         linhas = ListagemAgregados::Consultar(
-            c, [&](qint64 lidos, qint64 total) { return progresso(total > 0 ? int(23 * lidos / total) : 0); });
+            c, [&](qint64 lidos, qint64 total) { return progresso(total > 0 ? int(23 * lidos / total) : 0); }, &deFora);
     } catch (const VbError& e) {
         // The panel stays as it was and the grid hidden; every file is closed.
         // Nothing was listed: no count is stated, nothing to print or show.
@@ -287,6 +288,8 @@ void soc57a::consultar()
     frame2->hide();
     EsconderPainel(*m_sb1, *m_consulta);
     m_grid1->show();
+    if (!deFora.isEmpty())
+        MsgBox::exclamation(this, deFora);
 }
 
 void soc57a::legendaFicha()

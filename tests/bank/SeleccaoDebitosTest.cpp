@@ -1,9 +1,12 @@
+#include "accounts/model/PaymentPosting.h"
 #include "bank/model/FicheiroPS2.h"
 #include "bank/model/SeleccaoDebitos.h"
+#include "core/records/FichaBancaria.h"
 #include "platform/VbError.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/ValoresDanificados.h"
+#include "tools/demodata/DemoGenerator.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -245,3 +248,63 @@ TEST(SeleccaoLeitura, ALedgerThatCannotBeReadGivesNoList)
 }
 
 }  // namespace
+
+// An upgraded folder whose bank records the conversion has not yet been run
+// on: the demo's "socbnk.dbf" in the older 313-byte layout. Each member's bank
+// data reads as his own, the PS2 selection lists the members it lists on the
+// untouched copy with their own account numbers, and its file is the same;
+// nothing writes the file (the bank data window's save, a posting's plan) until
+// it is converted, and both say so.
+TEST(BancosFormatoAntigo, TheOlderLayoutIsReadAsItIsAndWrittenByNobody)
+{
+    TempDataFolder pasta;
+    DemoData::Options o;
+    o.members = 150;
+    o.years = 1;
+    o.until = QDate(2026, 3, 31);
+    ASSERT_TRUE(DemoData::generate(o));
+    SeleccaoDebitos::Criterios c = porOmissao();
+    c.SocioAte = 1e9;
+    c.SaldoMaximo = 1e9;
+    c.DataPendentes = QStringLiteral("31-03-2026");
+    const FicheiroPS2::DadosOperacao d{
+        QStringLiteral("61-Quota"),    QStringLiteral("0035"),    QStringLiteral("0234"),
+        QStringLiteral("00123456789"), QStringLiteral("88"),      QStringLiteral("EUR"),
+        QStringLiteral("01-04-2026"),  QStringLiteral("ABR2026"), QStringLiteral("012345")};
+    const auto nibs = [](const std::vector<LinhaDebito>& linhas) {
+        QStringList n;
+        for (const LinhaDebito& l : linhas)
+            n << l.NumSocio + u':' + l.NIB;
+        return n;
+    };
+    const std::vector<LinhaDebito> seleccionadas = SeleccaoDebitos::Seleccionar(c);
+    ASSERT_GT(seleccionadas.size(), 5u);
+    const QByteArray ficheiroPS2 = FicheiroPS2::Construir(d, seleccionadas).bytes;
+    const QByteArray actual = pasta.bytes(FichaBancaria::fileName);
+    const int membros = int(actual.size() / FichaBancaria::length);
+    QStringList proprias;
+    for (int k = 1; k <= membros; ++k)
+        proprias << FichasBancarias::Ler(k).NIB();
+
+    QByteArray antigo;
+    for (int k = 0; k < membros; ++k)
+        antigo += actual.mid(qsizetype(k) * FichaBancaria::length, FichaBancariaAntiga::length);
+    pasta.writeBytes(FichaBancaria::fileName, antigo);
+
+    QStringList lidas;
+    for (int k = 1; k <= membros; ++k)
+        lidas << FichasBancarias::Ler(k).NIB();
+    EXPECT_EQ(lidas, proprias);
+    const std::vector<LinhaDebito> doAntigo = SeleccaoDebitos::Seleccionar(c);
+    EXPECT_EQ(resumo(doAntigo), resumo(seleccionadas));
+    EXPECT_EQ(nibs(doAntigo), nibs(seleccionadas));
+    EXPECT_EQ(FicheiroPS2::Construir(d, doAntigo).bytes, ficheiroPS2);
+
+    EXPECT_FALSE(FichasBancarias::Gravar(3, FichasBancarias::Ler(3)));
+    const Failure plano = PaymentPosting::ContasGravaveis({}, {FichaBancaria::fileName});
+    EXPECT_TRUE(plano.text.contains(QStringLiteral("\"socbnk.dbf\"")) &&
+                plano.text.contains(QStringLiteral("formato antigo")) &&
+                plano.text.contains(QStringLiteral("«Actualizar Base»")))
+        << plano.text.toStdString();
+    EXPECT_EQ(pasta.bytes(FichaBancaria::fileName), antigo);
+}

@@ -217,6 +217,36 @@ TEST_F(JanelaSoc141, SaveWritesTheRecordAndResetsTheSituation)
     EXPECT_EQ(Controlo<ControlBase>(*denovo, QStringLiteral("Label5"))->readMember("ForeColor").toUInt(), 0x800000u);
 }
 
+// A bank records' file still in the older 313-byte layout: the window shows
+// the member's own data, its save writes nothing and says how to convert, and
+// the conversion stays at hand.
+TEST_F(JanelaSoc141, AFileInTheOlderLayoutIsShownAsItIsAndNotSavedOver)
+{
+    pasta();
+    const QByteArray actual = folder.bytes(QStringLiteral("socbnk.dbf"));
+    ASSERT_EQ(actual.size(), 317);  // Ana's record; Rui has none
+    const QByteArray antigo = actual.left(313);
+    folder.writeBytes(QStringLiteral("socbnk.dbf"), antigo);
+    QWidget* w = abrir(1);
+    EXPECT_EQ(texto(w, "Banco"), QStringLiteral("Banco Azul"));
+    EXPECT_EQ(texto(w, "CodBanco") + texto(w, "CodBalcao") + texto(w, "NumConta") + texto(w, "Dc"), Nib);
+    EXPECT_EQ(legenda(w, "Label5"), QStringLiteral("Cobrado"));  // no situation in the older layout: 0
+    escrever(w, "Titular", QStringLiteral("Ana Maria Lopes"));
+    clicar(w, "Grava");
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    const QString t = mensagens.texts()[0];
+    EXPECT_TRUE(t.contains(QStringLiteral("\"socbnk.dbf\"")) && t.contains(QStringLiteral("formato antigo")) &&
+                t.contains(QStringLiteral("F12")) && t.contains(QStringLiteral("«Actualizar Base»")) &&
+                t.contains(QStringLiteral("não foram gravados")))
+        << t.toStdString();
+    EXPECT_EQ(folder.bytes(QStringLiteral("socbnk.dbf")), antigo);
+    EXPECT_TRUE(Controlo(*w, QStringLiteral("Grava"))->isEnabled());
+    QTest::keyClick(w, Qt::Key_F12);
+    clicar(w, "Command2");
+    EXPECT_EQ(mensagens.texts().value(1), QStringLiteral("Finalizado!"));
+    EXPECT_EQ(folder.bytes(QStringLiteral("socbnk_new.dbf")), actual.left(313) + QByteArray(4, '\0'));
+}
+
 TEST_F(JanelaSoc141, ASaveOverBankDataAnotherWorkstationChangedMeanwhileWritesNothing)
 {
     pasta();

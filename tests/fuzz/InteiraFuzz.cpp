@@ -1,6 +1,6 @@
-// Fuzz target of the checks that a picture (a JPEG, a BMP) and a printed PDF
-// are whole: any bytes get an answer, with no read past their end and no
-// endless walk.
+// Fuzz target of the checks that a picture (a JPEG, a BMP, a PNG, a GIF, an
+// icon, a netpbm or X picture) and a printed PDF are whole: any bytes get an
+// answer, with no read past their end and no endless walk.
 #include "core/images/ImagemInteira.h"
 #include "core/print/FicheiroImpresso.h"
 

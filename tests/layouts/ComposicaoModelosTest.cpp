@@ -338,6 +338,7 @@ TEST_F(ComposicaoModelosTest, APictureThatCannotBeReadLeavesOutTheCardsThatWould
         {"the member's photo", "fotos/1.jpg", false, {"101"}},
         {"the member's photo cut short", "fotos/1.jpg", false, {"101"}, JpegCortado()},
         {"the design's logo", "logo.png", false, {"101", "102"}},
+        {"the design's logo, a GIF cut short", "logo.png", false, {"101", "102"}, GifCortado()},
         {"a folder for the logo", "logo.png", true, {"101", "102"}},
     };
     for (const auto& c : casos) {

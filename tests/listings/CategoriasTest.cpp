@@ -547,9 +547,11 @@ TEST(ListagensCategorias, IdentityCardDatesShowYearFirstOnlyForRealDaysAfterDayZ
 
 // soc3192's query reads the record's bytes; every cell must be what the record
 // read in full gives by the plain rules, on texts that decode unlike their
-// bytes: accents and the code page's own characters, NUL padding, blanks of
-// other kinds around the phones, numbers that are no plain digits, dates in
-// other forms, one sex or status stored in several ways.
+// bytes: accents and the code page's own characters, blanks of other kinds
+// around the phones, numbers that are no plain digits, dates in other forms,
+// one sex or status stored in several ways. A record whose texts hold zero
+// bytes among others is damaged (the program pads with spaces): it is left
+// out, and named.
 TEST(ListagensCategorias, TheAgeQuerysCellsAreThoseOfTheRecordsReadInFull)
 {
     TempDataFolder folder;
@@ -594,7 +596,10 @@ TEST(ListagensCategorias, TheAgeQuerysCellsAreThoseOfTheRecordsReadInFull)
     QStringList esperadas;
     const RecordFile fotos(FotoSocio::fileName, FotoSocio::length);
     const RecordFile fichas(FichaSocio::fileName, FichaSocio::length);
-    fichas.scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+    fichas.scan([&](qint64, QByteArrayView registo) {
+        if (FichasSocios::FichaDanificada(registo))
+            return true;
+        const FichaSocio s = recordFromBytes<FichaSocio>(registo);
         const int idade = Idades::IdadeSocio(s.DataNascimento, Clock::today());
         const double numero = Val(s.NumSocio);
         const auto entre = [&](const QString& t, const char* de, const char* ate) {
@@ -628,5 +633,7 @@ TEST(ListagensCategorias, TheAgeQuerysCellsAreThoseOfTheRecordsReadInFull)
     esperadas.sort();
     linhas.sort();
     EXPECT_EQ(linhas, esperadas);
-    EXPECT_EQ(linhas.size(), 5);  // 1, 2, 3A, 4 and 05: "casado" lies within "Casado" to "Solteiro"
+    EXPECT_EQ(linhas.size(), 3);  // 1, 4 and 05: "casado" lies within "Casado" to "Solteiro"
+    EXPECT_TRUE(r.cortado.contains(QStringLiteral("os registos nº 2, 3 do ficheiro \"socsave.dbf\"")))
+        << r.cortado.toStdString();
 }

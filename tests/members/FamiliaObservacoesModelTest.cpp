@@ -529,17 +529,24 @@ TEST(ListagemAgregadosImpressao, AMemberContinuingOnANewPageDoesNotRepeatItsNumb
 // bytes off as sound); a record before it is saved as ever.
 TEST(RegistoCortado, TheObservationsAndTheFamilyOfARecordCutAtTheEndAreNamedAndNotWrittenOver)
 {
+    // The family file's first record tells its layout (a date where only the
+    // current layout keeps one): a file of zeros tells none, and is written by
+    // nobody.
+    AgregadosFamiliares::Linhas familia;
+    familia[0] = {QStringLiteral("Rui Sousa"), QStringLiteral("03-11-1971"), QStringLiteral("Pai")};
     const struct {
         QString ficheiro;
-        int comprimento;
+        QByteArray primeiro;
         std::function<void(double)> ler;
         std::function<Failure(double)> gravar;
     } casos[] = {
-        {ObservacoesSocio::fileName, ObservacoesSocio::length, [](double c) { ObservacoesSocios::Ler(c); },
+        {ObservacoesSocio::fileName, QByteArray(ObservacoesSocio::length, '\0'),
+         [](double c) { ObservacoesSocios::Ler(c); },
          [](double c) {
              return ObservacoesSocios::Gravar(c, {QStringLiteral("Novo"), QString(), QString(), QString()});
          }},
-        {AgregadoFamiliar::fileName, AgregadoFamiliar::length, [](double c) { AgregadosFamiliares::Ler(c); },
+        {AgregadoFamiliar::fileName, recordBytes(AgregadosFamiliares::Registo(familia)),
+         [](double c) { AgregadosFamiliares::Ler(c); },
          [](double c) {
              AgregadosFamiliares::Linhas l;
              l[0] = {QStringLiteral("Novo"), QString(), QString()};
@@ -549,8 +556,9 @@ TEST(RegistoCortado, TheObservationsAndTheFamilyOfARecordCutAtTheEndAreNamedAndN
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ficheiro.toStdString());
         TempDataFolder folder;
+        const int comprimento = int(c.primeiro.size());
         // Two records, the second cut ten bytes in: "Prefere se", "Helena Mar".
-        folder.writeBytes(c.ficheiro, QByteArray(c.comprimento, '\0') + QByteArray(10, 'x'));
+        folder.writeBytes(c.ficheiro, c.primeiro + QByteArray(10, 'x'));
         const QByteArray antes = folder.bytes(c.ficheiro);
         const auto nomeia = [&](const QString& t) {
             return t.contains(QStringLiteral("\"%1\"").arg(c.ficheiro)) && t.contains(QStringLiteral("registo nº 2")) &&
@@ -570,6 +578,69 @@ TEST(RegistoCortado, TheObservationsAndTheFamilyOfARecordCutAtTheEndAreNamedAndN
             EXPECT_EQ(folder.bytes(c.ficheiro), antes);
         }
         EXPECT_FALSE(c.gravar(1));
-        EXPECT_EQ(folder.bytes(c.ficheiro).mid(c.comprimento), antes.mid(c.comprimento));
+        EXPECT_EQ(folder.bytes(c.ficheiro).mid(comprimento), antes.mid(comprimento));
+    }
+}
+
+// A block of zeros from inside one member's record into the next, as a bad
+// copy or a bad sector leaves it: the first record's text ends in zeros
+// ("Medalha de prata pel"), the second's begins with them. Both are named when
+// read, never shown as sound texts, and no save goes over them; the records
+// around them are read and saved as ever.
+TEST(RegistoComZeros, TheObservationsAndTheFamilyOfRecordsABlockOfZerosSpoilsAreNamedAndNotWrittenOver)
+{
+    const auto textos = [](const QString& t) {
+        return ObservacoesSocios::Textos{t, QString(), QString(), QStringLiteral("Medalha de prata pela dedicação")};
+    };
+    const auto familia = [](const QString& nome) {
+        AgregadosFamiliares::Linhas l;
+        l[0] = {nome, QStringLiteral("03-11-1971"), QStringLiteral("Pai")};
+        return l;
+    };
+    const struct {
+        QString ficheiro;
+        int comprimento;
+        int de, ate;  // the block, from inside record 2 to inside record 3
+        std::function<void(double)> ler;
+        std::function<Failure(double)> gravar;
+    } casos[] = {
+        {ObservacoesSocio::fileName, ObservacoesSocio::length, 8 + 20, 8 + 6,
+         [](double c) { ObservacoesSocios::Ler(c); },
+         [&](double c) { return ObservacoesSocios::Gravar(c, textos(QStringLiteral("Novo"))); }},
+        {AgregadoFamiliar::fileName, AgregadoFamiliar::length, 12, 3, [](double c) { AgregadosFamiliares::Ler(c); },
+         [&](double c) { return AgregadosFamiliares::Gravar(c, familia(QStringLiteral("Novo"))); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ficheiro.toStdString());
+        TempDataFolder folder;
+        for (int k = 1; k <= 4; ++k)
+            ASSERT_FALSE(c.ficheiro == ObservacoesSocio::fileName
+                             ? ObservacoesSocios::Gravar(k, textos(QStringLiteral("Sócio %1").arg(k)))
+                             : AgregadosFamiliares::Gravar(k, familia(QStringLiteral("Helena Marques %1").arg(k))));
+        QByteArray bytes = folder.bytes(c.ficheiro);
+        const qint64 de = c.comprimento + c.de, ate = 2 * qint64(c.comprimento) + c.ate;
+        bytes.replace(de, ate - de, QByteArray(ate - de, '\0'));
+        folder.writeBytes(c.ficheiro, bytes);
+        for (const int k : {2, 3}) {
+            SCOPED_TRACE(k);
+            const auto nomeia = [&](const QString& t) {
+                return t.contains(QStringLiteral("\"%1\"").arg(c.ficheiro)) &&
+                       t.contains(QStringLiteral("registo nº %1").arg(k)) && t.contains(QStringLiteral("zeros"));
+            };
+            try {
+                c.ler(k);
+                ADD_FAILURE() << "the damaged record was read";
+            } catch (const RaisedFailure& e) {
+                EXPECT_TRUE(nomeia(e.failure.text)) << e.failure.text.toStdString();
+                FailureLog::tolerate(e.failure);
+            }
+            const Failure f = c.gravar(k);
+            EXPECT_TRUE(nomeia(f.text) && f.text.contains(QStringLiteral("Nada foi alterado"))) << f.text.toStdString();
+            EXPECT_EQ(folder.bytes(c.ficheiro), bytes);
+        }
+        for (const int k : {1, 4}) {
+            EXPECT_NO_THROW(c.ler(k));
+            EXPECT_FALSE(c.gravar(k));
+        }
     }
 }

@@ -11,12 +11,14 @@
 #include "core/windows/VaCrv.h"
 #include "members/model/AgregadoFamiliar.h"
 #include "members/model/FamiliaresSocio.h"
+#include "members/model/ListagemAgregados.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/text/Cp1252.h"
 #include "platform/widgets/grid/MSFlexGrid.h"
 #include "platform/widgets/printer/Impressora.h"
 #include "tests/core/mainwindow/MainWindowSupport.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tools/demodata/DemoGenerator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -335,6 +337,102 @@ TEST_F(JanelasFamilia, F12ShowsTheOldLayoutConversionWhichRunsOnce)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].text.contains(QStringLiteral("Nada foi convertido"))) << messages[1].text.toStdString();
     EXPECT_EQ(folder.bytes(QStringLiteral("socfam.dbf")), novo);
+}
+
+// An upgraded folder whose family file the conversion has not yet been run on:
+// the demo's "socfam.dbf" in the older 650-byte layout. The listing and the
+// family window show each member's own relatives, read as that layout; a save
+// writes nothing and says how to convert; F12's conversion then converts it,
+// every relative of every member kept, and the window saves over what it showed.
+TEST_F(JanelasFamilia, AFamilyFileInTheOlderLayoutIsReadAsItIsWrittenByNobodyAndThenConvertedWhole)
+{
+    DemoData::Options o;
+    o.members = 150;
+    o.years = 1;
+    o.until = QDate(2026, 12, 13);
+    ASSERT_TRUE(DemoData::generate(o));
+    const QByteArray demo = folder.bytes(AgregadoFamiliar::fileName);
+    ASSERT_EQ(demo.size() % AgregadoFamiliar::length, 0);
+    const int membros = int(demo.size() / AgregadoFamiliar::length);
+    // Each record as the older layout holds it, and as its conversion gives it back.
+    QByteArray antigo, convertido;
+    std::vector<AgregadoFamiliar> esperados;
+    for (int k = 0; k < membros; ++k) {
+        const QByteArray r = demo.mid(qsizetype(k) * AgregadoFamiliar::length, AgregadoFamiliar::length);
+        const auto a = recordFromBytes<AgregadoFamiliar>(r);
+        AgregadoFamiliarAntigo v;
+        v.NomeFamiliar = a.NomeFamiliar;
+        v.DataNascFamiliar = a.DataNascFamiliar;
+        v.Parentesco = a.Parentesco;
+        const bool nunca = r.count('\0') == r.size();
+        antigo += nunca ? QByteArray(AgregadoFamiliarAntigo::length, '\0') : recordBytes(v);
+        const auto lido = recordFromBytes<AgregadoFamiliarAntigo>(antigo.right(AgregadoFamiliarAntigo::length));
+        AgregadoFamiliar e;
+        e.NomeFamiliar = lido.NomeFamiliar;
+        e.DataNascFamiliar = lido.DataNascFamiliar;
+        e.Parentesco = lido.Parentesco;
+        esperados.push_back(e);
+        convertido += nunca ? r : recordBytes(e);
+    }
+    const ListagemAgregados::Criterios criterios{1, 1e9, 0, 200, QDate(2026, 12, 13)};
+    folder.writeBytes(AgregadoFamiliar::fileName, convertido);
+    const std::vector<ListagemAgregados::Linha> listados = ListagemAgregados::Consultar(criterios);
+    ASSERT_GT(listados.size(), 10u);
+    folder.writeBytes(AgregadoFamiliar::fileName, antigo);
+
+    EXPECT_EQ(ListagemAgregados::Consultar(criterios), listados);
+
+    // A member with relatives whose place in the current layout holds other members' records.
+    int k = 2;
+    const auto lidoComoActual = [&](int n) {
+        return recordFromBytes<AgregadoFamiliar>(
+            antigo.mid(qsizetype(n - 1) * AgregadoFamiliar::length, AgregadoFamiliar::length));
+    };
+    while (k < membros / 4 && (esperados[size_t(k - 1)].NomeFamiliar[0].trimmed().isEmpty() ||
+                               lidoComoActual(k).NomeFamiliar == esperados[size_t(k - 1)].NomeFamiliar))
+        ++k;
+    ASSERT_LT(k, membros / 4);
+    soc* principal = start();
+    principal->Nivel()->setCaption(QStringLiteral("9"));
+    messages.clear();
+    WindowBase* w = abrir("soc151", "vAICOD", k);
+    for (int i = 0; i < 10; ++i) {
+        QString nome = esperados[size_t(k - 1)].NomeFamiliar[size_t(i)];
+        while (nome.endsWith(u' '))
+            nome.chop(1);
+        EXPECT_EQ(caixa(w, QStringLiteral("nm%1").arg(i + 1))->text(), nome) << i;
+        EXPECT_EQ(caixa(w, QStringLiteral("pr%1").arg(i + 1))->text(),
+                  esperados[size_t(k - 1)].Parentesco[size_t(i)].trimmed())
+            << i;
+    }
+    clicar(w, QStringLiteral("Command2"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("\"socfam.dbf\"")) &&
+                messages[0].text.contains(QStringLiteral("formato antigo")) &&
+                messages[0].text.contains(QStringLiteral("«CORRIGIR BASE»")) &&
+                messages[0].text.contains(QStringLiteral("Nada foi gravado.")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(folder.bytes(AgregadoFamiliar::fileName), antigo);
+
+    QTest::keyClick(caixa(w, QStringLiteral("nm1")), Qt::Key_F12);
+    clicar(w, QStringLiteral("Command3"));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].text, QStringLiteral("Finalizado"));
+    const QByteArray depois = folder.bytes(AgregadoFamiliar::fileName);
+    ASSERT_EQ(depois.size(), demo.size());
+    for (int n = 1; n <= membros; ++n) {
+        const auto r = recordFromBytes<AgregadoFamiliar>(
+            depois.mid(qsizetype(n - 1) * AgregadoFamiliar::length, AgregadoFamiliar::length));
+        EXPECT_EQ(r.NomeFamiliar, esperados[size_t(n - 1)].NomeFamiliar) << n;
+        EXPECT_EQ(r.DataNascFamiliar, esperados[size_t(n - 1)].DataNascFamiliar) << n;
+        EXPECT_EQ(r.Parentesco, esperados[size_t(n - 1)].Parentesco) << n;
+    }
+    EXPECT_EQ(ListagemAgregados::Consultar(criterios), listados);
+
+    // What the window showed is what the file now holds: its save goes through.
+    clicar(w, QStringLiteral("Command2"));
+    EXPECT_EQ(messages.size(), 2) << messages.last().text.toStdString();
+    EXPECT_FALSE(c(w, QStringLiteral("Command2"))->isEnabled());
 }
 
 namespace {

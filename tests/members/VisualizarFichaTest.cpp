@@ -1086,6 +1086,124 @@ TEST_F(Visualizador, AMembersRecordCutAtTheEndOfItsFileIsNamedNeverShownShortAnd
     }
 }
 
+// A block of zeros from inside one member's record into the next, as a bad
+// copy or a bad sector leaves it: the record it starts in holds a text then
+// zeros, the one it ends in zeros then a text, and neither is shown as sound
+// (an e-mail "\0\0onor...", an observation cut short), nor saved over by a side
+// window. In the member file the block reaches the cancelled Hugo's status,
+// which reads "active": his record is named at the start and left out of the
+// list, so his old number finds Helena, who holds it now.
+TEST_F(Visualizador, AMembersRecordsHoldingABlockOfZerosAreNamedNeverShownAsSoundAndNotWrittenOver)
+{
+    const struct {
+        const char* ficheiro;
+        int comprimento;
+        int de, ate;        // the block: from inside Hugo's record (3) to inside Rita's (4)
+        const char* botao;  // the side window whose opening is refused; none: the sheet only
+    } casos[] = {
+        {"socsave2.dbf", FichaSocio2::length, 12, 3, nullptr},
+        {"socobs.db_", ObservacoesSocio::length, 8 + 20, 8 + 4, "BtImg3"},
+        {"socfam.dbf", AgregadoFamiliar::length, 9, 5, "Botao6"},
+        {"socsave.dbf", FichaSocio::length, 600, 20, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ficheiro);
+        unloadAllBut({});  // the main window too: each case is a start of its own
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QString& f : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(folder.file(f));
+        Paths::noteChange();
+        DataFolderBuilder b;
+        b.member("ANA", "1");
+        b.member("RUI", "2");
+        const int hugo = b.member("HUGO FIGUEIREDO", "297"), rita = b.member("RITA NUNES", "298");
+        const int helena = b.member("HELENA MARQUES", "299");
+        b.email(hugo, "hugo.figueiredo300@exemplo.pt", FichaSocio2::Mensal);
+        b.email(rita, "honor.figueiredo138@exemplo.pt", FichaSocio2::Mensal);
+        const bool ficha = c.ficheiro == std::string("socsave.dbf");
+        if (ficha) {  // Hugo left; Helena took his number
+            b.cancel(hugo);
+            b.ficha(helena).NumSocio = "297";
+        }
+        b.write();
+        ASSERT_EQ(ObservacoesSocios::CriarFicheiroSeFaltar(), ObservacoesSocios::Criacao::Criado);
+        {
+            RecordFile obs(ObservacoesSocio::fileName, ObservacoesSocio::length);
+            RecordFile familia(AgregadoFamiliar::fileName, AgregadoFamiliar::length);
+            for (const int k : {hugo, rita}) {
+                ObservacoesSocio o;
+                o.CodInt = k;
+                o.OutrasObservacoes = "Medalha de prata pela dedicação ao clube";
+                AgregadoFamiliar a;
+                a.NomeFamiliar[0] = "Helena Marques";
+                ASSERT_TRUE(obs.write(k, o) && obs.flush() && familia.write(k, a) && familia.flush());
+            }
+        }
+        QByteArray bytes = folder.bytes(QString::fromLatin1(c.ficheiro));
+        const qint64 de = qint64(hugo - 1) * c.comprimento + c.de, ate = qint64(rita - 1) * c.comprimento + c.ate;
+        bytes.replace(de, ate - de, QByteArray(ate - de, '\0'));
+        folder.writeBytes(QString::fromLatin1(c.ficheiro), bytes);
+        const auto nomeia = [&](const QString& t, int registo) {
+            return t.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.ficheiro))) &&
+                   t.contains(QStringLiteral("registo nº %1").arg(registo)) && t.contains(QStringLiteral("zeros"));
+        };
+        messages.clear();
+        start();
+        // Only the member file's damage is named at the start: it decides who is listed.
+        if (ficha) {
+            ASSERT_EQ(messages.size(), 1) << textos().join(u'\n').toStdString();
+            EXPECT_TRUE(nomeia(messages[0].text, hugo) && nomeia(messages[0].text, rita))
+                << messages[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << textos().join(u'\n').toStdString();
+        }
+        messages.clear();
+
+        SOC12* w = abrir();
+        if (ficha) {
+            // Left out of the list, and said so as it opens; his old number finds Helena.
+            ASSERT_EQ(messages.size(), 1) << textos().join(u'\n').toStdString();
+            EXPECT_TRUE(nomeia(messages[0].text, hugo)) << messages[0].text.toStdString();
+            EXPECT_EQ(coluna(w, ColNumero), (QStringList{"1", "2", "297"}));
+            teclar(w, "Nsocio", "297");
+            EXPECT_EQ(w->CodIntActual(), helena);
+            EXPECT_EQ(texto(w, "Nome"), "HELENA MARQUES");
+            // Handed in by code, as the search hands a member in: named, not shown.
+            messages.clear();
+            w->Label17()->setCaption(QString::number(hugo));
+            w->Transfer()->setCaption("9");
+            ASSERT_EQ(messages.size(), 1) << textos().join(u'\n').toStdString();
+            EXPECT_TRUE(nomeia(messages[0].text, hugo)) << messages[0].text.toStdString();
+            EXPECT_NE(w->CodIntActual(), hugo);
+            continue;
+        }
+        EXPECT_TRUE(messages.isEmpty()) << textos().join(u'\n').toStdString();
+        for (const int k : {hugo, rita}) {
+            SCOPED_TRACE(k);
+            messages.clear();
+            teclar(w, "Nsocio", QString::number(k == hugo ? 297 : 298));
+            ASSERT_EQ(w->CodIntActual(), k);
+            const bool naFicha = c.botao == nullptr || c.botao == std::string("BtImg3");
+            EXPECT_TRUE(naFicha ? messages.size() == 1 && nomeia(messages[0].text, k) : messages.isEmpty())
+                << textos().join(u'\n').toStdString();
+            const bool segunda = c.ficheiro == std::string("socsave2.dbf");
+            EXPECT_EQ(legenda(w, "Email"),
+                      segunda ? "" : (k == hugo ? "hugo.figueiredo300@exemplo.pt" : "honor.figueiredo138@exemplo.pt"));
+            EXPECT_EQ(legenda(w, "TpQuot"), segunda ? "" : "Mensal");
+            if (c.botao) {
+                // The side window is not shown with the damaged texts, nor left to be saved over them.
+                messages.clear();
+                clicar(w, c.botao);
+                EXPECT_TRUE(messages.size() == 1 && nomeia(messages[0].text, k)) << textos().join(u'\n').toStdString();
+                const WindowBase* janela = loaded(c.botao == std::string("BtImg3") ? "SocObs" : "soc151");
+                EXPECT_FALSE(janela && janela->isVisible());
+                EXPECT_TRUE(w->isEnabled());
+            }
+        }
+        EXPECT_EQ(folder.bytes(QString::fromLatin1(c.ficheiro)), bytes);
+    }
+}
+
 // A photo that is there but cannot be read (no picture, this account may not
 // read it, a JPEG cut short where the print runs judge it so) is told as the
 // print runs tell it, naming the file, and no picture is shown; a member

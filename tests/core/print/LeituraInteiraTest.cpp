@@ -25,12 +25,25 @@ QByteArray gravada(const char* formato)
     return b;
 }
 
+// A picture written as C source without its last `n` rows (the line that
+// closes it kept).
+QByteArray semUltimasLinhas(const QByteArray& fonte, int n)
+{
+    QList<QByteArray> linhas = fonte.split('\n');
+    qsizetype fecho = linhas.size() - 1;
+    while (fecho > 0 && !linhas[fecho].contains("};"))
+        --fecho;
+    linhas.remove(fecho - n, n);
+    return linhas.join('\n');
+}
+
 }  // namespace
 
 TEST(LeituraInteira, APictureCutShortCannotBeReadAndAWholeOneCan)
 {
     const TempDataFolder pasta;
-    const QByteArray jpeg = JpegInteiro(), bmp = gravada("BMP"), png = gravada("PNG");
+    const QByteArray jpeg = JpegInteiro(), bmp = gravada("BMP"), png = gravada("PNG"), ico = gravada("ICO"),
+                     ppm = gravada("PPM"), xpm = gravada("XPM");
     const struct {
         const char* caso;
         QByteArray bytes;
@@ -45,6 +58,17 @@ TEST(LeituraInteira, APictureCutShortCannotBeReadAndAWholeOneCan)
         {"a BMP cut short", bmp.chopped(500), false},
         {"a whole PNG", png, true},
         {"a PNG cut short", png.first(png.size() / 2), false},
+        {"a PNG lacking its end chunk", png.chopped(12), false},
+        {"a whole GIF", GifInteiro(), true},
+        {"a GIF cut inside its picture data", GifCortado(), false},
+        {"a GIF cut inside its colour table", GifInteiro().first(300), false},
+        {"a GIF lacking only its trailer", GifInteiro().chopped(1), true},
+        {"a whole icon", ico, true},
+        {"an icon cut short", ico.chopped(40), false},
+        {"a whole PPM", ppm, true},
+        {"a PPM cut short", ppm.chopped(30), false},
+        {"a whole XPM", xpm, true},
+        {"an XPM lacking its last rows", semUltimasLinhas(xpm, 3), false},
         {"no picture", QByteArray(500, 'x'), false},
     };
     for (const auto& c : casos) {

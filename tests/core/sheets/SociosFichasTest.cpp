@@ -342,6 +342,54 @@ TEST_F(Fichas, TheFixedSheetListsTheExtraFieldsInUse)
     EXPECT_EQ(std::count_if(caixas.begin(), caixas.end(), [](const CxTxt& c) { return c.Pagina != 1; }), 0);
 }
 
+// Member 7's e-mail in a record "socsave2.dbf" ends inside, and his extra
+// values in a record a block of zeros begins in: the sheet on the screen names
+// them and shows neither, and the printed sheet, designed or fixed, prints
+// neither ("hugo.figueir", "Benfi" read as whole).
+TEST_F(Fichas, AFieldTheScreenRefusesToShowIsNotPrinted)
+{
+    b.email(7, "hugo.figueiredo300@exemplo.pt");
+    b.extraField(1, "Grupo").extraValue(7, 1, "Benfica");
+    desenho({documento(1, 2, -1), texto("CD05", 0.5), texto("CD53", 1.5), texto("CD24", 2.5)});
+    b.write();
+    const struct {
+        const char* caso;
+        QString ficheiro;
+        qint64 de, ate;  // made zeros; past the file's end: the file cut at `de`
+        const char* valor;
+    } casos[] = {
+        {"the e-mail's record cut at the file's end", FichaSocio2::fileName, 6 * FichaSocio2::length + 12, -1,
+         "hugo.figueiredo300@exemplo.pt"},
+        {"a block of zeros from inside the extra values", SubFichaSocio::fileName, 6 * SubFichaSocio::length + 7,
+         7 * SubFichaSocio::length, "Benfica"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QByteArray inteiro = pasta.bytes(c.ficheiro);
+        QByteArray danificado = c.ate < 0 ? inteiro.first(c.de) : inteiro;
+        if (c.ate >= 0)
+            danificado.replace(c.de, c.ate - c.de, QByteArray(c.ate - c.de, '\0'));
+        pasta.writeBytes(c.ficheiro, danificado);
+        for (const bool fixa : {false, true}) {
+            QStringList impresso;
+            for (const CxTxt& x : previsao(7, fixa))
+                impresso << x.Texto;
+            EXPECT_TRUE(fixa || impresso.contains("Alfa Beta Gama")) << impresso.join(u'|').toStdString();
+            for (const QString& t : impresso)
+                EXPECT_FALSE(QString::fromUtf8(c.valor).startsWith(t.left(5)) && !t.isEmpty()) << t.toStdString();
+            WindowRegistry::instance().unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        pasta.writeBytes(c.ficheiro, inteiro);
+    }
+    // Whole again, both print.
+    QStringList impresso;
+    for (const CxTxt& x : previsao(7))
+        impresso << x.Texto;
+    EXPECT_TRUE(impresso.contains("hugo.figueiredo300@exemplo.pt") && impresso.contains("Benfica"))
+        << impresso.join(u'|').toStdString();
+}
+
 // Member 7's credit of 80,00 damaged where it lies, member 6's account totals
 // damaged: neither balance can be known. A sheet whose design states the
 // balance is refused for them, on the preview and on the printer, and the
