@@ -78,9 +78,10 @@ QList<QStringList> SociosComSaldo(QString* aviso)
         const Saldo saldo = saldos.de(s.CodInt);
         if (saldo.centimos() == 0)
             return true;
-        const RegistosDoSocio r = s.CodInt < double(registos.size()) ? registos[size_t(s.CodInt)] : RegistosDoSocio();
+        const RegistosDoSocio faixa =
+            s.CodInt < double(registos.size()) ? registos[size_t(s.CodInt)] : RegistosDoSocio();
         linhas.append({s.NumSocio, s.Nome, s.Morada, s.Localidade, numero(s.CodInt), s.NIF, saldo.mostrado(u"0.00"),
-                       numero(double(r.primeiro)), numero(double(r.ultimo))});
+                       numero(double(faixa.primeiro)), numero(double(faixa.ultimo))});
         return true;
     });
     if (aviso)
