@@ -8,7 +8,9 @@
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 
@@ -185,6 +187,27 @@ private:
 
 QString ficheiro() { return AgregadoFamiliar::fileName; }
 
+// The last judgement of the file, kept while the file is the one judged (the
+// same place, length and time of its last change): the family window opens
+// the file at every load and save, and a hundred thousand members' families
+// are 260 MB to read each time, more over a shared folder. A conversion
+// replaces the file; a save of this program's own keeps the layout it was
+// judged in, and is taken in after the write.
+struct Julgado {
+    QString caminho;
+    qint64 tamanho = -1;
+    QDateTime alterado;
+    Formato formato;
+};
+
+Julgado& ultimoJulgado()
+{
+    static Julgado j;
+    return j;
+}
+
+QDateTime alteradoEm(const QString& caminho) { return QFileInfo(caminho).lastModified(); }
+
 Resultado resultado(Conversao estado, const QString& mensagem) { return {estado, mensagem}; }
 
 }  // namespace
@@ -255,6 +278,13 @@ FicheiroFamilias FicheiroFamilias::Abrir()
     registos.check();
     if (f.m_tamanho == 0)
         return f;
+    const QDateTime alterado = alteradoEm(registos.path());
+    Julgado& julgado = ultimoJulgado();
+    if (julgado.caminho == registos.path() && julgado.tamanho == f.m_tamanho && julgado.alterado == alterado &&
+        alterado.isValid()) {
+        f.m_formato = julgado.formato;
+        return f;
+    }
     Juizo juizo;
     constexpr qint64 PorBloco = 400;
     QByteArray bloco(PorBloco * Actual, Qt::Uninitialized);
@@ -266,6 +296,7 @@ FicheiroFamilias FicheiroFamilias::Abrir()
         falta -= bytes;
     }
     f.m_formato = juizo.formato();
+    julgado = {registos.path(), f.m_tamanho, alterado, f.m_formato};
     return f;
 }
 
@@ -349,7 +380,14 @@ Failure FicheiroFamilias::gravar(qint64 n, const AgregadoFamiliar& r, const QStr
 {
     if (Failure f = recusaEscrita(oQue); f)
         return f;
-    return RegistosSocio::GravarRegisto(n, r, oQue);
+    if (Failure f = RegistosSocio::GravarRegisto(n, r, oQue); f)
+        return f;
+    // A record written in the layout the file was judged in leaves that
+    // judgement standing.
+    const RecordFile escrito(ficheiro(), comprimento());
+    Julgado& julgado = ultimoJulgado();
+    julgado = {escrito.path(), escrito.size(), alteradoEm(escrito.path()), m_formato};
+    return {};
 }
 
 }  // namespace AgregadosFamiliares

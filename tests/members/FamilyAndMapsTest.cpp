@@ -4,6 +4,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -156,6 +157,41 @@ TEST(FamilyConversion, AFailedWriteLeavesTheOldFile)
     EXPECT_EQ(AgregadosFamiliares::ConverterLayoutAntigo().estado, AgregadosFamiliares::Conversao::Falhou);
     EXPECT_EQ(outside.bytes(QStringLiteral("privado.dbf")), "private");
     EXPECT_EQ(folder.bytes(QStringLiteral("socfam.dbf")), old);
+}
+
+// The layout is judged once and kept while the file is the one judged; a
+// file put in its place of the same length (another workstation's copy, a
+// backup put back) is judged again, and this program's own save keeps it.
+TEST(FamilyConversion, AFileReplacedInItsPlaceIsJudgedAgain)
+{
+    using AgregadosFamiliares::FicheiroFamilias;
+    using AgregadosFamiliares::Layout;
+    TempDataFolder folder;
+    const QString name = QStringLiteral("socfam.dbf");
+    const QByteArray current = newRec({maria, joao}) + newRec({avo});
+    const QByteArray old = (oldRec({maria}) + oldRec({joao}) + oldRec({avo}) + oldRec({maria, avo})).repeated(2);
+    ASSERT_EQ(current.size(), old.size());
+    const auto putInPlace = [&](const QByteArray& bytes, int secondsAgo) {
+        folder.writeBytes(name, bytes);
+        QFile f(folder.file(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    };
+
+    putInPlace(current, 60);
+    EXPECT_EQ(FicheiroFamilias::Abrir().layout(), Layout::Actual);
+    putInPlace(old, 30);
+    EXPECT_EQ(FicheiroFamilias::Abrir().layout(), Layout::Antigo);
+    putInPlace(current, 10);
+    const FicheiroFamilias f = FicheiroFamilias::Abrir();
+    ASSERT_EQ(f.layout(), Layout::Actual);
+    AgregadoFamiliar r;
+    r.NomeFamiliar[0] = QStringLiteral("Rui Sousa");
+    ASSERT_FALSE(f.gravar(3, r, QStringLiteral("o agregado familiar")));
+    EXPECT_EQ(FicheiroFamilias::Abrir().layout(), Layout::Actual);
+    EXPECT_EQ(FicheiroFamilias::Abrir().registo(folder.bytes(name).mid(2 * 2600, 2600)).NomeFamiliar[0],
+              QStringLiteral("Rui Sousa"));
 }
 
 TEST(LocationMaps, LocalityLines)
