@@ -4,6 +4,7 @@
 #include "core/files/GerirFicheiros.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/RegistoSocio.h"
 #include "core/records/TabelaSaldos.h"
 #include "core/server/ServerLock.h"
 #include "platform/VbError.h"
@@ -180,12 +181,23 @@ Failure ValidarEndereco(const QString& endereco)
     return {};
 }
 
-QString EmailDaFicha(double codInt)
+QString EmailDaFicha(double codInt, QString* danificado)
 {
     if (!(codInt >= 1))
         return {};
     const RecordFile ficheiro(FichaSocio2::fileName, FichaSocio2::length);
-    return Normalizar(ficheiro.read<FichaSocio2>(qint64(codInt)).Email);
+    const QByteArray registo = ficheiro.readRecord(qint64(codInt));
+    ficheiro.check();
+    if (const Failure d = RegistosSocio::Danificado(FichaSocio2::fileName, ficheiro, qint64(codInt),
+                                                    fieldPlaces<FichaSocio2>(), registo,
+                                                    QStringLiteral("o E-mail da ficha deste sócio não pode ser "
+                                                                   "mostrado nem substituído"));
+        d) {
+        if (danificado)
+            *danificado = d.text;
+        return {};
+    }
+    return Normalizar(recordFromBytes<FichaSocio2>(registo).Email);
 }
 
 Failure GuardarEmail(double codInt, const QString& endereco, Servidor::AvisoEspera* aviso)
@@ -199,16 +211,16 @@ Failure GuardarEmail(double codInt, const QString& endereco, Servidor::AvisoEspe
                 bloqueio.error() ? naoGrava + u'\n' + Servidor::TextoFalha(*bloqueio.error()) : Servidor::TextoOcupado};
     // Each refusal names the member's file and the reason after the sentence.
     const auto recusa = [&naoGrava](const Failure& f) { return Failure{f.number, naoGrava + u'\n' + f.text}; };
-    RecordFile ficheiro(FichaSocio2::fileName, FichaSocio2::length);
+    const RecordFile ficheiro(FichaSocio2::fileName, FichaSocio2::length);
     if (const Failure f = ficheiro.unwritable())
         return recusa(f);
-    FichaSocio2 f = ficheiro.read<FichaSocio2>(qint64(codInt));
+    FichaSocio2 f = recordFromBytes<FichaSocio2>(ficheiro.readRecord(qint64(codInt)));
     if (ficheiro.error())
         return recusa(ficheiro.failure());
     f.Email = Normalizar(endereco);
-    if (!ficheiro.write(qint64(codInt), f) || !ficheiro.flush())
-        return recusa(ficheiro.failure());
-    return {};
+    // Written as every writer of a member's record writes one: never over a
+    // record cut at the file's end or whose texts hold zeros.
+    return RegistosSocio::GravarRegisto(qint64(codInt), f, QStringLiteral("o E-mail"));
 }
 
 }  // namespace ReciboEmail

@@ -49,10 +49,14 @@ QString Normalizar(const QString& endereco);
 // Empty when `endereco` (normalised) may be sent; else why not.
 Failure ValidarEndereco(const QString& endereco);
 // The member's stored address, normalised; empty when there is no record.
-QString EmailDaFicha(double codInt);
+// Empty too when his record of "socsave2.dbf" is damaged (cut at the file's
+// end, or its texts hold zeros: RegistosSocio::Danificado): `danificado` then
+// gets the message naming it.
+QString EmailDaFicha(double codInt, QString* danificado = nullptr);
 // Stores `endereco` in the member's FichaSocio2 (the whole record rewritten,
-// its other fields as they were), under the shared-workstation lock. A
-// refusal names the file and the reason.
+// its other fields as they were), under the shared-workstation lock, through
+// RegistosSocio::GravarRegisto: a damaged record is not written over. A
+// refusal names the file and the reason; nothing is written then.
 [[nodiscard]] Failure GuardarEmail(double codInt, const QString& endereco, Servidor::AvisoEspera* aviso = nullptr);
 
 }  // namespace ReciboEmail

@@ -107,6 +107,8 @@ public:
         pedirLinha(p + m_largura - 1);
     }
     // A text field of the record last read, as the record's decoding gives it.
+    // The bytes kept of the record last read.
+    QByteArrayView bytes() const { return m_registo; }
     QString texto(const FieldBytes& campo) const
     {
         return decodificar(m_registo.sliced(campo.place().offset - m_inicio, campo.place().width));
@@ -245,6 +247,10 @@ Failure Procurar(const Criterios& c, const Destino& destino)
         documento(&DocPagamentoRecibo::NumDocPag);
     Consulta fichas(socios, numSocio.place(), nif.place());
     Consulta fichas2(socios2, email.place(), email.place());
+    // The e-mail lies at the start of its record, so the bytes kept of it are
+    // those the judgement reads: a damaged record shows no address.
+    Q_ASSERT(email.place().offset == 0);
+    const FichasSocios::SegundasDanificadas segundas;
     Consulta documentos(pagamentos, documento.place(), documento.place());
     qint64 soma = 0;  // cents; a damaged amount is shown as such and adds nothing
     ValoresLidos lidos;
@@ -335,7 +341,8 @@ Failure Procurar(const Criterios& c, const Destino& destino)
         l[ColDia] = data.diaTexto;
         l[ColMorada] = fichas.texto(morada).trimmed();
         l[ColLocalidade] = fichas.texto(localidade).trimmed();
-        l[ColEmail] = fichas2.texto(email).trimmed();
+        if (!segundas.danificada(qint64(codInt), fichas2.bytes()))
+            l[ColEmail] = fichas2.texto(email).trimmed();
         destino(std::move(l));
         return true;
     };

@@ -702,7 +702,12 @@ void SocNtRec::enviarEmail()
             return;
         }
         const double codInt = m_grid1->TextMatrix(linha, ColCodInt).toDouble();
-        if (para != ReciboEmail::EmailDaFicha(codInt)) {
+        // A damaged record of the member's e-mail is named, neither compared with nor saved over.
+        QString danificado;
+        const QString daFicha = ReciboEmail::EmailDaFicha(codInt, &danificado);
+        if (!danificado.isEmpty()) {
+            MsgBox::info(this, danificado);
+        } else if (para != daFicha) {
             const QString pergunta = QStringLiteral("O E-mail indicado é diferente do\nexistente na ficha de sócio.\n\n"
                                                     "Deseja substituir o E-mail da Ficha por este?");
             if (MsgBox::show(this, QMessageBox::NoIcon, pergunta, QMessageBox::Yes | QMessageBox::No) ==

@@ -3,6 +3,7 @@
 #include "bank/model/DefinicoesPS2.h"
 #include "core/files/RecordFile.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/RegistoSocio.h"
 #include "core/records/SituacaoMovimento.h"
 #include "platform/fs/FileAccess.h"
 #include "platform/fs/SaveWholeFile.h"
@@ -18,6 +19,8 @@
 namespace ImportacoesRetorno {
 namespace {
 
+const QString EnvioPorEmail = QStringLiteral("do envio dos recibos por e-mail");
+
 // Every situation text, read once: record code + 1.
 std::vector<QString> textosSituacao()
 {
@@ -31,7 +34,10 @@ std::vector<QString> textosSituacao()
 }
 
 // The member's fields the list shows; a code without a member gives CodInt 0.
-void lerSocio(const RecordFile& socios, const RecordFile& socios2, double codInt, LinhaRetorno& l)
+// A damaged record of his e-mail (cut at the file's end, or its texts holding
+// zeros) gives none, and he is named in `segundas`.
+void lerSocio(const RecordFile& socios, const RecordFile& socios2, FichasSocios::SegundasDanificadas& segundas,
+              double codInt, LinhaRetorno& l)
 {
     const auto f =
         socios.readFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Telemovel>(
@@ -40,7 +46,13 @@ void lerSocio(const RecordFile& socios, const RecordFile& socios2, double codInt
     l.NumSocio = f.NumSocio.trimmed();
     l.Nome = f.Nome.trimmed();
     l.Telemovel = f.Telemovel.trimmed().right(9);
-    l.Email = socios2.readFields<&FichaSocio2::Email>(qint64(codInt)).Email.trimmed();
+    if (!(codInt >= 1))
+        return;
+    const QByteArray segunda = socios2.readRecord(qint64(codInt));
+    if (segundas.danificada(qint64(codInt), segunda))
+        segundas.deFora(l.NumSocio, qint64(codInt));
+    else
+        l.Email = recordFromBytes<FichaSocio2>(segunda).Email.trimmed();
 }
 
 }  // namespace
@@ -87,6 +99,7 @@ ImportacaoRetorno ImportarPS2(QByteArrayView bytes, const QString& nome)
     const std::vector<QString> textos = textosSituacao();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
+    FichasSocios::SegundasDanificadas segundas;
     r.linhas.reserve(lido.detalhes.size());
     struct Visto {
         size_t linha;  // in r.linhas
@@ -108,7 +121,7 @@ ImportacaoRetorno ImportarPS2(QByteArrayView bytes, const QString& nome)
         }
         vistos.insert(chave, {r.linhas.size(), d.linha});
         LinhaRetorno l;
-        lerSocio(socios, socios2, d.CodInt, l);
+        lerSocio(socios, socios2, segundas, d.CodInt, l);
         l.Referencia = d.Referencia;
         l.Valor = d.Valor;
         l.Codigo = d.Codigo;
@@ -123,6 +136,7 @@ ImportacaoRetorno ImportarPS2(QByteArrayView bytes, const QString& nome)
         }
         r.linhas.push_back(std::move(l));
     }
+    r.emailsDanificados = segundas.aviso(EnvioPorEmail);
     return r;
 }
 
@@ -150,6 +164,9 @@ ImportacaoRetorno ImportarFolha(QByteArrayView bytes, const QString& nome)
     RecordFile(SubFichaSocio::fileName, SubFichaSocio::length).scan([&](qint64 n, QByteArrayView registo) {
         if (n > ultimo)
             return false;
+        // A record whose texts hold zeros finds no one: its employee is told as not found.
+        if (RegistosSocio::TextosComZeros<SubFichaSocio>(registo))
+            return true;
         const QString campo1 = Cp1252::decode(registo.sliced(2, 100)).trimmed();
         bool numerico = !campo1.isEmpty();
         for (QChar c : campo1)
@@ -160,6 +177,7 @@ ImportacaoRetorno ImportarFolha(QByteArrayView bytes, const QString& nome)
     });
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
+    FichasSocios::SegundasDanificadas segundas;
     for (const FicheiroRetorno::LinhaFolha& f : lido.linhas) {
         const double codInt = porNumero.value(f.Funcionario, 0);
         if (codInt <= 0) {
@@ -168,13 +186,14 @@ ImportacaoRetorno ImportarFolha(QByteArrayView bytes, const QString& nome)
             continue;
         }
         LinhaRetorno l;
-        lerSocio(socios, socios2, codInt, l);
+        lerSocio(socios, socios2, segundas, codInt, l);
         l.Valor = f.Valor;
         l.Folha = true;
         r.TotalDebitado += l.Valor;
         ++r.NumOperacoes;
         r.linhas.push_back(std::move(l));
     }
+    r.emailsDanificados = segundas.aviso(EnvioPorEmail);
     return r;
 }
 

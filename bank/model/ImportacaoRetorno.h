@@ -52,6 +52,9 @@ struct ImportacaoRetorno {
     QString naoEncontrados;
     // Details repeated in the file, counted once: "Linha 5: Sócio Nº 12 ... (linha 3)", one a line.
     QString repetidos;
+    // The members listed without an e-mail as their record in "socsave2.dbf"
+    // is damaged (FichasSocios::SegundasDanificadas), named; empty when none.
+    QString emailsDanificados;
     // What identifies the file among those posted (FicheirosLancados), and
     // whether a posting of this list landed whole, its record in the register
     // with it: a payroll list's next run then asks nothing.

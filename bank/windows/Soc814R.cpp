@@ -407,6 +407,8 @@ void Soc814R::importar()
                      ImportacoesRetorno::TituloNaoEncontrados);
     if (!i.repetidos.isEmpty())
         MsgBox::show(this, QMessageBox::Information, i.repetidos, QMessageBox::Ok, ImportacoesRetorno::TituloRepetidos);
+    if (!i.emailsDanificados.isEmpty())
+        MsgBox::info(this, i.emailsDanificados);
 }
 
 void Soc814R::mostrarLinhas()

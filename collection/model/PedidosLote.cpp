@@ -66,7 +66,7 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
                                      QString* segundaCortada)
 {
     const Saldos saldos = Saldos::DasContas();
-    const qint64 cortada = f.email == OpcaoEmail::Todos ? 0 : FichasSocios::SegundaFichaCortada();
+    FichasSocios::SegundasDanificadas segundas;
     const std::vector<double> cobradores = lerTodos<&CobradorSocio::CodCobrador>(&CobradorSocio::CodCobrador);
     // The second records as bytes: an address is decoded only for a member the other bounds take.
     QByteArray segundos;
@@ -78,12 +78,18 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
             return true;
         });
     }
+    const auto segunda = [&](double codInt) {
+        const qint64 posicao = (qint64(codInt) - 1) * FichaSocio2::length;
+        return codInt >= 1 && posicao + FichaSocio2::length <= segundos.size()
+                   ? QByteArrayView(segundos).sliced(posicao, FichaSocio2::length)
+                   : QByteArrayView();
+    };
+    // A damaged second record has no address to show or send to.
     static const Projection<FichaSocio2> campoEmail(&FichaSocio2::Email);
     const auto email = [&](double codInt) {
         FichaSocio2 s2;
-        const qint64 posicao = (qint64(codInt) - 1) * FichaSocio2::length;
-        if (codInt >= 1 && posicao + FichaSocio2::length <= segundos.size())
-            campoEmail.apply(QByteArrayView(segundos).sliced(posicao, FichaSocio2::length), s2);
+        if (const QByteArrayView r = segunda(codInt); !r.isEmpty() && !segundas.danificada(qint64(codInt), r))
+            campoEmail.apply(r, s2);
         return s2.Email;
     };
 
@@ -91,7 +97,7 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
                                               &FichaSocio::Estado);
     static const Projection<FichaSocio> textos(&FichaSocio::Nome, &FichaSocio::Morada, &FichaSocio::Localidade);
     std::vector<QStringList> linhas;
-    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const FicheiroSocios socios;
     const qint64 total = socios.recordCount();
     // Balances in cents: a member at zero is never asked to pay.
     const qint64 saldo1 = Cents::ofSum(f.saldo1), saldo2 = Cents::ofSum(f.saldo2);
@@ -111,13 +117,13 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
         };
         // A balance that cannot be known is in no range: he is left out and named.
         const std::optional<qint64> conhecido = saldos.de(s.CodInt).centimos();
-        if (qint64(s.CodInt) == cortada) {
+        // Where the e-mail decides, a damaged second record leaves him out, named.
+        if (f.email != OpcaoEmail::Todos && segundas.danificada(qint64(s.CodInt), segunda(s.CodInt))) {
             const bool nosLimites = cobrador >= f.cobrador1 && cobrador <= f.cobrador2 && numero >= f.socio1 &&
                                     numero <= f.socio2 &&
                                     (!conhecido || (*conhecido != 0 && *conhecido >= saldo1 && *conhecido <= saldo2));
-            if (segundaCortada && nosLimites)
-                *segundaCortada = FichasSocios::AvisoSegundaFichaCortada(s.NumSocio.trimmed(), cortada,
-                                                                         QStringLiteral("da selecção"));
+            if (nosLimites)
+                segundas.deFora(s.NumSocio.trimmed(), qint64(s.CodInt));
             return seguir();
         }
         if (!conhecido) {
@@ -135,6 +141,8 @@ std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso
         }
         return seguir();
     });
+    if (segundaCortada)
+        *segundaCortada = segundas.aviso(QStringLiteral("da selecção"));
     TabelaLinhas::Ordenar(linhas, ColNumero, ColVMail);
     return linhas;
 }
@@ -147,12 +155,19 @@ std::optional<Adicao> LinhaDoSocio(double codInt)
     if (qint64(codInt) > socios.recordCount())
         return std::nullopt;
     Adicao a;
-    a.ficha = socios.read<FichaSocio>(qint64(codInt));
-    if (!(a.ficha.CodInt > 0))
+    // A member record whose texts hold zeros is none, as a lost one.
+    const QByteArray registo = socios.readRecord(qint64(codInt));
+    a.ficha = recordFromBytes<FichaSocio>(registo);
+    if (!(a.ficha.CodInt > 0) || FichasSocios::FichaDanificada(registo))
         return std::nullopt;
     a.saldo = Saldos::DasContas({codInt}).de(codInt);
-    const QString email =
-        RecordFile(FichaSocio2::fileName, FichaSocio2::length).read<FichaSocio2>(qint64(codInt)).Email;
+    // A damaged second record has no address: the request goes on paper.
+    const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
+    const QByteArray segunda = socios2.readRecord(qint64(codInt));
+    socios2.check();
+    const QString email = FichasSocios::SegundasDanificadas().danificada(qint64(codInt), segunda)
+                              ? QString()
+                              : recordFromBytes<FichaSocio2>(segunda).Email;
     a.linha = Linha(a.ficha, Cents::euros(a.saldo.centimos().value_or(0)),
                     DocumentosPorLiquidar::CobradorDoSocio(codInt), email);
     return a;
@@ -162,7 +177,7 @@ std::optional<FichaSocio> Procurar(Campo campo, const QString& texto)
 {
     const QString procurado = texto.trimmed();
     std::optional<FichaSocio> achado;
-    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const FicheiroSocios socios;
     const auto visitar = [&](const QString& valor, const FichaSocio& s, bool aceita) {
         if (aceita && s.CodInt > 0 && valor.trimmed() == procurado) {
             achado = s;
@@ -193,7 +208,7 @@ std::optional<FichaSocio> Procurar(Campo campo, const QString& texto)
         break;
     }
     if (achado)
-        achado = socios.read<FichaSocio>(qint64(achado->CodInt));
+        achado = socios.ficheiro().read<FichaSocio>(qint64(achado->CodInt));
     return achado;
 }
 

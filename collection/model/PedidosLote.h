@@ -56,16 +56,19 @@ using Progresso = std::function<bool(qint64 lidos, qint64 total)>;
 // The active members the filter takes, never one with a balance of 0, sorted
 // on the columns from the number on. A member whose balance cannot be known
 // (Saldos) is in no range of balances: when he passes every other
-// test his number goes to `semSaldo`, for the window to tell. Where the
-// e-mail decides, the member whose record in "socsave2.dbf" is cut (the file
-// ends inside it) is left out, his address unknown; when he passes every
-// other test, `segundaCortada` gets the message that tells it.
+// test his number goes to `semSaldo`, for the window to tell. A member whose
+// record in "socsave2.dbf" is damaged (the file ends inside it, or its texts
+// hold zeros: FichasSocios::SegundasDanificadas) has no address to show or
+// send to; where the e-mail decides he is left out, his address unknown, and
+// when he passes every other test `segundaCortada` gets the message that
+// names him. A member record whose texts hold zeros is none (FicheiroSocios).
 std::vector<QStringList> Seleccionar(const Filtro& f, const Progresso& progresso = {}, QStringList* semSaldo = nullptr,
                                      QString* segundaCortada = nullptr);
 
 // The row of member `codInt`, whatever his status, and his balance (the row
 // shows 0,00 for one that cannot be known: the caller refuses him); none when
-// there is no such record.
+// there is no such record, or its texts hold zeros. A damaged second record
+// gives no address.
 struct Adicao {
     QStringList linha;
     Saldo saldo = Saldo::Sabido(0);

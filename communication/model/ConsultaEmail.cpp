@@ -4,6 +4,7 @@
 #include "communication/model/LimparEndereco.h"
 #include "core/files/FieldBytes.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/RegistoSocio.h"
 #include "platform/text/Cp1252.h"
 
 #include <QVarLengthArray>
@@ -126,16 +127,14 @@ private:
 
 Failure GravarEndereco(double codInt, const QString& endereco)
 {
-    RecordFile f(FichaSocio2::fileName, FichaSocio2::length);
-    FichaSocio2 r = f.read<FichaSocio2>(qint64(codInt));
+    const RecordFile f(FichaSocio2::fileName, FichaSocio2::length);
+    FichaSocio2 r = recordFromBytes<FichaSocio2>(f.readRecord(qint64(codInt)));
     if (f.error())
         return {f.error(), QStringLiteral("O e-mail corrigido não foi gravado: a ficha do sócio não pôde ser lida (") +
                                f.errorDescription() + u')'};
     r.Email = endereco.left(100);
-    if (!f.write(qint64(codInt), r) || !f.flush())
-        return {f.error(),
-                QStringLiteral("O e-mail corrigido não foi gravado na ficha do sócio: ") + f.errorDescription()};
-    return {};
+    // Never over a record cut at the file's end or whose texts hold zeros.
+    return RegistosSocio::GravarRegisto(qint64(codInt), r, QStringLiteral("o e-mail corrigido"));
 }
 
 Resultado Consultar(const Criterios& c, const Correccao& correccao,
@@ -150,7 +149,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
     using Cobrador = Fields<&CobradorSocio::CodCobrador>;
     CobradorSocio cobrador;
     const FieldBytes email(&FichaSocio2::Email);
-    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const FicheiroSocios socios;
     const qint64 total = socios.recordCount();
     r.linhas.setCols(Colunas);
     // Room for a row of every member, of about the length most rows have: the
@@ -170,7 +169,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
     const bool numeroPrimeiro = c.desdeNumero > 1 || c.ateNumero < double(total);
     QByteArray corrigido;    // an answer to the correction box, as the grid keeps it
     QVarLengthArray<char, 300> enderecoUtf8(3 * qsizetype(email.place().width));
-    const qint64 segundaCortada = FichasSocios::SegundaFichaCortada();
+    FichasSocios::SegundasDanificadas juizo;
     FichaSocio s;
     // The rows written where the grid keeps them, each stored text turned
     // into UTF-8 there; room is made for many rows at a time.
@@ -194,8 +193,10 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         // tested before his number. A malformed one is offered for correction
         // only once all the ranges hold.
         const QByteArrayView r2 = segundas.registo(s.CodInt);
-        const QByteArrayView limpo = LimparEndereco(r2.isEmpty() ? QByteArrayView() : email.text(r2));
-        const bool desconhecido = segundaCortada > 0 && s.CodInt == double(segundaCortada);
+        // A damaged record (cut at the file's end, or its texts holding zeros)
+        // gives no address: the member is in neither selection.
+        const bool desconhecido = juizo.danificada(qint64(s.CodInt), r2);
+        const QByteArrayView limpo = LimparEndereco(r2.isEmpty() || desconhecido ? QByteArrayView() : email.text(r2));
         EnderecoEmail::Verificado cortes;
         if (desconhecido) {
             // Neither with an address nor without one: tested on, then told.
@@ -218,8 +219,7 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
             return seguir();
         if (desconhecido) {
             Texto::apply(Texto::places(), bytes.data(), 0, s);
-            r.cortado = FichasSocios::AvisoSegundaFichaCortada(s.NumSocio.trimmed(), segundaCortada,
-                                                               QStringLiteral("da selecção"));
+            juizo.deFora(s.NumSocio.trimmed(), qint64(s.CodInt));
             return seguir();
         }
         // The listed address as the grid keeps it (UTF-8), and its parts.
@@ -262,19 +262,30 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
         return seguir();
     });
     linha.finish();
+    r.cortado = juizo.aviso(QStringLiteral("da selecção"));
     return r;
 }
 
 std::optional<Linha> Socio(double codInt, const Correccao& correccao, Failure& falha)
 {
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    const FichaSocio s =
-        socios.readFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Estado>(
-            qint64(codInt));
-    if (!s.emUso())
+    const QByteArray registo = socios.readRecord(qint64(codInt));
+    const FichaSocio s = recordFromBytes<FichaSocio>(registo);
+    // A member record whose texts hold zeros is none, as a lost one.
+    if (!s.emUso() || FichasSocios::FichaDanificada(registo))
         return std::nullopt;
     const RecordFile f2(FichaSocio2::fileName, FichaSocio2::length);
-    const QString limpo = LimparEndereco(f2.readFields<&FichaSocio2::Email>(qint64(codInt)).Email);
+    const QByteArray segunda = f2.readRecord(qint64(codInt));
+    f2.check();
+    // A damaged record gives no address to list him with: it is named.
+    if (const Failure d = RegistosSocio::Danificado(
+            FichaSocio2::fileName, f2, qint64(codInt), fieldPlaces<FichaSocio2>(), segunda,
+            QStringLiteral("não se sabe se o sócio Nº %1 tem e-mail").arg(s.NumSocio.trimmed()));
+        d) {
+        falha = d;
+        return std::nullopt;
+    }
+    const QString limpo = LimparEndereco(recordFromBytes<FichaSocio2>(segunda).Email);
     QList<Failure> falhas;
     const std::optional<QString> endereco = enderecoListado(s, limpo, correccao, falhas);
     if (!falhas.isEmpty())

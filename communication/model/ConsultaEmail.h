@@ -55,10 +55,10 @@ struct Resultado {
     // The grid's rows, built as the grid keeps them, for it to take whole.
     PackedRows linhas;
     QList<Failure> falhas;  // corrections that could not be written (the records kept)
-    // The member whose record in "socsave2.dbf" is cut (the file ends inside
-    // it), left out of either selection as his address cannot be known, when
-    // he passes every other test: what tells it (FichasSocios::
-    // AvisoSegundaFichaCortada). Empty otherwise.
+    // The members whose record in "socsave2.dbf" is damaged (the file ends
+    // inside it, or its texts hold zeros), left out of either selection as
+    // their address cannot be known, when they pass every other test: what
+    // names them (FichasSocios::SegundasDanificadas). Empty otherwise.
     QString cortado;
 };
 
@@ -69,11 +69,13 @@ Resultado Consultar(const Criterios& c, const Correccao& correccao,
 
 // One member as the selection "C/ E-mail" would list him, without the range
 // tests (the member search): none when he is not valid or his address is not
-// accepted. A failed write of a correction comes back in `falha`.
+// accepted. A failed write of a correction comes back in `falha`, and so does
+// the message naming his damaged record of "socsave2.dbf" (none then).
 std::optional<Linha> Socio(double codInt, const Correccao& correccao, Failure& falha);
 
 // Writes `endereco` (cut to 100 characters) as the address of member `codInt`,
-// the other fields of his second record unchanged.
+// the other fields of his second record unchanged; never over a damaged
+// record (RegistosSocio::GravarRegisto), which is named.
 Failure GravarEndereco(double codInt, const QString& endereco);
 
 }  // namespace ConsultaEmail

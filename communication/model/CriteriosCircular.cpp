@@ -86,8 +86,8 @@ QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::funct
     Criterios qualquerSaldo = c;
     qualquerSaldo.saldoDe = -std::numeric_limits<double>::infinity();
     qualquerSaldo.saldoAte = std::numeric_limits<double>::infinity();
-    // The member whose e-mail cannot be known, where the e-mail decides.
-    const qint64 cortada = c.email == Email::Todos ? 0 : FichasSocios::SegundaFichaCortada();
+    // The members whose e-mail cannot be known: their second record is damaged.
+    FichasSocios::SegundasDanificadas segundas;
     QList<Linha> linhas;
     // A member counter damaged or behind the member file is told, never taken for a selection of no one.
     Failure contador;
@@ -96,7 +96,7 @@ QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::funct
     const Saldos saldos = Saldos::DoDiario(hoje);
     if (avisoSemSocio)
         *avisoSemSocio = saldos.avisoDoDiario();
-    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const FicheiroSocios socios;
     const RecordFile socios2(FichaSocio2::fileName, FichaSocio2::length);
     const RecordFile cobradores(CobradorSocio::fileName, CobradorSocio::length);
     const qint64 registos = socios.recordCount();
@@ -109,18 +109,21 @@ QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::funct
             Dados d;
             // A member without a collector record (a shorter file) is the office's, code 0.
             d.cobrador = cobradores.readFields<&CobradorSocio::CodCobrador>(n).CodCobrador;
-            d.email = socios2.readFields<&FichaSocio2::Email>(n).Email;
-            d.email.remove(u' ');
+            const QByteArray segunda = socios2.readRecord(n);
+            const bool danificada = segundas.danificada(n, segunda);
+            // A damaged record has no address to show or send to.
+            if (!danificada)
+                d.email = recordFromBytes<FichaSocio2>(segunda).Email.remove(u' ');
             const std::optional<qint64> saldo = saldos.de(s.CodInt).centimos();
             d.saldo = saldo ? Cents::euros(*saldo) : 0;
             if (cobradores.error() || socios2.error())
                 return false;  // the tests cannot be read for anyone from here on
-            if (n == cortada) {
+            // Where the e-mail decides, he is left out and named.
+            if (danificada && c.email != Email::Todos) {
                 Criterios resto = saldo ? c : qualquerSaldo;
                 resto.email = Email::Todos;
-                if (segundaCortada && Passa(resto, s, d, hoje))
-                    *segundaCortada =
-                        FichasSocios::AvisoSegundaFichaCortada(s.NumSocio.trimmed(), n, QStringLiteral("da selecção"));
+                if (Passa(resto, s, d, hoje))
+                    segundas.deFora(s.NumSocio.trimmed(), n);
                 return true;
             }
             if (!saldo) {
@@ -133,6 +136,8 @@ QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::funct
             linhas.append({s.CodInt, s.NumSocio, s.Nome, s.Morada, s.Localidade, d.email, d.saldo});
             return !progresso || progresso(int(linhas.size()), registos);
         });
+    if (segundaCortada)
+        *segundaCortada = segundas.aviso(QStringLiteral("da selecção"));
     return linhas;
 }
 

@@ -58,10 +58,12 @@ struct Linha {
 // member file). A member whose balance cannot be known is in no
 // range of balances: when he passes every other test his number goes to
 // `semSaldo`, for the window to tell; what the pass says of the ledger's
-// movements of no member goes to `avisoSemSocio`. Where the e-mail decides,
-// the member whose record in "socsave2.dbf" is cut (the file ends inside it)
-// is left out, his address unknown; when he passes every other test,
-// `segundaCortada` gets the message that tells it.
+// movements of no member goes to `avisoSemSocio`. A member whose record in
+// "socsave2.dbf" is damaged (the file ends inside it, or its texts hold
+// zeros: FichasSocios::SegundasDanificadas) has no address to show or send
+// to; where the e-mail decides he is left out, his address unknown, and when
+// he passes every other test `segundaCortada` gets the message that names
+// him. A member record whose texts hold zeros is none (FicheiroSocios).
 QList<Linha> Seleccionar(const Criterios& c, const QDate& hoje, const std::function<bool(int, qint64)>& progresso = {},
                          QStringList* semSaldo = nullptr, QString* avisoSemSocio = nullptr,
                          QString* segundaCortada = nullptr);

@@ -280,11 +280,15 @@ private:
 // each instead of a read per member.
 struct Tabelas {
     std::vector<double> cobradores;
-    std::vector<quint8> comEmail;  // bytes, not bits: parts of it are filled at once
-    // The member whose record in "socsave2.dbf" is cut (the file ends inside
-    // it): whether he has an address cannot be known; 0 for none.
-    qint64 emailCortado = 0;
+    // SemEmail, ComEmail or EmailDanificado, by record: bytes, not bits, as
+    // parts of it are filled at once.
+    std::vector<quint8> comEmail;
 };
+
+// A member whose record in "socsave2.dbf" is damaged (the file ends inside it,
+// or its texts hold zeros: FichasSocios::SegundasDanificadas): whether he has
+// an address cannot be known.
+enum : quint8 { SemEmail, ComEmail, EmailDanificado };
 
 // The two files, in the order read.
 enum Lateral { Cobradores, Emails, Laterais };
@@ -317,8 +321,11 @@ Lido lerParte(Tabelas& t, int f, const RecordFile& ficheiro, qint64 primeiro, qi
     } else {
         // Only whether an address is there: its bytes are looked at, not decoded.
         const FieldBytes email(&FichaSocio2::Email);
+        const FichasSocios::SegundasDanificadas juizo;
         lido = ficheiro.scanRange(primeiro, ultimo, [&](qint64 n, QByteArrayView r) {
-            t.comEmail[size_t(n)] = !email.text(r).isEmpty();
+            t.comEmail[size_t(n)] = juizo.danificada(n, r)    ? EmailDanificado
+                                    : email.text(r).isEmpty() ? SemEmail
+                                                              : ComEmail;
             l.ultimo = n;
             return true;
         });
@@ -352,8 +359,10 @@ std::array<qint64, Laterais> dimensionar(Tabelas& t, const Criterios& c, Laterai
         if (f == Cobradores) {
             t.cobradores.assign(tamanho, 0.0);
         } else {
-            t.comEmail.assign(tamanho, 0);
-            t.emailCortado = ficheiros[f].registoCortado();
+            t.comEmail.assign(tamanho, SemEmail);
+            // The record the file ends inside, past those read.
+            if (FichasSocios::SegundasDanificadas().danificada(qint64(tamanho), {}))
+                t.comEmail.push_back(EmailDanificado);
         }
     }
     return registos;
@@ -411,8 +420,10 @@ public:
         const double codInt = m_campos.codInt.f64(r);
         if (!(codInt > 0 && m_campos.estado.i16(r) == FichaSocio::EstadoActivo))
             return false;
-        if (m_c.soSemEmail &&
-            (de(m_t.comEmail, codInt) || (m_t.emailCortado > 0 && codInt == double(m_t.emailCortado))))
+        // A member record whose texts hold zeros is none, as a lost one.
+        if (FichasSocios::FichaDanificada(r))
+            return false;
+        if (m_c.soSemEmail && de(m_t.comEmail, codInt) != SemEmail)
             return false;
         const qint16 categoria = m_campos.categoria.i16(r);
         if (categoria < m_c.categoriaDe || categoria > m_c.categoriaAte)
@@ -480,8 +491,9 @@ constexpr int FiosNoMaximo = 4;
 // failure, or a file cut meanwhile) is the last one: what it read comes back,
 // as a plain scan would end there. Something thrown while a part was made
 // reaches the caller, the first in file order.
+// The tables the scan read go to `lidas`.
 template <class Construtor> auto Seleccionar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso,
-                                             const Construtor& modelo, const Saldos& saldos)
+                                             const Construtor& modelo, const Saldos& saldos, Tabelas& lidas)
 {
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
     const qint64 total = socios.recordCount();
@@ -500,6 +512,7 @@ template <class Construtor> auto Seleccionar(const Criterios& c, const std::func
                 k.aceitar(linhas, r, filtro.saldo(r), telemovel);
             return !progresso || progresso(n, registos);
         });
+        lidas = std::move(tabelas);
         return linhas;
     };
     if (total < MinimoEmParalelo || fios < 2)
@@ -677,6 +690,7 @@ template <class Construtor> auto Seleccionar(const Criterios& c, const std::func
         if (resultado[size_t(i)].falha)
             std::rethrow_exception(resultado[size_t(i)].falha);
     juntarAte(fim);
+    lidas = std::move(tabelas);
     return linhas;
 }
 
@@ -851,27 +865,30 @@ QStringList deForaSemSaldo(const Criterios& c, const Saldos& saldos)
     return numeros;
 }
 
-// The member whose record in "socsave2.dbf" is cut, when only members
-// without an e-mail are asked for and he passes every other test: left out,
-// as his address cannot be known, and told.
-QString deForaEmailCortado(const Criterios& c, const Saldos& saldos)
+// The members whose record in "socsave2.dbf" is damaged (marked in the
+// tables the selection read), when only members without an e-mail are asked
+// for and they pass every other test: left out, as their address cannot be
+// known, and named. None read again in the usual folder.
+QString deForaEmailDanificado(const Criterios& c, const Saldos& saldos, Tabelas& t)
 {
     if (!c.soSemEmail)
         return {};
-    const qint64 k = FichasSocios::SegundaFichaCortada();
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    if (k <= 0 || k > socios.recordCount())
-        return {};  // the usual folder: nothing read again
-    Tabelas t = lerTabelas(c);
-    t.emailCortado = 0;
-    // A balance that cannot be known is no reason to say nothing of him.
-    const Filtro filtro(c, t, saldos, !saldos.de(double(k)).centimos());
-    const QByteArray r = socios.readRecord(k);
+    FichasSocios::SegundasDanificadas juizo;
     Telemovel telemovel;
-    if (socios.error() || !filtro.passa(r, telemovel))
-        return {};
-    return FichasSocios::AvisoSegundaFichaCortada(recordFromBytes<FichaSocio>(r).NumSocio.trimmed(), k,
-                                                  QStringLiteral("da selecção"));
+    for (size_t k = 1; k < t.comEmail.size(); ++k) {
+        if (t.comEmail[k] != EmailDanificado || qint64(k) > socios.recordCount())
+            continue;
+        // Tested as one without an address; a balance that cannot be known
+        // is no reason to say nothing of him.
+        t.comEmail[k] = SemEmail;
+        const Filtro filtro(c, t, saldos, !saldos.de(double(k)).centimos());
+        const QByteArray r = socios.readRecord(qint64(k));
+        if (!socios.error() && filtro.passa(r, telemovel))
+            juizo.deFora(recordFromBytes<FichaSocio>(r).NumSocio.trimmed(), qint64(k));
+        t.comEmail[k] = EmailDanificado;
+    }
+    return juizo.aviso(QStringLiteral("da selecção"));
 }
 
 }  // namespace
@@ -880,11 +897,12 @@ QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint
                        QString* emailCortado)
 {
     const Saldos d = Saldos::DasContas();
-    QList<Linha> linhas = Seleccionar(c, progresso, Lista(), d);
+    Tabelas lidas;
+    QList<Linha> linhas = Seleccionar(c, progresso, Lista(), d, lidas);
     if (semSaldo)
         *semSaldo = deForaSemSaldo(c, d);
     if (emailCortado)
-        *emailCortado = deForaEmailCortado(c, d);
+        *emailCortado = deForaEmailDanificado(c, d, lidas);
     return linhas;
 }
 
@@ -893,11 +911,12 @@ PackedRows ConsultarGrelha(const Criterios& c, const ColunasGrelha& g,
                            QString* emailCortado)
 {
     const Saldos d = Saldos::DasContas();
-    PackedRows linhas = Seleccionar(c, progresso, Grelha(g), d);
+    Tabelas lidas;
+    PackedRows linhas = Seleccionar(c, progresso, Grelha(g), d, lidas);
     if (semSaldo)
         *semSaldo = deForaSemSaldo(c, d);
     if (emailCortado)
-        *emailCortado = deForaEmailCortado(c, d);
+        *emailCortado = deForaEmailDanificado(c, d, lidas);
     return linhas;
 }
 
@@ -926,7 +945,7 @@ QString Carimbo(const QDate& aniversario, const QDate& hoje)
 QList<Linha> ConsultarAniversarios(const CriteriosAniversario& c, const QDate& hoje)
 {
     QList<Linha> linhas;
-    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const FicheiroSocios socios;
     socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Telemovel,
                       &FichaSocio::DataNascimento, &FichaSocio::Estado>([&](qint64, const FichaSocio& s) {
         if (!s.activo() || !numeroEntre(s.NumSocio, c.socioDe, c.socioAte) || !NumerosSms::Listavel(s.Telemovel))
@@ -962,10 +981,10 @@ std::optional<Linha> Manual(double codInt)
     if (codInt <= 0)
         return std::nullopt;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    const auto s =
-        socios.readFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Telemovel>(
-            qint64(codInt));
-    if (!NumerosSms::ValidoManual(s.Telemovel))
+    const QByteArray registo = socios.readRecord(qint64(codInt));
+    const FichaSocio s = recordFromBytes<FichaSocio>(registo);
+    // A member record whose texts hold zeros is none, as a lost one.
+    if (FichasSocios::FichaDanificada(registo) || !NumerosSms::ValidoManual(s.Telemovel))
         return std::nullopt;
     QString telemovel = s.Telemovel;
     while (telemovel.endsWith(u' '))

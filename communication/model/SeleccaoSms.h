@@ -49,9 +49,11 @@ struct Criterios {
 // A member whose balance cannot be known (Saldos, of the account totals) is in no range
 // of balances: when he passes every other test his number goes to `semSaldo`,
 // for the window to tell. When only members without an e-mail are asked for,
-// the member whose record in "socsave2.dbf" is cut (the file ends inside it)
-// is left out, his address unknown; when he passes every other test,
-// `emailCortado` gets the message that tells it.
+// a member whose record in "socsave2.dbf" is damaged (the file ends inside
+// it, or its texts hold zeros: FichasSocios::SegundasDanificadas) is left
+// out, his address unknown; when he passes every other test, `emailCortado`
+// gets the message that names him. A member record whose texts hold zeros is
+// none (FichasSocios::FichaDanificada).
 QList<Linha> Consultar(const Criterios& c, const std::function<bool(qint64, qint64)>& progresso = {},
                        QStringList* semSaldo = nullptr, QString* emailCortado = nullptr);
 

@@ -384,11 +384,16 @@ void SocCirc::AbrirSeleccao()
         for (const qint64 n : std::as_const(leitura.codigos))
             codigos << double(n);
         const Saldos saldos = codigos.isEmpty() ? Saldos() : Saldos::DasContas(codigos);
+        // A damaged record of "socsave2.dbf" gives no address to send to.
+        const FichasSocios::SegundasDanificadas juizo;
         for (const qint64 n : leitura.codigos) {
             const FichaSocio s = socios.read<FichaSocio>(n);
+            const QByteArray segunda = socios2.readRecord(n);
+            socios2.check();
+            const QString email =
+                juizo.danificada(n, segunda) ? QString() : recordFromBytes<FichaSocio2>(segunda).Email;
             acrescentarLinha({QString::number(n), s.NumSocio.trimmed(), s.Nome.trimmed(), s.Morada.trimmed(),
-                              s.Localidade.trimmed(), semBrancos(socios2.readFields<&FichaSocio2::Email>(n).Email),
-                              saldos.de(double(n)).mostrado(u"0.00")});
+                              s.Localidade.trimmed(), semBrancos(email), saldos.de(double(n)).mostrado(u"0.00")});
         }
         tituloLista();
     }

@@ -233,16 +233,62 @@ QString AvisoRegistosDanificados(const RecordFile& socios, const QList<qint64>& 
     return avisos.join(QStringLiteral("\n\n"));
 }
 
-qint64 SegundaFichaCortada() { return RecordFile(FichaSocio2::fileName, FichaSocio2::length).registoCortado(); }
+namespace {
 
-QString AvisoSegundaFichaCortada(const QString& numSocio, qint64 registo, const QString& oQue)
+const QString ZerosNoMeio = QStringLiteral("os seus textos têm zeros no meio (um bloco de zeros, de uma cópia mal "
+                                           "feita ou de um sector danificado do disco)");
+
+}  // namespace
+
+SegundasDanificadas::SegundasDanificadas()
 {
-    return QStringLiteral("Ficou de fora %1 o sócio Nº %2: o seu registo nº %3 do ficheiro \"%4\" está cortado a "
-                          "meio (o ficheiro não termina num registo inteiro), e não se sabe se tem e-mail. Reponha "
-                          "uma cópia de segurança do ficheiro.")
-        .arg(oQue, numSocio)
-        .arg(registo)
-        .arg(FichaSocio2::fileName);
+    bool existe = false;
+    Paths::resolve(FichaSocio2::fileName, &existe);
+    if (existe)
+        m_cortada = RecordFile(FichaSocio2::fileName, FichaSocio2::length).registoCortado();
+}
+
+bool SegundasDanificadas::danificada(qint64 registo, QByteArrayView bytes) const
+{
+    return (m_cortada > 0 && registo == m_cortada) || RegistosSocio::TextosComZeros<FichaSocio2>(bytes);
+}
+
+void SegundasDanificadas::deFora(const QString& numSocio, qint64 registo)
+{
+    if (std::find(m_deFora.cbegin(), m_deFora.cend(), std::pair(numSocio, registo)) == m_deFora.cend())
+        m_deFora.append({numSocio, registo});
+}
+
+QString SegundasDanificadas::aviso(const QString& oQue) const
+{
+    QStringList avisos, comZeros;
+    const std::pair<QString, qint64>* umComZeros = nullptr;
+    for (const auto& s : m_deFora) {
+        if (s.second == m_cortada) {
+            avisos << QStringLiteral("Ficou de fora %1 o sócio Nº %2: o seu registo nº %3 do ficheiro \"%4\" está "
+                                     "cortado a meio (o ficheiro não termina num registo inteiro), e não se sabe se "
+                                     "tem e-mail. Reponha uma cópia de segurança do ficheiro.")
+                          .arg(oQue, s.first)
+                          .arg(s.second)
+                          .arg(FichaSocio2::fileName);
+        } else {
+            comZeros << QStringLiteral("Nº %1 (registo nº %2)").arg(s.first).arg(s.second);
+            umComZeros = &s;
+        }
+    }
+    if (comZeros.size() == 1)
+        avisos.prepend(QStringLiteral("Ficou de fora %1 o sócio Nº %2: o seu registo nº %3 do ficheiro \"%4\" está "
+                                      "danificado: %5, e não se sabe se tem e-mail. Reponha uma cópia de segurança do "
+                                      "ficheiro.")
+                           .arg(oQue, umComZeros->first)
+                           .arg(umComZeros->second)
+                           .arg(FichaSocio2::fileName, ZerosNoMeio));
+    else if (comZeros.size() > 1)
+        avisos.prepend(QStringLiteral("Ficaram de fora %1 os sócios %2: os seus registos do ficheiro \"%3\" estão "
+                                      "danificados: %4, e não se sabe se têm e-mail. Reponha uma cópia de segurança "
+                                      "do ficheiro.")
+                           .arg(oQue, comZeros.join(QStringLiteral(", ")), FichaSocio2::fileName, ZerosNoMeio));
+    return avisos.join(QStringLiteral("\n\n"));
 }
 
 QList<qint64> Perdidas(const std::vector<bool>& vazio)

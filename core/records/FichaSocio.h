@@ -253,14 +253,30 @@ QString AvisoFichasDanificadas(const QList<qint64>& danificadas, const QString& 
 // The same, then the record the member file `socios` ends inside
 // (AvisoRegistoCortado): everything a list of members left out.
 QString AvisoRegistosDanificados(const RecordFile& socios, const QList<qint64>& danificadas, const QString& oQue);
-// The record of "socsave2.dbf" that the file ends inside: its member's e-mail
-// and periodicity cannot be known, and a selection by e-mail leaves him out
-// rather than take him for a member without one. 0 when the file ends in a
-// whole record.
-qint64 SegundaFichaCortada();
-// What such a selection tells when it left out member `numSocio` for his
-// cut record `registo` (`oQue`: "da selecção").
-QString AvisoSegundaFichaCortada(const QString& numSocio, qint64 registo, const QString& oQue);
+// The second records ("socsave2.dbf") as a selection or a list of members
+// reads them, judged as every reader of a member's record judges one
+// (RegistosSocio): a record the file ends inside (cut) or whose texts hold
+// zeros is damaged. Its member's e-mail and periodicity cannot be known: no
+// row shows his e-mail and nothing is sent to it; where they decide who is
+// taken he is left out rather than taken for a member without one, and named.
+// Made once per selection (it reads only the file's length); `danificada`
+// may be asked from several threads.
+class SegundasDanificadas {
+public:
+    SegundasDanificadas();
+    // Whether record `registo`, whose bytes a scan or a read gave (`bytes`,
+    // of any length: none for a record beyond the end), is damaged.
+    bool danificada(qint64 registo, QByteArrayView bytes) const;
+    // Member `numSocio`, whose record `registo` is damaged, left out.
+    void deFora(const QString& numSocio, qint64 registo);
+    // The message naming every member left out of `oQue` ("da selecção"),
+    // each with his record; empty when none was.
+    QString aviso(const QString& oQue) const;
+
+private:
+    qint64 m_cortada = 0;
+    QList<std::pair<QString, qint64>> m_deFora;
+};
 // The member records lost: a slot of the member file that reads as empty
 // (`vazio`, by record number - 1) while the account totals of that member in
 // "socccr.db_" hold something, so he existed. A copy or a bad sector zeroed
@@ -268,3 +284,58 @@ QString AvisoSegundaFichaCortada(const QString& numSocio, qint64 registo, const 
 // empty slot, and not at all when there is none or no totals file.
 QList<qint64> Perdidas(const std::vector<bool>& vazio);
 }  // namespace FichasSocios
+
+// The member file as every list, count and lookup of members reads it. A
+// record whose texts hold zeros (FichasSocios::FichaDanificada) holds none of
+// its members, as a lost one holds none: a zeroed status reads as an active
+// member, a number or a name cut short as another member's. Its scans are the
+// file's own, less those records, which the start-up names; a list that names
+// what it left out asks `danificadas()` after its scan. A read by record
+// number is the file's own (`ficheiro()`), for a member already found.
+class FicheiroSocios {
+public:
+    FicheiroSocios() : m_f(FichaSocio::fileName, FichaSocio::length) {}
+
+    const RecordFile& ficheiro() const { return m_f; }
+    qint64 recordCount() const { return m_f.recordCount(); }
+    // The damaged records the scans so far passed over, in file order.
+    const QList<qint64>& danificadas() const { return m_danificadas; }
+
+    template <class F> bool scanRange(qint64 first, qint64 last, F&& visit) const
+    {
+        return m_f.scanRange(first, last, [&](qint64 n, QByteArrayView r) {
+            if (!FichasSocios::FichaDanificada(r))
+                return visit(n, r);
+            if (m_danificadas.isEmpty() || m_danificadas.back() < n)
+                m_danificadas << n;
+            return true;
+        });
+    }
+    template <class F> bool scan(F&& visit) const { return scanRange(1, 0, std::forward<F>(visit)); }
+    template <auto First, auto... Rest, class F> bool scanFields(F&& visit) const
+    {
+        using Named = Fields<First, Rest...>;
+        const typename Named::Places& at = Named::places();
+        typename Named::Record r;
+        return scan([&](qint64 n, QByteArrayView bytes) {
+            Named::apply(at, bytes.data(), 0, r);
+            return visit(n, std::as_const(r));
+        });
+    }
+    template <class F> bool scanFields(const Projection<FichaSocio>& campos, F&& visit) const
+    {
+        FichaSocio s;
+        return scan([&](qint64 n, QByteArrayView bytes) {
+            campos.apply(bytes, s);
+            return visit(n, std::as_const(s));
+        });
+    }
+    template <class F> bool scanRecords(F&& visit) const
+    {
+        return scan([&](qint64 n, QByteArrayView bytes) { return visit(n, recordFromBytes<FichaSocio>(bytes)); });
+    }
+
+private:
+    RecordFile m_f;
+    mutable QList<qint64> m_danificadas;
+};

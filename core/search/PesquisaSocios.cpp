@@ -73,7 +73,8 @@ private:
     QHash<QByteArray, double> m_medidos;
 };
 
-// The trimmed e-mails of "socsave2.dbf" by record, as stored bytes in one buffer.
+// The trimmed e-mails of "socsave2.dbf" by record, as stored bytes in one buffer;
+// none for a damaged record.
 class Emails {
 public:
     Emails()
@@ -83,8 +84,12 @@ public:
         m_inicios.reserve(size_t(n) + 1);
         m_inicios.push_back(0);
         static const FieldBytes email(&FichaSocio2::Email);
-        f2.scan([&](qint64, QByteArrayView r) {
-            m_bytes.append(email.trimmed(r));
+        // A damaged record (cut at the file's end, or its texts holding zeros)
+        // shows no address: a text cut short reads as another, sound one.
+        const FichasSocios::SegundasDanificadas juizo;
+        f2.scan([&](qint64 k, QByteArrayView r) {
+            if (!juizo.danificada(k, r))
+                m_bytes.append(email.trimmed(r));
             m_inicios.push_back(quint32(m_bytes.size()));
             return true;
         });

@@ -122,8 +122,8 @@ QString NaoEncontrado(Procura p)
 std::optional<FichaSocio> Procurar(Procura p, const QString& texto)
 {
     std::optional<FichaSocio> achado;
-    const RecordFile f(FichaSocio::fileName, FichaSocio::length);
-    f.scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+    const FicheiroSocios f;
+    f.scanRecords([&](qint64, const FichaSocio& s) {
         if (!s.activo())
             return true;
         const QString* campo = nullptr;
@@ -139,7 +139,7 @@ std::optional<FichaSocio> Procurar(Procura p, const QString& texto)
         achado = s;
         return false;
     });
-    f.check();
+    f.ficheiro().check();
     return achado;
 }
 
@@ -197,6 +197,38 @@ auto todos(const QString& ficheiro)
     return v;
 }
 
+// The e-mail and periodicity of every second record, by record number, in
+// one pass; a damaged record (FichasSocios::SegundasDanificadas) has neither,
+// and is marked.
+struct Segundas {
+    std::vector<QString> emails{{}};
+    std::vector<float> periodicidades{0};
+    std::vector<quint8> danificadas{0};
+};
+Segundas segundas(const FichasSocios::SegundasDanificadas& juizo)
+{
+    Segundas v;
+    static const Projection<FichaSocio2> campos(&FichaSocio2::Email, &FichaSocio2::Periodicidade);
+    const RecordFile f(FichaSocio2::fileName, FichaSocio2::length);
+    const size_t registos = size_t(f.recordCount()) + 1;
+    v.emails.reserve(registos);
+    v.periodicidades.reserve(registos);
+    v.danificadas.reserve(registos);
+    FichaSocio2 r;
+    f.scan([&](qint64 n, QByteArrayView bytes) {
+        const bool danificada = juizo.danificada(n, bytes);
+        r = {};
+        if (!danificada)
+            campos.apply(bytes, r);
+        v.emails.push_back(r.Email);
+        v.periodicidades.push_back(r.Periodicidade);
+        v.danificadas.push_back(danificada);
+        return true;
+    });
+    f.check();
+    return v;
+}
+
 std::vector<ContadorImpressao> contadores(const QString& fileInf)
 {
     std::vector<ContadorImpressao> v(1);
@@ -214,18 +246,17 @@ std::vector<ContadorImpressao> contadores(const QString& fileInf)
 QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDate& hoje, const Progresso& progresso,
                          QStringList* semSaldo, QString* segundaCortada)
 {
-    const qint64 cortada = FichasSocios::SegundaFichaCortada();
+    FichasSocios::SegundasDanificadas juizo;
     const TabelasConta tabelas = TabelasConta::Ler(hoje);
     const std::vector<double> cobradores = todos<&CobradorSocio::CodCobrador>(CobradorSocio::fileName);
-    const std::vector<QString> emails = todos<&FichaSocio2::Email>(FichaSocio2::fileName);
-    const std::vector<float> periodicidades = todos<&FichaSocio2::Periodicidade>(FichaSocio2::fileName);
+    const Segundas segundasFichas = segundas(juizo);
     const std::vector<QString> fotos = todos<&FotoSocio::CaminhoFoto>(FotoSocio::fileName);
     const std::vector<ContadorImpressao> contados = contadores(fileInf);
     const int periodicidade = Periodicidade(fileInf);
     const qint64 saldoDe = Cents::ofSum(filtro.saldoDe), saldoAte = Cents::ofSum(filtro.saldoAte);
 
     QList<QStringList> linhas;
-    const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
+    const FicheiroSocios socios;
     const qint64 total = socios.recordCount();
     socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
                       &FichaSocio::Localidade, &FichaSocio::Categoria, &FichaSocio::Telemovel, &FichaSocio::Estado>(
@@ -250,18 +281,20 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
             if (e.cobrador < filtro.cobradorDe || e.cobrador > filtro.cobradorAte)
                 return true;
             e.foto = em(fotos, c);
-            const QString email = em(emails, c).trimmed();
+            // A damaged second record (cut at the file's end, or its texts
+            // holding zeros) has no e-mail or periodicity: where they decide,
+            // he is left out and named.
+            const QString email = em(segundasFichas.emails, c).trimmed();
+            const bool danificada = em(segundasFichas.danificadas, c) || juizo.danificada(c, {});
             const bool desconhecida =
-                c == cortada && (periodicidade || (filtro.semEmail &&
-                                                   !(filtro.comFoto && ImagensDoTrabalho::legivel(e.foto.trimmed()))));
+                danificada && (periodicidade ||
+                               (filtro.semEmail && !(filtro.comFoto && ImagensDoTrabalho::legivel(e.foto.trimmed()))));
             if (desconhecida) {
-                if (segundaCortada)
-                    *segundaCortada =
-                        FichasSocios::AvisoSegundaFichaCortada(s.NumSocio.trimmed(), c, QStringLiteral("da selecção"));
+                juizo.deFora(s.NumSocio.trimmed(), c);
                 return true;
             }
             if (periodicidade) {
-                if (em(periodicidades, c) != float(periodicidade))
+                if (em(segundasFichas.periodicidades, c) != float(periodicidade))
                     return true;
             } else if (filtro.semEmail || filtro.comFoto) {
                 const bool semEmail = filtro.semEmail && !email.contains(u'@');
@@ -278,7 +311,9 @@ QList<QStringList> Todos(const Filtro& filtro, const QString& fileInf, const QDa
             linhas << linhaDe(c, s, e, tabelas, true, email);
             return true;
         });
-    socios.check();
+    socios.ficheiro().check();
+    if (segundaCortada)
+        *segundaCortada = juizo.aviso(QStringLiteral("da selecção"));
     return linhas;
 }
 

@@ -75,10 +75,12 @@ struct Filtro {
 // `progresso` gets records read and the member file's record count.
 // A member whose balance cannot be known (TabelasConta) is in no range
 // of balances: when he passes every other test his number goes to `semSaldo`,
-// for the window to tell. Where the quota periodicity or the lack of an
-// e-mail decides, the member whose record in "socsave2.dbf" is cut (the file
-// ends inside it) is left out, as neither can be known; when he passes every
-// other test, `segundaCortada` gets the message that tells it.
+// for the window to tell. A member whose record in "socsave2.dbf" is damaged
+// (the file ends inside it, or its texts hold zeros: FichasSocios::
+// SegundasDanificadas) has no e-mail in his row; where the quota periodicity
+// or the lack of an e-mail decides he is left out, as neither can be known,
+// and when he passes every other test `segundaCortada` gets the message that
+// names him. A member record whose texts hold zeros is none (FicheiroSocios).
 using Progresso = std::function<void(qint64 lidos, qint64 total)>;
 QList<QStringList> Todos(const Filtro& f, const QString& fileInf, const QDate& hoje, const Progresso& progresso = {},
                          QStringList* semSaldo = nullptr, QString* segundaCortada = nullptr);

@@ -13,6 +13,7 @@
 #include "core/print/ImpreCxTxt.h"
 #include "core/records/DadosColectividade.h"
 #include "core/records/FichaSocio.h"
+#include "core/records/RegistoSocio.h"
 #include "platform/fs/WriteFaults.h"
 #include "platform/text/Cp1252.h"
 #include "platform/time/Clock.h"
@@ -308,7 +309,8 @@ TEST(ConsultaEmail, StoredTextsReachTheGridAsTheyRead)
                                                 return std::optional<QString>(QStringLiteral(" ção@novo.pt\u00A0"));
                                             });
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("13\u00A0|Ana\tMaria\u0081\u00A0\u00A0|ana[maria]@x.pt")});
-    ASSERT_EQ(r.linhas.rows(), 3);
+    // Eva's name holds a zero byte among its letters: her record is damaged, no row.
+    ASSERT_EQ(r.linhas.rows(), 2);
     const auto linha = [&](int i) {
         QStringList t;
         for (int k = 0; k < ConsultaEmail::Colunas; ++k)
@@ -319,9 +321,6 @@ TEST(ConsultaEmail, StoredTextsReachTheGridAsTheyRead)
                                      "", "1", "correio", "exemplo.pt"}));
     EXPECT_EQ(linha(1), QStringList({"13", QStringLiteral("Ana\tMaria\u0081"), "ção@novo.pt", QString::number(ana), "",
                                      "", "2", "novo", "pt"}));
-    // A NUL inside the text is no blank: the tab after it goes, the NUL stays.
-    EXPECT_EQ(linha(2), QStringList({"14", QStringLiteral("Eva") + QChar(0), "eva@x.pt", QString::number(eva), "", "",
-                                     "3", "x", "pt"}));
 }
 
 // Rows are numbered from 1 in the order listed, past the tens; a member left
@@ -490,17 +489,23 @@ TEST(ConsultaEmail, TheRowsAreWhatTheRecordsReadInFullGive)
         int linhasAoMenos;
     };
     for (const auto& [desde, ate, comEmail, linhasAoMenos] :
-         {Caso{1, 1e9, true, 100}, Caso{1, 1e9, false, 30}, Caso{3, 400, true, 60}, Caso{3, 400, false, 20}}) {
+         {Caso{1, 1e9, true, 50}, Caso{1, 1e9, false, 20}, Caso{3, 400, true, 30}, Caso{3, 400, false, 12}}) {
         QList<QStringList> esperado;
         QList<QStringList> perguntasEsperadas;  // malformed addresses of members in the ranges, in turn
         const RecordFile segundas(FichaSocio2::fileName, FichaSocio2::length);
         const RecordFile cobradores(CobradorSocio::fileName, CobradorSocio::length);
-        RecordFile(FichaSocio::fileName, FichaSocio::length).scanRecords<FichaSocio>([&](qint64, const FichaSocio& s) {
+        RecordFile(FichaSocio::fileName, FichaSocio::length).scan([&](qint64, QByteArrayView bytes) {
+            // A record whose texts hold a NUL among other bytes is damaged: no
+            // row; and a damaged second record leaves its member out of both.
+            const FichaSocio s = recordFromBytes<FichaSocio>(bytes);
+            const QByteArray segunda = segundas.readRecord(qint64(s.CodInt));
+            if (FichasSocios::FichaDanificada(bytes) || RegistosSocio::TextosComZeros<FichaSocio2>(segunda))
+                return true;
             const std::optional<double> numero = FichasSocios::ValorNumSocio(s.NumSocio);
             const double cobrador = cobradores.read<CobradorSocio>(qint64(s.CodInt)).CodCobrador;
             if (!s.activo() || s.Categoria != 1 || !numero || *numero < desde || *numero > ate || cobrador > 99)
                 return true;
-            const QString limpo = LimparEndereco(segundas.read<FichaSocio2>(qint64(s.CodInt)).Email);
+            const QString limpo = LimparEndereco(recordFromBytes<FichaSocio2>(segunda).Email);
             const EnderecoEmail::Verificacao v = EnderecoEmail::Verificar(limpo);
             if (comEmail ? v == V::Vazio || v == V::SemPonto : !limpo.isEmpty())
                 return true;

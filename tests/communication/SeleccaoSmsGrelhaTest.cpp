@@ -89,17 +89,21 @@ TEST(SeleccaoSmsGrelha, MobileNumbersCleanedAndMarked)
 
 TEST(SeleccaoSmsGrelha, NamesFromTheCodePageBytes)
 {
+    // A name holding zero bytes among its other bytes is a damaged record
+    // (a block of zeros over it): its member is no row.
     const struct Caso {
         QByteArray bytes;    // the name field's 100 bytes, written over the record
         const char* celula;  // the grid's cell (UTF-8)
+        bool listado = true;
     } casos[] = {
         {QByteArray("Jo\xE3o").leftJustified(100, ' '), "João"},
         {QByteArray("\x80 \x8C"
                     "dipo")
-             .leftJustified(100, '\0'),
+             .leftJustified(100, ' '),
          "€ Œdipo"},
-        {QByteArray("Ana \0 \0", 7).leftJustified(100, ' '), "Ana"},
-        {QByteArray("  Rui").leftJustified(100, '\0'), "  Rui"},
+        {QByteArray("Ana \0 \0", 7).leftJustified(100, ' '), nullptr, false},
+        {QByteArray("  Rui").leftJustified(100, '\0'), nullptr, false},
+        {QByteArray("  Rui").leftJustified(100, ' '), "  Rui"},
         {QByteArray(99, 'A') + "\xE9", nullptr},  // fills its width: nothing cut
     };
     TempDataFolder pasta;
@@ -117,13 +121,14 @@ TEST(SeleccaoSmsGrelha, NamesFromTheCodePageBytes)
             ASSERT_TRUE(socios.writeBytes(qint64(i + 1), casos[i].bytes, 18));  // after CodInt and NumSocio
     }
 
+    QStringList esperados, nomes;
+    for (const Caso& c : casos)
+        if (c.listado)
+            esperados << (c.celula ? QString::fromUtf8(c.celula) : QString(99, u'A') + QStringLiteral("é"));
     const PackedRows linhas = SeleccaoSms::ConsultarGrelha(todos(), Grelha);
-    ASSERT_EQ(linhas.rows(), int(std::size(casos)));
-    for (int r = 0; r < linhas.rows(); ++r) {
-        const QString esperado =
-            casos[r].celula ? QString::fromUtf8(casos[r].celula) : QString(99, u'A') + QStringLiteral("é");
-        EXPECT_EQ(linhas.text(r, 1), esperado) << r;
-    }
+    for (int r = 0; r < linhas.rows(); ++r)
+        nomes << linhas.text(r, 1);
+    EXPECT_EQ(nomes, esperados);
 }
 
 namespace {
