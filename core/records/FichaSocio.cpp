@@ -214,11 +214,10 @@ QString AvisoFichasDanificadas(const QList<qint64>& danificadas, const QString& 
     for (const qint64 n : danificadas)
         numeros << QString::number(n);
     const bool um = numeros.size() == 1;
-    return QStringLiteral("Ficou de fora %1 %2 %3 do ficheiro \"%4\": os seus textos têm zeros no meio (um bloco de "
-                          "zeros, de uma cópia mal feita ou de um sector danificado do disco), e %5. Reponha uma cópia "
-                          "de segurança do ficheiro.")
+    return QStringLiteral("Ficou de fora %1 %2 %3 do ficheiro \"%4\": %5, e %6. Reponha uma cópia de segurança do "
+                          "ficheiro.")
         .arg(oQue, um ? QStringLiteral("o registo nº") : QStringLiteral("os registos nº"),
-             numeros.join(QStringLiteral(", ")), FichaSocio::fileName,
+             numeros.join(QStringLiteral(", ")), FichaSocio::fileName, RegistosSocio::ZerosNoMeio,
              um ? QStringLiteral("o sócio que guardava não pode ser mostrado")
                 : QStringLiteral("os sócios que guardavam não podem ser mostrados"));
 }
@@ -232,13 +231,6 @@ QString AvisoRegistosDanificados(const RecordFile& socios, const QList<qint64>& 
         avisos << cortado;
     return avisos.join(QStringLiteral("\n\n"));
 }
-
-namespace {
-
-const QString ZerosNoMeio = QStringLiteral("os seus textos têm zeros no meio (um bloco de zeros, de uma cópia mal "
-                                           "feita ou de um sector danificado do disco)");
-
-}  // namespace
 
 SegundasDanificadas::SegundasDanificadas()
 {
@@ -282,12 +274,13 @@ QString SegundasDanificadas::aviso(const QString& oQue) const
                                       "ficheiro.")
                            .arg(oQue, umComZeros->first)
                            .arg(umComZeros->second)
-                           .arg(FichaSocio2::fileName, ZerosNoMeio));
+                           .arg(FichaSocio2::fileName, RegistosSocio::ZerosNoMeio));
     else if (comZeros.size() > 1)
-        avisos.prepend(QStringLiteral("Ficaram de fora %1 os sócios %2: os seus registos do ficheiro \"%3\" estão "
-                                      "danificados: %4, e não se sabe se têm e-mail. Reponha uma cópia de segurança "
-                                      "do ficheiro.")
-                           .arg(oQue, comZeros.join(QStringLiteral(", ")), FichaSocio2::fileName, ZerosNoMeio));
+        avisos.prepend(
+            QStringLiteral("Ficaram de fora %1 os sócios %2: os seus registos do ficheiro \"%3\" estão "
+                           "danificados: %4, e não se sabe se têm e-mail. Reponha uma cópia de segurança "
+                           "do ficheiro.")
+                .arg(oQue, comZeros.join(QStringLiteral(", ")), FichaSocio2::fileName, RegistosSocio::ZerosNoMeio));
     return avisos.join(QStringLiteral("\n\n"));
 }
 

@@ -31,11 +31,10 @@ QString AvisoCortado(const QString& ficheiro, qint64 registo, const QString& con
 
 QString AvisoZeros(const QString& ficheiro, qint64 registo, const QString& consequencia)
 {
-    return QStringLiteral("O registo nº %1 do ficheiro \"%2\" está danificado: os seus textos têm zeros no meio (um "
-                          "bloco de zeros, de uma cópia mal feita ou de um sector danificado do disco): %3. Reponha "
-                          "uma cópia de segurança do ficheiro.")
+    return QStringLiteral("O registo nº %1 do ficheiro \"%2\" está danificado: %3: %4. Reponha uma cópia de "
+                          "segurança do ficheiro.")
         .arg(registo)
-        .arg(ficheiro, consequencia);
+        .arg(ficheiro, ZerosNoMeio, consequencia);
 }
 
 Failure Danificado(const QString& ficheiro, const RecordFile& f, qint64 numero, const std::vector<FieldPlace>& campos,

@@ -31,6 +31,11 @@ namespace RegistosSocio {
 bool TextosComZeros(const std::vector<FieldPlace>& campos, QByteArrayView registo);
 template <class R> bool TextosComZeros(QByteArrayView registo) { return TextosComZeros(fieldPlaces<R>(), registo); }
 
+// Why a record whose texts hold zeros is damaged, in the words every message
+// of it uses.
+inline const QString ZerosNoMeio = QStringLiteral("os seus textos têm zeros no meio (um bloco de zeros, de uma cópia "
+                                                  "mal feita ou de um sector danificado do disco)");
+
 // What is told of record `registo`, the last of `ficheiro`, cut: the file and
 // the record, then `consequencia` ("as observações deste sócio não podem ser
 // mostradas").
