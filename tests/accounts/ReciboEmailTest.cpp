@@ -24,6 +24,7 @@
 #include "tests/platform/LoopbackSmtp.h"
 #include "tests/support/DataFolderBuilder.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UserPath.h"
 
@@ -379,6 +380,31 @@ TEST_F(ReciboEmailJanelaTest, ABadAddressIsNeitherSentNorStored)
     EXPECT_EQ(folder.bytes(FichaSocio2::fileName), antes);
     EXPECT_TRUE(servidor.commands.isEmpty());
     EXPECT_EQ(enviarCaption(), QStringLiteral("Enviar"));
+}
+
+// A block of zeros inside Ana's stored address: the window names her record
+// in a real box, closed by Enter, asks nothing and writes nothing over it; the
+// receipt still goes to the address typed.
+TEST_F(ReciboEmailJanelaTest, ADamagedStoredAddressIsNamedAndNeitherComparedNorSavedOver)
+{
+    QByteArray danificado = folder.bytes(FichaSocio2::fileName);
+    danificado.replace(qsizetype(ana - 1) * FichaSocio2::length + 6, 20, QByteArray(20, '\0'));
+    folder.writeBytes(FichaSocio2::fileName, danificado);
+    abrir(QStringLiteral("ana.nova@exemplo.pt"));
+    const RealMessageBoxes caixas;
+    UserPath::click(UserPath::control(w, QStringLiteral("BtImg7"), 1));
+    QElapsedTimer t;
+    t.start();
+    while (caixas.texts.size() < 2 && t.elapsed() < 25000)
+        QTest::qWait(20);
+    ASSERT_EQ(caixas.texts.size(), 2) << caixas.texts.join(u'\n').toStdString();
+    EXPECT_TRUE(caixas.texts[0].startsWith(
+        QStringLiteral("O registo nº %1 do ficheiro \"socsave2.dbf\" está danificado: os seus textos têm zeros")
+            .arg(ana)))
+        << caixas.texts[0].toStdString();
+    EXPECT_EQ(caixas.texts[1], QStringLiteral("E-mail enviado com sucesso!"));
+    EXPECT_EQ(folder.bytes(FichaSocio2::fileName), danificado);
+    EXPECT_EQ(servidor.recipients, QStringList{QStringLiteral("<ana.nova@exemplo.pt>")});
 }
 
 TEST_F(ReciboEmailJanelaTest, ARefusedLoginIsToldAndThePasswordAskedNextTime)
