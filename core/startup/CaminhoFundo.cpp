@@ -2,7 +2,6 @@
 
 #include "core/files/GerirFicheiros.h"
 #include "core/text/TextoGravavel.h"
-#include "platform/fs/FileAccess.h"
 #include "platform/fs/FileMaking.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SaveWholeFile.h"

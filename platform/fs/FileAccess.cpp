@@ -35,16 +35,6 @@ int statEntry(const QString& path, bool& folder)
         return WholeFiles::NotRegular;
     return 0;
 }
-int openForReading(const QString& path)
-{
-    int fd = -1;
-    _wsopen_s(&fd, wide(path), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, _S_IREAD);
-    return fd;
-}
-qint64 readSome(int fd, char* into, qint64 count)
-{
-    return _read(fd, into, unsigned(std::min<qint64>(count, 1 << 30)));
-}
 void closeFd(int fd) { _close(fd); }
 #else
 int statEntry(const QString& path, bool& folder)
@@ -56,15 +46,6 @@ int statEntry(const QString& path, bool& folder)
     if (!folder && !S_ISREG(st.st_mode))
         return WholeFiles::NotRegular;  // a FIFO, a device or a socket
     return 0;
-}
-int openForReading(const QString& path) { return openWithoutWaiting(path, O_RDONLY | O_CLOEXEC); }
-qint64 readSome(int fd, char* into, qint64 count)
-{
-    qint64 got;
-    do {
-        got = ::read(fd, into, size_t(count));
-    } while (got < 0 && errno == EINTR);
-    return got;
 }
 void closeFd(int fd) { ::close(fd); }
 #endif
@@ -148,11 +129,30 @@ Existence of(const QString& path)
     return e;
 }
 
-bool notRegular(const QString& path)
+#ifdef Q_OS_WIN
+int openForReading(const QString& path)
 {
-    const Existence e = entry(path);
-    return e.state == Existence::Unusable && e.error == WholeFiles::NotRegular;
+    int fd = -1;
+    if (const errno_t e = _wsopen_s(&fd, wide(path), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, _S_IREAD);
+        e != 0)
+        errno = e;
+    return fd;
 }
+qint64 readSome(int fd, char* into, qint64 count)
+{
+    return _read(fd, into, unsigned(std::min<qint64>(count, 1 << 30)));
+}
+#else
+int openForReading(const QString& path) { return openWithoutWaiting(path, O_RDONLY | O_CLOEXEC); }
+qint64 readSome(int fd, char* into, qint64 count)
+{
+    qint64 got;
+    do {
+        got = ::read(fd, into, size_t(count));
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+#endif
 
 bool fileOrRaise(const Existence& e, const QString& shown)
 {

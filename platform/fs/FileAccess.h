@@ -50,9 +50,12 @@ Existence of(const QString& path);
 // (a new name for a file, the folder listing's cache).
 Existence entry(const QString& path);
 
-// Whether `path` names a FIFO, a device or a socket: a file opened by its own
-// means (a lock, a counter) asks first, and never opens such a name.
-bool notRegular(const QString& path);
+// The file `path` opened to read, without ever waiting (as
+// openWithoutWaiting): its descriptor, or -1 with errno.
+int openForReading(const QString& path);
+// Up to `count` bytes of `fd` read into `into`, read again when a signal
+// interrupts: how many, 0 at the end, -1 with errno.
+qint64 readSome(int fd, char* into, qint64 count);
 
 #ifndef Q_OS_WIN
 // Opens `path` (open(2) flags and mode) without ever waiting: a FIFO put in a

@@ -41,18 +41,6 @@ int openOnce(const QString& path, bool create, Share)
         errno = e;
     return fd;
 }
-int openToRead(const QString& path)
-{
-    int fd = -1;
-    if (const errno_t e = _wsopen_s(&fd, wide(path), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, _S_IREAD);
-        e != 0)
-        errno = e;
-    return fd;
-}
-qint64 readSome(int fd, char* into, qint64 count)
-{
-    return _read(fd, into, unsigned(std::min<qint64>(count, 1 << 30)));
-}
 qint64 writeSome(int fd, const char* from, qint64 count)
 {
     return _write(fd, from, unsigned(std::min<qint64>(count, 1 << 30)));
@@ -79,15 +67,6 @@ int openOnce(const QString& path, bool create, Share share)
     if (fd < 0 && (errno == ELOOP || errno == EEXIST) && linkAt(path))
         errno = WholeFiles::IsLink;
     return fd;
-}
-int openToRead(const QString& path) { return FileAccess::openWithoutWaiting(path, O_RDONLY | O_CLOEXEC); }
-qint64 readSome(int fd, char* into, qint64 count)
-{
-    qint64 got;
-    do {
-        got = ::read(fd, into, size_t(count));
-    } while (got < 0 && errno == EINTR);
-    return got;
 }
 qint64 writeSome(int fd, const char* from, qint64 count)
 {
@@ -224,7 +203,7 @@ Failure makeFolder(const QString& base, const QString& relative, const QString& 
 
 Failure copy(const QString& from, const QString& fromShown, const QString& to, const QString& toShown)
 {
-    const int in = openToRead(from);
+    const int in = FileAccess::openForReading(from);
     if (in < 0)
         return WholeFiles::fromSystemError(errno, fromShown, true);
     const int out = open(to, Need::New);
@@ -236,7 +215,7 @@ Failure copy(const QString& from, const QString& fromShown, const QString& to, c
     Failure f;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
-        const qint64 got = readSome(in, buffer.data(), buffer.size());
+        const qint64 got = FileAccess::readSome(in, buffer.data(), buffer.size());
         if (got < 0) {
             f = WholeFiles::fromSystemError(errno, fromShown, true);
             break;
