@@ -56,17 +56,18 @@ QList<QStringList> SociosComSaldo(QString* aviso)
 
     QList<QStringList> linhas;
     const RecordFile socios(FichaSocio::fileName, FichaSocio::length);
-    // A member record whose texts hold zeros is left out, named.
-    const QList<qint64> danificadas = FichasSocios::FichasDanificadas(socios);
+    using Campos = Fields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
+                          &FichaSocio::Localidade, &FichaSocio::NIF, &FichaSocio::Estado>;
+    FichaSocio s;
     QList<qint64> deFora;
-    socios.scanFields<&FichaSocio::CodInt, &FichaSocio::NumSocio, &FichaSocio::Nome, &FichaSocio::Morada,
-                      &FichaSocio::Localidade, &FichaSocio::NIF, &FichaSocio::Estado>([&](qint64 r,
-                                                                                          const FichaSocio& s) {
+    socios.scan([&](qint64 r, QByteArrayView bytes) {
+        Campos::apply(Campos::places(), bytes.data(), 0, s);
         // A member past the end of the account totals is asked about like
         // any other: the file may have lost his totals.
         if (s.Estado != FichaSocio::EstadoActivo || !(s.CodInt >= 1))
             return true;
-        if (danificadas.contains(r)) {
+        // A member record whose texts hold zeros is left out, named.
+        if (FichasSocios::FichaDanificada(bytes)) {
             deFora << r;
             return true;
         }
