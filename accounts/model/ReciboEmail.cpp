@@ -188,10 +188,10 @@ QString EmailDaFicha(double codInt, QString* danificado)
     const RecordFile ficheiro(FichaSocio2::fileName, FichaSocio2::length);
     const QByteArray registo = ficheiro.readRecord(qint64(codInt));
     ficheiro.check();
-    if (const Failure d = RegistosSocio::Danificado(FichaSocio2::fileName, ficheiro, qint64(codInt),
-                                                    fieldPlaces<FichaSocio2>(), registo,
-                                                    QStringLiteral("o E-mail da ficha deste sócio não pode ser "
-                                                                   "mostrado nem substituído"));
+    if (const Failure d =
+            RegistosSocio::Danificado<FichaSocio2>(ficheiro, qint64(codInt), registo,
+                                                   QStringLiteral("o E-mail da ficha deste sócio não pode ser "
+                                                                  "mostrado nem substituído"));
         d) {
         if (danificado)
             *danificado = d.text;

@@ -278,8 +278,8 @@ std::optional<Linha> Socio(double codInt, const Correccao& correccao, Failure& f
     const QByteArray segunda = f2.readRecord(qint64(codInt));
     f2.check();
     // A damaged record gives no address to list him with: it is named.
-    if (const Failure d = RegistosSocio::Danificado(
-            FichaSocio2::fileName, f2, qint64(codInt), fieldPlaces<FichaSocio2>(), segunda,
+    if (const Failure d = RegistosSocio::Danificado<FichaSocio2>(
+            f2, qint64(codInt), segunda,
             QStringLiteral("não se sabe se o sócio Nº %1 tem e-mail").arg(s.NumSocio.trimmed()));
         d) {
         falha = d;

@@ -289,8 +289,7 @@ QList<qint64> Perdidas(const std::vector<bool>& vazio);
 // record whose texts hold zeros (FichasSocios::FichaDanificada) holds none of
 // its members, as a lost one holds none: a zeroed status reads as an active
 // member, a number or a name cut short as another member's. Its scans are the
-// file's own, less those records, which the start-up names; a list that names
-// what it left out asks `danificadas()` after its scan. A read by record
+// file's own, less those records, which the start-up names. A read by record
 // number is the file's own (`ficheiro()`), for a member already found.
 class FicheiroSocios {
 public:
@@ -298,18 +297,10 @@ public:
 
     const RecordFile& ficheiro() const { return m_f; }
     qint64 recordCount() const { return m_f.recordCount(); }
-    // The damaged records the scans so far passed over, in file order.
-    const QList<qint64>& danificadas() const { return m_danificadas; }
-
     template <class F> bool scanRange(qint64 first, qint64 last, F&& visit) const
     {
-        return m_f.scanRange(first, last, [&](qint64 n, QByteArrayView r) {
-            if (!FichasSocios::FichaDanificada(r))
-                return visit(n, r);
-            if (m_danificadas.isEmpty() || m_danificadas.back() < n)
-                m_danificadas << n;
-            return true;
-        });
+        return m_f.scanRange(
+            first, last, [&](qint64 n, QByteArrayView r) { return FichasSocios::FichaDanificada(r) || visit(n, r); });
     }
     template <class F> bool scan(F&& visit) const { return scanRange(1, 0, std::forward<F>(visit)); }
     template <auto First, auto... Rest, class F> bool scanFields(F&& visit) const
@@ -322,14 +313,6 @@ public:
             return visit(n, std::as_const(r));
         });
     }
-    template <class F> bool scanFields(const Projection<FichaSocio>& campos, F&& visit) const
-    {
-        FichaSocio s;
-        return scan([&](qint64 n, QByteArrayView bytes) {
-            campos.apply(bytes, s);
-            return visit(n, std::as_const(s));
-        });
-    }
     template <class F> bool scanRecords(F&& visit) const
     {
         return scan([&](qint64 n, QByteArrayView bytes) { return visit(n, recordFromBytes<FichaSocio>(bytes)); });
@@ -337,5 +320,4 @@ public:
 
 private:
     RecordFile m_f;
-    mutable QList<qint64> m_danificadas;
 };

@@ -47,16 +47,6 @@ Failure Danificado(const QString& ficheiro, const RecordFile& f, qint64 numero, 
     return {};
 }
 
-Failure Danificado(const QString& ficheiro, const RecordFile& f, qint64 numero, const std::vector<FieldPlace>& campos,
-                   const QString& consequencia)
-{
-    if (numero < 1)
-        return {};
-    if (const qint64 cortado = f.registoCortado(); cortado > 0 && numero == cortado)
-        return {VbErrors::DeviceIO, AvisoCortado(ficheiro, cortado, consequencia)};
-    return Danificado(ficheiro, f, numero, campos, f.readRecord(numero), consequencia);
-}
-
 QByteArray LerSeInteiro(const QString& ficheiro, int comprimento, qint64 numero, const std::vector<FieldPlace>& campos)
 {
     const RecordFile f(ficheiro, comprimento);

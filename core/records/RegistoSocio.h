@@ -44,19 +44,17 @@ QString AvisoCortado(const QString& ficheiro, qint64 registo, const QString& con
 QString AvisoZeros(const QString& ficheiro, qint64 registo, const QString& consequencia);
 
 // Record `numero` of `f` (the file `ficheiro`, opened with the length of its
-// records, whose fields are `campos`) when it is damaged: the file ends
-// inside it, or its texts hold zeros. A failure naming it (AvisoCortado or
-// AvisoZeros with `consequencia`); empty when the record is sound, never
-// written, or lies beyond the end. The one judgement of a member's record:
-// every reader that shows or prints one asks here.
-Failure Danificado(const QString& ficheiro, const RecordFile& f, qint64 numero, const std::vector<FieldPlace>& campos,
-                   const QString& consequencia);
-// The same of the record's bytes `registo` as read.
+// records, whose fields are `campos`), read as `registo`, when it is damaged:
+// the file ends inside it, or its texts hold zeros. A failure naming it
+// (AvisoCortado or AvisoZeros with `consequencia`); empty when the record is
+// sound, never written, or lies beyond the end. The one judgement of a
+// member's record: every reader that shows or prints one asks here.
 Failure Danificado(const QString& ficheiro, const RecordFile& f, qint64 numero, const std::vector<FieldPlace>& campos,
                    QByteArrayView registo, const QString& consequencia);
-template <class R> Failure Danificado(const RecordFile& f, qint64 numero, const QString& consequencia)
+template <class R>
+Failure Danificado(const RecordFile& f, qint64 numero, QByteArrayView registo, const QString& consequencia)
 {
-    return Danificado(R::fileName, f, numero, fieldPlaces<R>(), consequencia);
+    return Danificado(R::fileName, f, numero, fieldPlaces<R>(), registo, consequencia);
 }
 
 // Record `numero` of `ficheiro` as a print or a list that never shows a

@@ -101,9 +101,8 @@ Valores Ler(double codInt, RecordSnapshot* lido)
         *lido = r;
     if (!GerirFicheiros::FicheiroExiste(SubFichaSocio::fileName) || r.bytes().size() != SubFichaSocio::length)
         return v;
-    if (const Failure f = RegistosSocio::Danificado(
-            SubFichaSocio::fileName, RecordFile(SubFichaSocio::fileName, SubFichaSocio::length), qint64(codInt),
-            fieldPlaces<SubFichaSocio>(), r.bytes(),
+    if (const Failure f = RegistosSocio::Danificado<SubFichaSocio>(
+            RecordFile(SubFichaSocio::fileName, SubFichaSocio::length), qint64(codInt), r.bytes(),
             QStringLiteral("os campos extra deste sócio não podem ser mostrados nem gravados"));
         f)
         throw RaisedFailure(f);

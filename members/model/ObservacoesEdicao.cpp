@@ -38,9 +38,8 @@ Textos Ler(double codInt, RecordSnapshot* lido)
         *lido = s;
     if (!GerirFicheiros::FicheiroExiste(ObservacoesSocio::fileName))
         return {};
-    if (const Failure f = RegistosSocio::Danificado(
-            ObservacoesSocio::fileName, RecordFile(ObservacoesSocio::fileName, ObservacoesSocio::length),
-            qint64(codInt), fieldPlaces<ObservacoesSocio>(), s.bytes(),
+    if (const Failure f = RegistosSocio::Danificado<ObservacoesSocio>(
+            RecordFile(ObservacoesSocio::fileName, ObservacoesSocio::length), qint64(codInt), s.bytes(),
             QStringLiteral("as observações deste sócio não podem ser mostradas nem gravadas"));
         f)
         throw RaisedFailure(f);

@@ -59,7 +59,7 @@ template <class R> R registoOpcional(qint64 n, const QString& perdido, QStringLi
     if (GerirFicheiros::FicheiroExiste(R::fileName)) {
         const RecordFile f(R::fileName, R::length);
         const QByteArray bytes = f.readRecord(n);
-        if (const Failure d = RegistosSocio::Danificado(R::fileName, f, n, fieldPlaces<R>(), bytes, perdido); d) {
+        if (const Failure d = RegistosSocio::Danificado<R>(f, n, bytes, perdido); d) {
             danificados << d.text;
             return R{};
         }
