@@ -224,9 +224,10 @@ void RegistarJanelas(WindowRegistry& registry)
         }
         // A file cut inside its last record, and a member record lost, are
         // named once, at the start.
-        if (const QString m =
-                Arranque::MensagemRegistosDanificados(Arranque::FicheirosCortados(RegistosDeDados()),
-                                                      Arranque::FichasPerdidas(), Arranque::FichasDanificadas());
+        QList<qint64> danificadas;
+        const QList<qint64> perdidas = Arranque::FichasPerdidas(&danificadas);
+        if (const QString m = Arranque::MensagemRegistosDanificados(Arranque::FicheirosCortados(RegistosDeDados()),
+                                                                    perdidas, danificadas);
             !m.isEmpty())
             soc::mensagem(w, QMessageBox::Warning, m);
         return w;

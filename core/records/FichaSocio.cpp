@@ -195,17 +195,6 @@ QString AvisoRegistoCortado(const RecordFile& socios, const QString& oQue)
 
 bool FichaDanificada(QByteArrayView registo) { return RegistosSocio::TextosComZeros<FichaSocio>(registo); }
 
-QList<qint64> FichasDanificadas(const RecordFile& socios)
-{
-    QList<qint64> danificadas;
-    socios.scan([&](qint64 n, QByteArrayView r) {
-        if (FichaDanificada(r))
-            danificadas << n;
-        return true;
-    });
-    return danificadas;
-}
-
 QString AvisoFichasDanificadas(const QList<qint64>& danificadas, const QString& oQue)
 {
     if (danificadas.isEmpty())

@@ -243,9 +243,6 @@ QString AvisoRegistoCortado(const RecordFile& socios, const QString& oQue);
 // members, as a lost one is, since a zeroed status reads as an active member
 // and a number or name cut short as another member's.
 bool FichaDanificada(QByteArrayView registo);
-// The records of "socsave.dbf" whose bytes are damaged (FichaDanificada), in
-// file order, a block of zeros over its code or not: one scan of the file.
-QList<qint64> FichasDanificadas(const RecordFile& socios);
 // What a list of members tells of the records `danificadas` (FichaDanificada)
 // it left out of `oQue` ("da listagem"), named by their numbers; empty when
 // there are none.

@@ -180,28 +180,24 @@ QList<FicheiroCortado> FicheirosCortados(const QList<FicheiroDeRegistos>& fichei
     return out;
 }
 
-QList<qint64> FichasPerdidas()
+QList<qint64> FichasPerdidas(QList<qint64>* danificadas)
 {
     bool socios = false;
     Paths::resolve(FichaSocio::fileName, &socios);
     if (!socios)
         return {};
     std::vector<bool> vazio;  // by record number - 1
+    using Codigo = Fields<&FichaSocio::CodInt>;
+    FichaSocio s;
     const RecordFile fichas = RecordFile::tolerant(FichaSocio::fileName, FichaSocio::length);
-    fichas.scanFields<&FichaSocio::CodInt>([&](qint64, const FichaSocio& s) {
+    fichas.scan([&](qint64 n, QByteArrayView r) {
+        Codigo::apply(Codigo::places(), r.data(), 0, s);
         vazio.push_back(!s.emUso());
+        if (danificadas && FichasSocios::FichaDanificada(r))
+            *danificadas << n;
         return true;
     });
     return FichasSocios::Perdidas(vazio);
-}
-
-QList<qint64> FichasDanificadas()
-{
-    bool socios = false;
-    Paths::resolve(FichaSocio::fileName, &socios);
-    if (!socios)
-        return {};
-    return FichasSocios::FichasDanificadas(RecordFile::tolerant(FichaSocio::fileName, FichaSocio::length));
 }
 
 QString MensagemRegistosDanificados(const QList<FicheiroCortado>& cortados, const QList<qint64>& fichasPerdidas,

@@ -80,10 +80,10 @@ QList<FicheiroCortado> FicheirosCortados(const QList<FicheiroDeRegistos>& fichei
 // all zeros. His account shows he existed, so the slot is no slot never
 // written, and every list would leave him out without a word. Two scans of
 // the member codes and of the totals; none when either file is not there.
-QList<qint64> FichasPerdidas();
-// The member records whose texts hold zeros (FichasSocios::FichaDanificada):
-// the lists of members leave them out. None when the file is not there.
-QList<qint64> FichasDanificadas();
+// The same scan of the member file gives `danificadas` the member records
+// whose texts hold zeros (FichasSocios::FichaDanificada), which the lists of
+// members leave out.
+QList<qint64> FichasPerdidas(QList<qint64>* danificadas = nullptr);
 // The one message that names the damaged records at start-up (the files cut
 // inside their last record, then the member records lost, then those whose
 // texts hold zeros); empty when there are none.
