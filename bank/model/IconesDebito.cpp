@@ -1,9 +1,8 @@
 #include "bank/model/IconesDebito.h"
 
+#include "core/images/SaveImage.h"
 #include "platform/fs/Paths.h"
-#include "platform/fs/SaveWholeFile.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -29,11 +28,7 @@ Failure gravar(const QString& nome, const QImage& icone)
     Paths::resolve(nome, &existe);
     if (existe)
         return {};
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    icone.save(&b, "BMP");
-    return saveWholeFile(nome, bytes);
+    return saveImage(icone, nome, "BMP");
 }
 
 }  // namespace

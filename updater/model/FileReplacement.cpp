@@ -59,8 +59,19 @@ Failure copyWhole(const QString& from, const QString& to, const QString& shown)
     return f;
 }
 
+// The file `made` (a copy this account just wrote) given the group and bits
+// of `target`, which it is to take the place of.
+Failure takeOverMade(const QString& made, const QString& target, const QString& shown)
+{
+    QFile f;
+    if (!FileMaking::open(f, made, FileMaking::Need::Existing))
+        return WholeFiles::fromSystemError(errno, shown);
+    return WholeFiles::takeOver(f.handle(), target, shown);
+}
+
 // A second name for the old file, so it survives the rename over it: a hard
-// link where the file system has them, a synced copy elsewhere.
+// link where the file system has them, elsewhere a synced copy with the
+// file's own group and bits, as an undo puts it back.
 Failure keep(const QString& target, QString* kept)
 {
     const QString name = besideName(target, "anterior");
@@ -70,8 +81,14 @@ Failure keep(const QString& target, QString* kept)
         return {};
     }
 #endif
-    if (Failure f = copyWhole(target, name, QDir::toNativeSeparators(target)); f)
+    const QString shown = QDir::toNativeSeparators(target);
+    Failure f = copyWhole(target, name, shown);
+    if (!f)
+        f = takeOverMade(name, target, shown);
+    if (f) {
+        QFile::remove(name);
         return f;
+    }
     *kept = name;
     return {};
 }
@@ -191,10 +208,7 @@ Failure FileReplacement::prepareOne(Item& item)
     // gets the ones given, the group's as the owner's on a shared folder.
     if (FileAccess::entry(item.target).missing() && !QFile::setPermissions(fresh, item.newPermissions))
         return WholeFiles::fromSystemError(EACCES, shown);
-    QFile made;
-    if (!FileMaking::open(made, fresh, FileMaking::Need::Existing))
-        return WholeFiles::fromSystemError(errno, shown);
-    return WholeFiles::takeOver(made.handle(), item.target, shown);
+    return takeOverMade(fresh, item.target, shown);
 }
 
 Failure FileReplacement::prepare()
