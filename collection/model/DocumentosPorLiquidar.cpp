@@ -93,7 +93,7 @@ std::vector<QStringList> Consultar(double codInt, const Intervalo& i, QString* s
         r.push_back({QString::number(m.NumReg, 'f', 0), m.Data,
                      codigo >= 1 && codigo <= CodigosDescricao::Maximo ? descricoes[size_t(codigo)] : QString(),
                      m.NumDoc.trimmed(), ValorMostrado(m.Debito), ValorMostrado(m.Credito),
-                     saldos ? Valor(Cents::euros(saldos->apos[k])) : QString(),
+                     saldos ? CentimosMostrados(saldos->apos[k]) : QString(),
                      QString::number(ValorDatas::ValorData(m.Data), 'f', 0)});
     }
     return r;

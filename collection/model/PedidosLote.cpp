@@ -246,7 +246,7 @@ Documentos linhasDe(std::vector<MovimentoConta> docs, const std::vector<Moviment
         valores.centimos(m.Debito, m.Credito, debito, credito);
         r.linhas.push_back({m.Data, c >= 1 && c < int(descricoes.size()) ? descricoes[size_t(c)] : QString(),
                             m.NumDoc.trimmed(), ValorMostrado(m.Debito), ValorMostrado(m.Credito),
-                            saldos ? DocumentosPorLiquidar::Valor(Cents::euros(saldos->apos[k])) : QString(),
+                            saldos ? CentimosMostrados(saldos->apos[k]) : QString(),
                             QString::number(ValorDatas::ValorData(m.Data), 'f', 0)});
     }
     valores.registar(MovimentoConta::fileName);

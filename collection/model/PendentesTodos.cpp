@@ -430,7 +430,7 @@ QString Aviso(const Resultado& r)
 
 std::vector<int> SomarGrid(Variante v, std::vector<QStringList>& linhas, const Saldos* contas)
 {
-    const auto valor = [](qint64 centimos) { return DocumentosPorLiquidar::Valor(Cents::euros(centimos)); };
+    const auto valor = [](qint64 centimos) { return CentimosMostrados(centimos); };
     qint64 debitos = 0, creditos = 0, corrido = 0;  // cents
     bool sabido = true;                             // the member's balance can be known
     const int n = int(linhas.size());

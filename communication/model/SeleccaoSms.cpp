@@ -361,7 +361,7 @@ std::array<qint64, Laterais> dimensionar(Tabelas& t, const Criterios& c, Laterai
         } else {
             t.comEmail.assign(tamanho, SemEmail);
             // The record the file ends inside, past those read.
-            if (FichasSocios::SegundasDanificadas().danificada(qint64(tamanho), {}))
+            if (ficheiros[f].registoCortado() == qint64(tamanho))
                 t.comEmail.push_back(EmailDanificado);
         }
     }
