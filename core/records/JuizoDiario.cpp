@@ -67,14 +67,12 @@ QString DeixadosDoDiario::Aviso(const QString& oQue) const
         t << frase(perdidos, "estão a zeros ou cortados (perderam-se, ou os seus números foram tomados sem "
                              "movimento).");
     if (m_faltaAte > 0 && !m_semMovimento)
-        t << QStringLiteral("Ficaram fora %1 os movimentos nº %2 a %3: o ficheiro \"%4\" %5 (perderam-se, ou os seus "
-                            "números foram tomados sem movimento).")
+        t << QStringLiteral("Ficaram fora %1 os movimentos nº %2 a %3: %4 (perderam-se, ou os seus números foram "
+                            "tomados sem movimento).")
                  .arg(oQue)
                  .arg(m_faltaDe)
                  .arg(m_faltaAte)
-                 .arg(MovimentoConta::fileName, m_faltaDe == 1
-                                                    ? QStringLiteral("está vazio ou falta")
-                                                    : QStringLiteral("termina no movimento nº %1").arg(m_faltaDe - 1));
+                 .arg(Saldos::FimDoDiario(m_faltaDe));
     if (!m_semSocio.isEmpty())
         t << frase(m_semSocio, "não indicam nenhum sócio do ficheiro de sócios (código danificado).");
     if (!m_socios.isEmpty())

@@ -854,11 +854,7 @@ QString Saldos::SemMovimento(const QList<qint64>& aZeros, qint64 de, qint64 ate)
                                    "números foram tomados sem movimento."))
                  .arg(movimentosNomeados(aZeros));
     if (ate > 0) {
-        const QString fim = de <= 1
-                                ? QStringLiteral("o ficheiro \"%1\" está vazio ou falta").arg(MovimentoConta::fileName)
-                                : QStringLiteral("o ficheiro \"%1\" termina no movimento nº %2")
-                                      .arg(MovimentoConta::fileName)
-                                      .arg(de - 1);
+        const QString fim = FimDoDiario(de);
         t << (de == ate ? QStringLiteral("O movimento nº %1 não está no diário (%2): perdeu-se, ou o seu número foi "
                                          "tomado sem movimento.")
                               .arg(de)
@@ -870,6 +866,13 @@ QString Saldos::SemMovimento(const QList<qint64>& aZeros, qint64 de, qint64 ate)
                               .arg(fim));
     }
     return t.join(u' ');
+}
+
+QString Saldos::FimDoDiario(qint64 de)
+{
+    return QStringLiteral("o ficheiro \"%1\" %2")
+        .arg(MovimentoConta::fileName, de <= 1 ? QStringLiteral("está vazio ou falta")
+                                               : QStringLiteral("termina no movimento nº %1").arg(de - 1));
 }
 
 QString Saldos::avisoSemSocio() const { return aviso(false); }
@@ -893,11 +896,7 @@ QString Saldos::aviso(bool comFalta) const
                       : QStringLiteral("Os movimentos nº %1 do diário perderam-se (estão a zeros ou cortados)."))
                      .arg(movimentosNomeados(m_perdidos));
         if (faltaAte > 0) {
-            const QString fim =
-                QStringLiteral("o ficheiro \"%1\" %2")
-                    .arg(MovimentoConta::fileName,
-                         m_faltaDe <= 1 ? QStringLiteral("está vazio ou falta")
-                                        : QStringLiteral("termina no movimento nº %1").arg(m_faltaDe - 1));
+            const QString fim = FimDoDiario(m_faltaDe);
             t << (m_faltaDe == faltaAte
                       ? QStringLiteral("O movimento nº %1 do diário perdeu-se (%2).").arg(m_faltaDe).arg(fim)
                       : QStringLiteral("Os movimentos nº %1 a %2 do diário perderam-se (%3).")

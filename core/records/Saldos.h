@@ -192,6 +192,9 @@ public:
     // no movement, in the same words by every reader of the ledger and every
     // window that states balances; empty for none.
     static QString SemMovimento(const QList<qint64>& aZeros, qint64 de, qint64 ate);
+    // Where the ledger ends when the numbers from `de` on are not in it: «o
+    // ficheiro "sochis.db_" termina no movimento nº `de` − 1», or is empty.
+    static QString FimDoDiario(qint64 de);
     // Whether a ledger pass was stopped before its end (its balances are then
     // none of them known).
     bool interrompido() const { return m_interrompido; }
