@@ -8,10 +8,17 @@
 #include "communication/model/ConsultaEmail.h"
 #include "communication/model/CriteriosCircular.h"
 #include "communication/model/SeleccaoSms.h"
+#include "communication/windows/socMail.h"
 #include "core/records/FichaSocio.h"
+#include "core/windows/HiddenLabel.h"
+#include "core/windows/WindowBase.h"
+#include "core/windows/WindowRegistry.h"
 #include "layouts/model/SeleccaoImpressao.h"
+#include "platform/widgets/grid/MSFlexGrid.h"
 #include "tests/support/DataFolderBuilder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UserPath.h"
 
 #include <QDate>
 #include <QFile>
@@ -25,6 +32,7 @@ class SegundasComZeros : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        b.category(1, QStringLiteral("Efectivo"), 60);
         const QStringList nomes{"Ana", "Hugo", "Rita", "Eva"};
         const QStringList emails{"ana@x.pt", "hugo.figueiredo@x.pt", "rita.f@x.pt", ""};
         for (int i = 0; i < nomes.size(); ++i) {
@@ -185,4 +193,27 @@ TEST_F(SegundasComZeros, TheReceiptWindowNeitherShowsNorSavesOverADamagedAddress
     EXPECT_EQ(ReciboEmail::EmailDaFicha(1), QStringLiteral("ana@x.pt"));
     EXPECT_FALSE(ReciboEmail::GuardarEmail(4, QStringLiteral("eva@x.pt")));
     EXPECT_EQ(ReciboEmail::EmailDaFicha(4), QStringLiteral("eva@x.pt"));
+}
+
+// The e-mail window, opened as the menu opens it: a query "C/ E-mail" lists
+// Ana alone and names both in a real box, closed by Enter.
+TEST_F(SegundasComZeros, TheEmailWindowNamesThemInARealBox)
+{
+    socMail::Registar(WindowRegistry::instance());
+    WindowBase* w = WindowRegistry::instance().load(QStringLiteral("socMail"));
+    ASSERT_TRUE(w);
+    w->hiddenLabel(QStringLiteral("PLiq"))->setCaption(QStringLiteral("2"));
+    {
+        const RealMessageBoxes caixas;
+        UserPath::click(UserPath::button(w, QStringLiteral("Consultar")));
+        ASSERT_EQ(caixas.texts.size(), 1);
+        nomeiaAmbos(caixas.texts.first());
+    }
+    const auto* grelha = UserPath::control<MSFlexGrid>(w, QStringLiteral("Grid1"));
+    QStringList nomes;
+    for (int r = 1; r < grelha->Rows(); ++r)
+        nomes << grelha->TextMatrix(r, 1);
+    EXPECT_EQ(nomes, QStringList("Ana"));
+    WindowRegistry::instance().unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
